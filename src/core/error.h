@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <boost/format.hpp>
+
+// The one exception type of the system. An error carries message lines built
+// from message keys, four codes that classify the failure and a set of flags
+// for the top-level handlers. Values inserted with << join the last line.
+class error {
+public:
+    error();
+    error(int errorClass, int retry, int systemState, int support);
+    virtual ~error();
+
+    error(const error&) = default;
+    error& operator=(const error&) = default;
+
+    error& operator<<(const char* text);
+    error& operator<<(const std::string& text);
+    error& operator<<(char c);
+    error& operator<<(int value);
+    error& operator<<(const boost::format& fmt);
+    template <typename T>
+    error& operator<<(const T& value) {
+        std::ostringstream out;
+        out << value;
+        return append(out.str());
+    }
+
+    // Opens a new last line; codes still 0 take the given values.
+    error& addLine(int errorClass, int retry, int systemState, int support);
+    // Opens a new first line (printed last); codes as addLine.
+    error& insertLine(int errorClass, int retry, int systemState, int support);
+    error& addFlag(int flag);
+    bool hasFlag(int flag) const { return flags.count(flag) != 0; }
+
+    std::string className() const;
+    // The lines from the last to the first, each ending in "\n".
+    std::string getMessages() const;
+    // The messages followed by the advice texts of the codes.
+    std::string getReport() const;
+
+    std::deque<std::string> lines;
+    int errorClass;
+    int retry;
+    int systemState;
+    int support;
+    std::set<int> flags;
+
+private:
+    error& append(const std::string& text);
+    void fillCodes(int errorClass, int retry, int systemState, int support);
+};
+
+// Flags known to the top-level handlers.
+enum : int {
+    ERROR_FLAG_NO_LOG_REPORT = 0,   // no "Error: " log line with the report
+    ERROR_FLAG_NOT_A_FAULT = 1,     // no error report, no report utility
+};
+
+// The internal error: "An internal error occured in wendrix, rev.<rev> <file>, line <n>."
+// with the codes 3, 1, 1, 3. `where` is the source name the message names.
+error internalError(const std::string& where, int line);

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <fstream>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/format.hpp>
+
+// Levels: 0 messages for the user, 1 summary, 2 log-file details, 3 debugging.
+// Kinds: a record's behaviour at its end.
+enum LogKind : int {
+    LOG_RAW = 0,          // no line end added
+    LOG_LINE = 1,         // "\n" to every sink
+    LOG_INPLACE = 2,      // console only, overwritten by the next in-place record
+    LOG_INPLACE_LINE = 3, // in place on the console, a line everywhere else
+};
+
+// The process-wide log: console (standard error), the log file, the report
+// text mailed at exit and the capture read by the web interface.
+class Log {
+public:
+    static std::recursive_mutex& mutex();
+
+    static int consoleLevel;
+    static int fileLevel;
+    static bool inPlaceEnabled;
+
+    static void open(const std::string& path, bool truncate);
+    static std::string getFileName();
+    static bool isOpen();
+    static bool inPlaceOutputAllowed();
+
+    // Everything logged at level 0 or 1 since the start of the process.
+    static std::string getReportBuffer();
+    // Text held for the log file until it opens.
+    static std::string getPendingText();
+
+    // Raises the nesting depth for the lifetime of the object.
+    class Nest {
+    public:
+        Nest();
+        ~Nest();
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+    };
+
+    // The captured console text and the tail of the log file, for the web
+    // interface. At most one exists at a time.
+    class ConsoleMessages {
+    public:
+        ConsoleMessages();
+        ~ConsoleMessages();
+        ConsoleMessages(const ConsoleMessages&) = delete;
+        ConsoleMessages& operator=(const ConsoleMessages&) = delete;
+
+        std::string get_log(std::streamoff max);
+        std::string get_buffer();
+        std::string get_new_lines();
+
+    private:
+        unsigned int position;
+        std::streamoff start;
+    };
+
+    // Restores the initial state (tests only): closes the file and clears the texts.
+    static void resetForTests();
+
+private:
+    friend class LogRecord;
+};
+
+// One log statement: construct, insert values, end with the statement.
+class LogRecord {
+public:
+    LogRecord(int level, int kind);
+    ~LogRecord();
+    LogRecord(const LogRecord&) = delete;
+    LogRecord& operator=(const LogRecord&) = delete;
+
+    void write(const std::string& text);
+    void writeRaw(const char* bytes, size_t length);
+
+    LogRecord& operator<<(const char* text) { write(text == nullptr ? std::string() : std::string(text)); return *this; }
+    LogRecord& operator<<(const std::string& text) { write(text); return *this; }
+    LogRecord& operator<<(bool value) { write(value ? "true" : "false"); return *this; }
+    LogRecord& operator<<(const boost::format& fmt) { write(fmt.str()); return *this; }
+    LogRecord& operator<<(const std::vector<std::string>& list);
+    LogRecord& operator<<(const std::list<std::string>& list);
+    LogRecord& operator<<(std::ostream& (*manipulator)(std::ostream&));
+    template <typename T>
+    LogRecord& operator<<(const T& value) {
+        std::ostringstream out;
+        out << value;
+        write(out.str());
+        return *this;
+    }
+
+private:
+    void writeConsole(const std::string& text);
+    void writeOthers(const std::string& text);
+
+    int level;
+    int kind;
+    int count;
+    std::unique_lock<std::recursive_mutex> lock;
+};

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "core/log.h"
+#include "messages/messages.h"
+#include "support/test_support.h"
+
+namespace {
+
+class LogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Log::resetForTests();
+        setenv("LC_ALL", "C", 1);
+        Messages::resetForTests();
+        Messages::getLocale();   // build the catalogue before the capture starts
+        Log::resetForTests();
+    }
+    void TearDown() override { Log::resetForTests(); }
+
+    std::string logFile() { return dir / "wendrix3.log"; }
+
+    wxtest::TempDir dir;
+};
+
+const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
+
+// The log file with every time stamp replaced by "<T>".
+std::string stripped(const std::string& text) { return std::regex_replace(text, kStamp, "<T>"); }
+
+TEST_F(LogTest, LineRecordReachesEverySink) {
+    Log::open(logFile(), true);
+    wxtest::StderrCapture err;
+    Log::ConsoleMessages capture;
+    LogRecord(0, LOG_LINE) << "hello " << 42 << ' ' << true;
+    EXPECT_EQ(err.text(), "hello 42 true\n");
+    const std::string file = wxtest::readFile(logFile());
+    EXPECT_EQ(file.size(), 29u + 14u);
+    EXPECT_TRUE(std::regex_match(file.substr(0, 29), kStamp)) << file;
+    EXPECT_EQ(file.substr(29), "hello 42 true\n");
+    EXPECT_EQ(Log::getReportBuffer(), "hello 42 true\n");
+    EXPECT_EQ(capture.get_buffer(), "hello 42 true\n");
+}
+
+TEST_F(LogTest, LevelsSelectSinks) {
+    Log::open(logFile(), true);
+    wxtest::StderrCapture err;
+    LogRecord(1, LOG_LINE) << "summary";
+    LogRecord(2, LOG_LINE) << "detail";
+    LogRecord(3, LOG_LINE) << "DEBUG: hidden";
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(Log::getReportBuffer(), "summary\n");
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>summary\n<T>detail\n");
+    Log::fileLevel = 3;
+    LogRecord(3, LOG_LINE) << "DEBUG: shown";
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>summary\n<T>detail\n<T>DEBUG: shown\n");
+}
+
+TEST_F(LogTest, EmptyTextAndNullPointerBecomeEmptyMarker) {
+    Log::open(logFile(), true);
+    LogRecord(2, LOG_LINE) << std::string() << static_cast<const char*>(nullptr);
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>~empty~empty\n");
+}
+
+TEST_F(LogTest, ListsAreQuotedElementByElement) {
+    Log::open(logFile(), true);
+    LogRecord(2, LOG_LINE) << "list:" << std::vector<std::string>{"a", "b c"} << std::vector<std::string>{};
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>list: 'a' 'b c'\n");
+}
+
+TEST_F(LogTest, RawRecordsShareOneTimeStamp) {
+    Log::open(logFile(), true);
+    LogRecord(2, LOG_RAW) << "one ";
+    LogRecord(2, LOG_RAW) << "two ";
+    LogRecord(2, LOG_LINE) << "three";
+    LogRecord(2, LOG_LINE) << "four";
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>one two three\n<T>four\n");
+}
+
+TEST_F(LogTest, NestingMarksEvenForRecordsBelowTheThreshold) {
+    Log::open(logFile(), true);
+    {
+        Log::Nest nest;
+        LogRecord(2, LOG_LINE) << "inner";
+        {
+            Log::Nest deeper;
+            LogRecord(3, LOG_LINE) << "DEBUG: below threshold";
+        }
+        LogRecord(2, LOG_LINE) << "again";
+    }
+    LogRecord(2, LOG_LINE) << "outer";
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>#inner\n##<T>#again\n<T>outer\n");
+}
+
+TEST_F(LogTest, TextBeforeOpenIsHeldAndWritten) {
+    LogRecord(2, LOG_LINE) << "early";
+    EXPECT_EQ(stripped(Log::getPendingText()), "<T>early\n");
+    Log::open(logFile(), false);
+    EXPECT_EQ(Log::getPendingText(), "");
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>early\n");
+    EXPECT_EQ(Log::getFileName(), logFile());
+}
+
+TEST_F(LogTest, FileIsCreatedUnderUmask077AndAppends) {
+    mode_t old = umask(022);
+    Log::open(logFile(), true);
+    LogRecord(2, LOG_LINE) << "first";
+    Log::open(logFile(), false);
+    LogRecord(2, LOG_LINE) << "second";
+    EXPECT_EQ(umask(old), 022u);
+    struct stat st;
+    ASSERT_EQ(stat(logFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>first\n<T>second\n");
+    Log::open(logFile(), true);
+    EXPECT_EQ(wxtest::readFile(logFile()), "");
+}
+
+TEST_F(LogTest, UnopenableFileWarnsOnceAndKeepsTheHeldText) {
+    LogRecord(2, LOG_LINE) << "kept";
+    const std::string bad = dir / "missing/dir/wendrix3.log";
+    {
+        wxtest::StderrCapture err;
+        Log::open(bad, false);
+        LogRecord(2, LOG_LINE) << "still kept";
+        EXPECT_EQ(err.text(), "Warning: unable to open the log file " + bad + ": No such file or directory\n");
+    }
+    Log::open(logFile(), false);
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>kept\n<T>still kept\n");
+}
+
+TEST_F(LogTest, InPlaceRecordsPadAndBackspaceInCharacters) {
+    Log::inPlaceEnabled = true;
+    wxtest::StderrCapture err;
+    LogRecord(0, LOG_INPLACE) << "abc";
+    LogRecord(0, LOG_INPLACE) << "xy";
+    LogRecord(0, LOG_INPLACE) << "\xc3\xa9\xc3\xa9\xc3\xa9";   // three characters, six bytes
+    EXPECT_EQ(err.text(), "abc\b\b\bxy \b\b\b\xc3\xa9\xc3\xa9\xc3\xa9\b\b\b");
+    EXPECT_EQ(Log::getReportBuffer(), "");
+}
+
+TEST_F(LogTest, InPlaceLineGoesAsLineToOtherSinks) {
+    Log::open(logFile(), true);
+    Log::inPlaceEnabled = true;
+    wxtest::StderrCapture err;
+    LogRecord(0, LOG_INPLACE_LINE) << "50%";
+    EXPECT_EQ(err.text(), "50%\b\b\b");
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>50%\n");
+    EXPECT_EQ(Log::getReportBuffer(), "50%\n");
+}
+
+TEST_F(LogTest, WithoutInPlaceOutputKindsTwoAndThreeDegrade) {
+    Log::open(logFile(), true);
+    wxtest::StderrCapture err;
+    LogRecord(0, LOG_INPLACE) << "invisible";
+    LogRecord(0, LOG_INPLACE_LINE) << "a line";
+    EXPECT_EQ(err.text(), "a line\n");
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>a line\n");
+}
+
+TEST_F(LogTest, InPlaceOnlyForKnownLocales) {
+    Log::inPlaceEnabled = true;
+    Messages::setLocale("ja_JP");
+    EXPECT_FALSE(Log::inPlaceOutputAllowed());
+    Messages::setLocale("de_DE");
+    EXPECT_TRUE(Log::inPlaceOutputAllowed());
+    Log::inPlaceEnabled = false;
+    EXPECT_FALSE(Log::inPlaceOutputAllowed());
+}
+
+TEST_F(LogTest, RawBytesAreFilteredForAllButTheConsole) {
+    Log::open(logFile(), true);
+    wxtest::StderrCapture err;
+    const char bytes[] = "a\tb\r\n\xc3\xa9z\n";
+    {
+        LogRecord record(0, LOG_RAW);
+        record.writeRaw(bytes, sizeof bytes - 1);
+    }
+    EXPECT_EQ(err.text(), std::string(bytes));
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>ab\nz\n");
+    EXPECT_EQ(Log::getReportBuffer(), "ab\nz\n");
+}
+
+TEST_F(LogTest, RawBytesAboveTheFileLevelGoNowhere) {
+    Log::open(logFile(), true);
+    Log::consoleLevel = 3;
+    wxtest::StderrCapture err;
+    {
+        LogRecord record(3, LOG_RAW);
+        record.writeRaw("x\n", 2);
+    }
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "");
+}
+
+TEST_F(LogTest, ConsoleMessagesHandsOutWholeLines) {
+    Log::open(logFile(), true);
+    Log::consoleLevel = -1;
+    Log::ConsoleMessages capture;
+    LogRecord(0, LOG_LINE) << "line one";
+    LogRecord(0, LOG_RAW) << "line t";
+    EXPECT_EQ(capture.get_new_lines(), "line one\n");
+    EXPECT_EQ(capture.get_new_lines(), "");
+    LogRecord(0, LOG_LINE) << "wo";
+    EXPECT_EQ(capture.get_new_lines(), "line two\n");
+}
+
+TEST_F(LogTest, ConsoleMessagesBufferIsCapped) {
+    Log::open(logFile(), true);
+    Log::consoleLevel = -1;
+    Log::fileLevel = -1;
+    Log::ConsoleMessages capture;
+    LogRecord(0, LOG_RAW) << std::string(300000, 'x');
+    const std::string buffer = capture.get_buffer();
+    EXPECT_EQ(buffer.size(), 262144u);
+    EXPECT_EQ(capture.get_new_lines(), "");
+}
+
+TEST_F(LogTest, ConsoleMessagesLogTail) {
+    Log::open(logFile(), true);
+    LogRecord(2, LOG_LINE) << "before the capture";
+    Log::ConsoleMessages capture;
+    for (int i = 0; i < 100; ++i) LogRecord(2, LOG_RAW) << std::string(49, 'a' + i % 26) << "\n";
+    const std::string tail = capture.get_log(1000);
+    EXPECT_LE(tail.size(), 1000u);
+    EXPECT_GT(tail.size(), 700u);
+    EXPECT_EQ(tail.find("before"), std::string::npos);
+    EXPECT_EQ(tail.back(), '\n');
+    EXPECT_EQ(tail.size() % 50, 0u) << "the tail must start at a line start";
+    const std::string all = capture.get_log(1 << 20);
+    EXPECT_EQ(all.find("before"), std::string::npos);
+    EXPECT_EQ(stripped(all).size(), 100u * 50u + 3u);
+}
+
+TEST_F(LogTest, StatementsFromSeveralThreadsNeverInterleave) {
+    Log::open(logFile(), true);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) LogRecord(2, LOG_LINE) << "thread " << t << " part" << ' ' << "two " << i;
+        });
+    }
+    for (auto& th : threads) th.join();
+    std::istringstream lines(stripped(wxtest::readFile(logFile())));
+    std::string line;
+    int count = 0;
+    const std::regex whole(R"(<T>thread \d part two \d+)");
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+        ++count;
+    }
+    EXPECT_EQ(count, 1600);
+}
+
+} // namespace
