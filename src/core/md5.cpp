@@ -42,8 +42,12 @@ void writeHex(const unsigned char* digest, char* out) {
 // digest cannot be computed (for example MD5 disabled by the crypto policy).
 bool digestStream(FILE* file, unsigned char* digest) {
     DigestContextPtr context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) {
+    if (!context) {
         errno = ENOMEM;
+        return false;
+    }
+    if (EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) {
+        errno = ENOSYS;
         return false;
     }
     unsigned char block[BLOCK_SIZE];

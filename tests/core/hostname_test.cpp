@@ -5,7 +5,6 @@
 
 #include <netdb.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -207,19 +206,12 @@ TEST(HostName, PrimaryAddressFailureFallsBackToTheShortName) {
     host.ip = kEth0;
     const std::string result = wxtest::inPrivateHost(host, [] {
         return withLog([] {
-            rlimit saved = {};
-            getrlimit(RLIMIT_NOFILE, &saved);
-            const rlimit tight = {3, saved.rlim_max};
-            setrlimit(RLIMIT_NOFILE, &tight);
-            const std::string shown = getHostNameOrAddress();
-            setrlimit(RLIMIT_NOFILE, &saved);
-            return shown;
+            wxtest::denySocketCreation();
+            return getHostNameOrAddress();
         }, 2);
     });
-    EXPECT_EQ(result.substr(0, 7), "wxhost|") << result;
-    EXPECT_NE(result.find("Unable to get the primary address: Can't create socket:" + std::string(std::strerror(EMFILE))),
-              std::string::npos)
-        << result;
+    EXPECT_EQ(result, "wxhost|Canonname is not correct fqdn\nUnable to get the primary address: Can't create socket:" +
+                          std::string(std::strerror(EACCES)) + "\n");
 }
 
 } // namespace

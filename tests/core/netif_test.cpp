@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include <arpa/inet.h>
-#include <sys/resource.h>
 
 #include "core/error.h"
 #include "core/netif.h"
@@ -146,9 +145,7 @@ TEST(NetworkInterfaces, CompareOrdersByNameThenAddressThenNetmask) {
 
 TEST(NetworkInterfaces, NoSocketRaisesTheSystemError) {
     const std::string result = wxtest::inPrivateHost({}, [] {
-        // Every descriptor below the limit is in use, so socket() fails.
-        const rlimit limit = {3, 3};
-        setrlimit(RLIMIT_NOFILE, &limit);  // the child ends right after
+        wxtest::denySocketCreation();
         try {
             enumerateInterfaces();
             return std::string("no error");
@@ -157,7 +154,7 @@ TEST(NetworkInterfaces, NoSocketRaisesTheSystemError) {
                    std::to_string(e.support) + " " + e.getMessages();
         }
     });
-    EXPECT_EQ(result, std::string("4113 Can't create socket:") + std::strerror(EMFILE) + "\n");
+    EXPECT_EQ(result, std::string("4113 Can't create socket:") + std::strerror(EACCES) + "\n");
 }
 
 } // namespace

@@ -21,4 +21,10 @@ struct PrivateHost {
 // or a crash of the child gives a text beginning with "CHILD FAILED: ".
 std::string inPrivateHost(const PrivateHost& host, const std::function<std::string()>& body);
 
+// Makes every later socket() of the calling process fail with EACCES (a
+// seccomp filter; it cannot be undone, so call it only in a child such as the
+// body of inPrivateHost). Raises std::runtime_error when the filter cannot
+// be installed.
+void denySocketCreation();
+
 } // namespace wxtest
