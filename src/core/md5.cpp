@@ -1,0 +1,84 @@
+#include "core/md5.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <openssl/evp.h>
+
+namespace {
+
+// Files are read in blocks of this size, whatever their length.
+constexpr std::size_t BLOCK_SIZE = 8192;
+constexpr std::size_t DIGEST_SIZE = 16;
+
+// Closes the file without disturbing errno: the caller reports the errno of
+// the failed read, not that of the close.
+struct FileCloser {
+    void operator()(FILE* file) const {
+        const int saved = errno;
+        std::fclose(file);
+        errno = saved;
+    }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+struct DigestContextFree {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+using DigestContextPtr = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
+
+void writeHex(const unsigned char* digest, char* out) {
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < DIGEST_SIZE; ++i) {
+        out[2 * i] = digits[digest[i] >> 4];
+        out[2 * i + 1] = digits[digest[i] & 0x0f];
+    }
+    out[2 * DIGEST_SIZE] = '\0';
+}
+
+// Streams the open file through the digest. False on a read error or when the
+// digest cannot be computed (for example MD5 disabled by the crypto policy).
+bool digestStream(FILE* file, unsigned char* digest) {
+    DigestContextPtr context(EVP_MD_CTX_new());
+    if (!context) {
+        errno = ENOMEM;
+        return false;
+    }
+    if (EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) {
+        errno = ENOSYS;
+        return false;
+    }
+    unsigned char block[BLOCK_SIZE];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) != 0) {
+        if (EVP_DigestUpdate(context.get(), block, got) != 1) return false;
+    }
+    // A read error is not the end of the file: a digest of the bytes read so
+    // far would be reported as the file's digest.
+    if (std::ferror(file)) return false;
+    unsigned int length = 0;
+    return EVP_DigestFinal_ex(context.get(), digest, &length) == 1 && length == DIGEST_SIZE;
+}
+
+} // namespace
+
+char* md5File(const char* path, char* buffer) {
+    if (path == nullptr || buffer == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FilePtr file(std::fopen(path, "rb"));
+    if (!file) return nullptr;
+    unsigned char digest[DIGEST_SIZE];
+    if (!digestStream(file.get(), digest)) return nullptr;
+    writeHex(digest, buffer);
+    return buffer;
+}
+
+std::string md5OfFile(const std::string& path) {
+    char buffer[MD5_HEX_SIZE];
+    if (md5File(path.c_str(), buffer) == nullptr) return std::string();
+    return std::string(buffer);
+}
