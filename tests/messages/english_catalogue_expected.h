@@ -1117,7 +1117,6 @@ const FixedText kFixedTexts[] = {
     {"err_rpmtrans_failed", "An error occurred during installation of packages."},
     {"err_prep_group", "Unable to install the requested packages because there are package dependency problems."},
     {"err_malfrm_src", "You specified an additional source incorrectly."},
-    {"err_undef_wmode", "Internal error in main, line 348: unknown operation mode."},
     {"err_rel_notfound",
         "The release version you specified is not present on the server.\n"
         "To find out which release versions are available, run the Talvo Installer utility with the "
