@@ -180,6 +180,49 @@ TEST_F(DocumentLoad, NestingCountIgnoresWhatIsNoOpenElement) {
     EXPECT_NE(doc.rootElement("r"), nullptr);
 }
 
+TEST_F(DocumentLoad, MalformedFilesGiveErrorsNotCrashes) {
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<build version=\"1\"><!-- c --><component name=\"base\">"
+        "<settings><setting id=\"a\" type=\"enum\"><choice id=\"x\"><name lang=\"de_DE\">&amp;&#233;</name>"
+        "</choice></setting></settings><![CDATA[raw]]></component></build>\n";
+    std::vector<std::string> inputs = {
+        std::string("<a>\0</a>", 8), "<a", "<a x='1>", "<!-- open", "<![CDATA[ open", "<?xml", "</a>",
+        "<a>&#xFFFFFFFF;</a>", "<a>&#99999999999;</a>", "\xef\xbb\xbf", "\xef\xbb\xbf<a/>", "<\xff\xfe/>",
+        "<a b=\"\xc3\"/>", std::string(100000, '<'), "<a>" + std::string(100000, '&') + "</a>",
+    };
+    // Plus many damaged copies of a valid description.
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 3000; ++i) {
+        std::string damaged = valid;
+        for (int k = 0; k < 3; ++k) {
+            const size_t at = next() % damaged.size();
+            switch (next() % 3) {
+            case 0: damaged[at] = static_cast<char>(next() & 0xFF); break;
+            case 1: damaged.erase(at, 1 + next() % 8); break;
+            default: damaged.insert(at, 1, "<>/\"'&;!?-["[next() % 12]); break;
+            }
+            if (damaged.empty()) damaged = "x";
+        }
+        inputs.push_back(damaged);
+    }
+    const std::string path = dir / "fuzz.xml";
+    int loaded = 0, refused = 0;
+    for (const std::string& input : inputs) {
+        wxtest::writeFile(path, input);
+        try {
+            tinybind::Document doc(path);
+            TiXmlElement* root = doc.rootElement("");
+            for (tinybind::ChildIterator it(root, ""); it; ++it) tinybind::getText(*it, true);
+            ++loaded;
+        } catch (const tinybind::err&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST(DocumentRoot, RootElementChecksTheName) {
     tinybind::Document doc;
     doc.Parse("<!-- c --><vendors/>");
