@@ -1,0 +1,63 @@
+#include "settings_fixture.h"
+
+#include <cstdlib>
+#include <regex>
+
+#include "config/message_format.h"
+#include "core/log.h"
+#include "messages/messages.h"
+
+namespace settingstest {
+
+std::unique_ptr<WxComponent> installing(const std::string& name, const std::string& productId) {
+    auto component = std::make_unique<WxComponent>(name, productId);
+    component->setInstallMode(1);
+    component->setRequest(REQ_INSTALL);
+    return component;
+}
+
+void SettingsTest::SetUp() {
+    setenv("LC_ALL", "C", 1);
+    Messages::resetForTests();
+    Messages::getLocale();
+    Log::resetForTests();
+    Log::fileLevel = 3;
+    Log::open(dir / "wendrix3.log", true);
+}
+
+void SettingsTest::TearDown() {
+    Log::resetForTests();
+    setenv("LC_ALL", "C", 1);
+    Messages::resetForTests();
+}
+
+std::string SettingsTest::log() const {
+    static const std::regex stamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
+    return std::regex_replace(wxtest::readFile(dir / "wendrix3.log"), stamp, "");
+}
+
+TiXmlElement* SettingsTest::parse(const std::string& xml) {
+    documents.push_back(std::make_unique<TiXmlDocument>());
+    documents.back()->Parse(xml.c_str());
+    EXPECT_FALSE(documents.back()->Error()) << documents.back()->ErrorDesc() << " in " << xml;
+    return documents.back()->RootElement();
+}
+
+void SettingsTest::create(ParamManager& manager, WxComponent& component, const std::string& settingsXml) {
+    manager.createFromNode(&component, parse("<settings>" + settingsXml + "</settings>"));
+}
+
+ParamPtr SettingsTest::byId(const ParamManager& manager, const std::string& id) {
+    for (const ParamPtr& p : manager.getParams())
+        if (p->getId() == id) return p;
+    ADD_FAILURE() << "no setting " << id;
+    return ParamPtr();
+}
+
+std::string formatted(const char* key, const std::vector<std::string>& args) {
+    boost::format fmt = messageFormat(key);
+    for (const std::string& a : args) fmt % a;
+    return fmt.str();
+}
+
+} // namespace settingstest

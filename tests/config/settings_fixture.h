@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "components/wx_component.h"
+#include "config/param_manager.h"
+#include "support/test_support.h"
+
+namespace settingstest {
+
+// A component that is being installed (install mode 1, request install).
+std::unique_ptr<WxComponent> installing(const std::string& name, const std::string& productId);
+
+// Every test here starts in the C locale with a fresh catalogue and a log
+// file that takes every level; log() gives that file without time stamps.
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string log() const;
+
+    // Parses the text (which must be well formed) and keeps the document.
+    TiXmlElement* parse(const std::string& xml);
+    // A "settings" element holding the given XML, its settings created for
+    // the component in the manager.
+    void create(ParamManager& manager, WxComponent& component, const std::string& settingsXml);
+
+    // The first top-level setting with the id.
+    static ParamPtr byId(const ParamManager& manager, const std::string& id);
+
+    wxtest::TempDir dir;
+
+private:
+    std::vector<std::unique_ptr<TiXmlDocument>> documents;
+};
+
+// The lenient formatting the settings code uses for message keys.
+std::string formatted(const char* key, const std::vector<std::string>& args);
+
+} // namespace settingstest
