@@ -217,7 +217,9 @@ bool create_directory(const std::string& path) {
     LogRecord(3, LOG_LINE) << "fileops::create_directory(" + path + ")";
     if (exists(path)) return false;
     for (size_t i = 0; i <= path.size(); ++i) {
-        const bool boundary = i == path.size() || (path[i] == '/' && i > 0);
+        // A component ends at each "/" after it and at the end; a leading
+        // "/" ends none.
+        const bool boundary = i > 0 && (i == path.size() || path[i] == '/');
         if (!boundary) continue;
         const std::string prefix = path.substr(0, i);
         struct stat st;
@@ -234,7 +236,9 @@ void remove(const std::string& path) {
     LogRecord(3, LOG_LINE) << "fileops::remove(" + path + ")";
     boost::system::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (!ec && found(status)) fs::remove(path, ec);
+    // The query reports a missing path in `ec` too; that is no error here.
+    if (status.type() == fs::file_not_found) return;
+    if (!ec) fs::remove(path, ec);
     if (ec) throw error(4, 1, 1, 2) << (messageFormat("err_rmfile2") % path % std::strerror(ec.value()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <fstream>
+#include <mutex>
 
 #include <sys/utsname.h>
 
@@ -21,9 +22,14 @@ std::string Opsys::overrideEnvironment;
 
 namespace {
 
-std::shared_ptr<const Opsys::opsys_rep>& runningSystem() {
-    static std::shared_ptr<const Opsys::opsys_rep> cached;
-    return cached;
+struct RunningSystem {
+    std::mutex mutex;
+    std::shared_ptr<const Opsys::opsys_rep> record;
+};
+
+RunningSystem& runningSystem() {
+    static RunningSystem cache;
+    return cache;
 }
 
 bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
@@ -143,9 +149,11 @@ Opsys::opsys_detect::opsys_detect(const std::string& root) {
 }
 
 Opsys::Opsys() {
-    std::shared_ptr<const opsys_rep>& cached = runningSystem();
-    if (!cached) cached = std::make_shared<const opsys_detect>();
-    rep = cached;
+    RunningSystem& cache = runningSystem();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    // A detection that raises leaves the cache empty for the next attempt.
+    if (!cache.record) cache.record = std::make_shared<const opsys_detect>();
+    rep = cache.record;
 }
 
 Opsys::Opsys(const std::string& name, const std::string& vendor, const std::string& version, const std::string& arch,
@@ -156,7 +164,11 @@ Opsys::Opsys(std::shared_ptr<const opsys_rep> record) : rep(std::move(record)) {
 
 Opsys Opsys::detectAt(const std::string& root) { return Opsys(std::make_shared<const opsys_detect>(root)); }
 
-void Opsys::resetForTests() { runningSystem().reset(); }
+void Opsys::resetForTests() {
+    RunningSystem& cache = runningSystem();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    cache.record.reset();
+}
 
 bool Opsys::isDebianFamily() const { return rep->vendor == "Debian" || rep->vendor == "Ubuntu"; }
 
