@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -263,8 +264,8 @@ std::string Package::evaluateString(std::string expression) const {
         const std::string key = expression.substr(open + 1, close - open - 1);
         const auto it = properties.find(key);
         if (it == properties.end()) {
-            LogRecord(3, LOG_LINE) << "debug: Package::evaluateString: undefined property " << key << " in expression "
-                                   << original;
+            LogRecord(3, LOG_LINE) << "debug: Package::evaluateString: undefined property " + key + " in expression " +
+                                          original;
             position = close;
             continue;
         }
@@ -292,7 +293,7 @@ void Package::readFileStats() {
 
 void Package::parseRequires() {
     if (xmlNode == nullptr) throw internalError("package.cpp", __LINE__);
-    LogRecord(3, LOG_LINE) << "debug: Package::parseRequires " << name << " filename " << fileName;
+    LogRecord(3, LOG_LINE) << "debug: Package::parseRequires " + std::string(name) + " filename " + fileName;
     bool hasActions = false;
     for (const TiXmlElement* child = xmlNode->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
         const std::string& tag = child->ValueStr();
@@ -305,8 +306,10 @@ void Package::parseRequires() {
     if (fileName.empty() && !hasActions) return;
     const DependencyPtr& self = getSelfProvide();
     provides.push_back(self);
-    LogRecord(3, LOG_LINE) << "debug: Package " << name << "::parseRequires: add self provides "
-                           << static_cast<const void*>(self.get()) << " " << *self;
+    std::ostringstream line;
+    line << "debug: Package " << name << "::parseRequires: add self provides " << static_cast<const void*>(self.get())
+         << " " << *self;
+    LogRecord(3, LOG_LINE) << line.str();
 }
 
 std::ostream& operator<<(std::ostream& out, const Package& package) {

@@ -122,7 +122,7 @@ public:
                 package();
                 return built.release();
             } else {
-                LogRecord(0, LOG_LINE) << "Warning: unknow tag in cache, whole line is: " << line;
+                LogRecord(0, LOG_LINE) << "Warning: unknow tag in cache, whole line is: " + line;
             }
         }
     }
@@ -160,12 +160,12 @@ private:
     void storeSingle(char tag, std::string_view value) {
         if (built) {
             LogRecord(1, LOG_LINE) << "Invalid cache format: multi-occured fields mixed with single-occured fields";
-            LogRecord(2, LOG_LINE) << "Error in Package::createFromCache: input line  " << *counter << ":" << line;
+            LogRecord(2, LOG_LINE) << "Error in Package::createFromCache: input line  " + std::to_string(*counter) + ":" + line;
             throw cacheError("err_cache_descend");
         }
         const int index = singleIndex(tag);
         if (present[index] && !values[index].empty()) {
-            LogRecord(1, LOG_LINE) << "Invalid cache format: tag '" << tag << "' occured twice, second in '" << line << "'";
+            LogRecord(1, LOG_LINE) << "Invalid cache format: tag '" + std::string(1, tag) + "' occured twice, second in '" + line + "'";
             throw cacheError("err_cache_multitag");
         }
         present[index] = true;
@@ -205,13 +205,12 @@ private:
         const std::string& nameText = single('N');
         const std::string pkgName = nameText.empty() ? "nameless" : nameText;
         if (single('V').empty()) {
-            {
-                LogRecord log(1, LOG_LINE);
-                for (size_t i = 0; i < kSingleCount; ++i) {
-                    const char tag = kSingleTags[i];
-                    if (present[i] || std::strchr("AEFLNV", tag) != nullptr) log << " '" << tag << "=" << values[i] << "'";
-                }
+            std::string collected;
+            for (size_t i = 0; i < kSingleCount; ++i) {
+                const char tag = kSingleTags[i];
+                if (present[i] || std::strchr("AEFLNV", tag) != nullptr) collected += std::string(" '") + tag + "=" + values[i] + "'";
             }
+            LogRecord(1, LOG_LINE) << collected;
             throw cacheError("err_cache_pkgvers");
         }
         std::string versionText = single('V');
@@ -268,7 +267,7 @@ Package* Package::createFromCache(std::istream& in, int* lineCounter) {
 
 void Package::dump(std::ostream& out, const char* fileNameOverride) const {
     if (fileName.empty() || *name == '\0') {
-        LogRecord(0, LOG_LINE) << "Cant dump package if name or filename is empty(name=" << name << " filename=" << fileName;
+        LogRecord(0, LOG_LINE) << "Cant dump package if name or filename is empty(name=" + std::string(name) + " filename=" + fileName;
         return;
     }
     if (type == 'n') {
