@@ -1,0 +1,44 @@
+#include "components/component.h"
+
+#include <cstring>
+
+#include <boost/format.hpp>
+
+#include "core/error.h"
+#include "messages/messages.h"
+#include "packages/deb_package.h"
+#include "packages/rpm_package.h"
+
+namespace {
+
+// A message text to fill with arguments; a catalogue text with more or
+// fewer placeholders than arguments must not turn into a second failure.
+boost::format messageFormat(const char* key) {
+    boost::format format(Messages::get(key));
+    format.exceptions(boost::io::all_error_bits ^ (boost::io::too_many_args_bit | boost::io::too_few_args_bit));
+    return format;
+}
+
+} // namespace
+
+Component::Component(const char* descriptionLine) {
+    const char* line = descriptionLine != nullptr ? descriptionLine : "";
+    const char* space = std::strchr(line, ' ');
+    if (space == nullptr) {
+        name = line;
+    } else {
+        name.assign(line, static_cast<size_t>(space - line));
+        description = space + 1;
+    }
+    if (name.empty()) throw error(1, 1, 1, 1) << Messages::get("err_bad_component");
+    if (description.empty()) description = name + "(no description available";
+}
+
+const Package* Component::firstPackage() const {
+    if (packages.empty()) throw error(1, 1, 1, 3) << (messageFormat("err_empty_comp") % name);
+    return packages.front();
+}
+
+bool Component::firstPackageIsDeb() const { return dynamic_cast<const DebPackage*>(firstPackage()) != nullptr; }
+
+bool Component::firstPackageIsRpm() const { return dynamic_cast<const RPMPackage*>(firstPackage()) != nullptr; }

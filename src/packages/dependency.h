@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include "packages/version.h"
+
+class Package;
+class Dependency;
+class DependencyLogical;
+class DependencyFile;
+
+typedef boost::shared_ptr<Dependency> DependencyPtr;
+
+// One entry of a package's requires, provides, conflicts or obsoletes: a
+// logical dependency (name, relation, version) or a file dependency (a path).
+// For a requirement the repository records the provides that resolve it.
+class Dependency {
+public:
+    enum Kind : unsigned char { LOGICAL, FILE };
+
+    virtual ~Dependency();
+    Dependency(const Dependency&) = delete;
+    Dependency& operator=(const Dependency&) = delete;
+
+    Kind kind() const { return dependencyKind; }
+    bool isLogical() const { return dependencyKind == LOGICAL; }
+    bool isFile() const { return dependencyKind == FILE; }
+
+    // Never null: a dependency made without owner belongs to dummyMaster().
+    const Package* getOwner() const { return owner; }
+
+    virtual std::string getName() const = 0;
+    // The interned name of a logical dependency; null for a file dependency.
+    const char* getInternedName() const;
+
+    // Whether `other` (usually a provide) satisfies this dependency.
+    bool matches(const DependencyPtr& other) const { return doMatches(other.get()); }
+    virtual bool doMatches(const Dependency* other) const = 0;
+    virtual uint32_t hash() const = 0;
+    bool sameName(const DependencyPtr& other) const { return doSameName(other.get()); }
+    virtual bool doSameName(const Dependency* other) const = 0;
+    bool equals(const DependencyPtr& other) const { return doEquals(other.get()); }
+    virtual bool doEquals(const Dependency* other) const = 0;
+    virtual DependencyPtr clone() const = 0;
+    // The dependency text: it parses back to an equal dependency.
+    virtual std::ostream& print(std::ostream& out) const = 0;
+    std::string toString() const;
+
+    void addResolver(const DependencyPtr& provide) { resolvers.emplace_back(provide); }
+    // The resolver at the index; empty past the end or when that provide is gone.
+    DependencyPtr getResolver(size_t index) const;
+    size_t resolverCount() const { return resolvers.size(); }
+    void clearResolvers() { resolvers.clear(); }
+
+    // Whether a provide of the package, or else its self-provide, matches.
+    bool isSatisfiedBy(const Package* package) const;
+
+    // Requirements on features of rpm itself ("rpmlib(...)"), which no package provides.
+    static bool isIgnored(std::string_view text);
+
+    // The one owner of dependencies made without a package.
+    static const Package* dummyMaster();
+
+protected:
+    Dependency(Kind kind, const Package* owner);
+
+private:
+    std::vector<boost::weak_ptr<Dependency>> resolvers;
+    const Package* owner;
+    const Kind dependencyKind;
+};
+
+std::ostream& operator<<(std::ostream& out, const Dependency& dependency);
+
+// A dependency on a name, with an optional relation and version: "bar",
+// "bar >= 2.0". Two match when the names are equal and the version ranges overlap.
+class DependencyLogical : public Dependency {
+public:
+    enum Relation : int { REL_NONE = 0, REL_EQ = 1, REL_LT = 2, REL_LE = 3, REL_GE = 4, REL_GT = 5 };
+
+    // Raises an internal error for an empty text, and the version parser's errors.
+    DependencyLogical(std::string_view text, const Package* owner);
+    ~DependencyLogical() override;
+
+    std::string getName() const override { return name; }
+    const char* getInternedNamePtr() const { return name; }
+    Relation getRelation() const { return relation; }
+    // Null when the dependency has no version.
+    const Version* getVersion() const { return version.get(); }
+
+    bool doMatches(const Dependency* other) const override;
+    uint32_t hash() const override;
+    bool doSameName(const Dependency* other) const override;
+    bool doEquals(const Dependency* other) const override;
+    DependencyPtr clone() const override;
+    std::ostream& print(std::ostream& out) const override;
+
+    // The version of a dependency text, by rpm's rules.
+    virtual Version* createVersion(std::string_view text) const;
+
+    static const char* relationText(Relation relation);
+
+protected:
+    void parse(std::string_view text);
+
+private:
+    DependencyLogical(const DependencyLogical& other, const Package* owner);
+    bool parseDebianForm(std::string_view text);
+    void setVersion(std::string_view text);
+
+    std::unique_ptr<Version> version;
+    const char* name;
+    Relation relation = REL_NONE;
+};
+
+inline const char* Dependency::getInternedName() const {
+    return isLogical() ? static_cast<const DependencyLogical*>(this)->getInternedNamePtr() : nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// A set of texts kept once each: interning a text gives a pointer to the
+// pool's NUL-terminated copy, so two interned texts are equal exactly when
+// their pointers are. Copies are never freed or changed while the pool lives.
+class StringPool {
+public:
+    StringPool();
+    ~StringPool();
+    StringPool(const StringPool&) = delete;
+    StringPool& operator=(const StringPool&) = delete;
+
+    // The pool's copy of the bytes [text, text + length).
+    const char* intern(const char* text, size_t length);
+    const char* intern(std::string_view text) { return intern(text.data(), text.size()); }
+
+    size_t size() const { return count; }
+    size_t bucketCount() const { return buckets.size(); }
+
+    // The process-wide pool behind internString; it lives until the process ends.
+    static StringPool& global();
+
+private:
+    struct Node {
+        Node* next;
+        const char* text;
+        size_t length;
+        uint32_t hash;
+    };
+
+    char* copyText(const char* text, size_t length);
+    void grow(size_t wanted);
+
+    std::vector<Node*> buckets;
+    std::deque<Node> nodes;                       // never moves its elements
+    std::vector<std::unique_ptr<char[]>> blocks;  // arena chunks and oversized texts
+    char* free = nullptr;
+    size_t left = 0;
+    size_t count = 0;
+};
+
+// h = 5 * h + c over the bytes, each taken as a signed char, in 32 bits.
+uint32_t internHash(const char* text, size_t length);
+inline uint32_t internHash(std::string_view text) { return internHash(text.data(), text.size()); }
+
+// The process-wide interned copy of the text.
+const char* internString(std::string_view text);

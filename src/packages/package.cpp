@@ -1,0 +1,320 @@
+#include "packages/package.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include <boost/format.hpp>
+#include <openssl/evp.h>
+#include <tinyxml.h>
+
+#include "common/checked_pointer.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "messages/messages.h"
+#include "packages/deb_package.h"
+#include "packages/ext_catalog_package.h"
+#include "packages/file_dependency.h"
+#include "packages/interned.h"
+#include "packages/rpm_package.h"
+
+namespace {
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The owner of an OpenSSL digest context.
+class DigestContext {
+public:
+    DigestContext() : ctx(EVP_MD_CTX_new()) {}
+    ~DigestContext() { EVP_MD_CTX_free(ctx); }
+    DigestContext(const DigestContext&) = delete;
+    DigestContext& operator=(const DigestContext&) = delete;
+    EVP_MD_CTX* get() const { return ctx; }
+
+private:
+    EVP_MD_CTX* ctx;
+};
+
+// The MD5 of a file as 32 lower-case hex digits; false when it cannot be read.
+bool md5OfFile(const std::string& path, std::string& hex) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    DigestContext ctx;
+    if (ctx.get() == nullptr || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return false;
+    char buffer[8192];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer, static_cast<size_t>(in.gcount())) != 1) return false;
+    }
+    if (in.bad()) return false;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1 || length != 16) return false;
+    static const char kDigits[] = "0123456789abcdef";
+    hex.clear();
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kDigits[digest[i] >> 4];
+        hex += kDigits[digest[i] & 15];
+    }
+    return true;
+}
+
+const char* requiredAttribute(const TiXmlElement& element, const char* attribute) {
+    const char* value = element.Attribute(attribute);
+    if (value != nullptr) return value;
+    LogRecord(1, LOG_LINE) << "No '" << attribute << "' attribute for tag 'package'";
+    throw error(1, 1, 1, 3) << Messages::get("err_bad_pkgtag");
+}
+
+} // namespace
+
+Package::Predicate::~Predicate() = default;
+
+bool Package::Predicate::operator()(const Package*) const { return true; }
+
+Package::Package(std::string_view name_, Version* version_)
+    : name(internString(name_)), version(version_), arch(internString("")) {}
+
+Package::Package(std::string_view name_, std::string_view versionText)
+    : name(internString(name_)), version(new Version(versionText)), arch(internString("")) {}
+
+Package::~Package() = default;
+
+void Package::setName(std::string_view text) { name = internString(text); }
+
+Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file) {
+    std::unique_ptr<Package> package;
+    if (endsWith(file, ".rpm")) {
+        package.reset(new RPMPackage(name_, versionText));
+    } else if (endsWith(file, ".deb")) {
+        package.reset(new DebPackage(name_, new DebVersion(versionText)));
+    } else {
+        throw error(0, 0, 0, 0) << "Unable to create package object from file " << std::string(file);
+    }
+    package->setFileName(file);
+    return package.release();
+}
+
+Package* Package::createFromXml(const TiXmlElement& element, type_t type_) {
+    const std::string pkgName = requiredAttribute(element, "name");
+    const std::string file = requiredAttribute(element, "file");
+    std::string versionText = requiredAttribute(element, "version");
+    const std::string pkgRelease = requiredAttribute(element, "release");
+    if (!pkgRelease.empty()) versionText += "-" + pkgRelease;
+
+    std::unique_ptr<Package> package;
+    if (type_ == 'e') {
+        package.reset(new ExtCatalogPackage(pkgName, versionText));
+        package->setXmlNode(&element);
+        package->parseRequires();
+    } else {
+        package.reset(createFromFileName(pkgName, versionText, file));
+    }
+    package->setArch(requiredAttribute(element, "arch"));
+    if (!file.empty()) {
+        package->setMd5(requiredAttribute(element, "md5"));
+        package->setBuildTime(std::string(requiredAttribute(element, "buildtime")));
+        package->setSize(std::string(requiredAttribute(element, "size")));
+    }
+    package->setType(type_);
+    return package.release();
+}
+
+const Version& Package::getVersion() const {
+    return *checked_pointer<const Version>(version.get());
+}
+
+void Package::setArch(std::string_view text) { arch = internString(text.empty() ? std::string_view("noarch") : text); }
+
+int32_t Package::parseDecimal(const std::string& text) {
+    for (char c : text) {
+        if ((c < '0' || c > '9') && c != '+' && c != '-') throw error(0, 0, 0, 0) << Messages::get("err_non_digit");
+    }
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) throw error(0, 0, 0, 0) << Messages::get("err_non_digit");
+    return static_cast<int32_t>(value);
+}
+
+void Package::setBuildTime(const std::string& decimal) { buildTime = parseDecimal(decimal); }
+
+void Package::setSize(const std::string& decimal) { size = parseDecimal(decimal); }
+
+void Package::setMd5(const char* hex) { setMd5(hex == nullptr ? std::string_view() : std::string_view(hex)); }
+
+void Package::setMd5(std::string_view hex) { md5 = Md5Rep(hex); }
+
+const std::string& Package::getFileName() const {
+    if (!fileName.empty()) return fileName;
+    fileName = name;
+    if (version != nullptr) {
+        fileName += "-";
+        fileName += version->getVersionString();
+    } else {
+        fileName += "-(no version)";
+    }
+    return fileName;
+}
+
+const TiXmlElement& Package::getXmlNode() const { return *checked_pointer<const TiXmlElement>(xmlNode.get()); }
+
+void Package::setXmlNode(const TiXmlElement* element) {
+    if (element == nullptr) {
+        xmlNode.reset();
+        return;
+    }
+    TiXmlNode* copy = element->Clone();
+    xmlNode.reset(copy != nullptr ? copy->ToElement() : nullptr);
+}
+
+std::string Package::getProperty(const std::string& key) const {
+    const auto it = properties.find(key);
+    return it == properties.end() ? std::string() : it->second;
+}
+
+void Package::addTo(std::vector<DependencyPtr>& list, std::string_view text) {
+    if (text.empty()) return;
+    list.push_back(makeDependency(text));
+}
+
+void Package::addRequire(const char* text) {
+    if (text != nullptr) addRequire(std::string_view(text));
+}
+
+void Package::addRequire(std::string_view text) {
+    if (Dependency::isIgnored(text)) return;
+    addTo(requires_, text);
+}
+
+void Package::addProvide(const char* text) {
+    if (text != nullptr) addTo(provides, text);
+}
+
+void Package::addProvide(std::string_view text) { addTo(provides, text); }
+
+void Package::addConflict(const char* text) {
+    if (text != nullptr) addTo(conflicts, text);
+}
+
+void Package::addConflict(std::string_view text) { addTo(conflicts, text); }
+
+void Package::addObsolete(const char* text) {
+    if (text != nullptr) addTo(obsoletes, text);
+}
+
+void Package::addObsolete(std::string_view text) { addTo(obsoletes, text); }
+
+void Package::removeRequire(size_t index) {
+    if (index < requires_.size()) requires_.erase(requires_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+DependencyPtr Package::makeDependency(std::string_view text) const {
+    if (!text.empty() && text[0] == '/') return DependencyPtr(new DependencyFile(text, 0, std::string_view(), this));
+    return DependencyPtr(new DependencyLogical(text, this));
+}
+
+const DependencyPtr& Package::getSelfProvide() const {
+    if (!selfProvide) {
+        std::string text = name;
+        text += " = ";
+        text += getVersion().toString();
+        selfProvide = makeDependency(text);
+    }
+    return selfProvide;
+}
+
+bool Package::checkProvides(const DependencyPtr& dependency) const {
+    for (const DependencyPtr& provide : provides) {
+        if (dependency->doMatches(provide.get())) return true;
+    }
+    return false;
+}
+
+bool Package::requiresPackage(const Package* other) const {
+    for (const DependencyPtr& requirement : requires_) {
+        for (size_t i = 0;; ++i) {
+            const DependencyPtr resolver = requirement->getResolver(i);
+            if (!resolver) break;
+            if (resolver->getOwner() == other) return true;
+        }
+    }
+    return false;
+}
+
+bool Package::isKernel() const {
+    // Immutable and owned by the dummy master, so one copy serves every call.
+    static const DependencyPtr kernel(new DependencyLogical("kernel", nullptr));
+    return kernel->isSatisfiedBy(this);
+}
+
+std::string Package::evaluateString(std::string expression) const {
+    const std::string original = expression;
+    size_t position = 0;
+    for (;;) {
+        const size_t open = expression.find('[', position);
+        if (open == std::string::npos) break;
+        const size_t close = expression.find(']', open + 1);
+        if (close == std::string::npos) break;
+        const std::string key = expression.substr(open + 1, close - open - 1);
+        const auto it = properties.find(key);
+        if (it == properties.end()) {
+            LogRecord(3, LOG_LINE) << "debug: Package::evaluateString: undefined property " + key + " in expression " +
+                                          original;
+            position = close;
+            continue;
+        }
+        expression.replace(open, close - open + 1, it->second);
+        // Go on right after the value: it is never expanded again, and an
+        // empty value at the start cannot move the search before the text.
+        position = open + it->second.size();
+    }
+    return expression;
+}
+
+void Package::readInfo() { throw error(0, 1, 1, 3) << Messages::get("err_basepkg_noread"); }
+
+void Package::readFileStats() {
+    const std::string& path = getFileName();
+    struct stat st;
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    fileTime = known ? static_cast<int32_t>(st.st_mtime) : 0;
+    std::string hex;
+    if (!md5OfFile(path, hex)) throw error(3, 1, 1, 3) << boost::format("Unable to get MD5 checksum of %s file.") % path;
+    setMd5(hex);
+    size = known ? static_cast<int32_t>(st.st_size) : 0;
+    if (size == 0) LogRecord(0, LOG_LINE) << "ERROR: Can't get size for " << path;
+}
+
+void Package::parseRequires() {
+    if (xmlNode == nullptr) throw internalError("package.cpp", __LINE__);
+    LogRecord(3, LOG_LINE) << "debug: Package::parseRequires " + std::string(name) + " filename " + fileName;
+    bool hasActions = false;
+    for (const TiXmlElement* child = xmlNode->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+        const std::string& tag = child->ValueStr();
+        if (tag == "requires") addRequire(child->GetText());
+        else if (tag == "provides") addProvide(child->GetText());
+        else if (tag == "conflicts") addConflict(child->GetText());
+        else if (tag == "obsoletes") addObsolete(child->GetText());
+        else if (tag == "actions") hasActions = true;
+    }
+    if (fileName.empty() && !hasActions) return;
+    const DependencyPtr& self = getSelfProvide();
+    provides.push_back(self);
+    std::ostringstream line;
+    line << "debug: Package " << name << "::parseRequires: add self provides " << static_cast<const void*>(self.get())
+         << " " << *self;
+    LogRecord(3, LOG_LINE) << line.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const Package& package) {
+    out << package.getName();
+    if (package.hasVersion()) out << "-" << package.getVersion().toString();
+    if (*package.getArch() != '\0') out << "." << package.getArch();
+    return out;
+}

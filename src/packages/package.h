@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packages/dependency.h"
+#include "packages/md5rep.h"
+#include "packages/version.h"
+
+class Source;
+class TiXmlElement;
+class PackageAction;
+class Package;
+
+// An ordered list of packages owned elsewhere (by the repository).
+typedef std::vector<const Package*> cpkgs_t;
+
+// The record of one package: installed, available from a source, listed in a
+// build description, offered by the extension catalogue, or a dummy. Name and
+// arch are interned, so they compare by pointer.
+class Package {
+public:
+    // 'n' no type yet, 's' installed, 'u' update or repository package,
+    // 't' third-party, 'b' the build's own, 'd' dummy, 'e' extension catalogue,
+    // 'z' to be dropped from the repository.
+    typedef char type_t;
+
+    // A test over packages; the base accepts every package.
+    class Predicate {
+    public:
+        virtual ~Predicate();
+        virtual bool operator()(const Package* package) const;
+    };
+
+    // Takes ownership of the version (which may be null).
+    Package(std::string_view name, Version* version);
+    Package(std::string_view name, std::string_view versionText);
+    virtual ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    // ".rpm" makes an RPMPackage, ".deb" a DebPackage with a Debian version;
+    // the file name is stored. Any other name raises an error.
+    static Package* createFromFileName(std::string_view name, std::string_view versionText, std::string_view fileName);
+    // From a build description's package element.
+    static Package* createFromXml(const TiXmlElement& element, type_t type);
+    // Reads one package-cache record; the line counter goes up by one per line read.
+    static Package* createFromCache(FILE* in, int* lineCounter);
+    static Package* createFromCache(std::istream& in, int* lineCounter);
+
+    const char* getName() const { return name; }
+    // Raises the checked-pointer internal error when there is no version object.
+    virtual const Version& getVersion() const;
+    bool hasVersion() const { return version != nullptr; }
+    type_t getType() const { return type; }
+    void setType(type_t value) { type = value; }
+    const char* getArch() const { return arch; }
+    // An empty text stores "noarch".
+    void setArch(std::string_view text);
+    int32_t getBuildTime() const { return buildTime; }
+    void setBuildTime(int32_t value) { buildTime = value; }
+    void setBuildTime(const std::string& decimal);
+    int32_t getSize() const { return size; }
+    void setSize(int32_t value) { size = value; }
+    void setSize(const std::string& decimal);
+    int32_t getFileTime() const { return fileTime; }
+    void setFileTime(int32_t value) { fileTime = value; }
+    const Md5Rep& getMd5() const { return md5; }
+    // A null or empty text clears the MD5.
+    void setMd5(const char* hex);
+    void setMd5(std::string_view hex);
+    // The file name; when none is set, "name-version" (epoch, no release) is made and kept.
+    const std::string& getFileName() const;
+    void setFileName(std::string_view text) { fileName.assign(text); }
+    const Source* getSource() const { return source; }
+    void setSource(const Source* value) { source = value; }
+    // The package's own copy of its package element; raises the
+    // checked-pointer internal error when there is none.
+    const TiXmlElement& getXmlNode() const;
+    bool hasXmlNode() const { return xmlNode != nullptr; }
+    // Keeps a copy of the element (none for null).
+    void setXmlNode(const TiXmlElement* element);
+    const std::map<std::string, std::string>& getProperties() const { return properties; }
+    // The empty text when the property is absent.
+    std::string getProperty(const std::string& key) const;
+    void setProperty(const std::string& key, const std::string& value) { properties[key] = value; }
+    // The install actions; not owned.
+    const std::vector<PackageAction*>& getActions() const { return actions; }
+    void addAction(PackageAction* action) { actions.push_back(action); }
+
+    // The entry at the index, empty past the end.
+    DependencyPtr getRequire(size_t index) const { return at(requires_, index); }
+    DependencyPtr getProvide(size_t index) const { return at(provides, index); }
+    DependencyPtr getConflict(size_t index) const { return at(conflicts, index); }
+    DependencyPtr getObsolete(size_t index) const { return at(obsoletes, index); }
+    const std::vector<DependencyPtr>& requireList() const { return requires_; }
+    const std::vector<DependencyPtr>& provideList() const { return provides; }
+    const std::vector<DependencyPtr>& conflictList() const { return conflicts; }
+    const std::vector<DependencyPtr>& obsoleteList() const { return obsoletes; }
+
+    // Null and empty texts add nothing; requirements on "rpmlib(" features neither.
+    void addRequire(const char* text);
+    void addRequire(std::string_view text);
+    void addProvide(const char* text);
+    void addProvide(std::string_view text);
+    void addProvide(const DependencyPtr& dependency) { provides.push_back(dependency); }
+    void addConflict(const char* text);
+    void addConflict(std::string_view text);
+    void addObsolete(const char* text);
+    void addObsolete(std::string_view text);
+    // Out of range does nothing.
+    void removeRequire(size_t index);
+
+    // A path ("/...") gives a file dependency, anything else a logical one; owned by this package.
+    virtual DependencyPtr makeDependency(std::string_view text) const;
+    // "name = version-release" of this package, made on first use and kept.
+    const DependencyPtr& getSelfProvide() const;
+    // Whether the dependency matches one of the provides (the self-provide is not asked).
+    virtual bool checkProvides(const DependencyPtr& dependency) const;
+    // Whether a requirement of this package is resolved by a provide of the other.
+    bool requiresPackage(const Package* other) const;
+    // Named "kernel", or provides "kernel".
+    bool isKernel() const;
+
+    // Replaces each "[property]" by the property's value; unknown ones stay.
+    std::string evaluateString(std::string expression) const;
+
+    // Fills the package from its file; the base cannot and raises err_basepkg_noread.
+    virtual void readInfo();
+    // File time, MD5 and size of the package file.
+    void readFileStats();
+    // Writes the package as one package-cache record.
+    void dump(std::ostream& out, const char* fileNameOverride = nullptr) const;
+    // Reads the dependency children of the XML description.
+    void parseRequires();
+
+    // A decimal field: only digits and signs, a signed 32-bit value; err_non_digit otherwise.
+    static int32_t parseDecimal(const std::string& text);
+
+protected:
+    // Replaces the version object (taking ownership).
+    void replaceVersion(Version* value) { version.reset(value); }
+    Version* versionObject() { return version.get(); }
+    void setName(std::string_view text);
+
+private:
+    static DependencyPtr at(const std::vector<DependencyPtr>& list, size_t index) {
+        return index < list.size() ? list[index] : DependencyPtr();
+    }
+    void addTo(std::vector<DependencyPtr>& list, std::string_view text);
+
+    const char* name;
+    std::unique_ptr<Version> version;
+    type_t type = 'n';
+    const char* arch;
+    int32_t buildTime = 0;
+    Md5Rep md5;
+    mutable std::string fileName;
+    int32_t fileTime = 0;
+    int32_t size = 0;
+    std::unique_ptr<TiXmlElement> xmlNode;
+    std::map<std::string, std::string> properties;
+    std::vector<PackageAction*> actions;
+    std::vector<DependencyPtr> requires_;
+    std::vector<DependencyPtr> provides;
+    std::vector<DependencyPtr> conflicts;
+    std::vector<DependencyPtr> obsoletes;
+    const Source* source = nullptr;
+    mutable DependencyPtr selfProvide;
+};
+
+// "name[-version-release][.arch]"
+std::ostream& operator<<(std::ostream& out, const Package& package);

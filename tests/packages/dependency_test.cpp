@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/error.h"
+#include "messages/messages.h"
+#include "packages/deb_package.h"
+#include "packages/dependency.h"
+#include "packages/file_dependency.h"
+#include "packages/interned.h"
+#include "packages/package.h"
+#include "support/test_support.h"
+
+namespace {
+
+typedef DependencyLogical DL;
+
+DependencyPtr logical(const std::string& text, const Package* owner = nullptr) {
+    return DependencyPtr(new DependencyLogical(text, owner));
+}
+
+const DL& asLogical(const DependencyPtr& d) { return static_cast<const DL&>(*d); }
+
+struct ParseRow {
+    const char* text;
+    const char* name;
+    DL::Relation relation;
+    const char* version;  // null: no version
+    const char* printed;
+};
+
+const ParseRow kParses[] = {
+    {"bar", "bar", DL::REL_NONE, nullptr, "bar"},
+    {"bar >= 2.0", "bar", DL::REL_GE, "2.0", "bar >= 2.0"},
+    {"bar  2.0", "bar  2.0", DL::REL_NONE, nullptr, "bar  2.0"},  // no flags: all name
+    {"name 1.0", "name 1.0", DL::REL_NONE, nullptr, "name 1.0"},
+    {"a b c", "a b c", DL::REL_NONE, nullptr, "a b c"},
+    {"b>= 1.0", "b", DL::REL_GE, "1.0", "b >= 1.0"},
+    {"bar   >=   2.0", "bar", DL::REL_GE, "2.0", "bar >= 2.0"},
+    {"bar = 1:2.0-3", "bar", DL::REL_EQ, "1:2.0-3", "bar = 1:2.0-3"},
+    {"bar < 2", "bar", DL::REL_LT, "2", "bar < 2"},
+    {"bar <= 2", "bar", DL::REL_LE, "2", "bar <= 2"},
+    {"bar > 2", "bar", DL::REL_GT, "2", "bar > 2"},
+    {"bar == 2", "bar", DL::REL_EQ, "2", "bar = 2"},
+    {"bar =< 2", "bar", DL::REL_EQ, "2", "bar = 2"},
+    {"bar << 2", "bar", DL::REL_LE, "2", "bar <= 2"},  // the rpm form reads only the first flag
+    {"x y <= 3", "x y", DL::REL_LE, "3", "x y <= 3"},
+    {"perl(Foo::Bar) >= 1.0", "perl(Foo::Bar)", DL::REL_GE, "1.0", "perl(Foo::Bar) >= 1.0"},
+    {"perl(Foo::Bar)", "perl(Foo::Bar)", DL::REL_NONE, nullptr, "perl(Foo::Bar)"},
+    {"foo (bar)", "foo (bar)", DL::REL_NONE, nullptr, "foo (bar)"},
+    // Debian's "name (relation version)"
+    {"foo (= 1.0)", "foo", DL::REL_EQ, "1.0", "foo = 1.0"},
+    {"foo (<< 1.0)", "foo", DL::REL_LT, "1.0", "foo < 1.0"},
+    {"foo (>> 1.0)", "foo", DL::REL_GT, "1.0", "foo > 1.0"},
+    {"foo (<= 1.0)", "foo", DL::REL_LE, "1.0", "foo <= 1.0"},
+    {"foo (>= 1:1.0-2)", "foo", DL::REL_GE, "1:1.0-2", "foo >= 1:1.0-2"},
+    {"foo (< 1.0)", "foo", DL::REL_LE, "1.0", "foo <= 1.0"},  // Debian's old "<" is "<="
+    {"foo (> 1.0)", "foo", DL::REL_GE, "1.0", "foo >= 1.0"},
+    {"foo (>=1.0)", "foo", DL::REL_GE, "1.0", "foo >= 1.0"},
+    {"foo ( = 1.0 )", "foo", DL::REL_EQ, "1.0", "foo = 1.0"},
+};
+
+TEST(DependencyTest, ParsePrintAndParseAgain) {
+    for (const ParseRow& row : kParses) {
+        const DependencyPtr d = logical(row.text);
+        const DL& l = asLogical(d);
+        EXPECT_EQ(l.getName(), row.name) << row.text;
+        EXPECT_EQ(l.getInternedNamePtr(), internString(row.name)) << row.text;
+        EXPECT_EQ(d->getInternedName(), internString(row.name)) << row.text;
+        EXPECT_EQ(l.getRelation(), row.relation) << row.text;
+        if (row.version == nullptr) {
+            EXPECT_EQ(l.getVersion(), nullptr) << row.text;
+        } else {
+            ASSERT_NE(l.getVersion(), nullptr) << row.text;
+            EXPECT_EQ(l.getVersion()->toString(), row.version) << row.text;
+        }
+        EXPECT_EQ(d->toString(), row.printed) << row.text;
+        const DependencyPtr again = logical(d->toString());
+        EXPECT_TRUE(d->equals(again)) << row.text;
+        EXPECT_TRUE(again->equals(d)) << row.text;
+        EXPECT_EQ(again->toString(), row.printed) << row.text;
+    }
+}
+
+TEST(DependencyTest, EmptyTextsAreErrors) {
+    {
+        wxtest::StderrCapture err;
+        try {
+            DependencyLogical d("", nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const error& e) {
+            EXPECT_EQ(e.errorClass, 3);
+            EXPECT_NE(e.getMessages().find("An internal error occured in wendrix, rev."), std::string::npos);
+        }
+        EXPECT_NE(err.text().find("Error: empty data for dependency of package "), std::string::npos) << err.text();
+    }
+    {
+        Package owner("owner", "1.0-1");
+        owner.setArch("x86_64");
+        wxtest::StderrCapture err;
+        EXPECT_THROW(DependencyLogical("", &owner), error);
+        EXPECT_NE(err.text().find(" owner-1.0-1.x86_64\n"), std::string::npos) << err.text();
+    }
+    // A flag with nothing after it: the version text is empty.
+    try {
+        DependencyLogical d("bar >= ", nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const error& e) {
+        EXPECT_EQ(e.getMessages(), Messages::get("err_empty_version") + "\n");
+    }
+}
+
+struct MatchRow {
+    const char* a;  // the requirement
+    const char* b;  // the candidate provide
+    bool matches;
+};
+
+const MatchRow kMatches[] = {
+    {"bar", "bar = 1.0", true},
+    {"bar = 1.0", "bar", true},
+    {"bar", "bar", true},
+    {"bar", "baz", false},
+    {"bar = 1.0", "baz = 1.0", false},
+    {"bar >= 2.0", "bar = 1.0", false},
+    {"bar >= 2.0", "bar = 2.0", true},
+    {"bar >= 2.0", "bar > 1.0", true},
+    {"bar >= 2.0", "bar < 3.0", true},
+    {"bar < 2.0", "bar > 2.0", false},
+    {"bar <= 2.0", "bar >= 2.0", true},
+    {"bar < 2.0", "bar >= 2.0", false},
+    {"bar < 1.0", "bar < 2.0", true},
+    {"bar > 2.0", "bar > 1.0", true},
+    {"bar = 1.0", "bar > 1.0", false},
+    {"bar >= 1.0", "bar > 1.0", true},
+    {"bar >= 1:1.0", "bar = 2.0", false},  // a non-zero epoch on one side only
+    {"bar = 2.0", "bar >= 1:1.0", false},
+    {"bar >= 0:1.0", "bar = 1.0", true},   // epoch 0 counts as none
+    {"bar = 2:1.0", "bar = 2:1.0", true},
+    {"bar = 1:1.0", "bar = 2:0.5", false},
+    {"bar = 1.0", "bar = 1.0-5", true},    // a release only on one side matches any release
+    {"bar = 1.0-4", "bar = 1.0-5", false},
+    {"bar > 1.0-4", "bar = 1.0-5", true},
+    {"bar = 1.01", "bar = 1.1", true},
+    {"foo >= 1.0", "foo (= 1.0)", true},
+};
+
+TEST(DependencyTest, MatchingFollowsOverlappingRanges) {
+    for (const MatchRow& row : kMatches) {
+        const DependencyPtr a = logical(row.a), b = logical(row.b);
+        EXPECT_EQ(a->matches(b), row.matches) << "'" << row.a << "' against '" << row.b << "'";
+    }
+}
+
+TEST(DependencyTest, LogicalNeverMatchesAFile) {
+    const DependencyPtr path = logical("/usr/bin/tool");
+    const DependencyPtr file(new DependencyFile("/usr/bin/tool", 0, "", nullptr));
+    EXPECT_FALSE(path->matches(file));
+    EXPECT_FALSE(path->sameName(file));
+    EXPECT_FALSE(path->equals(file));
+    EXPECT_FALSE(file->matches(path));
+    EXPECT_EQ(file->getInternedName(), nullptr);
+}
+
+TEST(DependencyTest, NamesHashesAndEquality) {
+    const DependencyPtr a = logical("bar >= 1.0"), b = logical("bar < 3"), c = logical("baz");
+    EXPECT_TRUE(a->sameName(b));
+    EXPECT_FALSE(a->sameName(c));
+    EXPECT_EQ(a->hash(), b->hash());
+    const uint32_t p = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(internString("bar")));
+    EXPECT_EQ(a->hash(), ((p >> 11) | (p << 21)) * 5u);
+
+    const struct {
+        const char* x;
+        const char* y;
+        bool equal;
+    } rows[] = {
+        {"bar >= 1.0", "bar >= 1.0", true},
+        {"bar >= 1.0", "bar > 1.0", false},
+        {"bar >= 1.0", "bar >= 1.0-0", false},
+        {"bar = 1.01", "bar = 1.1", true},
+        {"bar", "bar", true},
+        {"bar", "bar = 1", false},
+        {"bar = 1", "bar", false},
+        {"bar", "baz", false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(logical(row.x)->equals(logical(row.y)), row.equal) << row.x << " / " << row.y;
+}
+
+TEST(DependencyTest, CloneAndResolvers) {
+    Package owner("owner", "1.0");
+    const DependencyPtr req = logical("bar >= 1.0", &owner);
+    DependencyPtr provide = logical("bar = 2.0");
+    const DependencyPtr other = logical("bar = 3.0");
+    req->addResolver(provide);
+    req->addResolver(other);
+
+    const DependencyPtr copy = req->clone();
+    EXPECT_TRUE(copy->equals(req));
+    EXPECT_EQ(copy->getOwner(), &owner);
+    EXPECT_EQ(copy->resolverCount(), 0u);
+    EXPECT_NE(asLogical(copy).getVersion(), asLogical(req).getVersion());
+
+    EXPECT_EQ(req->getResolver(0), provide);
+    EXPECT_EQ(req->getResolver(1), other);
+    EXPECT_FALSE(req->getResolver(2));
+    provide.reset();  // the requirement does not keep its resolvers alive
+    EXPECT_FALSE(req->getResolver(0));
+    EXPECT_EQ(req->getResolver(1), other);
+    req->clearResolvers();
+    EXPECT_FALSE(req->getResolver(0));
+}
+
+TEST(DependencyTest, DummyMasterOwnsOrphans) {
+    const DependencyPtr a = logical("a"), b = logical("b");
+    const Package* master = a->getOwner();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(b->getOwner(), master);
+    EXPECT_EQ(master, Dependency::dummyMaster());
+    EXPECT_STREQ(master->getName(), "dummy_masterpackage_for_dependency");
+    EXPECT_EQ(master->getVersion().toString(), "1.2.3");
+    EXPECT_EQ(master->getType(), 'd');
+}
+
+TEST(DependencyTest, SatisfactionByProvidesOrSelfProvide) {
+    Package kernel("kernel", "5.10-1");
+    EXPECT_TRUE(logical("kernel")->isSatisfiedBy(&kernel));
+    EXPECT_TRUE(logical("kernel >= 5")->isSatisfiedBy(&kernel));
+    EXPECT_FALSE(logical("kernel >= 6")->isSatisfiedBy(&kernel));
+
+    Package image("linux-image", "6.1");
+    image.addProvide("kernel = 6.1");
+    EXPECT_TRUE(logical("kernel >= 6")->isSatisfiedBy(&image));
+    EXPECT_TRUE(logical("linux-image")->isSatisfiedBy(&image));
+    EXPECT_FALSE(logical("kernel < 6")->isSatisfiedBy(&image));
+
+    // The self-provide of a Debian package compares by rpm's rules, where "~" is a separator.
+    DebPackage deb("foo", new DebVersion("1.0~rc1"));
+    EXPECT_TRUE(logical("foo > 1.0")->isSatisfiedBy(&deb));
+}
+
+TEST(DependencyTest, RpmFeatureRequirementsAreIgnored) {
+    EXPECT_TRUE(Dependency::isIgnored("rpmlib(VersionedDependencies) <= 3.0.3-1"));
+    EXPECT_TRUE(Dependency::isIgnored("rpmlib("));
+    EXPECT_FALSE(Dependency::isIgnored("rpmlibfoo"));
+    EXPECT_FALSE(Dependency::isIgnored("rpmlib"));
+    EXPECT_FALSE(Dependency::isIgnored(" rpmlib(x)"));
+}
+
+} // namespace
