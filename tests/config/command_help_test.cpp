@@ -188,8 +188,8 @@ TEST_F(CommandHelpTest, TablesFollowTheTerminalWidth) {
         while (std::getline(lines, line)) {
             if (line == Messages::get("usage_hdr_command_opts") + ":") inTable = true;
             if (line == Messages::get("usage_verbose")) inTable = false;
-            // Long option names may stand alone past the limit; descriptions wrap.
-            if (inTable && line.find("  --") != 0) {
+            // Option rows and their continuation lines wrap; group headers do not.
+            if (inTable && line.rfind(" ", 0) == 0) {
                 EXPECT_LE(static_cast<int>(line.size()), limit) << "width " << width << ": " << line;
             }
         }
@@ -227,6 +227,8 @@ TEST_F(CommandHelpTest, DescriptionsGetTheExampleValues) {
         }
         EXPECT_EQ(o.commandUsage(c.word, 0).description, expected) << c.word;
     }
+    EXPECT_NE(o.commandUsage("upgrade", 0).description.find("    upgrade TALVO_7_4_12\n"), std::string::npos);
+    EXPECT_NE(o.commandUsage("list", 0).description.find("    list talvo 7.4.12\n"), std::string::npos);
 }
 
 // The completion list read back with a real JSON parser.
