@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "core/error.h"
-#include "core/keyed_text.h"
+#include "core/message_format.h"
 #include "core/log.h"
 #include "core/progress.h"
 #include "core/spawn.h"
@@ -116,14 +116,14 @@ void ChildProcess::start(const std::string& command, const std::string& workingD
     LogRecord(3, LOG_LINE) << "Impl" << ": " << command;
     spawn::ignoreBrokenPipe();
     if (pipe2(inputPipe, O_CLOEXEC) != 0 || pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0)
-        throw error(4, 1, 0, 2) << keyedFormat("err_exec_pipefail");
+        throw error(4, 1, 0, 2) << messageFormat("err_exec_pipefail");
     const spawn::ExecArgs shell("/bin/sh", {"sh", "-c", command}, true);
 
     pid = fork();
     if (pid < 0) {
         const int reason = errno;
         LogRecord(1, LOG_LINE) << Messages::get("err_exec_forkfail") << " (" << strerror(reason) << ").";
-        throw error(4, 1, 0, 2) << keyedFormat("err_exec_forkfail");
+        throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
     }
     if (pid == 0) {
         spawn::restoreChildSignals();
@@ -256,11 +256,11 @@ int executeCommand(const std::string& command, bool echo, bool check, std::ostre
     checkCancel();
     if (WIFSIGNALED(status)) {
         LogRecord(1, LOG_LINE) << Messages::get("err_exec_signal") << " (" << WTERMSIG(status) << ")";
-        throw error(4, 2, 0, 2) << keyedFormat("err_exec_signal");
+        throw error(4, 2, 0, 2) << messageFormat("err_exec_signal");
     }
     const int code = WEXITSTATUS(status);
     if (code == 255) throw error(4, 1, 0, 3) << Messages::get("err_exec_execfail");
-    if (check && code == 127) throw error(4, 1, 0, 3) << keyedFormat("err_exec_cmd_not_found") % commandName(command);
+    if (check && code == 127) throw error(4, 1, 0, 3) << messageFormat("err_exec_cmd_not_found") % commandName(command);
     if (check && code != 0)
         throw error(0, 0, 0, 0) << boost::format("Command (%s) exited with non-zero status (%s).") % commandName(command) %
                                        code;
@@ -320,7 +320,7 @@ std::vector<std::string> getCommandOutput(const std::string& command, const std:
 
 std::string getCommandFirstLine(const std::string& command, const std::string& arguments) {
     std::vector<std::string> lines = getCommandOutput(command, arguments);
-    if (lines.empty()) throw error(0, 0, 0, 0) << keyedFormat("err_empty_output") % commandName(command);
+    if (lines.empty()) throw error(0, 0, 0, 0) << messageFormat("err_empty_output") % commandName(command);
     return lines.front();
 }
 
@@ -328,7 +328,7 @@ void executeDetached(const std::string& command, const std::optional<std::string
     LogRecord(2, LOG_LINE) << "Execute command " << command;
     spawn::ignoreBrokenPipe();
     int ends[2] = {-1, -1};
-    if (input && pipe2(ends, O_CLOEXEC) != 0) throw error(4, 1, 0, 2) << keyedFormat("err_exec_pipefail");
+    if (input && pipe2(ends, O_CLOEXEC) != 0) throw error(4, 1, 0, 2) << messageFormat("err_exec_pipefail");
     // Everything the children need is prepared here: after the fork only
     // this thread exists, and locks other threads held stay locked.
     const spawn::ExecArgs shell("/bin/sh", {"/bin/sh", "-c", command}, false);
@@ -341,7 +341,7 @@ void executeDetached(const std::string& command, const std::optional<std::string
         spawn::closeQuietly(ends[0]);
         spawn::closeQuietly(ends[1]);
         LogRecord(1, LOG_LINE) << forkFailed << " (" << strerror(reason) << ").";
-        throw error(4, 1, 0, 2) << keyedFormat("err_exec_forkfail");
+        throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
     }
     if (intermediate == 0) {
         spawn::restoreChildSignals();
@@ -377,7 +377,7 @@ void executeDetached(const std::string& command, const std::optional<std::string
     int status = 0;
     spawn::waitChild(intermediate, status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == kDetachForkFailed)
-        throw error(4, 1, 0, 2) << keyedFormat("err_exec_forkfail");
+        throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
 }
 
 void detachFromCgroups() {

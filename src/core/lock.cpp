@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/error.h"
-#include "core/keyed_text.h"
+#include "core/message_format.h"
 #include "core/log.h"
 
 namespace {
@@ -56,7 +56,7 @@ void afterForkInChild() {
 }
 
 void checkSlot(int slot) {
-    if (slot < 0 || slot >= kSlots) throw error(3, 1, 1, 3) << keyedFormat("err_bad_semnum");
+    if (slot < 0 || slot >= kSlots) throw error(3, 1, 1, 3) << messageFormat("err_bad_semnum");
 }
 
 struct flock slotRequest(int slot, short type) {
@@ -84,13 +84,13 @@ void Lock::openFile() {
     // Not close-on-exec: the self-upgrade restart execs the new installer
     // with its open files and keeps its slot that way.
     int fd = open(kPath, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-    if (fd < 0) throw error(4, 1, 1, 2) << keyedFormat("err_lock_file") % kPath % strerror(errno);
+    if (fd < 0) throw error(4, 1, 1, 2) << messageFormat("err_lock_file") % kPath % strerror(errno);
     struct stat st;
     if (fstat(fd, &st) != 0 || !trustworthy(st)) {
         LogRecord(2, LOG_LINE) << "The lock file " << kPath
                                << " is not a regular file of this user with one link and mode 0600";
         close(fd);
-        throw error(4, 1, 1, 2) << keyedFormat("err_lock_file") % kPath % strerror(EPERM);
+        throw error(4, 1, 1, 2) << messageFormat("err_lock_file") % kPath % strerror(EPERM);
     }
     // O_NONBLOCK only kept the open from hanging on a planted FIFO.
     int flags = fcntl(fd, F_GETFL);
@@ -106,7 +106,7 @@ void Lock::lockWait(int slot) {
             errno = 0;
             continue;
         }
-        throw error(4, 2, 1, 2) << keyedFormat("err_lock_failed") % kPath % strerror(errno);
+        throw error(4, 2, 1, 2) << messageFormat("err_lock_failed") % kPath % strerror(errno);
     }
 }
 
@@ -119,7 +119,7 @@ int Lock::lockNoWait(int slot) {
             continue;
         }
         if (errno == EAGAIN || errno == EACCES) return 1;
-        throw error(4, 2, 1, 2) << keyedFormat("err_lock_failed") % kPath % strerror(errno);
+        throw error(4, 2, 1, 2) << messageFormat("err_lock_failed") % kPath % strerror(errno);
     }
     return 0;
 }
@@ -132,7 +132,7 @@ void Lock::unlock(int slot) {
             errno = 0;
             continue;
         }
-        throw error(4, 1, 1, 2) << keyedFormat("err_unlock_failed") % kPath % strerror(errno);
+        throw error(4, 1, 1, 2) << messageFormat("err_unlock_failed") % kPath % strerror(errno);
     }
 }
 
@@ -144,8 +144,8 @@ void Lock::closeFile() {
     s.fd = -1;
     if (close(fd) == 0) return;
     const char* reason = strerror(errno);
-    LogRecord(1, LOG_LINE) << keyedFormat("err_lock_shutdown") % kPath << reason;
-    throw error(4, 1, 1, 1) << keyedFormat("err_lock_shutdown") % kPath;
+    LogRecord(1, LOG_LINE) << messageFormat("err_lock_shutdown") % kPath << reason;
+    throw error(4, 1, 1, 1) << messageFormat("err_lock_shutdown") % kPath;
 }
 
 void Lock::resetForTests() {
@@ -168,7 +168,7 @@ pid_t Lock::test(int slot) {
             request = slotRequest(slot, F_WRLCK);
             continue;
         }
-        throw error(4, 2, 1, 2) << keyedFormat("err_lock_test") % kPath % strerror(errno);
+        throw error(4, 2, 1, 2) << messageFormat("err_lock_test") % kPath % strerror(errno);
     }
     return request.l_type == F_UNLCK ? 0 : request.l_pid;
 }
@@ -184,7 +184,7 @@ Lock::Lock(int slot_, bool wait) : slot(slot_), owner(getpid()), uncaughtAtStart
         if (wait)
             lockWait(slot);
         else if (lockNoWait(slot) == 1)
-            throw error(4, 2, 1, 1) << keyedFormat("err_lock_locked");
+            throw error(4, 2, 1, 1) << messageFormat("err_lock_locked");
     }
     ++s.holders[slot];
     ++s.total;

@@ -3,7 +3,8 @@
 #include "messages/messages.h"
 
 boost::format messageFormat(const char* key) {
-    boost::format fmt(Messages::get(key));
-    fmt.exceptions(boost::io::all_error_bits & ~boost::io::too_many_args_bit);
+    boost::format fmt;
+    fmt.exceptions(boost::io::no_error_bits);
+    fmt.parse(Messages::get(key));
     return fmt;
 }

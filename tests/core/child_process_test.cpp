@@ -18,7 +18,7 @@
 
 #include "core/child_process.h"
 #include "core/error.h"
-#include "core/keyed_text.h"
+#include "core/message_format.h"
 #include "core/log.h"
 #include "core/progress.h"
 #include "messages/messages.h"
@@ -145,7 +145,7 @@ struct ExecuteRow {
 
 TEST_F(ChildProcessTest, ExecuteCommandResultsAndErrors) {
     const std::string notFound =
-        codes("4,1,0,3", (keyedFormat("err_exec_cmd_not_found") % "no-such-program-wx").str());
+        codes("4,1,0,3", (messageFormat("err_exec_cmd_not_found") % "no-such-program-wx").str());
     const ExecuteRow rows[] = {
         {"exit 0", true, 0, "none"},
         {"exit 3", false, 3, "none"},
@@ -153,7 +153,7 @@ TEST_F(ChildProcessTest, ExecuteCommandResultsAndErrors) {
         {"no-such-program-wx --flag", false, 127, "none"},
         {"no-such-program-wx --flag", true, 0, notFound},
         {"exit 255", false, 0, codes("4,1,0,3", Messages::get("err_exec_execfail"))},
-        {"kill -TERM $$", false, 0, codes("4,2,0,2", keyedFormat("err_exec_signal").str())},
+        {"kill -TERM $$", false, 0, codes("4,2,0,2", messageFormat("err_exec_signal").str())},
         {"exit 254", false, 254, "none"},
     };
     for (const ExecuteRow& row : rows) {
@@ -266,7 +266,7 @@ TEST_F(ChildProcessTest, CommandOutputFailures) {
               codes("4,2,2,2", "Error in execution of 'false'"));
     EXPECT_NE(logText().find("Execution of 'false' via popen() failed - pclose() returned 256\n"), std::string::npos);
     EXPECT_EQ(failureOf([] { getCommandFirstLine("true", "--quiet option"); }),
-              codes("0,0,0,0", (keyedFormat("err_empty_output") % "true").str()));
+              codes("0,0,0,0", (messageFormat("err_empty_output") % "true").str()));
     EXPECT_EQ(getCommandFirstLine("printf", "'  first  \\nsecond\\n'"), "first");
 }
 
@@ -373,7 +373,7 @@ TEST_F(DetachedTest, FailedSecondForkIsReported) {
         if (setrlimit(RLIMIT_NPROC, &limit) != 0) return std::string("setrlimit failed");
         return failureOf([] { executeDetached("true"); });
     });
-    EXPECT_EQ(answer, codes("4,1,0,2", keyedFormat("err_exec_forkfail").str()));
+    EXPECT_EQ(answer, codes("4,1,0,2", messageFormat("err_exec_forkfail").str()));
 }
 
 struct CgroupRow {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/error.h"
-#include "core/keyed_text.h"
+#include "core/message_format.h"
 #include "core/lock.h"
 #include "core/log.h"
 #include "support/processes.h"
@@ -41,7 +41,7 @@ std::string failureOf(F&& action) {
     return "no error";
 }
 
-std::string lockedText() { return expected("4,2,1,1", keyedFormat("err_lock_locked").str()); }
+std::string lockedText() { return expected("4,2,1,1", messageFormat("err_lock_locked").str()); }
 
 // The descriptor of the lock file in this process, or -1.
 int lockDescriptor() {
@@ -105,7 +105,7 @@ TEST_F(LockTest, KilledHolderFreesEverySlotAtOnce) {
 }
 
 TEST_F(LockTest, SlotOutsideZeroToTwoIsRefused) {
-    const std::string badSlot = expected("3,1,1,3", keyedFormat("err_bad_semnum").str());
+    const std::string badSlot = expected("3,1,1,3", messageFormat("err_bad_semnum").str());
     for (int slot : {3, -1, 100}) {
         EXPECT_EQ(failureOf([slot] { Lock::test(slot); }), badSlot) << slot;
         EXPECT_EQ(failureOf([slot] { Lock held(slot, false); }), badSlot) << slot;
@@ -209,7 +209,8 @@ const PlantedFile kPlanted[] = {
          chown(kLockPath.c_str(), 54321, 54321);
      },
      EPERM},
-    {"named pipe", [](const std::string&) { mkfifo(kLockPath.c_str(), 0600); }, EPERM},
+    // Opening a FIFO for writing without a reader fails at once.
+    {"named pipe", [](const std::string&) { mkfifo(kLockPath.c_str(), 0600); }, ENXIO},
     {"directory", [](const std::string&) { mkdir(kLockPath.c_str(), 0700); }, EISDIR},
 };
 
@@ -223,7 +224,7 @@ TEST_F(LockTest, PlantedFileIsNeverUsed) {
             return wxtest::exists(victim);
         }();
         const std::string refused = expected(
-            "4,1,1,2", (keyedFormat("err_lock_file") % kLockPath % strerror(row.systemError)).str());
+            "4,1,1,2", (messageFormat("err_lock_file") % kLockPath % strerror(row.systemError)).str());
         EXPECT_EQ(failureOf([] { Lock installer(Lock::SLOT_INSTALLER, false); }), refused);
         EXPECT_EQ(failureOf([] { Lock::test(Lock::SLOT_INSTALLER); }), refused);
         EXPECT_EQ(wxtest::exists(victim), victimExisted);

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "core/error.h"
-#include "core/keyed_text.h"
+#include "core/message_format.h"
 #include "core/lock.h"
 #include "core/log.h"
 #include "core/progress.h"
@@ -291,7 +291,7 @@ TEST_F(ProgressTest, WriterFailureIsLoggedAndSwallowedButSetCookieRaises) {
         progress.setCookie("c");
         ADD_FAILURE() << "setCookie must raise";
     } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), (keyedFormat("err_lock_file") % Lock::path() % strerror(EPERM)).str() + "\n");
+        EXPECT_EQ(e.getMessages(), (messageFormat("err_lock_file") % Lock::path() % strerror(EPERM)).str() + "\n");
     }
 }
 
