@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Process-wide switches that the command line sets for other subsystems.
+
+// Answers are written as XML ("--enable-xml-output", the command option "xml").
+extern bool xmlOutput;
+// Put before the status word of the XML answer: "install_" after the install
+// and removal options and commands, "query_" after "--query-status".
+extern std::string xmlStatusPrefix;
+// The text wizard keeps the screen between pages ("--no-clear", rc CLEAR_SCREEN).
+extern bool noClearScreen;
+
+// Back to the start values (tests only).
+void resetProcessFlagsForTests();

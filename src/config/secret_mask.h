@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Copies of configuration values meant for the log: secrets appear as "***".
+// The values themselves are never changed, only what is written about them.
+
+extern const char* const kMaskedSecret;   // "***"
+
+// True when the name of a key, setting or option contains "pass" in any case.
+bool isSecretName(const std::string& name);
+
+// The value, or "***" when the name is a secret's name.
+std::string maskedValue(const std::string& name, const std::string& value);
+
+// An additional-source specification (type,priority,url[,user,password]) with
+// everything from the fifth field on written as "***".
+std::string maskedSourceSpecification(const std::string& specification);
+
+// The command line as a log shows it: values of options whose name is a
+// secret's name, values of "--add-source" past the user field, and NAME=value
+// words whose NAME is a secret's name are masked. Words are joined by blanks.
+std::string maskedCommandLine(const std::vector<std::string>& arguments);
+std::string maskedCommandLine(int argc, char** argv);

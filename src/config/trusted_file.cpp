@@ -1,0 +1,92 @@
+#include "config/trusted_file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/log.h"
+
+namespace {
+
+// Owns one file descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd_) : fd(fd_) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Empty when the status passes; otherwise the reason.
+std::string checkOwnerAndMode(const struct stat& st, const std::string& what) {
+    if (st.st_uid != geteuid())
+        return what + " belongs to user id " + std::to_string(st.st_uid) + ", not to " + std::to_string(geteuid());
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return what + " is writable by group or others";
+    return std::string();
+}
+
+} // namespace
+
+TrustedFile readTrustedFile(const std::string& path) {
+    TrustedFile result;
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0) {
+        result.errorNumber = errno;
+        return result;
+    }
+    struct stat fileStat;
+    if (fstat(file.get(), &fileStat) != 0) {
+        result.errorNumber = errno;
+        return result;
+    }
+    const std::string directory = directoryOf(path);
+    struct stat dirStat;
+    if (stat(directory.c_str(), &dirStat) != 0) {
+        result.errorNumber = errno;
+        return result;
+    }
+    // A device or a pipe in place of the file could block or never end.
+    if (!S_ISREG(fileStat.st_mode)) result.reason = "it is not a regular file";
+    if (result.reason.empty()) result.reason = checkOwnerAndMode(fileStat, "the file");
+    if (result.reason.empty()) result.reason = checkOwnerAndMode(dirStat, "its directory " + directory);
+    if (!result.reason.empty()) {
+        result.status = TrustedFile::UNTRUSTED;
+        return result;
+    }
+
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.errorNumber = errno;
+            result.content.clear();
+            return result;
+        }
+        result.content.append(buffer, static_cast<size_t>(n));
+    }
+    result.status = TrustedFile::READ;
+    return result;
+}
+
+void warnUntrustedFile(const std::string& path, const std::string& reason) {
+    LogRecord(0, LOG_LINE) << "WARNING: " << path << " is not used: " << reason
+                           << ". It must belong to the user running the installer and must not be writable by "
+                              "group or others, nor may its directory.";
+}

@@ -1,0 +1,250 @@
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/config_fixture.h"
+#include "config/secret_mask.h"
+
+namespace {
+
+using wxconfig::ConfigTest;
+using wxconfig::home;
+using wxconfig::text;
+
+using Strings = std::vector<std::string>;
+
+class OptionsTest : public ConfigTest {};
+
+TEST_F(OptionsTest, DefaultsWithoutArguments) {
+    auto o = build({});
+    EXPECT_TRUE(o->componentSettings.empty());
+    EXPECT_EQ(o->mode, MODE_TEXT_WIZARD);
+    EXPECT_EQ(o->action, ACTION_NONE);
+    EXPECT_EQ(o->commandKind, COMMAND_NONE);
+    EXPECT_TRUE(o->releaseSelectors.empty());
+    EXPECT_TRUE(o->productRequests.empty());
+    EXPECT_EQ(o->source.url, kDefaultSourceUrl);
+    EXPECT_EQ(o->source.url.back(), '/');
+    EXPECT_TRUE(o->useTalvoUpdates);
+    EXPECT_TRUE(o->additionalSources.empty());
+    EXPECT_EQ(o->targetDir, home() + "/orventhal");
+    EXPECT_EQ(o->releaseTiers, (Strings{"stable", "release", "current"}));
+    EXPECT_TRUE(o->tiersAreDefault);
+    EXPECT_TRUE(o->releaseIds.empty());
+    EXPECT_EQ(o->proxy.host + o->proxy.user + o->proxy.password, "");
+    EXPECT_EQ(o->proxy.port, 3128);
+    EXPECT_FALSE(o->truncateLog || o->separateLogs || o->sendExecutionSummary || o->debug || o->noDaemon ||
+                 o->skipCleanup || o->disableSelfUpgrade || o->showHiddenComponents || o->skipComponentsCheck ||
+                 o->allowKernelInstall || o->disableMajorUpdates || o->installSystemOnly || o->useExistingPorts ||
+                 o->upgradeSystemPackages || o->forceRemovePackagesTree || o->showOptions || o->removeEverything ||
+                 o->interactiveUninstall || o->withoutSsl || o->reinstallPatch || o->skipPatch ||
+                 o->interactionModeGiven || o->skipGpgCheck);
+    EXPECT_TRUE(o->checkDiskSpace && o->allowUp2date && o->openBrowser);
+    EXPECT_EQ(o->notifyEmail + o->webUiDefaultPage + o->extCatalogUrl + o->sslCertificate + o->sslProtocols +
+                  o->sslCiphers + o->feedbackProduct + o->feedbackGroupId + o->statusCookie + o->command,
+              "");
+    EXPECT_EQ(o->verbose, 0u);
+    EXPECT_EQ(o->useYum, 2);
+    EXPECT_EQ(o->retryCount, 3);
+    EXPECT_TRUE(o->holdPackages.empty() && o->mirrorTargets.empty() && o->removePackages.empty() && o->selectors.empty());
+    if (!isatty(1)) {
+        EXPECT_EQ(o->terminalWidth, 80);
+    }
+    EXPECT_FALSE(xmlOutput);
+    EXPECT_EQ(xmlStatusPrefix, "");
+}
+
+TEST_F(OptionsTest, ActionSetterRules) {
+    Options o;
+    o.setAction("a", ACTION_INSTALL);
+    EXPECT_EQ(o.mode, MODE_COMMAND_LINE);
+    o.setAction("a2", ACTION_INSTALL);   // the same action again
+    o.setAction("dry", ACTION_SHOW_PACKAGES);
+    EXPECT_EQ(o.action, ACTION_SHOW_PACKAGES);
+    o.setAction("again", ACTION_INSTALL);
+    EXPECT_EQ(o.action, ACTION_SHOW_PACKAGES);
+    try {
+        o.setAction("list", ACTION_LIST_COMPONENTS);
+        ADD_FAILURE();
+    } catch (const error& e) {
+        EXPECT_EQ(e.getMessages(), text("err_cmd_override", "list", "a2") + "\n");
+    }
+}
+
+TEST_F(OptionsTest, ModeSetterRules) {
+    Options o;
+    o.setMode("mirror-os", MODE_LOCAL_MIRROR);
+    o.setMode("mirror-os", MODE_LOCAL_MIRROR);
+    EXPECT_EQ(o.mode, MODE_LOCAL_MIRROR);
+    EXPECT_THROW(o.setMode("version", MODE_SHOW_VERSION), error);
+
+    Options p;
+    p.setMode("console-interface", MODE_TEXT_WIZARD);   // mode 0 counts as unset
+    p.setMode("web-interface", MODE_WEB_INTERFACE);
+    EXPECT_EQ(p.mode, MODE_WEB_INTERFACE);
+}
+
+TEST_F(OptionsTest, ProductOperationRules) {
+    Options o;
+    o.setProductOperation("p", "install-component", ProductRequest::CHANGE_COMPONENTS);
+    o.setProductOperation("p", "remove-component", ProductRequest::CHANGE_COMPONENTS);
+    o.setProductOperation("q", "upgrade", ProductRequest::UPGRADE);   // another product is free
+    try {
+        o.setProductOperation("p", "installation-type", ProductRequest::INSTALL_TYPE);
+        ADD_FAILURE();
+    } catch (const error& e) {
+        EXPECT_EQ(e.getMessages(), text("err_cmd_override", "installation-type", "upgrade") + "\n");
+        EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{2, 1, 1, 2}));
+    }
+    EXPECT_EQ(o.productRequests.at("p").operation, ProductRequest::CHANGE_COMPONENTS);
+}
+
+TEST_F(OptionsTest, SelectorRecords) {
+    Options o;
+    o.addSelector("", ReleaseSelector::LATEST);
+    o.addSelector("p", ReleaseSelector::BY_ID, "R1");
+    ASSERT_EQ(o.releaseSelectors.size(), 2u);
+    EXPECT_EQ(o.releaseSelectors[0].productId, kDefaultProductId);
+    EXPECT_EQ(o.releaseSelectors[1].releaseId, "R1");
+    EXPECT_TRUE(o.isProdIDSelected("p"));
+    EXPECT_TRUE(o.isProdIDSelected("talvo"));
+    EXPECT_FALSE(o.isProdIDSelected("P"));
+
+    struct Case {
+        std::function<void()> make;
+        int line;
+    };
+    const Case cases[] = {
+        {[] { ReleaseSelector("p", ReleaseSelector::BY_ID); }, 114},
+        {[] { ReleaseSelector("p", ReleaseSelector::BY_ID, ""); }, 118},
+        {[&o] { o.addSelector("p", ReleaseSelector::BY_ID); }, 118},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.make();
+            ADD_FAILURE() << c.line;
+        } catch (const error& e) {
+            const std::string m = e.getMessages();
+            EXPECT_EQ(m.rfind("An internal error occured in wendrix, rev.", 0), 0u) << m;
+            EXPECT_NE(m.find(" Options.h, line " + std::to_string(c.line) + ".\n"), std::string::npos) << m;
+            EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{3, 1, 1, 3}));
+        }
+    }
+}
+
+TEST_F(OptionsTest, Tiers) {
+    Options o;
+    o.setTiers("a,,b,");
+    EXPECT_EQ(o.releaseTiers, (Strings{"a", "", "b", ""}));
+    EXPECT_FALSE(o.tiersAreDefault);
+    o.setTierList({"x"});
+    EXPECT_EQ(o.releaseTiers, (Strings{"x"}));
+
+    setenv("WEB_SECRET", "secretsecretsecretse", 1);
+    EXPECT_EQ(build({})->releaseTiers, (Strings{"stable", "release"}));
+    EXPECT_EQ(build({"--tier", "current"})->releaseTiers, (Strings{"current"}));
+    setenv("WEB_SECRET", "", 1);
+    EXPECT_EQ(build({})->releaseTiers, (Strings{"stable", "release", "current"}));
+}
+
+TEST_F(OptionsTest, BackgroundInstall) {
+    EXPECT_FALSE(build({"--install-component", "x"})->isBackgroundInstall());
+    EXPECT_TRUE(build({"--install-component", "x", "--enable-xml-output"})->isBackgroundInstall());
+    EXPECT_FALSE(build({"--install-component", "x", "--enable-xml-output", "--no-daemon"})->isBackgroundInstall());
+    EXPECT_FALSE(build({"--show-packages", "--install-component", "x", "--enable-xml-output"})->isBackgroundInstall());
+}
+
+TEST_F(OptionsTest, SetOptionStoresOneSetting) {
+    Options o;
+    o.parseSetOption("", "A=1");
+    o.parseSetOption("", "A=2");
+    o.parseSetOption("p", "B=\"\\x41\"");
+    o.parseSetOption("p", "");
+    o.parseSetOption("p", "  # comment only");
+    EXPECT_EQ(o.componentSettings, (ComponentSettings{{"talvo", {{"A", "2"}}}, {"p", {{"B", "A"}}}}));
+    EXPECT_THROW(o.parseSetOption("p", "B"), error);
+}
+
+// The service mode hands this line to /bin/sh; every word must arrive unchanged.
+TEST_F(OptionsTest, WebInterfaceCommandLineSurvivesTheShell) {
+    std::vector<std::string> args = {"/usr/sbin/wendrix", "--proxy-password", "p$HOME`id`'\"\\x", "--source",
+                                     "/srv/\xc3\xa9t\xc3\xa9 dir"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    Options::argc = static_cast<int>(args.size());
+    Options::argv = argv.data();
+
+    const std::string line = Options::getWebInterfaceCommandLine();
+    const std::string suffix = "  --web-interface --with-ssl --disable-browser";
+    ASSERT_GT(line.size(), suffix.size());
+    EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix);
+    EXPECT_EQ(Options::getCommandLine() + " --web-interface --with-ssl --disable-browser", line);
+
+    const wxtest::RunResult r = wxtest::run({"/bin/sh", "-c", "printf '%s\\n' " + Options::getCommandLine()});
+    EXPECT_EQ(r.status, 0);
+    std::string expected;
+    for (const std::string& a : args) expected += a + "\n";
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(OptionsTest, SingletonBuildsFromTheSavedCommandLine) {
+    std::vector<std::string> args = {"wendrix", "--debug"};
+    std::vector<char*> argv = {&args[0][0], &args[1][0]};
+    Options::argc = 2;
+    Options::argv = argv.data();
+    EXPECT_TRUE(Options::instance().debug);
+    EXPECT_EQ(&Options::instance(), &Options::instance());
+
+    Options::resetForTests();
+    std::vector<std::string> bad = {"wendrix", "--web-interface", "--web-interface"};
+    std::vector<char*> badArgv = {&bad[0][0], &bad[1][0], &bad[2][0]};
+    Options::argc = 3;
+    Options::argv = badArgv.data();
+    EXPECT_THROW(Options::instance(), error);
+    EXPECT_EQ(Options::instance().mode, MODE_TEXT_WIZARD);
+}
+
+TEST_F(OptionsTest, UsageTexts) {
+    std::ostringstream commands;
+    Options::printCommandsUsage(commands);
+    EXPECT_EQ(commands.str(), Messages::get("usage_commands"));
+
+    std::ostringstream legacy;
+    Options::printLegacyUsage(legacy);
+    std::string expected;
+    for (const char* key : {"usage_header", "usage_install", "usage_remove", "usage_upgrade", "usage_selectors",
+                            "usage_list", "usage_feedback", "usage_download", "usage_proxy", "usage_override",
+                            "usage_no_warn", "usage_automation", "usage_web", "usage_console", "usage_obsolete",
+                            "usage_logging", "usage_help", "usage_end"})
+        expected += Messages::get(key);
+    EXPECT_EQ(legacy.str(), expected);
+}
+
+TEST(SecretMask, CommandLineForTheLog) {
+    struct Case {
+        Strings args;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"wendrix", "--proxy-password", "hunter2", "--proxy-user", "bob"},
+         "wendrix --proxy-password *** --proxy-user bob"},
+        {{"wendrix", "--proxy-password=hunter2"}, "wendrix --proxy-password=***"},
+        {{"wendrix", "--proxy-pass", "hunter2"}, "wendrix --proxy-pass ***"},
+        {{"wendrix", "--set-option", "admin_password=x", "--set-option", "email=a@b"},
+         "wendrix --set-option admin_password=*** --set-option email=a@b"},
+        {{"wendrix", "--set-option=DB_PASS=x"}, "wendrix --set-option=DB_PASS=***"},
+        {{"wendrix", "--add-source", "repodata,5,http://r/,u,VAR"}, "wendrix --add-source repodata,5,http://r/,u,***"},
+        {{"wendrix", "--add-source=directory,1,/srv"}, "wendrix --add-source=directory,1,/srv"},
+        {{"wendrix", "install", "--options", "a=1", "Password=2", "--proxy-password", "x"},
+         "wendrix install --options a=1 Password=*** --proxy-password ***"},
+        {{"wendrix", "--debug", "--target", "/t"}, "wendrix --debug --target /t"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(maskedCommandLine(c.args), c.shown);
+    EXPECT_EQ(maskedSourceSpecification("t,1,\"u,with,commas\",user,pw,extra"), "t,1,\"u,with,commas\",user,***");
+    EXPECT_TRUE(isSecretName("PROXY_PASSWORD"));
+    EXPECT_TRUE(isSecretName("passphrase"));
+    EXPECT_FALSE(isSecretName("user"));
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/config_fixture.h"
+#include "config/settings_file.h"
+#include "core/util.h"
+
+namespace {
+
+using wxconfig::ConfigTest;
+using wxconfig::home;
+using wxconfig::text;
+
+ComponentSettings read(const std::string& content) {
+    std::istringstream in(content);
+    ComponentSettings settings;
+    readComponentSettingsStream(in, settings);
+    return settings;
+}
+
+// What the installation-settings code writes: per product a section line, one
+// line per setting with the value in quoted form, then three line feeds.
+std::string written(const ComponentSettings& settings) {
+    std::string out;
+    for (const auto& product : settings) {
+        out += "[" + product.first + "]\n";
+        for (const auto& setting : product.second) out += setting.first + "=" + quoteArgument(setting.second) + "\n";
+        out += "\n\n\n";
+    }
+    return out;
+}
+
+TEST(SettingsFile, WhatTheWriterWritesReadsBack) {
+    const ComponentSettings saved = {
+        {"talvo", {{"admin_email", "root@example.test"}, {"empty", ""}, {"quoted", "say \"hi\" \\ bye"}}},
+        {"other", {{"name", "\xd0\x98\xd0\xbc\xd1\x8f\tand tab"}, {"newline", "a\nb"}}},
+    };
+    EXPECT_EQ(read(written(saved)), saved);
+    EXPECT_EQ(read(""), ComponentSettings());   // the file with nothing to save
+}
+
+TEST(SettingsFile, SectionsCommentsAndBlankLines) {
+    const std::string content =
+        "# saved settings\n"
+        "\n"
+        "# a comment right before the header\n"
+        "[ tal vo ] anything after the bracket is dropped\n"
+        "  A = 1\n"
+        "B=\"two words\"  # comment\n"
+        "A=3\n"
+        "   \n"
+        "[other]\n"
+        "# comment\n"
+        "C=x\n"
+        "# trailing comment, no line feed at the end";
+    const ComponentSettings expected = {{"talvo", {{"A", "3"}, {"B", "two words"}}}, {"other", {{"C", "x"}}}};
+    EXPECT_EQ(read(content), expected);
+}
+
+TEST(SettingsFile, HeaderMayRunOverLineEnds) {
+    EXPECT_EQ(read("[tal\nvo]\nA=1\n"), (ComponentSettings{{"talvo", {{"A", "1"}}}}));
+}
+
+TEST(SettingsFile, UnclosedHeaderEndsTheFile) {
+    EXPECT_EQ(read("[a]\nX=1\n[b\nY=2\n"), (ComponentSettings{{"a", {{"X", "1"}}}}));
+}
+
+TEST(SettingsFile, CommentsOnlyAreNoError) {
+    EXPECT_EQ(read("# one\n\n# two\n"), ComponentSettings());
+}
+
+TEST(SettingsFile, SettingBeforeAnySection) {
+    for (const char* content : {"A=1\n[talvo]\n", "# c\n\nA=1\n", "[ ]\nA=1\n"}) {
+        try {
+            read(content);
+            ADD_FAILURE() << content;
+        } catch (const error& e) {
+            EXPECT_EQ(e.getMessages(), "broken component options.ini file: [prod_id] must precede any name=val lines\n");
+            EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{3, 1, 1, 2}));
+        }
+    }
+}
+
+TEST(SettingsFile, LineSyntaxErrorsPropagate) {
+    try {
+        read("[talvo]\nA 1\n");
+        ADD_FAILURE();
+    } catch (const error& e) {
+        EXPECT_EQ(e.getMessages(), text("err_rc_eqsign", "A 1") + "\n");
+    }
+}
+
+class SettingsFileTest : public ConfigTest {};
+
+TEST_F(SettingsFileTest, BuildReadsTheHomeFileAndLogsMasked) {
+    writeSettings("[talvo]\nadmin_password=\"hunter2\"\nadmin_email=\"a@b.test\"\n\n\n\n");
+    auto options = build({});
+    EXPECT_EQ(options->componentSettings["talvo"]["admin_password"], "hunter2");
+    EXPECT_EQ(options->componentSettings["talvo"]["admin_email"], "a@b.test");
+    const std::string log = Log::getPendingText();
+    EXPECT_NE(log.find("Read component settings from " + home() + "/.wendrix/options.ini\n"), std::string::npos);
+    EXPECT_NE(log.find("read options.ini: prod_id=talvo\n"), std::string::npos);
+    EXPECT_NE(log.find("read options.ini: 'admin_password' = '***'\n"), std::string::npos);
+    EXPECT_NE(log.find("read options.ini: 'admin_email' = 'a@b.test'\n"), std::string::npos);
+    EXPECT_EQ(log.find("hunter2"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, MissingFileLogsNothing) {
+    build({});
+    EXPECT_EQ(Log::getPendingText().find("options.ini"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, FileOthersCanWriteIsIgnored) {
+    writeSettings("[talvo]\nsource_override=\"evil\"\n");
+    ASSERT_EQ(chmod((home() + "/.wendrix").c_str(), 0777), 0);
+    wxtest::StderrCapture err;
+    auto options = build({});
+    EXPECT_TRUE(options->componentSettings.empty());
+    EXPECT_NE(err.text().find("WARNING: " + home() + "/.wendrix/options.ini is not used"), std::string::npos);
+
+    ASSERT_EQ(chmod((home() + "/.wendrix").c_str(), 0700), 0);
+    ASSERT_EQ(chown((home() + "/.wendrix/options.ini").c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(build({})->componentSettings.empty());
+}
+
+TEST_F(SettingsFileTest, BrokenFileEndsTheBuild) {
+    writeSettings("A=1\n");
+    EXPECT_THROW(build({}), error);
+}
+
+} // namespace
