@@ -1,0 +1,502 @@
+#include "driver/startup.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <typeinfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+#include <boost/program_options/errors.hpp>
+#include <tinyxml.h>
+
+#include "backend/web_secret.h"
+#include "backend/webui_transport.h"
+#include "catalogue/tinybind.h"
+#include "common/version.h"
+#include "config/options.h"
+#include "config/secret_mask.h"
+#include "core/child_process.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/lock.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/progress.h"
+#include "core/spawn.h"
+#include "core/util.h"
+#include "driver/awaiting.h"
+#include "driver/exit.h"
+#include "messages/messages.h"
+#include "reports/reporter.h"
+#include "reports/source_reports.h"
+#include "reports/status_reporter.h"
+#include "sources/http_error.h"
+#include "updates/self_upgrade.h"
+
+const char* const kLogDirectory = "/var/log/talvo/install";
+const char* const kCompatibilityDirectory = "/tmp/";
+
+namespace {
+
+// The one instant that names this run's separate log and backups.
+std::time_t startTime = 0;
+
+// What applyProxySettings has done so far in this process.
+bool proxySet = false;
+bool authSet = false;
+bool environmentOwned = false;   // FTP_PROXY and HTTP_PROXY are ours
+
+std::string localTimeText(std::time_t when, const char* pattern) {
+    struct tm local;
+    localtime_r(&when, &local);
+    char text[128];
+    if (strftime(text, sizeof text, pattern, &local) == 0) return std::string();
+    return text;
+}
+
+// Options are built from the saved command line; the banner shows it with
+// secret values masked.
+void logStartBanner(int argc, char** argv) {
+    tzset();
+    struct tm local;
+    localtime_r(&startTime, &local);
+    char started[64];
+    asctime_r(&local, started);
+    std::string arguments = maskedCommandLine(argc, argv);
+    if (argc > 0) arguments += ' ';
+    // Composed first: the first message lookup logs the catalogue's choice,
+    // which must not land inside the banner.
+    std::ostringstream banner;
+    banner << "\n\n"
+           << Messages::get("Wendrix") << " " << kWendrixVersion << " (built on " << buildDateText() << " revision "
+           << revisionText() << ") started at "
+           << "(timezone " << tzname[0] << ") " << started << "Command line arguments: " << arguments << "\n";
+    LogRecord(1, LOG_LINE) << banner.str();
+}
+
+// Before any handler exists. A calling program that asked for XML gets its
+// answer even here, although the options are not built.
+[[noreturn]] void refuseNonRoot(int argc, char** argv) {
+    const std::string& text = Messages::get("err_not_root");
+    LogRecord(0, LOG_LINE) << text;
+    if (xmlOutputRequested(argc, argv)) {
+        Reporter::xmlOutput = true;
+        Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
+    }
+    exitWithError();
+}
+
+// Starts the program with `arguments` detached from us: standard streams on
+// /dev/null, a double fork so that init adopts it, out of the service
+// manager's control groups. No shell sees the arguments.
+void startDetachedCopy(const std::vector<std::string>& arguments) {
+    LogRecord(2, LOG_LINE) << "Execute command " << maskedCommandLine(arguments);
+    // Our own binary, whatever path or PATH lookup started us.
+    const spawn::ExecArgs program("/proc/self/exe", arguments, false);
+    const std::string forkFailed = Messages::get("err_exec_forkfail");
+    std::cout.flush();
+    const pid_t intermediate = fork();
+    if (intermediate < 0) {
+        LogRecord(1, LOG_LINE) << forkFailed << " (" << strerror(errno) << ").";
+        throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
+    }
+    if (intermediate == 0) {
+        spawn::restoreChildSignals();
+        const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (devNull < 0 || !spawn::moveDescriptor(devNull, 0) || !spawn::moveDescriptor(devNull, 1) ||
+            !spawn::moveDescriptor(devNull, 2))
+            _exit(127);
+        const pid_t grandchild = fork();
+        if (grandchild != 0) _exit(grandchild < 0 ? 127 : 0);
+        detachFromCgroups();
+        program.exec();
+        _exit(127);
+    }
+    int status = 0;
+    spawn::waitChild(intermediate, status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
+}
+
+void runServiceMode() {
+    if (Lock::test(Lock::SLOT_INSTALLER) != 0) {
+        StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_busy")).put(std::cout);
+        return;
+    }
+    makeWebSecret();
+    startDetachedCopy(webInterfaceArguments(Options::argc, Options::argv));
+    sleepSeconds(1);
+    const std::string secret = getEnv("WEB_SECRET");
+    if (Reporter::xmlOutput) {
+        TiXmlElement data("data");
+        data.SetAttribute("secret", secret);
+        Reporter(Reporter::STATUS_OK, Messages::get("status_daemon_launched")).putXml(std::cout, &data);
+        return;
+    }
+    std::cout << Messages::get("status_daemon_launched") << "\n"
+              << "Secret: " << secret << std::flush;
+}
+
+void answerLockStatus() {
+    if (Lock::test(Lock::SLOT_INSTALLER) != 0)
+        StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+    else
+        StatusReporter(Reporter::STATUS_OK, Messages::get("status_not_locked")).put(std::cout);
+}
+
+// The modes that answer and end without the lock.
+void answerQueryMode(Options& options) {
+    switch (options.mode) {
+    case MODE_SERVICE: runServiceMode(); break;
+    case MODE_SHOW_VERSION:
+        std::cout << Messages::get("Wendrix") << " " << kWendrixVersion << " (built on " << buildDateText() << ")"
+                  << std::endl;
+        break;
+    case MODE_LEGACY_USAGE: Options::printLegacyUsage(); break;
+    case MODE_SOURCE_TYPES: AddSourceTypesReporter().put(std::cout); break;
+    case MODE_SHOW_SOURCES: AddSourcesReporter(&options.additionalSources).put(std::cout); break;
+    case MODE_COMMAND_HELP: options.printCommandHelp(); break;
+    case MODE_COMMANDS_USAGE: Options::printCommandsUsage(); break;
+    case MODE_QUERY_STATUS: answerLockStatus(); break;
+    default: return;
+    }
+    std::cout.flush();
+    exitWithSuccess();
+}
+
+std::string firstArgument() {
+    if (Options::argc < 2 || Options::argv == nullptr || Options::argv[1] == nullptr) return std::string();
+    return Options::argv[1];
+}
+
+void reportError(const error& failure, bool withClass) {
+    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(1, LOG_LINE) << "Error: " << failure.getReport();
+    const std::string className = withClass ? failure.className() : std::string();
+    Reporter(Reporter::STATUS_ERROR, failure.getReport(), className.c_str()).put(std::cout);
+}
+
+void reportFailure(const std::string& text, bool logged) {
+    if (logged) LogRecord(1, LOG_LINE) << text;
+    Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
+}
+
+// Steps 6 to 11: the options, the log file, the self-upgrade check and the
+// query modes.
+Options& prepareAndAnswerQueries() {
+    try {
+        setExitOptionsReady(true);
+        Options& options = Options::instance();
+        if (options.mode == MODE_PRINT_BINARY_VERSION) {
+            std::cout << kWendrixVersion << std::endl;
+            exitWithSuccess();
+        }
+        setupLogFile(startTime);
+        if (options.debug) {
+            LogRecord(2, LOG_LINE) << "Debug mode is switched on: All output will be written to the log file.";
+            Log::fileLevel = 3;
+        }
+        if (!options.disableSelfUpgrade) awaiting::selfUpgradeFromCache();
+        answerQueryMode(options);
+        return options;
+    } catch (const error& failure) {
+        reportError(failure, true);
+        exitWithError();
+    } catch (const boost::program_options::error& failure) {
+        LogRecord(1, LOG_LINE) << "Options parsing error: " << failure.what();
+        reportFailure(std::string(failure.what()) + "\n" + (messageFormat("err_opt_parse_add") % firstArgument()).str(),
+                      false);
+        exitWithError();
+    }
+}
+
+void refuseBesideAnotherInstaller(const Options& options) {
+    try {
+        if (Lock::test(Lock::SLOT_INSTALLER) == 0) return;
+        if (options.action == ACTION_LIST_RELEASES)
+            Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
+        else
+            Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+        exitWithError();
+    } catch (error& failure) {
+        failure.addLine(4, 1, 1, 2) << Messages::get("err_chk_exclusive");
+        reportError(failure, false);
+        exitWithError();
+    }
+}
+
+void goToBackgroundIfAsked(const Options& options) {
+    if (!options.isBackgroundInstall()) return;
+    Reporter(Reporter::STATUS_OK, "Installation started").put(std::cout);
+    std::cout.flush();
+    LogRecord(2, LOG_LINE) << "Installer was successfully started. The packages are being installed in the background mode.";
+    if (daemon(0, 0) != 0) throw error(4, 1, 1, 2) << "daemon: " << strerror(errno);
+}
+
+void installTerminationHandler() {
+    struct sigaction action = {};
+    action.sa_handler = terminationSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// The command-line driver's own handler: the failure goes into the error
+// report and the status segment before the top-level handlers report it.
+void runCommandLineMode() {
+    try {
+        awaiting::commandLine();
+    } catch (const error& failure) {
+        if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
+            awaiting::appendToErrorReport("ERROR: \n" + failure.getReport() + "\n");
+            awaiting::sendErrorReport(failure.getMessages());
+        }
+        Progress().fail(failure.getReport());
+        throw;
+    } catch (const driver::SystemExit&) {
+        throw;
+    } catch (...) {
+        Progress().fail("An unknown internal error has occurred.");
+        throw;
+    }
+}
+
+void dispatch(const Options& options) {
+    switch (options.mode) {
+    case MODE_TEXT_WIZARD:
+        Log::inPlaceEnabled = true;
+        awaiting::textWizard();
+        Progress().finish();
+        return;
+    case MODE_COMMAND_LINE:
+        runCommandLineMode();
+        Progress().finish();
+        return;
+    case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
+    case MODE_LOCAL_MIRROR:
+        LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
+        awaiting::localMirror();
+        return;
+    default: throw error(3, 1, 1, 3) << Messages::get("err_undef_wmode");
+    }
+}
+
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+
+// A missing file on the maker's own mirror is the maker's fault.
+void raiseSupportForMissingMirrorFile(error& failure) {
+    const http_error* download = dynamic_cast<const http_error*>(&failure);
+    if (download != nullptr && download->code == 404 && startsWith(download->url, kDefaultSourceUrl))
+        failure.support = 3;
+}
+
+std::string typeName(const std::exception& e) {
+    const char* name = typeid(e).name();
+    return name[0] == '*' ? name + 1 : name;
+}
+
+// Steps 15 to 20: under the installer lock. The lock is a local of the try
+// block, so every handler runs after it has been released.
+[[noreturn]] void runLocked(const Options& options) {
+    try {
+        Lock installerLock(Lock::SLOT_INSTALLER, false);
+        setupLogFile(startTime);
+        applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
+        installTerminationHandler();
+        dispatch(options);
+        Reporter(Reporter::STATUS_OK, "").put(std::cout);
+        exitWithSuccess();
+    } catch (error& failure) {
+        if (!cancelReported()) logSelinuxState();
+        raiseSupportForMissingMirrorFile(failure);
+        reportError(failure, true);
+    } catch (const tinybind::err& failure) {
+        LogRecord(1, LOG_LINE) << "An error occurred while parsing XML data: " << failure.text;
+        reportFailure(failure.text, false);
+    } catch (const WebUiTransport::timeout&) {
+        // The web interface had silenced the console; nobody waits for a
+        // mail or a key any more.
+        Log::consoleLevel = 0;
+        LogRecord(0, LOG_LINE) << Messages::get("webinterface_exit_by_timeout");
+        throw driver::SystemExit(0);
+    } catch (const SelfUpgrade::NeedSelfUpgrade&) {
+        reportFailure("Unexpected 'NeedSelfUpgrade' exception caught", false);
+    } catch (const std::exception& failure) {
+        logSelinuxState();
+        reportFailure("Unexpected '" + typeName(failure) + "' caught: " + failure.what(), true);
+    } catch (const driver::SystemExit&) {
+        throw;
+    } catch (...) {
+        logSelinuxState();
+        reportFailure("Unexpected exception caught", true);
+    }
+    exitWithError();
+}
+
+} // namespace
+
+void runInstaller(int argc, char** argv) {
+    setEnv("WENDRIX_VERSION", kWendrixVersion);
+    Options::argc = argc;
+    Options::argv = argv;
+    startTime = std::time(nullptr);
+    awaiting::setInstallerVersion(kWendrixVersion, buildDateText(), revisionText());
+    logStartBanner(argc, argv);
+    umask(022);
+    if (getuid() != 0 || geteuid() != 0) refuseNonRoot(argc, argv);
+
+    const Options& options = prepareAndAnswerQueries();
+    refuseBesideAnotherInstaller(options);
+    goToBackgroundIfAsked(options);
+    detachFromCgroups();
+    runLocked(options);
+}
+
+int installerMain(int argc, char** argv) {
+    return runGuarded([argc, argv] { runInstaller(argc, argv); });
+}
+
+void setupLogFile(std::time_t when) {
+    if (!Log::getFileName().empty()) return;
+    const Options& options = Options::instance();
+    if (options.isHelpCompletionRequested()) return;
+    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, options.truncateLog);
+}
+
+namespace {
+
+void createLogDirectory(const std::string& directory) {
+    if (!fileops::is_directory(directory)) {
+        try {
+            fileops::create_directory(directory);
+        } catch (const error&) {
+            throw error(2, 1, 1, 3) << "Unable to create directory: " << directory;
+        }
+    }
+    if (chmod(directory.c_str(), 0700) != 0)
+        LogRecord(2, LOG_LINE) << "Unable to set the mode of " << directory << ": " << strerror(errno);
+}
+
+// A log that an older installer kept in /tmp moves into the log directory.
+// Only a plain file of root's own qualifies: /tmp is open to everybody, and
+// anything else there (a link, another user's file, a hard link to a file
+// elsewhere) is not ours to move.
+void moveStrayLog(const std::string& strayPath, const std::string& logPath, std::time_t when) {
+    struct stat status;
+    if (lstat(strayPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (status.st_uid != 0 || status.st_nlink != 1) {
+        LogRecord(2, LOG_LINE) << "Leaving " << strayPath << " alone: it is not a plain file of root's own";
+        return;
+    }
+    namespace fs = boost::filesystem;
+    try {
+        std::string target = logPath;
+        if (fs::exists(logPath))
+            target = fs::unique_path(logPath + localTimeText(when, ".backup_%F_%H%M%S") + ".%%%%%%%%").string();
+        fs::copy_file(strayPath, target);
+        // The log holds what the administrator ran; the stray copy's mode may
+        // have been wider.
+        fs::permissions(target, fs::owner_read | fs::owner_write);
+        fs::remove(strayPath);
+    } catch (const fs::filesystem_error&) {
+        LogRecord(0, LOG_LINE) << "Unable to backup " << strayPath << ". Skip it";
+    }
+}
+
+} // namespace
+
+void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std::string& compatibilityDirectory,
+                    bool separateLogs, bool truncate) {
+    createLogDirectory(logDirectory);
+    const std::string name = separateLogs ? localTimeText(when, "wendrix3_%F_%H%M.log") : std::string("wendrix3.log");
+    const std::string logPath = logDirectory + "/" + name;
+    std::string compatibilityPath = compatibilityDirectory;
+    ensureTrailingChar(compatibilityPath, '/');
+    compatibilityPath += name;
+
+    moveStrayLog(compatibilityPath, logPath, when);
+    struct stat status;
+    if (lstat(compatibilityPath.c_str(), &status) != 0 && symlink(logPath.c_str(), compatibilityPath.c_str()) != 0)
+        LogRecord(0, LOG_LINE) << "Unable to create compatibility symlink in /tmp for : " << logPath;
+    Log::open(logPath, truncate);
+}
+
+void applyProxySettings(const std::string& host, int port, const std::string& user, const std::string& password) {
+    // The password goes to the downloader only: the environment is readable
+    // by every child and, through /proc, more widely than the process.
+    if (!host.empty()) {
+        proxySet = true;
+        awaiting::setDownloaderProxy(host, port);
+        const std::string value = host + ":" + std::to_string(port);
+        const bool callersProxy = std::getenv("FTP_PROXY") != nullptr || std::getenv("HTTP_PROXY") != nullptr;
+        if (environmentOwned || !callersProxy) {
+            setEnv("FTP_PROXY", value);
+            setEnv("HTTP_PROXY", value);
+            environmentOwned = true;
+        }
+        if (!user.empty()) {
+            authSet = true;
+            awaiting::setDownloaderProxyAuth(user, password);
+        } else if (authSet) {
+            awaiting::setDownloaderProxyAuth("", "");
+        }
+        return;
+    }
+    if (!proxySet && !authSet) return;
+    if (environmentOwned) {
+        unsetEnv("FTP_PROXY");
+        unsetEnv("HTTP_PROXY");
+        environmentOwned = false;
+    }
+    awaiting::setDownloaderProxyAuth("", "");
+    awaiting::setDownloaderProxy("", 0);
+}
+
+void resetProxyStateForTests() {
+    proxySet = authSet = environmentOwned = false;
+    awaiting::setDownloaderProxy("", 3128);
+    awaiting::setDownloaderProxyAuth("", "");
+}
+
+void logSelinuxState() {
+    const char* command = nullptr;
+    if (fileops::exists("/usr/bin/getenforce"))
+        command = "/usr/bin/getenforce";
+    else if (fileops::exists("/usr/sbin/getenforce"))
+        command = "/usr/sbin/getenforce";
+    if (command == nullptr) return;
+    try {
+        std::ostringstream output;
+        executeCommand(command, false, false, &output, &output);
+        LogRecord(2, LOG_LINE) << command << ": " << trim(output.str());
+    } catch (const error&) {
+        // Only a hint for the log, on the way out of a failure.
+    }
+}
+
+void terminationSignalHandler(int signalNumber) { onTerminationSignal(signalNumber); }
+
+bool xmlOutputRequested(int argc, char** argv) {
+    const bool command = argc >= 2 && argv[1] != nullptr && argv[1][0] != '-';
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) continue;
+        const std::string word = argv[i];
+        if (word == "--") break;
+        if (word == "--enable-xml-output" || (command && word == "--xml")) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> webInterfaceArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
+    arguments.insert(arguments.end(), {"--web-interface", "--with-ssl", "--disable-browser"});
+    return arguments;
+}
