@@ -6,7 +6,6 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
-#include <typeinfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,12 +13,9 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
-#include <boost/program_options/errors.hpp>
 #include <tinyxml.h>
 
 #include "backend/web_secret.h"
-#include "backend/webui_transport.h"
-#include "catalogue/tinybind.h"
 #include "common/version.h"
 #include "config/options.h"
 #include "config/secret_mask.h"
@@ -34,12 +30,11 @@
 #include "core/util.h"
 #include "driver/awaiting.h"
 #include "driver/exit.h"
+#include "driver/handlers.h"
 #include "messages/messages.h"
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
-#include "sources/http_error.h"
-#include "updates/self_upgrade.h"
 
 const char* const kLogDirectory = "/var/log/talvo/install";
 const char* const kCompatibilityDirectory = "/tmp/";
@@ -171,26 +166,11 @@ void answerQueryMode(Options& options) {
     exitWithSuccess();
 }
 
-std::string firstArgument() {
-    if (Options::argc < 2 || Options::argv == nullptr || Options::argv[1] == nullptr) return std::string();
-    return Options::argv[1];
-}
-
-void reportError(const error& failure, bool withClass) {
-    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(1, LOG_LINE) << "Error: " << failure.getReport();
-    const std::string className = withClass ? failure.className() : std::string();
-    Reporter(Reporter::STATUS_ERROR, failure.getReport(), className.c_str()).put(std::cout);
-}
-
-void reportFailure(const std::string& text, bool logged) {
-    if (logged) LogRecord(1, LOG_LINE) << text;
-    Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
-}
-
 // Steps 6 to 11: the options, the log file, the self-upgrade check and the
 // query modes.
 Options& prepareAndAnswerQueries() {
-    try {
+    Options* built = nullptr;
+    withOptionsHandlers([&built] {
         setExitOptionsReady(true);
         Options& options = Options::instance();
         if (options.mode == MODE_PRINT_BINARY_VERSION) {
@@ -204,31 +184,20 @@ Options& prepareAndAnswerQueries() {
         }
         if (!options.disableSelfUpgrade) awaiting::selfUpgradeFromCache();
         answerQueryMode(options);
-        return options;
-    } catch (const error& failure) {
-        reportError(failure, true);
-        exitWithError();
-    } catch (const boost::program_options::error& failure) {
-        LogRecord(1, LOG_LINE) << "Options parsing error: " << failure.what();
-        reportFailure(std::string(failure.what()) + "\n" + (messageFormat("err_opt_parse_add") % firstArgument()).str(),
-                      false);
-        exitWithError();
-    }
+        built = &options;
+    });
+    return *built;
 }
 
 void refuseBesideAnotherInstaller(const Options& options) {
-    try {
+    withLockTestHandlers([&options] {
         if (Lock::test(Lock::SLOT_INSTALLER) == 0) return;
         if (options.action == ACTION_LIST_RELEASES)
             Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
         else
             Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
         exitWithError();
-    } catch (error& failure) {
-        failure.addLine(4, 1, 1, 2) << Messages::get("err_chk_exclusive");
-        reportError(failure, false);
-        exitWithError();
-    }
+    });
 }
 
 void goToBackgroundIfAsked(const Options& options) {
@@ -248,26 +217,6 @@ void installTerminationHandler() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
-// The command-line driver's own handler: the failure goes into the error
-// report and the status segment before the top-level handlers report it.
-void runCommandLineMode() {
-    try {
-        awaiting::commandLine();
-    } catch (const error& failure) {
-        if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
-            awaiting::appendToErrorReport("ERROR: \n" + failure.getReport() + "\n");
-            awaiting::sendErrorReport(failure.getMessages());
-        }
-        Progress().fail(failure.getReport());
-        throw;
-    } catch (const driver::SystemExit&) {
-        throw;
-    } catch (...) {
-        Progress().fail("An unknown internal error has occurred.");
-        throw;
-    }
-}
-
 void dispatch(const Options& options) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
@@ -276,7 +225,7 @@ void dispatch(const Options& options) {
         Progress().finish();
         return;
     case MODE_COMMAND_LINE:
-        runCommandLineMode();
+        withCommandLineHandler(awaiting::commandLine);
         Progress().finish();
         return;
     case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
@@ -288,24 +237,10 @@ void dispatch(const Options& options) {
     }
 }
 
-bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
-// A missing file on the maker's own mirror is the maker's fault.
-void raiseSupportForMissingMirrorFile(error& failure) {
-    const http_error* download = dynamic_cast<const http_error*>(&failure);
-    if (download != nullptr && download->code == 404 && startsWith(download->url, kDefaultSourceUrl))
-        failure.support = 3;
-}
-
-std::string typeName(const std::exception& e) {
-    const char* name = typeid(e).name();
-    return name[0] == '*' ? name + 1 : name;
-}
-
-// Steps 15 to 20: under the installer lock. The lock is a local of the try
-// block, so every handler runs after it has been released.
+// Steps 15 to 20: under the installer lock, which every handler finds
+// released.
 [[noreturn]] void runLocked(const Options& options) {
-    try {
+    withMainHandlers([&options] {
         Lock installerLock(Lock::SLOT_INSTALLER, false);
         setupLogFile(startTime);
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
@@ -313,31 +248,9 @@ std::string typeName(const std::exception& e) {
         dispatch(options);
         Reporter(Reporter::STATUS_OK, "").put(std::cout);
         exitWithSuccess();
-    } catch (error& failure) {
-        if (!cancelReported()) logSelinuxState();
-        raiseSupportForMissingMirrorFile(failure);
-        reportError(failure, true);
-    } catch (const tinybind::err& failure) {
-        LogRecord(1, LOG_LINE) << "An error occurred while parsing XML data: " << failure.text;
-        reportFailure(failure.text, false);
-    } catch (const WebUiTransport::timeout&) {
-        // The web interface had silenced the console; nobody waits for a
-        // mail or a key any more.
-        Log::consoleLevel = 0;
-        LogRecord(0, LOG_LINE) << Messages::get("webinterface_exit_by_timeout");
-        throw driver::SystemExit(0);
-    } catch (const SelfUpgrade::NeedSelfUpgrade&) {
-        reportFailure("Unexpected 'NeedSelfUpgrade' exception caught", false);
-    } catch (const std::exception& failure) {
-        logSelinuxState();
-        reportFailure("Unexpected '" + typeName(failure) + "' caught: " + failure.what(), true);
-    } catch (const driver::SystemExit&) {
-        throw;
-    } catch (...) {
-        logSelinuxState();
-        reportFailure("Unexpected exception caught", true);
-    }
-    exitWithError();
+    });
+    // The body ends only by an exit; reaching here is a fault of ours.
+    throw internalError("main", __LINE__);
 }
 
 } // namespace
