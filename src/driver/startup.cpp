@@ -297,6 +297,57 @@ void createLogDirectory(const std::string& directory) {
         LogRecord(2, LOG_LINE) << "Unable to set the mode of " << directory << ": " << strerror(errno);
 }
 
+class Descriptor {
+public:
+    explicit Descriptor(int fd_) : fd(fd_) {}
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd; }
+    // Closes now, reporting whether the data reached the file.
+    bool closeChecked() {
+        const int open = fd;
+        fd = -1;
+        return close(open) == 0;
+    }
+
+private:
+    int fd;
+};
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies into a new file of mode 0600, never over an existing one. The
+// bytes are copied by hand: /tmp and /var/log are often different file
+// systems, which the kernel's in-place copy does not span. A failed copy
+// leaves no file behind that the log could then be appended to.
+bool copyToNewFile(const std::string& from, const std::string& to) {
+    Descriptor in(open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.get() < 0) return false;
+    Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0) return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 && out.closeChecked()) return true;
+        if (n <= 0 || !writeAll(out.get(), buffer, static_cast<size_t>(n))) break;
+    }
+    unlink(to.c_str());
+    return false;
+}
+
 // A log that an older installer kept in /tmp moves into the log directory.
 // Only a plain file of root's own qualifies: /tmp is open to everybody, and
 // anything else there (a link, another user's file, a hard link to a file
@@ -308,19 +359,18 @@ void moveStrayLog(const std::string& strayPath, const std::string& logPath, std:
         LogRecord(2, LOG_LINE) << "Leaving " << strayPath << " alone: it is not a plain file of root's own";
         return;
     }
-    namespace fs = boost::filesystem;
-    try {
-        std::string target = logPath;
-        if (fs::exists(logPath))
-            target = fs::unique_path(logPath + localTimeText(when, ".backup_%F_%H%M%S") + ".%%%%%%%%").string();
-        fs::copy_file(strayPath, target);
-        // The log holds what the administrator ran; the stray copy's mode may
-        // have been wider.
-        fs::permissions(target, fs::owner_read | fs::owner_write);
-        fs::remove(strayPath);
-    } catch (const fs::filesystem_error&) {
-        LogRecord(0, LOG_LINE) << "Unable to backup " << strayPath << ". Skip it";
+    std::string target = logPath;
+    struct stat existing;
+    if (lstat(logPath.c_str(), &existing) == 0) {
+        try {
+            target = boost::filesystem::unique_path(logPath + localTimeText(when, ".backup_%F_%H%M%S") + ".%%%%%%%%")
+                         .string();
+        } catch (const boost::filesystem::filesystem_error&) {
+            target.clear();
+        }
     }
+    if (target.empty() || !copyToNewFile(strayPath, target) || unlink(strayPath.c_str()) != 0)
+        LogRecord(0, LOG_LINE) << "Unable to backup " << strayPath << ". Skip it";
 }
 
 } // namespace
