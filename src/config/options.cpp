@@ -18,7 +18,7 @@
 #include "messages/messages.h"
 
 const char* const kDefaultProductId = "talvo";
-const char* const kDefaultSourceUrl = "https://autoinstall.talvo.example/";
+const char* const kDefaultSourceUrl = "https://updates.talvo.example/";
 
 int Options::argc = 0;
 char** Options::argv = nullptr;
