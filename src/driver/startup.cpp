@@ -57,8 +57,8 @@ std::string localTimeText(std::time_t when, const char* pattern) {
     return text;
 }
 
-// Options are built from the saved command line; the banner shows it with
-// secret values masked.
+// The banner reaches the log file and the mailed summary: the command line in
+// it has its secret values masked.
 void logStartBanner(int argc, char** argv) {
     tzset();
     struct tm local;
