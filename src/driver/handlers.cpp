@@ -89,6 +89,9 @@ void withMainHandlers(const std::function<void()>& body) {
     } catch (const tinybind::err& failure) {
         LogRecord(1, LOG_LINE) << "An error occurred while parsing XML data: " << failure.text;
         reportFailure(failure.text, false);
+        // The resolver's restart signal, PkgManager::unhappy, gets its handler
+        // here when the resolver exists: it reports "Unexpected 'unhappy'
+        // exception caught" without a log line.
     } catch (const WebUiTransport::timeout&) {
         // The web interface had silenced the console. Nobody waits for a
         // mail or a key any more: the process just ends.
