@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+// Services that start-up and the exit handling call but that are not part of
+// the program yet. Each function stands where the real call belongs; when
+// the service arrives, its body here becomes that call (or the call site
+// calls the service directly and the function goes).
+namespace awaiting {
+
+// SelfUpgrade::runFromCache: switch to a newer installer from the
+// self-upgrade cache. Does nothing for now.
+void selfUpgradeFromCache();
+
+// ReportError::set_installer_version: the error report's header. Does
+// nothing for now.
+void setInstallerVersion(const std::string& version, const std::string& date, const std::string& revision);
+
+// ExecutionSummary(-1) << text: appends to the error report without logging.
+// Does nothing for now.
+void appendToErrorReport(const std::string& text);
+
+// ReportError::send: hands the error report to the error-report utility.
+// Does nothing for now.
+void sendErrorReport(const std::string& messages);
+
+// Downloader::setProxy and Downloader::setProxyAuth: the proxy of every
+// download. Kept here, and readable, until the downloader takes them.
+struct DownloaderProxy {
+    std::string host;
+    int port = 3128;
+    std::string user;
+    std::string password;
+};
+void setDownloaderProxy(const std::string& host, int port);
+void setDownloaderProxyAuth(const std::string& user, const std::string& password);
+const DownloaderProxy& downloaderProxy();
+
+// The drivers. Until each exists, dispatching to it is an internal error:
+// the run must not look like a success.
+void textWizard();        // driver::work_interactive
+void commandLine();       // runCommandLineMode
+void webInterface();      // driver::web_ui
+void localMirror();       // runMirrorMode
+
+} // namespace awaiting

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class error;
+
+// The layered handlers of the installer's run. Each runs its body and turns
+// what escapes it into a log line, a report on standard output and
+// exitWithError; a driver::SystemExit passes every one of them unchanged.
+
+// The options, the log file, the self-upgrade check and the query modes.
+void withOptionsHandlers(const std::function<void()>& body);
+
+// The test whether another installer runs: its failure is reported with the
+// line err_chk_exclusive added.
+void withLockTestHandlers(const std::function<void()>& body);
+
+// Everything under the installer lock. The body's locals, the lock among
+// them, are gone before a handler reports.
+void withMainHandlers(const std::function<void()>& body);
+
+// Around the command-line driver: a failure goes into the error report and
+// the status segment, then travels on to withMainHandlers.
+void withCommandLineHandler(const std::function<void()>& body);
+
+// A missing file on the maker's own mirror needs the maker's support.
+void raiseSupportForMissingMirrorFile(error& failure);

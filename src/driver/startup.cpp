@@ -1,0 +1,465 @@
+#include "driver/startup.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+#include <tinyxml.h>
+
+#include "backend/web_secret.h"
+#include "common/version.h"
+#include "config/options.h"
+#include "config/secret_mask.h"
+#include "core/child_process.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/lock.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/progress.h"
+#include "core/spawn.h"
+#include "core/util.h"
+#include "driver/awaiting.h"
+#include "driver/exit.h"
+#include "driver/handlers.h"
+#include "messages/messages.h"
+#include "reports/reporter.h"
+#include "reports/source_reports.h"
+#include "reports/status_reporter.h"
+
+const char* const kLogDirectory = "/var/log/talvo/install";
+const char* const kCompatibilityDirectory = "/tmp/";
+
+namespace {
+
+// The one instant that names this run's separate log and backups.
+std::time_t startTime = 0;
+
+// What applyProxySettings has done so far in this process.
+bool proxySet = false;
+bool authSet = false;
+bool environmentOwned = false;   // FTP_PROXY and HTTP_PROXY are ours
+
+std::string localTimeText(std::time_t when, const char* pattern) {
+    struct tm local;
+    localtime_r(&when, &local);
+    char text[128];
+    if (strftime(text, sizeof text, pattern, &local) == 0) return std::string();
+    return text;
+}
+
+// The banner reaches the log file and the mailed summary: the command line in
+// it has its secret values masked.
+void logStartBanner(int argc, char** argv) {
+    tzset();
+    struct tm local;
+    localtime_r(&startTime, &local);
+    char started[64];
+    asctime_r(&local, started);
+    std::string arguments = maskedCommandLine(argc, argv);
+    if (argc > 0) arguments += ' ';
+    // Composed first: the first message lookup logs the catalogue's choice,
+    // which must not land inside the banner.
+    std::ostringstream banner;
+    banner << "\n\n"
+           << Messages::get("Wendrix") << " " << kWendrixVersion << " (built on " << buildDateText() << " revision "
+           << revisionText() << ") started at "
+           << "(timezone " << tzname[0] << ") " << started << "Command line arguments: " << arguments << "\n";
+    LogRecord(1, LOG_LINE) << banner.str();
+}
+
+// Before any handler exists. A calling program that asked for XML gets its
+// answer even here, although the options are not built.
+[[noreturn]] void refuseNonRoot(int argc, char** argv) {
+    const std::string& text = Messages::get("err_not_root");
+    LogRecord(0, LOG_LINE) << text;
+    if (xmlOutputRequested(argc, argv)) {
+        Reporter::xmlOutput = true;
+        Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
+    }
+    exitWithError();
+}
+
+// Starts the program with `arguments` detached from us: standard streams on
+// /dev/null, a double fork so that init adopts it, out of the service
+// manager's control groups. No shell sees the arguments.
+void startDetachedCopy(const std::vector<std::string>& arguments) {
+    LogRecord(2, LOG_LINE) << "Execute command " << maskedCommandLine(arguments);
+    // Our own binary, whatever path or PATH lookup started us.
+    const spawn::ExecArgs program("/proc/self/exe", arguments, false);
+    const std::string forkFailed = Messages::get("err_exec_forkfail");
+    std::cout.flush();
+    const pid_t intermediate = fork();
+    if (intermediate < 0) {
+        LogRecord(1, LOG_LINE) << forkFailed << " (" << strerror(errno) << ").";
+        throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
+    }
+    if (intermediate == 0) {
+        spawn::restoreChildSignals();
+        const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (devNull < 0 || !spawn::moveDescriptor(devNull, 0) || !spawn::moveDescriptor(devNull, 1) ||
+            !spawn::moveDescriptor(devNull, 2))
+            _exit(127);
+        const pid_t grandchild = fork();
+        if (grandchild != 0) _exit(grandchild < 0 ? 127 : 0);
+        detachFromCgroups();
+        program.exec();
+        _exit(127);
+    }
+    int status = 0;
+    spawn::waitChild(intermediate, status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
+}
+
+void runServiceMode() {
+    if (Lock::test(Lock::SLOT_INSTALLER) != 0) {
+        StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_busy")).put(std::cout);
+        return;
+    }
+    makeWebSecret();
+    startDetachedCopy(webInterfaceArguments(Options::argc, Options::argv));
+    sleepSeconds(1);
+    const std::string secret = getEnv("WEB_SECRET");
+    if (Reporter::xmlOutput) {
+        TiXmlElement data("data");
+        data.SetAttribute("secret", secret);
+        Reporter(Reporter::STATUS_OK, Messages::get("status_daemon_launched")).putXml(std::cout, &data);
+        return;
+    }
+    std::cout << Messages::get("status_daemon_launched") << "\n"
+              << "Secret: " << secret << std::flush;
+}
+
+void answerLockStatus() {
+    if (Lock::test(Lock::SLOT_INSTALLER) != 0)
+        StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+    else
+        StatusReporter(Reporter::STATUS_OK, Messages::get("status_not_locked")).put(std::cout);
+}
+
+// The modes that answer and end without the lock.
+void answerQueryMode(Options& options) {
+    switch (options.mode) {
+    case MODE_SERVICE: runServiceMode(); break;
+    case MODE_SHOW_VERSION:
+        std::cout << Messages::get("Wendrix") << " " << kWendrixVersion << " (built on " << buildDateText() << ")"
+                  << std::endl;
+        break;
+    case MODE_LEGACY_USAGE: Options::printLegacyUsage(); break;
+    case MODE_SOURCE_TYPES: AddSourceTypesReporter().put(std::cout); break;
+    case MODE_SHOW_SOURCES: AddSourcesReporter(&options.additionalSources).put(std::cout); break;
+    case MODE_COMMAND_HELP: options.printCommandHelp(); break;
+    case MODE_COMMANDS_USAGE: Options::printCommandsUsage(); break;
+    case MODE_QUERY_STATUS: answerLockStatus(); break;
+    default: return;
+    }
+    std::cout.flush();
+    exitWithSuccess();
+}
+
+// Steps 6 to 11: the options, the log file, the self-upgrade check and the
+// query modes.
+Options& prepareAndAnswerQueries() {
+    Options* built = nullptr;
+    withOptionsHandlers([&built] {
+        setExitOptionsReady(true);
+        Options& options = Options::instance();
+        if (options.mode == MODE_PRINT_BINARY_VERSION) {
+            std::cout << kWendrixVersion << std::endl;
+            exitWithSuccess();
+        }
+        setupLogFile(startTime);
+        if (options.debug) {
+            LogRecord(2, LOG_LINE) << "Debug mode is switched on: All output will be written to the log file.";
+            Log::fileLevel = 3;
+        }
+        if (!options.disableSelfUpgrade) awaiting::selfUpgradeFromCache();
+        answerQueryMode(options);
+        built = &options;
+    });
+    return *built;
+}
+
+void refuseBesideAnotherInstaller(const Options& options) {
+    withLockTestHandlers([&options] {
+        if (Lock::test(Lock::SLOT_INSTALLER) == 0) return;
+        if (options.action == ACTION_LIST_RELEASES)
+            Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
+        else
+            Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+        exitWithError();
+    });
+}
+
+void goToBackgroundIfAsked(const Options& options) {
+    if (!options.isBackgroundInstall()) return;
+    Reporter(Reporter::STATUS_OK, "Installation started").put(std::cout);
+    std::cout.flush();
+    LogRecord(2, LOG_LINE) << "Installer was successfully started. The packages are being installed in the background mode.";
+    if (daemon(0, 0) != 0) throw error(4, 1, 1, 2) << "daemon: " << strerror(errno);
+}
+
+void installTerminationHandler() {
+    struct sigaction action = {};
+    action.sa_handler = terminationSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+void dispatch(const Options& options) {
+    switch (options.mode) {
+    case MODE_TEXT_WIZARD:
+        Log::inPlaceEnabled = true;
+        awaiting::textWizard();
+        Progress().finish();
+        return;
+    case MODE_COMMAND_LINE:
+        withCommandLineHandler(awaiting::commandLine);
+        Progress().finish();
+        return;
+    case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
+    case MODE_LOCAL_MIRROR:
+        LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
+        awaiting::localMirror();
+        return;
+    default: throw error(3, 1, 1, 3) << Messages::get("err_undef_wmode");
+    }
+}
+
+// Steps 15 to 20: under the installer lock, which every handler finds
+// released.
+[[noreturn]] void runLocked(const Options& options) {
+    withMainHandlers([&options] {
+        Lock installerLock(Lock::SLOT_INSTALLER, false);
+        setupLogFile(startTime);
+        applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
+        installTerminationHandler();
+        dispatch(options);
+        Reporter(Reporter::STATUS_OK, "").put(std::cout);
+        exitWithSuccess();
+    });
+    // The body ends only by an exit; reaching here is a fault of ours.
+    throw internalError("main", __LINE__);
+}
+
+} // namespace
+
+void runInstaller(int argc, char** argv) {
+    setEnv("WENDRIX_VERSION", kWendrixVersion);
+    Options::argc = argc;
+    Options::argv = argv;
+    startTime = std::time(nullptr);
+    awaiting::setInstallerVersion(kWendrixVersion, buildDateText(), revisionText());
+    logStartBanner(argc, argv);
+    umask(022);
+    if (getuid() != 0 || geteuid() != 0) refuseNonRoot(argc, argv);
+
+    const Options& options = prepareAndAnswerQueries();
+    refuseBesideAnotherInstaller(options);
+    goToBackgroundIfAsked(options);
+    detachFromCgroups();
+    runLocked(options);
+}
+
+int installerMain(int argc, char** argv) {
+    return runGuarded([argc, argv] { runInstaller(argc, argv); });
+}
+
+void setupLogFile(std::time_t when) {
+    if (!Log::getFileName().empty()) return;
+    const Options& options = Options::instance();
+    if (options.isHelpCompletionRequested()) return;
+    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, options.truncateLog);
+}
+
+namespace {
+
+void createLogDirectory(const std::string& directory) {
+    if (!fileops::is_directory(directory)) {
+        try {
+            fileops::create_directory(directory);
+        } catch (const error&) {
+            throw error(2, 1, 1, 3) << "Unable to create directory: " << directory;
+        }
+    }
+    if (chmod(directory.c_str(), 0700) != 0)
+        LogRecord(2, LOG_LINE) << "Unable to set the mode of " << directory << ": " << strerror(errno);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd_) : fd(fd_) {}
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd; }
+    // Closes now, reporting whether the data reached the file.
+    bool closeChecked() {
+        const int open = fd;
+        fd = -1;
+        return close(open) == 0;
+    }
+
+private:
+    int fd;
+};
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies into a new file of mode 0600, never over an existing one. The
+// bytes are copied by hand: /tmp and /var/log are often different file
+// systems, which the kernel's in-place copy does not span. A failed copy
+// leaves no file behind that the log could then be appended to.
+bool copyToNewFile(const std::string& from, const std::string& to) {
+    Descriptor in(open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.get() < 0) return false;
+    Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0) return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 && out.closeChecked()) return true;
+        if (n <= 0 || !writeAll(out.get(), buffer, static_cast<size_t>(n))) break;
+    }
+    unlink(to.c_str());
+    return false;
+}
+
+// A log that an older installer kept in /tmp moves into the log directory.
+// Only a plain file of root's own qualifies: /tmp is open to everybody, and
+// anything else there (a link, another user's file, a hard link to a file
+// elsewhere) is not ours to move.
+void moveStrayLog(const std::string& strayPath, const std::string& logPath, std::time_t when) {
+    struct stat status;
+    if (lstat(strayPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (status.st_uid != 0 || status.st_nlink != 1) {
+        LogRecord(2, LOG_LINE) << "Leaving " << strayPath << " alone: it is not a plain file of root's own";
+        return;
+    }
+    std::string target = logPath;
+    struct stat existing;
+    if (lstat(logPath.c_str(), &existing) == 0) {
+        try {
+            target = boost::filesystem::unique_path(logPath + localTimeText(when, ".backup_%F_%H%M%S") + ".%%%%%%%%")
+                         .string();
+        } catch (const boost::filesystem::filesystem_error&) {
+            target.clear();
+        }
+    }
+    if (target.empty() || !copyToNewFile(strayPath, target) || unlink(strayPath.c_str()) != 0)
+        LogRecord(0, LOG_LINE) << "Unable to backup " << strayPath << ". Skip it";
+}
+
+} // namespace
+
+void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std::string& compatibilityDirectory,
+                    bool separateLogs, bool truncate) {
+    createLogDirectory(logDirectory);
+    const std::string name = separateLogs ? localTimeText(when, "wendrix3_%F_%H%M.log") : std::string("wendrix3.log");
+    const std::string logPath = logDirectory + "/" + name;
+    std::string compatibilityPath = compatibilityDirectory;
+    ensureTrailingChar(compatibilityPath, '/');
+    compatibilityPath += name;
+
+    moveStrayLog(compatibilityPath, logPath, when);
+    struct stat status;
+    if (lstat(compatibilityPath.c_str(), &status) != 0 && symlink(logPath.c_str(), compatibilityPath.c_str()) != 0)
+        LogRecord(0, LOG_LINE) << "Unable to create compatibility symlink in /tmp for : " << logPath;
+    Log::open(logPath, truncate);
+}
+
+void applyProxySettings(const std::string& host, int port, const std::string& user, const std::string& password) {
+    // The password goes to the downloader only: the environment is readable
+    // by every child and, through /proc, more widely than the process.
+    if (!host.empty()) {
+        proxySet = true;
+        awaiting::setDownloaderProxy(host, port);
+        const std::string value = host + ":" + std::to_string(port);
+        const bool callersProxy = std::getenv("FTP_PROXY") != nullptr || std::getenv("HTTP_PROXY") != nullptr;
+        if (environmentOwned || !callersProxy) {
+            setEnv("FTP_PROXY", value);
+            setEnv("HTTP_PROXY", value);
+            environmentOwned = true;
+        }
+        if (!user.empty()) {
+            authSet = true;
+            awaiting::setDownloaderProxyAuth(user, password);
+        } else if (authSet) {
+            awaiting::setDownloaderProxyAuth("", "");
+        }
+        return;
+    }
+    if (!proxySet && !authSet) return;
+    if (environmentOwned) {
+        unsetEnv("FTP_PROXY");
+        unsetEnv("HTTP_PROXY");
+        environmentOwned = false;
+    }
+    awaiting::setDownloaderProxyAuth("", "");
+    awaiting::setDownloaderProxy("", 0);
+}
+
+void resetProxyStateForTests() {
+    proxySet = authSet = environmentOwned = false;
+    awaiting::setDownloaderProxy("", 3128);
+    awaiting::setDownloaderProxyAuth("", "");
+}
+
+void logSelinuxState() {
+    const char* command = nullptr;
+    if (fileops::exists("/usr/bin/getenforce"))
+        command = "/usr/bin/getenforce";
+    else if (fileops::exists("/usr/sbin/getenforce"))
+        command = "/usr/sbin/getenforce";
+    if (command == nullptr) return;
+    try {
+        std::ostringstream output;
+        executeCommand(command, false, false, &output, &output);
+        LogRecord(2, LOG_LINE) << command << ": " << trim(output.str());
+    } catch (const error&) {
+        // Only a hint for the log, on the way out of a failure.
+    }
+}
+
+void terminationSignalHandler(int signalNumber) { onTerminationSignal(signalNumber); }
+
+bool xmlOutputRequested(int argc, char** argv) {
+    const bool command = argc >= 2 && argv[1] != nullptr && argv[1][0] != '-';
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) continue;
+        const std::string word = argv[i];
+        if (word == "--") break;
+        if (word == "--enable-xml-output" || (command && word == "--xml")) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> webInterfaceArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
+    arguments.insert(arguments.end(), {"--web-interface", "--with-ssl", "--disable-browser"});
+    return arguments;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+// The body of the installer process: prepares the process, builds the
+// options, answers the query modes, takes the installer lock and hands
+// control to one driver. Never returns: every way out is an exception, a
+// driver::SystemExit on a planned exit.
+[[noreturn]] void runInstaller(int argc, char** argv);
+
+// main: runInstaller inside the outermost handler; the process's exit status.
+int installerMain(int argc, char** argv);
+
+// Where the log lives, and where older installers kept it.
+extern const char* const kLogDirectory;         // "/var/log/talvo/install"
+extern const char* const kCompatibilityDirectory; // "/tmp/"
+
+// Opens the log file once (nothing when one is open, or when only help
+// completion is printed): creates the log directory with mode 0700, moves a
+// stray log left in /tmp by an older installer into it, links the old place
+// to the log and opens the log. `startTime` names separate logs and backups.
+void setupLogFile(std::time_t startTime);
+// The same with the directories given (tests).
+void setupLogFileIn(std::time_t startTime, const std::string& logDirectory, const std::string& compatibilityDirectory,
+                    bool separateLogs, bool truncate);
+
+// Hands the proxy to the downloader and, unless the caller's environment
+// names a proxy, sets FTP_PROXY and HTTP_PROXY; an empty host clears what
+// this process set before.
+void applyProxySettings(const std::string& host, int port, const std::string& user, const std::string& password);
+void resetProxyStateForTests();
+
+// Writes the SELinux state into the log; never raises an `error`.
+void logSelinuxState();
+
+// SIGINT and SIGHUP: records the request for the next cancellation point.
+void terminationSignalHandler(int signalNumber);
+
+// Whether the command line asks for XML answers. Read before the options are
+// built, for the one answer given before that (a user who is not root).
+bool xmlOutputRequested(int argc, char** argv);
+
+// The command line of the web-interface copy that the service mode starts:
+// the own arguments and the three it adds.
+std::vector<std::string> webInterfaceArguments(int argc, char** argv);

@@ -1,0 +1,288 @@
+#include "reports/status_server.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <tinyxml.h>
+
+#include "config/options.h"
+#include "core/child_process.h"
+#include "core/error.h"
+#include "core/lock.h"
+#include "core/log.h"
+#include "core/progress.h"
+#include "messages/messages.h"
+
+const char* const kStatusAnswerParseError = "<error text=\"error parse request\" />";
+const char* const kStatusAnswerNoCookie = "<error text=\"not specified secure cookie in request\" />";
+const char* const kStatusAnswerBadCookie = "<error text=\"secure cookie don't match\" />";
+
+namespace {
+
+// Written by the signal handlers, read by the serving loop.
+volatile sig_atomic_t stopFlag = 0;
+volatile sig_atomic_t alarmCount = 0;
+
+// The first alarm comes after this many seconds, then one a minute; the
+// alarm after kLastAlarm further ones ends the server (3 + 21 * 60 = 1263 s).
+constexpr unsigned kFirstAlarmSeconds = 3;
+constexpr unsigned kAlarmSeconds = 60;
+constexpr int kLastAlarm = 20;
+
+class Socket {
+public:
+    explicit Socket(int fd_) : fd(fd_) {}
+    ~Socket() {
+        if (fd >= 0) close(fd);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+// Compares in time independent of where the texts differ.
+bool sameSecret(const std::string& presented, const std::string& expected) {
+    if (presented.size() != expected.size()) return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < presented.size(); ++i)
+        difference |= static_cast<unsigned char>(presented[i] ^ expected[i]);
+    return difference == 0;
+}
+
+void setHandler(int signalNumber, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;   // no restart: a signal must interrupt accept()
+    sigaction(signalNumber, &action, nullptr);
+}
+
+error serverError(const char* what) {
+    return error(0, 0, 0, 0) << what << strerror(errno);
+}
+
+int listenOnStatusPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw serverError("ERROR opening socket: ");
+    // Our own earlier server leaves its closed connections in TIME_WAIT on
+    // this port; they must not keep the next installation's server out.
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(kStatusServerPort);
+    if (bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) != 0) {
+        const error failure = serverError("ERROR on binding: ");
+        close(fd);
+        throw failure;
+    }
+    if (listen(fd, 5) != 0) {
+        const error failure = serverError("ERROR listen on socket: ");
+        close(fd);
+        throw failure;
+    }
+    return fd;
+}
+
+double monotonicSeconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void writeAnswer(int client, const std::string& answer) {
+    // A client that never reads must not hold the server either.
+    struct timeval limit = {kStatusRequestSeconds, 0};
+    setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    size_t written = 0;
+    while (written < answer.size()) {
+        const ssize_t n = send(client, answer.data() + written, answer.size() - written, MSG_NOSIGNAL);
+        if (n >= 0) {
+            written += static_cast<size_t>(n);
+            continue;
+        }
+        if (errno == EINTR) continue;
+        // The client went away or stalled: its loss, not the server's end.
+        if (errno == EPIPE || errno == ECONNRESET || errno == EAGAIN || errno == EWOULDBLOCK) return;
+        throw serverError("ERROR writing to socket: ");
+    }
+}
+
+void serve(int listener) {
+    while (stopFlag == 0) {
+        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            throw serverError("ERROR on accept: ");
+        }
+        Socket client(fd);
+        const std::optional<std::string> request = readStatusRequest(client.get());
+        const std::string answer = request ? answerStatusRequest(*request) : kStatusAnswerParseError;
+        writeAnswer(client.get(), answer);
+    }
+}
+
+void removeSegment() {
+    StatusSharedMemory shm;
+    shm.remove();
+}
+
+} // namespace
+
+void onStatusServerTerm(int) { stopFlag = 1; }
+
+void onStatusServerAlarm(int) {
+    const int before = alarmCount;
+    alarmCount = before + 1;
+    if (before <= kLastAlarm)
+        alarm(kAlarmSeconds);
+    else
+        stopFlag = 1;
+}
+
+bool statusServerStopRequested() { return stopFlag != 0; }
+
+void resetStatusServerStateForTests() {
+    stopFlag = 0;
+    alarmCount = 0;
+}
+
+TiXmlElement makeProgressElement(const StatusBlock& block) {
+    TiXmlElement progress("progress");
+    if (block.finished != 0) progress.SetAttribute("finished", "true");
+    if (block.failed != 0) {
+        progress.SetAttribute("failed", "true");
+        TiXmlElement failure("error");
+        failure.InsertEndChild(TiXmlText(statusText(block.error)));
+        progress.InsertEndChild(failure);
+    }
+    TiXmlElement stage("stage");
+    stage.SetAttribute("stage", std::to_string(block.stage));
+    stage.SetAttribute("stage_n", std::to_string(block.stage_n));
+    stage.SetAttribute("id", statusText(block.stage_id));
+    stage.SetAttribute("title", statusText(block.stage_title));
+    progress.InsertEndChild(stage);
+    TiXmlElement step("step");
+    step.SetAttribute("step", std::to_string(block.step));
+    step.SetAttribute("step_n", std::to_string(block.step_n));
+    step.SetAttribute("id", statusText(block.step_id));
+    step.SetAttribute("title", statusText(block.step_title));
+    progress.InsertEndChild(step);
+    return progress;
+}
+
+std::optional<std::string> readStatusRequest(int socket) {
+    std::string request;
+    const double deadline = monotonicSeconds() + kStatusRequestSeconds;
+    for (;;) {
+        const double remaining = deadline - monotonicSeconds();
+        if (remaining <= 0) return std::nullopt;
+        struct pollfd ready = {socket, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(remaining * 1000) + 1);
+        if (polled == 0) continue;   // the deadline test ends it
+        if (polled < 0 && errno == EINTR) continue;
+        char piece[32];
+        const ssize_t n = polled < 0 ? -1 : read(socket, piece, sizeof piece);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::cerr << "ERROR reading from socket: " << strerror(errno) << std::endl;
+            return request;
+        }
+        if (n == 0) return request;
+        request.append(piece, static_cast<size_t>(n));
+        if (request.size() > kMaxStatusRequestBytes) return std::nullopt;
+    }
+}
+
+std::string answerStatusRequest(const std::string& request) {
+    TiXmlDocument document;
+    document.Parse(request.c_str());
+    if (document.Error()) return kStatusAnswerParseError;
+
+    const std::unique_ptr<StatusBlock> block = StatusSharedMemory::copy();
+    const std::string cookie = statusText(block->cookie);
+    if (!cookie.empty()) {
+        // A document without any element presents no cookie either.
+        const TiXmlElement* first = document.FirstChildElement();
+        const std::string* presented = first == nullptr ? nullptr : first->Attribute(std::string("cookie"));
+        if (presented == nullptr) return kStatusAnswerNoCookie;
+        if (!sameSecret(*presented, cookie)) return kStatusAnswerBadCookie;
+    }
+    const TiXmlElement progress = makeProgressElement(*block);
+    if (block->finished != 0) stopFlag = 1;
+    std::ostringstream answer;
+    answer << progress;
+    return answer.str();
+}
+
+void runStatusServer() {
+    if (daemon(0, 0) != 0) throw serverError("ERROR in daemon(): ");
+    detachFromCgroups();
+    // Held until the process ends: the server is found as its holder.
+    Lock serverLock(Lock::SLOT_STATUS_SERVER, false);
+    Socket listener(listenOnStatusPort());
+
+    setHandler(SIGALRM, onStatusServerAlarm);
+    setHandler(SIGTERM, onStatusServerTerm);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    signal(SIGPIPE, SIG_IGN);
+    stopFlag = 0;
+    alarmCount = 0;
+    alarm(kFirstAlarmSeconds);
+
+    serve(listener.get());
+    removeSegment();
+    // A copy of the installer: its exit handlers and buffers are not ours.
+    _exit(0);
+}
+
+void startStatusServer() { startStatusServer(Options::instance().statusCookie); }
+
+void startStatusServer(const std::string& cookie) {
+    Progress().setCookie(cookie);
+    if (const pid_t running = Lock::test(Lock::SLOT_STATUS_SERVER)) {
+        LogRecord(2, LOG_LINE) << "Server for reporting status is already running: pid=" << running;
+        return;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        LogRecord(2, LOG_LINE) << "Can't run server for reporting status: fork fails: " << strerror(errno);
+        throw error(4, 1, 1, 2) << Messages::get("err_start_remote_monitor_server");
+    }
+    if (child == 0) {
+        try {
+            runStatusServer();
+        } catch (const error& e) {
+            std::cerr << "Error in Status reporting server: " << e.getMessages() << std::endl;
+        } catch (const std::exception& e) {
+            std::cerr << "Error in Status reporting server: " << e.what() << std::endl;
+        } catch (...) {
+            std::cerr << "Unknown error in Status reporting server" << std::endl;
+        }
+        _exit(1);
+    }
+    LogRecord(2, LOG_LINE) << "Server for reporting status run OK: pid=" << child;
+    // The child only turns into the daemon and leaves at once; reap it.
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void stopStatusServer() {
+    if (const pid_t server = Lock::test(Lock::SLOT_STATUS_SERVER)) kill(server, SIGTERM);
+}

@@ -1,0 +1,413 @@
+// The installer program run as a person or a calling program runs it: a
+// separate process in the test's private namespaces, judged by its output,
+// exit status and files.
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "config/options.h"
+#include "core/hostname.h"
+#include "core/lock.h"
+#include "core/message_format.h"
+#include "core/progress.h"
+#include "messages/messages.h"
+#include "support/installer_runs.h"
+#include "support/processes.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kLogDir = "/var/log/talvo/install";
+const std::string kLog = kLogDir + "/wendrix3.log";
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+
+std::string text(const char* key) { return Messages::get(key); }
+
+mode_t modeOf(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+std::string linkTarget(const std::string& path) {
+    char target[4096];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target);
+    return n < 0 ? std::string() : std::string(target, static_cast<size_t>(n));
+}
+
+std::string logText() { return wxtest::exists(kLog) ? wxtest::readFile(kLog) : std::string(); }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class ProgramTest : public ::testing::Test {
+protected:
+    // The program leaves the service manager's control groups: a fake tree
+    // shows that it did, and keeps the machine's groups out of reach.
+    wxtest::FakeCgroupTree cgroups{wxtest::fullCgroupTree()};
+
+    static bool leftControlGroups() {
+        for (const std::string& dir : wxtest::fullCgroupTree())
+            if (wxtest::readFile(wxtest::FakeCgroupTree::root() + "/" + dir + "/tasks") != "0\n") return false;
+        return true;
+    }
+};
+
+// Another installer at work: a process that holds the installer's slot.
+class OtherInstaller {
+public:
+    OtherInstaller() : holder([] { new Lock(Lock::SLOT_INSTALLER, false); }) {}
+
+private:
+    wxtest::Holder holder;
+};
+
+TEST_F(ProgramTest, PrintsItsOwnVersionWithoutALog) {
+    const wxtest::RunResult run = wxtest::runWendrix({"--print-version-of-this-binary"});
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("3.18.12\n", run.out);
+    EXPECT_FALSE(wxtest::exists("/var/log/talvo"));
+    EXPECT_FALSE(wxtest::exists("/tmp/wendrix3.log"));
+}
+
+TEST_F(ProgramTest, VersionAndTheLogItLeaves) {
+    const wxtest::RunResult run = wxtest::runWendrix({"--version"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(std::regex_replace(text("Wendrix"), std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") +
+                                                     " 3\\.18\\.12 \\(built on \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\)\n")))
+        << run.out;
+    EXPECT_EQ(0700u, modeOf(kLogDir));
+    EXPECT_EQ(0600u, modeOf(kLog));
+    EXPECT_EQ(kLog, linkTarget("/tmp/wendrix3.log"));
+    EXPECT_TRUE(contains(logText(), "Command line arguments: " + wxtest::binaryPath() + " --version \n"));
+    EXPECT_TRUE(contains(logText(), text("Wendrix") + " 3.18.12 (built on "));
+    // Query modes end before the program leaves its control groups.
+    EXPECT_FALSE(leftControlGroups());
+}
+
+TEST_F(ProgramTest, HelpTextsArePlainTextInBothModes) {
+    std::ostringstream legacy;
+    Options::printLegacyUsage(legacy);
+    std::ostringstream commands;
+    Options::printCommandsUsage(commands);
+    char program[] = "wendrix";
+    char helpWord[] = "help";
+    char installWord[] = "install";
+    char* argv[] = {program, helpWord, installWord, nullptr};
+    Options helpInstall(3, argv);
+    std::ostringstream installHelp;
+    helpInstall.printCommandHelp(installHelp);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--help"}, legacy.str()},
+        {{"--usage"}, legacy.str()},
+        {{"--help-options"}, legacy.str()},
+        {{"--help", "--enable-xml-output"}, legacy.str()},
+        {{"help"}, commands.str()},
+        {{"help", "install"}, installHelp.str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const wxtest::RunResult run = wxtest::runWendrix(c.args);
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ(c.out, run.out);
+    }
+    EXPECT_FALSE(legacy.str().empty());
+    EXPECT_FALSE(installHelp.str().empty());
+}
+
+TEST_F(ProgramTest, AdditionalSourceTypesOfThisDebianSystem) {
+    const wxtest::RunResult plain = wxtest::runWendrix({"--show-additional-source-types"});
+    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ("Typename        Type of URL     Authentification    \n", plain.out);
+    const wxtest::RunResult xml = wxtest::runWendrix({"--show-additional-source-types", "--enable-xml-output"});
+    EXPECT_EQ(0, xml.status) << xml.err;
+    EXPECT_EQ(kDeclaration + "<wendrix status=\"ok\"><sources /></wendrix>\n", xml.out);
+}
+
+TEST_F(ProgramTest, AdditionalSourcesOfTheCommandLine) {
+    const std::vector<std::string> args = {"--show-additional-sources", "--add-source",
+                                           "repomd,5,http://mirror.example.test/repo/", "--add-source",
+                                           "directory,20,/srv/pkgs"};
+    const wxtest::RunResult plain = wxtest::runWendrix(args);
+    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ("Type            Priority        URL             \n"
+              "repomd          5               http://mirror.example.test/repo/\n"
+              "directory       20              /srv/pkgs       \n",
+              plain.out);
+
+    std::vector<std::string> xmlArgs = args;
+    xmlArgs.push_back("--enable-xml-output");
+    const wxtest::RunResult xml = wxtest::runWendrix(xmlArgs);
+    EXPECT_EQ(0, xml.status) << xml.err;
+    EXPECT_EQ(kDeclaration +
+                  "<wendrix status=\"ok\"><sources>"
+                  "<source type=\"repomd\" priority=\"5\" url=\"http://mirror.example.test/repo/\" />"
+                  "<source type=\"directory\" priority=\"20\" url=\"/srv/pkgs\" /></sources></wendrix>\n",
+              xml.out);
+
+    const wxtest::RunResult none = wxtest::runWendrix({"--show-additional-sources"});
+    EXPECT_EQ("Type            Priority        URL             \n", none.out);
+}
+
+TEST_F(ProgramTest, LockStatusWhenNoInstallerRuns) {
+    const wxtest::RunResult plain = wxtest::runWendrix({"--query-status"});
+    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ("\n" + text("status_not_locked") + "\n\n", plain.out);
+
+    const wxtest::RunResult xml = wxtest::runWendrix({"--query-status", "--enable-xml-output"});
+    EXPECT_EQ(0, xml.status) << xml.err;
+    EXPECT_EQ(kDeclaration + "<wendrix status=\"query_ok\" error_message=\"" + text("status_not_locked") +
+                  "\"><progress><stage stage=\"0\" stage_n=\"0\" id=\"\" title=\"\" />"
+                  "<step step=\"0\" step_n=\"0\" id=\"\" title=\"\" /></progress></wendrix>\n",
+              xml.out);
+}
+
+TEST_F(ProgramTest, LockStatusShowsTheRunningInstallation) {
+    OtherInstaller other;
+    Progress().stage(3, 4);
+    Progress().step("download", "Downloading pkg-1");
+    const wxtest::RunResult plain = wxtest::runWendrix({"--query-status"});
+    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ("\nBUSY: " + text("status_locked_by_another") + "\n\nOverall progress: 3/4: - " +
+                  text("progress_stage_download") + "\nCurrent step: 1/4: - Downloading pkg-1\n",
+              plain.out);
+
+    const wxtest::RunResult xml = wxtest::runWendrix({"--query-status", "--enable-xml-output"});
+    EXPECT_EQ(0, xml.status);
+    EXPECT_EQ(kDeclaration + "<wendrix status=\"query_busy\" error_message=\"" + text("status_locked_by_another") +
+                  "\"><progress><stage stage=\"3\" stage_n=\"4\" id=\"download\" title=\"" +
+                  text("progress_stage_download") +
+                  "\" /><step step=\"1\" step_n=\"4\" id=\"download\" title=\"Downloading pkg-1\" /></progress></wendrix>\n",
+              xml.out);
+}
+
+TEST_F(ProgramTest, RefusesToRunBesideAnotherInstaller) {
+    OtherInstaller other;
+    const std::string busy = text("status_locked_by_another");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"--show-releases"}, 1, "\nERROR: Installer is busy.\n"},
+        {{"--show-releases", "--enable-xml-output"}, 0,
+         kDeclaration + "<wendrix status=\"error\" error_message=\"Installer is busy.\" />\n"},
+        {{"--console-interface"}, 1, "\nBUSY: " + busy + "\n"},
+        {{"--install-everything", "--enable-xml-output"}, 0,
+         kDeclaration + "<wendrix status=\"install_busy\" error_message=\"" + busy + "\" />\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const wxtest::RunResult run = wxtest::runWendrix(c.args);
+        EXPECT_EQ(c.status, run.status) << run.err;
+        EXPECT_EQ(c.out, run.out);
+    }
+    EXPECT_FALSE(leftControlGroups());
+}
+
+TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {
+    OtherInstaller other;
+    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("\nBUSY: " + text("status_busy") + "\n\n", run.out);
+    EXPECT_FALSE(contains(logText(), "Execute command"));
+    EXPECT_FALSE(contains(logText(), "--web-interface"));
+}
+
+// The copy started by the service mode writes its own banner into the log
+// and ends (its driver fails for now); wait for both.
+bool copyHasRun(const std::string& arguments) {
+    return wxtest::waitUntil([&] {
+        const std::string log = logText();
+        const size_t banner = log.find("Command line arguments: " + arguments);
+        return banner != std::string::npos && log.find("Error: ", banner) != std::string::npos &&
+               Lock::test(Lock::SLOT_INSTALLER) == 0;
+    });
+}
+
+TEST_F(ProgramTest, ServiceModeStartsTheWebInterfaceCopyAndPrintsTheSecret) {
+    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode"});
+    EXPECT_EQ(0, run.status) << run.err;
+    const std::string head = text("status_daemon_launched") + "\nSecret: ";
+    ASSERT_EQ(0u, run.out.find(head)) << run.out;
+    EXPECT_TRUE(std::regex_match(run.out.substr(head.size()), std::regex("[a-z]{20}"))) << run.out;
+    EXPECT_TRUE(copyHasRun(wxtest::binaryPath() + " --service-mode --web-interface --with-ssl --disable-browser \n"))
+        << logText();
+}
+
+TEST_F(ProgramTest, ServiceModeAnswersInXml) {
+    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode", "--enable-xml-output"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(std::regex_replace(kDeclaration, std::regex("[.?]"), "\\$&") +
+                                                     "<wendrix status=\"ok\" error_message=\"" +
+                                                     text("status_daemon_launched") +
+                                                     "\"><data secret=\"[a-z]{20}\" /></wendrix>\n")))
+        << run.out;
+    EXPECT_TRUE(copyHasRun(wxtest::binaryPath() +
+                           " --service-mode --enable-xml-output --web-interface --with-ssl --disable-browser \n"))
+        << logText();
+}
+
+TEST_F(ProgramTest, RefusesAUserWhoIsNotRoot) {
+    const std::string refusal = text("err_not_root");
+    const std::string xmlAnswer = kDeclaration + "<wendrix status=\"error\" error_message=\"" + refusal + "\" />\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"--console-interface"}, 1, ""},
+        {{"--query-status"}, 1, ""},
+        {{"--console-interface", "--enable-xml-output"}, 0, xmlAnswer},
+        {{"list", "--xml"}, 0, xmlAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const wxtest::RunResult run = wxtest::runWendrixAsNobody(c.args);
+        EXPECT_EQ(c.status, run.status) << run.err;
+        EXPECT_EQ(c.out, run.out);
+        EXPECT_TRUE(contains(run.err, refusal)) << run.err;
+    }
+    EXPECT_FALSE(wxtest::exists("/var/log/talvo"));
+}
+
+TEST_F(ProgramTest, MovesAStrayLogOutOfTmp) {
+    wxtest::writeFile("/tmp/wendrix3.log", "left by an older installer\n", 0644);
+    const wxtest::RunResult run = wxtest::runWendrix({"--version"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(kLog, linkTarget("/tmp/wendrix3.log"));
+    EXPECT_EQ(0u, logText().find("left by an older installer\n"));
+    EXPECT_EQ(0600u, modeOf(kLog));
+}
+
+TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
+    // The text wizard is not part of the program yet: reaching it fails.
+    const wxtest::RunResult plain = wxtest::runWendrix({"--console-interface"});
+    EXPECT_EQ(1, plain.status);
+    EXPECT_EQ(0u, plain.out.find("\nERROR: An internal error occured in wendrix, rev.")) << plain.out;
+    EXPECT_TRUE(contains(logText(), "Error: An internal error occured in wendrix, rev."));
+    // Past the lock test the program left its control groups and took the lock.
+    EXPECT_TRUE(leftControlGroups());
+    EXPECT_EQ(0, Lock::test(Lock::SLOT_INSTALLER));
+
+    const wxtest::RunResult xml = wxtest::runWendrix({"--console-interface", "--enable-xml-output"});
+    EXPECT_EQ(0, xml.status);
+    EXPECT_EQ(0u, xml.out.find(kDeclaration + "<wendrix status=\"error\" error_message=\"An internal error occured"))
+        << xml.out;
+    EXPECT_TRUE(contains(xml.out, "error_class=\"internal\" />\n"));
+}
+
+TEST_F(ProgramTest, BadOptionsAreReportedWithTheirAdvice) {
+    const wxtest::RunResult command = wxtest::runWendrix({"list", "--no-such-option"});
+    EXPECT_EQ(1, command.status);
+    EXPECT_EQ("\nERROR: unrecognised option '--no-such-option'\n" +
+                  (messageFormat("err_opt_parse_add") % "list").str() + "\n",
+              command.out);
+
+    const wxtest::RunResult legacy = wxtest::runWendrix({"--no-such-option"});
+    EXPECT_EQ(1, legacy.status);
+    EXPECT_EQ(0u, legacy.out.find("\nERROR: ")) << legacy.out;
+}
+
+TEST_F(ProgramTest, InteractiveUninstallationWaitsForEnter) {
+    const wxtest::RunResult both =
+        wxtest::runWendrix({"--remove-everything", "--interactive-uninstall"}, {}, "\n");
+    EXPECT_EQ(1, both.status);
+    EXPECT_TRUE(contains(both.out, "\n" + text("press_enter_to_exit") + "\n")) << both.out;
+
+    const wxtest::RunResult alone = wxtest::runWendrix({"--remove-everything"}, {}, "\n");
+    EXPECT_EQ(1, alone.status);
+    EXPECT_FALSE(contains(alone.out, text("press_enter_to_exit")));
+}
+
+TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
+    const wxtest::RunResult run = wxtest::runWendrix({"--install-everything", "--enable-xml-output"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(kDeclaration + "<wendrix status=\"install_ok\" error_message=\"Installation started\" />\n", run.out);
+    // The detached process goes on alone, into the driver, which fails for now.
+    EXPECT_TRUE(wxtest::waitUntil([] {
+        const std::string log = logText();
+        return contains(log, "The packages are being installed in the background mode.") &&
+               contains(log, "Error: An internal error occured") && Lock::test(Lock::SLOT_INSTALLER) == 0;
+    })) << logText();
+}
+
+TEST_F(ProgramTest, DebugModeSaysSoInTheLog) {
+    const wxtest::RunResult run = wxtest::runWendrix({"--debug", "--version"});
+    EXPECT_EQ(0, run.status);
+    EXPECT_TRUE(contains(logText(), "Debug mode is switched on: All output will be written to the log file."));
+}
+
+// A mail command that records what it was given.
+class MailTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        mkdir(mailbox.c_str(), 0755);
+        wxtest::writeFile(bin / "mail",
+                          "#!/bin/sh\n"
+                          "printf '%s\\n' \"$@\" > " + mailbox + "/args\n"
+                          "cat > " + mailbox + "/body\n"
+                          "printf '%s|%s|%s|%s' \"${WENDRIX_VERSION-unset}\" \"${HTTP_PROXY-unset}\" "
+                          "\"${FTP_PROXY-unset}\" \"${HTTP_PROXY_AUTH-unset}\" > " + mailbox + "/env\n",
+                          0755);
+    }
+
+    wxtest::RunResult runWithMail(std::vector<std::string> args, std::vector<std::string> env = {}) {
+        args.push_back("--notify-email");
+        args.push_back("admin@example.test");
+        env.push_back("PATH=" + bin.path() + ":/usr/bin:/bin");
+        return wxtest::runWendrix(args, env);
+    }
+    std::string mailed(const char* part) { return wxtest::readFile(mailbox + "/" + part); }
+
+    wxtest::TempDir bin;
+    const std::string mailbox = bin / "mailbox";
+};
+
+TEST_F(MailTest, ASuccessfulQueryIsMailedWithSecretsMasked) {
+    const wxtest::RunResult run =
+        runWithMail({"--version", "--proxy-host", "proxy.example.test", "--proxy-password", "pr0xy-s3cret"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("-s\nThe Panel was successfully updated at " + getHostNameOrAddress() + "\n--\nadmin@example.test\n",
+              mailed("args"));
+    const std::string body = mailed("body");
+    EXPECT_TRUE(contains(body, "Command line arguments: ")) << body;
+    EXPECT_TRUE(contains(body, "--proxy-password *** ")) << body;
+    const std::string signature = "\n\n---\n" + text("Wendrix") + ".";
+    ASSERT_GT(body.size(), signature.size());
+    EXPECT_EQ(signature, body.substr(body.size() - signature.size()));
+    EXPECT_FALSE(contains(body, "pr0xy-s3cret"));
+    EXPECT_FALSE(contains(logText(), "pr0xy-s3cret"));
+    EXPECT_TRUE(contains(logText(), "A message was sent to admin@example.test"));
+}
+
+TEST_F(MailTest, AFailureIsMailedAfterTheProxyWasApplied) {
+    const wxtest::RunResult run = runWithMail({"--console-interface", "--proxy-host", "proxy.example.test",
+                                               "--proxy-port", "8080", "--proxy-user", "someone",
+                                               "--proxy-password", "pr0xy-s3cret"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("-s\nFailed to update the Panel at " + getHostNameOrAddress() + "\n--\nadmin@example.test\n",
+              mailed("args"));
+    // What the children of the program see: its version and the proxy,
+    // never the proxy's password.
+    EXPECT_EQ("3.18.12|proxy.example.test:8080|proxy.example.test:8080|unset", mailed("env"));
+    EXPECT_FALSE(contains(mailed("body"), "pr0xy-s3cret"));
+}
+
+TEST_F(MailTest, TheCallersProxyEnvironmentIsKept) {
+    const wxtest::RunResult run =
+        runWithMail({"--console-interface", "--proxy-host", "proxy.example.test"}, {"FTP_PROXY=caller.test:21"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("3.18.12|unset|caller.test:21|unset", mailed("env"));
+}
+
+} // namespace

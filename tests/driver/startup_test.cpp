@@ -1,0 +1,283 @@
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/log.h"
+#include "driver/awaiting.h"
+#include "driver/startup.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The proxy variables this process may set, cleared around each test.
+class ProxyTest : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+
+    static void clear() {
+        for (const char* name : {"FTP_PROXY", "HTTP_PROXY", "HTTP_PROXY_AUTH"}) unsetenv(name);
+        resetProxyStateForTests();
+    }
+    static std::string env(const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr ? "<unset>" : value;
+    }
+    static std::string downloader() {
+        const awaiting::DownloaderProxy& p = awaiting::downloaderProxy();
+        return p.host + ":" + std::to_string(p.port) + " " + p.user + "/" + p.password;
+    }
+};
+
+TEST_F(ProxyTest, SetsTheEnvironmentButNeverThePassword) {
+    applyProxySettings("proxy.example.test", 8080, "someone", "pa55");
+    EXPECT_EQ("proxy.example.test:8080", env("FTP_PROXY"));
+    EXPECT_EQ("proxy.example.test:8080", env("HTTP_PROXY"));
+    EXPECT_EQ("<unset>", env("HTTP_PROXY_AUTH"));
+    EXPECT_EQ("proxy.example.test:8080 someone/pa55", downloader());
+}
+
+TEST_F(ProxyTest, TheCallersProxyEnvironmentWins) {
+    setenv("FTP_PROXY", "caller.test:1", 1);
+    applyProxySettings("proxy.example.test", 8080, "someone", "pa55");
+    EXPECT_EQ("caller.test:1", env("FTP_PROXY"));
+    EXPECT_EQ("<unset>", env("HTTP_PROXY"));
+    EXPECT_EQ("<unset>", env("HTTP_PROXY_AUTH"));
+    EXPECT_EQ("proxy.example.test:8080 someone/pa55", downloader());
+
+    // Clearing touches only what this process set: nothing here.
+    applyProxySettings("", 0, "", "");
+    EXPECT_EQ("caller.test:1", env("FTP_PROXY"));
+    EXPECT_EQ(":0 /", downloader());
+}
+
+TEST_F(ProxyTest, LaterCallsReplaceAndClearWhatThisProcessSet) {
+    setenv("HTTP_PROXY_AUTH", "callers:own", 1);
+    applyProxySettings("first.test", 3128, "someone", "pa55");
+    applyProxySettings("second.test", 8080, "", "");
+    EXPECT_EQ("second.test:8080", env("HTTP_PROXY"));
+    EXPECT_EQ("second.test:8080 /", downloader());
+
+    applyProxySettings("", 0, "", "");
+    EXPECT_EQ("<unset>", env("FTP_PROXY"));
+    EXPECT_EQ("<unset>", env("HTTP_PROXY"));
+    EXPECT_EQ("callers:own", env("HTTP_PROXY_AUTH"));
+    EXPECT_EQ(":0 /", downloader());
+}
+
+TEST_F(ProxyTest, NoProxyEverChangesNothing) {
+    applyProxySettings("", 0, "", "");
+    EXPECT_EQ("<unset>", env("HTTP_PROXY"));
+    EXPECT_EQ(":3128 /", downloader());
+}
+
+// setupLogFileIn against directories of the test.
+class LogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::resetForTests();
+        mkdir(compatDir.c_str(), 0777);
+    }
+    void TearDown() override { Log::resetForTests(); }
+
+    void setUp(bool separate = false, bool truncate = false) {
+        setupLogFileIn(when, logDir, compatDir, separate, truncate);
+    }
+    static mode_t modeOf(const std::string& path) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) return 0;
+        return st.st_mode & 07777;
+    }
+    static bool isLink(const std::string& path) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
+    static std::string linkTarget(const std::string& path) {
+        char target[4096];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target);
+        return n < 0 ? std::string() : std::string(target, static_cast<size_t>(n));
+    }
+    void writeStray(const std::string& text) { wxtest::writeFile(strayPath, text, 0644); }
+
+    wxtest::TempDir tmp;
+    const std::string logDir = tmp / "var/log/talvo/install";
+    const std::string logPath = logDir + "/wendrix3.log";
+    const std::string compatDir = tmp / "tmp";
+    const std::string strayPath = compatDir + "/wendrix3.log";
+    const std::time_t when = 1797152400;   // a fixed instant
+};
+
+TEST_F(LogFileTest, CreatesAPrivateDirectoryAndLinksTheOldPlace) {
+    setUp();
+    EXPECT_EQ(0700u, modeOf(logDir));
+    EXPECT_EQ(logPath, Log::getFileName());
+    LogRecord(1, LOG_LINE) << "hello";
+    EXPECT_EQ(0600u, modeOf(logPath));
+    EXPECT_NE(std::string::npos, wxtest::readFile(logPath).find("hello"));
+    EXPECT_TRUE(isLink(strayPath));
+    EXPECT_EQ(logPath, linkTarget(strayPath));
+}
+
+TEST_F(LogFileTest, NarrowsTheModeOfAnExistingDirectory) {
+    ASSERT_EQ(0, system(("mkdir -p " + logDir + " && chmod 0755 " + logDir).c_str()));
+    setUp();
+    EXPECT_EQ(0700u, modeOf(logDir));
+}
+
+TEST_F(LogFileTest, MovesAStrayLogIntoTheDirectory) {
+    writeStray("from an older installer\n");
+    setUp();
+    LogRecord(1, LOG_LINE) << "new run";
+    const std::string log = wxtest::readFile(logPath);
+    EXPECT_EQ(0u, log.find("from an older installer\n"));
+    EXPECT_NE(std::string::npos, log.find("new run"));
+    EXPECT_EQ(0600u, modeOf(logPath));
+    EXPECT_EQ(logPath, linkTarget(strayPath));
+}
+
+TEST_F(LogFileTest, KeepsAStrayLogBesideAnExistingOne) {
+    ASSERT_EQ(0, system(("mkdir -p " + logDir).c_str()));
+    wxtest::writeFile(logPath, "the real log\n", 0600);
+    writeStray("the stray one\n");
+    setUp();
+    EXPECT_EQ(0u, wxtest::readFile(logPath).find("the real log\n"));
+    EXPECT_EQ(logPath, linkTarget(strayPath));
+
+    char stamp[64];
+    struct tm local;
+    localtime_r(&when, &local);
+    strftime(stamp, sizeof stamp, ".backup_%F_%H%M%S", &local);
+    const std::regex backupName("wendrix3\\.log" + std::regex_replace(std::string(stamp), std::regex("\\."), "\\.") +
+                                "\\.[0-9a-f]{8}");
+    int backups = 0;
+    const wxtest::RunResult listing = wxtest::run({"ls", logDir});
+    std::istringstream names(listing.out);
+    std::string name;
+    while (std::getline(names, name)) {
+        if (!std::regex_match(name, backupName)) continue;
+        ++backups;
+        EXPECT_EQ("the stray one\n", wxtest::readFile(logDir + "/" + name));
+        EXPECT_EQ(0600u, modeOf(logDir + "/" + name));
+    }
+    EXPECT_EQ(1, backups) << listing.out;
+}
+
+TEST_F(LogFileTest, LeavesAnythingButRootsOwnPlainFileAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"another user's file", [](const std::string& p) {
+             wxtest::writeFile(p, "someone's\n", 0644);
+             ASSERT_EQ(0, chown(p.c_str(), 65534, 65534));
+         }},
+        {"a file with a second link", [this](const std::string& p) {
+             wxtest::writeFile(p, "linked\n", 0644);
+             ASSERT_EQ(0, link(p.c_str(), (compatDir + "/other-name").c_str()));
+         }},
+        {"a symbolic link", [this](const std::string& p) {
+             wxtest::writeFile(compatDir + "/target", "pointed at\n", 0644);
+             ASSERT_EQ(0, symlink((compatDir + "/target").c_str(), p.c_str()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, system(("rm -rf " + tmp.path() + "/var " + compatDir + "/*").c_str()));
+        Log::resetForTests();
+        c.make(strayPath);
+        struct stat before;
+        ASSERT_EQ(0, lstat(strayPath.c_str(), &before));
+        setUp();
+        struct stat after;
+        ASSERT_EQ(0, lstat(strayPath.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(before.st_uid, after.st_uid);
+        EXPECT_EQ(std::string::npos, wxtest::readFile(logPath).find("someone's"));
+        EXPECT_EQ(std::string::npos, wxtest::readFile(logPath).find("linked"));
+        EXPECT_EQ(std::string::npos, wxtest::readFile(logPath).find("pointed at"));
+        EXPECT_EQ(logPath, Log::getFileName());
+    }
+}
+
+TEST_F(LogFileTest, SeparateLogsAreNamedByTheStartMinute) {
+    setUp(true);
+    char name[64];
+    struct tm local;
+    localtime_r(&when, &local);
+    strftime(name, sizeof name, "wendrix3_%F_%H%M.log", &local);
+    EXPECT_EQ(logDir + "/" + name, Log::getFileName());
+    EXPECT_EQ(logDir + "/" + name, linkTarget(compatDir + "/" + name));
+}
+
+TEST_F(LogFileTest, TruncatesOnlyWhenAsked) {
+    ASSERT_EQ(0, system(("mkdir -p " + logDir).c_str()));
+    wxtest::writeFile(logPath, "earlier run\n", 0600);
+    setUp();
+    EXPECT_EQ(0u, wxtest::readFile(logPath).find("earlier run\n"));
+    Log::resetForTests();
+    setUp(false, true);
+    EXPECT_EQ(std::string::npos, wxtest::readFile(logPath).find("earlier run"));
+}
+
+TEST_F(LogFileTest, AnUncreatableDirectoryIsAUserError) {
+    wxtest::writeFile(tmp / "var", "a file in the way\n");
+    try {
+        setUp();
+        FAIL() << "no error";
+    } catch (const error& e) {
+        EXPECT_EQ("Unable to create directory: " + logDir + "\n", e.getMessages());
+        EXPECT_EQ(2, e.errorClass);
+        EXPECT_EQ(3, e.support);
+    }
+}
+
+TEST_F(LogFileTest, AMissingLinkPlaceOnlyWarns) {
+    setupLogFileIn(when, logDir, tmp / "no-such-dir", false, false);
+    EXPECT_EQ(logPath, Log::getFileName());
+    EXPECT_NE(std::string::npos,
+              wxtest::readFile(logPath).find("Unable to create compatibility symlink in /tmp for : " + logPath));
+}
+
+TEST(XmlOutputRequested, ReadsOnlyTheTwoSwitches) {
+    struct Case {
+        std::vector<std::string> args;
+        bool xml;
+    } cases[] = {
+        {{"wendrix"}, false},
+        {{"wendrix", "--enable-xml-output"}, true},
+        {{"wendrix", "--show-releases", "--enable-xml-output"}, true},
+        {{"wendrix", "--xml"}, false},
+        {{"wendrix", "list", "--xml"}, true},
+        {{"wendrix", "install", "--enable-xml-output"}, true},
+        {{"wendrix", "--", "--enable-xml-output"}, false},
+        {{"wendrix", "--enable-xml-outputs"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        EXPECT_EQ(c.xml, xmlOutputRequested(static_cast<int>(c.args.size()), argv.data())) << c.args.back();
+    }
+}
+
+TEST(WebInterfaceArguments, AppendsTheThreeOptionsToTheOwnCommandLine) {
+    char program[] = "/usr/sbin/wendrix";
+    char service[] = "--service-mode";
+    char odd[] = "a value with 'quotes' and $(x)";
+    char* argv[] = {program, service, odd, nullptr};
+    EXPECT_EQ((std::vector<std::string>{"/usr/sbin/wendrix", "--service-mode", "a value with 'quotes' and $(x)",
+                                        "--web-interface", "--with-ssl", "--disable-browser"}),
+              webInterfaceArguments(3, argv));
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include <csignal>
+#include <sstream>
+#include <string>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "config/process_flags.h"
+#include "core/lock.h"
+#include "core/progress.h"
+#include "messages/messages.h"
+#include "reports/status_reporter.h"
+#include "reports/status_server.h"
+#include "support/installer_runs.h"
+#include "support/log_capture.h"
+#include "support/private_host.h"
+#include "support/processes.h"
+
+namespace {
+
+const std::string kFreshProgress =
+    "<progress><stage stage=\"0\" stage_n=\"0\" id=\"\" title=\"\" /><step step=\"0\" step_n=\"0\" id=\"\" title=\"\" />"
+    "</progress>";
+
+bool segmentExists() { return shmget(STATUS_SEGMENT_KEY, 0, 0) >= 0; }
+
+bool serverRuns() { return Lock::test(Lock::SLOT_STATUS_SERVER) != 0; }
+
+// Whatever a test does, its server is gone when it ends: the daemon holds
+// the result pipe of the test's child open.
+class ServerStopper {
+public:
+    ~ServerStopper() {
+        const pid_t server = Lock::test(Lock::SLOT_STATUS_SERVER);
+        if (server == 0) return;
+        kill(server, SIGTERM);
+        if (!wxtest::waitUntil([] { return !serverRuns(); }, 10)) kill(server, SIGKILL);
+    }
+};
+
+// Runs the body in a private network namespace beside a freshly started
+// status server.
+std::string withServer(const std::string& cookie, const std::function<std::string()>& body) {
+    return wxtest::inPrivateHost({}, [&] {
+        ServerStopper stopper;
+        startStatusServer(cookie);
+        return body();
+    });
+}
+
+std::string exchange(const std::string& request) { return wxtest::tcpExchange(kStatusServerPort, request); }
+
+class StatusServerTest : public ::testing::Test {
+protected:
+    // The server leaves the service manager's control groups: only a fake
+    // tree may see that.
+    wxtest::FakeCgroupTree cgroups{wxtest::fullCgroupTree()};
+};
+
+TEST_F(StatusServerTest, AnswersEachRequestAsTheProtocolSays) {
+    struct Case {
+        const char* request;
+        std::string answer;
+    } cases[] = {
+        {"", kStatusAnswerParseError},
+        {"   \n", kStatusAnswerParseError},
+        {"<a><b></a>", kStatusAnswerParseError},
+        {"<status />", kFreshProgress},
+        {"<?xml version=\"1.0\"?><anything cookie=\"ignored\">text</anything>", kFreshProgress},
+    };
+    const std::string result = withServer("", [&] {
+        std::string mismatches;
+        for (const Case& c : cases) {
+            const std::string answer = exchange(c.request);
+            if (answer != c.answer) mismatches += std::string("request '") + c.request + "' got '" + answer + "'\n";
+        }
+        return mismatches;
+    });
+    EXPECT_EQ("", result);
+    EXPECT_EQ(36u, std::string(kStatusAnswerParseError).size());
+    EXPECT_EQ(55u, std::string(kStatusAnswerNoCookie).size());
+    EXPECT_EQ(42u, std::string(kStatusAnswerBadCookie).size());
+}
+
+TEST_F(StatusServerTest, ChecksTheCookieWhenOneIsSet) {
+    struct Case {
+        const char* request;
+        std::string answer;
+    } cases[] = {
+        {"<status />", kStatusAnswerNoCookie},
+        {"<?xml version=\"1.0\"?>", kStatusAnswerNoCookie},
+        {"<status cookie=\"\" />", kStatusAnswerBadCookie},
+        {"<status cookie=\"S3cret-Cookie\" />", kStatusAnswerBadCookie},
+        {"<status cookie=\"s3cret-cookie \" />", kStatusAnswerBadCookie},
+        {"<status><inner cookie=\"s3cret-cookie\" /></status>", kStatusAnswerNoCookie},
+        {"<status cookie=\"s3cret-cookie\" />", kFreshProgress},
+        {"<other cookie='s3cret-cookie'/>", kFreshProgress},
+        {"not xml", kStatusAnswerParseError},
+    };
+    const std::string result = withServer("s3cret-cookie", [&] {
+        std::string mismatches;
+        for (const Case& c : cases) {
+            const std::string answer = exchange(c.request);
+            if (answer != c.answer) mismatches += std::string("request '") + c.request + "' got '" + answer + "'\n";
+        }
+        return mismatches;
+    });
+    EXPECT_EQ("", result);
+}
+
+TEST_F(StatusServerTest, ReportsStageAndStepOfTheSegment) {
+    const std::string answer = withServer("", [] {
+        Progress().stage(3, 2);
+        // TinyXML quotes a value that holds a double quote with single quotes.
+        Progress().step("pkg-a", "Downloading a<b> & \"c\"");
+        return exchange("<q/>");
+    });
+    EXPECT_EQ("<progress><stage stage=\"3\" stage_n=\"4\" id=\"download\" title=\"" +
+                  Messages::get("progress_stage_download") +
+                  "\" /><step step=\"1\" step_n=\"2\" id=\"pkg-a\" title='Downloading a&lt;b&gt; &amp; &quot;c&quot;' />"
+                  "</progress>",
+              answer);
+}
+
+TEST_F(StatusServerTest, TheFirstClientToSeeAFailureIsTheLastServed) {
+    const std::string result = withServer("", [] {
+        Progress().stage(4, 1);
+        Progress().step("install", "Installing");
+        Progress().fail("it broke");
+        std::string answer = exchange("<q/>");
+        if (!wxtest::waitUntil([] { return !serverRuns(); }, 10)) return answer + "\nserver still runs";
+        if (segmentExists()) return answer + "\nsegment still there";
+        return answer;
+    });
+    EXPECT_EQ("<progress finished=\"true\" failed=\"true\"><error>it broke</error>"
+              "<stage stage=\"4\" stage_n=\"4\" id=\"inst\" title=\"" +
+                  Messages::get("install_start") +
+                  "\" /><step step=\"1\" step_n=\"1\" id=\"install\" title=\"Installing\" /></progress>",
+              result);
+}
+
+TEST_F(StatusServerTest, EndsOnSigtermAndRemovesTheSegment) {
+    const std::string result = withServer("", [] {
+        const std::string first = exchange("<q/>");
+        if (first != kFreshProgress) return "first answer: " + first;
+        if (!serverRuns()) return std::string("no holder of slot 1");
+        stopStatusServer();
+        if (!wxtest::waitUntil([] { return !serverRuns(); }, 10)) return std::string("server still runs");
+        return std::string(segmentExists() ? "segment still there" : "stopped");
+    });
+    EXPECT_EQ("stopped", result);
+}
+
+TEST_F(StatusServerTest, AFinishedStatusReportStopsTheServer) {
+    const std::string result = withServer("", [] {
+        exchange("<q/>");   // the server is up
+        Progress().finish();
+        std::ostringstream out;
+        StatusReporter(0, "x").put(out);
+        return std::string(wxtest::waitUntil([] { return !serverRuns(); }, 10) ? "stopped" : "still runs");
+    });
+    EXPECT_EQ("stopped", result);
+}
+
+TEST_F(StatusServerTest, BoundsWhatOneClientCanHold) {
+    const std::string result = withServer("", [] {
+        std::string log;
+        // Too large: read in pieces of 32 bytes, refused past 4096.
+        log += "large: " + exchange("<a>" + std::string(4128 - 7, 'x') + "</a>") + "\n";
+        // Never finished: answered as unreadable after the time limit.
+        {
+            wxtest::TcpClient slow(kStatusServerPort);
+            slow.send("<q/>");
+            log += "slow: " + slow.receiveAll(20) + "\n";
+        }
+        // The server goes on.
+        log += "next: " + exchange("<q/>") + "\n";
+        return log;
+    });
+    EXPECT_EQ(std::string("large: ") + kStatusAnswerParseError + "\nslow: " + kStatusAnswerParseError +
+                  "\nnext: " + kFreshProgress + "\n",
+              result);
+}
+
+TEST_F(StatusServerTest, ClientsThatLeaveEarlyDoNotEndTheServer) {
+    const std::string result = withServer("", [] {
+        for (int i = 0; i < 3; ++i) {
+            wxtest::TcpClient rude(kStatusServerPort);
+            rude.send("<q/>");
+            rude.halfClose();
+            rude.abort();
+        }
+        return exchange("<q/>");
+    });
+    EXPECT_EQ(kFreshProgress, result);
+}
+
+TEST_F(StatusServerTest, ServesTwoClientsOneAfterTheOther) {
+    const std::string result = withServer("", [] {
+        wxtest::TcpClient first(kStatusServerPort);
+        wxtest::TcpClient second(kStatusServerPort);
+        second.send("<second/>");
+        second.halfClose();
+        first.send("<first/>");
+        first.halfClose();
+        return first.receiveAll() + "|" + second.receiveAll();
+    });
+    EXPECT_EQ(kFreshProgress + "|" + kFreshProgress, result);
+}
+
+TEST_F(StatusServerTest, StartsAgainRightAfterAStop) {
+    const std::string result = withServer("", [] {
+        // The server closes this one first, leaving its side in TIME_WAIT.
+        {
+            wxtest::TcpClient slow(kStatusServerPort);
+            slow.send("<q/>");
+            slow.receiveAll(20);
+        }
+        stopStatusServer();
+        if (!wxtest::waitUntil([] { return !serverRuns(); }, 10)) return std::string("server still runs");
+        startStatusServer("");
+        return exchange("<q/>");
+    });
+    EXPECT_EQ(kFreshProgress, result);
+}
+
+TEST_F(StatusServerTest, ARunningServerIsLeftAlone) {
+    wxtest::Holder other([] { new Lock(Lock::SLOT_STATUS_SERVER, false); });
+    wxtest::LogCapture log(2);
+    startStatusServer("the-cookie");
+    EXPECT_TRUE(log.contains("Server for reporting status is already running: pid=" + std::to_string(other.pid())));
+    EXPECT_EQ(other.pid(), Lock::test(Lock::SLOT_STATUS_SERVER));
+    // The cookie is stored all the same.
+    EXPECT_STREQ("the-cookie", StatusSharedMemory::copy()->cookie);
+}
+
+TEST(StatusServerAlarm, StopsAtTheTwentySecondAlarm) {
+    const std::string result = wxtest::inChild([] {
+        resetStatusServerStateForTests();
+        std::string seen;
+        for (int i = 1; i <= 22; ++i) {
+            onStatusServerAlarm(SIGALRM);
+            seen += statusServerStopRequested() ? "S" : ".";
+        }
+        alarm(0);
+        return seen;
+    });
+    EXPECT_EQ(std::string(21, '.') + "S", result);
+}
+
+TEST(StatusServerAnswer, DeepNestingIsAnsweredWithoutCrash) {
+    std::string nested;
+    for (int i = 0; i < 585; ++i) nested += "<a>";
+    for (int i = 0; i < 585; ++i) nested += "</a>";
+    ASSERT_LE(nested.size(), kMaxStatusRequestBytes);
+    EXPECT_EQ(kFreshProgress, answerStatusRequest(nested));
+    std::string unclosed;
+    for (int i = 0; i < 1365; ++i) unclosed += "<a>";
+    EXPECT_EQ(kStatusAnswerParseError, answerStatusRequest(unclosed));
+}
+
+class StatusReporterTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetProcessFlagsForTests(); }
+    void TearDown() override { resetProcessFlagsForTests(); }
+
+    static std::string text(int status, const std::string& message) {
+        std::ostringstream out;
+        StatusReporter(status, message).put(out);
+        return out.str();
+    }
+};
+
+TEST_F(StatusReporterTest, InStageZeroShowsNoProgressLines) {
+    EXPECT_EQ("\nnot running\n\n", text(0, "not running"));
+    EXPECT_EQ("\nBUSY: another one\n\n", text(2, "another one"));
+}
+
+TEST_F(StatusReporterTest, ShowsStageAndStep) {
+    Progress().stage(2, 3);
+    Progress().step("resolve", "Resolving dependencies");
+    EXPECT_EQ("\nBUSY: busy\n\nOverall progress: 2/4: - " + Messages::get("progress_stage_resolv") +
+                  "\nCurrent step: 1/3: - Resolving dependencies\n",
+              text(2, "busy"));
+}
+
+TEST_F(StatusReporterTest, ShowsTheEnd) {
+    Progress().stage(4, 1);
+    Progress().step("install", "Installing");
+    Progress().fail("disk full");
+    const std::string progress = "Overall progress: 4/4: - " + Messages::get("install_start") +
+                                 "\nCurrent step: 1/1: - Installing\n";
+    EXPECT_EQ("\nm\n\nWendrix failed: disk full\n\n" + progress, text(0, "m"));
+    Progress().finish();
+    EXPECT_EQ("\nm\n\nWendrix finished. \n\n" + progress, text(0, "m"));
+}
+
+TEST_F(StatusReporterTest, WritesTheProgressInsideTheEnvelope) {
+    xmlOutput = true;
+    xmlStatusPrefix = "query_";
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>"
+              "<wendrix status=\"query_busy\" error_message=\"locked\">" +
+                  kFreshProgress + "</wendrix>\n",
+              text(2, "locked"));
+}
+
+} // namespace
