@@ -9,10 +9,10 @@
 #include <boost/make_shared.hpp>
 
 #include "components/wx_component.h"
-#include "config/core_stopgaps.h"
 #include "config/param_export.h"
 #include "config/param_loader.h"
 #include "config/param_types.h"
+#include "core/fileops.h"
 #include "core/log.h"
 #include "messages/messages.h"
 
@@ -329,7 +329,7 @@ void ParamManager::removeExportedFiles() {
                                        << " is no longer the parameters file this run wrote; it is left in place";
                 continue;
             }
-            config_stopgap::remove(path);
+            fileops::remove(path);
         } catch (const error& e) {
             std::string text = e.getMessages();
             if (!text.empty() && text.back() == '\n') text.pop_back();

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <regex>
 
-#include "config/message_format.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "messages/messages.h"
 
 namespace settingstest {
