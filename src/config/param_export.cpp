@@ -11,8 +11,8 @@
 #include <boost/make_shared.hpp>
 
 #include "components/wx_component.h"
-#include "config/core_stopgaps.h"
 #include "core/log.h"
+#include "core/util.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void ParamManager::ParamFileExport::visit(const ParamPtr& param) {
         const std::string productId = component->getProductId();
         if (!products.insert(productId).second) continue;
         file_t& file = fileFor(productId, component->getParametersFile());
-        const std::string quoted = config_stopgap::quoteArgument(param->getStoredValue());
+        const std::string quoted = quoteArgument(param->getStoredValue());
         LogRecord(3, LOG_LINE) << "DEBUG: export to file param " << param->getId() << "="
                                << (param->isSecret() ? std::string("***") : quoted) << " file "
                                << file.identification();

@@ -1,9 +1,9 @@
 #include "config/param_loader.h"
 
 #include "components/wx_component.h"
-#include "config/message_format.h"
 #include "config/param_types.h"
 #include "core/log.h"
+#include "core/message_format.h"
 
 ParamManager::ParamLoader::ParamLoader(const ProductSettings& values_) : values(values_) {}
 

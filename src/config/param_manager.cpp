@@ -9,11 +9,13 @@
 #include <boost/make_shared.hpp>
 
 #include "components/wx_component.h"
-#include "config/core_stopgaps.h"
+#include "config/options.h"
 #include "config/param_export.h"
 #include "config/param_loader.h"
 #include "config/param_types.h"
+#include "core/fileops.h"
 #include "core/log.h"
+#include "core/util.h"
 #include "messages/messages.h"
 
 ParamManager* ParamManager::current = nullptr;
@@ -140,8 +142,35 @@ void expandVariables(std::string& text) {
 
 ParamManager::ParamManager() { current = this; }
 
+namespace {
+
+// A failure inside the destructor, which may run while another error is on
+// its way up: logged, never thrown.
+void logFailure(const char* step) {
+    try {
+        throw;
+    } catch (const error& e) {
+        LogRecord(0, LOG_LINE) << trim(e.getMessages());
+    } catch (const std::exception& e) {
+        LogRecord(0, LOG_LINE) << "ERROR: " << step << ": " << e.what();
+    } catch (...) {
+        LogRecord(0, LOG_LINE) << "ERROR: " << step << " failed";
+    }
+}
+
+} // namespace
+
 ParamManager::~ParamManager() {
-    // The settings file is written here first, once its writer is in place.
+    // Two separate steps: the parameters files hold passwords and go even
+    // when saving failed.
+    try {
+        saveToFile();
+    } catch (...) {
+        try {
+            logFailure("saving the settings file");
+        } catch (...) {
+        }
+    }
     try {
         removeExportedFiles();
     } catch (...) {
@@ -306,6 +335,8 @@ void ParamManager::loadValues(const ProductSettings& values) {
     if (!errors.empty()) throw error(2, 1, 1, 1) << errors;
 }
 
+void ParamManager::loadFromOptions() { loadValues(Options::instance().componentSettings); }
+
 void ParamManager::exportToFiles() {
     ParamFileExport exporter;
     visit(exporter, ParamPtr(), true);
@@ -329,7 +360,7 @@ void ParamManager::removeExportedFiles() {
                                        << " is no longer the parameters file this run wrote; it is left in place";
                 continue;
             }
-            config_stopgap::remove(path);
+            fileops::remove(path);
         } catch (const error& e) {
             std::string text = e.getMessages();
             if (!text.empty() && text.back() == '\n') text.pop_back();

@@ -42,10 +42,12 @@ public:
     };
 
     class ParamLoader;
+    class ParamFileSaver;
     class ParamFileExport;
 
     ParamManager();
-    // Removes the files the export wrote; never throws.
+    // Saves the settings file, then removes the files the export wrote;
+    // never throws (failures are logged).
     ~ParamManager();
     ParamManager(const ParamManager&) = delete;
     ParamManager& operator=(const ParamManager&) = delete;
@@ -76,8 +78,18 @@ public:
     // Puts the given per-product values into the settings (every setting is
     // visited, a boolean's or enum's value choosing which branch is loaded
     // next). All refused values are raised together as one user error.
-    // The options' loader passes its per-product settings here.
     void loadValues(const ProductSettings& values);
+    // loadValues with the options' per-product settings (the settings file
+    // and the command line).
+    void loadFromOptions();
+
+    // Saves the values of the settings that apply to this run in the
+    // settings file ".wendrix/options.ini" of the home directory, for the
+    // next run; products this run did not deal with keep their saved
+    // values. With nothing to save the file is left alone. A directory that
+    // cannot be created raises its error; other failures are logged and
+    // leave the file as it was.
+    void saveToFile();
 
     // Writes the parameters files of the products; the files written are
     // removed when the manager is destroyed.

@@ -1,13 +1,14 @@
 #include "config/param_types.h"
 
-#include <cstdint>
 #include <exception>
 #include <sstream>
 
-#include "config/core_stopgaps.h"
-#include "config/message_format.h"
 #include "core/error.h"
+#include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
+#include "core/regexp.h"
+#include "core/util.h"
 #include "messages/messages.h"
 
 namespace {
@@ -24,11 +25,11 @@ const char* const kFloatPattern = "[-+]?([0-9]+(\\.[0-9]*)?|[0-9]*\\.[0-9]+)([eE
 const char* const kPathPattern = "^/[[:alnum:]_[:blank:]()\\/-]+$";
 
 // The number rule: digits, "+" and "-" only, read as a signed 32-bit number.
-long long readNumber(const std::string& text) {
-    const long value = config_stopgap::parseNumber(text);
-    if (value < INT32_MIN || value > INT32_MAX) throw error(0, 0, 0, 0) << Messages::get("err_non_digit");
-    return value;
-}
+long long readNumber(const std::string& text) { return parseNumber(text); }
+
+// True when the pattern is found in the text; raises when it does not compile.
+bool patternFound(const char* pattern, const std::string& text) { return Regexp(pattern).match(text); }
+bool patternFound(const std::string& pattern, const std::string& text) { return Regexp(pattern).match(text); }
 
 std::string lowerCase(std::string text) {
     for (char& c : text)
@@ -45,7 +46,7 @@ StringCheck checkString(const std::string& text, const std::string& minLength, c
     const long long length = static_cast<long long>(text.size());
     if (!minLength.empty() && length < readNumber(minLength)) return StringCheck::TOO_SHORT;
     if (!maxLength.empty() && length > readNumber(maxLength)) return StringCheck::TOO_LONG;
-    if (regex.empty() || config_stopgap::patternFound(regex, text)) return StringCheck::OK;
+    if (regex.empty() || patternFound(regex, text)) return StringCheck::OK;
     return StringCheck::BAD_CHARACTERS;
 }
 
@@ -69,12 +70,12 @@ bool isExcludedName(const std::string& text) {
 
 bool isValidDomainName(const std::string& text) {
     if (isExcludedName(text)) return false;
-    return config_stopgap::patternFound(kDomainPattern, text);
+    return patternFound(kDomainPattern, text);
 }
 
 bool isValidHostName(const std::string& text) {
     if (isExcludedName(text)) return false;
-    return config_stopgap::patternFound(kDomainPattern, text) || config_stopgap::patternFound(kDottedQuadPattern, text);
+    return patternFound(kDomainPattern, text) || patternFound(kDottedQuadPattern, text);
 }
 
 ParamInteger::ParamInteger(checked_pointer<WxComponent> owner, const std::string& id, const std::string& min_,
@@ -159,7 +160,7 @@ ParamFloat::ParamFloat(checked_pointer<WxComponent> owner, const std::string& id
 
 bool ParamFloat::validate(const std::string& text) {
     try {
-        if (!config_stopgap::patternFound(kFloatPattern, text)) return false;
+        if (!patternFound(kFloatPattern, text)) return false;
         if (min.empty() && max.empty()) return true;
         // With a bound, a text that does not begin with a number (the
         // pattern was found further on) has nothing to compare: refused.
@@ -178,7 +179,7 @@ bool ParamFloat::validate(const std::string& text) {
 
 ParamEmail::ParamEmail(checked_pointer<WxComponent> owner, const std::string& id) : Param(owner, id) {}
 
-bool ParamEmail::validate(const std::string& text) { return config_stopgap::patternFound(kEmailPattern, text); }
+bool ParamEmail::validate(const std::string& text) { return patternFound(kEmailPattern, text); }
 
 ParamDomain::ParamDomain(checked_pointer<WxComponent> owner, const std::string& id) : Param(owner, id) {}
 
@@ -206,12 +207,12 @@ bool ParamPath::validate(const std::string& text) {
             validationError = Messages::get("param_path_not_full");
             return false;
         }
-        const bool present = config_stopgap::exists(text);
-        if (present && !config_stopgap::isDirectory(text)) {
+        const bool present = fileops::exists(text);
+        if (present && !fileops::is_directory(text)) {
             validationError = Messages::get("param_path_not_directory");
             return false;
         }
-        if (!config_stopgap::patternFound(kPathPattern, text)) {
+        if (!patternFound(kPathPattern, text)) {
             validationError = Messages::get("param_path_contains_invalid_characters");
             LogRecord(3, LOG_LINE) << "DEBUG: The regular expression " << kPathPattern << " did not match the pattern "
                                    << text;
@@ -236,7 +237,7 @@ void ParamPath::storeValue(const std::string& text) {
 
 ParamUrl::ParamUrl(checked_pointer<WxComponent> owner, const std::string& id) : Param(owner, id) {}
 
-bool ParamUrl::validate(const std::string& text) { return config_stopgap::patternFound(kUrlPattern, text); }
+bool ParamUrl::validate(const std::string& text) { return patternFound(kUrlPattern, text); }
 
 ParamStatic::ParamStatic(checked_pointer<WxComponent> owner, const std::string& id) : Param(owner, id) {}
 

@@ -11,6 +11,7 @@ namespace {
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool isIdChar(char c) { return isNameChar(c) || c == '-'; }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -53,7 +54,7 @@ size_t readQuotedWord(const std::string& line, size_t pos, std::string& out) {
 
 } // namespace
 
-bool parseSettingText(const std::string& line, std::string& name, std::string& value) {
+bool parseSettingText(const std::string& line, std::string& name, std::string& value, SettingNames names) {
     name.clear();
     value.clear();
     size_t pos = 0;
@@ -61,9 +62,10 @@ bool parseSettingText(const std::string& line, std::string& name, std::string& v
     while (pos < end && isBlank(line[pos])) ++pos;
     if (pos == end || line[pos] == '#') return false;
 
-    if (!isLetter(line[pos])) throw error(2, 1, 1, 2) << Messages::get("err_rc_param");
+    const bool ids = names == SettingNames::SETTING_ID;
+    if (!(ids ? isIdChar(line[pos]) : isLetter(line[pos]))) throw error(2, 1, 1, 2) << Messages::get("err_rc_param");
     const size_t nameStart = pos;
-    while (pos < end && isNameChar(line[pos])) ++pos;
+    while (pos < end && (ids ? isIdChar(line[pos]) : isNameChar(line[pos]))) ++pos;
     std::string key = line.substr(nameStart, pos - nameStart);
 
     while (pos < end && isBlank(line[pos])) ++pos;
@@ -95,12 +97,12 @@ bool parseSettingText(const std::string& line, std::string& name, std::string& v
     return true;
 }
 
-bool parseSettingLine(std::istream& in, std::string& name, std::string& value) {
+bool parseSettingLine(std::istream& in, std::string& name, std::string& value, SettingNames names) {
     name.clear();
     value.clear();
     std::string line;
     while (std::getline(in, line)) {
-        if (parseSettingText(line, name, value)) return true;
+        if (parseSettingText(line, name, value, names)) return true;
     }
     return false;
 }

@@ -50,7 +50,7 @@ void readComponentSettingsStream(std::istream& in, ComponentSettings& settings) 
             continue;
         }
         std::string name, value;
-        parseSettingText(line, name, value);
+        parseSettingText(line, name, value, SettingNames::SETTING_ID);
         LogRecord(2, LOG_LINE) << "read options.ini: '" << name << "' = '" << maskedValue(name, value) << "'";
         if (productId.empty())
             throw error(3, 1, 1, 2) << "broken component options.ini file: [prod_id] must precede any name=val lines";

@@ -7,7 +7,8 @@
 
 // The per-product settings file ".wendrix/options.ini" in the home directory:
 // sections "[product id]", each followed by setting lines in the syntax of
-// config/setting_line.h. Blank lines and comments may stand anywhere.
+// config/setting_line.h whose names are setting ids (SettingNames::SETTING_ID).
+// Blank lines and comments may stand anywhere.
 
 // The file's path for the effective user.
 std::string componentSettingsPath();

@@ -88,9 +88,8 @@ TEST_F(Export, QuotedFormEscapesQuotesBackslashesAndNonAsciiBytes) {
 TEST_F(Export, SettingSharedByTwoProductsGoesToBoth) {
     ParamManager m;
     create(m, *panel, R"(<setting id="host" type="string"/>)");
-    auto second = settingstest::installing("web", "panel");
     byId(m, "host")->addComponent(mailer.get());
-    byId(m, "host")->addComponent(second.get());
+    byId(m, "host")->addComponent(&makeComponent("web", "panel"));
     ASSERT_TRUE(byId(m, "host")->setValue("h"));
     m.exportToFiles();
     EXPECT_EQ(wxtest::readFile(panelFile), "host=\"h\"\n");

@@ -66,8 +66,7 @@ TEST_F(Loading, TheLoadedBooleanDecidesWhetherItsBranchIsLoaded) {
     EXPECT_EQ(branchOf("ssl")->getValue(), "/etc/ssl/c");
 
     ParamManager fresh;
-    auto component = settingstest::installing("base", "panel");
-    create(fresh, *component, R"(<setting id="ssl" type="boolean"><setting id="cert" type="string"/></setting>)");
+    create(fresh, makeComponent("base", "panel"), R"(<setting id="ssl" type="boolean"><setting id="cert" type="string"/></setting>)");
     fresh.loadValues({{"panel", {{"ssl", "no"}, {"cert", "/etc/ssl/c"}}}});
     auto cert = boost::dynamic_pointer_cast<SubParams>(fresh.getParams()[0])->getBranch("true")[0];
     EXPECT_TRUE(cert->isUnset());
@@ -120,8 +119,7 @@ TEST_F(Loading, SettingsOfComponentsNotToBeInstalledAreLoadedToo) {
 
 TEST_F(Loading, SettingWithoutProductIsAnInternalError) {
     ParamManager orphan;
-    auto component = settingstest::installing("lost", "");
-    create(orphan, *component, R"(<setting id="x" type="string"/>)");
+    create(orphan, makeComponent("lost", ""), R"(<setting id="x" type="string"/>)");
     try {
         orphan.loadValues({});
         FAIL();

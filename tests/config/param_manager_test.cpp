@@ -387,12 +387,12 @@ TEST_F(Walks, StartInsideABranchLeavesWithoutEntering) {
 }
 
 TEST_F(Walks, SkipRulePassesOverReadOnlyAndNotApplicableTopLevelSettings) {
-    auto installed = settingstest::installing("web", "prod");
-    installed->setInstallMode(3);
-    auto skipped = settingstest::installing("extra", "prod");
-    skipped->setRequest(REQ_LEAVE);
-    SettingsTest::create(m, *installed, R"(<setting id="ro" type="string"/>)");
-    SettingsTest::create(m, *skipped, R"(<setting id="na" type="string"/>)");
+    WxComponent& installed = makeComponent("web", "prod");
+    installed.setInstallMode(3);
+    WxComponent& skipped = makeComponent("extra", "prod");
+    skipped.setRequest(REQ_LEAVE);
+    SettingsTest::create(m, installed, R"(<setting id="ro" type="string"/>)");
+    SettingsTest::create(m, skipped, R"(<setting id="na" type="string"/>)");
     EXPECT_EQ(walk(ParamPtr(), true), "start ssl {ssl <true cert true> ssl} db {db <my socket myport my> <pg pgport pg> db} last finish");
     EXPECT_EQ(walk(ParamPtr(), false).find("ro na finish") != std::string::npos, true);
     // A start setting the skip rule passes over is never reached.
@@ -400,11 +400,11 @@ TEST_F(Walks, SkipRulePassesOverReadOnlyAndNotApplicableTopLevelSettings) {
 }
 
 TEST_F(Walks, CountsOfComponentsWithSettings) {
-    auto second = settingstest::installing("web", "prod");
-    auto notApplicable = settingstest::installing("extra", "prod");
-    notApplicable->setRequest(REQ_REMOVE);
-    SettingsTest::create(m, *second, R"(<setting id="w" type="string" default-value="x"/>)");
-    SettingsTest::create(m, *notApplicable, R"(<setting id="e" type="string"/>)");
+    WxComponent& second = makeComponent("web", "prod");
+    WxComponent& notApplicable = makeComponent("extra", "prod");
+    notApplicable.setRequest(REQ_REMOVE);
+    SettingsTest::create(m, second, R"(<setting id="w" type="string" default-value="x"/>)");
+    SettingsTest::create(m, notApplicable, R"(<setting id="e" type="string"/>)");
     EXPECT_EQ(m.countComponentsWithSettings(), 2);
     EXPECT_EQ(m.countComponentsWithDefinedSettings(), 0);
 

@@ -90,6 +90,28 @@ TEST(SettingLine, SyntaxErrors) {
     }
 }
 
+TEST(SettingLine, SettingIdsMayHoldDashesAndBeginWithAnyIdCharacter) {
+    const SettingCase cases[] = {
+        {"db-name=x", "db-name", "x"},
+        {"2nd = \"y\"", "2nd", "y"},
+        {"_x=1", "_x", "1"},
+        {"-=z", "-", "z"},
+        {"  Name_2-b=v # c", "Name_2-b", "v"},
+    };
+    for (const SettingCase& c : cases) {
+        std::string name, value;
+        EXPECT_TRUE(parseSettingText(c.line, name, value, SettingNames::SETTING_ID)) << c.line;
+        EXPECT_EQ(name, c.name) << c.line;
+        EXPECT_EQ(value, c.value) << c.line;
+        // Keys of the rc file and the command line stay as they were.
+        EXPECT_THROW(parseSettingText(c.line, name, value), error) << c.line;
+    }
+    for (const char* line : {".a=1", "=x", "[talvo]", "a.b=1"}) {
+        std::string name, value;
+        EXPECT_THROW(parseSettingText(line, name, value, SettingNames::SETTING_ID), error) << line;
+    }
+}
+
 TEST(SettingLine, EveryByteReadsBackFromItsQuotedForm) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);

@@ -36,6 +36,7 @@ TEST(SettingsFile, WhatTheWriterWritesReadsBack) {
     const ComponentSettings saved = {
         {"talvo", {{"admin_email", "root@example.test"}, {"empty", ""}, {"quoted", "say \"hi\" \\ bye"}}},
         {"other", {{"name", "\xd0\x98\xd0\xbc\xd1\x8f\tand tab"}, {"newline", "a\nb"}}},
+        {"ids", {{"db-name", "wx"}, {"2nd", "two"}, {"_x", "x"}, {"-", "dash"}}},
     };
     EXPECT_EQ(read(written(saved)), saved);
     EXPECT_EQ(read(""), ComponentSettings());   // the file with nothing to save

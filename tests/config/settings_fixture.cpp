@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <regex>
 
-#include "config/message_format.h"
+#include <boost/filesystem.hpp>
+
+#include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "messages/messages.h"
 
 namespace settingstest {
@@ -16,7 +19,17 @@ std::unique_ptr<WxComponent> installing(const std::string& name, const std::stri
     return component;
 }
 
+namespace {
+
+void removeSavedSettings() {
+    boost::system::error_code ec;
+    boost::filesystem::remove_all(get_home_dir() + "/.wendrix", ec);
+}
+
+} // namespace
+
 void SettingsTest::SetUp() {
+    removeSavedSettings();
     setenv("LC_ALL", "C", 1);
     Messages::resetForTests();
     Messages::getLocale();
@@ -26,6 +39,7 @@ void SettingsTest::SetUp() {
 }
 
 void SettingsTest::TearDown() {
+    removeSavedSettings();
     Log::resetForTests();
     setenv("LC_ALL", "C", 1);
     Messages::resetForTests();
@@ -52,6 +66,11 @@ ParamPtr SettingsTest::byId(const ParamManager& manager, const std::string& id) 
         if (p->getId() == id) return p;
     ADD_FAILURE() << "no setting " << id;
     return ParamPtr();
+}
+
+WxComponent& SettingsTest::makeComponent(const std::string& name, const std::string& productId) {
+    components.push_back(installing(name, productId));
+    return *components.back();
 }
 
 std::string formatted(const char* key, const std::vector<std::string>& args) {

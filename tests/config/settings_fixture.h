@@ -16,8 +16,9 @@ namespace settingstest {
 // A component that is being installed (install mode 1, request install).
 std::unique_ptr<WxComponent> installing(const std::string& name, const std::string& productId);
 
-// Every test here starts in the C locale with a fresh catalogue and a log
-// file that takes every level; log() gives that file without time stamps.
+// Every test here starts in the C locale with a fresh catalogue, a log file
+// that takes every level (log() gives it without time stamps) and no saved
+// settings in the home directory.
 class SettingsTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -34,10 +35,16 @@ protected:
     // The first top-level setting with the id.
     static ParamPtr byId(const ParamManager& manager, const std::string& id);
 
+    // A component being installed that lives until the fixture goes: a
+    // manager saves the settings of its components when it is destroyed, so
+    // they must outlive it, as the drivers' component trees do.
+    WxComponent& makeComponent(const std::string& name, const std::string& productId);
+
     wxtest::TempDir dir;
 
 private:
     std::vector<std::unique_ptr<TiXmlDocument>> documents;
+    std::vector<std::unique_ptr<WxComponent>> components;
 };
 
 // The lenient formatting the settings code uses for message keys.
