@@ -141,9 +141,6 @@ public:
     // Reads the dependency children of the XML description.
     void parseRequires();
 
-    // A decimal field: only digits and signs, a signed 32-bit value; err_non_digit otherwise.
-    static int32_t parseDecimal(const std::string& text);
-
 protected:
     // Replaces the version object (taking ownership).
     void replaceVersion(Version* value) { version.reset(value); }
