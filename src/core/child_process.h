@@ -1,0 +1,78 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// A shell command ("/bin/sh -c", LC_ALL=C, LANG=C) with all three standard
+// streams on pipes: its input fed from a stream, its output and errors
+// drained into streams by a polling loop that can stop it on cancellation.
+class ChildProcess {
+public:
+    // Starts the child in `workingDirectory` (the current one when empty; a
+    // directory that can't be entered is ignored). The streams are not owned
+    // and must outlive the object; errorOutput may be output.
+    static std::unique_ptr<ChildProcess> create(const std::string& command, std::istream& input, std::ostream& output,
+                                                std::ostream& errorOutput, const std::string& workingDirectory);
+    static std::unique_ptr<ChildProcess> createInCurrentDir(const std::string& command, std::istream& input,
+                                                            std::ostream& output, std::ostream& errorOutput);
+    // Closes the descriptors; neither waits for the child nor stops it.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Feeds and drains until the child has ended; its raw wait status. With
+    // echo the input goes to standard error too and the output into the log.
+    // Everything the child wrote before it ended is delivered; background
+    // descendants that keep the pipes open don't delay the return.
+    int wait(bool echo);
+    // Closes every descriptor still open.
+    void destroy();
+
+    pid_t getPid() const { return pid; }
+
+    // Set: the loop sends SIGTERM to the child (its process id only, never
+    // its group) when a cancellation is claimed.
+    bool killOnCancel;
+
+private:
+    ChildProcess(std::istream& input, std::ostream& output, std::ostream& errorOutput);
+    void start(const std::string& command, const std::string& workingDirectory);
+    void feedInput(std::string& chunk, size_t& written, bool echo);
+    void readFrom(int& fd, std::ostream& stream, bool echo);
+    void drain(int& fd, std::ostream& stream, bool echo);
+
+    int inputPipe[2];
+    int outputPipe[2];
+    int errorPipe[2];
+    pid_t pid;
+    std::istream* input;
+    std::ostream* output;
+    std::ostream* errorOutput;
+};
+
+// Runs a command to its end and gives its exit code (0..254). Absent streams
+// go to a buffer that is thrown away. Raises for a failure to start, a
+// signal, exit code 255 (the shell couldn't be run) and a cancellation
+// during the command; with check also for every other non-zero code.
+int executeCommand(const std::string& command, bool echo, bool check, std::ostream* output = nullptr,
+                   std::ostream* errorOutput = nullptr);
+
+// The trimmed output lines of "command arguments" (standard output only).
+std::vector<std::string> getCommandOutput(const std::string& command, const std::string& arguments);
+// The first of them; no output at all raises err_empty_output.
+std::string getCommandFirstLine(const std::string& command, const std::string& arguments);
+
+// Starts a command that outlives the installer: its output goes nowhere, its
+// input is the given text or, without one, the installer's standard input.
+// Returns once it has been started.
+void executeDetached(const std::string& command, const std::optional<std::string>& input = std::nullopt);
+
+// Leaves the service manager's control groups (version 1 layout under
+// "/sys/fs/cgroup"), so that stopping the service that started us doesn't
+// stop us. Never raises.
+void detachFromCgroups();

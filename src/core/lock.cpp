@@ -1,0 +1,219 @@
+#include "core/lock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/error.h"
+#include "core/keyed_text.h"
+#include "core/log.h"
+
+namespace {
+
+const char kPath[] = "/tmp/qvx-installer.lock";
+const int kSlots = 3;
+
+static_assert(sizeof(off_t) == 8, "lock requests need 64-bit offsets");
+
+void afterForkInParent();
+void afterForkInChild();
+void beforeFork();
+
+// Record locks belong to the process, not to a Lock object or a thread, so
+// the process counts its holders per slot and releases a slot with its last
+// holder. Never destroyed: a Lock may end after static destruction began.
+struct LockState {
+    LockState() { pthread_atfork(beforeFork, afterForkInParent, afterForkInChild); }
+    std::mutex mutex;
+    int fd = -1;
+    int holders[kSlots] = {0, 0, 0};
+    int total = 0;
+};
+
+LockState& state() {
+    static LockState* s = new LockState;
+    return *s;
+}
+
+// The mutex is taken across fork, so a child never inherits it locked by a
+// thread that doesn't exist there. A child holds no record locks: it starts
+// with no holders (the descriptor stays open, as for a process that tested).
+void beforeFork() { state().mutex.lock(); }
+void afterForkInParent() { state().mutex.unlock(); }
+void afterForkInChild() {
+    LockState& s = state();
+    for (int& count : s.holders) count = 0;
+    s.total = 0;
+    s.mutex.unlock();
+}
+
+void checkSlot(int slot) {
+    if (slot < 0 || slot >= kSlots) throw error(3, 1, 1, 3) << keyedFormat("err_bad_semnum");
+}
+
+struct flock slotRequest(int slot, short type) {
+    struct flock request = {};
+    request.l_type = type;
+    request.l_whence = SEEK_SET;
+    request.l_start = slot;
+    request.l_len = 1;
+    return request;
+}
+
+// The lock file lies in a world-writable directory: only a regular file of
+// ours with one link and no access for others may serve, so that a planted
+// symbolic link, hard link or device never makes us open another file.
+bool trustworthy(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 && (st.st_mode & 07777) == 0600;
+}
+
+} // namespace
+
+const char* Lock::path() { return kPath; }
+
+void Lock::openFile() {
+    LockState& s = state();
+    // Not close-on-exec: the self-upgrade restart execs the new installer
+    // with its open files and keeps its slot that way.
+    int fd = open(kPath, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) throw error(4, 1, 1, 2) << keyedFormat("err_lock_file") % kPath % strerror(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !trustworthy(st)) {
+        LogRecord(2, LOG_LINE) << "The lock file " << kPath
+                               << " is not a regular file of this user with one link and mode 0600";
+        close(fd);
+        throw error(4, 1, 1, 2) << keyedFormat("err_lock_file") % kPath % strerror(EPERM);
+    }
+    // O_NONBLOCK only kept the open from hanging on a planted FIFO.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    s.fd = fd;
+}
+
+void Lock::lockWait(int slot) {
+    checkSlot(slot);
+    struct flock request = slotRequest(slot, F_WRLCK);
+    while (fcntl(state().fd, F_SETLKW, &request) != 0) {
+        if (errno == EINTR) {
+            errno = 0;
+            continue;
+        }
+        throw error(4, 2, 1, 2) << keyedFormat("err_lock_failed") % kPath % strerror(errno);
+    }
+}
+
+int Lock::lockNoWait(int slot) {
+    checkSlot(slot);
+    struct flock request = slotRequest(slot, F_WRLCK);
+    while (fcntl(state().fd, F_SETLK, &request) != 0) {
+        if (errno == EINTR) {
+            errno = 0;
+            continue;
+        }
+        if (errno == EAGAIN || errno == EACCES) return 1;
+        throw error(4, 2, 1, 2) << keyedFormat("err_lock_failed") % kPath % strerror(errno);
+    }
+    return 0;
+}
+
+void Lock::unlock(int slot) {
+    checkSlot(slot);
+    struct flock request = slotRequest(slot, F_UNLCK);
+    while (fcntl(state().fd, F_SETLK, &request) != 0) {
+        if (errno == EINTR) {
+            errno = 0;
+            continue;
+        }
+        throw error(4, 1, 1, 2) << keyedFormat("err_unlock_failed") % kPath % strerror(errno);
+    }
+}
+
+void Lock::closeFile() {
+    LockState& s = state();
+    int fd = s.fd;
+    // Closed either way: a later request must never reach a descriptor
+    // number that another file may have received since.
+    s.fd = -1;
+    if (close(fd) == 0) return;
+    const char* reason = strerror(errno);
+    LogRecord(1, LOG_LINE) << keyedFormat("err_lock_shutdown") % kPath << reason;
+    throw error(4, 1, 1, 1) << keyedFormat("err_lock_shutdown") % kPath;
+}
+
+void Lock::resetForTests() {
+    LockState& s = state();
+    std::lock_guard<std::mutex> guard(s.mutex);
+    if (s.total != 0 || s.fd < 0) return;
+    close(s.fd);
+    s.fd = -1;
+}
+
+pid_t Lock::test(int slot) {
+    checkSlot(slot);
+    LockState& s = state();
+    std::lock_guard<std::mutex> guard(s.mutex);
+    if (s.fd < 0) openFile();
+    struct flock request = slotRequest(slot, F_WRLCK);
+    while (fcntl(s.fd, F_GETLK, &request) != 0) {
+        if (errno == EINTR) {
+            errno = 0;
+            request = slotRequest(slot, F_WRLCK);
+            continue;
+        }
+        throw error(4, 2, 1, 2) << keyedFormat("err_lock_test") % kPath % strerror(errno);
+    }
+    return request.l_type == F_UNLCK ? 0 : request.l_pid;
+}
+
+Lock::Lock(int slot_, bool wait) : slot(slot_), owner(getpid()), uncaughtAtStart(std::uncaught_exceptions()) {
+    checkSlot(slot);
+    LockState& s = state();
+    // Held while waiting, so that no other thread of the process can release
+    // the slot between our count and our request.
+    std::lock_guard<std::mutex> guard(s.mutex);
+    if (s.fd < 0) openFile();
+    if (s.holders[slot] == 0) {
+        if (wait)
+            lockWait(slot);
+        else if (lockNoWait(slot) == 1)
+            throw error(4, 2, 1, 1) << keyedFormat("err_lock_locked");
+    }
+    ++s.holders[slot];
+    ++s.total;
+}
+
+Lock::~Lock() noexcept(false) {
+    if (owner != getpid()) return;
+    LockState& s = state();
+    std::optional<error> failure;
+    {
+        std::lock_guard<std::mutex> guard(s.mutex);
+        if (s.fd < 0 || s.holders[slot] == 0) return;
+        --s.holders[slot];
+        --s.total;
+        if (s.holders[slot] == 0) {
+            try {
+                unlock(slot);
+            } catch (const error& e) {
+                failure = e;
+            }
+        }
+        if (s.total == 0) {
+            try {
+                closeFile();
+            } catch (const error& e) {
+                if (!failure) failure = e;
+            }
+        }
+    }
+    // An error already in flight is the one the caller must see.
+    if (failure && std::uncaught_exceptions() <= uncaughtAtStart) throw *failure;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <sys/types.h>
+
+namespace boost {
+class thread;
+}
+
+// One pipe and its two ends; -1 marks a closed end. Both ends are
+// close-on-exec, so concurrent children never inherit each other's pipes.
+class Pipe {
+public:
+    Pipe();
+    ~Pipe();
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    int in() const;     // the write end
+    int out() const;    // the read end
+    void closeIn();
+    void closeOut();
+    // Hands an end over to another owner (a FILE*): forgotten, not closed.
+    int releaseIn();
+    int releaseOut();
+
+private:
+    int outFd;
+    int inFd;
+};
+
+// A shell command line run through "/bin/sh -c" with LC_ALL=C and LANG=C.
+// The owner reads its standard output (OPEN_READ) or writes its standard
+// input (OPEN_WRITE) through file(); a thread copies its standard error into
+// the log while it runs. Destruction closes the handle, waits for the child
+// and the copier and, with check, raises when the command failed.
+class SystemCmd {
+public:
+    enum open_mode_t { OPEN_READ = 0, OPEN_WRITE = 1 };
+
+    SystemCmd(const std::string& command, open_mode_t mode, bool check);
+    virtual ~SystemCmd() noexcept(false);
+    SystemCmd(const SystemCmd&) = delete;
+    SystemCmd& operator=(const SystemCmd&) = delete;
+
+    // The buffered handle on the command pipe; owned by this object.
+    FILE* file() const { return handle; }
+    // 127 when the child was ended by a signal, else its exit code. Waits for
+    // the child; call it after reading the handle to its end.
+    int exitStatus();
+
+    // The body of the copier thread: standard error into the log, block by block.
+    class StderrLogger {
+    public:
+        explicit StderrLogger(int fd) : fd(fd) {}
+        void operator()() const;
+
+    private:
+        int fd;     // not owned
+    };
+
+private:
+    void reap();
+
+    std::string command;
+    FILE* handle;
+    bool check;
+    pid_t pid;
+    int status;
+    bool waited;
+    Pipe commandPipe;
+    Pipe errorPipe;
+    std::unique_ptr<StderrLogger> logger;
+    std::unique_ptr<boost::thread> thread;
+    int uncaughtAtStart;
+};
+
+// The program a command line runs, for messages: the first blank-separated
+// word that is neither "env" nor "sh" and holds no "="; the whole line when
+// no word qualifies.
+std::string commandName(const std::string& commandLine);

@@ -1,0 +1,156 @@
+#include "support/processes.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/test_support.h"
+
+namespace wxtest {
+
+namespace {
+
+void writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+void reap(pid_t pid) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+std::string inChild(const std::function<std::string()>& body) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(ends[0]);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& e) {
+            result = std::string("exception: ") + e.what();
+        } catch (...) {
+            result = "exception";
+        }
+        writeAll(ends[1], result);
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string result = readAll(ends[0]);
+    close(ends[0]);
+    reap(pid);
+    return result;
+}
+
+Holder::Holder(const std::function<void()>& body) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(ends[0]);
+        try {
+            body();
+        } catch (...) {
+            _exit(1);
+        }
+        writeAll(ends[1], "ready");
+        for (;;) pause();
+    }
+    close(ends[1]);
+    // Not to the end of the data: the holder keeps its end open while it stays.
+    char ready[5] = {};
+    size_t got = 0;
+    while (got < sizeof ready) {
+        ssize_t n = read(ends[0], ready + got, sizeof ready - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(ends[0]);
+    if (std::string(ready, got) != "ready") {
+        reap(child);
+        child = -1;
+        throw std::runtime_error("the holder process failed to start");
+    }
+}
+
+Holder::~Holder() { kill(); }
+
+void Holder::kill() {
+    if (child <= 0) return;
+    ::kill(child, SIGKILL);
+    reap(child);
+    child = -1;
+}
+
+bool waitForFile(const std::string& path, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+FakeCgroupTree::FakeCgroupTree(const std::vector<std::string>& dirs) {
+    if (mount("wxtest-cgroups", root().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
+        throw std::runtime_error(std::string("mount over /sys/fs/cgroup: ") + strerror(errno));
+    for (const auto& dir : dirs) {
+        std::string path = root();
+        std::istringstream parts(dir);
+        std::string part;
+        while (std::getline(parts, part, '/')) {
+            path += "/" + part;
+            mkdir(path.c_str(), 0755);
+        }
+        writeFile(path + "/tasks", "");
+    }
+}
+
+FakeCgroupTree::~FakeCgroupTree() { umount2(root().c_str(), MNT_DETACH); }
+
+std::vector<std::string> fullCgroupTree() { return {"systemd/user/root", "systemd/system.slice", "cpu", "cpuacct"}; }
+
+bool ignoresSigpipe(const std::string& procStatus) {
+    const std::string field = "SigIgn:";
+    size_t at = procStatus.find(field);
+    if (at == std::string::npos) throw std::runtime_error("no SigIgn line in: " + procStatus);
+    unsigned long long mask = std::stoull(procStatus.substr(at + field.size()), nullptr, 16);
+    return (mask & (1ULL << (SIGPIPE - 1))) != 0;
+}
+
+} // namespace wxtest
