@@ -87,11 +87,19 @@ TEST_F(ChildProcessTest, InputIsFedAndOutputCaptured) {
 }
 
 TEST_F(ChildProcessTest, LastOutputBeforeTheEndIsNeverLost) {
-    for (int i = 0; i < 20; ++i) {
-        Ran ran = runChild("head -c 60000 /dev/zero | tr '\\0' o; head -c 30000 /dev/zero | tr '\\0' e >&2", "");
-        ASSERT_EQ(ran.out, std::string(60000, 'o')) << "run " << i << ": " << ran.out.size() << " bytes";
-        ASSERT_EQ(ran.err, std::string(30000, 'e')) << "run " << i << ": " << ran.err.size() << " bytes";
-    }
+    // The child has written everything and ended before the loop first looks:
+    // all of it is still in the pipes, more than one pass reads.
+    const std::string done = dir / "done";
+    std::istringstream in;
+    std::ostringstream out, err;
+    auto child = ChildProcess::createInCurrentDir("head -c 60000 /dev/zero | tr '\\0' o; head -c 30000 /dev/zero | "
+                                                  "tr '\\0' e >&2; touch '" + done + "'",
+                                                  in, out, err);
+    ASSERT_TRUE(wxtest::waitForFile(done));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(WEXITSTATUS(child->wait(false)), 0);
+    EXPECT_EQ(out.str(), std::string(60000, 'o')) << out.str().size() << " bytes";
+    EXPECT_EQ(err.str(), std::string(30000, 'e')) << err.str().size() << " bytes";
 }
 
 TEST_F(ChildProcessTest, BackgroundDescendantDoesNotDelayTheReturn) {

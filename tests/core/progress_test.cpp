@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -330,18 +331,24 @@ TEST_F(ProgressTest, CopyReleasesTheSlotBeforeItReturns) {
               "taken");
 }
 
-TEST_F(ProgressTest, ThreadsOfOneProcessNeverLoseAStep) {
-    Progress().stage(4, 0);
-    auto writer = [] {
-        Progress progress;
-        for (int i = 0; i < 300; ++i) progress.step("s", "step");
-    };
-    std::thread first(writer), second(writer);
+TEST_F(ProgressTest, ThreadsOfOneProcessTakeTurnsAtTheBlock) {
+    // The record lock lets every thread of the holding process in; the block
+    // must still be had by one thread at a time.
+    std::atomic<bool> opened{false}, released{false};
+    std::thread first([&] {
+        StatusSharedMemory shm;
+        opened = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        shm.data()->step = 41;
+        released = true;
+    });
+    while (!opened) std::this_thread::yield();
+    {
+        StatusSharedMemory shm;
+        EXPECT_TRUE(released) << "two threads had the block at once";
+        EXPECT_EQ(shm.data()->step, 41u);
+    }
     first.join();
-    second.join();
-    auto b = StatusSharedMemory::copy();
-    EXPECT_EQ(b->step, 600u);
-    EXPECT_EQ(b->step_n, 600u);
 }
 
 // Cancellation.
