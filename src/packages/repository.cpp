@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -105,9 +106,15 @@ namespace {
 // Packages the repository makes itself are never deleted (pointers to them
 // stay valid to the end of the process); this keeps them reachable.
 void keepForProcess(Package* package) {
+    static std::mutex* mutex = new std::mutex;
     static std::vector<Package*>* kept = new std::vector<Package*>;
+    std::lock_guard<std::mutex> guard(*mutex);
     kept->push_back(package);
 }
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
 
 // The index to change: the repository's own, copied first when a copy of the
 // repository or a lookup's answer still shares it.
@@ -655,15 +662,14 @@ void Repository::dumpStat(const std::string& suffix) {
     }
     const int fd = openPrivateFileForWriting(directory + "/" + name);
     if (fd < 0) return;
-    FILE* out = ::fdopen(fd, "w");
-    if (out == nullptr) {
+    std::unique_ptr<FILE, FileCloser> out(::fdopen(fd, "w"));
+    if (!out) {
         ::close(fd);
         return;
     }
     for (const Package* package : pkgList) {
         std::ostringstream line;
         line << static_cast<const void*>(package) << " " << *package << " ~" << package->getType() << "\n";
-        std::fputs(line.str().c_str(), out);
+        std::fputs(line.str().c_str(), out.get());
     }
-    std::fclose(out);
 }

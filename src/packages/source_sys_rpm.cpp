@@ -77,8 +77,9 @@ SourceSysRPM::SourceSysRPM(Repository* repository_, const std::string& root_) : 
 SourceSysRPM::~SourceSysRPM() = default;
 
 std::string SourceSysRPM::cacheFilePath() {
-    const std::string& directory = privateWorkDirectory();
-    if (directory.empty()) throw error(4, 1, 1, 2) << Messages::get("err_rpm_info_full");
+    int failure = 0;
+    const std::string& directory = privateWorkDirectory(&failure);
+    if (directory.empty()) throw error(4, 1, 1, 2) << (messageFormat("err_mkdir") % "/tmp/wendrix.XXXXXX" % std::strerror(failure));
     return directory + "/" + kCacheFileName;
 }
 

@@ -19,13 +19,14 @@ bool isPrivateDirectory(const std::string& path) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-std::string chooseDirectory() {
+std::string chooseDirectory(int& failure) {
     if (Log::isOpen()) {
         const std::string logDirectory = fileops::dirname(Log::getFileName());
         if (isPrivateDirectory(logDirectory)) return logDirectory;
     }
     char pattern[] = "/tmp/wendrix.XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
+        failure = errno;
         LogRecord(1, LOG_LINE) << "Can't create a private directory in /tmp: " << std::strerror(errno);
         return std::string();
     }
@@ -34,15 +35,15 @@ std::string chooseDirectory() {
 
 } // namespace
 
-const std::string& privateWorkDirectory() {
+const std::string& privateWorkDirectory(int* failure) {
     static std::mutex mutex;
     static std::string directory;
-    static bool chosen = false;
+    static int lastFailure = 0;
     std::lock_guard<std::mutex> guard(mutex);
-    if (!chosen || directory.empty()) {
-        directory = chooseDirectory();
-        chosen = true;
-    }
+    // Once made, the directory stays: the text-wizard driver later removes
+    // the files written into it.
+    if (directory.empty()) directory = chooseDirectory(lastFailure);
+    if (failure != nullptr) *failure = directory.empty() ? lastFailure : 0;
     return directory;
 }
 

@@ -6,8 +6,9 @@
 // the installed rpm packages, diagnostic dumps): the log file's directory
 // when a log file is open there and only its owner, the effective user, can
 // enter it; otherwise a new directory made with mkdtemp below /tmp (mode
-// 0700). Chosen once per process; "" when no directory could be made.
-const std::string& privateWorkDirectory();
+// 0700). Chosen once per process; "" when no directory could be made, with
+// the system's error number in `failure` when given.
+const std::string& privateWorkDirectory(int* failure = nullptr);
 
 // Opens (creating or truncating) a file of the private directory for
 // writing with mode 0600, never through a symbolic link. -1 on failure,
