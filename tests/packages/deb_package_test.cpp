@@ -61,6 +61,29 @@ TEST(DebPackageTest, DescriptionLinesNeverNameFields) {
     EXPECT_STREQ(package->getArch(), "amd64");
 }
 
+TEST(DebPackageTest, WithoutArchitectureTheArchStays) {
+    wxtest::TempDir dir;
+    const std::string file =
+        wxtest::packDeb(dir.path(), "bare", "Package: wx-bare\nVersion: 0.5-1\nDescription: test\n");
+    std::unique_ptr<Package> package(Package::createFromFileName("unknown", "0", file));
+    package->setArch("i386");
+    package->readInfo();
+    EXPECT_EQ(package->getName(), internString("wx-bare"));
+    EXPECT_EQ(package->getVersion().toString(), "0.5-1");
+    EXPECT_STREQ(package->getArch(), "i386");
+
+    // Without a version the control data make no package.
+    const std::string versionless = wxtest::packDeb(dir.path(), "versionless", "Package: wx-none\nArchitecture: all\n");
+    std::unique_ptr<Package> none(Package::createFromFileName("unknown", "0", versionless));
+    try {
+        none->readInfo();
+        ADD_FAILURE() << "no error";
+    } catch (const error& e) {
+        EXPECT_EQ(e.errorClass, 3);
+        EXPECT_EQ(e.lines.back(), (messageFormat("err_pkgread") % versionless).str());
+    }
+}
+
 TEST(DebPackageTest, FileNamesNeverReachTheShellOrTheOptions) {
     wxtest::TempDir dir;
     wxtest::DebRecipe recipe;

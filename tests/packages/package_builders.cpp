@@ -65,9 +65,16 @@ std::string buildRpm(const std::string& dir, const RpmRecipe& recipe) {
     const std::string specFile = top + "/SPECS/" + recipe.name + ".spec";
     writeFile(specFile, spec);
 
-    const RunResult built = run({"rpmbuild", "--quiet", "--define", "_topdir " + top, "--define", "_tmppath " + top + "/tmp",
-                                 "--define", "__os_install_post %{nil}", "--define", "debug_package %{nil}", "--define",
-                                 "_build_name_fmt %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm", "-bb", specFile});
+    std::vector<std::string> argv{"rpmbuild", "--quiet", "--define", "_topdir " + top, "--define", "_tmppath " + top + "/tmp",
+                                  "--define", "__os_install_post %{nil}", "--define", "debug_package %{nil}", "--define",
+                                  "_build_name_fmt %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm"};
+    std::vector<std::string> env;
+    if (!recipe.buildTime.empty()) {
+        argv.insert(argv.end(), {"--define", "use_source_date_epoch_as_buildtime 1"});
+        env.push_back("SOURCE_DATE_EPOCH=" + recipe.buildTime);
+    }
+    argv.insert(argv.end(), {"-bb", specFile});
+    const RunResult built = run(argv, "", env);
     EXPECT_EQ(built.status, 0) << built.err;
     const std::string file = top + "/RPMS/" + recipe.name + "-" + recipe.version + "-" + recipe.release + ".noarch.rpm";
     EXPECT_TRUE(exists(file)) << built.out << built.err;
@@ -112,6 +119,20 @@ std::string buildDeb(const std::string& dir, const DebRecipe& recipe) {
     const std::string out = dir + "/" + recipe.name + "_" + recipe.version + ".deb";
     const RunResult built = run({"dpkg-deb", "--root-owner-group", "-Zxz", "--build", tree, out});
     EXPECT_EQ(built.status, 0) << built.err;
+    return out;
+}
+
+std::string packDeb(const std::string& dir, const std::string& name, const std::string& control) {
+    const std::string work = dir + "/pack-" + name;
+    makeDirectories(work + "/control");
+    makeDirectories(work + "/data");
+    writeFile(work + "/control/control", control);
+    writeFile(work + "/debian-binary", "2.0\n");
+    EXPECT_EQ(run({"tar", "-C", work + "/control", "-czf", work + "/control.tar.gz", "./control"}).status, 0);
+    EXPECT_EQ(run({"tar", "-C", work + "/data", "-czf", work + "/data.tar.gz", "."}).status, 0);
+    const std::string out = dir + "/" + name + ".deb";
+    const RunResult packed = run({"ar", "rc", out, work + "/debian-binary", work + "/control.tar.gz", work + "/data.tar.gz"});
+    EXPECT_EQ(packed.status, 0) << packed.err;
     return out;
 }
 

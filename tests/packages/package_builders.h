@@ -20,6 +20,7 @@ struct RpmRecipe {
     std::map<std::string, std::string> files;     // path -> content
     std::map<std::string, std::string> symlinks;  // path -> target
     std::vector<std::string> directories;         // owned directories
+    std::string buildTime;                        // the build time rpmbuild stamps; "now" when empty
 };
 
 // Builds the noarch package in `dir` and gives the path of the .rpm file.
@@ -48,5 +49,8 @@ struct DebRecipe {
 
 // Builds the package in `dir` with dpkg-deb and gives the path of the .deb file.
 std::string buildDeb(const std::string& dir, const DebRecipe& recipe);
+// Packs a package archive around the control text as it is, without
+// dpkg-deb's checks (which insist on some fields), with tar and ar.
+std::string packDeb(const std::string& dir, const std::string& name, const std::string& control);
 
 } // namespace wxtest

@@ -50,10 +50,16 @@ protected:
         epoch.release = "7";
         epoch.epoch = "3";
         epochFile = new std::string(wxtest::buildRpm(dir->path(), epoch));
+
+        wxtest::RpmRecipe undated;
+        undated.name = "wx-undated";
+        undated.buildTime = "0";
+        undatedFile = new std::string(wxtest::buildRpm(dir->path(), undated));
     }
     static void TearDownTestSuite() {
         delete alphaFile;
         delete epochFile;
+        delete undatedFile;
         delete dir;
     }
 
@@ -81,11 +87,13 @@ protected:
     static wxtest::TempDir* dir;
     static std::string* alphaFile;
     static std::string* epochFile;
+    static std::string* undatedFile;
 };
 
 wxtest::TempDir* RpmFiles::dir = nullptr;
 std::string* RpmFiles::alphaFile = nullptr;
 std::string* RpmFiles::epochFile = nullptr;
+std::string* RpmFiles::undatedFile = nullptr;
 
 // The header as the library reads it, for the typed tag readers.
 class HeaderOf {
@@ -200,7 +208,8 @@ TEST_F(RpmFiles, UnreadableFilesGiveTheReadError) {
     wxtest::writeFile(garbage, "this is no package\n");
     const std::string truncated = dir->path() + "/truncated.rpm";
     wxtest::writeFile(truncated, wxtest::readFile(*alphaFile).substr(0, 3000));
-    for (const std::string& file : {dir->path() + "/missing.rpm", garbage, truncated}) {
+    ASSERT_EQ(getInt32ArrayTag(HeaderOf(*undatedFile).get(), RPMTAG_BUILDTIME), std::optional<std::vector<int32_t>>(std::vector<int32_t>{0}));
+    for (const std::string& file : {dir->path() + "/missing.rpm", garbage, truncated, *undatedFile}) {
         SCOPED_TRACE(file);
         std::unique_ptr<Package> package(Package::createFromFileName("x", "1", file));
         try {
