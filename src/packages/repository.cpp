@@ -69,11 +69,22 @@ struct ProvideKey {
     bool operator==(const ProvideKey& other) const { return first == other.first && second == other.second; }
 };
 
+// Interned pointers of one kind lie close together in a few arenas: mix
+// their bits, or the low bits that pick a bucket repeat.
+inline uint64_t mixBits(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
 struct ProvideKeyHash {
     size_t operator()(const ProvideKey& key) const {
-        const size_t a = std::hash<const void*>()(key.first);
-        const size_t b = std::hash<const void*>()(key.second);
-        return a ^ (b * 0x9e3779b97f4a7c15ULL);
+        const uint64_t a = reinterpret_cast<uintptr_t>(key.first);
+        const uint64_t b = reinterpret_cast<uintptr_t>(key.second);
+        return static_cast<size_t>(mixBits(a * 31 + mixBits(b)));
     }
 };
 
@@ -86,15 +97,45 @@ ProvideKey provideKey(const Dependency& dependency) {
 }
 
 // Every provide of every listed package, grouped by key in one array (each
-// group in list order) with an index from key to group. Built once, never
-// changed: with full rpm details it holds every installed file.
+// group in list order) with an open-addressing table from key to group.
+// Built once, never changed: with full rpm details it holds every installed
+// file, so it is made without an allocation per entry.
 struct ProvidesIndex {
     struct Group {
-        uint32_t offset;
-        uint32_t count;
+        ProvideKey key{nullptr, nullptr};  // an empty slot has no key
+        uint32_t offset = 0;
+        uint32_t count = 0;
     };
     std::vector<DependencyPtr> items;
-    std::unordered_map<ProvideKey, Group, ProvideKeyHash> groups;
+    std::vector<Group> table;  // a power of two in size, at most half full
+
+    explicit ProvidesIndex(size_t keys) {
+        size_t size = 16;
+        while (size < 2 * keys) size *= 2;
+        table.resize(size);
+    }
+
+    // The key's group, added empty when missing.
+    Group& slot(const ProvideKey& key) {
+        const size_t mask = table.size() - 1;
+        for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
+            Group& group = table[i];
+            if (group.key == key) return group;
+            if (group.key.first == nullptr) {
+                group.key = key;
+                return group;
+            }
+        }
+    }
+
+    const Group* find(const ProvideKey& key) const {
+        const size_t mask = table.size() - 1;
+        for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
+            const Group& group = table[i];
+            if (group.key == key) return &group;
+            if (group.key.first == nullptr) return nullptr;
+        }
+    }
 };
 
 } // namespace repository_detail
@@ -393,28 +434,32 @@ Package* Repository::findNewestProvider(const std::string& capability) {
 
 void Repository::updateProvidesCache() {
     LogRecord(2, LOG_LINE) << "Regenerate packages provides cache.";
-    auto index = std::make_shared<ProvidesIndex>();
+    size_t total = 0;
+    for (const Package* package : pkgList) total += package->provideList().size();
+    auto index = std::make_shared<ProvidesIndex>(total);
     // Two passes: count the provides of each key, then place them, so that
     // each key's provides lie together in list order.
-    size_t total = 0;
+    std::vector<uint32_t> slotOf;
+    slotOf.reserve(total);
     for (const Package* package : pkgList) {
         checkCancel();
         for (const DependencyPtr& provide : package->provideList()) {
-            auto& group = index->groups.try_emplace(provideKey(*provide), ProvidesIndex::Group{0, 0}).first->second;
+            ProvidesIndex::Group& group = index->slot(provideKey(*provide));
             ++group.count;
-            ++total;
+            slotOf.push_back(static_cast<uint32_t>(&group - index->table.data()));
         }
     }
     uint32_t offset = 0;
-    for (auto& entry : index->groups) {
-        entry.second.offset = offset;
-        offset += entry.second.count;
-        entry.second.count = 0;
+    for (ProvidesIndex::Group& group : index->table) {
+        group.offset = offset;
+        offset += group.count;
+        group.count = 0;
     }
     index->items.resize(total);
+    size_t next = 0;
     for (const Package* package : pkgList) {
         for (const DependencyPtr& provide : package->provideList()) {
-            ProvidesIndex::Group& group = index->groups.find(provideKey(*provide))->second;
+            ProvidesIndex::Group& group = index->table[slotOf[next++]];
             index->items[group.offset + group.count++] = provide;
         }
     }
@@ -428,9 +473,9 @@ void Repository::ensureProvides() {
 
 Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependency) {
     ensureProvides();
-    const auto found = providesCache->groups.find(provideKey(*dependency));
-    if (found == providesCache->groups.end() || found->second.count == 0) return ProvideRange();
-    return ProvideRange(providesCache, providesCache->items.data() + found->second.offset, found->second.count);
+    const ProvidesIndex::Group* group = providesCache->find(provideKey(*dependency));
+    if (group == nullptr || group->count == 0) return ProvideRange();
+    return ProvideRange(providesCache, providesCache->items.data() + group->offset, group->count);
 }
 
 // --- Requirements --------------------------------------------------------------------
