@@ -243,9 +243,11 @@ void Repository::markAllStale() {
 void Repository::invalidateCaches() { markAllStale(); }
 
 bool Repository::addPackage(Package* package, const Source* source) {
-    for (const Package* listed : pkgList) {
-        if (listed == package) return false;
-    }
+    // Sources add their packages one by one, thousands of them: the test
+    // must not walk the list each time. A set shared with a copy is not ours to change.
+    if (!listed || listed.use_count() > 1)
+        listed = std::make_shared<std::unordered_set<const Package*>>(pkgList.begin(), pkgList.end());
+    if (!listed->insert(package).second) return false;
     pkgList.push_back(package);
     package->setSource(source);
     markAllStale();
@@ -298,15 +300,16 @@ void Repository::readRecords(Input& input, Package::type_t type, dups_mode_t mod
             if (found != names.map.end()) {
                 sameName = &found->second;
                 for (slot = 0; slot < sameName->size(); ++slot) {
-                    Package* listed = (*sameName)[slot];
-                    if (!(listed->getVersion() == read->getVersion())) continue;
-                    if (std::strcmp(listed->getArch(), read->getArch()) != 0) continue;
-                    if (mode == DUPS_REPLACE_SAME_SOURCE && listed->getSource() != source) continue;
-                    duplicate = listed;
+                    Package* candidate = (*sameName)[slot];
+                    if (!(candidate->getVersion() == read->getVersion())) continue;
+                    if (std::strcmp(candidate->getArch(), read->getArch()) != 0) continue;
+                    if (mode == DUPS_REPLACE_SAME_SOURCE && candidate->getSource() != source) continue;
+                    duplicate = candidate;
                     break;
                 }
             }
         }
+        listed.reset();
         if (duplicate == nullptr) {
             Package* package = read.release();
             keepForProcess(package);
@@ -332,6 +335,7 @@ void Repository::leaveOnlySystemPackages() {
         if (package->getType() == 's') kept.push_back(package);
     }
     pkgList.swap(kept);
+    listed.reset();
     markAllStale();
 }
 
@@ -348,6 +352,7 @@ void Repository::removeMarkedPackages() {
     }
     if (!removed) return;
     pkgList.swap(kept);
+    listed.reset();
     // The dropped packages must vanish from the name and relation lookups.
     // The requirement index stays: rebuilding it resolves every requirement
     // again, which is the installer's decision.
@@ -650,6 +655,7 @@ Package* Repository::addRemoverFor(const std::string& name) {
     remover->setFileName("dummy_remover_for_" + name);
     remover->addObsolete(std::string_view(name));
     pkgList.push_back(remover);
+    listed.reset();
     addObsoletesOf(remover, own(obsoletesCache));
     LogRecord(3, LOG_LINE) << "addRemoverFor: add package for obsolete " << name;
     removers[name] = remover;
@@ -671,6 +677,7 @@ Package* Repository::addRequirerFor(const std::string& component, const std::str
         LogRecord(3, LOG_LINE) << "addRequirerFor: add package for require " << required;
     }
     pkgList.push_back(requirer);
+    listed.reset();
     providesStale = true;
     return requirer;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "packages/dependency.h"
@@ -164,6 +165,9 @@ private:
     void readRecords(Input& input, Package::type_t type, dups_mode_t mode, const Source* source);
 
     std::vector<Package*> pkgList;
+    // The objects of pkgList, for the duplicate test of addPackage; made on
+    // first need and dropped by every other change of the list.
+    std::shared_ptr<std::unordered_set<const Package*>> listed;
     std::map<const Package*, DependencyPtr> unresolvedRequires;
     std::set<Source*> sources;
     std::set<Package*> droppedPackages;

@@ -132,6 +132,18 @@ TEST_F(RepositoryTest, AddPackageTakesEachObjectOnce) {
     EXPECT_EQ(p->getSource(), &source);
     EXPECT_TRUE(repository.addPackage(make("foo", "1.0"), &source));
     EXPECT_EQ(repository.getPkgList().size(), 2u);
+
+    // Once out of the list, the object may come back; a copy's additions
+    // are its own.
+    p->setType('z');
+    repository.removeMarkedPackages();
+    Repository copy(repository);
+    Package* q = make("bar", "1.0");
+    EXPECT_TRUE(copy.addPackage(q, &source));
+    EXPECT_TRUE(repository.addPackage(p, &source));
+    EXPECT_TRUE(repository.addPackage(q, &source));
+    EXPECT_FALSE(copy.addPackage(q, &source));
+    EXPECT_EQ(repository.getPkgList().size(), 3u);
 }
 
 TEST_F(RepositoryTest, DuplicateRecordsByMode) {
