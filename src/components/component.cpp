@@ -2,24 +2,11 @@
 
 #include <cstring>
 
-#include <boost/format.hpp>
-
 #include "core/error.h"
+#include "core/message_format.h"
 #include "messages/messages.h"
 #include "packages/deb_package.h"
 #include "packages/rpm_package.h"
-
-namespace {
-
-// A message text to fill with arguments; a catalogue text with more or
-// fewer placeholders than arguments must not turn into a second failure.
-boost::format messageFormat(const char* key) {
-    boost::format format(Messages::get(key));
-    format.exceptions(boost::io::all_error_bits ^ (boost::io::too_many_args_bit | boost::io::too_few_args_bit));
-    return format;
-}
-
-} // namespace
 
 Component::Component(const char* descriptionLine) {
     const char* line = descriptionLine != nullptr ? descriptionLine : "";

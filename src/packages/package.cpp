@@ -1,20 +1,17 @@
 #include "packages/package.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fstream>
+#include <ctime>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include <boost/format.hpp>
-#include <openssl/evp.h>
 #include <tinyxml.h>
 
 #include "common/checked_pointer.h"
 #include "core/error.h"
+#include "core/fileops.h"
 #include "core/log.h"
+#include "core/md5.h"
+#include "core/util.h"
 #include "messages/messages.h"
 #include "packages/deb_package.h"
 #include "packages/ext_catalog_package.h"
@@ -24,45 +21,22 @@
 
 namespace {
 
-bool endsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+// A file that cannot be asked has time and size 0: the MD5 read right after
+// reports the unreadable file.
+std::time_t fileTimeOrZero(const std::string& path) {
+    try {
+        return fileops::last_write_time(path);
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
-// The owner of an OpenSSL digest context.
-class DigestContext {
-public:
-    DigestContext() : ctx(EVP_MD_CTX_new()) {}
-    ~DigestContext() { EVP_MD_CTX_free(ctx); }
-    DigestContext(const DigestContext&) = delete;
-    DigestContext& operator=(const DigestContext&) = delete;
-    EVP_MD_CTX* get() const { return ctx; }
-
-private:
-    EVP_MD_CTX* ctx;
-};
-
-// The MD5 of a file as 32 lower-case hex digits; false when it cannot be read.
-bool md5OfFile(const std::string& path, std::string& hex) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    DigestContext ctx;
-    if (ctx.get() == nullptr || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return false;
-    char buffer[8192];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer, static_cast<size_t>(in.gcount())) != 1) return false;
+std::uint32_t fileSizeOrZero(const std::string& path) {
+    try {
+        return fileops::file_size(path);
+    } catch (const std::exception&) {
+        return 0;
     }
-    if (in.bad()) return false;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1 || length != 16) return false;
-    static const char kDigits[] = "0123456789abcdef";
-    hex.clear();
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 15];
-    }
-    return true;
 }
 
 const char* requiredAttribute(const TiXmlElement& element, const char* attribute) {
@@ -90,9 +64,9 @@ void Package::setName(std::string_view text) { name = internString(text); }
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file) {
     std::unique_ptr<Package> package;
-    if (endsWith(file, ".rpm")) {
+    if (endsWith(std::string(file), ".rpm")) {
         package.reset(new RPMPackage(name_, versionText));
-    } else if (endsWith(file, ".deb")) {
+    } else if (endsWith(std::string(file), ".deb")) {
         package.reset(new DebPackage(name_, new DebVersion(versionText)));
     } else {
         throw error(0, 0, 0, 0) << "Unable to create package object from file " << std::string(file);
@@ -132,19 +106,9 @@ const Version& Package::getVersion() const {
 
 void Package::setArch(std::string_view text) { arch = internString(text.empty() ? std::string_view("noarch") : text); }
 
-int32_t Package::parseDecimal(const std::string& text) {
-    for (char c : text) {
-        if ((c < '0' || c > '9') && c != '+' && c != '-') throw error(0, 0, 0, 0) << Messages::get("err_non_digit");
-    }
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) throw error(0, 0, 0, 0) << Messages::get("err_non_digit");
-    return static_cast<int32_t>(value);
-}
+void Package::setBuildTime(const std::string& decimal) { buildTime = parseNumber(decimal); }
 
-void Package::setBuildTime(const std::string& decimal) { buildTime = parseDecimal(decimal); }
-
-void Package::setSize(const std::string& decimal) { size = parseDecimal(decimal); }
+void Package::setSize(const std::string& decimal) { size = parseNumber(decimal); }
 
 void Package::setMd5(const char* hex) { setMd5(hex == nullptr ? std::string_view() : std::string_view(hex)); }
 
@@ -281,13 +245,11 @@ void Package::readInfo() { throw error(0, 1, 1, 3) << Messages::get("err_basepkg
 
 void Package::readFileStats() {
     const std::string& path = getFileName();
-    struct stat st;
-    const bool known = ::stat(path.c_str(), &st) == 0;
-    fileTime = known ? static_cast<int32_t>(st.st_mtime) : 0;
-    std::string hex;
-    if (!md5OfFile(path, hex)) throw error(3, 1, 1, 3) << boost::format("Unable to get MD5 checksum of %s file.") % path;
+    fileTime = static_cast<int32_t>(fileTimeOrZero(path));
+    const std::string hex = md5OfFile(path);
+    if (hex.empty()) throw error(3, 1, 1, 3) << boost::format("Unable to get MD5 checksum of %s file.") % path;
     setMd5(hex);
-    size = known ? static_cast<int32_t>(st.st_size) : 0;
+    size = static_cast<int32_t>(fileSizeOrZero(path));
     if (size == 0) LogRecord(0, LOG_LINE) << "ERROR: Can't get size for " << path;
 }
 

@@ -79,6 +79,8 @@ public:
     // The file name; when none is set, "name-version" (epoch, no release) is made and kept.
     const std::string& getFileName() const;
     void setFileName(std::string_view text) { fileName.assign(text); }
+    // Whether a file name was set (getFileName makes one up otherwise).
+    bool hasFileName() const { return !fileName.empty(); }
     const Source* getSource() const { return source; }
     void setSource(const Source* value) { source = value; }
     // The package's own copy of its package element; raises the
@@ -115,6 +117,7 @@ public:
     void addConflict(std::string_view text);
     void addObsolete(const char* text);
     void addObsolete(std::string_view text);
+    void addObsolete(const DependencyPtr& dependency) { obsoletes.push_back(dependency); }
     // Out of range does nothing.
     void removeRequire(size_t index);
 
@@ -140,9 +143,6 @@ public:
     void dump(std::ostream& out, const char* fileNameOverride = nullptr) const;
     // Reads the dependency children of the XML description.
     void parseRequires();
-
-    // A decimal field: only digits and signs, a signed 32-bit value; err_non_digit otherwise.
-    static int32_t parseDecimal(const std::string& text);
 
 protected:
     // Replaces the version object (taking ownership).

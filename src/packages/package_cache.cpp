@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
+#include "core/util.h"
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
 #include "packages/package.h"
@@ -61,14 +62,6 @@ private:
 };
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-void trim(std::string& line) {
-    size_t end = line.size();
-    while (end > 0 && isSpace(line[end - 1])) --end;
-    size_t start = 0;
-    while (start < end && isSpace(line[start])) ++start;
-    if (start != 0 || end != line.size()) line = line.substr(start, end - start);
-}
 
 void deleteNone(std::string& line) {
     size_t found = line.find("(none)");
@@ -140,7 +133,7 @@ private:
         for (;;) {
             if (!source.readLine(line)) return false;
             ++*counter;
-            trim(line);
+            line = trim(line);
             rawLine = line;
             if (!line.empty() && line[0] == '#') continue;
             deleteNone(line);
@@ -193,8 +186,6 @@ private:
         const uint32_t fileMode = mode.empty() ? 0 : static_cast<uint32_t>(parseNumber(mode));
         owner->addProvide(DependencyPtr(new DependencyFile(path, fileMode, md5, owner)));
     }
-
-    static int32_t parseNumber(const std::string& text) { return Package::parseDecimal(text); }
 
     Package* package() {
         if (!built) build();

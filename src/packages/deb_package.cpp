@@ -1,0 +1,68 @@
+#include "packages/deb_package.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/error.h"
+#include "core/message_format.h"
+#include "core/system_cmd.h"
+#include "core/util.h"
+#include "packages/system_query.h"
+
+namespace {
+
+bool startsWith(const std::string& text, const char* head, std::string& rest) {
+    const std::string prefix(head);
+    if (text.compare(0, prefix.size(), prefix) != 0) return false;
+    rest = text.substr(prefix.size());
+    return true;
+}
+
+// One whole line of the stream without its line end; false at the end.
+bool readLine(FILE* in, std::string& line) {
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    const ssize_t length = ::getline(&buffer, &capacity, in);
+    std::unique_ptr<char, decltype(&std::free)> owner(buffer, &std::free);
+    if (length < 0) return false;
+    line.assign(buffer, static_cast<size_t>(length));
+    return true;
+}
+
+} // namespace
+
+DebPackage::DebPackage(std::string_view name, DebVersion* version) : Package(name, version) {}
+
+DebPackage::~DebPackage() = default;
+
+void DebPackage::readInfo() {
+    const std::string file = getFileName();
+    try {
+        bool versionSeen = false;
+        {
+            SystemCmd command(shellCommand({"dpkg-deb", "-I", absolutePath(file), "control"}), SystemCmd::OPEN_READ, true);
+            std::string line;
+            while (readLine(command.file(), line)) {
+                // Continuation lines (the description's) start with white
+                // space and may say anything; only field lines name fields.
+                if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;
+                line = trim(line);
+                std::string value;
+                if (startsWith(line, "Package: ", value)) {
+                    setName(value);
+                } else if (startsWith(line, "Version: ", value)) {
+                    replaceVersion(new DebVersion(value));
+                    versionSeen = true;
+                } else if (startsWith(line, "Architecture: ", value)) {
+                    setArch(value);
+                }
+            }
+        }  // a failed command raises here: its output says nothing then
+        if (!versionSeen) throw internalError("deb_package.cpp", __LINE__);
+        readFileStats();
+    } catch (error& e) {
+        e.addLine(4, 1, 1, 2) << (messageFormat("err_pkgread") % file);
+        throw;
+    }
+}

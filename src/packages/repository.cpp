@@ -1,0 +1,727 @@
+#include "packages/repository.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/error.h"
+#include "core/log.h"
+#include "core/progress.h"
+#include "messages/messages.h"
+#include "packages/file_dependency.h"
+#include "packages/interned.h"
+#include "packages/source.h"
+#include "packages/source_sys_deb.h"
+#include "packages/source_sys_rpm.h"
+#include "packages/work_dir.h"
+
+namespace repository_detail {
+
+struct PairHash {
+    size_t operator()(const std::pair<const Package*, const Package*>& pair) const {
+        const size_t a = std::hash<const Package*>()(pair.first);
+        const size_t b = std::hash<const Package*>()(pair.second);
+        return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+    }
+};
+
+// Packages under their interned name, each name's packages in list order.
+struct NamesIndex {
+    std::unordered_map<const char*, std::vector<Package*>> map;
+};
+
+// A relation between packages seen from both sides: p -> the packages it
+// relates to, and q -> the packages related to it. Values keep the order in
+// which they were added.
+struct RelationIndex {
+    std::unordered_map<const Package*, std::vector<const Package*>> forward;
+    std::unordered_map<const Package*, std::vector<const Package*>> backward;
+    std::unordered_set<std::pair<const Package*, const Package*>, PairHash> pairs;  // the forward pairs
+
+    bool has(const Package* p, const Package* q) const { return pairs.count(std::make_pair(p, q)) != 0; }
+
+    // Adds p -> q and q -> p unless p -> q is there.
+    void addOnce(const Package* p, const Package* q) {
+        if (!pairs.insert(std::make_pair(p, q)).second) return;
+        forward[p].push_back(q);
+        backward[q].push_back(p);
+    }
+
+    // Adds p -> q (repeats allowed) and q -> p once.
+    void addRepeated(const Package* p, const Package* q) {
+        forward[p].push_back(q);
+        if (pairs.insert(std::make_pair(p, q)).second) backward[q].push_back(p);
+    }
+};
+
+// The key of a provide: the interned name of a logical dependency, the
+// interned directory and base name of a file. The two kinds never share a key.
+struct ProvideKey {
+    const void* first;
+    const void* second;
+    bool operator==(const ProvideKey& other) const { return first == other.first && second == other.second; }
+};
+
+// Interned pointers of one kind lie close together in a few arenas: mix
+// their bits, or the low bits that pick a bucket repeat.
+inline uint64_t mixBits(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+struct ProvideKeyHash {
+    size_t operator()(const ProvideKey& key) const {
+        const uint64_t a = reinterpret_cast<uintptr_t>(key.first);
+        const uint64_t b = reinterpret_cast<uintptr_t>(key.second);
+        return static_cast<size_t>(mixBits(a * 31 + mixBits(b)));
+    }
+};
+
+ProvideKey provideKey(const Dependency& dependency) {
+    if (dependency.isFile()) {
+        const DependencyFile& file = static_cast<const DependencyFile&>(dependency);
+        return ProvideKey{file.getDirectory(), file.getBaseName()};
+    }
+    return ProvideKey{dependency.getInternedName(), nullptr};
+}
+
+// Every provide of every listed package, grouped by key in one array (each
+// group in list order) with an open-addressing table from key to group.
+// Built once, never changed: with full rpm details it holds every installed
+// file, so it is made without an allocation per entry.
+struct ProvidesIndex {
+    struct Group {
+        ProvideKey key{nullptr, nullptr};  // an empty slot has no key
+        uint32_t offset = 0;
+        uint32_t count = 0;
+    };
+    std::vector<DependencyPtr> items;
+    std::vector<Group> table;  // a power of two in size, at most half full
+
+    explicit ProvidesIndex(size_t keys) {
+        size_t size = 16;
+        while (size < 2 * keys) size *= 2;
+        table.resize(size);
+    }
+
+    // The key's group, added empty when missing.
+    Group& slot(const ProvideKey& key) {
+        const size_t mask = table.size() - 1;
+        for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
+            Group& group = table[i];
+            if (group.key == key) return group;
+            if (group.key.first == nullptr) {
+                group.key = key;
+                return group;
+            }
+        }
+    }
+
+    const Group* find(const ProvideKey& key) const {
+        const size_t mask = table.size() - 1;
+        for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
+            const Group& group = table[i];
+            if (group.key == key) return &group;
+            if (group.key.first == nullptr) return nullptr;
+        }
+    }
+};
+
+} // namespace repository_detail
+
+using namespace repository_detail;
+
+namespace {
+
+// Packages the repository makes itself are never deleted (pointers to them
+// stay valid to the end of the process); this keeps them reachable.
+void keepForProcess(Package* package) {
+    static std::mutex* mutex = new std::mutex;
+    static std::vector<Package*>* kept = new std::vector<Package*>;
+    std::lock_guard<std::mutex> guard(*mutex);
+    kept->push_back(package);
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// The index to change: the repository's own, copied first when a copy of the
+// repository or a lookup's answer still shares it.
+template <class Index>
+Index& own(std::shared_ptr<Index>& index) {
+    if (!index) index = std::make_shared<Index>();
+    else if (index.use_count() > 1) index = std::make_shared<Index>(*index);
+    return *index;
+}
+
+template <class T>
+Repository::Range<T> rangeOf(const std::shared_ptr<const void>& keep, const std::vector<T>* values) {
+    if (values == nullptr || values->empty()) return Repository::Range<T>();
+    return Repository::Range<T>(keep, values->data(), values->size());
+}
+
+template <class Map, class Key>
+const typename Map::mapped_type* lookup(const Map& map, const Key& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+std::string printed(const Dependency& dependency) {
+    std::ostringstream out;
+    dependency.print(out);
+    return out.str();
+}
+
+// Where records come from: a C stream or a C++ stream.
+struct FileInput {
+    FILE* in;
+    int get() { return std::getc(in); }
+    void unget(int c) { std::ungetc(c, in); }
+    Package* record(int* counter) { return Package::createFromCache(in, counter); }
+};
+
+struct StreamInput {
+    std::istream& in;
+    int get() { return in.get(); }
+    void unget(int) { in.unget(); }
+    Package* record(int* counter) { return Package::createFromCache(in, counter); }
+};
+
+} // namespace
+
+Repository::Repository() = default;
+
+Repository::Repository(const Repository& other) = default;
+
+Repository::~Repository() = default;
+
+// --- Sources ------------------------------------------------------------------
+
+void Repository::getBriefInfo() {
+    LogRecord(1, LOG_LINE) << "repository: Get brief packages info for all sources";
+    // A copy: a source's load may register or unregister other sources.
+    const std::vector<Source*> current(sources.begin(), sources.end());
+    for (Source* source : current) source->loadBrief();
+}
+
+void Repository::getFullInfo() {
+    LogRecord(1, LOG_LINE) << "repository: Get full packages info for all sources";
+    const std::vector<Source*> current(sources.begin(), sources.end());
+    for (Source* source : current) source->loadFull();
+}
+
+std::string Repository::getPkgVersionFromSystemDirectly(const std::string& name) {
+    for (Source* source : sources) {
+        if (SourceSysRPM* rpm = dynamic_cast<SourceSysRPM*>(source)) return rpm->getPkgVersionFromSystemDirectly(name);
+        if (SourceSysDeb* deb = dynamic_cast<SourceSysDeb*>(source)) return deb->getPkgVersionFromSystemDirectly(name);
+    }
+    return std::string();
+}
+
+// --- The package list -----------------------------------------------------------
+
+void Repository::markAllStale() {
+    namesStale = true;
+    providesStale = true;
+    requiresStale = true;
+    conflictsStale = true;
+    obsoletesStale = true;
+}
+
+void Repository::invalidateCaches() { markAllStale(); }
+
+bool Repository::addPackage(Package* package, const Source* source) {
+    // Sources add their packages one by one, thousands of them: the test
+    // must not walk the list each time. A set shared with a copy is not ours to change.
+    if (!listed || listed.use_count() > 1)
+        listed = std::make_shared<std::unordered_set<const Package*>>(pkgList.begin(), pkgList.end());
+    if (!listed->insert(package).second) return false;
+    pkgList.push_back(package);
+    package->setSource(source);
+    markAllStale();
+    return true;
+}
+
+void Repository::addFromCache(FILE* in, Package::type_t type, dups_mode_t mode, const Source* source) {
+    FileInput input{in};
+    readRecords(input, type, mode, source);
+}
+
+void Repository::addFromCache(std::istream& in, Package::type_t type, dups_mode_t mode, const Source* source) {
+    StreamInput input{in};
+    readRecords(input, type, mode, source);
+}
+
+template <class Input>
+void Repository::readRecords(Input& input, Package::type_t type, dups_mode_t mode, const Source* source) {
+    // Whatever was read stays listed, also when a later record fails, and
+    // the lookups must see it.
+    struct StaleAtEnd {
+        Repository& repository;
+        ~StaleAtEnd() { repository.markAllStale(); }
+    } staleAtEnd{*this};
+
+    std::unordered_map<const Package*, size_t> positions;
+    if (mode != DUPS_KEEP_ALL) {
+        updateNamesCache();
+        if (mode == DUPS_REPLACE_SAME_SOURCE) {
+            for (size_t i = 0; i < pkgList.size(); ++i) positions[pkgList[i]] = i;
+        }
+    }
+    int lineCounter = 0;
+    for (;;) {
+        const int c = input.get();
+        if (c == EOF) break;
+        checkCancel();
+        if (std::isspace(c)) continue;
+        input.unget(c);
+        std::unique_ptr<Package> read(input.record(&lineCounter));
+        read->setType(type);
+        read->setSource(source);
+
+        Package* duplicate = nullptr;
+        std::vector<Package*>* sameName = nullptr;
+        size_t slot = 0;
+        if (mode != DUPS_KEEP_ALL) {
+            NamesIndex& names = own(namesCache);
+            const auto found = names.map.find(read->getName());
+            if (found != names.map.end()) {
+                sameName = &found->second;
+                for (slot = 0; slot < sameName->size(); ++slot) {
+                    Package* candidate = (*sameName)[slot];
+                    if (!(candidate->getVersion() == read->getVersion())) continue;
+                    if (std::strcmp(candidate->getArch(), read->getArch()) != 0) continue;
+                    if (mode == DUPS_REPLACE_SAME_SOURCE && candidate->getSource() != source) continue;
+                    duplicate = candidate;
+                    break;
+                }
+            }
+        }
+        listed.reset();
+        if (duplicate == nullptr) {
+            Package* package = read.release();
+            keepForProcess(package);
+            pkgList.push_back(package);
+            continue;
+        }
+        if (mode == DUPS_DROP_NEW) continue;  // `read` deletes the new object
+
+        const auto position = positions.find(duplicate);
+        if (position == positions.end()) throw internalError("repository.cpp", __LINE__);  // point != pkgList.end()
+        Package* package = read.release();
+        keepForProcess(package);
+        pkgList[position->second] = package;
+        (*sameName)[slot] = package;
+        positions[package] = position->second;
+        positions.erase(position);
+    }
+}
+
+void Repository::leaveOnlySystemPackages() {
+    std::vector<Package*> kept;
+    for (Package* package : pkgList) {
+        if (package->getType() == 's') kept.push_back(package);
+    }
+    pkgList.swap(kept);
+    listed.reset();
+    markAllStale();
+}
+
+void Repository::removeMarkedPackages() {
+    std::vector<Package*> kept;
+    bool removed = false;
+    for (Package* package : pkgList) {
+        if (package->getType() == 'z') {
+            droppedPackages.insert(package);
+            removed = true;
+        } else {
+            kept.push_back(package);
+        }
+    }
+    if (!removed) return;
+    pkgList.swap(kept);
+    listed.reset();
+    // The dropped packages must vanish from the name and relation lookups.
+    // The requirement index stays: rebuilding it resolves every requirement
+    // again, which is the installer's decision.
+    namesStale = true;
+    providesStale = true;
+    conflictsStale = true;
+    obsoletesStale = true;
+}
+
+// --- Lookups by name ---------------------------------------------------------------
+
+void Repository::updateNamesCache() {
+    LogRecord(2, LOG_LINE) << " (update package names cache) ";
+    auto index = std::make_shared<NamesIndex>();
+    index->map.reserve(std::max<size_t>(193, pkgList.size()));
+    for (Package* package : pkgList) index->map[package->getName()].push_back(package);
+    namesCache = index;
+    namesStale = false;
+}
+
+void Repository::ensureNames() {
+    if (namesStale || !namesCache) updateNamesCache();
+}
+
+Repository::PackageRange Repository::equalRangeByName(const char* name) {
+    ensureNames();
+    return rangeOf<Package*>(namesCache, lookup(namesCache->map, name));
+}
+
+template <class Accept>
+Package* Repository::findNewest(const char* name, Accept accept) {
+    Package* best = nullptr;
+    for (Package* package : equalRangeByName(name)) {
+        if (!accept(package)) continue;
+        if (best == nullptr || package->getVersion() > best->getVersion()) best = package;
+    }
+    return best;
+}
+
+Package* Repository::findInstalled(const char* name) {
+    Package* best = nullptr;
+    // Among equal versions the one listed last, as an ascending sort gives it.
+    for (Package* package : equalRangeByName(name)) {
+        if (package->getType() != 's') continue;
+        if (best == nullptr || !(package->getVersion() < best->getVersion())) best = package;
+    }
+    return best;
+}
+
+Package* Repository::findLatest(const std::string& name) {
+    return findNewest(internString(name), [](const Package*) { return true; });
+}
+
+Package* Repository::findLatestMatching(const std::string& name, const Package::Predicate& predicate) {
+    return findNewest(internString(name), [&predicate](const Package* package) { return predicate(package); });
+}
+
+Package* Repository::findExact(const char* name, const Version& version, const char* arch) {
+    for (Package* package : equalRangeByName(name)) {
+        if (package->getName() == name && package->getVersion() == version && std::strcmp(package->getArch(), arch) == 0)
+            return package;
+    }
+    return nullptr;
+}
+
+Package* Repository::findNewer(const Package* package) {
+    return findNewest(package->getName(),
+                      [package](const Package* candidate) { return candidate->getVersion() > package->getVersion(); });
+}
+
+Package* Repository::findNewestProvider(const std::string& capability) {
+    if (capability.empty()) return nullptr;
+    const DependencyPtr wanted(new DependencyLogical(capability, nullptr));
+    Package* best = nullptr;
+    for (const DependencyPtr& provide : findProvides(wanted)) {
+        if (provide->getName() != capability) continue;
+        Package* owner = const_cast<Package*>(provide->getOwner());
+        if (best == nullptr || owner->getVersion() > best->getVersion()) best = owner;
+    }
+    return best;
+}
+
+// --- Provides --------------------------------------------------------------------------
+
+void Repository::updateProvidesCache() {
+    LogRecord(2, LOG_LINE) << "Regenerate packages provides cache.";
+    size_t total = 0;
+    for (const Package* package : pkgList) total += package->provideList().size();
+    auto index = std::make_shared<ProvidesIndex>(total);
+    // Two passes: count the provides of each key, then place them, so that
+    // each key's provides lie together in list order.
+    std::vector<uint32_t> slotOf;
+    slotOf.reserve(total);
+    for (const Package* package : pkgList) {
+        checkCancel();
+        for (const DependencyPtr& provide : package->provideList()) {
+            ProvidesIndex::Group& group = index->slot(provideKey(*provide));
+            ++group.count;
+            slotOf.push_back(static_cast<uint32_t>(&group - index->table.data()));
+        }
+    }
+    uint32_t offset = 0;
+    for (ProvidesIndex::Group& group : index->table) {
+        group.offset = offset;
+        offset += group.count;
+        group.count = 0;
+    }
+    index->items.resize(total);
+    size_t next = 0;
+    for (const Package* package : pkgList) {
+        for (const DependencyPtr& provide : package->provideList()) {
+            ProvidesIndex::Group& group = index->table[slotOf[next++]];
+            index->items[group.offset + group.count++] = provide;
+        }
+    }
+    providesCache = index;
+    providesStale = false;
+}
+
+void Repository::ensureProvides() {
+    if (providesStale || !providesCache) updateProvidesCache();
+}
+
+Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependency) {
+    ensureProvides();
+    const ProvidesIndex::Group* group = providesCache->find(provideKey(*dependency));
+    if (group == nullptr || group->count == 0) return ProvideRange();
+    return ProvideRange(providesCache, providesCache->items.data() + group->offset, group->count);
+}
+
+// --- Requirements --------------------------------------------------------------------
+
+void Repository::resolveRequires() {
+    LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
+    auto index = std::make_shared<RelationIndex>();
+    requiresCache = index;
+    requiresStale = false;
+    for (size_t p = 0; p < pkgList.size(); ++p) {
+        checkCancel();
+        Package* package = pkgList[p];
+        size_t r = 0;
+        while (DependencyPtr requirement = package->getRequire(r)) {
+            requirement->clearResolvers();
+            std::vector<DependencyPtr> candidates;
+            bool withinPackage = false;
+            for (const DependencyPtr& provide : findProvides(requirement)) {
+                if (!requirement->matches(provide)) continue;
+                const Package* owner = provide->getOwner();
+                if (owner == package) {
+                    withinPackage = true;
+                    break;
+                }
+                if (owner->getName() == package->getName()) continue;
+                candidates.push_back(provide);
+            }
+            if (withinPackage) {
+                // The package satisfies it itself; the next one moved into its place.
+                package->removeRequire(r);
+                continue;
+            }
+            if (candidates.empty()) {
+                const std::string text = printed(*requirement);
+                if (text.compare(0, 7, "rpmlib(") != 0) {
+                    LogRecord(1, LOG_LINE) << "Warning: unresolved requires '" << text << "' from " << *package;
+                    if (package->getType() != 's') unresolvedRequires.emplace(package, requirement);
+                }
+            }
+            for (const DependencyPtr& provide : candidates) {
+                requirement->addResolver(provide);
+                index->addRepeated(package, provide->getOwner());
+            }
+            ++r;
+        }
+    }
+}
+
+Repository::RelationRange Repository::forward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
+    return rangeOf<const Package*>(index, lookup(index->forward, package));
+}
+
+Repository::RelationRange Repository::backward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
+    return rangeOf<const Package*>(index, lookup(index->backward, package));
+}
+
+Repository::RelationRange Repository::findRequirers(const Package* package) {
+    if (requiresStale || !requiresCache) resolveRequires();
+    return backward(requiresCache, package);
+}
+
+Repository::RelationRange Repository::findProvidersFor(const Package* package) {
+    if (requiresStale || !requiresCache) resolveRequires();
+    return forward(requiresCache, package);
+}
+
+// --- Obsoletes -------------------------------------------------------------------------
+
+void Repository::updateObsoletesCache() {
+    LogRecord(2, LOG_LINE) << "(regen obsoletes cache) ";
+    auto index = std::make_shared<RelationIndex>();
+    obsoletesCache = index;
+    obsoletesStale = false;
+    for (Package* package : pkgList) addObsoletesOf(package, *index);
+}
+
+void Repository::addObsoletesOf(Package* package, RelationIndex& index) {
+    for (const DependencyPtr& obsolete : package->obsoleteList()) {
+        for (const DependencyPtr& provide : findProvides(obsolete)) {
+            if (!obsolete->matches(provide)) continue;
+            const Package* owner = provide->getOwner();
+            // A package never obsoletes one of its own name.
+            if (owner->getName() == package->getName()) continue;
+            index.addOnce(package, owner);
+        }
+    }
+}
+
+Repository::RelationRange Repository::findObsoletersOf(const Package* package) {
+    if (obsoletesStale || !obsoletesCache) updateObsoletesCache();
+    return backward(obsoletesCache, package);
+}
+
+Repository::RelationRange Repository::findObsoletedBy(const Package* package) {
+    if (obsoletesStale || !obsoletesCache) updateObsoletesCache();
+    return forward(obsoletesCache, package);
+}
+
+const Package* Repository::findFirstObsoleterOf(const Package* package) {
+    const RelationRange obsoleters = findObsoletersOf(package);
+    return obsoleters.empty() ? nullptr : obsoleters[0];
+}
+
+// --- Conflicts -------------------------------------------------------------------------
+
+void Repository::updateConflictsCache() {
+    LogRecord(2, LOG_LINE) << "(regen conflicts cache) ";
+    auto index = std::make_shared<RelationIndex>();
+    conflictsCache = index;
+    conflictsStale = false;
+    for (Package* package : pkgList) {
+        addConflictsOf(package, *index);
+        addFileConflictsOf(package, *index);
+    }
+}
+
+void Repository::addConflictsOf(Package* package, RelationIndex& index) {
+    for (const DependencyPtr& conflict : package->conflictList()) {
+        for (const DependencyPtr& provide : findProvides(conflict)) {
+            if (conflict->matches(provide)) index.addOnce(package, provide->getOwner());
+        }
+    }
+}
+
+void Repository::addFileConflictsOf(Package* package, RelationIndex& index) {
+    for (const DependencyPtr& provide : package->provideList()) {
+        if (!provide->isFile()) continue;
+        const DependencyFile& file = static_cast<const DependencyFile&>(*provide);
+        if (file.isDirectory()) continue;
+        for (const DependencyPtr& other : findProvides(provide)) {
+            if (!other->isFile()) throw internalError("Repository.cpp", 539);
+            const Package* owner = other->getOwner();
+            if (owner->getName() == package->getName()) {
+                // The package itself, or the same package built for another arch.
+                if (std::strcmp(owner->getArch(), package->getArch()) == 0) continue;
+                if (owner->getVersion() == package->getVersion()) continue;
+            }
+            if (index.has(package, owner)) continue;
+            const DependencyFile& otherFile = static_cast<const DependencyFile&>(*other);
+            if (file.getMd5Text() == otherFile.getMd5Text() && file.getLinkTarget() == otherFile.getLinkTarget()) continue;
+            LogRecord(3, LOG_LINE) << "Warning: packages conflict by files detected: package " << *package
+                                   << "\n  conflict with package " << *owner << "\n  both have file " << printed(file)
+                                   << " with different md5 sum.";
+            index.addOnce(package, owner);
+        }
+    }
+}
+
+Repository::RelationRange Repository::findConflictsOf(const Package* package) {
+    if (conflictsStale || !conflictsCache) updateConflictsCache();
+    return forward(conflictsCache, package);
+}
+
+Repository::RelationRange Repository::findConflictersOf(const Package* package) {
+    if (conflictsStale || !conflictsCache) updateConflictsCache();
+    return backward(conflictsCache, package);
+}
+
+bool Repository::conflicts(const Package* p, const Package* q) {
+    if (conflictsStale || !conflictsCache) updateConflictsCache();
+    return conflictsCache->has(p, q);
+}
+
+// --- Dummy packages ----------------------------------------------------------------------
+
+Package* Repository::addRemoverFor(const std::string& name) {
+    const auto known = removers.find(name);
+    if (known != removers.end()) return known->second;
+    Package* remover = new Package("dummy_obsoleter_" + name, "0.0");
+    keepForProcess(remover);
+    remover->setType('d');
+    remover->setFileName("dummy_remover_for_" + name);
+    remover->addObsolete(std::string_view(name));
+    pkgList.push_back(remover);
+    listed.reset();
+    addObsoletesOf(remover, own(obsoletesCache));
+    LogRecord(3, LOG_LINE) << "addRemoverFor: add package for obsolete " << name;
+    removers[name] = remover;
+    return remover;
+}
+
+Package* Repository::addRequirerFor(const std::string& component, const std::string& required, bool versioned) {
+    Package* requirer = new Package("dummy_requirer_" + required, "1.2.3");
+    keepForProcess(requirer);
+    requirer->setType('d');
+    requirer->setFileName("dummy_package_of_comp_" + component + "_for_require_" + required);
+    const Package* latest = versioned ? findLatest(required) : nullptr;
+    if (latest != nullptr) {
+        const std::string text = required + " = " + latest->getVersion().toString();
+        requirer->addRequire(std::string_view(text));
+        LogRecord(3, LOG_LINE) << "addRequirerFor: add versioned require: " << text;
+    } else {
+        requirer->addRequire(std::string_view(required));
+        LogRecord(3, LOG_LINE) << "addRequirerFor: add package for require " << required;
+    }
+    pkgList.push_back(requirer);
+    listed.reset();
+    providesStale = true;
+    return requirer;
+}
+
+// --- Installation and diagnostics --------------------------------------------------------
+
+void Repository::downloadPackages(const cpkgs_t& packages) {
+    auto needsDownload = [](const Package* package) {
+        return package->getSource() != nullptr && package->getSource()->needsDownload();
+    };
+    unsigned count = 0;
+    for (const Package* package : packages) {
+        if (needsDownload(package)) ++count;
+    }
+    Progress progress;
+    progress.stage(3, count);
+    for (const Package* package : packages) {
+        checkCancel();
+        if (!needsDownload(package)) continue;
+        progress.step("download", Messages::get("download_file") + package->getName());
+        // Sources and packages are held const by the lists that pass them
+        // around; the repository's own objects are not.
+        const_cast<Source*>(package->getSource())->downloadPackage(const_cast<Package*>(package));
+    }
+}
+
+void Repository::dumpStat(const std::string& suffix) {
+    LogRecord(3, LOG_LINE) << "debug: Repository::dumpStat " << suffix;
+    const std::string& directory = privateWorkDirectory();
+    if (directory.empty()) return;
+    std::string name = "libwx3_package_names_" + suffix + ".txt";
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    const int fd = openPrivateFileForWriting(directory + "/" + name);
+    if (fd < 0) return;
+    std::unique_ptr<FILE, FileCloser> out(::fdopen(fd, "w"));
+    if (!out) {
+        ::close(fd);
+        return;
+    }
+    for (const Package* package : pkgList) {
+        std::ostringstream line;
+        line << static_cast<const void*>(package) << " " << *package << " ~" << package->getType() << "\n";
+        std::fputs(line.str().c_str(), out.get());
+    }
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "packages/dependency.h"
+#include "packages/package.h"
+
+class Source;
+
+namespace repository_detail {
+struct NamesIndex;
+struct ProvidesIndex;
+struct RelationIndex;
+} // namespace repository_detail
+
+// Every package known during a run: the installed ones, those the sources
+// offer, the build's own and the dummies that stand for removals. Answers
+// the name, provide, requirement, conflict and obsolete questions of the
+// components, the installers and the resolver from indexes that it builds
+// from the package list when they are first needed after the list changed.
+//
+// Packages are referred to by plain pointers and never deleted here: a
+// pointer stays valid after the package left the list.
+//
+// Copies (the resolver's trial resolutions) share the indexes with the
+// original until either side changes one; a change never reaches the other
+// side, and copying costs the package list, not the indexes.
+class Repository {
+public:
+    enum dups_mode_t { DUPS_KEEP_ALL = 0, DUPS_DROP_NEW = 1, DUPS_REPLACE_SAME_SOURCE = 2 };
+
+    // The answer of a lookup: the elements as they were when it was asked.
+    // It keeps what it refers to alive, so later changes of the repository,
+    // or of the copy it came from, never invalidate it.
+    template <class T>
+    class Range {
+    public:
+        Range() = default;
+        Range(std::shared_ptr<const void> keep_, const T* first_, size_t count_)
+            : keep(std::move(keep_)), first(first_), count(count_) {}
+        const T* begin() const { return first; }
+        const T* end() const { return first + count; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const T& operator[](size_t index) const { return first[index]; }
+
+    private:
+        std::shared_ptr<const void> keep;
+        const T* first = nullptr;
+        size_t count = 0;
+    };
+    typedef Range<Package*> PackageRange;
+    typedef Range<const Package*> RelationRange;
+    typedef Range<DependencyPtr> ProvideRange;
+
+    Repository();
+    Repository(const Repository& other);
+    Repository& operator=(const Repository&) = delete;
+    ~Repository();
+
+    // --- Sources ---------------------------------------------------------
+    // Loads the brief (resp. full) package list of every registered source,
+    // in the order of the set of sources; each source loads once.
+    void getBriefInfo();
+    void getFullInfo();
+    // The installed version of one package as the first reader of installed
+    // packages tells it; "" when none is registered.
+    std::string getPkgVersionFromSystemDirectly(const std::string& name);
+    // Called by Source's constructor and destructor.
+    void registerSource(Source* source) { sources.insert(source); }
+    void unregisterSource(Source* source) { sources.erase(source); }
+    const std::set<Source*>& getSources() const { return sources; }
+
+    // --- The package list -------------------------------------------------
+    // Appends the package with its source unless this very object is listed
+    // already (then false).
+    bool addPackage(Package* package, const Source* source);
+    // Reads package-cache records to the end of the stream; every package
+    // gets the type and the source.
+    void addFromCache(FILE* in, Package::type_t type, dups_mode_t mode, const Source* source);
+    void addFromCache(std::istream& in, Package::type_t type, dups_mode_t mode, const Source* source);
+    // Keeps only the installed packages (type 's').
+    void leaveOnlySystemPackages();
+    // Moves the packages of type 'z' out of the list into the dropped set.
+    void removeMarkedPackages();
+
+    const std::vector<Package*>& getPkgList() const { return pkgList; }
+    const std::set<Package*>& getDroppedPackages() const { return droppedPackages; }
+    // For each non-installed package, its first requirement that no other
+    // package provides (filled by resolveRequires, never cleared).
+    const std::map<const Package*, DependencyPtr>& getUnresolvedRequires() const { return unresolvedRequires; }
+
+    // --- Lookups by name (interned names) ---------------------------------
+    // The packages of the name, of any type, in list order.
+    PackageRange equalRangeByName(const char* name);
+    // The newest installed package of the name, or null.
+    Package* findInstalled(const char* name);
+    // The package of the name with the greatest version; the first of equal ones.
+    Package* findLatest(const std::string& name);
+    Package* findLatestMatching(const std::string& name, const Package::Predicate& predicate);
+    // The first package of the name with an equal version and the same arch text.
+    Package* findExact(const char* name, const Version& version, const char* arch);
+    // The newest owner of a provide whose name is exactly the text, or null.
+    Package* findNewestProvider(const std::string& capability);
+    // The newest package of the same name newer than the given one, or null.
+    Package* findNewer(const Package* package);
+
+    // --- Relations ------------------------------------------------------------
+    // The provides with the dependency's key; the caller still applies
+    // Dependency::matches to each.
+    ProvideRange findProvides(const DependencyPtr& dependency);
+    // Resolves every requirement of every listed package against the
+    // provides; rebuilds the requirement indexes.
+    void resolveRequires();
+    RelationRange findRequirers(const Package* package);     // packages that require it
+    RelationRange findProvidersFor(const Package* package);  // packages that resolve its requirements
+    RelationRange findObsoletersOf(const Package* package);  // packages that obsolete it
+    RelationRange findObsoletedBy(const Package* package);   // packages it obsoletes
+    const Package* findFirstObsoleterOf(const Package* package);
+    RelationRange findConflictsOf(const Package* package);    // packages it conflicts with
+    RelationRange findConflictersOf(const Package* package);  // packages that conflict with it
+    // Whether p conflicts with q (declared or by files); directed.
+    bool conflicts(const Package* p, const Package* q);
+
+    // --- Dummy packages ----------------------------------------------------
+    // "dummy_obsoleter_<name>", which obsoletes every version of the name;
+    // one per name for the life of the repository.
+    Package* addRemoverFor(const std::string& name);
+    // A new dummy that requires the named package (its newest version when
+    // versioned and the package is known).
+    Package* addRequirerFor(const std::string& component, const std::string& required, bool versioned);
+
+    // --- Installation and diagnostics ---------------------------------------
+    // Downloads the packages of the list whose source needs it, as progress
+    // stage 3.
+    void downloadPackages(const cpkgs_t& packages);
+    // Writes the package list into "package_names_<suffix>.txt" in the
+    // installer's private directory; never fails.
+    void dumpStat(const std::string& suffix);
+    void invalidateCaches();
+
+private:
+    void markAllStale();
+    void updateNamesCache();
+    void updateProvidesCache();
+    void updateObsoletesCache();
+    void updateConflictsCache();
+    void ensureNames();
+    void ensureProvides();
+    void addObsoletesOf(Package* package, repository_detail::RelationIndex& index);
+    void addConflictsOf(Package* package, repository_detail::RelationIndex& index);
+    void addFileConflictsOf(Package* package, repository_detail::RelationIndex& index);
+    template <class Accept>
+    Package* findNewest(const char* name, Accept accept);
+    RelationRange forward(const std::shared_ptr<repository_detail::RelationIndex>& index, const Package* package) const;
+    RelationRange backward(const std::shared_ptr<repository_detail::RelationIndex>& index, const Package* package) const;
+    template <class Input>
+    void readRecords(Input& input, Package::type_t type, dups_mode_t mode, const Source* source);
+
+    std::vector<Package*> pkgList;
+    // The objects of pkgList, for the duplicate test of addPackage; made on
+    // first need and dropped by every other change of the list.
+    std::shared_ptr<std::unordered_set<const Package*>> listed;
+    std::map<const Package*, DependencyPtr> unresolvedRequires;
+    std::set<Source*> sources;
+    std::set<Package*> droppedPackages;
+    std::map<std::string, Package*> removers;
+
+    // Shared with copies until changed: each change of a shared index
+    // works on a private copy of it first.
+    std::shared_ptr<repository_detail::RelationIndex> requiresCache;  // requiring -> providing / providing -> requiring
+    bool requiresStale = true;
+    std::shared_ptr<repository_detail::RelationIndex> conflictsCache;  // conflicting -> conflicted / the other way
+    bool conflictsStale = true;
+    std::shared_ptr<repository_detail::RelationIndex> obsoletesCache;  // obsoleting -> obsoleted / the other way
+    bool obsoletesStale = true;
+    std::shared_ptr<repository_detail::NamesIndex> namesCache;
+    bool namesStale = true;
+    std::shared_ptr<const repository_detail::ProvidesIndex> providesCache;
+    bool providesStale = true;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <ostream>
+
+class Package;
+class Repository;
+
+// Something that puts packages into a repository on request and, where they
+// come from elsewhere, downloads them before installation. A source
+// registers with its repository when made and takes its packages out of it
+// when destroyed, so the repository must outlive it.
+//
+// Loading happens in two grades: the brief list (identity, version, arch,
+// times and logical provides) and the full details (requirements, files,
+// conflicts and obsoletes). Each is loaded once; a failed load is tried
+// again on the next request.
+class Source {
+public:
+    explicit Source(Repository* repository);
+    virtual ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    virtual void downloadPackage(Package* package);
+    virtual bool needsDownload() const;
+    // "Package_source_" and the object's address.
+    virtual void printName(std::ostream& out) const;
+
+    void loadBrief();
+    // The brief list first when it is missing, then the full details.
+    void loadFull();
+    // Drops the source's packages and reads the brief list again; the full
+    // details must then be loaded again.
+    void reloadBrief();
+    // Marks the source's packages 'z' and has the repository take them out.
+    void dropPackages();
+    // Repository::addPackage with this source.
+    bool addPackage(Package* package);
+
+    Repository* getRepository() const { return repository; }
+    bool isBriefLoaded() const { return briefLoaded; }
+    bool isFullLoaded() const { return fullLoaded; }
+
+protected:
+    virtual void doGetBrief() = 0;
+    virtual void doGetFull() = 0;
+
+    Repository* repository;
+
+private:
+    bool briefLoaded = false;
+    bool fullLoaded = false;
+};

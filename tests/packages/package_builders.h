@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Real package files and databases for the package tests, made with the
+// distribution's own tools (rpmbuild, rpm, dpkg-deb).
+namespace wxtest {
+
+struct RpmRecipe {
+    std::string name;
+    std::string version = "1.0";
+    std::string release = "1";
+    std::string epoch;  // none when empty
+    std::vector<std::string> provides;
+    std::vector<std::string> requires_;
+    std::vector<std::string> conflicts;
+    std::vector<std::string> obsoletes;
+    std::map<std::string, std::string> files;     // path -> content
+    std::map<std::string, std::string> symlinks;  // path -> target
+    std::vector<std::string> directories;         // owned directories
+    std::string buildTime;                        // the build time rpmbuild stamps; "now" when empty
+};
+
+// Builds the noarch package in `dir` and gives the path of the .rpm file.
+// Fails the calling test (and gives "") when rpmbuild fails.
+std::string buildRpm(const std::string& dir, const RpmRecipe& recipe);
+
+// Reading a package file makes the rpm library look for signing keys in the
+// system's database, which it creates when it is missing: the test process
+// gets an empty database directory of its own (its mount namespace is
+// private), so the machine's stays untouched.
+void shieldSystemRpmDatabase();
+
+// A file-system root with an rpm database at /var/lib/rpm below it.
+void initRpmRoot(const std::string& root);
+// Installs the package files into the root (no dependency checks, no
+// scripts); fails the test when rpm does.
+void installRpm(const std::string& root, const std::vector<std::string>& files);
+
+struct DebRecipe {
+    std::string name;
+    std::string version = "1.0-1";
+    std::string architecture = "all";  // the field is left out when empty
+    std::string extraFields;           // further control lines, each ending in "\n"
+    std::map<std::string, std::string> files;
+};
+
+// Builds the package in `dir` with dpkg-deb and gives the path of the .deb file.
+std::string buildDeb(const std::string& dir, const DebRecipe& recipe);
+// Packs a package archive around the control text as it is, without
+// dpkg-deb's checks (which insist on some fields), with tar and ar.
+std::string packDeb(const std::string& dir, const std::string& name, const std::string& control);
+
+} // namespace wxtest
