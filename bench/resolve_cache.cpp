@@ -199,12 +199,23 @@ void print(const Plan& plan) {
     std::cout.flush();
 }
 
+// The installer's repository never deletes a package; neither does this
+// program, so its figures hold no teardown that the installer never does.
+struct Loaded {
+    PackageList installed;
+    PackageList available;
+};
+Loaded& loaded() {
+    static Loaded* packages = new Loaded;
+    return *packages;
+}
+
 int run(const Options& options) {
     Log::fileLevel = options.logLevel;
     Log::open(options.logFile, true);
 
-    PackageList installed;
-    PackageList available;
+    PackageList& installed = loaded().installed;
+    PackageList& available = loaded().available;
     loadRecords(options.installedFile, 's', installed);
     loadRecords(options.availableFile, 'u', available);
     cpkgs_t startList;

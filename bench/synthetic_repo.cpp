@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include <openssl/evp.h>
@@ -74,14 +75,6 @@ struct VirtualGroup {
     std::vector<size_t> providers;
 };
 
-std::string padded(const char* prefix, size_t index, size_t width) {
-    std::string digits = std::to_string(index);
-    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    return prefix + digits;
-}
-
-size_t digitCount(size_t n) { return std::to_string(n).size(); }
-
 // Every name that `start` needs through its requirements, itself included.
 std::vector<size_t> closureOf(const std::vector<Node>& nodes, size_t start) {
     std::vector<char> seen(nodes.size(), 0);
@@ -111,7 +104,6 @@ public:
         const size_t midCount = total / 50;
         nodeCount = total - midCount;
         libCount = nodeCount * 6 / 10;
-        width = std::max<size_t>(5, digitCount(nodeCount));
         makeNodes(midCount);
         makeRequirements();
         assignAppRoles();
@@ -122,12 +114,31 @@ public:
     }
 
 private:
+    // Pronounceable names of three to five syllables, about as long as a
+    // distribution's names and, like them, nearly free of collisions in the
+    // interned-name hash (h = 5h + c). Numbered names such as "lib00012"
+    // collide there ten times as often and would distort what is measured.
+    std::string uniqueName(const char* prefix) {
+        static const char consonants[] = "bcdfghjklmnpqrstvwxyz";
+        static const char vowels[] = "aeiou";
+        for (;;) {
+            std::string name = prefix;
+            const size_t syllables = 3 + rng.below(3);
+            for (size_t k = 0; k < syllables; ++k) {
+                name += consonants[rng.below(sizeof consonants - 1)];
+                name += vowels[rng.below(sizeof vowels - 1)];
+                if (rng.chance(0.4)) name += consonants[rng.below(sizeof consonants - 1)];
+            }
+            if (usedNames.insert(name).second) return name;
+        }
+    }
+
     void makeNodes(size_t midCount) {
         nodes.resize(nodeCount);
         for (size_t i = 0; i < nodeCount; ++i) {
             Node& n = nodes[i];
             n.role = i < libCount ? Role::LIB : Role::PLAIN_APP;
-            n.name = padded(i < libCount ? "lib" : "app", i, width);
+            n.name = uniqueName(i < libCount ? "lib" : "");
             n.major = 2 + static_cast<unsigned>(rng.below(8));
             n.minorNew = static_cast<unsigned>(rng.below(30));
             n.minorOld = static_cast<unsigned>(rng.below(20));
@@ -183,7 +194,7 @@ private:
         const size_t groupCount = std::max<size_t>(3, nodeCount / 200);
         for (size_t g = 0; g < groupCount; ++g) {
             VirtualGroup group;
-            group.name = padded("virt", g, 4);
+            group.name = uniqueName("virt-");
             // One group in four is like mail transport agents: its providers
             // exclude each other.
             group.mutuallyConflicting = g % 4 == 0;
@@ -211,7 +222,7 @@ private:
             for (size_t g : chosen) nodes[c].requires_.push_back(Relation{groups[g].name, "", ""});
         }
         for (size_t r : renamed) {
-            const std::string oldName = padded("old", r, width);
+            const std::string oldName = "old-" + nodes[r].name;
             nodes[r].obsoletes.push_back(Relation{oldName, "<", "2.0"});
             nodes[r].provides.push_back(Relation{oldName, "=", "2.0"});
         }
@@ -304,7 +315,7 @@ private:
         }
         for (size_t r : renamed) {
             SynthPackage p;
-            p.name = padded("old", r, width);
+            p.name = "old-" + nodes[r].name;
             p.version = "1.0";
             p.release = "1";
             repo.installed.push_back(p);
@@ -390,7 +401,7 @@ private:
     size_t total;
     size_t nodeCount = 0;
     size_t libCount = 0;
-    size_t width = 5;
+    std::set<std::string> usedNames;
     std::vector<Node> nodes;
     std::vector<VirtualGroup> groups;
     std::vector<size_t> renamed;

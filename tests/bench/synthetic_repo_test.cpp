@@ -191,7 +191,7 @@ TEST(SyntheticRepository, ThreeFormsDescribeTheSamePackages) {
         conflicts += d.conflicts.size();
         for (const std::string& r : d.requires_) {
             versioned += r.find(" >= ") != std::string::npos;
-            virtualNames += r.rfind("virt", 0) == 0;
+            virtualNames += r.rfind("virt-", 0) == 0;
         }
     }
     EXPECT_GT(requirements, 4000u);
@@ -205,7 +205,7 @@ TEST(SyntheticRepository, ThreeFormsDescribeTheSamePackages) {
         for (auto it = available.lower_bound(name + " "); it != available.end() && it->first.rfind(name + " ", 0) == 0; ++it) {
             newer = true;
         }
-        EXPECT_TRUE(newer || name.rfind("old", 0) == 0) << package << " has no newer version";
+        EXPECT_TRUE(newer || name.rfind("old-", 0) == 0) << package << " has no newer version";
     }
 }
 
@@ -279,7 +279,7 @@ TEST(SyntheticRepository, ResolveCacheReadsEveryRecord) {
 
     wxtest::writeFile(dir / "broken.cache", "N:x\nV:1\nR:y\n");
     const wxtest::RunResult broken = wxtest::run({benchProgram("resolve_cache"), "--installed", dir / "broken.cache",
-                                                  "--available", dir / "repo/cache/available.cache", "lib00001"});
+                                                  "--available", dir / "repo/cache/available.cache", "anything"});
     EXPECT_EQ(1, broken.status);
     EXPECT_NE(std::string::npos, broken.err.find(Messages::get("err_cache_unexpend"))) << broken.err;
 }
