@@ -11,7 +11,7 @@
 // for the one of the given version. The answer goes to standard output as
 // "install NAME VERSION-RELEASE" lines, then "remove NAME VERSION-RELEASE"
 // lines, each group sorted by name and version. Exit status: 0 resolved,
-// 1 failed (the reason on standard error), 2 no resolution available yet.
+// 1 failed (the reason on standard error).
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +29,8 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "packages/package.h"
+#include "packages/pkg_manager.h"
+#include "packages/repository.h"
 #include "peer_runs.h"
 
 namespace {
@@ -132,25 +134,30 @@ const Package* findRequested(const PackageList& available, const bench::Request&
     return best;
 }
 
-// ============================================================================
-// RESOLUTION STUB: the resolver is not part of this build yet.
-//
-// Replace the body by the resolution sequence: put every package of
-// `installed` and `available` into a Repository (addPackage), resolve its
-// requirements (resolveRequires), build a PkgManager on the repository and on
-// `startList` with ResolverOptions{upgradeSystemPackages, removePackagesTree},
-// set osArch to `options.arch`, then blackListUnresolved(),
-// findNecessaryPackages(false) and getStatistics(), and return the list,
-// which then holds the necessary packages. Let an `error` pass: main prints it.
-// Returning nothing makes the program exit with kResolutionNotWired.
-// ============================================================================
+// The rpm back end's resolution sequence over a repository of every record.
 std::optional<cpkgs_t> resolve(const PackageList& installed, const PackageList& available, cpkgs_t startList,
                                const Options& options) {
-    (void)installed;
-    (void)available;
-    (void)startList;
-    (void)options;
-    return std::nullopt;
+    // Kept to the end of the process, as the installer's repository is.
+    static Repository* repository = new Repository;
+    for (const PackageList* list : {&installed, &available}) {
+        for (const std::unique_ptr<Package>& package : *list) repository->addPackage(package.get(), nullptr);
+    }
+    repository->resolveRequires();
+    ResolverOptions resolverOptions;
+    resolverOptions.upgradeSystemPackages = options.upgradeSystemPackages;
+    resolverOptions.removePackagesTree = options.removePackagesTree;
+    PkgManager resolver(repository, &startList, resolverOptions);
+    resolver.setOsArch(options.arch);
+    try {
+        resolver.blackListUnresolved();
+        resolver.findNecessaryPackages(false);
+    } catch (error& e) {
+        if (resolver.hasProblems()) e << resolver.printDependencyReport();
+        throw;
+    }
+    PkgManager::Statistics statistics;
+    resolver.getStatistics(statistics);
+    return startList;
 }
 
 bool byNameAndVersion(const Package* a, const Package* b) {

@@ -11,7 +11,7 @@
 #include "core/progress.h"
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
-#include "packages/function_trace.h"
+#include "packages/resolver_log.h"
 #include "packages/interned.h"
 
 namespace resolver_state {
@@ -37,7 +37,7 @@ Repository* checkedRepository(Repository* repository) {
 // --- Construction and process-wide state ------------------------------------
 
 PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
-    : view(checkedRepository(repository)), necessaryList(list), options(options) {
+    : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()) {
     if (list == nullptr) throw internalError("PkgManager.cpp", __LINE__);
     startPackages = *list;
     requested.insert(startPackages.begin(), startPackages.end());
@@ -49,7 +49,8 @@ PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
       options(parent.options),
       startPackages(*list),
       osArch(parent.osArch),
-      blackList(parent.blackList) {
+      blackList(parent.blackList),
+      hardwired(parent.hardwired) {
     requested.insert(startPackages.begin(), startPackages.end());
 }
 
@@ -122,13 +123,13 @@ void PkgManager::addPackages(const cpkgs_t& packages) {
 void PkgManager::findNecessaryPackages(bool fromLast) {
     FunctionTrace trace("findNecessaryPackages");
     if (necessaryList->empty()) throw error(3, 0, 0, 2) << "start packages list for resolver is empty";
-    LogRecord(2, LOG_LINE) << "PkgManager: start resolving packages";
+    logLine(2, "PkgManager: start resolving packages");
     const size_t passLimit = std::max<size_t>(view.packageCount(), 3);
     const Package* trialPackage = nullptr;
 
     for (size_t pass = 0;; ++pass) {
         checkCancel();
-        LogRecord(2, LOG_LINE) << "findNecessaryPackages(): start pass " << pass;
+        logLine(2, "findNecessaryPackages(): start pass ", pass);
         size_t next = 0;
         if (fromLast && pass == 0) {
             next = necessaryList->size() - 1;
@@ -142,11 +143,11 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
                 resolveDefferedDependencies();
                 if (necessaryList->size() == length && deferredList.empty()) break;
             }
-            LogRecord(2, LOG_LINE) << "=== Package resolving sucessfuly ends ===";
+            logLine(2, "=== Package resolving sucessfuly ends ===");
             logPackageList(2, *necessaryList);
             return;
         } catch (const unhappy&) {
-            LogRecord(1, LOG_LINE) << "Unhappy caught; try to resolve again.";
+            logLine(1, "Unhappy caught; try to resolve again.");
         }
         *necessaryList = startPackages;
         index.clear();
@@ -155,12 +156,11 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
         deferredSubjects.clear();
         resolvedDependencies.clear();
         if (trialPackage != nullptr && isBlack(trialPackage, false)) {
-            LogRecord(2, LOG_LINE) << "Can't find solution with predictionally for package " << *trialPackage
-                                   << ": it was added to blacklist";
+            logLine(2, "Can't find solution with predictionally for package ", *trialPackage, ": it was added to blacklist");
             throw error(5, 1, 1, 3) << Messages::get("err_deps_nochance");
         }
         if (pass + 1 >= passLimit) {
-            LogRecord(1, LOG_LINE) << "passCount is reached passLimit";
+            logLine(1, "passCount is reached passLimit");
             throw error(5, 1, 1, 3) << Messages::get("err_bad_deps");
         }
     }
@@ -169,7 +169,7 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
 void PkgManager::findRequiredFor(const Package* package) {
     FunctionTrace trace("findRequiredFor ", *package);
     if (package->getType() == 's') return;
-    LogRecord(2, LOG_LINE) << "Find directly required packages for " << *package;
+    logLine(2, "Find directly required packages for ", *package);
 
     for (size_t i = 0;; ++i) {
         const DependencyPtr requirement = package->getRequire(i);
@@ -178,11 +178,10 @@ void PkgManager::findRequiredFor(const Package* package) {
         try {
             if (selectBestResolvers(requirement, asSolution, level, false)) continue;
             if (level > 4) blackListMasterAndThrowUnhappy(requirement);
-            DEBUG_LINE << "Will try to resolve it later, put to deffered list";
+            logLine(3, "Will try to resolve it later, put to deffered list");
             addDeferred(requirement, asSolution);
         } catch (const error&) {
-            LogRecord(1, LOG_LINE) << "Problem occured during searching directly resolved dependencies for '" << *requirement
-                                   << "' of package " << *package << " ";
+            logLine(1, "Problem occured during searching directly resolved dependencies for '", *requirement, "' of package ", *package, " ");
             throw;
         }
     }
@@ -190,39 +189,38 @@ void PkgManager::findRequiredFor(const Package* package) {
     try {
         findHardwiredDependencies(package);
     } catch (const error&) {
-        LogRecord(1, LOG_LINE) << "Problem occured during searching indirect dependencies for package " << *package;
+        logLine(1, "Problem occured during searching indirect dependencies for package ", *package);
         throw;
     }
     try {
         findObsoletesDependencies(package);
     } catch (const error&) {
-        LogRecord(1, LOG_LINE) << "Problem occured during search indirect dependencies produced by obsolete tags for package "
-                               << *package;
+        logLine(1, "Problem occured during search indirect dependencies produced by obsolete tags for package ", *package);
         throw;
     }
     try {
         findConflictsDependencies(package);
     } catch (const error&) {
-        LogRecord(1, LOG_LINE) << "Problem occured during searching conflicts for package " << *package << " ";
+        logLine(1, "Problem occured during searching conflicts for package ", *package, " ");
         throw;
     }
     try {
         findBackConflicts(package);
     } catch (const error&) {
-        LogRecord(1, LOG_LINE) << "Problem occured during searching reverse-conflicts for package " << *package;
+        logLine(1, "Problem occured during searching reverse-conflicts for package ", *package);
         throw;
     }
     try {
         findArchDependencies(package);
     } catch (const error&) {
-        LogRecord(1, LOG_LINE) << "Problem occured during searching other arch for package " << *package;
+        logLine(1, "Problem occured during searching other arch for package ", *package);
         throw;
     }
 }
 
 void PkgManager::resolveDefferedDependencies() {
     FunctionTrace trace("resolveDefferedDependencies");
-    DEBUG_LINE << "Resolve deffered dependencies.";
+    logLine(3, "Resolve deffered dependencies.");
     for (int tryLevel = 1; tryLevel <= 5; ++tryLevel) {
         for (auto entry = deferredList.begin(); entry != deferredList.end(); ++entry) {
             if (selectBestResolvers(entry->dependency, entry->asSolution, tryLevel, false)) {
@@ -239,7 +237,7 @@ void PkgManager::resolveDefferedDependencies() {
 void PkgManager::addDeferred(const DependencyPtr& dependency, bool asSolution) {
     const subject_t subject = subjectOf(*dependency);
     if (deferredSubjects.count(subject) != 0) {
-        DEBUG_LINE << " is already in deffered list, skip";
+        logLine(3, " is already in deffered list, skip");
         return;
     }
     deferredList.push_back(DeferredDependency{dependency, asSolution});
@@ -270,48 +268,45 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
         const Package* listedPackage = (*necessaryList)[position];
         try {
             if (listedPackage == package) {
-                DEBUG_LINE << " is already in list, skip.";
+                logLine(3, " is already in list, skip.");
                 return false;
             }
             if (listedPackage->getName() == package->getName()) {
                 if (listedPackage->getVersion() == package->getVersion()) {
                     if (listedPackage->getArch() != package->getArch()) continue;
-                    DEBUG_LINE << " skipped, same name-ver-arch is already in list.";
+                    logLine(3, " skipped, same name-ver-arch is already in list.");
                     if (!asSolution && isSolutionPackage(listedPackage)) dropSolutionMark(listedPackage);
                     return false;
                 }
                 const ReasonPtr reason(new ReasonClash(package, listedPackage));
-                LogRecord(2, LOG_LINE) << " - there is another package '" << *listedPackage << "'"
-                                       << " with same name in necessaryList";
+                logLine(2, " - there is another package '", *listedPackage, "'", " with same name in necessaryList");
                 const Package* older = package->getVersion() < listedPackage->getVersion() ? package : listedPackage;
                 appendBlackPackage(older, reason);
                 continue;
             }
-            LogRecord(2, LOG_LINE) << " - conflicts with " << *listedPackage << " which is already in necessaryList";
+            logLine(2, " - conflicts with ", *listedPackage, " which is already in necessaryList");
             const ReasonPtr reason(new ReasonClash(listedPackage, package));
             switch (selectBlackPackage(listedPackage, package, reason)) {
             case 0:
-                LogRecord(2, LOG_LINE) << "appendNecessaryPackage(): add to black list " << *listedPackage << " by selectBlackPackage().";
+                logLine(2, "appendNecessaryPackage(): add to black list ", *listedPackage, " by selectBlackPackage().");
                 appendBlackPackage(listedPackage, reason);
                 break;
             case 1:
-                LogRecord(2, LOG_LINE) << "appendNecessaryPackage(): add to black list " << *package << " by selectBlackPackage().";
+                logLine(2, "appendNecessaryPackage(): add to black list ", *package, " by selectBlackPackage().");
                 appendBlackPackage(package, reason);
                 break;
             default:
-                LogRecord(1, LOG_LINE) << "Can't select which of conflicting packages add to blacklist: " << *listedPackage
-                                       << " or " << *package << ": adding them both.";
+                logLine(1, "Can't select which of conflicting packages add to blacklist: ", *listedPackage, " or ", *package, ": adding them both.");
                 appendBlackPackage(listedPackage, reason);
                 appendBlackPackage(package, reason);
                 break;
             }
         } catch (const error&) {
-            LogRecord(1, LOG_LINE) << "Unable to install both " << *listedPackage << " and " << *package
-                                   << " because they conflict with each other.";
+            logLine(1, "Unable to install both ", *listedPackage, " and ", *package, " because they conflict with each other.");
             throw;
         }
     }
-    DEBUG_LINE << " added.";
+    logLine(3, " added.");
     appendToNecessaryList(package, asSolution);
     return true;
 }
@@ -340,13 +335,12 @@ void PkgManager::addRemoverPackage(const std::string& name) {
     try {
         appendNecessaryPackage(view.addRemoverFor(name), true);
     } catch (const error&) {
-        LogRecord(1, LOG_LINE) << "Could not create remover for " << name;
+        logLine(1, "Could not create remover for ", name);
         throw;
     }
 }
 
 void PkgManager::logPackageList(int level, const cpkgs_t& packages) {
-    if (level >= 3 && !debugLinesEnabled()) return;
-    for (const Package* package : packages)
-        LogRecord(level, LOG_LINE) << " (" << package->getType() << ") " << package->getFileName();
+    if (!logLineReached(level)) return;
+    for (const Package* package : packages) logLine(level, " (", package->getType(), ") ", package->getFileName());
 }

@@ -214,6 +214,24 @@ private:
         std::unordered_set<const char*> removed;
     };
 
+    // The requirements of an installed requirer that an installed old
+    // version provides and the new version does not.
+    struct HardwiredRequirer {
+        const Package* requirer;
+        std::vector<DependencyPtr> broken;
+    };
+    struct HardwiredCheck {
+        bool anyRequirer = false;                 // an installed package requires the old version
+        std::vector<HardwiredRequirer> requirers;  // those with broken requirements, in range order
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<const Package*, const Package*>& key) const {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    // By (new package, old version); shared by a resolution and its trials.
+    typedef std::unordered_map<std::pair<const Package*, const Package*>, HardwiredCheck, PairHash> hardwired_t;
+
     // A trial: a resolver on an overlay of this one's repository.
     PkgManager(const PkgManager& parent, cpkgs_t* list);
 
@@ -222,6 +240,10 @@ private:
     void restartPass();
     TrialOutcome runTrial(const Package* candidate);
     bool blackFlag(const Package* package) const;
+    const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
+    static std::vector<DependencyPtr> brokenRequirements(const Package* package, const Package* old, const Package* requirer);
+    void solveHardwired(const Package* package, const Package* old, const Package* requirer,
+                        const std::vector<DependencyPtr>& broken);
     // The common end of the solutions: choose now, or defer.
     bool settleSolution(const DependencyPtr& solution);
     // Whether a listed package other than the victim still meets the requirement.
@@ -254,6 +276,7 @@ private:
     std::unordered_set<const Package*> solutionPackages;
     std::unordered_set<const Package*> requested;  // startPackages and addedPackages
     ListIndex index;
+    std::shared_ptr<hardwired_t> hardwired;
     // The trials of the tournament under way, one per candidate: within one
     // choice the list and the black list stand still, so a candidate's
     // trial always ends the same.

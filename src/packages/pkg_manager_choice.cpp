@@ -5,7 +5,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
-#include "packages/function_trace.h"
+#include "packages/resolver_log.h"
 #include "packages/pkg_manager.h"
 #include "packages/source.h"
 
@@ -37,12 +37,11 @@ const DependencyLogical* satisfyingVersionedProvide(const DependencyPtr& require
 bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSolution, int tryLevel, bool skipResolvedCheck) {
     FunctionTrace trace("selectBestResolvers: resolve '", *dependency, "'");
     if (!skipResolvedCheck && resolvedDependencies.count(dependency) != 0) {
-        DEBUG_LINE << "selectBestResolvers: resolve '" << *dependency << "': is already resolved, skipped.";
+        logLine(3, "selectBestResolvers: resolve '", *dependency, "': is already resolved, skipped.");
         return true;
     }
     const Package* owner = dependency->getOwner();
-    DEBUG_LINE << "selectBestResolvers: resolve '" << *dependency << "' from " << owner->getFileName() << " ~"
-               << owner->getType() << " on level " << tryLevel << ":";
+    logLine(3, "selectBestResolvers: resolve '", *dependency, "' from ", owner->getFileName(), " ~", owner->getType(), " on level ", tryLevel, ":");
 
     // The black list does not change while the candidates are compared:
     // ask it once per candidate.
@@ -63,7 +62,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
     const bool debug = debugLinesEnabled();
     auto askBlack = [&](const Candidate& candidate) {
         if (debug) isBlack(candidate.package, false);
-        if (candidate.black) DEBUG_LINE << " skip.";
+        if (candidate.black) logLine(3, " skip.");
         return candidate.black;
     };
 
@@ -80,46 +79,44 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         const Candidate& best = candidates[i];
         if (askBlack(best)) continue;
         ++considered;
-        DEBUG_LINE << "  currBest: " << *best.package << " ~" << best.package->getType() << " (provides '" << *best.provide
-                   << "')";
+        logLine(3, "  currBest: ", *best.package, " ~", best.package->getType(), " (provides '", *best.provide, "')");
         bool tie = false;
         bool rejected = false;
         for (size_t k = 0; k < candidates.size() && !rejected; ++k) {
             const Candidate& test = candidates[k];
             if (test.package == best.package) continue;
             if (askBlack(test)) continue;
-            DEBUG_LINE << "    currTest: " << *test.package << " ~" << test.package->getType() << " (provides '"
-                       << *test.provide << "')";
+            logLine(3, "    currTest: ", *test.package, " ~", test.package->getType(), " (provides '", *test.provide, "')");
             if (test.package->getName() == best.package->getName()) {
                 const int c = cmpPriority(best.package, test.package);
                 if (c > 0) continue;
                 if (c < 0) {
                     rejected = true;
                 } else if (k < i) {
-                    DEBUG_LINE << "      reject currBest by index.";
+                    logLine(3, "      reject currBest by index.");
                     rejected = true;
                 } else {
-                    DEBUG_LINE << "      select currBest by index.";
+                    logLine(3, "      select currBest by index.");
                 }
                 continue;
             }
             const int s = smartGravity(dependency, best.package, test.package, tryLevel);
             if (s > 0) {
-                DEBUG_LINE << "      select currBest by smartGravity().";
+                logLine(3, "      select currBest by smartGravity().");
             } else if (s < 0) {
-                DEBUG_LINE << "      reject currBest by smartGravity().";
+                logLine(3, "      reject currBest by smartGravity().");
                 rejected = true;
             } else {
-                DEBUG_LINE << "      packages are equal on this level";
+                logLine(3, "      packages are equal on this level");
                 tie = true;
             }
         }
         if (rejected) continue;
         if (tie) {
-            DEBUG_LINE << "selectBestResolvers: can't resolve '" << *dependency << "' on this level (" << tryLevel << ")";
+            logLine(3, "selectBestResolvers: can't resolve '", *dependency, "' on this level (", tryLevel, ")");
             return false;
         }
-        DEBUG_LINE << "  package " << *best.package << " is scheduled for addition to necessaryList";
+        logLine(3, "  package ", *best.package, " is scheduled for addition to necessaryList");
         chosen.push_back(best.package);
     }
     trialOutcomes = nullptr;
@@ -134,7 +131,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         try {
             appendNecessaryPackage(package, asSolution);
         } catch (const error&) {
-            LogRecord(1, LOG_LINE) << "Could not add package " << *package << "to the list of required packages.";
+            logLine(1, "Could not add package ", *package, "to the list of required packages.");
             throw;
         }
     }
@@ -145,16 +142,16 @@ int PkgManager::cmpPriority(const Package* a, const Package* b) {
     const bool aRequested = isRequested(a);
     const bool bRequested = isRequested(b);
     if (aRequested && !bRequested) {
-        DEBUG_LINE << "      select currBest by cmpPriority (requested)";
+        logLine(3, "      select currBest by cmpPriority (requested)");
         return 1;
     }
     if (bRequested && !aRequested) {
-        DEBUG_LINE << "      reject currBest by cmpPriority (requested)";
+        logLine(3, "      reject currBest by cmpPriority (requested)");
         return -1;
     }
     auto byVersion = [&]() {
         const int c = sign(a->getVersion().compare(b->getVersion()));
-        if (c != 0) DEBUG_LINE << "      " << verdict(c) << " currBest by cmpPriority (requested version)";
+        if (c != 0) logLine(3, "      ", verdict(c), " currBest by cmpPriority (requested version)");
         return c;
     };
     if (aRequested && bRequested) {
@@ -179,18 +176,18 @@ int PkgManager::cmpPriority(const Package* a, const Package* b) {
         const Test& test = tests[t];
         const int c = test.compare != nullptr ? sign((this->*test.compare)(a, b)) : sign(a->getVersion().compare(b->getVersion()));
         if (c == 0) continue;
-        DEBUG_LINE << "      " << verdict(c) << " currBest by cmpPriority (" << test.text << ")";
+        logLine(3, "      ", verdict(c), " currBest by cmpPriority (", test.text, ")");
         return c;
     }
 
     const bool aDownloads = downloads(a);
     const bool bDownloads = downloads(b);
     if (aDownloads && !bDownloads) {
-        DEBUG_LINE << "      select currBest by cmpPriority (source downloadable)";
+        logLine(3, "      select currBest by cmpPriority (source downloadable)");
         return 1;
     }
     if (bDownloads && !aDownloads) {
-        DEBUG_LINE << "      select currTest by cmpPriority (source downloadable)";
+        logLine(3, "      select currTest by cmpPriority (source downloadable)");
         return -1;
     }
     return 0;
@@ -229,11 +226,11 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
     const bool aListed = listed.hasName(a->getName());
     const bool bListed = listed.hasName(b->getName());
     if (aListed && !bListed) {
-        DEBUG_LINE << "      select currBest: it is already in necessaryList.";
+        logLine(3, "      select currBest: it is already in necessaryList.");
         return 1;
     }
     if (bListed && !aListed) {
-        DEBUG_LINE << "      reject currBest: currTest is already in necessaryList.";
+        logLine(3, "      reject currBest: currTest is already in necessaryList.");
         return -1;
     }
 
@@ -244,47 +241,47 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
         const bool bRemoved = listed.isRemoved(b->getName());
         if (aInstalled && !bInstalled) {
             if (!aRemoved) {
-                DEBUG_LINE << "      select currBest: it has some version already installed.";
+                logLine(3, "      select currBest: it has some version already installed.");
                 return 1;
             }
-            DEBUG_LINE << "      reject currBest: currBest is obsoleted and installed.";
+            logLine(3, "      reject currBest: currBest is obsoleted and installed.");
             return -1;
         }
         if (aInstalled && bInstalled) {
             if (bRemoved) {
-                DEBUG_LINE << "      select currBest: currTest is obsoleted and installed.";
+                logLine(3, "      select currBest: currTest is obsoleted and installed.");
                 return 1;
             }
             if (aRemoved) {
-                DEBUG_LINE << "      reject currBest: currBest is obsoleted and installed.";
+                logLine(3, "      reject currBest: currBest is obsoleted and installed.");
                 return -1;
             }
         } else if (bInstalled) {
             if (!bRemoved) {
-                DEBUG_LINE << "      reject currBest: currTest has some version already installed.";
+                logLine(3, "      reject currBest: currTest has some version already installed.");
                 return -1;
             }
-            DEBUG_LINE << "      select currBest: currTest is obsoleted and installed.";
+            logLine(3, "      select currBest: currTest is obsoleted and installed.");
             return 1;
         }
         const bool aConflicts = conflictsWithSystemOrNecessary(a);
         const bool bConflicts = conflictsWithSystemOrNecessary(b);
         if (bConflicts && !aConflicts) {
-            DEBUG_LINE << "      select currBest: currTest conflicts with system or necessary package.";
+            logLine(3, "      select currBest: currTest conflicts with system or necessary package.");
             return 1;
         }
         if (aConflicts && !bConflicts) {
-            DEBUG_LINE << "      reject currBest: currBest conflicts with system or necessary package.";
+            logLine(3, "      reject currBest: currBest conflicts with system or necessary package.");
             return -1;
         }
         const bool aAlone = countUnsatisfiedRequires(a) == 0;
         const bool bAlone = countUnsatisfiedRequires(b) == 0;
         if (aAlone && !bAlone) {
-            DEBUG_LINE << "      select currBest: we can install it without any packages.";
+            logLine(3, "      select currBest: we can install it without any packages.");
             return 1;
         }
         if (bAlone && !aAlone) {
-            DEBUG_LINE << "      reject currBest: we can install currTest without any packages.";
+            logLine(3, "      reject currBest: we can install currTest without any packages.");
             return -1;
         }
         return 0;
@@ -294,11 +291,11 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
         const bool aPreferred = isPreferredPackage(a->getName());
         const bool bPreferred = isPreferredPackage(b->getName());
         if (aPreferred && !bPreferred) {
-            DEBUG_LINE << "      select currBest: it is a preferred package.";
+            logLine(3, "      select currBest: it is a preferred package.");
             return 1;
         }
         if (bPreferred && !aPreferred) {
-            DEBUG_LINE << "      reject currBest: currTest is a preferred package.";
+            logLine(3, "      reject currBest: currTest is a preferred package.");
             return -1;
         }
         return 0;
@@ -315,22 +312,22 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
         else if (aProvide != nullptr) c = 1;
         else if (bProvide != nullptr) c = -1;
         if (c > 0) {
-            DEBUG_LINE << "      select currBest: satisfying logical provide has higher version.";
+            logLine(3, "      select currBest: satisfying logical provide has higher version.");
             return 1;
         }
         if (c < 0) {
-            DEBUG_LINE << "      reject currBest: satisfying logical provide of currTest has higher version.";
+            logLine(3, "      reject currBest: satisfying logical provide of currTest has higher version.");
             return -1;
         }
     }
     const size_t aCount = a->requireList().size();
     const size_t bCount = b->requireList().size();
     if (aCount < bCount) {
-        DEBUG_LINE << "      select currBest: currTest has more dependencies.";
+        logLine(3, "      select currBest: currTest has more dependencies.");
         return 1;
     }
     if (bCount < aCount) {
-        DEBUG_LINE << "      reject currBest: currTest has less dependencies.";
+        logLine(3, "      reject currBest: currTest has less dependencies.");
         return -1;
     }
     return 0;
@@ -389,28 +386,28 @@ PkgManager::TrialOutcome PkgManager::runTrial(const Package* candidate) {
 int PkgManager::cmpByTrialResolution(const Package* a, const Package* b) {
     const TrialOutcome first = runTrial(a);
     if (first.failed) {
-        DEBUG_LINE << "      reject currBest by resolving of branch error.";
+        logLine(3, "      reject currBest by resolving of branch error.");
         return -1;
     }
     const TrialOutcome second = runTrial(b);
     if (second.failed) {
-        DEBUG_LINE << "      select currBest by resolving of currTest branch error.";
+        logLine(3, "      select currBest by resolving of currTest branch error.");
         return 1;
     }
     if (first.statistics.removals < second.statistics.removals) {
-        DEBUG_LINE << "      select currBest: less packages to remove.";
+        logLine(3, "      select currBest: less packages to remove.");
         return 1;
     }
     if (first.statistics.removals > second.statistics.removals) {
-        DEBUG_LINE << "      reject currBest: more packages to remove.";
+        logLine(3, "      reject currBest: more packages to remove.");
         return -1;
     }
     if (first.statistics.repoInstalls < second.statistics.repoInstalls) {
-        DEBUG_LINE << "      select currBest: less packages to install.";
+        logLine(3, "      select currBest: less packages to install.");
         return 1;
     }
     if (first.statistics.repoInstalls > second.statistics.repoInstalls) {
-        DEBUG_LINE << "      reject currBest: more packages to install.";
+        logLine(3, "      reject currBest: more packages to install.");
         return -1;
     }
     return 0;

@@ -10,7 +10,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
-#include "packages/function_trace.h"
+#include "packages/resolver_log.h"
 #include "packages/pkg_manager.h"
 
 using resolver_state::processState;
@@ -30,10 +30,10 @@ bool PkgManager::upgradeModeSolution(const Package* target) {
     const DependencyPtr solution(new DependencyLogical(
         std::string(target->getName()) + " >= " + target->getVersion().toString() + " for upgrade_mode_solution", nullptr));
     const Repository::PackageRange sameName = view.equalRangeByName(target->getName());
-    if (!sameName.empty()) DEBUG_LINE << "Upgrade mode solution: select from packages:";
+    if (!sameName.empty()) logLine(3, "Upgrade mode solution: select from packages:");
     for (const Package* candidate : sameName) {
         if (isBlack(candidate, false)) continue;
-        DEBUG_LINE << " " << *candidate;
+        logLine(3, " ", *candidate);
         if (candidate->getVersion() == target->getVersion()) solution->addResolver(candidate->getSelfProvide());
     }
     if (solution->resolverCount() == 0) return false;
@@ -59,7 +59,7 @@ bool PkgManager::archModeSolution(const DependencyPtr& dependency, const Package
 
 bool PkgManager::replaceModeSolution(const DependencyPtr& dependency, const Package* oldPackage, const Package* newPackage) {
     const DependencyPtr solution = dependency->clone();
-    DEBUG_LINE << "   try search replace mode solution. select from:";
+    logLine(3, "   try search replace mode solution. select from:");
     for (size_t i = 0; i < dependency->resolverCount(); ++i) {
         const DependencyPtr provide = dependency->getResolver(i);
         if (!provide) continue;
@@ -74,20 +74,20 @@ bool PkgManager::replaceModeSolution(const DependencyPtr& dependency, const Pack
         }
         if (!take) continue;
         solution->addResolver(provide);
-        DEBUG_LINE << *provide;
+        logLine(3, *provide);
     }
     if (solution->resolverCount() == 0) {
-        DEBUG_LINE << "<nothing>, return false";
+        logLine(3, "<nothing>, return false");
         return false;
     }
     return settleSolution(solution);
 }
 
 bool PkgManager::obsoleteModeSolution(const Package* package) {
-    DEBUG_LINE << "   try obsoleteModeSolution, select from:";
+    logLine(3, "   try obsoleteModeSolution, select from:");
     const Repository::RelationRange obsoleters = view.findObsoletersOf(package);
     if (obsoleters.empty()) {
-        DEBUG_LINE << "<nothing>, return false";
+        logLine(3, "<nothing>, return false");
         return false;
     }
     const DependencyPtr solution(new DependencyLogical("obsolete_mode_solution for " + std::string(package->getName()), nullptr));
@@ -95,10 +95,10 @@ bool PkgManager::obsoleteModeSolution(const Package* package) {
     for (const Package* obsoleter : obsoleters) {
         if (isBlack(obsoleter, false)) continue;
         if (installed(obsoleter)) {
-            DEBUG_LINE << " [skip_system]" << *obsoleter;
+            logLine(3, " [skip_system]", *obsoleter);
             continue;
         }
-        DEBUG_LINE << "  " << *obsoleter;
+        logLine(3, "  ", *obsoleter);
         ++candidates;
         for (const DependencyPtr& obsolete : obsoleter->obsoleteList()) {
             if (!obsolete->isSatisfiedBy(package)) continue;
@@ -107,49 +107,71 @@ bool PkgManager::obsoleteModeSolution(const Package* package) {
         }
     }
     if (candidates == 0) {
-        DEBUG_LINE << "   obsoleteModeSolution- none obsoleters found, false.";
+        logLine(3, "   obsoleteModeSolution- none obsoleters found, false.");
         return false;
     }
-    DEBUG_LINE << " with selectBestResolvers.";
+    logLine(3, " with selectBestResolvers.");
     return settleSolution(solution);
 }
 
+const PkgManager::HardwiredCheck& PkgManager::hardwiredCheck(const Package* package, const Package* old) {
+    const auto known = hardwired->find(std::make_pair(package, old));
+    if (known != hardwired->end()) return known->second;
+    HardwiredCheck check;
+    for (const Package* requirer : view.findRequirers(old)) {
+        if (!installed(requirer)) continue;
+        check.anyRequirer = true;
+        std::vector<DependencyPtr> broken = brokenRequirements(package, old, requirer);
+        if (!broken.empty()) check.requirers.push_back(HardwiredRequirer{requirer, std::move(broken)});
+    }
+    return hardwired->emplace(std::make_pair(package, old), std::move(check)).first->second;
+}
+
+std::vector<DependencyPtr> PkgManager::brokenRequirements(const Package* package, const Package* old, const Package* requirer) {
+    std::vector<DependencyPtr> broken;
+    for (const DependencyPtr& requirement : requirer->requireList()) {
+        if (old->checkProvides(requirement) && !package->checkProvides(requirement)) broken.push_back(requirement);
+    }
+    return broken;
+}
+
 void PkgManager::findHardwiredDependencies(const Package* package) {
-    DEBUG_LINE << "  find indirect hardwired dependencies for " << *package;
+    logLine(3, "  find indirect hardwired dependencies for ", *package);
     for (const Package* old : view.equalRangeByName(package->getName())) {
         if (!installed(old)) continue;
         if (!(old->getVersion() < package->getVersion()) || !archEquivalent(package->getArch(), old->getArch())) continue;
-        bool checked = false;
-        for (const Package* requirer : view.findRequirers(old)) {
-            if (!installed(requirer)) continue;
-            checked = true;
+        // Which installed requirers the upgrade breaks follows from the
+        // packages alone: found once per resolution, not in every pass.
+        const HardwiredCheck& check = hardwiredCheck(package, old);
+        for (const HardwiredRequirer& requirer : check.requirers) {
             try {
-                checkHardwiredRequirer(package, old, requirer);
+                solveHardwired(package, old, requirer.requirer, requirer.broken);
             } catch (const error&) {
-                LogRecord(1, LOG_LINE) << "Failed to check whether it is necessary to upgrade " << *requirer
-                                       << " along with upgrade of " << *old << " by " << *package;
+                logLine(1, "Failed to check whether it is necessary to upgrade ", *requirer.requirer, " along with upgrade of ", *old, " by ", *package);
                 throw;
             }
         }
-        if (!checked) LogRecord(2, LOG_LINE) << "  No packages that requires older version, skipped";
+        if (!check.anyRequirer) logLine(2, "  No packages that requires older version, skipped");
     }
 }
 
 void PkgManager::checkHardwiredRequirer(const Package* package, const Package* old, const Package* requirer) {
-    for (const DependencyPtr& requirement : requirer->requireList()) {
-        if (!old->checkProvides(requirement) || package->checkProvides(requirement)) continue;
-        DEBUG_LINE << "Hardwired package detected: dependency '" << *requirement << "' of package " << *requirer
-                   << " is resolved by old " << *old << " but not resolved by necessary " << *package;
+    solveHardwired(package, old, requirer, brokenRequirements(package, old, requirer));
+}
+
+void PkgManager::solveHardwired(const Package* package, const Package* old, const Package* requirer,
+                                const std::vector<DependencyPtr>& broken) {
+    for (const DependencyPtr& requirement : broken) {
+        logLine(3, "Hardwired package detected: dependency '", *requirement, "' of package ", *requirer, " is resolved by old ", *old, " but not resolved by necessary ", *package);
         try {
             if (archModeSolution(requirement, package)) return;
         } catch (const error&) {
-            LogRecord(1, LOG_LINE) << "Upgrade of " << *package << " is necessary, but " << *requirement << " is resolved "
-                                   << " only by " << *old << " package";
+            logLine(1, "Upgrade of ", *package, " is necessary, but ", *requirement, " is resolved ", " only by ", *old, " package");
             throw;
         }
 
         if (const Package* newer = findNewerNonBlackPackage(requirer)) {
-            DEBUG_LINE << "  newer non-blacklisted found: " << *newer;
+            logLine(3, "  newer non-blacklisted found: ", *newer);
             // Unusable when one of its requirements can only be met by
             // something named like the new package that is not the new package.
             bool usable = true;
@@ -172,17 +194,12 @@ void PkgManager::checkHardwiredRequirer(const Package* package, const Package* o
         if (replaceModeSolution(requirement, old, package)) return;
         if (obsoleteModeSolution(requirer)) return;
         if (processState().reportedHardwired.insert(requirement).second) {
-            LogRecord(2, LOG_LINE) << "Unresolved dependency: necessary package " << *package << " has older version " << *old
-                                   << ". After upgrade we will have unresolved dependency '" << *requirement << "' of package "
-                                   << *requirer << ", add to removable list " << requirer->getName();
+            logLine(2, "Unresolved dependency: necessary package ", *package, " has older version ", *old, ". After upgrade we will have unresolved dependency '", *requirement, "' of package ", *requirer, ", add to removable list ", requirer->getName());
         }
         try {
             removeModeSolution(requirer);
         } catch (const error&) {
-            LogRecord(1, LOG_LINE) << "A dependency problem is found: an older version of required package " << *package
-                                   << " is installed (" << *old << ") " << ". After upgrade procedure the dependency '"
-                                   << *requirement << "' of package " << *requirer
-                                   << " will be unresolved. Try to add to removable list " << requirer->getName();
+            logLine(1, "A dependency problem is found: an older version of required package ", *package, " is installed (", *old, ") ", ". After upgrade procedure the dependency '", *requirement, "' of package ", *requirer, " will be unresolved. Try to add to removable list ", requirer->getName());
             throw;
         }
     }
@@ -190,46 +207,39 @@ void PkgManager::checkHardwiredRequirer(const Package* package, const Package* o
 
 void PkgManager::findObsoletesDependencies(const Package* package) {
     if (installed(package)) return;
-    DEBUG_LINE << "  find indirect obsoletes dependency for " << *package;
+    logLine(3, "  find indirect obsoletes dependency for ", *package);
     const Repository::RelationRange obsoleted = view.findObsoletedBy(package);
-    if (obsoleted.empty()) DEBUG_LINE << "    this package have no obsoletes";
+    if (obsoleted.empty()) logLine(3, "    this package have no obsoletes");
     for (const Package* victim : obsoleted) {
         if (!installed(victim)) {
-            DEBUG_LINE << "    skip not system " << *victim;
+            logLine(3, "    skip not system ", *victim);
             continue;
         }
-        DEBUG_LINE << "    fix all requires for " << *victim;
+        logLine(3, "    fix all requires for ", *victim);
         for (const Package* requirer : view.findRequirers(victim)) {
             if (!installed(requirer)) continue;
             for (const DependencyPtr& requirement : requirer->requireList()) {
                 if (!requirement->isSatisfiedBy(victim)) continue;
                 if (stillResolved(requirement, victim)) continue;
                 if (hasListedObsoleter(requirer)) {
-                    DEBUG_LINE << "      so no need to fix " << *requirer;
+                    logLine(3, "      so no need to fix ", *requirer);
                     continue;
                 }
-                DEBUG_LINE << "      fix obsoleted requires '" << *requirement << "' from " << *requirer;
+                logLine(3, "      fix obsoleted requires '", *requirement, "' from ", *requirer);
                 const Package* newer = findNewerNonBlackPackage(requirer);
                 if (newer != nullptr && !dependsOnlyOn(newer, victim)) {
-                    LogRecord(2, LOG_LINE) << "We also need to install " << *newer << " because " << *package << " obsoletes "
-                                           << *victim << " which is needed for " << *requirer;
+                    logLine(2, "We also need to install ", *newer, " because ", *package, " obsoletes ", *victim, " which is needed for ", *requirer);
                     if (upgradeModeSolution(newer)) continue;
                 }
                 if (obsoleteModeSolution(requirer)) continue;
                 if (replaceModeSolution(requirement, victim, package)) continue;
                 if (processState().reportedObsoletes.insert(requirement).second) {
-                    LogRecord(2, LOG_LINE) << "Unresolved obsoletes: necessary package " << *package << " obsoletes package "
-                                           << *victim << ". After installation of necessary package we will have the dependency '"
-                                           << *requirement << "' of package " << *requirer << " unresolved, add to removable "
-                                           << requirer->getName();
+                    logLine(2, "Unresolved obsoletes: necessary package ", *package, " obsoletes package ", *victim, ". After installation of necessary package we will have the dependency '", *requirement, "' of package ", *requirer, " unresolved, add to removable ", requirer->getName());
                 }
                 try {
                     removeModeSolution(requirer);
                 } catch (const error&) {
-                    LogRecord(1, LOG_LINE) << "A dependency problem is found: the required package " << *package << " obsoletes "
-                                           << *victim << " package." << ". After installation the dependency '" << *requirement
-                                           << "' of package " << *requirer << " will be unresolved. Try to add to removable "
-                                           << requirer->getName();
+                    logLine(1, "A dependency problem is found: the required package ", *package, " obsoletes ", *victim, " package.", ". After installation the dependency '", *requirement, "' of package ", *requirer, " will be unresolved. Try to add to removable ", requirer->getName());
                     throw;
                 }
             }
@@ -251,42 +261,34 @@ bool PkgManager::hasListedObsoleter(const Package* requirer) {
     for (const Package* obsoleter : view.findObsoletersOf(requirer)) {
         if (!listed.contains(obsoleter)) continue;
         if (installed(obsoleter)) {
-            DEBUG_LINE << " [skip-system]" << *obsoleter;
+            logLine(3, " [skip-system]", *obsoleter);
             continue;
         }
-        DEBUG_LINE << "      There is obsoleter " << *obsoleter << " for " << *requirer << " in necessaryList";
+        logLine(3, "      There is obsoleter ", *obsoleter, " for ", *requirer, " in necessaryList");
         return true;
     }
     return false;
 }
 
 void PkgManager::solveConflict(const Package* package, const Package* other, bool backward) {
-    DEBUG_LINE << "Found conflict with " << *other;
+    logLine(3, "Found conflict with ", *other);
     const Package* newer = findNewerNonBlackPackage(other);
     if (newer != nullptr && !view.conflicts(package, newer) && upgradeModeSolution(newer)) return;
     if (obsoleteModeSolution(other)) return;
     if (processState().reportedConflictNames.insert(other->getName()).second) {
         if (backward) {
-            LogRecord(2, LOG_LINE) << "Unresolved conflict: the other package " << *other << " conflicts with necessary package "
-                                   << *package << ". There is no upgrade or obsoleter solution," << " add to removable list "
-                                   << other->getName();
+            logLine(2, "Unresolved conflict: the other package ", *other, " conflicts with necessary package ", *package, ". There is no upgrade or obsoleter solution,", " add to removable list ", other->getName());
         } else {
-            LogRecord(2, LOG_LINE) << "Unresolved conflict: necessary package " << *package << " conflicts with " << *other
-                                   << ". There is no upgrade solution or obsoleter for " << other->getName()
-                                   << ", adding to removable list " << other->getName();
+            logLine(2, "Unresolved conflict: necessary package ", *package, " conflicts with ", *other, ". There is no upgrade solution or obsoleter for ", other->getName(), ", adding to removable list ", other->getName());
         }
     }
     try {
         removeModeSolution(other);
     } catch (const error&) {
         if (backward) {
-            LogRecord(1, LOG_LINE) << "A dependency problem was found: the package " << *other << " conflicts with required package "
-                                   << *package << ". No upgrade or obsolete solution was found." << " Try to add "
-                                   << other->getName() << " to removable list";
+            logLine(1, "A dependency problem was found: the package ", *other, " conflicts with required package ", *package, ". No upgrade or obsolete solution was found.", " Try to add ", other->getName(), " to removable list");
         } else {
-            LogRecord(1, LOG_LINE) << "A dependency problem is found: required package " << *package << " conflicts with " << *other
-                                   << ". No upgrade or obsolete solution was found for " << other->getName() << ". Try to add "
-                                   << other->getName() << " to removable list.";
+            logLine(1, "A dependency problem is found: required package ", *package, " conflicts with ", *other, ". No upgrade or obsolete solution was found for ", other->getName(), ". Try to add ", other->getName(), " to removable list.");
         }
         throw;
     }
@@ -294,21 +296,21 @@ void PkgManager::solveConflict(const Package* package, const Package* other, boo
 
 void PkgManager::findConflictsDependencies(const Package* package) {
     if (installed(package)) return;
-    DEBUG_LINE << "  find indirect conflicts dependency for " << *package;
+    logLine(3, "  find indirect conflicts dependency for ", *package);
     for (const Package* other : view.findConflictsOf(package)) {
         if (installed(other)) solveConflict(package, other, false);
     }
 }
 
 void PkgManager::findBackConflicts(const Package* package) {
-    DEBUG_LINE << "  find indirect back conflicts for " << *package;
+    logLine(3, "  find indirect back conflicts for ", *package);
     for (const Package* other : view.findConflictersOf(package)) {
         if (installed(other)) solveConflict(package, other, true);
     }
 }
 
 void PkgManager::findArchDependencies(const Package* package) {
-    DEBUG_LINE << "  find indirect arch deps for " << *package;
+    logLine(3, "  find indirect arch deps for ", *package);
     std::vector<const char*> arches;
     const Repository::PackageRange sameName = view.equalRangeByName(package->getName());
     for (const Package* old : sameName) {

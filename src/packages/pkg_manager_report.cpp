@@ -7,7 +7,7 @@
 #include "core/message_format.h"
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
-#include "packages/function_trace.h"
+#include "packages/resolver_log.h"
 #include "packages/pkg_manager.h"
 
 namespace {
@@ -22,30 +22,30 @@ void PkgManager::explainProblem(const Package* package, std::set<const Package*>
     FunctionTrace trace("explainProblem for ", *package);
     const ReasonPtr* stored = blackList.find(package);
     if (stored == nullptr) {
-        LogRecord(1, LOG_LINE) << "There is no explanation for the \"" << package->getName() << "\" package.";
+        logLine(1, "There is no explanation for the \"", package->getName(), "\" package.");
         return;
     }
     const ReasonPtr reason = *stored;
     explained.insert(package);
-    LogRecord(1, LOG_LINE) << "Searching problems for the \"" << package->getName() << "\" package.";
+    logLine(1, "Searching problems for the \"", package->getName(), "\" package.");
 
     if (const ReasonUnresolved* unresolved = dynamic_cast<const ReasonUnresolved*>(reason.get())) {
         const DependencyPtr& requirement = unresolved->getDependency();
         const std::string text = (messageFormat("err_dep_from_pkg_unresolved") % *package % *requirement).str();
-        LogRecord(1, LOG_LINE) << "    " << text;
+        logLine(1, "    ", text);
         problems.push_back(text);
         if (requirement->resolverCount() > 0) {
             for (size_t i = 0; i < requirement->resolverCount(); ++i) {
                 const DependencyPtr provide = requirement->getResolver(i);
                 if (!provide) continue;
                 const Package* resolver = provide->getOwner();
-                LogRecord(1, LOG_LINE) << "    The \"" << *resolver << "\" package resolves \"" << *requirement << "\".";
+                logLine(1, "    The \"", *resolver, "\" package resolves \"", *requirement, "\".");
                 if (explained.count(resolver) == 0) explainProblem(resolver, explained);
             }
             return;
         }
         const std::string missing = (messageFormat("err_deps_install_build") % *requirement % *package).str();
-        LogRecord(1, LOG_LINE) << missing;
+        logLine(1, missing);
         problems.push_back(missing + "\n");
         return;
     }
@@ -57,13 +57,13 @@ void PkgManager::explainProblem(const Package* package, std::set<const Package*>
         problems.insert(problems.end(), report->getLines().begin(), report->getLines().end());
         return;
     }
-    LogRecord(1, LOG_LINE) << "Unknown reason type encountered.";
+    logLine(1, "Unknown reason type encountered.");
 }
 
 void PkgManager::explainClash(const Package* x, const Package* y) {
     std::ostringstream text;
     auto finish = [&]() {
-        LogRecord(1, LOG_LINE) << text.str();
+        logLine(1, text.str());
         problems.push_back(text.str());
     };
     if (y->getName() == x->getName() && x->getVersion() < y->getVersion()) {
@@ -121,11 +121,11 @@ void PkgManager::explainClash(const Package* x, const Package* y) {
 std::string PkgManager::printDependencyReport() {
     const std::string head = Messages::get("deps_report_head");
     std::string report = "\n\n" + head + "\n";
-    LogRecord(1, LOG_LINE) << "\n\n" << head;
+    logLine(1, "\n\n", head);
     const bool numbered = problems.size() >= 2;
     for (size_t i = 0; i < problems.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        LogRecord(1, LOG_LINE) << (numbered ? number + ")" + problems[i] : problems[i]);
+        logLine(1, (numbered ? number + ")" + problems[i] : problems[i]));
         if (i >= 3) continue;
         if (numbered) report += number + ") ";
         report += problems[i] + "\n";

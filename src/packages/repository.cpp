@@ -57,10 +57,17 @@ struct RelationIndex {
         backward[q].push_back(p);
     }
 
-    // Adds p -> q (repeats allowed) and q -> p once.
-    void addRepeated(const Package* p, const Package* q) {
-        forward[p].push_back(q);
-        if (pairs.insert(std::make_pair(p, q)).second) backward[q].push_back(p);
+    // Adds p -> each of `to` (repeats kept) and q -> p once for each q:
+    // all pairs of p at once, so that the repeats are found among p's own
+    // pairs, without a set of every pair.
+    void addAllFrom(const Package* p, const std::vector<const Package*>& to) {
+        if (to.empty()) return;
+        std::vector<const Package*>& mine = forward[p];
+        mine.insert(mine.end(), to.begin(), to.end());
+        for (size_t i = 0; i < to.size(); ++i) {
+            if (std::find(to.begin(), to.begin() + static_cast<long>(i), to[i]) != to.begin() + static_cast<long>(i)) continue;
+            backward[to[i]].push_back(p);
+        }
     }
 };
 
@@ -500,15 +507,20 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
     auto index = std::make_shared<RelationIndex>();
+    index->forward.reserve(pkgList.size());
+    index->backward.reserve(pkgList.size());
     requiresCache = index;
     requiresStale = false;
+    std::vector<const Package*> owners;
+    std::vector<DependencyPtr> candidates;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
+        owners.clear();
         size_t r = 0;
         while (DependencyPtr requirement = package->getRequire(r)) {
             requirement->clearResolvers();
-            std::vector<DependencyPtr> candidates;
+            candidates.clear();
             bool withinPackage = false;
             for (const DependencyPtr& provide : findProvides(requirement)) {
                 if (!requirement->matches(provide)) continue;
@@ -535,10 +547,11 @@ void Repository::resolveRequires() {
             }
             for (const DependencyPtr& provide : candidates) {
                 requirement->addResolver(provide);
-                index->addRepeated(package, provide->getOwner());
+                owners.push_back(provide->getOwner());
             }
             ++r;
         }
+        index->addAllFrom(package, owners);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
-#include "packages/function_trace.h"
+#include "packages/resolver_log.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ Package* ResolverRepository::addRemoverFor(const std::string& name) {
             obsoleters[owner].push_back(remover);
         }
     }
-    DEBUG_LINE << "addRemoverFor: add package for obsolete " << name;
+    logLine(3, "addRemoverFor: add package for obsolete ", name);
     removers[name] = remover;
     return remover;
 }

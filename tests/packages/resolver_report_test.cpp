@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
-#include "packages/function_trace.h"
+#include "packages/resolver_log.h"
 #include "packages/pkg_manager.h"
 #include "resolver_world.h"
 #include "support/log_capture.h"

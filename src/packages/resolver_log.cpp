@@ -1,4 +1,4 @@
-#include "packages/function_trace.h"
+#include "packages/resolver_log.h"
 
 FunctionTrace::~FunctionTrace() {
     if (!active) return;
@@ -6,7 +6,7 @@ FunctionTrace::~FunctionTrace() {
     // scope began with.
     const bool unwinding = std::uncaught_exceptions() > pending;
     try {
-        LogRecord(3, LOG_LINE) << (unwinding ? "DEBUG: function exception [" : "DEBUG: function return [") << name << "]";
+        LogRecord(3, LOG_LINE) << (unwinding ? "DEBUG: function exception [" : "DEBUG: function return [") + name + "]";
     } catch (...) {
         // A log line is not worth ending the process while an exception travels.
     }
