@@ -204,7 +204,7 @@ private:
         bool hasName(const char* name) const { return names.count(name) != 0; }
         // Positions of the packages of the name, ascending.
         const std::vector<size_t>* positionsOf(const char* name) const;
-        // Whether a dummy of the list obsoletes the name first.
+        // Whether a dummy of the list has the name as its first obsoletes.
         bool isRemoved(const char* name) const { return removed.count(name) != 0; }
 
     private:
@@ -236,9 +236,9 @@ private:
     PkgManager(const PkgManager& parent, cpkgs_t* list);
 
     const ListIndex& listIndex();
-    bool inNecessaryList(const Package* package) { return listIndex().contains(package); }
-    void restartPass();
+    // The trial of the list with the candidate appended (fromLast).
     TrialOutcome runTrial(const Package* candidate);
+    // isBlack without its log lines.
     bool blackFlag(const Package* package) const;
     const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
     static std::vector<DependencyPtr> brokenRequirements(const Package* package, const Package* old, const Package* requirer);
