@@ -7,25 +7,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "core/unique_fd.h"
 
 namespace tinybind {
 
 namespace {
-
-// Owns a file descriptor.
-class Fd {
-public:
-    explicit Fd(int fd) : fd(fd) {}
-    ~Fd() {
-        if (fd >= 0) close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
 
 // Owns a C stream.
 class CFile {
@@ -156,7 +142,7 @@ Document::Document(const std::string& path) : TiXmlDocument(path.c_str()) {
     if (S_ISDIR(st.st_mode)) throw err(-1, path + " is directory, xml file expected.");
 
     // Non-blocking, so that a FIFO in place of the file cannot stall the open.
-    Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         // TinyXML tries again and reports the failure in its own words.
         if (!LoadFile(path, TIXML_ENCODING_UNKNOWN)) throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());

@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/util.h"
+#include "core/unique_fd.h"
 
 namespace {
 
@@ -31,28 +32,6 @@ public:
 
 private:
     mode_t old;
-};
-
-// Owns one file descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd_) : fd(fd_) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd; }
-    // Closes now, so that a failing close is seen; answers its errno or 0.
-    int close() {
-        const int rc = ::close(fd);
-        fd = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-private:
-    int fd;
 };
 
 // Removes a temporary file unless it was renamed into place.
@@ -109,7 +88,7 @@ ProductSettings readSavedSettings(const std::string& path, std::string& unusable
 std::string replaceFile(const std::string& path, const std::string& content) {
     std::string name = fileops::dirname(path) + "/." + fileops::basename(path) + ".XXXXXX";
     // mkostemp creates the file with mode 0600 whatever the umask.
-    Descriptor fd(::mkostemp(&name[0], O_CLOEXEC));
+    UniqueFd fd(::mkostemp(&name[0], O_CLOEXEC));
     if (fd.get() < 0) return std::strerror(errno);
     TemporaryName temporary(name);
 

@@ -7,23 +7,9 @@
 #include <unistd.h>
 
 #include "core/log.h"
+#include "core/unique_fd.h"
 
 namespace {
-
-// Owns one file descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd_) : fd(fd_) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
 
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -44,7 +30,7 @@ std::string checkOwnerAndMode(const struct stat& st, const std::string& what) {
 
 TrustedFile readTrustedFile(const std::string& path) {
     TrustedFile result;
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0) {
         result.errorNumber = errno;
         return result;

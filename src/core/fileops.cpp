@@ -22,34 +22,11 @@
 #include "core/message_format.h"
 #include "core/util.h"
 #include "sources/auto_file.h"
+#include "core/unique_fd.h"
 
 namespace fs = boost::filesystem;
 
 namespace {
-
-// Owns one open file descriptor. close() reports the result of the close;
-// the destructor closes quietly what an error path left open.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd_) : fd(fd_) {}
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd; }
-    bool valid() const { return fd >= 0; }
-    // 0, or the errno of the failed close. The descriptor is gone either way.
-    int close() {
-        const int old = fd;
-        fd = -1;
-        return ::close(old) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd;
-};
 
 bool isPackageSourceUrl(const std::string& path) {
     return path.compare(0, 7, "http://") == 0 || path.compare(0, 6, "ftp://") == 0;
@@ -79,7 +56,7 @@ int writeAll(int fd, const char* data, size_t length) {
 
 // A new file beside `destination`, created exclusively with mode 0666 so the
 // umask narrows it exactly as it would the destination itself.
-FileDescriptor createSibling(const std::string& destination, std::string& name) {
+UniqueFd createSibling(const std::string& destination, std::string& name) {
     const std::string dir = fileops::dirname(destination);
     const std::string prefix = (destination.find('/') == std::string::npos ? std::string() : dir + "/") + "." +
                                fileops::basename(destination) + ".wxtmp.";
@@ -91,10 +68,10 @@ FileDescriptor createSibling(const std::string& destination, std::string& name) 
         name = prefix;
         for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return FileDescriptor(fd);
+        if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
     }
     errno = EEXIST;
-    return FileDescriptor(-1);
+    return UniqueFd(-1);
 }
 
 } // namespace
@@ -158,14 +135,14 @@ std::uint32_t file_size(const std::string& path) { return boost::numeric_cast<st
 std::time_t last_write_time(const std::string& path) { return fs::last_write_time(path); }
 
 void touch(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!fd.valid()) throw fileError("err_filewrite1", path, errno, 2);
 }
 
 void copy_synced(const std::string& source, const std::string& destination) {
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) throw fileError("err_fileread1", source, errno, 2);
-    FileDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!out.valid()) throw fileError("err_filewrite1", destination, errno, 2);
 
     char buffer[4096];
@@ -188,10 +165,10 @@ void copy_file(const std::string& source, const std::string& destination) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (exists(destination)) throw error(4, 1, 1, 2) << (messageFormat("err_copy3") % source % destination);
 
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) throw fileError("err_fileread1", source, errno, 1);
     std::string temporary;
-    FileDescriptor out = createSibling(destination, temporary);
+    UniqueFd out = createSibling(destination, temporary);
     if (!out.valid()) throw fileError("err_filewrite1", destination, errno, 1);
 
     // Until the rename, the copy is only a temporary file: any failure

@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/netif.h"
+#include "core/unique_fd.h"
 
 namespace {
 
@@ -27,27 +28,6 @@ struct AddrinfoFree {
     void operator()(addrinfo* list) const { freeaddrinfo(list); }
 };
 using AddrinfoPtr = std::unique_ptr<addrinfo, AddrinfoFree>;
-
-// Owns the socket of the check. close() is separate because a failed close
-// is a failure of the check; the destructor only cleans up after an error.
-class CheckSocket {
-public:
-    explicit CheckSocket(int fd_) : fd(fd_) {}
-    ~CheckSocket() {
-        if (fd >= 0) ::close(fd);
-    }
-    CheckSocket(const CheckSocket&) = delete;
-    CheckSocket& operator=(const CheckSocket&) = delete;
-    int get() const { return fd; }
-    int close() {
-        const int result = ::close(fd);
-        fd = -1;
-        return result;
-    }
-
-private:
-    int fd;
-};
 
 // The short host name; the empty text when it cannot be read.
 std::string shortHostName() {
@@ -160,7 +140,7 @@ void checkHostname() {
     if (address.empty()) throw error(0, 0, 0, 0) << "Can not extract IP address. Error: " << std::strerror(errno);
     LogRecord(3, LOG_LINE) << "Checking hostname: '" << name << "' is resolved to " << address;
 
-    CheckSocket socket(::socket(first.ai_family, first.ai_socktype | SOCK_CLOEXEC, first.ai_protocol));
+    UniqueFd socket(::socket(first.ai_family, first.ai_socktype | SOCK_CLOEXEC, first.ai_protocol));
     if (socket.get() < 0) throw error(0, 0, 0, 0) << "Can't create socket: " << std::strerror(errno);
     // Only an address of this machine can be bound.
     if (bind(socket.get(), first.ai_addr, first.ai_addrlen) != 0) {

@@ -14,23 +14,9 @@
 #include <unistd.h>
 
 #include "core/error.h"
+#include "core/unique_fd.h"
 
 namespace {
-
-// Owns the descriptor of the socket the interface queries go through.
-class QuerySocket {
-public:
-    explicit QuerySocket(int fd_) : fd(fd_) {}
-    ~QuerySocket() {
-        if (fd >= 0) ::close(fd);
-    }
-    QuerySocket(const QuerySocket&) = delete;
-    QuerySocket& operator=(const QuerySocket&) = delete;
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
 
 std::string dottedText(const in_addr& address) {
     char text[INET_ADDRSTRLEN] = {};
@@ -84,7 +70,7 @@ bool isLoopback(const in_addr& address) {
 } // namespace
 
 std::vector<InterfaceInfo> enumerateInterfaces() {
-    QuerySocket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0) throw error(4, 1, 1, 3) << "Can't create socket:" << std::strerror(errno);
 
     const std::vector<ifreq> requests = queryInterfaceList(socket.get());

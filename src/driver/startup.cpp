@@ -35,6 +35,7 @@
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
+#include "core/unique_fd.h"
 
 const char* const kLogDirectory = "/var/log/talvo/install";
 const char* const kCompatibilityDirectory = "/tmp/";
@@ -297,26 +298,6 @@ void createLogDirectory(const std::string& directory) {
         LogRecord(2, LOG_LINE) << "Unable to set the mode of " << directory << ": " << strerror(errno);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd_) : fd(fd_) {}
-    ~Descriptor() {
-        if (fd >= 0) close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
-    // Closes now, reporting whether the data reached the file.
-    bool closeChecked() {
-        const int open = fd;
-        fd = -1;
-        return close(open) == 0;
-    }
-
-private:
-    int fd;
-};
-
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = write(fd, data, size);
@@ -333,15 +314,15 @@ bool writeAll(int fd, const char* data, size_t size) {
 // systems, which the kernel's in-place copy does not span. A failed copy
 // leaves no file behind that the log could then be appended to.
 bool copyToNewFile(const std::string& from, const std::string& to) {
-    Descriptor in(open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd in(open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (in.get() < 0) return false;
-    Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    UniqueFd out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0) return false;
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(in.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0 && out.closeChecked()) return true;
+        if (n == 0 && out.close() == 0) return true;
         if (n <= 0 || !writeAll(out.get(), buffer, static_cast<size_t>(n))) break;
     }
     unlink(to.c_str());

@@ -39,7 +39,8 @@ DpkgStatus parseStatus(const std::string& text) {
     return status;
 }
 
-// Unpacked and configured alike, whatever dpkg is asked to do with it next.
+// Unpacked and configured: the only state in which the version query counts a
+// package as installed, whatever dpkg is asked to do with it next.
 bool isFullyInstalled(const DpkgStatus& status) { return status.flag == "ok" && status.state == "installed"; }
 
 bool readLine(FILE* in, std::string& line) {

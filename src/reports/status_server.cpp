@@ -22,6 +22,7 @@
 #include "core/log.h"
 #include "core/progress.h"
 #include "messages/messages.h"
+#include "core/unique_fd.h"
 
 const char* const kStatusAnswerParseError = "<error text=\"error parse request\" />";
 const char* const kStatusAnswerNoCookie = "<error text=\"not specified secure cookie in request\" />";
@@ -38,20 +39,6 @@ volatile sig_atomic_t alarmCount = 0;
 constexpr unsigned kFirstAlarmSeconds = 3;
 constexpr unsigned kAlarmSeconds = 60;
 constexpr int kLastAlarm = 20;
-
-class Socket {
-public:
-    explicit Socket(int fd_) : fd(fd_) {}
-    ~Socket() {
-        if (fd >= 0) close(fd);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
 
 // Compares in time independent of where the texts differ.
 bool sameSecret(const std::string& presented, const std::string& expected) {
@@ -129,7 +116,7 @@ void serve(int listener) {
             if (errno == EINTR) continue;
             throw serverError("ERROR on accept: ");
         }
-        Socket client(fd);
+        UniqueFd client(fd);
         const std::optional<std::string> request = readStatusRequest(client.get());
         const std::string answer = request ? answerStatusRequest(*request) : kStatusAnswerParseError;
         writeAnswer(client.get(), answer);
@@ -234,7 +221,7 @@ void runStatusServer() {
     detachFromCgroups();
     // Held until the process ends: the server is found as its holder.
     Lock serverLock(Lock::SLOT_STATUS_SERVER, false);
-    Socket listener(listenOnStatusPort());
+    UniqueFd listener(listenOnStatusPort());
 
     setHandler(SIGALRM, onStatusServerAlarm);
     setHandler(SIGTERM, onStatusServerTerm);
