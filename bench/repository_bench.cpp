@@ -14,6 +14,7 @@
 
 #include "packages/file_dependency.h"
 #include "packages/repository.h"
+#include "packages/resolver_repository.h"
 
 namespace {
 
@@ -70,6 +71,17 @@ int main(int argc, char** argv) {
         trial.conflicts(made[0], made[1]);
     }
     report("1000 trial copies, each with a remover", start);
+
+    // What the resolver's trials use instead of a copy.
+    start = std::clock();
+    const ResolverRepository root(&repository);
+    for (int i = 0; i < 1000; ++i) {
+        ResolverRepository trial = ResolverRepository::overlayOf(root);
+        trial.addRemoverFor("pkg" + std::to_string(i % packages));
+        trial.equalRangeByName(made[1]->getName());
+        trial.conflicts(made[0], made[1]);
+    }
+    report("1000 trial overlays, each with a remover", start);
 
     start = std::clock();
     size_t found = 0;

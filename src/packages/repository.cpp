@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <sstream>
@@ -17,10 +18,12 @@
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
+#include "packages/package_order.h"
 #include "packages/source.h"
 #include "packages/source_sys_deb.h"
 #include "packages/source_sys_rpm.h"
 #include "packages/work_dir.h"
+#include "reports/products_progress.h"
 
 namespace repository_detail {
 
@@ -54,10 +57,17 @@ struct RelationIndex {
         backward[q].push_back(p);
     }
 
-    // Adds p -> q (repeats allowed) and q -> p once.
-    void addRepeated(const Package* p, const Package* q) {
-        forward[p].push_back(q);
-        if (pairs.insert(std::make_pair(p, q)).second) backward[q].push_back(p);
+    // Adds p -> each of `to` (repeats kept) and q -> p once for each q:
+    // all pairs of p at once, so that the repeats are found among p's own
+    // pairs, without a set of every pair.
+    void addAllFrom(const Package* p, const std::vector<const Package*>& to) {
+        if (to.empty()) return;
+        std::vector<const Package*>& mine = forward[p];
+        mine.insert(mine.end(), to.begin(), to.end());
+        for (size_t i = 0; i < to.size(); ++i) {
+            if (std::find(to.begin(), to.begin() + static_cast<long>(i), to[i]) != to.begin() + static_cast<long>(i)) continue;
+            backward[to[i]].push_back(p);
+        }
     }
 };
 
@@ -220,6 +230,15 @@ void Repository::getFullInfo() {
     LogRecord(1, LOG_LINE) << "repository: Get full packages info for all sources";
     const std::vector<Source*> current(sources.begin(), sources.end());
     for (Source* source : current) source->loadFull();
+}
+
+void Repository::registerSource(Source* source) {
+    if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
+}
+
+void Repository::unregisterSource(Source* source) {
+    const auto found = std::find(sources.begin(), sources.end(), source);
+    if (found != sources.end()) sources.erase(found);
 }
 
 std::string Repository::getPkgVersionFromSystemDirectly(const std::string& name) {
@@ -488,15 +507,20 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
     auto index = std::make_shared<RelationIndex>();
+    index->forward.reserve(pkgList.size());
+    index->backward.reserve(pkgList.size());
     requiresCache = index;
     requiresStale = false;
+    std::vector<const Package*> owners;
+    std::vector<DependencyPtr> candidates;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
+        owners.clear();
         size_t r = 0;
         while (DependencyPtr requirement = package->getRequire(r)) {
             requirement->clearResolvers();
-            std::vector<DependencyPtr> candidates;
+            candidates.clear();
             bool withinPackage = false;
             for (const DependencyPtr& provide : findProvides(requirement)) {
                 if (!requirement->matches(provide)) continue;
@@ -517,16 +541,26 @@ void Repository::resolveRequires() {
                 const std::string text = printed(*requirement);
                 if (text.compare(0, 7, "rpmlib(") != 0) {
                     LogRecord(1, LOG_LINE) << "Warning: unresolved requires '" << text << "' from " << *package;
-                    if (package->getType() != 's') unresolvedRequires.emplace(package, requirement);
+                    if (package->getType() != 's' && unresolvedIndex.insert(package).second)
+                        unresolvedRequires.emplace_back(package, requirement);
                 }
             }
             for (const DependencyPtr& provide : candidates) {
                 requirement->addResolver(provide);
-                index->addRepeated(package, provide->getOwner());
+                owners.push_back(provide->getOwner());
             }
             ++r;
         }
+        index->addAllFrom(package, owners);
     }
+}
+
+Repository::unresolved_t Repository::getUnresolvedRequires() const {
+    unresolved_t ordered(unresolvedRequires);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const unresolved_t::value_type& a, const unresolved_t::value_type& b) {
+        return comparePackageOrder(a.first, b.first) < 0;
+    });
+    return ordered;
 }
 
 Repository::RelationRange Repository::forward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
@@ -646,14 +680,23 @@ bool Repository::conflicts(const Package* p, const Package* q) {
 
 // --- Dummy packages ----------------------------------------------------------------------
 
-Package* Repository::addRemoverFor(const std::string& name) {
-    const auto known = removers.find(name);
-    if (known != removers.end()) return known->second;
+Package* Repository::makeRemover(const std::string& name) {
     Package* remover = new Package("dummy_obsoleter_" + name, "0.0");
     keepForProcess(remover);
     remover->setType('d');
     remover->setFileName("dummy_remover_for_" + name);
     remover->addObsolete(std::string_view(name));
+    return remover;
+}
+
+Package* Repository::findRemover(const std::string& name) const {
+    const auto known = removers.find(name);
+    return known == removers.end() ? nullptr : known->second;
+}
+
+Package* Repository::addRemoverFor(const std::string& name) {
+    if (Package* known = findRemover(name)) return known;
+    Package* remover = makeRemover(name);
     pkgList.push_back(remover);
     listed.reset();
     addObsoletesOf(remover, own(obsoletesCache));
@@ -701,6 +744,7 @@ void Repository::downloadPackages(const cpkgs_t& packages) {
         // Sources and packages are held const by the lists that pass them
         // around; the repository's own objects are not.
         const_cast<Source*>(package->getSource())->downloadPackage(const_cast<Package*>(package));
+        if (ProductsProgress* progress = ProductsProgress::instance()) progress->set_progress(1, package->getName());
     }
 }
 

@@ -73,10 +73,11 @@ public:
     // The installed version of one package as the first reader of installed
     // packages tells it; "" when none is registered.
     std::string getPkgVersionFromSystemDirectly(const std::string& name);
-    // Called by Source's constructor and destructor.
-    void registerSource(Source* source) { sources.insert(source); }
-    void unregisterSource(Source* source) { sources.erase(source); }
-    const std::set<Source*>& getSources() const { return sources; }
+    // Called by Source's constructor and destructor. Sources are loaded in
+    // the order in which they registered.
+    void registerSource(Source* source);
+    void unregisterSource(Source* source);
+    const std::vector<Source*>& getSources() const { return sources; }
 
     // --- The package list -------------------------------------------------
     // Appends the package with its source unless this very object is listed
@@ -94,8 +95,11 @@ public:
     const std::vector<Package*>& getPkgList() const { return pkgList; }
     const std::set<Package*>& getDroppedPackages() const { return droppedPackages; }
     // For each non-installed package, its first requirement that no other
-    // package provides (filled by resolveRequires, never cleared).
-    const std::map<const Package*, DependencyPtr>& getUnresolvedRequires() const { return unresolvedRequires; }
+    // package provides (filled by resolveRequires, never cleared), ordered
+    // by name, version and arch, copies in the order they were recorded.
+    typedef std::vector<std::pair<const Package*, DependencyPtr>> unresolved_t;
+    unresolved_t getUnresolvedRequires() const;
+    bool hasUnresolvedRequire(const Package* package) const { return unresolvedIndex.count(package) != 0; }
 
     // --- Lookups by name (interned names) ---------------------------------
     // The packages of the name, of any type, in list order.
@@ -133,6 +137,11 @@ public:
     // "dummy_obsoleter_<name>", which obsoletes every version of the name;
     // one per name for the life of the repository.
     Package* addRemoverFor(const std::string& name);
+    // The remover made for the name, or null.
+    Package* findRemover(const std::string& name) const;
+    // A new remover object that no repository lists yet; it lives until the
+    // process ends.
+    static Package* makeRemover(const std::string& name);
     // A new dummy that requires the named package (its newest version when
     // versioned and the package is known).
     Package* addRequirerFor(const std::string& component, const std::string& required, bool versioned);
@@ -168,8 +177,10 @@ private:
     // The objects of pkgList, for the duplicate test of addPackage; made on
     // first need and dropped by every other change of the list.
     std::shared_ptr<std::unordered_set<const Package*>> listed;
-    std::map<const Package*, DependencyPtr> unresolvedRequires;
-    std::set<Source*> sources;
+    // In the order recorded, with an index for the membership test.
+    unresolved_t unresolvedRequires;
+    std::unordered_set<const Package*> unresolvedIndex;
+    std::vector<Source*> sources;
     std::set<Package*> droppedPackages;
     std::map<std::string, Package*> removers;
 

@@ -18,6 +18,7 @@
 #include "packages/repository.h"
 #include "packages/source.h"
 #include "packages/work_dir.h"
+#include "reports/products_progress.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -270,6 +271,24 @@ TEST_F(RepositoryTest, UnresolvedRequirements) {
     ASSERT_EQ(repository.getUnresolvedRequires().size(), 1u);
     EXPECT_EQ(repository.getUnresolvedRequires().begin()->first, older);
     EXPECT_EQ(repository.getUnresolvedRequires().begin()->second->toString(), "only-in-newer");
+    EXPECT_TRUE(repository.hasUnresolvedRequire(older));
+    EXPECT_FALSE(repository.hasUnresolvedRequire(installed));
+}
+
+// The order must not follow the objects' addresses: by name, version and
+// arch, and copies of one package in the order they were recorded.
+TEST_F(RepositoryTest, UnresolvedRequirementsInPackageOrder) {
+    std::vector<Package*> made;
+    for (const char* name : {"zeta", "alpha", "mid", "alpha"}) {
+        made.push_back(add(name, made.size() == 3 ? "0.9" : "1.0", 'u'));
+        made.back()->addRequire(std::string_view(std::string("missing-") + name + std::to_string(made.size())));
+    }
+    Package* copy = add("mid", "1.0", 'b');
+    copy->addRequire(std::string_view("missing-copy"));
+    repository.resolveRequires();
+    std::vector<std::string> order;
+    for (const auto& entry : repository.getUnresolvedRequires()) order.push_back(entry.second->toString());
+    EXPECT_EQ(order, (std::vector<std::string>{"missing-alpha4", "missing-alpha2", "missing-mid3", "missing-copy", "missing-zeta1"}));
 }
 
 TEST_F(RepositoryTest, FileConflictsAreSeenFromBothSides) {
@@ -439,6 +458,26 @@ TEST_F(RepositoryTest, DownloadStep) {
     EXPECT_EQ(remote.downloaded, std::vector<const Package*>{b});
 }
 
+// Each downloaded package is reported to the per-release progress when an
+// installer keeps one.
+TEST_F(RepositoryTest, DownloadStepReportsToTheProductsProgress) {
+    TestSource remote(&repository, true);
+    Package* a = make("a", "1");
+    Package* b = make("b", "1");
+    repository.addPackage(a, nullptr);
+    repository.addPackage(b, &remote);
+    {
+        wxtest::LogCapture log;
+        repository.downloadPackages(cpkgs_t{a, b});
+        EXPECT_EQ(log.count("ProductsProgress::set_progress: "), 0);
+    }
+    ProductsProgress progress;
+    wxtest::LogCapture log;
+    repository.downloadPackages(cpkgs_t{a, b});
+    EXPECT_TRUE(log.contains("ProductsProgress::set_progress: b stage 1"));
+    EXPECT_EQ(log.count("ProductsProgress::set_progress: "), 1);
+}
+
 TEST_F(RepositoryTest, DumpStatWritesIntoThePrivateDirectory) {
     Package* a = add("a", "1.0", 's');
     const std::string& directory = privateWorkDirectory();
@@ -536,6 +575,24 @@ TEST_F(RepositoryTest, ReloadAndDestructionDropExactlyTheSourcesPackages) {
     mine.reset();
     EXPECT_EQ(repository.getPkgList(), (std::vector<Package*>{first, last}));
     EXPECT_TRUE(repository.getSources().empty());
+}
+
+TEST_F(RepositoryTest, SourcesLoadInTheOrderTheyRegistered) {
+    std::vector<int> loaded;
+    std::vector<std::unique_ptr<TestSource>> sources;
+    for (int i = 0; i < 4; ++i) {
+        sources.emplace_back(new TestSource(&repository));
+        sources.back()->brief = [&loaded, i] { loaded.push_back(i); };
+        sources.back()->full = [&loaded, i] { loaded.push_back(10 + i); };
+    }
+    sources[1].reset();
+    sources.emplace_back(new TestSource(&repository));
+    sources.back()->brief = [&loaded] { loaded.push_back(4); };
+    repository.getBriefInfo();
+    EXPECT_EQ(loaded, (std::vector<int>{0, 2, 3, 4}));
+    loaded.clear();
+    repository.getFullInfo();
+    EXPECT_EQ(loaded, (std::vector<int>{10, 12, 13}));
 }
 
 TEST_F(RepositoryTest, SourceName) {

@@ -1,0 +1,255 @@
+// resolve_cache: resolves requested packages over package-cache record files
+// and prints the packages to install and to remove.
+//
+//   resolve_cache --installed FILE --available FILE
+//                 [--request FILE] [NAME[=VERSION-RELEASE]...]
+//                 [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree]
+//                 [--log FILE] [--log-level N]
+//
+// The installed records become packages of type 's', the available ones of
+// type 'u'. Each requested name stands for its newest available package, or
+// for the one of the given version. The answer goes to standard output as
+// "install NAME VERSION-RELEASE" lines, then "remove NAME VERSION-RELEASE"
+// lines, each group sorted by name and version. Exit status: 0 resolved,
+// 1 failed (the reason on standard error).
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/log.h"
+#include "packages/package.h"
+#include "packages/pkg_manager.h"
+#include "packages/repository.h"
+#include "peer_runs.h"
+
+namespace {
+
+struct Options {
+    std::string installedFile;
+    std::string availableFile;
+    std::vector<bench::Request> requests;
+    std::string arch = "x86_64";
+    bool upgradeSystemPackages = false;
+    bool removePackagesTree = false;
+    std::string logFile = "/dev/null";
+    int logLevel = 2;
+};
+
+const char kUsage[] =
+    "usage: resolve_cache --installed FILE --available FILE [--request FILE] [NAME[=VERSION-RELEASE]...]\n"
+    "                     [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree]\n"
+    "                     [--log FILE] [--log-level N]\n";
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    auto value = [&](int& i) -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(std::string(argv[i]) + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--installed") {
+            o.installedFile = value(i);
+        } else if (arg == "--available") {
+            o.availableFile = value(i);
+        } else if (arg == "--request") {
+            const std::vector<bench::Request> more = bench::readRequests(value(i));
+            o.requests.insert(o.requests.end(), more.begin(), more.end());
+        } else if (arg == "--arch") {
+            o.arch = value(i);
+        } else if (arg == "--upgrade-system-packages") {
+            o.upgradeSystemPackages = true;
+        } else if (arg == "--remove-packages-tree") {
+            o.removePackagesTree = true;
+        } else if (arg == "--log") {
+            o.logFile = value(i);
+        } else if (arg == "--log-level") {
+            o.logLevel = std::stoi(value(i));
+        } else if (arg.empty() || arg[0] == '-') {
+            throw std::invalid_argument("unknown option " + arg);
+        } else {
+            const size_t eq = arg.find('=');
+            o.requests.push_back(bench::Request{arg.substr(0, eq), eq == std::string::npos ? "" : arg.substr(eq + 1)});
+        }
+    }
+    if (o.installedFile.empty() || o.availableFile.empty()) throw std::invalid_argument("--installed and --available are required");
+    if (o.requests.empty()) throw std::invalid_argument("no package requested");
+    return o;
+}
+
+class InputFile {
+public:
+    explicit InputFile(const std::string& path) : file(std::fopen(path.c_str(), "r")) {
+        if (file == nullptr) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    }
+    ~InputFile() { std::fclose(file); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    FILE* get() const { return file; }
+
+private:
+    FILE* file;
+};
+
+typedef std::vector<std::unique_ptr<Package>> PackageList;
+
+// Every record of the file, as the repository reads a cache stream: white
+// space between records is skipped, each package gets the type letter.
+void loadRecords(const std::string& path, Package::type_t type, PackageList& into) {
+    InputFile in(path);
+    int lineCounter = 0;
+    for (int c; (c = std::fgetc(in.get())) != EOF;) {
+        if (std::isspace(c)) continue;
+        std::ungetc(c, in.get());
+        into.emplace_back(Package::createFromCache(in.get(), &lineCounter));
+        into.back()->setType(type);
+    }
+}
+
+const Package* findRequested(const PackageList& available, const bench::Request& request) {
+    const Package* best = nullptr;
+    for (const std::unique_ptr<Package>& p : available) {
+        if (request.name != p->getName()) continue;
+        if (!request.version.empty()) {
+            if (p->getVersion().toString() == request.version) return p.get();
+            continue;
+        }
+        if (best == nullptr || best->getVersion() < p->getVersion()) best = p.get();
+    }
+    if (best == nullptr) {
+        throw std::runtime_error("no available package " + request.name +
+                                 (request.version.empty() ? "" : " of version " + request.version));
+    }
+    return best;
+}
+
+// The rpm back end's resolution sequence over a repository of every record.
+std::optional<cpkgs_t> resolve(const PackageList& installed, const PackageList& available, cpkgs_t startList,
+                               const Options& options) {
+    // Kept to the end of the process, as the installer's repository is.
+    static Repository* repository = new Repository;
+    for (const PackageList* list : {&installed, &available}) {
+        for (const std::unique_ptr<Package>& package : *list) repository->addPackage(package.get(), nullptr);
+    }
+    repository->resolveRequires();
+    ResolverOptions resolverOptions;
+    resolverOptions.upgradeSystemPackages = options.upgradeSystemPackages;
+    resolverOptions.removePackagesTree = options.removePackagesTree;
+    PkgManager resolver(repository, &startList, resolverOptions);
+    resolver.setOsArch(options.arch);
+    try {
+        resolver.blackListUnresolved();
+        resolver.findNecessaryPackages(false);
+    } catch (error& e) {
+        if (resolver.hasProblems()) e << resolver.printDependencyReport();
+        throw;
+    }
+    PkgManager::Statistics statistics;
+    resolver.getStatistics(statistics);
+    return startList;
+}
+
+bool byNameAndVersion(const Package* a, const Package* b) {
+    const int names = std::strcmp(a->getName(), b->getName());
+    if (names != 0) return names < 0;
+    const int versions = a->getVersion().compare(b->getVersion());
+    if (versions != 0) return versions < 0;
+    return std::less<const Package*>()(a, b);  // keeps copies of one object together for unique()
+}
+
+// The installed packages that `p` obsoletes, matched as the repository
+// matches obsoletes: against provides, never a package of p's own name.
+void addObsoletedBy(const Package* p, const PackageList& installed, cpkgs_t& removals) {
+    for (const DependencyPtr& obsolete : p->obsoleteList()) {
+        for (const std::unique_ptr<Package>& q : installed) {
+            if (q->getName() != p->getName() && obsolete->isSatisfiedBy(q.get())) removals.push_back(q.get());
+        }
+    }
+}
+
+struct Plan {
+    cpkgs_t install;
+    cpkgs_t remove;
+};
+
+// From the necessary list: installed packages stay; a dummy remover stands
+// for removing what it obsoletes; every other package is installed, and what
+// it obsoletes goes, as the package manager does on an upgrade.
+Plan planFrom(const cpkgs_t& necessary, const PackageList& installed) {
+    Plan plan;
+    for (const Package* p : necessary) {
+        if (p->getType() == 's') continue;
+        if (p->getType() != 'd') plan.install.push_back(p);
+        addObsoletedBy(p, installed, plan.remove);
+    }
+    for (cpkgs_t* list : {&plan.install, &plan.remove}) {
+        std::sort(list->begin(), list->end(), byNameAndVersion);
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    return plan;
+}
+
+void print(const Plan& plan) {
+    for (const Package* p : plan.install) std::cout << "install " << p->getName() << ' ' << p->getVersion().toString() << '\n';
+    for (const Package* p : plan.remove) std::cout << "remove " << p->getName() << ' ' << p->getVersion().toString() << '\n';
+    std::cout.flush();
+}
+
+// The installer's repository never deletes a package; neither does this
+// program, so its figures hold no teardown that the installer never does.
+struct Loaded {
+    PackageList installed;
+    PackageList available;
+};
+Loaded& loaded() {
+    static Loaded* packages = new Loaded;
+    return *packages;
+}
+
+int run(const Options& options) {
+    Log::fileLevel = options.logLevel;
+    Log::open(options.logFile, true);
+
+    PackageList& installed = loaded().installed;
+    PackageList& available = loaded().available;
+    loadRecords(options.installedFile, 's', installed);
+    loadRecords(options.availableFile, 'u', available);
+    cpkgs_t startList;
+    for (const bench::Request& r : options.requests) startList.push_back(findRequested(available, r));
+    std::cerr << "resolve_cache: " << installed.size() << " installed, " << available.size() << " available, "
+              << startList.size() << " requested\n";
+
+    const std::optional<cpkgs_t> necessary = resolve(installed, available, startList, options);
+    if (!necessary) {
+        std::cerr << "resolve_cache: no resolver in this build yet\n";
+        return bench::kResolutionNotWired;
+    }
+    print(planFrom(*necessary, installed));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(parseOptions(argc, argv));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "resolve_cache: " << e.what() << '\n' << kUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "resolve_cache: " << e.what() << '\n';
+    } catch (const error& e) {
+        std::cerr << e.getMessages();
+    }
+    return 1;
+}

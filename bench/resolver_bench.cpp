@@ -1,0 +1,337 @@
+// resolver_bench: measures our resolver against testsolv and apt-get -s on
+// synthetic repositories, and checks that their install and removal sets agree
+// where the request leaves no choice.
+//
+//   resolver_bench [--sizes 1000,10000,50000] [--runs 5] [--seed 12] [--work DIR]
+//                  [--scenarios NAME,...] [--check] [--require-resolver]
+//
+// For every size it generates the repository in its three forms below
+// DIR/size-N, reads the Debian form into a private apt state, then runs every
+// scenario with each solver: one untimed warm-up run and --runs timed ones,
+// reporting the median wall time and peak resident memory. --check runs each
+// solver once and reports agreement only. Exit status 1 when a scenario
+// without choices is unsolved by a peer or the sets disagree.
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/error.h"
+#include "peer_runs.h"
+#include "synthetic_repo.h"
+
+namespace {
+
+struct Options {
+    std::vector<size_t> sizes{1000, 10000, 50000};
+    int runs = 5;
+    uint64_t seed = 12;
+    std::string work = "/tmp/wx-resolver-bench";
+    std::vector<std::string> scenarios;  // empty: all
+    bool check = false;
+    bool requireResolver = false;
+};
+
+const char kUsage[] =
+    "usage: resolver_bench [--sizes N,...] [--runs N] [--seed N] [--work DIR] [--scenarios NAME,...]\n"
+    "                      [--check] [--require-resolver]\n";
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) {
+        if (!part.empty()) parts.push_back(part);
+    }
+    return parts;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    auto value = [&](int& i) -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(std::string(argv[i]) + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sizes") {
+            o.sizes.clear();
+            for (const std::string& s : splitCommas(value(i))) o.sizes.push_back(std::stoul(s));
+        } else if (arg == "--runs") {
+            o.runs = std::max(1, std::stoi(value(i)));
+        } else if (arg == "--seed") {
+            o.seed = std::stoull(value(i));
+        } else if (arg == "--work") {
+            o.work = value(i);
+        } else if (arg == "--scenarios") {
+            o.scenarios = splitCommas(value(i));
+        } else if (arg == "--check") {
+            o.check = true;
+        } else if (arg == "--require-resolver") {
+            o.requireResolver = true;
+        } else {
+            throw std::invalid_argument("unknown argument " + arg);
+        }
+    }
+    if (o.sizes.empty()) throw std::invalid_argument("no size given");
+    if (o.work.empty() || o.work[0] != '/') throw std::invalid_argument("--work needs an absolute path");
+    return o;
+}
+
+void makeDir(const std::string& path) {
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+        throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    }
+}
+
+std::string ownDirectory() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) throw std::runtime_error("cannot find the program's own directory");
+    std::string path(buffer, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+enum Solver { TESTSOLV, APT, RESOLVER, SOLVER_COUNT };
+const char* const kSolverNames[SOLVER_COUNT] = {"testsolv", "apt-get", "resolver"};
+
+struct Result {
+    bench::Outcome outcome;
+    double wall = 0;     // median seconds
+    double peakMiB = 0;  // median
+    std::string verdict;
+};
+
+struct ScenarioResults {
+    size_t size = 0;
+    std::string scenario;
+    bool hasChoices = false;
+    Result solver[SOLVER_COUNT];
+};
+
+std::string verdictAgainst(const bench::Outcome& reference, const bench::Outcome& other, bool hasChoices) {
+    if (!other.available) return other.problem;
+    if (!other.solved) return "unsolved: " + other.problem;
+    if (!reference.solved) return "testsolv unsolved";
+    const bool same = other.installs == reference.installs && other.removes == reference.removes;
+    if (hasChoices) return same ? "same sets (choices)" : "other sets (choices)";
+    return same ? "agrees" : "DIFFERS";
+}
+
+// Lists the first differences, for the log of a failed agreement.
+void describeDifference(const bench::Outcome& reference, const bench::Outcome& other, const std::string& name) {
+    size_t shown = 0;
+    auto onlyIn = [&shown](const std::set<std::string>& a, const std::set<std::string>& b, const std::string& what) {
+        for (const std::string& p : a) {
+            if (b.count(p) == 0 && shown++ < 20) std::cout << "    only " << what << ": " << p << '\n';
+        }
+    };
+    onlyIn(reference.installs, other.installs, "testsolv installs");
+    onlyIn(other.installs, reference.installs, name + " installs");
+    onlyIn(reference.removes, other.removes, "testsolv removes");
+    onlyIn(other.removes, reference.removes, name + " removes");
+}
+
+class Bench {
+public:
+    explicit Bench(const Options& options_) : options(options_), binDir(ownDirectory()) {}
+
+    int run() {
+        makeDir(options.work);
+        for (size_t size : options.sizes) runSize(size);
+        if (!options.check) printSummary();
+        writeTable();
+        return failures == 0 ? 0 : 1;
+    }
+
+private:
+    void runSize(size_t size) {
+        const std::string dir = options.work + "/size-" + std::to_string(size);
+        makeDir(dir);
+        bench::SynthRepository repo;
+        bench::generate(repo, size, options.seed);
+        bench::writeForms(repo, dir);
+        std::cout << "== " << repo.available.size() << " available, " << repo.installed.size()
+                  << " installed packages (seed " << options.seed << ") in " << dir << '\n';
+
+        const bench::Runner runner(binDir + "/bench_measure", dir);
+        const std::string aptEnv = bench::prepareApt(bench::paths::debianDir(dir), runner);
+        std::printf("%-15s %-9s %9s %9s %8s %7s  %s\n", "scenario", "solver", "wall s", "peak MiB", "install", "remove",
+                    "against testsolv");
+        for (const bench::Scenario& scenario : repo.scenarios) {
+            if (!wanted(scenario.name)) continue;
+            ScenarioResults r;
+            r.size = size;
+            r.scenario = scenario.name;
+            r.hasChoices = scenario.hasChoices;
+            std::vector<std::string> aptArgs{"apt-get", "-s", "-q", "install"};
+            for (const bench::SynthPackage* p : scenario.requested) aptArgs.push_back(p->name);
+            r.solver[TESTSOLV] = measure(runner, {"testsolv", "-r", bench::paths::testsolvCase(dir, scenario.name)}, {},
+                                         bench::readTestsolv);
+            r.solver[APT] = measure(runner, aptArgs, {aptEnv}, bench::readAptSimulation);
+            r.solver[RESOLVER] = measure(runner,
+                                         {binDir + "/resolve_cache", "--installed", bench::paths::installedCache(dir),
+                                          "--available", bench::paths::availableCache(dir), "--request",
+                                          bench::paths::scenarioRequests(dir, scenario.name)},
+                                         {}, bench::readResolveCache);
+            judge(r);
+            printScenario(r);
+            results.push_back(r);
+        }
+    }
+
+    bool wanted(const std::string& scenario) const {
+        return options.scenarios.empty() ||
+               std::find(options.scenarios.begin(), options.scenarios.end(), scenario) != options.scenarios.end();
+    }
+
+    Result measure(const bench::Runner& runner, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   bench::Outcome (*read)(const bench::Measured&)) const {
+        Result result;
+        std::vector<double> walls;
+        std::vector<double> peaks;
+        const int timed = options.check ? 1 : options.runs;
+        for (int i = options.check ? 0 : -1; i < timed; ++i) {  // run -1 warms the caches up
+            const bench::Measured m = runner.run(argv, env);
+            if (i == -1) continue;
+            if (walls.empty()) result.outcome = read(m);
+            walls.push_back(m.wallSeconds);
+            peaks.push_back(static_cast<double>(m.peakKiB) / 1024.0);
+        }
+        result.wall = median(walls);
+        result.peakMiB = median(peaks);
+        return result;
+    }
+
+    void judge(ScenarioResults& r) {
+        const bench::Outcome& reference = r.solver[TESTSOLV].outcome;
+        r.solver[TESTSOLV].verdict = reference.solved ? "-" : "unsolved: " + reference.problem;
+        r.solver[APT].verdict = verdictAgainst(reference, r.solver[APT].outcome, r.hasChoices);
+        r.solver[RESOLVER].verdict = verdictAgainst(reference, r.solver[RESOLVER].outcome, r.hasChoices);
+        if (r.hasChoices) return;
+        const bench::Outcome& ours = r.solver[RESOLVER].outcome;
+        const bool failed = !reference.solved || r.solver[APT].verdict != "agrees" ||
+                            (ours.available && r.solver[RESOLVER].verdict != "agrees") ||
+                            (!ours.available && options.requireResolver);
+        if (!failed) return;
+        ++failures;
+        std::cout << "!! " << r.scenario << " at " << r.size << ": the solvers do not agree\n";
+        describeDifference(reference, r.solver[APT].outcome, "apt-get");
+        if (ours.available) describeDifference(reference, ours, "resolver");
+    }
+
+    void printScenario(const ScenarioResults& r) const {
+        for (int s = 0; s < SOLVER_COUNT; ++s) {
+            const Result& x = r.solver[s];
+            const bool answered = x.outcome.available;
+            std::printf("%-15s %-9s %9.3f %9.1f %8s %7s  %s\n", r.scenario.c_str(), kSolverNames[s], x.wall, x.peakMiB,
+                        answered ? std::to_string(x.outcome.installs.size()).c_str() : "-",
+                        answered ? std::to_string(x.outcome.removes.size()).c_str() : "-", x.verdict.c_str());
+        }
+        std::fflush(stdout);
+    }
+
+    static std::string ratio(double a, double b) {
+        if (b <= 0) return "-";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", a / b);
+        return text;
+    }
+
+    void printSummary() const {
+        std::printf("\nratios of medians (wall time / peak memory)\n");
+        std::printf("%-7s %-15s %13s %13s %13s\n", "size", "scenario", "apt/testsolv", "ours/testsolv", "ours/apt");
+        for (const ScenarioResults& r : results) {
+            const Result& ts = r.solver[TESTSOLV];
+            const Result& apt = r.solver[APT];
+            const Result& ours = r.solver[RESOLVER];
+            const bool answered = ours.outcome.available;
+            auto pair = [](const std::string& a, const std::string& b) { return a + " / " + b; };
+            std::printf("%-7zu %-15s %13s %13s %13s\n", r.size, r.scenario.c_str(),
+                        pair(ratio(apt.wall, ts.wall), ratio(apt.peakMiB, ts.peakMiB)).c_str(),
+                        answered ? pair(ratio(ours.wall, ts.wall), ratio(ours.peakMiB, ts.peakMiB)).c_str() : "-",
+                        answered ? pair(ratio(ours.wall, apt.wall), ratio(ours.peakMiB, apt.peakMiB)).c_str() : "-");
+        }
+        printGrowth();
+    }
+
+    // Wall time at the largest size over the smallest, per solver and
+    // scenario: linear cost grows like the package count.
+    void printGrowth() const {
+        const size_t low = *std::min_element(options.sizes.begin(), options.sizes.end());
+        const size_t high = *std::max_element(options.sizes.begin(), options.sizes.end());
+        if (low == high) return;
+        std::map<std::string, const ScenarioResults*> atLow;
+        std::map<std::string, const ScenarioResults*> atHigh;
+        for (const ScenarioResults& r : results) {
+            if (r.size == low) atLow[r.scenario] = &r;
+            if (r.size == high) atHigh[r.scenario] = &r;
+        }
+        std::printf("\ngrowth of wall time from %zu to %zu packages (x%.0f packages)\n", low, high,
+                    static_cast<double>(high) / static_cast<double>(low));
+        std::printf("%-15s %10s %10s %10s\n", "scenario", "testsolv", "apt-get", "resolver");
+        for (const auto& [scenario, lowResult] : atLow) {
+            const auto found = atHigh.find(scenario);
+            if (found == atHigh.end()) continue;
+            std::printf("%-15s", scenario.c_str());
+            for (int s = 0; s < SOLVER_COUNT; ++s) {
+                const bool answered = lowResult->solver[s].outcome.available && found->second->solver[s].outcome.available;
+                std::printf(" %10s", answered ? ("x" + ratio(found->second->solver[s].wall, lowResult->solver[s].wall)).c_str() : "-");
+            }
+            std::printf("\n");
+        }
+    }
+
+    // Tab-separated, for the notes: one line per size, scenario and solver.
+    void writeTable() const {
+        const std::string path = options.work + "/results.tsv";
+        std::ofstream out(path, std::ios::trunc);
+        out << "size\tscenario\tsolver\twall_s\tpeak_mib\tinstalls\tremoves\tagainst_testsolv\n";
+        for (const ScenarioResults& r : results) {
+            for (int s = 0; s < SOLVER_COUNT; ++s) {
+                const Result& x = r.solver[s];
+                out << r.size << '\t' << r.scenario << '\t' << kSolverNames[s] << '\t' << x.wall << '\t' << x.peakMiB << '\t'
+                    << x.outcome.installs.size() << '\t' << x.outcome.removes.size() << '\t' << x.verdict << '\n';
+            }
+        }
+        std::cout << "\nresults: " << path << '\n';
+    }
+
+    const Options& options;
+    const std::string binDir;
+    std::vector<ScenarioResults> results;
+    int failures = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Options options = parseOptions(argc, argv);
+        return Bench(options).run();
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "resolver_bench: " << e.what() << '\n' << kUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "resolver_bench: " << e.what() << '\n';
+    } catch (const error& e) {
+        std::cerr << "resolver_bench: " << e.getMessages();
+    }
+    return 2;
+}

@@ -1,0 +1,596 @@
+#include "synthetic_repo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include "packages/package.h"
+
+namespace bench {
+
+namespace {
+
+// splitmix64: tiny, and unlike the standard distributions it gives the same
+// numbers with every compiler and library, so a seed names one universe.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state(seed) {}
+
+    uint64_t next() {
+        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // The modulo bias is far below anything a benchmark could notice.
+    size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
+    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    bool chance(double p) { return unit() < p; }
+
+    template <typename T>
+    void shuffle(std::vector<T>& items) {
+        for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[below(i)]);
+    }
+
+private:
+    uint64_t state;
+};
+
+enum class Role { LIB, PLAIN_APP, RENAMED, CONFLICTER, PROVIDER, VIRTUAL_CLIENT };
+
+// One name of the universe. Its newest version is "major.minorNew"; the
+// installed copy, when there is one, is the older "(major-1).minorOld"; some
+// names also offer "(major-1).(minorOld+10)" in between.
+struct Node {
+    std::string name;
+    Role role = Role::LIB;
+    unsigned major = 2;
+    unsigned minorNew = 0;
+    unsigned minorOld = 0;
+    bool hasMid = false;
+    bool installed = false;
+    std::vector<size_t> targets;      // required nodes, all of lower index
+    std::vector<Relation> requires_;  // of the newest (and middle) version
+    std::vector<Relation> provides;
+    std::vector<Relation> conflicts;
+    std::vector<Relation> obsoletes;
+
+    std::string newVersion() const { return std::to_string(major) + "." + std::to_string(minorNew); }
+    std::string oldVersion() const { return std::to_string(major - 1) + "." + std::to_string(minorOld); }
+    std::string midVersion() const { return std::to_string(major - 1) + "." + std::to_string(minorOld + 10); }
+};
+
+struct VirtualGroup {
+    std::string name;
+    bool mutuallyConflicting = false;
+    std::vector<size_t> providers;
+};
+
+// Every name that `start` needs through its requirements, itself included.
+std::vector<size_t> closureOf(const std::vector<Node>& nodes, size_t start) {
+    std::vector<char> seen(nodes.size(), 0);
+    std::vector<size_t> stack{start};
+    std::vector<size_t> result;
+    seen[start] = 1;
+    while (!stack.empty()) {
+        const size_t n = stack.back();
+        stack.pop_back();
+        result.push_back(n);
+        for (size_t t : nodes[n].targets) {
+            if (seen[t]) continue;
+            seen[t] = 1;
+            stack.push_back(t);
+        }
+    }
+    return result;
+}
+
+class Generator {
+public:
+    Generator(SynthRepository& repo_, size_t availableCount, uint64_t seed)
+        : repo(repo_), rng(seed), total(availableCount) {}
+
+    void run() {
+        if (total < 200) throw std::invalid_argument("a synthetic repository needs at least 200 packages");
+        const size_t midCount = total / 50;
+        nodeCount = total - midCount;
+        libCount = nodeCount * 6 / 10;
+        makeNodes(midCount);
+        makeRequirements();
+        assignAppRoles();
+        chooseInstalled();
+        addConflicters();
+        buildPackages();
+        buildScenarios();
+    }
+
+private:
+    // Pronounceable names of three to five syllables, about as long as a
+    // distribution's names and, like them, nearly free of collisions in the
+    // interned-name hash (h = 5h + c). Numbered names such as "lib00012"
+    // collide there ten times as often and would distort what is measured.
+    std::string uniqueName(const char* prefix) {
+        static const char consonants[] = "bcdfghjklmnpqrstvwxyz";
+        static const char vowels[] = "aeiou";
+        for (;;) {
+            std::string name = prefix;
+            const size_t syllables = 3 + rng.below(3);
+            for (size_t k = 0; k < syllables; ++k) {
+                name += consonants[rng.below(sizeof consonants - 1)];
+                name += vowels[rng.below(sizeof vowels - 1)];
+                if (rng.chance(0.4)) name += consonants[rng.below(sizeof consonants - 1)];
+            }
+            if (usedNames.insert(name).second) return name;
+        }
+    }
+
+    void makeNodes(size_t midCount) {
+        nodes.resize(nodeCount);
+        for (size_t i = 0; i < nodeCount; ++i) {
+            Node& n = nodes[i];
+            n.role = i < libCount ? Role::LIB : Role::PLAIN_APP;
+            n.name = uniqueName(i < libCount ? "lib" : "");
+            n.major = 2 + static_cast<unsigned>(rng.below(8));
+            n.minorNew = static_cast<unsigned>(rng.below(30));
+            n.minorOld = static_cast<unsigned>(rng.below(20));
+        }
+        std::vector<size_t> order(nodeCount);
+        for (size_t i = 0; i < nodeCount; ++i) order[i] = i;
+        rng.shuffle(order);
+        for (size_t i = 0; i < midCount; ++i) nodes[order[i]].hasMid = true;
+    }
+
+    // About six requirements each, on libraries of lower index and heavily
+    // biased towards the lowest ones: as in a distribution, most packages
+    // need a few core libraries, and closures stay at a few hundred names.
+    void makeRequirements() {
+        for (size_t i = 0; i < nodeCount; ++i) {
+            Node& n = nodes[i];
+            const size_t limit = std::min(i, libCount);
+            const size_t wanted = std::min<size_t>(4 + rng.below(5), limit);
+            for (size_t attempt = 0; n.targets.size() < wanted && attempt < 16 * wanted; ++attempt) {
+                const double u = rng.unit();
+                const size_t j = std::min(limit - 1, static_cast<size_t>(static_cast<double>(limit) * u * u * u * u));
+                if (std::find(n.targets.begin(), n.targets.end(), j) != n.targets.end()) continue;
+                n.targets.push_back(j);
+            }
+            for (size_t j : n.targets) n.requires_.push_back(requirementOn(j));
+        }
+    }
+
+    Relation requirementOn(size_t j) {
+        const Node& t = nodes[j];
+        if (!rng.chance(0.3)) return Relation{t.name, "", ""};
+        switch (rng.below(t.hasMid ? 3 : 2)) {
+        case 0: return Relation{t.name, ">=", t.oldVersion()};
+        case 1: return Relation{t.name, ">=", t.newVersion()};
+        default: return Relation{t.name, ">=", t.midVersion()};
+        }
+    }
+
+    void assignAppRoles() {
+        std::vector<size_t> apps;
+        for (size_t i = libCount; i < nodeCount; ++i) apps.push_back(i);
+        rng.shuffle(apps);
+        size_t next = 0;
+        auto take = [&](Role role, size_t count, std::vector<size_t>& into) {
+            for (size_t k = 0; k < count && next < apps.size(); ++k) {
+                nodes[apps[next]].role = role;
+                into.push_back(apps[next++]);
+            }
+        };
+        take(Role::RENAMED, std::max<size_t>(3, nodeCount / 1000), renamed);
+        take(Role::CONFLICTER, std::max<size_t>(5, nodeCount / 100), conflicters);
+
+        const size_t groupCount = std::max<size_t>(3, nodeCount / 200);
+        for (size_t g = 0; g < groupCount; ++g) {
+            VirtualGroup group;
+            group.name = uniqueName("virt-");
+            // One group in four is like mail transport agents: its providers
+            // exclude each other.
+            group.mutuallyConflicting = g % 4 == 0;
+            take(Role::PROVIDER, 2 + rng.below(3), group.providers);
+            groups.push_back(group);
+        }
+        take(Role::VIRTUAL_CLIENT, std::max<size_t>(10, nodeCount / 40), virtualClients);
+
+        for (const VirtualGroup& group : groups) {
+            for (size_t p : group.providers) {
+                nodes[p].provides.push_back(Relation{group.name, "", ""});
+                if (!group.mutuallyConflicting) continue;
+                for (size_t q : group.providers) {
+                    if (q != p) nodes[p].conflicts.push_back(Relation{nodes[q].name, "", ""});
+                }
+            }
+        }
+        for (size_t c : virtualClients) {
+            const size_t wanted = std::min<size_t>(1 + rng.below(3), groups.size());
+            std::vector<size_t> chosen;
+            while (chosen.size() < wanted) {
+                const size_t g = rng.below(groups.size());
+                if (std::find(chosen.begin(), chosen.end(), g) == chosen.end()) chosen.push_back(g);
+            }
+            for (size_t g : chosen) nodes[c].requires_.push_back(Relation{groups[g].name, "", ""});
+        }
+        for (size_t r : renamed) {
+            const std::string oldName = "old-" + nodes[r].name;
+            nodes[r].obsoletes.push_back(Relation{oldName, "<", "2.0"});
+            nodes[r].provides.push_back(Relation{oldName, "=", "2.0"});
+        }
+    }
+
+    // A tenth of the packages, as the closures of random seeds so that the
+    // installed system is consistent. Providers of exclusive groups, clients
+    // of virtual names, renamed and conflicting packages stay uninstalled.
+    void chooseInstalled() {
+        const size_t target = total / 10 > renamed.size() ? total / 10 - renamed.size() : 0;
+        std::vector<size_t> seeds;
+        for (size_t i = 0; i < nodeCount; ++i) {
+            const Role role = nodes[i].role;
+            if (role == Role::LIB || role == Role::PLAIN_APP) seeds.push_back(i);
+        }
+        for (const VirtualGroup& group : groups) {
+            if (!group.mutuallyConflicting) seeds.insert(seeds.end(), group.providers.begin(), group.providers.end());
+        }
+        rng.shuffle(seeds);
+        size_t count = 0;
+        for (size_t seed : seeds) {
+            if (count >= target) break;
+            if (nodes[seed].installed) continue;
+            std::vector<size_t> added;
+            for (size_t n : closureOf(nodes, seed)) {
+                if (!nodes[n].installed) added.push_back(n);
+            }
+            if (count + added.size() > target) continue;
+            for (size_t n : added) nodes[n].installed = true;
+            count += added.size();
+        }
+    }
+
+    // Each conflicts with older versions of one or two installed libraries,
+    // which forces those libraries up when it is installed.
+    void addConflicters() {
+        std::vector<size_t> installedLibs;
+        for (size_t i = 0; i < libCount; ++i) {
+            if (nodes[i].installed) installedLibs.push_back(i);
+        }
+        if (installedLibs.empty()) return;
+        for (size_t c : conflicters) {
+            const size_t wanted = 1 + rng.below(2);
+            for (size_t k = 0; k < wanted; ++k) {
+                const Node& lib = nodes[installedLibs[rng.below(installedLibs.size())]];
+                Relation conflict{lib.name, "<", lib.newVersion()};
+                bool known = false;
+                for (const Relation& r : nodes[c].conflicts) known = known || r.name == conflict.name;
+                if (!known) nodes[c].conflicts.push_back(conflict);
+            }
+        }
+    }
+
+    SynthPackage packageOf(const Node& n, const std::string& version) const {
+        SynthPackage p;
+        p.name = n.name;
+        p.version = version;
+        p.release = "1";
+        p.requires_ = n.requires_;
+        p.provides = n.provides;
+        p.conflicts = n.conflicts;
+        p.obsoletes = n.obsoletes;
+        return p;
+    }
+
+    void buildPackages() {
+        repo.available.reserve(total);
+        newest.assign(nodeCount, 0);
+        for (size_t i = 0; i < nodeCount; ++i) {
+            const Node& n = nodes[i];
+            if (n.hasMid) repo.available.push_back(packageOf(n, n.midVersion()));
+            newest[i] = repo.available.size();
+            repo.available.push_back(packageOf(n, n.newVersion()));
+        }
+        for (size_t i = 0; i < nodeCount; ++i) {
+            const Node& n = nodes[i];
+            if (!n.installed) continue;
+            SynthPackage p;
+            p.name = n.name;
+            p.version = n.oldVersion();
+            p.release = "1";
+            for (size_t j : n.targets) {
+                const Node& t = nodes[j];
+                p.requires_.push_back(rng.chance(0.3) ? Relation{t.name, ">=", t.oldVersion()} : Relation{t.name, "", ""});
+            }
+            for (const Relation& r : n.provides) {
+                if (r.op.empty()) p.provides.push_back(r);
+            }
+            repo.installed.push_back(p);
+        }
+        for (size_t r : renamed) {
+            SynthPackage p;
+            p.name = "old-" + nodes[r].name;
+            p.version = "1.0";
+            p.release = "1";
+            repo.installed.push_back(p);
+        }
+    }
+
+    const SynthPackage* newestOf(size_t node) const { return &repo.available[newest[node]]; }
+
+    void addScenario(const char* name, bool choices, const std::string& about, const std::vector<size_t>& picked) {
+        Scenario s;
+        s.name = name;
+        s.hasChoices = choices;
+        s.about = about;
+        for (size_t n : picked) s.requested.push_back(newestOf(n));
+        repo.scenarios.push_back(s);
+    }
+
+    static std::vector<size_t> firstOf(std::vector<size_t> items, size_t count) {
+        if (items.size() > count) items.resize(count);
+        return items;
+    }
+
+    void buildScenarios() {
+        std::vector<size_t> plainApps;
+        for (size_t i = libCount; i < nodeCount; ++i) {
+            if (nodes[i].role == Role::PLAIN_APP && !nodes[i].installed) plainApps.push_back(i);
+        }
+        const size_t leaf = deepestLeaf(plainApps);
+        addScenario("leaf-deep", false, "one application with the deepest requirement chain", {leaf});
+
+        plainApps.erase(std::find(plainApps.begin(), plainApps.end(), leaf));
+        rng.shuffle(plainApps);
+        addScenario("product-40", false, "40 applications of one product", firstOf(plainApps, 40));
+
+        std::vector<size_t> installedLibs;
+        for (size_t i = 0; i < libCount; ++i) {
+            if (nodes[i].installed) installedLibs.push_back(i);
+        }
+        rng.shuffle(installedLibs);
+        addScenario("upgrade-200", false, "newer versions of up to 200 installed libraries", firstOf(installedLibs, 200));
+
+        std::vector<size_t> clients = virtualClients;
+        rng.shuffle(clients);
+        addScenario("virtual-many", true, "30 packages needing virtual names with several providers",
+                    firstOf(clients, 30));
+
+        std::vector<size_t> conflicting = conflicters;
+        rng.shuffle(conflicting);
+        conflicting = firstOf(conflicting, 40);
+        std::vector<size_t> renames = renamed;
+        rng.shuffle(renames);
+        renames = firstOf(renames, 10);
+        conflicting.insert(conflicting.end(), renames.begin(), renames.end());
+        addScenario("conflicts-many", false,
+                    "40 packages conflicting with installed library versions and 10 replacing installed packages",
+                    conflicting);
+    }
+
+    // The candidate with the longest chain of requirements below it; among
+    // equals the one with the largest closure, then the lowest index.
+    size_t deepestLeaf(const std::vector<size_t>& candidates) const {
+        if (candidates.empty()) throw std::logic_error("no uninstalled application to request");
+        std::vector<size_t> depth(nodeCount, 1);
+        for (size_t i = 0; i < nodeCount; ++i) {
+            for (size_t t : nodes[i].targets) depth[i] = std::max(depth[i], depth[t] + 1);
+        }
+        size_t best = candidates.front();
+        size_t bestDepth = 0;
+        size_t bestSize = 0;
+        for (size_t c : candidates) {  // ascending, so a tie keeps the lower index
+            if (depth[c] < bestDepth) continue;
+            const size_t size = closureOf(nodes, c).size();
+            if (depth[c] == bestDepth && size <= bestSize) continue;
+            best = c;
+            bestDepth = depth[c];
+            bestSize = size;
+        }
+        return best;
+    }
+
+    SynthRepository& repo;
+    Rng rng;
+    size_t total;
+    size_t nodeCount = 0;
+    size_t libCount = 0;
+    std::set<std::string> usedNames;
+    std::vector<Node> nodes;
+    std::vector<VirtualGroup> groups;
+    std::vector<size_t> renamed;
+    std::vector<size_t> conflicters;
+    std::vector<size_t> virtualClients;
+    std::vector<size_t> newest;  // node -> index of its newest package in repo.available
+};
+
+// ---- writers ---------------------------------------------------------------
+
+void makeDirs(const std::string& path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            throw std::runtime_error("cannot create " + part + ": " + std::strerror(errno));
+        }
+        if (slash == std::string::npos) return;
+    }
+}
+
+class OutFile {
+public:
+    explicit OutFile(const std::string& path_) : path(path_), out(path_, std::ios::out | std::ios::trunc) {
+        if (!out) throw std::runtime_error("cannot write " + path);
+    }
+    ~OutFile() = default;
+    std::ofstream& stream() { return out; }
+    void close() {
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + path);
+    }
+
+private:
+    std::string path;
+    std::ofstream out;
+};
+
+// Through the real Package and its dump, so the records are exactly what
+// the record reader expects.
+void writeRecords(const std::vector<SynthPackage>& packages, bool installed, const std::string& path) {
+    OutFile file(path);
+    for (const SynthPackage& s : packages) {
+        const std::string fileName =
+            std::string(installed ? "system_installed_" : "") + s.name + "-" + s.fullVersion() + ".noarch.rpm";
+        std::unique_ptr<Package> p(Package::createFromFileName(s.name, s.fullVersion(), fileName));
+        p->setType(installed ? 's' : 'u');
+        p->setArch("noarch");
+        p->setSize(1000);
+        p->setBuildTime(1700000000);
+        if (installed) p->setFileTime(1710000000);
+        for (const Relation& r : s.requires_) p->addRequire(r.text());
+        p->addProvide(s.name + " = " + s.fullVersion());
+        for (const Relation& r : s.provides) p->addProvide(r.text());
+        for (const Relation& r : s.conflicts) p->addConflict(r.text());
+        for (const Relation& r : s.obsoletes) p->addObsolete(r.text());
+        p->dump(file.stream());
+    }
+    file.close();
+}
+
+void writeTestsolvRepo(const std::vector<SynthPackage>& packages, const std::string& path) {
+    OutFile file(path);
+    std::ofstream& out = file.stream();
+    for (const SynthPackage& s : packages) {
+        out << "=Pkg: " << s.name << ' ' << s.version << ' ' << s.release << " noarch\n";
+        for (const Relation& r : s.requires_) out << "=Req: " << r.text() << '\n';
+        for (const Relation& r : s.provides) out << "=Prv: " << r.text() << '\n';
+        for (const Relation& r : s.conflicts) out << "=Con: " << r.text() << '\n';
+        for (const Relation& r : s.obsoletes) out << "=Obs: " << r.text() << '\n';
+    }
+    file.close();
+}
+
+void writeTestsolvCase(const Scenario& scenario, const std::string& path) {
+    OutFile file(path);
+    std::ofstream& out = file.stream();
+    out << "repo system 0 testtags system.repo\n"
+        << "repo available 0 testtags available.repo\n"
+        << "system x86_64 rpm system\n";
+    for (const SynthPackage* p : scenario.requested) {
+        out << "job install pkg " << p->name << '-' << p->fullVersion() << ".noarch@available\n";
+    }
+    file.close();
+}
+
+void writeDebianList(std::ofstream& out, const char* field, const std::vector<Relation>& relations) {
+    if (relations.empty()) return;
+    out << field << ": ";
+    for (size_t i = 0; i < relations.size(); ++i) out << (i == 0 ? "" : ", ") << relations[i].debianText();
+    out << '\n';
+}
+
+// Debian has no obsoletes: the replacing package conflicts with and replaces
+// the old one, as a renamed Debian package does.
+void writeDebianStanza(std::ofstream& out, const SynthPackage& s, bool installed) {
+    out << "Package: " << s.name << '\n';
+    if (installed) out << "Status: install ok installed\n";
+    out << "Version: " << s.fullVersion() << '\n'
+        << "Architecture: all\n"
+        << "Maintainer: Bench <bench@example.test>\n";
+    if (!installed) out << "Filename: pool/" << s.name << '_' << s.fullVersion() << "_all.deb\nSize: 1000\n";
+    writeDebianList(out, "Depends", s.requires_);
+    writeDebianList(out, "Provides", s.provides);
+    std::vector<Relation> conflicts = s.conflicts;
+    conflicts.insert(conflicts.end(), s.obsoletes.begin(), s.obsoletes.end());
+    writeDebianList(out, "Conflicts", conflicts);
+    writeDebianList(out, "Replaces", s.obsoletes);
+    out << "Description: synthetic package\n\n";
+}
+
+void writeDebian(const std::vector<SynthPackage>& packages, bool installed, const std::string& path) {
+    OutFile file(path);
+    for (const SynthPackage& s : packages) writeDebianStanza(file.stream(), s, installed);
+    file.close();
+}
+
+std::string sha256Hex(const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("cannot compute a SHA-256 digest");
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 15];
+    }
+    return text;
+}
+
+// A Release file naming the Packages file with its digest: without one, apt
+// probes for compressed variants and reports each probe as an error.
+void writeDebianRelease(const std::string& repoDir) {
+    std::ifstream in(repoDir + "/Packages", std::ios::binary);
+    const std::string packages((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in) throw std::runtime_error("cannot read " + repoDir + "/Packages");
+    OutFile file(repoDir + "/Release");
+    file.stream() << "Origin: wxbench\nLabel: wxbench\nSuite: bench\nCodename: bench\n"
+                  << "Date: Thu, 01 Jan 2026 00:00:00 UTC\nArchitectures: all amd64\n"
+                  << "SHA256:\n " << sha256Hex(packages) << ' ' << packages.size() << " Packages\n";
+    file.close();
+}
+
+void writeScenarios(const SynthRepository& repo, const std::string& dir) {
+    OutFile index(paths::scenarioIndex(dir));
+    for (const Scenario& s : repo.scenarios) {
+        index.stream() << s.name << (s.hasChoices ? " choices" : " no-choices") << '\n';
+        OutFile requests(paths::scenarioRequests(dir, s.name));
+        requests.stream() << "# " << s.about << '\n';
+        for (const SynthPackage* p : s.requested) requests.stream() << p->name << ' ' << p->fullVersion() << '\n';
+        requests.close();
+        writeTestsolvCase(s, paths::testsolvCase(dir, s.name));
+    }
+    index.close();
+}
+
+} // namespace
+
+std::string Relation::text() const { return op.empty() ? name : name + " " + op + " " + version; }
+
+std::string Relation::debianText() const {
+    if (op.empty()) return name;
+    const std::string debianOp = op == "<" ? "<<" : op == ">" ? ">>" : op;
+    return name + " (" + debianOp + " " + version + ")";
+}
+
+void generate(SynthRepository& repo, size_t availableCount, uint64_t seed) {
+    repo.seed = seed;
+    repo.available.clear();
+    repo.installed.clear();
+    repo.scenarios.clear();
+    Generator(repo, availableCount, seed).run();
+}
+
+void writeForms(const SynthRepository& repo, const std::string& dir) {
+    for (const char* sub : {"cache", "testsolv", "debian/repo", "scenarios"}) makeDirs(dir + "/" + sub);
+    writeRecords(repo.installed, true, paths::installedCache(dir));
+    writeRecords(repo.available, false, paths::availableCache(dir));
+    writeTestsolvRepo(repo.installed, dir + "/testsolv/system.repo");
+    writeTestsolvRepo(repo.available, dir + "/testsolv/available.repo");
+    writeDebian(repo.installed, true, paths::debianDir(dir) + "/status");
+    writeDebian(repo.available, false, paths::debianDir(dir) + "/repo/Packages");
+    writeDebianRelease(paths::debianDir(dir) + "/repo");
+    writeScenarios(repo, dir);
+    OutFile manifest(dir + "/manifest");
+    manifest.stream() << "seed " << repo.seed << "\navailable " << repo.available.size() << "\ninstalled "
+                      << repo.installed.size() << '\n';
+    manifest.close();
+}
+
+} // namespace bench

@@ -1,0 +1,89 @@
+#pragma once
+
+// A seeded synthetic package universe for the resolver benchmark, written in
+// three forms that describe the same packages: package-cache records for our
+// resolver, a testsolv test case, and a flat Debian repository with a dpkg
+// status file for apt-get.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// One dependency: a name, optionally with a relation ("<", "<=", "=", ">=",
+// ">") and a version made of digits and dots.
+struct Relation {
+    std::string name;
+    std::string op;
+    std::string version;
+
+    // "name", or "name op version" (the record and testsolv form).
+    std::string text() const;
+    // "name", or "name (op version)" with Debian's "<<" and ">>".
+    std::string debianText() const;
+};
+
+struct SynthPackage {
+    std::string name;
+    std::string version;  // digits and dots
+    std::string release;  // digits
+    std::vector<Relation> requires_;
+    std::vector<Relation> provides;  // besides the package's own name
+    std::vector<Relation> conflicts;
+    std::vector<Relation> obsoletes;
+
+    std::string fullVersion() const { return version + "-" + release; }
+};
+
+// A resolution to measure: the packages asked for (each the newest available
+// package of its name). Without choices every solver must reach the same set.
+struct Scenario {
+    std::string name;
+    bool hasChoices = false;
+    std::string about;
+    std::vector<const SynthPackage*> requested;
+};
+
+struct SynthRepository {
+    uint64_t seed = 0;
+    std::vector<SynthPackage> available;
+    std::vector<SynthPackage> installed;
+    // Point into `available`; the repository must not be copied.
+    std::vector<Scenario> scenarios;
+
+    SynthRepository() = default;
+    SynthRepository(const SynthRepository&) = delete;
+    SynthRepository& operator=(const SynthRepository&) = delete;
+};
+
+// Builds a universe of `availableCount` available packages (at least 200),
+// about a tenth of them installed at older versions. The same count and seed
+// give the same universe on every machine.
+void generate(SynthRepository& repo, size_t availableCount, uint64_t seed);
+
+// The files below `dir` (created as needed):
+//   cache/installed.cache, cache/available.cache   package-cache records
+//   testsolv/system.repo, testsolv/available.repo  testsolv repositories
+//   testsolv/<scenario>.t                          one test case per scenario
+//   debian/repo/{Packages,Release}, debian/status  apt repository and dpkg status
+//   scenarios/index                                "<name> choices|no-choices" lines
+//   scenarios/<scenario>.txt                       "name version-release" per request
+//   manifest                                       seed and counts
+void writeForms(const SynthRepository& repo, const std::string& dir);
+
+// The layout above, for the programs that read it.
+namespace paths {
+inline std::string installedCache(const std::string& dir) { return dir + "/cache/installed.cache"; }
+inline std::string availableCache(const std::string& dir) { return dir + "/cache/available.cache"; }
+inline std::string testsolvCase(const std::string& dir, const std::string& scenario) {
+    return dir + "/testsolv/" + scenario + ".t";
+}
+inline std::string debianDir(const std::string& dir) { return dir + "/debian"; }
+inline std::string scenarioIndex(const std::string& dir) { return dir + "/scenarios/index"; }
+inline std::string scenarioRequests(const std::string& dir, const std::string& scenario) {
+    return dir + "/scenarios/" + scenario + ".txt";
+}
+} // namespace paths
+
+} // namespace bench
