@@ -1,17 +1,20 @@
-// bench_measure RESULT_FILE PROGRAM [ARGUMENT...]
+// bench_measure [--timeout SECONDS] RESULT_FILE PROGRAM [ARGUMENT...]
 //
 // Runs PROGRAM (searched in PATH, no shell) with this process's standard
 // streams and environment, waits for it and writes one line to RESULT_FILE:
 // "<status> <wall seconds> <peak resident KiB>", where status is the exit
-// status or 128 + the signal. When PROGRAM cannot be started the line is
-// "exec-failed <errno text>". Exits 0 once the line is written.
+// status or 128 + the signal, followed by " timeout" when the program was
+// killed for running longer than SECONDS. When PROGRAM cannot be started
+// the line is "exec-failed <errno text>". Exits 0 once the line is written.
 //
 // It exists to stay small: Linux adds the resident memory of the process
 // that forks a child to the child's peak, so the child must come from here
 // rather than from a big benchmark driver.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -21,6 +24,14 @@
 #include <unistd.h>
 
 namespace {
+
+volatile sig_atomic_t childPid = 0;
+volatile sig_atomic_t timedOut = 0;
+
+void onAlarm(int) {
+    timedOut = 1;
+    if (childPid > 0) kill(static_cast<pid_t>(childPid), SIGKILL);
+}
 
 double now() {
     timespec t{};
@@ -41,8 +52,14 @@ int writeResult(const char* path, const char* line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    unsigned timeout = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--timeout") == 0) {
+        timeout = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_measure RESULT_FILE PROGRAM [ARGUMENT...]\n");
+        std::fprintf(stderr, "usage: bench_measure [--timeout SECONDS] RESULT_FILE PROGRAM [ARGUMENT...]\n");
         return 2;
     }
     // The child reports a failed exec through this pipe; a successful exec
@@ -66,6 +83,13 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     close(report[1]);
+    childPid = pid;
+    if (timeout > 0) {
+        struct sigaction action {};
+        action.sa_handler = onAlarm;
+        sigaction(SIGALRM, &action, nullptr);  // no SA_RESTART: the waits below see EINTR
+        alarm(timeout);
+    }
     int failure = 0;
     ssize_t got;
     do {
@@ -90,7 +114,7 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "exec-failed %s\n", std::strerror(failure));
     } else {
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::snprintf(line, sizeof line, "%d %.6f %ld\n", code, wall, usage.ru_maxrss);
+        std::snprintf(line, sizeof line, "%d %.6f %ld%s\n", code, wall, usage.ru_maxrss, timedOut ? " timeout" : "");
     }
     return writeResult(argv[1], line);
 }

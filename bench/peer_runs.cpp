@@ -88,6 +88,11 @@ std::string firstLines(const std::string& text, size_t count) {
     return result;
 }
 
+std::string failureText(const Measured& run, size_t errorLines) {
+    if (run.timedOut) return "timed out after " + std::to_string(static_cast<long>(run.wallSeconds)) + " s";
+    return "exit status " + std::to_string(run.status) + ": " + firstLines(run.err, errorLines);
+}
+
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
@@ -98,8 +103,8 @@ std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
-Runner::Runner(std::string measureProgram_, std::string scratchDir_)
-    : measureProgram(std::move(measureProgram_)), scratchDir(std::move(scratchDir_)) {}
+Runner::Runner(std::string measureProgram_, std::string scratchDir_, unsigned timeoutSeconds_)
+    : measureProgram(std::move(measureProgram_)), scratchDir(std::move(scratchDir_)), timeoutSeconds(timeoutSeconds_) {}
 
 Measured Runner::run(const std::vector<std::string>& argv, const std::vector<std::string>& env) const {
     const std::string outPath = scratchDir + "/run.out";
@@ -107,7 +112,9 @@ Measured Runner::run(const std::vector<std::string>& argv, const std::vector<std
     const std::string resultPath = scratchDir + "/run.result";
     ::unlink(resultPath.c_str());
 
-    std::vector<std::string> args{measureProgram, resultPath};
+    std::vector<std::string> args{measureProgram};
+    if (timeoutSeconds > 0) args.insert(args.end(), {"--timeout", std::to_string(timeoutSeconds)});
+    args.push_back(resultPath);
     args.insert(args.end(), argv.begin(), argv.end());
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
@@ -134,8 +141,11 @@ Measured Runner::run(const std::vector<std::string>& argv, const std::vector<std
     if (!result.empty() && result[0] == "exec-failed") {
         throw std::runtime_error("cannot run " + argv.at(0) + ":" + readWholeFile(resultPath).substr(11));
     }
-    if (result.size() != 3) throw std::runtime_error("unexpected measurement: " + readWholeFile(resultPath));
+    if (result.size() != 3 && !(result.size() == 4 && result[3] == "timeout")) {
+        throw std::runtime_error("unexpected measurement: " + readWholeFile(resultPath));
+    }
     Measured m;
+    m.timedOut = result.size() == 4;
     m.status = std::stoi(result[0]);
     m.wallSeconds = std::stod(result[1]);
     m.peakKiB = std::stol(result[2]);
@@ -159,7 +169,7 @@ Outcome readTestsolv(const Measured& run) {
             o.removes.insert(fromSolvable(w[1]));
         }
     }
-    if (run.status != 0 && o.problem.empty()) o.problem = "exit status " + std::to_string(run.status) + ": " + firstLines(run.err, 2);
+    if (run.status != 0 && o.problem.empty()) o.problem = failureText(run, 2);
     o.solved = o.problem.empty();
     return o;
 }
@@ -181,7 +191,7 @@ Outcome readAptSimulation(const Measured& run) {
             o.removes.insert(withoutArch(w[1]) + " " + w[2].substr(1, w[2].size() - 2));
         }
     }
-    if (run.status != 0) o.problem = "exit status " + std::to_string(run.status) + ": " + firstLines(run.err, 2);
+    if (run.status != 0) o.problem = failureText(run, 2);
     o.solved = o.problem.empty();
     return o;
 }
@@ -199,7 +209,7 @@ Outcome readResolveCache(const Measured& run) {
         if (w[0] == "install") o.installs.insert(w[1] + " " + w[2]);
         if (w[0] == "remove") o.removes.insert(w[1] + " " + w[2]);
     }
-    if (run.status != 0) o.problem = "exit status " + std::to_string(run.status) + ": " + firstLines(run.err, 3);
+    if (run.status != 0) o.problem = failureText(run, 3);
     o.solved = o.problem.empty();
     return o;
 }

@@ -19,6 +19,7 @@ struct Measured {
     int status = -1;  // exit status, or 128 + signal
     double wallSeconds = 0;
     long peakKiB = 0;
+    bool timedOut = false;  // killed for running past the runner's limit
     std::string out;
     std::string err;
 };
@@ -29,8 +30,9 @@ struct Measured {
 // figures; bench_measure is small and reports the solver's own.
 class Runner {
 public:
-    // `scratchDir` holds the output files of the current run.
-    Runner(std::string measureProgram, std::string scratchDir);
+    // `scratchDir` holds the output files of the current run; a run longer
+    // than `timeoutSeconds` (0: no limit) is killed.
+    Runner(std::string measureProgram, std::string scratchDir, unsigned timeoutSeconds = 0);
 
     // Runs argv (no shell); `env` entries "NAME=value" are added to the
     // environment. Raises std::runtime_error when it cannot be run.
@@ -39,6 +41,7 @@ public:
 private:
     std::string measureProgram;
     std::string scratchDir;
+    unsigned timeoutSeconds;
 };
 
 // A solver's answer, each package as "name version-release".

@@ -3,12 +3,13 @@
 // where the request leaves no choice.
 //
 //   resolver_bench [--sizes 1000,10000,50000] [--runs 5] [--seed 12] [--work DIR]
-//                  [--scenarios NAME,...] [--check] [--require-resolver]
+//                  [--scenarios NAME,...] [--timeout SECONDS] [--check] [--require-resolver]
 //
 // For every size it generates the repository in its three forms below
 // DIR/size-N, reads the Debian form into a private apt state, then runs every
 // scenario with each solver: one untimed warm-up run and --runs timed ones,
-// reporting the median wall time and peak resident memory. --check runs each
+// reporting the median wall time and peak resident memory; a run past the
+// timeout (600 s) is killed and counts as unsolved. --check runs each
 // solver once and reports agreement only. Exit status 1 when a scenario
 // without choices is unsolved by a peer or the sets disagree.
 
@@ -40,13 +41,14 @@ struct Options {
     uint64_t seed = 12;
     std::string work = "/tmp/wx-resolver-bench";
     std::vector<std::string> scenarios;  // empty: all
+    unsigned timeout = 600;
     bool check = false;
     bool requireResolver = false;
 };
 
 const char kUsage[] =
     "usage: resolver_bench [--sizes N,...] [--runs N] [--seed N] [--work DIR] [--scenarios NAME,...]\n"
-    "                      [--check] [--require-resolver]\n";
+    "                      [--timeout SECONDS] [--check] [--require-resolver]\n";
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
@@ -76,6 +78,8 @@ Options parseOptions(int argc, char** argv) {
             o.work = value(i);
         } else if (arg == "--scenarios") {
             o.scenarios = splitCommas(value(i));
+        } else if (arg == "--timeout") {
+            o.timeout = static_cast<unsigned>(std::stoul(value(i)));
         } else if (arg == "--check") {
             o.check = true;
         } else if (arg == "--require-resolver") {
@@ -171,7 +175,7 @@ private:
         std::cout << "== " << repo.available.size() << " available, " << repo.installed.size()
                   << " installed packages (seed " << options.seed << ") in " << dir << '\n';
 
-        const bench::Runner runner(binDir + "/bench_measure", dir);
+        const bench::Runner runner(binDir + "/bench_measure", dir, options.timeout);
         const std::string aptEnv = bench::prepareApt(bench::paths::debianDir(dir), runner);
         std::printf("%-15s %-9s %9s %9s %8s %7s  %s\n", "scenario", "solver", "wall s", "peak MiB", "install", "remove",
                     "against testsolv");

@@ -228,7 +228,7 @@ TEST(SyntheticRepository, TheSeedNamesTheRepository) {
 TEST(SyntheticRepository, PeersAgreeWithoutChoices) {
     wxtest::TempDir dir;
     const wxtest::RunResult r =
-        wxtest::run({benchProgram("resolver_bench"), "--check", "--sizes", "1000", "--work", dir / "work"});
+        wxtest::run({benchProgram("resolver_bench"), "--check", "--sizes", "1000", "--timeout", "120", "--work", dir / "work"});
     ASSERT_EQ(0, r.status) << r.out << r.err;
 
     const std::map<std::string, bool> scenarios{{"leaf-deep", false},   {"product-40", false},    {"upgrade-200", false},
