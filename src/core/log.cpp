@@ -25,6 +25,7 @@ struct LogState {
     int depth = 0;
     bool atLineStart = true;
     int lastInPlaceLength = 0;
+    bool unflushed = false;
     std::string cachedLocale;
     bool cachedKnown = false;
     bool localeCached = false;
@@ -63,14 +64,22 @@ void toConsole(const char* bytes, size_t length) {
     fflush(stderr);
 }
 
+// Written to the file now, flushed when the record ends (flush()), so the
+// file on disk holds every finished statement.
 void toFile(const std::string& text) {
     LogState& s = state();
     if (s.stream) {
         *s.stream << text;
-        s.stream->flush();
+        s.unflushed = true;
     } else {
         s.pendingText += text;
     }
+}
+
+void flush() {
+    LogState& s = state();
+    if (s.stream && s.unflushed) s.stream->flush();
+    s.unflushed = false;
 }
 
 } // namespace
@@ -193,6 +202,7 @@ std::string Log::ConsoleMessages::get_log(std::streamoff max) {
     std::lock_guard<std::recursive_mutex> guard(mutex());
     LogState& s = state();
     if (!s.stream) return std::string();
+    flush();
     std::streamoff end = s.stream->tellp();
     std::ifstream in(s.fileName, std::ios::in | std::ios::binary);
     if (!in) return std::string();
@@ -215,7 +225,7 @@ LogRecord::LogRecord(int level_, int kind_) : level(level_), kind(kind_), count(
     }
     if (s.stream && s.depth > 0) {
         *s.stream << std::string(static_cast<size_t>(s.depth), '#');
-        s.stream->flush();
+        s.unflushed = true;
     }
 }
 
@@ -287,4 +297,5 @@ LogRecord::~LogRecord() {
             if (level <= Log::fileLevel) s.atLineStart = true;
         }
     }
+    flush();
 }
