@@ -21,7 +21,6 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "packages/package.h"
 #include "packages/pkg_manager.h"
 #include "packages/repository.h"
+#include "packages/resolution.h"
 #include "peer_runs.h"
 
 namespace {
@@ -135,28 +135,17 @@ const Package* findRequested(const PackageList& available, const bench::Request&
 }
 
 // The rpm back end's resolution sequence over a repository of every record.
-std::optional<cpkgs_t> resolve(const PackageList& installed, const PackageList& available, cpkgs_t startList,
+cpkgs_t resolve(const PackageList& installed, const PackageList& available, cpkgs_t startList,
                                const Options& options) {
     // Kept to the end of the process, as the installer's repository is.
     static Repository* repository = new Repository;
     for (const PackageList* list : {&installed, &available}) {
         for (const std::unique_ptr<Package>& package : *list) repository->addPackage(package.get(), nullptr);
     }
-    repository->resolveRequires();
     ResolverOptions resolverOptions;
     resolverOptions.upgradeSystemPackages = options.upgradeSystemPackages;
     resolverOptions.removePackagesTree = options.removePackagesTree;
-    PkgManager resolver(repository, &startList, resolverOptions);
-    resolver.setOsArch(options.arch);
-    try {
-        resolver.blackListUnresolved();
-        resolver.findNecessaryPackages(false);
-    } catch (error& e) {
-        if (resolver.hasProblems()) e << resolver.printDependencyReport();
-        throw;
-    }
-    PkgManager::Statistics statistics;
-    resolver.getStatistics(statistics);
+    resolveInstallList(*repository, startList, resolverOptions, options.arch, SummaryWriter());
     return startList;
 }
 
@@ -230,12 +219,7 @@ int run(const Options& options) {
     std::cerr << "resolve_cache: " << installed.size() << " installed, " << available.size() << " available, "
               << startList.size() << " requested\n";
 
-    const std::optional<cpkgs_t> necessary = resolve(installed, available, startList, options);
-    if (!necessary) {
-        std::cerr << "resolve_cache: no resolver in this build yet\n";
-        return bench::kResolutionNotWired;
-    }
-    print(planFrom(*necessary, installed));
+    print(planFrom(resolve(installed, available, startList, options), installed));
     return 0;
 }
 
