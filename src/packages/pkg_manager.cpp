@@ -37,7 +37,8 @@ Repository* checkedRepository(Repository* repository) {
 // --- Construction and process-wide state ------------------------------------
 
 PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
-    : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()) {
+    : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()),
+      trialWork(std::make_shared<TrialWork>()) {
     if (list == nullptr) throw internalError("PkgManager.cpp", __LINE__);
     startPackages = *list;
     requested.insert(startPackages.begin(), startPackages.end());
@@ -50,7 +51,10 @@ PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
       startPackages(*list),
       osArch(parent.osArch),
       blackList(parent.blackList),
-      hardwired(parent.hardwired) {
+      hardwired(parent.hardwired),
+      trialLimits(parent.trialLimits),
+      trialDepth(parent.trialDepth + 1),
+      trialWork(parent.trialWork) {
     requested.insert(startPackages.begin(), startPackages.end());
 }
 
@@ -169,6 +173,7 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
 void PkgManager::findRequiredFor(const Package* package) {
     FunctionTrace trace("findRequiredFor ", *package);
     if (package->getType() == 's') return;
+    if (trialDepth > 0 && ++trialWork->steps > trialLimits.steps) throw trialsSpent();
     logLine(2, "Find directly required packages for ", *package);
 
     for (size_t i = 0;; ++i) {

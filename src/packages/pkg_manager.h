@@ -79,6 +79,20 @@ public:
 
     typedef PackageTable<ReasonPtr> blacklist_t;
 
+    // How far trial resolutions may go. A choice between resolvers of
+    // different names that the cheap tests leave open is decided by trials,
+    // and a trial meets the other open choices again and tries them in turn:
+    // unbounded, the work doubles with every open choice. Past a bound a
+    // choice goes by package order (name, version, arch) instead.
+    struct TrialLimits {
+        // Trials nested this deep start no trials of their own.
+        int depth = 3;
+        // Packages that all the trials of one resolution may walk together.
+        // When they are used up the trials under way are abandoned and the
+        // resolution makes its remaining choices by package order.
+        uint64_t steps = 20000;
+    };
+
     // Keeps the two pointers (neither is owned); the list is the start list
     // and receives the result.
     PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options);
@@ -92,6 +106,9 @@ public:
     int getLevel() const { return level; }
     // The running system's architecture; needed before any arch comparison.
     void setOsArch(const std::string& arch) { osArch = arch; }
+    // Before resolving; trials take the limits of the resolution.
+    void setTrialLimits(const TrialLimits& limits) { trialLimits = limits; }
+    const TrialLimits& getTrialLimits() const { return trialLimits; }
 
     // --- Passes ---------------------------------------------------------
     // Packages that count as requested besides the start list.
@@ -193,6 +210,14 @@ private:
         Statistics statistics;
     };
 
+    // Abandons the trials under way when their packages are used up; the
+    // resolution itself catches it and stops trying. Carries nothing.
+    class trialsSpent {};
+    // The work of the trials, shared by a resolution and all its trials.
+    struct TrialWork {
+        uint64_t steps = 0;  // packages walked in trials
+    };
+
     // Where the packages of the necessary list stand, kept in step with the
     // list as it grows, so that no check walks the list.
     class ListIndex {
@@ -238,6 +263,20 @@ private:
     const ListIndex& listIndex();
     // The trial of the list with the candidate appended (fromLast).
     TrialOutcome runTrial(const Package* candidate);
+    // Whether a choice may be decided by trials: false at the depth limit
+    // and once the resolution gave trials up; raises trialsSpent when the
+    // budget is used up.
+    bool trialsAllowed() const;
+    // The resolution's answer to trialsSpent: later choices by package order.
+    void giveUpTrials();
+    // The tournament of selectBestResolvers; false on a tie at the level.
+    struct Candidate {
+        DependencyPtr provide;
+        const Package* package;
+        bool black;
+    };
+    bool runTournament(const DependencyPtr& dependency, const std::vector<Candidate>& candidates, int tryLevel,
+                       std::vector<const Package*>& chosen, int& considered);
     // isBlack without its log lines.
     bool blackFlag(const Package* package) const;
     const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
@@ -281,4 +320,9 @@ private:
     // choice the list and the black list stand still, so a candidate's
     // trial always ends the same.
     std::unordered_map<const Package*, TrialOutcome>* trialOutcomes = nullptr;
+    TrialLimits trialLimits;
+    // How many trials this resolver is nested in: 0 for the resolution itself.
+    int trialDepth = 0;
+    std::shared_ptr<TrialWork> trialWork;
+    bool trialsGivenUp = false;
 };

@@ -204,8 +204,23 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
     };
     Statistics withA;
     Statistics withB;
-    const bool fake1 = tryWithout(b, "fake1", withA);
-    const bool fake2 = tryWithout(a, "fake2", withB);
+    bool fake1 = true;
+    bool fake2 = true;
+    bool tried = false;
+    try {
+        if (trialsAllowed()) {
+            fake1 = tryWithout(b, "fake1", withA);
+            fake2 = tryWithout(a, "fake2", withB);
+            tried = true;
+        }
+    } catch (const trialsSpent&) {
+        if (trialDepth > 0) throw;
+        giveUpTrials();
+    }
+    if (!tried) {
+        logLine(3, "  selectBlackPackage: without trials, compare by index.");
+        return comparePackageOrder(a, b) > 0 ? 1 : 0;
+    }
 
     if (!fake1 && !fake2) {
         logLine(2, "selectBlackPackage: both branch of resolving ends with error");

@@ -5,8 +5,9 @@
 
 #include "core/error.h"
 #include "core/log.h"
-#include "packages/resolver_log.h"
+#include "packages/package_order.h"
 #include "packages/pkg_manager.h"
+#include "packages/resolver_log.h"
 #include "packages/source.h"
 
 namespace {
@@ -45,11 +46,6 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
 
     // The black list does not change while the candidates are compared:
     // ask it once per candidate.
-    struct Candidate {
-        DependencyPtr provide;
-        const Package* package;
-        bool black;
-    };
     std::vector<Candidate> candidates;
     candidates.reserve(dependency->resolverCount());
     for (size_t i = 0; i < dependency->resolverCount(); ++i) {
@@ -58,6 +54,42 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         const Package* package = provide->getOwner();
         candidates.push_back(Candidate{provide, package, blackFlag(package)});
     }
+
+    std::vector<const Package*> chosen;
+    int considered = 0;
+    bool decided = false;
+    try {
+        decided = runTournament(dependency, candidates, tryLevel, chosen, considered);
+    } catch (const trialsSpent&) {
+        if (trialDepth > 0) throw;
+        // Some comparisons of this tournament went by trials: begin again,
+        // so that every pair is compared the same way.
+        giveUpTrials();
+        chosen.clear();
+        considered = 0;
+        decided = runTournament(dependency, candidates, tryLevel, chosen, considered);
+    }
+    if (!decided) return false;
+
+    if (chosen.empty() && Dependency::isIgnored(dependency->toString())) return true;
+    if (considered == 0) blackListMasterAndThrowUnhappy(dependency);
+    if (chosen.empty()) return false;
+
+    resolvedDependencies.insert(dependency);
+    for (const Package* package : chosen) {
+        if (!asSolution && isSolutionPackage(package)) dropSolutionMark(package);
+        try {
+            appendNecessaryPackage(package, asSolution);
+        } catch (const error&) {
+            logLine(1, "Could not add package ", *package, "to the list of required packages.");
+            throw;
+        }
+    }
+    return true;
+}
+
+bool PkgManager::runTournament(const DependencyPtr& dependency, const std::vector<Candidate>& candidates, int tryLevel,
+                               std::vector<const Package*>& chosen, int& considered) {
     // The black list's own debug lines, where a walk asking it would write them.
     const bool debug = debugLinesEnabled();
     auto askBlack = [&](const Candidate& candidate) {
@@ -73,8 +105,6 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         ~ForgetTrials() { outcomes = nullptr; }
     } forgetTrials{trialOutcomes};
 
-    std::vector<const Package*> chosen;
-    int considered = 0;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Candidate& best = candidates[i];
         if (askBlack(best)) continue;
@@ -118,22 +148,6 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         }
         logLine(3, "  package ", *best.package, " is scheduled for addition to necessaryList");
         chosen.push_back(best.package);
-    }
-    trialOutcomes = nullptr;
-
-    if (chosen.empty() && Dependency::isIgnored(dependency->toString())) return true;
-    if (considered == 0) blackListMasterAndThrowUnhappy(dependency);
-    if (chosen.empty()) return false;
-
-    resolvedDependencies.insert(dependency);
-    for (const Package* package : chosen) {
-        if (!asSolution && isSolutionPackage(package)) dropSolutionMark(package);
-        try {
-            appendNecessaryPackage(package, asSolution);
-        } catch (const error&) {
-            logLine(1, "Could not add package ", *package, "to the list of required packages.");
-            throw;
-        }
     }
     return true;
 }
@@ -362,6 +376,18 @@ int PkgManager::countUnsatisfiedRequires(const Package* package) {
     return unsatisfied;
 }
 
+bool PkgManager::trialsAllowed() const {
+    if (trialDepth >= trialLimits.depth || trialsGivenUp) return false;
+    if (trialWork->steps >= trialLimits.steps) throw trialsSpent();
+    return true;
+}
+
+void PkgManager::giveUpTrials() {
+    trialsGivenUp = true;
+    logLine(2, "Trial resolutions have walked ", trialWork->steps, " packages, their limit is ", trialLimits.steps,
+            ": the choices left to them go by package order");
+}
+
 PkgManager::TrialOutcome PkgManager::runTrial(const Package* candidate) {
     if (trialOutcomes != nullptr) {
         const auto known = trialOutcomes->find(candidate);
@@ -384,12 +410,27 @@ PkgManager::TrialOutcome PkgManager::runTrial(const Package* candidate) {
 }
 
 int PkgManager::cmpByTrialResolution(const Package* a, const Package* b) {
-    const TrialOutcome first = runTrial(a);
-    if (first.failed) {
-        logLine(3, "      reject currBest by resolving of branch error.");
-        return -1;
+    TrialOutcome first{false, Statistics()};
+    TrialOutcome second{false, Statistics()};
+    try {
+        if (!trialsAllowed()) {
+            // The earlier in package order is kept.
+            const int c = -comparePackageOrder(a, b);
+            if (c != 0) logLine(3, "      ", verdict(c), " currBest by package order, without trials.");
+            return sign(c);
+        }
+        first = runTrial(a);
+        if (first.failed) {
+            logLine(3, "      reject currBest by resolving of branch error.");
+            return -1;
+        }
+        second = runTrial(b);
+    } catch (const trialsSpent&) {
+        // A tournament begins again; a trial gives up its whole resolution.
+        if (trialDepth > 0 || trialOutcomes != nullptr) throw;
+        giveUpTrials();
+        return cmpByTrialResolution(a, b);
     }
-    const TrialOutcome second = runTrial(b);
     if (second.failed) {
         logLine(3, "      select currBest by resolving of currTest branch error.");
         return 1;

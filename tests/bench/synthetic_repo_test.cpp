@@ -221,14 +221,13 @@ TEST(SyntheticRepository, TheSeedNamesTheRepository) {
     EXPECT_NE(wxtest::readFile(dir / "a/cache/available.cache"), wxtest::readFile(dir / "c/cache/available.cache"));
 }
 
-// testsolv and apt-get -s, each from its own form, must reach the same
-// install and removal sets wherever the request leaves no choice. Once the resolver is
-// built into resolve_cache, add "--require-resolver" so that its answer has
-// to agree as well.
+// testsolv, apt-get -s and our resolver, each from its own form, must reach
+// the same install and removal sets wherever the request leaves no choice;
+// where it leaves choices, our resolver must still come to an answer.
 TEST(SyntheticRepository, PeersAgreeWithoutChoices) {
     wxtest::TempDir dir;
-    const wxtest::RunResult r =
-        wxtest::run({benchProgram("resolver_bench"), "--check", "--sizes", "1000", "--timeout", "120", "--work", dir / "work"});
+    const wxtest::RunResult r = wxtest::run({benchProgram("resolver_bench"), "--check", "--require-resolver", "--sizes", "1000",
+                                             "--timeout", "120", "--work", dir / "work"});
     ASSERT_EQ(0, r.status) << r.out << r.err;
 
     const std::map<std::string, bool> scenarios{{"leaf-deep", false},   {"product-40", false},    {"upgrade-200", false},
@@ -247,11 +246,16 @@ TEST(SyntheticRepository, PeersAgreeWithoutChoices) {
         ASSERT_GE(apt.size(), 7u) << r.out;
         ASSERT_GE(ours.size(), 7u) << r.out;
         EXPECT_GT(std::stoul(testsolv[4]), 0u) << "an empty install set proves nothing";
-        if (hasChoices) continue;
+        if (hasChoices) {
+            EXPECT_TRUE(ours[6] == "same" || ours[6] == "other") << ours[6];
+            continue;
+        }
         EXPECT_EQ("agrees", apt[6]);
         EXPECT_EQ(testsolv[4], apt[4]);
         EXPECT_EQ(testsolv[5], apt[5]);
-        EXPECT_TRUE(ours[6] == "agrees" || ours[6] == "no") << ours[6];
+        EXPECT_EQ("agrees", ours[6]);
+        EXPECT_EQ(testsolv[4], ours[4]);
+        EXPECT_EQ(testsolv[5], ours[5]);
     }
 }
 

@@ -225,6 +225,39 @@ TEST_F(ResolverBlackListTest, WhichOfTwoConflictingPackagesGoes) {
     }
 }
 
+// Without trials, past their bounds, the package that comes first by name,
+// version and arch goes, where trials would have kept it.
+TEST_F(ResolverBlackListTest, WhichOfTwoConflictingPackagesGoesWithoutTrials) {
+    struct Case {
+        const char* name;
+        int depth;
+        uint64_t steps;
+        bool givenUp;
+    };
+    const Case cases[] = {
+        {"trials not allowed", 0, 20000, false},
+        {"trials used up", 3, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld one;
+        one.add('u', record("app", "1.0-1", "x86_64", {"R:a", "R:b"}) + record("a", "1.0-1", "x86_64", {"R:p"}) +
+                         record("b", "1.0-1", "x86_64", {"R:q"}) + record("extra", "1.0-1") +
+                         record("p", "1.0-1", "x86_64", {"R:extra"}) + record("p", "2.0-1", "x86_64", {"C:q >= 2"}) +
+                         record("q", "1.0-1") + record("q", "2.0-1"));
+        one.trialLimits.depth = c.depth;
+        one.trialLimits.steps = c.steps;
+        const ResolverWorld::Outcome outcome = one.install({"app-1.0-1.x86_64"});
+        ASSERT_FALSE(outcome.failed) << outcome.messages;
+        // Trials would keep p-2.0 (one install fewer).
+        EXPECT_EQ(outcome.plan, (lines_t{"u app-1.0-1.x86_64", "u a-1.0-1.x86_64", "u b-1.0-1.x86_64", "u p-1.0-1.x86_64",
+                                         "u q-2.0-1.x86_64", "u extra-1.0-1.x86_64"}));
+        EXPECT_TRUE(hasLine(outcome.log, "  selectBlackPackage: without trials, compare by index."));
+        EXPECT_EQ(wxtest::countPrefix(outcome.log, "PkgManager: start resolving packages"), 1);
+        EXPECT_EQ(wxtest::countPrefix(outcome.log, "Trial resolutions have walked 0 packages"), c.givenUp ? 1 : 0);
+    }
+}
+
 TEST_F(ResolverBlackListTest, TrialThatFailsDecides) {
     world.add('u', record("app", "1.0-1", "x86_64", {"R:b", "R:a"}) + record("b", "1.0-1", "x86_64", {"R:y"}) +
                        record("a", "1.0-1", "x86_64", {"R:x"}) + record("x", "1.0-1", "x86_64", {"C:y >= 2"}) +

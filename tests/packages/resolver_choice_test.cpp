@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +288,82 @@ TEST_F(ResolverChoiceTest, CmpArchPriority) {
     }
     resolver->setOsArch("i386");
     EXPECT_EQ(resolver->getOsArch(), "i686");
+}
+
+// A chain of open choices: app needs cap01; cap<i> is provided by a<i> and
+// b<i>, which both need cap<i+1>, and a<i> needs x<i> too. The cheap tests
+// cannot tell a<i> from b<i>, so each choice goes to trials, and each trial
+// meets the rest of the chain and tries it in turn: without bounds, two to
+// the length of the chain trials. Trials keep b<i> (one install fewer),
+// package order keeps a<i>. The last choice is settled at level 2.
+std::string choiceChain(int length) {
+    auto numbered = [](const char* prefix, int i) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%s%02d", prefix, i);
+        return std::string(text);
+    };
+    std::string records = record("app", "1.0-1", "x86_64", {"R:cap01"});
+    for (int i = 1; i <= length; ++i) {
+        lines_t a{"P:" + numbered("cap", i), "R:" + numbered("x", i)};
+        lines_t b{"P:" + numbered("cap", i)};
+        if (i < length) {
+            a.push_back("R:" + numbered("cap", i + 1));
+            b.push_back("R:" + numbered("cap", i + 1));
+        }
+        records += record(numbered("a", i), "1.0-1", "x86_64", a) + record(numbered("b", i), "1.0-1", "x86_64", b) +
+                   record(numbered("x", i), "1.0-1");
+    }
+    return records;
+}
+
+// Whatever the bounds of the trials, a chain of open choices gives a plan,
+// the same one every time; past the bounds the choices go by package order.
+TEST(ResolverTrialLimitsTest, ChainOfOpenChoices) {
+    const uint64_t unbounded = ~uint64_t(0);
+    struct Case {
+        const char* name;
+        int length;
+        int depth;
+        uint64_t steps;
+        std::string firstChoice;  // the package after app
+        std::string lastChoice;   // the package before b<length>, chosen by the one choice before it
+        bool byOrder;             // some choice went by package order
+        bool givenUp;             // the trials used up their packages
+    };
+    const Case cases[] = {
+        {"short chain, no bounds reached", 6, 1000, unbounded, "u b01-1.0-1.x86_64", "u b05-1.0-1.x86_64", false, false},
+        {"trials three deep", 8, 3, unbounded, "u b01-1.0-1.x86_64", "u b07-1.0-1.x86_64", true, false},
+        {"no trials at all", 24, 0, unbounded, "u a01-1.0-1.x86_64", "u x23-1.0-1.x86_64", true, false},
+        {"packages used up in the first trial", 8, 3, 200, "u a01-1.0-1.x86_64", "u x07-1.0-1.x86_64", true, true},
+        {"packages used up after the first choice", 8, 3, 800, "u b01-1.0-1.x86_64", "u x07-1.0-1.x86_64", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld::Outcome outcomes[2];
+        for (ResolverWorld::Outcome& outcome : outcomes) {
+            ResolverWorld world;
+            world.add('u', choiceChain(c.length));
+            world.trialLimits.depth = c.depth;
+            world.trialLimits.steps = c.steps;
+            outcome = world.install({"app-1.0-1.x86_64"});
+        }
+        const ResolverWorld::Outcome& outcome = outcomes[0];
+        ASSERT_FALSE(outcome.failed) << outcome.messages;
+        ASSERT_GE(outcome.plan.size(), 3u);
+        EXPECT_EQ(outcome.plan[1], c.firstChoice);
+        EXPECT_EQ(outcome.plan[outcome.plan.size() - 2], c.lastChoice);
+        char last[32];
+        std::snprintf(last, sizeof(last), "u b%02d-1.0-1.x86_64", c.length);
+        EXPECT_EQ(outcome.plan.back(), last);
+        EXPECT_TRUE(outcome.blackListed.empty());
+        EXPECT_EQ(wxtest::countPrefix(outcome.log, "      select currBest by package order, without trials.") > 0, c.byOrder);
+        EXPECT_EQ(wxtest::countPrefix(outcome.log, "Trial resolutions have walked "), c.givenUp ? 1 : 0);
+        // One resolution per trial: without bounds the longer chains would
+        // take thousands.
+        EXPECT_LT(wxtest::countPrefix(outcome.log, "PkgManager: start resolving packages"), 400);
+        EXPECT_EQ(outcome.plan, outcomes[1].plan);
+        EXPECT_TRUE(outcome.log == outcomes[1].log);
+    }
 }
 
 } // namespace

@@ -81,6 +81,7 @@ ResolverWorld::Outcome ResolverWorld::install(const std::vector<std::string>& st
     repository.resolveRequires();
     PkgManager resolver(&repository, &packages, options);
     resolver.setOsArch(osArch);
+    resolver.setTrialLimits(trialLimits);
     try {
         resolver.blackListUnresolved();
         resolver.findNecessaryPackages(false);

@@ -66,6 +66,8 @@ public:
                     const std::string& osArch = "x86_64");
 
     Repository repository;
+    // Applied to the resolver of install().
+    PkgManager::TrialLimits trialLimits;
 };
 
 // Whether the lines hold the line; the position of its first occurrence
