@@ -495,7 +495,11 @@ TEST_F(RepositoryTest, DumpStatWritesIntoThePrivateDirectory) {
     // A link planted in place of the file is not followed.
     wxtest::TempDir other;
     wxtest::writeFile(other / "victim", "keep");
-    ASSERT_EQ(::symlink((other / "victim").c_str(), (directory + "/libwx3_package_names_second.txt").c_str()), 0);
+    // The directory lives as long as the process: a repeated run finds the
+    // link of the run before.
+    const std::string planted = directory + "/libwx3_package_names_second.txt";
+    ::unlink(planted.c_str());
+    ASSERT_EQ(::symlink((other / "victim").c_str(), planted.c_str()), 0);
     repository.dumpStat("second");
     EXPECT_EQ(wxtest::readFile(other / "victim"), "keep");
     // A suffix cannot lead out of the directory.
