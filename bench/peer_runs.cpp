@@ -198,11 +198,6 @@ Outcome readAptSimulation(const Measured& run) {
 
 Outcome readResolveCache(const Measured& run) {
     Outcome o;
-    if (run.status == kResolutionNotWired) {
-        o.available = false;
-        o.problem = "no resolution yet (records loaded only)";
-        return o;
-    }
     for (const std::string& line : splitLines(run.out)) {
         const std::vector<std::string> w = splitWords(line);
         if (w.size() != 3) continue;

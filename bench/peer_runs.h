@@ -9,10 +9,6 @@
 
 namespace bench {
 
-// resolve_cache's exit status while it only loads the records and has no
-// resolution to run: its answer is then "not available", not "empty".
-constexpr int kResolutionNotWired = 2;
-
 // One run of a program: how it ended, its wall time and peak resident size,
 // and what it printed.
 struct Measured {
@@ -47,7 +43,6 @@ private:
 // A solver's answer, each package as "name version-release".
 struct Outcome {
     bool solved = false;
-    bool available = true;  // false: the solver has no answer to give yet
     std::set<std::string> installs;
     std::set<std::string> removes;
     std::string problem;  // why it is not solved

@@ -131,7 +131,6 @@ struct ScenarioResults {
 };
 
 std::string verdictAgainst(const bench::Outcome& reference, const bench::Outcome& other, bool hasChoices) {
-    if (!other.available) return other.problem;
     if (!other.solved) return "unsolved: " + other.problem;
     if (!reference.solved) return "testsolv unsolved";
     const bool same = other.installs == reference.installs && other.removes == reference.removes;
@@ -229,22 +228,26 @@ private:
         r.solver[TESTSOLV].verdict = reference.solved ? "-" : "unsolved: " + reference.problem;
         r.solver[APT].verdict = verdictAgainst(reference, r.solver[APT].outcome, r.hasChoices);
         r.solver[RESOLVER].verdict = verdictAgainst(reference, r.solver[RESOLVER].outcome, r.hasChoices);
-        if (r.hasChoices) return;
         const bench::Outcome& ours = r.solver[RESOLVER].outcome;
+        if (r.hasChoices) {
+            if (ours.solved || !options.requireResolver) return;
+            ++failures;
+            std::cout << "!! " << r.scenario << " at " << r.size << ": the resolver has no answer\n";
+            return;
+        }
         const bool failed = !reference.solved || r.solver[APT].verdict != "agrees" ||
-                            (ours.available && r.solver[RESOLVER].verdict != "agrees") ||
-                            (!ours.available && options.requireResolver);
+                            r.solver[RESOLVER].verdict != "agrees";
         if (!failed) return;
         ++failures;
         std::cout << "!! " << r.scenario << " at " << r.size << ": the solvers do not agree\n";
         describeDifference(reference, r.solver[APT].outcome, "apt-get");
-        if (ours.available) describeDifference(reference, ours, "resolver");
+        describeDifference(reference, ours, "resolver");
     }
 
     void printScenario(const ScenarioResults& r) const {
         for (int s = 0; s < SOLVER_COUNT; ++s) {
             const Result& x = r.solver[s];
-            const bool answered = x.outcome.available;
+            const bool answered = x.outcome.solved;
             std::printf("%-15s %-9s %9.3f %9.1f %8s %7s  %s\n", r.scenario.c_str(), kSolverNames[s], x.wall, x.peakMiB,
                         answered ? std::to_string(x.outcome.installs.size()).c_str() : "-",
                         answered ? std::to_string(x.outcome.removes.size()).c_str() : "-", x.verdict.c_str());
@@ -266,7 +269,7 @@ private:
             const Result& ts = r.solver[TESTSOLV];
             const Result& apt = r.solver[APT];
             const Result& ours = r.solver[RESOLVER];
-            const bool answered = ours.outcome.available;
+            const bool answered = ours.outcome.solved;
             auto pair = [](const std::string& a, const std::string& b) { return a + " / " + b; };
             std::printf("%-7zu %-15s %13s %13s %13s\n", r.size, r.scenario.c_str(),
                         pair(ratio(apt.wall, ts.wall), ratio(apt.peakMiB, ts.peakMiB)).c_str(),
@@ -296,7 +299,7 @@ private:
             if (found == atHigh.end()) continue;
             std::printf("%-15s", scenario.c_str());
             for (int s = 0; s < SOLVER_COUNT; ++s) {
-                const bool answered = lowResult->solver[s].outcome.available && found->second->solver[s].outcome.available;
+                const bool answered = lowResult->solver[s].outcome.solved && found->second->solver[s].outcome.solved;
                 std::printf(" %10s", answered ? ("x" + ratio(found->second->solver[s].wall, lowResult->solver[s].wall)).c_str() : "-");
             }
             std::printf("\n");
