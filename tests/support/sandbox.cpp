@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -25,18 +28,69 @@ void fail(const char* what) {
     std::exit(2);
 }
 
-void mountTmpfs(const char* path, const char* options) {
-    mkdir(path, 0755);
-    if (mount("tmpfs", path, "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) fail(path);
+bool isUnder(const std::string& path, const std::string& directory) {
+    return path == directory || path.compare(0, directory.size() + 1, directory + "/") == 0;
+}
+
+void makeDirectories(const std::string& path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0755);
+        if (slash == std::string::npos) return;
+    }
+}
+
+// The source and build trees stay visible when they lie below a directory
+// that gets an empty file system (a checkout in root's home or in /tmp):
+// each is held open before the mount and bound back into place after it.
+void mountTmpfs(const std::string& path, const char* options, const std::vector<std::string>& keep) {
+    struct Held {
+        std::string path;
+        int fd;
+    };
+    std::vector<Held> held;
+    for (const std::string& tree : keep) {
+        if (!isUnder(tree, path)) continue;
+        if (tree == path) {
+            errno = EINVAL;
+            fail(("the source or build tree is " + path + " itself").c_str());
+        }
+        const int fd = open(tree.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) fail(tree.c_str());
+        held.push_back(Held{tree, fd});
+    }
+    mkdir(path.c_str(), 0755);
+    if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) fail(path.c_str());
+    for (const Held& h : held) {
+        makeDirectories(h.path);
+        const std::string source = "/proc/self/fd/" + std::to_string(h.fd);
+        if (mount(source.c_str(), h.path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) fail(h.path.c_str());
+        close(h.fd);
+    }
+}
+
+// The trees the tests read from, each only once: a tree inside another
+// comes along with it.
+std::vector<std::string> treesToKeep() {
+    std::vector<std::string> trees;
+    for (const char* root : {WX_TEST_SOURCE_ROOT, WX_TEST_BUILD_ROOT}) {
+        const std::string tree = root;
+        bool inside = false;
+        for (const std::string& other : trees) inside = inside || isUnder(tree, other);
+        if (inside) continue;
+        for (auto it = trees.begin(); it != trees.end();) it = isUnder(*it, tree) ? trees.erase(it) : it + 1;
+        trees.push_back(tree);
+    }
+    return trees;
 }
 
 void enterSandbox() {
     if (unshare(CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWUTS) != 0) fail("unshare");
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("make / private");
-    mountTmpfs("/tmp", "mode=1777");
-    mountTmpfs("/var/log", "mode=0755");
+    const std::vector<std::string> keep = treesToKeep();
+    mountTmpfs("/tmp", "mode=1777", keep);
+    mountTmpfs("/var/log", "mode=0755", keep);
     const struct passwd* pw = getpwuid(geteuid());
-    if (pw != nullptr && pw->pw_dir != nullptr && std::strcmp(pw->pw_dir, "/") != 0) mountTmpfs(pw->pw_dir, "mode=0700");
+    if (pw != nullptr && pw->pw_dir != nullptr && std::strcmp(pw->pw_dir, "/") != 0) mountTmpfs(pw->pw_dir, "mode=0700", keep);
     setenv("WX_TEST_SANDBOX", "1", 1);
 }
 
