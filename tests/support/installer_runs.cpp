@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -11,6 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/forked_call.h"
@@ -25,9 +27,18 @@ RunResult runWendrix(const std::vector<std::string>& args, const std::vector<std
 }
 
 RunResult runWendrixAsNobody(const std::vector<std::string>& args) {
-    const std::string packed = forkedCall([&args] {
+    // The build tree may lie where nobody cannot reach (root's home): nobody
+    // runs a copy of the program from a directory open to everyone.
+    TempDir place;
+    if (chmod(place.path().c_str(), 0755) != 0) throw std::runtime_error("chmod " + place.path());
+    const std::string copy = place / "wendrix";
+    std::filesystem::copy_file(binaryPath(), copy);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    std::vector<std::string> argv = {copy};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string packed = forkedCall([&argv] {
         if (!becomeNobody()) return std::string("cannot become nobody");
-        const RunResult result = runWendrix(args);
+        const RunResult result = run(argv, "", {});
         std::ostringstream out;
         out << result.status << " " << result.out.size() << " " << result.err.size() << "\n" << result.out << result.err;
         return out.str();
