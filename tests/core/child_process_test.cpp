@@ -23,21 +23,12 @@
 #include "core/progress.h"
 #include "messages/messages.h"
 #include "support/processes.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
 
-// "codes|messages" of the error the action raised, or "none".
-template <typename F>
-std::string failureOf(F&& action) {
-    try {
-        action();
-    } catch (const error& e) {
-        return std::to_string(e.errorClass) + "," + std::to_string(e.retry) + "," + std::to_string(e.systemState) +
-               "," + std::to_string(e.support) + "|" + e.getMessages();
-    }
-    return "none";
-}
+using wxtest::failureOf;
 
 std::string codes(const char* codes, const std::string& text) { return std::string(codes) + "|" + text + "\n"; }
 

@@ -16,6 +16,7 @@
 #include "core/message_format.h"
 #include "core/lock.h"
 #include "core/log.h"
+#include "support/error_text.h"
 #include "support/processes.h"
 #include "support/test_support.h"
 
@@ -23,23 +24,10 @@ namespace {
 
 const std::string kLockPath = "/tmp/qvx-installer.lock";
 
-// "class,retry,state,support|messages" of an error, for one-line comparisons.
-std::string describe(const error& e) {
-    return std::to_string(e.errorClass) + "," + std::to_string(e.retry) + "," + std::to_string(e.systemState) + "," +
-           std::to_string(e.support) + "|" + e.getMessages();
-}
+using wxtest::describeError;
+using wxtest::failureOf;
 
 std::string expected(const std::string& codes, const std::string& text) { return codes + "|" + text + "\n"; }
-
-template <typename F>
-std::string failureOf(F&& action) {
-    try {
-        action();
-    } catch (const error& e) {
-        return describe(e);
-    }
-    return "no error";
-}
 
 std::string lockedText() { return expected("4,2,1,1", messageFormat("err_lock_locked").str()); }
 

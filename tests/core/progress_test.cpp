@@ -22,6 +22,7 @@
 #include "core/log.h"
 #include "core/progress.h"
 #include "messages/messages.h"
+#include "support/error_text.h"
 #include "support/processes.h"
 #include "support/test_support.h"
 
@@ -373,15 +374,7 @@ protected:
     }
 
     // "codes|messages" of the cancellation point, or "none".
-    static std::string checkPoint() {
-        try {
-            checkCancel();
-        } catch (const error& e) {
-            return std::to_string(e.errorClass) + "," + std::to_string(e.retry) + "," + std::to_string(e.systemState) +
-                   "," + std::to_string(e.support) + "|" + e.getMessages();
-        }
-        return "none";
-    }
+    static std::string checkPoint() { return wxtest::failureOf(checkCancel); }
     static std::string canceled() { return "2,2,2,1|" + Messages::get("user_canceled") + "\n"; }
     static std::string terminationLine(const std::string& tail) {
         return "\n" + Messages::get("Wendrix") + " process has received termination signal and stopped working" + tail +

@@ -15,6 +15,7 @@
 #include "core/system_cmd.h"
 #include "messages/messages.h"
 #include "support/processes.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,17 +27,7 @@ std::string readAll(FILE* file) {
     return text;
 }
 
-// "codes|messages" of the error the action raised, or "none".
-template <typename F>
-std::string failureOf(F&& action) {
-    try {
-        action();
-    } catch (const error& e) {
-        return std::to_string(e.errorClass) + "," + std::to_string(e.retry) + "," + std::to_string(e.systemState) +
-               "," + std::to_string(e.support) + "|" + e.getMessages();
-    }
-    return "none";
-}
+using wxtest::failureOf;
 
 const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
 
