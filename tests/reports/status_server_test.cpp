@@ -1,6 +1,7 @@
 #include <csignal>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -53,6 +54,25 @@ std::string withServer(const std::string& cookie, const std::function<std::strin
 
 std::string exchange(const std::string& request) { return wxtest::tcpExchange(kStatusServerPort, request); }
 
+// A request and the answer it must get.
+struct Case {
+    const char* request;
+    std::string answer;
+};
+
+// Each request on its own connection to a server with the cookie; the
+// requests whose answers differ, with what they got.
+std::string mismatches(const std::string& cookie, const std::vector<Case>& cases) {
+    return withServer(cookie, [&] {
+        std::string result;
+        for (const Case& c : cases) {
+            const std::string answer = exchange(c.request);
+            if (answer != c.answer) result += std::string("request '") + c.request + "' got '" + answer + "'\n";
+        }
+        return result;
+    });
+}
+
 class StatusServerTest : public ::testing::Test {
 protected:
     // The server leaves the service manager's control groups: only a fake
@@ -61,35 +81,21 @@ protected:
 };
 
 TEST_F(StatusServerTest, AnswersEachRequestAsTheProtocolSays) {
-    struct Case {
-        const char* request;
-        std::string answer;
-    } cases[] = {
+    const std::vector<Case> cases = {
         {"", kStatusAnswerParseError},
         {"   \n", kStatusAnswerParseError},
         {"<a><b></a>", kStatusAnswerParseError},
         {"<status />", kFreshProgress},
         {"<?xml version=\"1.0\"?><anything cookie=\"ignored\">text</anything>", kFreshProgress},
     };
-    const std::string result = withServer("", [&] {
-        std::string mismatches;
-        for (const Case& c : cases) {
-            const std::string answer = exchange(c.request);
-            if (answer != c.answer) mismatches += std::string("request '") + c.request + "' got '" + answer + "'\n";
-        }
-        return mismatches;
-    });
-    EXPECT_EQ("", result);
+    EXPECT_EQ("", mismatches("", cases));
     EXPECT_EQ(36u, std::string(kStatusAnswerParseError).size());
     EXPECT_EQ(55u, std::string(kStatusAnswerNoCookie).size());
     EXPECT_EQ(42u, std::string(kStatusAnswerBadCookie).size());
 }
 
 TEST_F(StatusServerTest, ChecksTheCookieWhenOneIsSet) {
-    struct Case {
-        const char* request;
-        std::string answer;
-    } cases[] = {
+    const std::vector<Case> cases = {
         {"<status />", kStatusAnswerNoCookie},
         {"<?xml version=\"1.0\"?>", kStatusAnswerNoCookie},
         {"<status cookie=\"\" />", kStatusAnswerBadCookie},
@@ -100,15 +106,7 @@ TEST_F(StatusServerTest, ChecksTheCookieWhenOneIsSet) {
         {"<other cookie='s3cret-cookie'/>", kFreshProgress},
         {"not xml", kStatusAnswerParseError},
     };
-    const std::string result = withServer("s3cret-cookie", [&] {
-        std::string mismatches;
-        for (const Case& c : cases) {
-            const std::string answer = exchange(c.request);
-            if (answer != c.answer) mismatches += std::string("request '") + c.request + "' got '" + answer + "'\n";
-        }
-        return mismatches;
-    });
-    EXPECT_EQ("", result);
+    EXPECT_EQ("", mismatches("s3cret-cookie", cases));
 }
 
 TEST_F(StatusServerTest, ReportsStageAndStepOfTheSegment) {
