@@ -176,7 +176,7 @@ public:
     static bool parseRcBool(const std::string& name, const std::string& value);
     void readEnvironment();
     void readComponentSettings();
-    void addAdditionalSource(const std::string& specification, bool passwordFromEnvironment);
+    void addAdditionalSource(const std::string& definition, bool passwordFromEnvironment);
 
     // The legacy long options.
     void parseLegacyOptions(int argc, char** argv);

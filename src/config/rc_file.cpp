@@ -121,7 +121,7 @@ const RcKey kRcKeys[] = {
 
 // What the log shows of an rc setting's value.
 std::string loggedRcValue(const std::string& name, const std::string& value) {
-    if (name == "ADDITIONAL_SOURCE") return maskedSourceSpecification(value);
+    if (name == "ADDITIONAL_SOURCE") return maskedSourceDefinition(value);
     return maskedValue(name, value);
 }
 
@@ -209,9 +209,9 @@ void Options::readEnvironment() {
     if (const char* cookie = std::getenv("WENDRIX_STATUS_COOKIE")) statusCookie = cookie;
 }
 
-void Options::addAdditionalSource(const std::string& specification, bool passwordFromEnvironment) {
+void Options::addAdditionalSource(const std::string& definition, bool passwordFromEnvironment) {
     try {
-        const auto fields = splitCommaList(specification);
+        const auto fields = splitCommaList(definition);
         std::vector<std::string> field(fields.begin(), fields.end());
         if (field.size() != 3 && field.size() != 5) throw error(2, 1, 1, 2) << Messages::get("err_bad_src_nargs");
         AdditionalSource added;
@@ -240,7 +240,7 @@ void Options::addAdditionalSource(const std::string& specification, bool passwor
         }
         additionalSources.push_back(added);
     } catch (error& e) {
-        e.addLine(2, 1, 1, 2) << (messageFormat("err_src_args") % maskedSourceSpecification(specification));
+        e.addLine(2, 1, 1, 2) << (messageFormat("err_src_args") % maskedSourceDefinition(definition));
         throw;
     }
 }

@@ -34,7 +34,7 @@ bool namesSetOption(const std::string& optionName) {
 // The masked form of an option's value, given the option's name.
 std::string maskedOptionValue(const std::string& optionName, const std::string& value) {
     if (isSecretName(optionName)) return kMaskedSecret;
-    if (namesAddSource(optionName)) return maskedSourceSpecification(value);
+    if (namesAddSource(optionName)) return maskedSourceDefinition(value);
     if (namesSetOption(optionName)) return maskedAssignment(value);
     return value;
 }
@@ -47,21 +47,21 @@ std::string maskedValue(const std::string& name, const std::string& value) {
     return isSecretName(name) ? std::string(kMaskedSecret) : value;
 }
 
-std::string maskedSourceSpecification(const std::string& specification) {
+std::string maskedSourceDefinition(const std::string& definition) {
     // Count the separating commas the way the list parser sees them: a comma
     // inside double quotes separates nothing.
     bool quoted = false;
     int commas = 0;
-    for (size_t i = 0; i < specification.size(); ++i) {
-        const char c = specification[i];
+    for (size_t i = 0; i < definition.size(); ++i) {
+        const char c = definition[i];
         if (c == '\\' && quoted) {
             ++i;
             continue;
         }
         if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted && ++commas == 4) return specification.substr(0, i + 1) + kMaskedSecret;
+        if (c == ',' && !quoted && ++commas == 4) return definition.substr(0, i + 1) + kMaskedSecret;
     }
-    return specification;
+    return definition;
 }
 
 std::string maskedCommandLine(const std::vector<std::string>& arguments) {

@@ -14,9 +14,9 @@ bool isSecretName(const std::string& name);
 // The value, or "***" when the name is a secret's name.
 std::string maskedValue(const std::string& name, const std::string& value);
 
-// An additional-source specification (type,priority,url[,user,password]) with
+// An additional-source definition (type,priority,url[,user,password]) with
 // everything from the fifth field on written as "***".
-std::string maskedSourceSpecification(const std::string& specification);
+std::string maskedSourceDefinition(const std::string& definition);
 
 // The command line as a log shows it: values of options whose name is a
 // secret's name, values of "--add-source" past the user field, and NAME=value

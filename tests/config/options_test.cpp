@@ -241,7 +241,7 @@ TEST(SecretMask, CommandLineForTheLog) {
         {{"wendrix", "--debug", "--target", "/t"}, "wendrix --debug --target /t"},
     };
     for (const Case& c : cases) EXPECT_EQ(maskedCommandLine(c.args), c.shown);
-    EXPECT_EQ(maskedSourceSpecification("t,1,\"u,with,commas\",user,pw,extra"), "t,1,\"u,with,commas\",user,***");
+    EXPECT_EQ(maskedSourceDefinition("t,1,\"u,with,commas\",user,pw,extra"), "t,1,\"u,with,commas\",user,***");
     EXPECT_TRUE(isSecretName("PROXY_PASSWORD"));
     EXPECT_TRUE(isSecretName("passphrase"));
     EXPECT_FALSE(isSecretName("user"));

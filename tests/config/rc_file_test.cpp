@@ -226,7 +226,7 @@ TEST_F(RcFileTest, SecretsNeverReachTheLog) {
               std::string::npos) << log;
     EXPECT_NE(log.find("Option from rc file:: 'PROXY_USER' = 'bob'\n"), std::string::npos) << log;
 
-    // The specification named in an error is masked too.
+    // The definition named in an error is masked too.
     writeRc("ADDITIONAL_SOURCE=repodata,0,http://r.test/,user,s3cr3t\n");
     const error e = buildError({});
     EXPECT_EQ(e.getMessages().find("s3cr3t"), std::string::npos);
