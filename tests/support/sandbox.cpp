@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,6 @@ bool isUnder(const std::string& path, const std::string& directory) {
     return path == directory || path.compare(0, directory.size() + 1, directory + "/") == 0;
 }
 
-void makeDirectories(const std::string& path) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        mkdir(path.substr(0, slash).c_str(), 0755);
-        if (slash == std::string::npos) return;
-    }
-}
-
 // The source and build trees stay visible when they lie below a directory
 // that gets an empty file system (a checkout in root's home or in /tmp):
 // each is held open before the mount and bound back into place after it.
@@ -61,7 +55,8 @@ void mountTmpfs(const std::string& path, const char* options, const std::vector<
     mkdir(path.c_str(), 0755);
     if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) fail(path.c_str());
     for (const Held& h : held) {
-        makeDirectories(h.path);
+        std::error_code ignored;
+        std::filesystem::create_directories(h.path, ignored);
         const std::string source = "/proc/self/fd/" + std::to_string(h.fd);
         if (mount(source.c_str(), h.path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) fail(h.path.c_str());
         close(h.fd);
