@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include "core/spawn.h"
+
 // A shell command ("/bin/sh -c", LC_ALL=C, LANG=C) with all three standard
 // streams on pipes: its input fed from a stream, its output and errors
 // drained into streams by a polling loop that can stop it on cancellation.
@@ -33,7 +35,7 @@ public:
     // Closes every descriptor still open.
     void destroy();
 
-    pid_t getPid() const { return pid; }
+    pid_t getPid() const { return process.pid(); }
 
     // Set: the loop sends SIGTERM to the child (its process id only, never
     // its group) when a cancellation is claimed.
@@ -42,14 +44,8 @@ public:
 private:
     ChildProcess(std::istream& input, std::ostream& output, std::ostream& errorOutput);
     void start(const std::string& command, const std::string& workingDirectory);
-    void feedInput(std::string& chunk, size_t& written, bool echo);
-    void readFrom(int& fd, std::ostream& stream, bool echo);
-    void drain(int& fd, std::ostream& stream, bool echo);
 
-    int inputPipe[2];
-    int outputPipe[2];
-    int errorPipe[2];
-    pid_t pid;
+    spawn::Process process;
     std::istream* input;
     std::ostream* output;
     std::ostream* errorOutput;

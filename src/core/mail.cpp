@@ -3,16 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "core/error.h"
 #include "core/log.h"
+#include "core/spawn.h"
 #include "messages/messages.h"
 
 namespace {
@@ -26,10 +27,6 @@ bool isSafeRecipient(const std::string& recipient) {
         if (c == ' ' || c == '\t' || c < 0x20 || c == 0x7f) return false;
     }
     return true;
-}
-
-void closeQuietly(int fd) {
-    if (fd >= 0) ::close(fd);
 }
 
 // Writes all of `data` to the pipe. A reader that goes away must not kill the
@@ -70,60 +67,21 @@ struct RunOutcome {
 };
 
 // Runs the argument vector (no shell) with `input` on its standard input and
-// waits for it. This is the one place of this file that starts a process; it
-// is meant to move onto the shared child-process runner once that exists.
+// waits for it.
 RunOutcome runWithInput(const std::vector<std::string>& argv, const std::string& input) {
     RunOutcome outcome;
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-
-    int toChild[2] = {-1, -1};
-    int execFailure[2] = {-1, -1};
-    if (pipe2(toChild, O_CLOEXEC) != 0) return outcome;
-    if (pipe2(execFailure, O_CLOEXEC) != 0) {
-        closeQuietly(toChild[0]);
-        closeQuietly(toChild[1]);
-        return outcome;
+    spawn::Process child;
+    try {
+        child = spawn::Process(spawn::Command(argv).pipeToChild(STDIN_FILENO));
+    } catch (const error&) {
+        return outcome;     // the caller reports it on standard error
     }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        for (int fd : {toChild[0], toChild[1], execFailure[0], execFailure[1]}) closeQuietly(fd);
-        return outcome;
-    }
-    if (pid == 0) {
-        // Child: only redirect and exec. The close-on-exec pipe tells the
-        // parent why an exec failed; a successful exec closes it unseen.
-        dup2(toChild[0], STDIN_FILENO);
-        signal(SIGPIPE, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execvp(args[0], args.data());
-        const int reason = errno;
-        (void)!::write(execFailure[1], &reason, sizeof reason);
-        _exit(127);
-    }
-    closeQuietly(toChild[0]);
-    closeQuietly(execFailure[1]);
-
-    int reason = 0;
-    ssize_t got;
-    do {
-        got = ::read(execFailure[0], &reason, sizeof reason);
-    } while (got < 0 && errno == EINTR);
-    closeQuietly(execFailure[0]);
-    outcome.started = got != static_cast<ssize_t>(sizeof reason);
-    if (outcome.started) outcome.inputComplete = writeAllToPipe(toChild[1], input);
-    closeQuietly(toChild[1]);
-
-    int status = 0;
-    pid_t waited;
-    do {
-        waited = waitpid(pid, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    outcome.status = waited == pid ? status : -1;
-    if (!outcome.started) errno = reason;
+    outcome.started = true;
+    UniqueFd toChild = child.takeEnd(STDIN_FILENO);
+    outcome.inputComplete = writeAllToPipe(toChild.get(), input);
+    toChild.close();
+    const std::optional<int> status = child.wait();
+    outcome.status = status ? *status : -1;
     return outcome;
 }
 

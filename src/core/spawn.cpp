@@ -1,18 +1,240 @@
 #include "core/spawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <istream>
+#include <new>
+#include <ostream>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
+#include "core/progress.h"
+#include "messages/messages.h"
 
 extern char** environ;
 
 namespace spawn {
+
+namespace {
+
+const size_t kInputChunk = 4096;
+const size_t kOutputBlock = 8192;
+
+pid_t waitChild(pid_t pid, int& status, int options) {
+    for (;;) {
+        const pid_t result = waitpid(pid, &status, options);
+        if (result >= 0 || errno != EINTR) return result;
+    }
+}
+
+void writeQuietly(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void deliver(std::ostream& stream, const char* bytes, size_t length, bool echo) {
+    stream.write(bytes, static_cast<std::streamsize>(length));
+    if (echo) LogRecord(0, LOG_RAW).writeRaw(bytes, length);
+}
+
+// The error of a start that failed with `reason`. posix_spawn gives one
+// number for both halves of the start: EAGAIN and ENOMEM are the ones a
+// process that can't be made gives; any other is the exec's.
+error forkFailure(const std::string& reason) {
+    LogRecord(1, LOG_LINE) << Messages::get("err_exec_forkfail") << " (" << reason << ").";
+    return error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
+}
+
+error startFailure(const std::string& program, int reason) {
+    if (reason == EAGAIN || reason == ENOMEM) return forkFailure(strerror(reason));
+    return error(4, 1, 0, 3) << Messages::get("err_exec_execfail") << " (" << program << ": " << strerror(reason)
+                             << ").";
+}
+
+// A posix_spawn object: initialised on construction, destroyed at scope end.
+template <typename T, int (*Init)(T*), int (*Destroy)(T*)>
+class SpawnObject {
+public:
+    SpawnObject() {
+        if (Init(&object) != 0) throw std::bad_alloc();
+    }
+    ~SpawnObject() { Destroy(&object); }
+    SpawnObject(const SpawnObject&) = delete;
+    SpawnObject& operator=(const SpawnObject&) = delete;
+    T* get() { return &object; }
+
+private:
+    T object;
+};
+
+using FileActions = SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_actions_init, posix_spawn_file_actions_destroy>;
+using Attributes = SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
+
+// Adding an action only fails for want of memory or for a descriptor out of range.
+void added(int result) {
+    if (result == ENOMEM) throw std::bad_alloc();
+    if (result != 0) throw internalError("spawn.cpp", __LINE__);   // a target out of range
+}
+
+std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+} // namespace
+
+// Everything a start needs, prepared before it: the pipes and files, the
+// file actions, the attributes and the argument and environment lists. Only
+// run() is left, which allocates nothing and so may run in a forked child of
+// a process with threads.
+class Launch {
+public:
+    explicit Launch(const Command& command);
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    // 0 and the child's id, or the reason of the failure.
+    int run(pid_t& pid);
+    // The installer's copies of the child's ends: without them a pipe reports
+    // the end of the data once the child and its descendants have closed it.
+    void closeChildEnds() { childEnds.clear(); }
+    std::vector<std::pair<int, UniqueFd>> takeParentEnds() { return std::move(parentEnds); }
+    const std::string& program() const { return path; }
+
+private:
+    void planDescriptors(const Command& command);
+    void buildEnvironment(const Command& command);
+    void setSignals();
+
+    std::string path;
+    bool searchPath;
+    std::vector<std::string> argv;
+    std::vector<std::string> env;
+    std::vector<char*> argPointers;
+    std::vector<char*> envPointers;
+    bool ownEnvironment = false;
+    std::vector<UniqueFd> childEnds;
+    std::vector<std::pair<int, UniqueFd>> parentEnds;
+    FileActions actions;
+    Attributes attributes;
+};
+
+Launch::Launch(const Command& command)
+    : path(command.path), searchPath(command.path.find('/') == std::string::npos), argv(command.argv) {
+    planDescriptors(command);
+    if (!command.workingDirectory.empty())
+        added(posix_spawn_file_actions_addchdir_np(actions.get(), command.workingDirectory.c_str()));
+    buildEnvironment(command);
+    setSignals();
+    // The pointer lists only once the strings no longer move.
+    for (auto& arg : argv) argPointers.push_back(&arg[0]);
+    argPointers.push_back(nullptr);
+    for (auto& entry : env) envPointers.push_back(&entry[0]);
+    envPointers.push_back(nullptr);
+}
+
+void Launch::planDescriptors(const Command& command) {
+    int highest = 2;
+    for (const Command::Slot& slot : command.slots) highest = std::max(highest, slot.target);
+    std::vector<std::pair<int, int>> copies;     // (source in the installer, target in the child)
+    std::vector<int> closed;
+    for (const Command::Slot& slot : command.slots) {
+        int source = slot.fd;
+        if (slot.kind == Command::Kind::ToChild || slot.kind == Command::Kind::FromChild) {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) != 0) {
+                LogRecord(2, LOG_LINE) << "Can't create a pipe: " << strerror(errno);
+                throw error(4, 1, 0, 2) << messageFormat("err_exec_pipefail");
+            }
+            UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
+            const bool childReads = slot.kind == Command::Kind::ToChild;
+            source = (childReads ? readEnd : writeEnd).get();
+            childEnds.push_back(std::move(childReads ? readEnd : writeEnd));
+            parentEnds.emplace_back(slot.target, std::move(childReads ? writeEnd : readEnd));
+        } else if (slot.kind == Command::Kind::Open) {
+            UniqueFd file(open(slot.path.c_str(), slot.flags | O_CLOEXEC | O_NOCTTY, 0666));
+            if (!file.valid()) {
+                LogRecord(2, LOG_LINE) << "Can't open '" << slot.path << "': " << strerror(errno);
+                throw error(4, 1, 0, 2) << "Unable to read from '" << slot.path << "'";
+            }
+            source = file.get();
+            childEnds.push_back(std::move(file));
+        } else if (slot.kind == Command::Kind::Close) {
+            closed.push_back(slot.target);
+            continue;
+        }
+        // A source among the targets could be overwritten by another copy
+        // before its own: it moves above them first. One that already is its
+        // target only loses close-on-exec.
+        if (source != slot.target && source <= highest) {
+            UniqueFd moved(fcntl(source, F_DUPFD_CLOEXEC, highest + 1));
+            if (!moved.valid()) {
+                LogRecord(2, LOG_LINE) << "Can't move a descriptor: " << strerror(errno);
+                throw error(4, 1, 0, 2) << messageFormat("err_exec_pipefail");
+            }
+            source = moved.get();
+            childEnds.push_back(std::move(moved));
+        }
+        copies.emplace_back(source, slot.target);
+    }
+    for (const auto& copy : copies) added(posix_spawn_file_actions_adddup2(actions.get(), copy.first, copy.second));
+    for (int target : closed) added(posix_spawn_file_actions_addclose(actions.get(), target));
+    // Between the standard three and the highest planned one, what the plan
+    // doesn't name is closed; above them everything.
+    for (int fd = 3; fd < highest; ++fd) {
+        const bool planned = std::any_of(command.slots.begin(), command.slots.end(),
+                                         [fd](const Command::Slot& slot) { return slot.target == fd; });
+        if (!planned) added(posix_spawn_file_actions_addclose(actions.get(), fd));
+    }
+    added(posix_spawn_file_actions_addclosefrom_np(actions.get(), highest + 1));
+}
+
+void Launch::buildEnvironment(const Command& command) {
+    if (command.environment.empty()) return;
+    ownEnvironment = true;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string name = nameOf(*entry);
+        const bool changed = std::any_of(command.environment.begin(), command.environment.end(),
+                                         [&name](const auto& change) { return change.first == name; });
+        if (!changed) env.emplace_back(*entry);
+    }
+    for (const auto& change : command.environment) {
+        if (change.second) env.push_back(change.first + "=" + *change.second);
+    }
+}
+
+void Launch::setSignals() {
+    // SIGPIPE back to its default action and unblocked in the child: an
+    // ignored signal stays ignored across exec, and the programs we run
+    // expect to end on a broken pipe. The rest of the mask is the caller's.
+    sigset_t pipeOnly, mask;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    sigdelset(&mask, SIGPIPE);
+    added(posix_spawnattr_setsigdefault(attributes.get(), &pipeOnly));
+    added(posix_spawnattr_setsigmask(attributes.get(), &mask));
+    added(posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+}
+
+int Launch::run(pid_t& pid) {
+    char* const* envp = ownEnvironment ? envPointers.data() : environ;
+    if (searchPath) return posix_spawnp(&pid, path.c_str(), actions.get(), attributes.get(), argPointers.data(), envp);
+    return posix_spawn(&pid, path.c_str(), actions.get(), attributes.get(), argPointers.data(), envp);
+}
 
 void ignoreBrokenPipe() {
     // Checked at every start rather than once: whoever put SIGPIPE back to
@@ -26,44 +248,258 @@ void ignoreBrokenPipe() {
     sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-void restoreChildSignals() {
-    signal(SIGPIPE, SIG_DFL);
-    sigset_t pipeOnly;
-    sigemptyset(&pipeOnly);
-    sigaddset(&pipeOnly, SIGPIPE);
-    sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+Command::Command(std::vector<std::string> argv_) : Command(argv_.empty() ? std::string() : argv_[0], argv_) {}
+
+Command::Command(std::string program, std::vector<std::string> argv_) : path(std::move(program)), argv(std::move(argv_)) {}
+
+Command Command::shell(const std::string& line) { return Command("/bin/sh", {"sh", "-c", line}); }
+
+Command& Command::setEnv(const std::string& name, const std::string& value) {
+    unsetEnv(name);
+    environment.back().second = value;
+    return *this;
 }
 
-ExecArgs::ExecArgs(std::string path_, std::vector<std::string> args_, bool cLocale)
-    : path(std::move(path_)), args(std::move(args_)), ownEnvironment(cLocale) {
-    if (cLocale) {
-        for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-            if (std::strncmp(*entry, "LC_ALL=", 7) == 0 || std::strncmp(*entry, "LANG=", 5) == 0) continue;
-            env.emplace_back(*entry);
+Command& Command::unsetEnv(const std::string& name) {
+    environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                     [&name](const auto& change) { return change.first == name; }),
+                      environment.end());
+    environment.emplace_back(name, std::nullopt);
+    return *this;
+}
+
+Command& Command::directory(const std::string& directoryPath) {
+    workingDirectory = directoryPath;
+    return *this;
+}
+
+Command& Command::plan(Slot slot) {
+    slots.erase(std::remove_if(slots.begin(), slots.end(), [&slot](const Slot& old) { return old.target == slot.target; }),
+                slots.end());
+    slots.push_back(std::move(slot));
+    return *this;
+}
+
+Command& Command::pipeToChild(int target) { return plan({target, Kind::ToChild, -1, {}, 0}); }
+Command& Command::pipeFromChild(int target) { return plan({target, Kind::FromChild, -1, {}, 0}); }
+Command& Command::redirect(int target, int fd) { return plan({target, Kind::Redirect, fd, {}, 0}); }
+Command& Command::openFile(int target, const std::string& file, int flags) {
+    return plan({target, Kind::Open, -1, file, flags});
+}
+Command& Command::close(int target) { return plan({target, Kind::Close, -1, {}, 0}); }
+
+Process::Process(const Command& command) {
+    ignoreBrokenPipe();
+    Launch launch(command);
+    pid_t child = -1;
+    const int result = launch.run(child);
+    if (result != 0) throw startFailure(launch.program(), result);
+    id = child;
+    launch.closeChildEnds();
+    ends = launch.takeParentEnds();
+}
+
+Process::Process(Process&& other) noexcept
+    : id(std::exchange(other.id, -1)), waited(other.waited), status(other.status), ends(std::move(other.ends)) {}
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this == &other) return *this;
+    id = std::exchange(other.id, -1);
+    waited = other.waited;
+    status = other.status;
+    ends = std::move(other.ends);
+    return *this;
+}
+
+UniqueFd* Process::slot(int target) {
+    for (auto& end : ends) {
+        if (end.first == target) return &end.second;
+    }
+    return nullptr;
+}
+
+int Process::end(int target) const {
+    for (const auto& end : ends) {
+        if (end.first == target) return end.second.get();
+    }
+    return -1;
+}
+
+UniqueFd Process::takeEnd(int target) {
+    UniqueFd* fd = slot(target);
+    return fd != nullptr ? std::move(*fd) : UniqueFd();
+}
+
+void Process::closeEnds() { ends.clear(); }
+
+bool Process::ended(bool block) {
+    if (waited) return true;
+    int raw = 0;
+    const pid_t result = waitChild(id, raw, block ? 0 : WNOHANG);
+    if (result == 0) return false;
+    if (result != id) return true;    // not waited: the caller reads errno
+    waited = true;
+    status = raw;
+    return true;
+}
+
+std::optional<int> Process::wait() {
+    if (id < 0) {
+        errno = ECHILD;
+        return std::nullopt;
+    }
+    ended(true);
+    if (!waited) return std::nullopt;
+    return status;
+}
+
+namespace {
+
+// The three pipes of the loop and what passes through them.
+class Pump {
+public:
+    Pump(UniqueFd* in, UniqueFd* out, UniqueFd* err, std::istream& input, std::ostream& output,
+         std::ostream& errorOutput, bool echo)
+        : in(in), out(out), err(err), input(input), output(output), errorOutput(errorOutput), echo(echo) {
+        if (fd(in) >= 0) {
+            // A full pipe must not block the loop: the child may be waiting
+            // for us to read its output first.
+            const int flags = fcntl(in->get(), F_GETFL);
+            if (flags >= 0) fcntl(in->get(), F_SETFL, flags | O_NONBLOCK);
         }
-        env.emplace_back("LC_ALL=C");
-        env.emplace_back("LANG=C");
     }
-    // The pointer lists are built only once the strings no longer move.
-    for (auto& arg : args) argPointers.push_back(&arg[0]);
-    argPointers.push_back(nullptr);
-    for (auto& entry : env) envPointers.push_back(&entry[0]);
-    envPointers.push_back(nullptr);
+
+    void pass() {
+        // Closed descriptors (-1) are skipped by poll; with all of them
+        // closed it still pauses a millisecond, and the loop keeps watching
+        // for the end of the child and for cancellation.
+        struct pollfd fds[3] = {{fd(in), POLLOUT, 0}, {fd(out), POLLIN, 0}, {fd(err), POLLIN, 0}};
+        if (poll(fds, 3, 1) <= 0) return;
+        if (fds[0].revents & (POLLERR | POLLHUP))
+            in->close();
+        else if (fds[0].revents & POLLOUT)
+            feed();
+        if (fds[1].revents != 0) readFrom(*out, output);
+        if (fds[2].revents != 0) readFrom(*err, errorOutput);
+    }
+
+    // What the ended child left in the pipes, and no more: a background
+    // descendant may keep them open, or keep writing, for as long as it likes.
+    void drain() {
+        drain(out, output);
+        drain(err, errorOutput);
+    }
+
+private:
+    static int fd(const UniqueFd* end) { return end != nullptr ? end->get() : -1; }
+
+    void feed() {
+        if (written == chunk.size()) {
+            if (!input.good()) {
+                in->close();
+                return;
+            }
+            chunk.resize(kInputChunk);
+            input.read(&chunk[0], static_cast<std::streamsize>(kInputChunk));
+            chunk.resize(static_cast<size_t>(input.gcount()));
+            written = 0;
+            if (chunk.empty()) {
+                in->close();
+                return;
+            }
+        }
+        const ssize_t n = write(in->get(), chunk.data() + written, chunk.size() - written);
+        if (n > 0) {
+            if (echo) writeQuietly(2, chunk.data() + written, static_cast<size_t>(n));
+            written += static_cast<size_t>(n);
+            return;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        // The child has closed its input or ended: a broken pipe ends the feeding.
+        in->close();
+    }
+
+    void readFrom(UniqueFd& end, std::ostream& stream) {
+        char buffer[kOutputBlock];
+        const ssize_t n = read(end.get(), buffer, sizeof buffer);
+        if (n > 0) {
+            deliver(stream, buffer, static_cast<size_t>(n), echo);
+            return;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        end.close();
+    }
+
+    void drain(UniqueFd* end, std::ostream& stream) {
+        if (fd(end) < 0) return;
+        int available = 0;
+        if (ioctl(end->get(), FIONREAD, &available) != 0) return;
+        char buffer[kOutputBlock];
+        while (available > 0) {
+            const ssize_t n = read(end->get(), buffer, std::min(sizeof buffer, static_cast<size_t>(available)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            deliver(stream, buffer, static_cast<size_t>(n), echo);
+            available -= static_cast<int>(n);
+        }
+    }
+
+    UniqueFd* in;
+    UniqueFd* out;
+    UniqueFd* err;
+    std::istream& input;
+    std::ostream& output;
+    std::ostream& errorOutput;
+    bool echo;
+    std::string chunk;
+    size_t written = 0;
+};
+
+} // namespace
+
+int Process::communicate(std::istream& input, std::ostream& output, std::ostream& errorOutput, bool echo,
+                         bool killOnCancel) {
+    Pump pump(slot(0), slot(1), slot(2), input, output, errorOutput, echo);
+    for (;;) {
+        pump.pass();
+        if (killOnCancel && cancelRequested()) {
+            LogRecord(3, LOG_LINE)
+                << "DEBUG: send SIGTERM to child process because Orventhal Installer was canceled by user.";
+            // The child only, not its process group: a package tool's own
+            // children must not be hit in the middle of a transaction.
+            kill(id, SIGTERM);
+        }
+        if (!ended(false)) continue;
+        if (waited) {
+            pump.drain();
+            return status;
+        }
+        // Someone else reaped it: what became of it is unknown, which must
+        // not read as success.
+        LogRecord(2, LOG_LINE) << "Can't wait for the process " << id << ": " << strerror(errno);
+        return 255 << 8;
+    }
 }
 
-void ExecArgs::exec() const {
-    if (ownEnvironment)
-        execve(path.c_str(), argPointers.data(), envPointers.data());
-    else
-        execv(path.c_str(), argPointers.data());
-}
-
-bool moveDescriptor(int fd, int target) {
-    if (fd == target) {
-        int flags = fcntl(fd, F_GETFD);
-        return flags >= 0 && fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) == 0;
+void leaveCgroups(void (*log)(int level, const std::string& text)) {
+    static const char* const kTaskFiles[] = {
+        "/sys/fs/cgroup/systemd/user/root/tasks",
+        "/sys/fs/cgroup/systemd/system.slice/tasks",
+        "/sys/fs/cgroup/cpu/tasks",
+        "/sys/fs/cgroup/cpuacct/tasks",
+    };
+    struct stat st;
+    if (stat("/sys/fs/cgroup/systemd", &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    log(3, "DEBUG: detaching from current cgroups (systemd, cpu, cpuacct)");
+    for (const char* path : kTaskFiles) {
+        // Never created: a control group that isn't there can't be joined.
+        UniqueFd file(open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+        bool written = file.valid() && write(file.get(), "0\n", 2) == 2;    // 0: the writing process
+        if (file.close() != 0) written = false;
+        if (!written)
+            log(2, std::string("Warning: Failed to attach to cgroup ") + path +
+                       ", installer might be unexpectedly killed later by the system");
     }
-    return dup2(fd, target) == target;
 }
 
 void childLogLine(int level, const std::string& text) {
@@ -73,21 +509,37 @@ void childLogLine(int level, const std::string& text) {
         mutex.unlock();
         return;
     }
-    std::string line = text + "\n";
+    const std::string line = text + "\n";
     (void)!write(2, line.data(), line.size());
 }
 
-pid_t waitChild(pid_t pid, int& status, int options) {
-    for (;;) {
-        pid_t result = waitpid(pid, &status, options);
-        if (result >= 0 || errno != EINTR) return result;
+void startDetached(const Command& command, const std::optional<std::string>& input) {
+    ignoreBrokenPipe();
+    Launch launch(command);
+    // The intermediate process leaves the control groups, so that the
+    // command starts outside them, starts it and ends at once: init adopts
+    // the command. Its exit code is the reason of a failed start.
+    const pid_t intermediate = fork();
+    if (intermediate < 0) throw forkFailure(strerror(errno));
+    if (intermediate == 0) {
+        leaveCgroups(childLogLine);
+        pid_t ignored = -1;
+        _exit(launch.run(ignored));
     }
-}
-
-void closeQuietly(int& fd) {
-    if (fd < 0) return;
-    close(fd);
-    fd = -1;
+    launch.closeChildEnds();
+    std::vector<std::pair<int, UniqueFd>> ends = launch.takeParentEnds();
+    for (auto& end : ends) {
+        if (end.first != 0 || !input) continue;
+        // A command that ends or closes its input early makes this a failed
+        // write (EPIPE), never the end of the installer.
+        writeQuietly(end.second.get(), input->data(), input->size());
+        end.second.close();
+    }
+    ends.clear();
+    int status = 0;
+    if (waitChild(intermediate, status, 0) != intermediate) throw forkFailure(strerror(errno));
+    if (!WIFEXITED(status)) throw forkFailure("the intermediate process ended by a signal");
+    if (WEXITSTATUS(status) != 0) throw startFailure(launch.program(), WEXITSTATUS(status));
 }
 
 } // namespace spawn

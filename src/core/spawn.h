@@ -1,61 +1,151 @@
 #pragma once
 
-// What every way of starting a child process shares: the signal set-up on
-// both sides of the fork, the argument list prepared before it, and the
-// child's few steps before exec.
+// The one way the program starts other programs. A `Command` says what to
+// run: the program and its arguments, what the child's environment changes
+// from the installer's, its working directory and the plan of its
+// descriptors. A `Process` is one started child with the caller's ends of its
+// pipes. Everything is started with posix_spawn: the installer's own
+// environment, working directory and descriptors never change, and a program
+// that can't be executed is an error of the start, not an exit status.
 
+#include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "core/unique_fd.h"
 
 namespace spawn {
 
 // A write to a pipe whose reader has gone must fail with EPIPE, not end the
 // installer: SIGPIPE is ignored from the first command on, unless the
-// process already chose a disposition of its own.
+// process already chose a disposition of its own. Every start calls it.
 void ignoreBrokenPipe();
 
-// In a forked child before exec: SIGPIPE back to its default action and
-// unblocked. An ignored signal stays ignored across exec, and the programs
-// we run expect to end on a broken pipe. Async-signal-safe.
-void restoreChildSignals();
-
-// A program with its argument list (and, with cLocale, the environment with
-// LC_ALL and LANG set to "C"), built before the fork so that the child only
-// redirects descriptors and execs.
-class ExecArgs {
+class Command {
 public:
-    ExecArgs(std::string path, std::vector<std::string> args, bool cLocale);
-    ExecArgs(const ExecArgs&) = delete;
-    ExecArgs& operator=(const ExecArgs&) = delete;
+    // argv[0] is the program. A program without a "/" is looked up on the
+    // installer's PATH.
+    explicit Command(std::vector<std::string> argv);
+    // The program apart from argv[0], which the child sees as its name.
+    Command(std::string program, std::vector<std::string> argv);
+    // "/bin/sh -c LINE", with "sh" as the shell's name.
+    static Command shell(const std::string& line);
 
-    // Returns only when the exec failed (errno tells why).
-    void exec() const;
+    // The child's environment is the installer's as it is at the start, with
+    // these changes; the installer's own stays as it is.
+    Command& setEnv(const std::string& name, const std::string& value);
+    Command& unsetEnv(const std::string& name);
+    // The child starts there; one that can't be entered fails the start.
+    Command& directory(const std::string& path);
+
+    // The plan of descriptors. The child has the installer's 0, 1 and 2
+    // unless the plan says otherwise, and no other descriptor than those the
+    // plan names.
+    // A new pipe: the child reads its descriptor `target` (pipeToChild) or
+    // writes it (pipeFromChild); the caller's end is Process::end(target).
+    Command& pipeToChild(int target);
+    Command& pipeFromChild(int target);
+    // A descriptor of the caller's, which stays open and the caller's.
+    Command& redirect(int target, int fd);
+    // A file opened by the installer at the start with `flags` (O_RDONLY,
+    // O_WRONLY or O_RDWR, O_APPEND ...), given to the child only.
+    Command& openFile(int target, const std::string& path, int flags);
+    // The child starts without this descriptor.
+    Command& close(int target);
+
+    const std::string& program() const { return path; }
+    const std::vector<std::string>& arguments() const { return argv; }
 
 private:
+    friend class Launch;
+    enum class Kind { ToChild, FromChild, Redirect, Open, Close };
+    struct Slot {
+        int target;
+        Kind kind;
+        int fd;             // Redirect
+        std::string path;   // Open
+        int flags;          // Open
+    };
+    Command& plan(Slot slot);
+
     std::string path;
-    std::vector<std::string> args;
-    std::vector<std::string> env;
-    std::vector<char*> argPointers;
-    std::vector<char*> envPointers;
-    bool ownEnvironment;
+    std::vector<std::string> argv;
+    // In order; a later change of a name replaces an earlier one.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    std::string workingDirectory;
+    std::vector<Slot> slots;
 };
 
-// Makes fd the descriptor `target` in a child. dup2 clears close-on-exec on
-// the copy, but does nothing when fd already is the target, so the flag is
-// cleared by hand then. False on failure.
-bool moveDescriptor(int fd, int target);
+class Process {
+public:
+    // No child.
+    Process() = default;
+    // Starts the command. Raises error (4, 1, 0, 2) with err_exec_pipefail
+    // when a pipe can't be made, with err_exec_forkfail when no process can
+    // be made, and (4, 1, 0, 3) with err_exec_execfail, the program and the
+    // system's reason when the program can't be executed (missing, not
+    // executable, a working directory that can't be entered).
+    explicit Process(const Command& command);
+    // Closes the caller's pipe ends; neither waits for the child nor stops
+    // it: the owner does that, with wait().
+    ~Process() = default;
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t pid() const { return id; }
+    // The caller's end of the pipe planned for the child's `target`; -1 when
+    // there is none or it was closed or taken.
+    int end(int target) const;
+    UniqueFd takeEnd(int target);
+    void closeEnds();
+
+    // Blocks until the child has ended; its raw wait status. Only the first
+    // call waits. Empty when the child can't be waited for (someone else
+    // reaped it; errno tells).
+    std::optional<int> wait();
+
+    // Feeds `input` to the child's descriptor 0 and drains its 1 and 2 into
+    // `output` and `errorOutput` (pipes the plan must have made) until the
+    // child has ended; its raw wait status. With echo the input goes to the
+    // installer's standard error too and the output into the log as raw
+    // records. With killOnCancel a claimed cancellation sends the child, and
+    // only the child, one SIGTERM; the loop then waits for its end. What
+    // the child wrote before it ended is delivered; descendants that keep
+    // the pipes open don't delay the return.
+    int communicate(std::istream& input, std::ostream& output, std::ostream& errorOutput, bool echo,
+                    bool killOnCancel);
+
+private:
+    UniqueFd* slot(int target);
+    bool ended(bool block);
+
+    pid_t id = -1;
+    bool waited = false;
+    int status = 0;
+    std::vector<std::pair<int, UniqueFd>> ends;
+};
+
+// Starts the command so that it outlives the installer: the service
+// manager's control groups are left first (a forked intermediate process
+// leaves them and starts the command), and init adopts the command. A pipe
+// to the child's descriptor 0 in the plan receives `input`, then is closed.
+// Returns once the command has started; its failures to start raise as with
+// Process.
+void startDetached(const Command& command, const std::optional<std::string>& input = std::nullopt);
+
+// Moves the calling process out of the service manager's control groups
+// (version 1 layout under "/sys/fs/cgroup"), logging through `log`.
+void leaveCgroups(void (*log)(int level, const std::string& text));
 
 // A log line written from a forked child. The log's lock may have been held
 // by another thread of the parent at the fork, and would never be released
 // in the child: the text then goes straight to standard error.
 void childLogLine(int level, const std::string& text);
-
-// waitpid, repeated when interrupted by a signal.
-pid_t waitChild(pid_t pid, int& status, int options);
-
-// Closes a descriptor that is open (>= 0) and marks it -1; failures ignored.
-void closeQuietly(int& fd);
 
 } // namespace spawn

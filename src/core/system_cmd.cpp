@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -26,37 +27,32 @@ std::string describe(const void* object) {
     return out.str();
 }
 
-void closeEnd(int& fd, const void* owner, const char* which) {
-    if (fd < 0) return;
-    const int number = fd;
-    fd = -1;
-    if (close(number) == 0) return;
+void closeEnd(UniqueFd& fd, const void* owner, const char* which) {
+    if (!fd.valid()) return;
+    const int number = fd.get();
+    const int reason = fd.close();
+    if (reason == 0) return;
     throw error(4, 2, 1, 1) << "Pipe: " << describe(owner) << " Can't close " << which << " fd " << number << ":"
-                            << strerror(errno);
+                            << strerror(reason);
 }
 
 } // namespace
 
-Pipe::Pipe() : outFd(-1), inFd(-1) {
+Pipe::Pipe() {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw error(4, 2, 1, 1) << "Pipe: Can't create pipe: " << strerror(errno);
-    outFd = ends[0];
-    inFd = ends[1];
-}
-
-Pipe::~Pipe() {
-    spawn::closeQuietly(outFd);
-    spawn::closeQuietly(inFd);
+    outFd = UniqueFd(ends[0]);
+    inFd = UniqueFd(ends[1]);
 }
 
 int Pipe::in() const {
-    if (inFd < 0) throw error(3, 2, 1, 3) << "Pipe: in() end is already closed";
-    return inFd;
+    if (!inFd.valid()) throw error(3, 2, 1, 3) << "Pipe: in() end is already closed";
+    return inFd.get();
 }
 
 int Pipe::out() const {
-    if (outFd < 0) throw error(3, 2, 1, 3) << "Pipe: out() end is already closed";
-    return outFd;
+    if (!outFd.valid()) throw error(3, 2, 1, 3) << "Pipe: out() end is already closed";
+    return outFd.get();
 }
 
 void Pipe::closeIn() { closeEnd(inFd, this, "in"); }
@@ -64,15 +60,13 @@ void Pipe::closeIn() { closeEnd(inFd, this, "in"); }
 void Pipe::closeOut() { closeEnd(outFd, this, "out"); }
 
 int Pipe::releaseIn() {
-    int fd = in();
-    inFd = -1;
-    return fd;
+    in();
+    return inFd.release();
 }
 
 int Pipe::releaseOut() {
-    int fd = out();
-    outFd = -1;
-    return fd;
+    out();
+    return outFd.release();
 }
 
 void SystemCmd::StderrLogger::operator()() const {
@@ -89,44 +83,35 @@ void SystemCmd::StderrLogger::operator()() const {
 }
 
 SystemCmd::SystemCmd(const std::string& command_, open_mode_t mode, bool check_)
-    : command(command_), handle(nullptr), check(check_), pid(0), status(0), waited(false),
+    : command(command_), handle(nullptr), check(check_), status(0), waited(false),
       uncaughtAtStart(std::uncaught_exceptions()) {
     LogRecord(2, LOG_LINE) << "wendrix: read output of " << command;
-    spawn::ignoreBrokenPipe();
-    const spawn::ExecArgs shell("/bin/sh", {"sh", "-c", command}, true);
     const bool reading = mode == OPEN_READ;
-    // The child's end of the command pipe and the end the parent keeps.
-    const int childEnd = reading ? commandPipe.in() : commandPipe.out();
-    const int childTarget = reading ? 1 : 0;
-    const int childErrorEnd = errorPipe.in();
-
-    pid = fork();
-    if (pid < 0) throw error(4, 2, 1, 1) << Messages::get("err_exec_forkfail");
-    if (pid == 0) {
-        // Everything else is close-on-exec.
-        spawn::restoreChildSignals();
-        if (!spawn::moveDescriptor(childErrorEnd, 2) || !spawn::moveDescriptor(childEnd, childTarget)) {
-            spawn::childLogLine(1, std::string("ERROR (child): ") + strerror(errno));
-            _exit(127);
-        }
-        shell.exec();
-        spawn::childLogLine(1, Messages::get("err_exec_systemfail") + " (" + strerror(errno) + ").");
-        _exit(127);
-    }
-
-    errorPipe.closeIn();
-    if (reading) {
-        commandPipe.closeIn();
-        handle = fdopen(commandPipe.out(), "r");
-        if (handle != nullptr) commandPipe.releaseOut();
-    } else {
-        commandPipe.closeOut();
-        handle = fdopen(commandPipe.in(), "w");
-        if (handle != nullptr) commandPipe.releaseIn();
-    }
-    if (handle == nullptr) throw error(4, 2, 1, 1) << "SystemCmd: Can't create FILE from FD: " << strerror(errno);
+    // The other standard stream stays the installer's.
+    spawn::Command shell = spawn::Command::shell(command);
+    shell.setEnv("LC_ALL", "C").setEnv("LANG", "C").pipeFromChild(2);
+    if (reading)
+        shell.pipeFromChild(1);
+    else
+        shell.pipeToChild(0);
     try {
-        logger = std::make_unique<StderrLogger>(errorPipe.out());
+        process = spawn::Process(shell);
+    } catch (error& failure) {
+        // A command that can't start is a failure of this command's kind.
+        failure.errorClass = 4;
+        failure.retry = 2;
+        failure.systemState = 1;
+        failure.support = 1;
+        throw;
+    }
+
+    errorEnd = process.takeEnd(2);
+    UniqueFd commandEnd = process.takeEnd(reading ? 1 : 0);
+    handle = fdopen(commandEnd.get(), reading ? "r" : "w");
+    if (handle == nullptr) throw error(4, 2, 1, 1) << "SystemCmd: Can't create FILE from FD: " << strerror(errno);
+    commandEnd.release();
+    try {
+        logger = std::make_unique<StderrLogger>(errorEnd.get());
         thread = std::make_unique<boost::thread>(*logger);
     } catch (...) {
         fclose(handle);
@@ -138,9 +123,12 @@ SystemCmd::SystemCmd(const std::string& command_, open_mode_t mode, bool check_)
 void SystemCmd::reap() {
     if (waited) return;
     waited = true;
-    if (spawn::waitChild(pid, status, 0) == pid) return;
+    if (const std::optional<int> ended = process.wait()) {
+        status = *ended;
+        return;
+    }
     // Nothing tells how it ended: count it as a failure, never as success.
-    LogRecord(2, LOG_LINE) << "SystemCmd: can't wait for the process " << pid << ": " << strerror(errno);
+    LogRecord(2, LOG_LINE) << "SystemCmd: can't wait for the process " << process.pid() << ": " << strerror(errno);
     status = 127 << 8;
 }
 
@@ -164,8 +152,7 @@ SystemCmd::~SystemCmd() noexcept(false) {
     if (!failed) LogRecord(3, LOG_LINE) << "SystemCmd::~SystemCmd() out";
     thread.reset();
     logger.reset();
-    // The pipes close their remaining ends as members; the handle's end is
-    // already closed and no longer theirs.
+    errorEnd.close();
     if (failed && std::uncaught_exceptions() <= uncaughtAtStart)
         throw error(4, 2, 2, 2) << "wendrix: Error in execution of " << commandName(command);
 }

@@ -6,6 +6,9 @@
 
 #include <sys/types.h>
 
+#include "core/spawn.h"
+#include "core/unique_fd.h"
+
 namespace boost {
 class thread;
 }
@@ -15,9 +18,6 @@ class thread;
 class Pipe {
 public:
     Pipe();
-    ~Pipe();
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
 
     int in() const;     // the write end
     int out() const;    // the read end
@@ -28,8 +28,8 @@ public:
     int releaseOut();
 
 private:
-    int outFd;
-    int inFd;
+    UniqueFd outFd;
+    UniqueFd inFd;
 };
 
 // A shell command line run through "/bin/sh -c" with LC_ALL=C and LANG=C.
@@ -68,11 +68,10 @@ private:
     std::string command;
     FILE* handle;
     bool check;
-    pid_t pid;
     int status;
     bool waited;
-    Pipe commandPipe;
-    Pipe errorPipe;
+    spawn::Process process;
+    UniqueFd errorEnd;      // the copier reads it; closed after the copier has ended
     std::unique_ptr<StderrLogger> logger;
     std::unique_ptr<boost::thread> thread;
     int uncaughtAtStart;

@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -90,46 +89,25 @@ void logStartBanner(int argc, char** argv) {
     exitWithError();
 }
 
-// Starts the program with `arguments` detached from us: standard streams on
-// /dev/null, a double fork so that init adopts it, out of the service
-// manager's control groups. No shell sees the arguments.
-void startDetachedCopy(const std::vector<std::string>& arguments) {
-    LogRecord(2, LOG_LINE) << "Execute command " << maskedCommandLine(arguments);
-    // Our own binary, whatever path or PATH lookup started us.
-    const spawn::ExecArgs program("/proc/self/exe", arguments, false);
-    const std::string forkFailed = Messages::get("err_exec_forkfail");
-    std::cout.flush();
-    const pid_t intermediate = fork();
-    if (intermediate < 0) {
-        LogRecord(1, LOG_LINE) << forkFailed << " (" << strerror(errno) << ").";
-        throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
-    }
-    if (intermediate == 0) {
-        spawn::restoreChildSignals();
-        const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (devNull < 0 || !spawn::moveDescriptor(devNull, 0) || !spawn::moveDescriptor(devNull, 1) ||
-            !spawn::moveDescriptor(devNull, 2))
-            _exit(127);
-        const pid_t grandchild = fork();
-        if (grandchild != 0) _exit(grandchild < 0 ? 127 : 0);
-        detachFromCgroups();
-        program.exec();
-        _exit(127);
-    }
-    int status = 0;
-    spawn::waitChild(intermediate, status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
-}
-
+// Starts the web-interface copy of the program detached from us: standard
+// streams on /dev/null, adopted by init, out of the service manager's control
+// groups, with the one-time secret in its environment only. No shell sees the
+// arguments.
 void runServiceMode() {
     if (Lock::test(Lock::SLOT_INSTALLER) != 0) {
         StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_busy")).put(std::cout);
         return;
     }
-    makeWebSecret();
-    startDetachedCopy(webInterfaceArguments(Options::argc, Options::argv));
+    const std::string secret = createWebSecret();
+    const std::vector<std::string> arguments = webInterfaceArguments(Options::argc, Options::argv);
+    LogRecord(2, LOG_LINE) << "Execute command " << maskedCommandLine(arguments);
+    // Our own binary, whatever path or PATH lookup started us.
+    spawn::Command copy("/proc/self/exe", arguments);
+    copy.setEnv("WEB_SECRET", secret);
+    for (int target : {0, 1, 2}) copy.openFile(target, "/dev/null", O_RDWR);
+    std::cout.flush();
+    spawn::startDetached(copy);
     sleepSeconds(1);
-    const std::string secret = getEnv("WEB_SECRET");
     if (Reporter::xmlOutput) {
         TiXmlElement data("data");
         data.SetAttribute("secret", secret);

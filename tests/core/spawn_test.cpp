@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/child_process.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "core/system_cmd.h"
+#include "core/unique_fd.h"
+#include "messages/messages.h"
+#include "support/error_text.h"
+#include "support/processes.h"
+#include "support/test_support.h"
+
+namespace {
+
+using wxtest::failureOf;
+
+// Everything the child writes on descriptors 1 and 2, and its exit code.
+struct Output {
+    std::string text;
+    int code;
+};
+
+Output outputOf(spawn::Command command) {
+    std::istringstream none;
+    std::ostringstream out, err;
+    spawn::Process child(command.pipeFromChild(1).pipeFromChild(2));
+    const int status = child.communicate(none, out, err, false, false);
+    return {out.str() + err.str(), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::string execFailure(const std::string& program, int reason) {
+    return "4,1,0,3|" + Messages::get("err_exec_execfail") + " (" + program + ": " + strerror(reason) + ").\n";
+}
+
+class SpawnTest : public testing::Test {
+protected:
+    void SetUp() override { Log::resetForTests(); }
+    void TearDown() override { Log::resetForTests(); }
+
+    wxtest::TempDir dir;
+};
+
+TEST_F(SpawnTest, ProgramThatCantBeExecutedIsAnErrorNamingIt) {
+    wxtest::FakeCgroupTree cgroups(wxtest::fullCgroupTree());
+    const std::string script = dir / "not-executable";
+    wxtest::writeFile(script, "#!/bin/sh\nexit 0\n", 0644);
+    struct Row {
+        const char* name;
+        spawn::Command command;
+        std::string raised;
+    };
+    const Row rows[] = {
+        {"missing path", spawn::Command({"/no/such/program", "--flag"}), execFailure("/no/such/program", ENOENT)},
+        {"missing on PATH", spawn::Command({"no-such-program-wx"}), execFailure("no-such-program-wx", ENOENT)},
+        {"not executable", spawn::Command({script}), execFailure(script, EACCES)},
+        {"directory that can't be entered", spawn::Command({"/bin/true"}).directory(dir / "missing"),
+         execFailure("/bin/true", ENOENT)},
+    };
+    using Start = std::function<void(const spawn::Command&)>;
+    const std::pair<const char*, Start> starters[] = {
+        {"Process", [](const spawn::Command& command) { spawn::Process{command}.wait(); }},
+        {"startDetached", [](const spawn::Command& command) { spawn::startDetached(command); }},
+    };
+    for (const auto& starter : starters) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(starter.first) + ": " + row.name);
+            EXPECT_EQ(failureOf([&] { starter.second(row.command); }), row.raised);
+        }
+    }
+}
+
+TEST_F(SpawnTest, ShellCommandsStillGiveTheShellsStatus) {
+    // The shell starts; what it can't find is its exit status 127, as before.
+    EXPECT_EQ(outputOf(spawn::Command::shell("no-such-program-wx 2>/dev/null")).code, 127);
+    EXPECT_EQ(outputOf(spawn::Command::shell("exit 255")).code, 255);
+}
+
+TEST_F(SpawnTest, ChildEnvironmentChangesLeaveTheInstallersAlone) {
+    setenv("WX_KEPT", "installer", 1);
+    setenv("WX_CHANGED", "installer", 1);
+    setenv("WX_DROPPED", "installer", 1);
+    unsetenv("WX_ADDED");
+    const char* const show = "echo \"${WX_KEPT-unset} ${WX_CHANGED-unset} ${WX_DROPPED-unset} ${WX_ADDED-unset}\"";
+    const std::pair<spawn::Command, std::string> rows[] = {
+        {spawn::Command::shell(show), "installer installer installer unset\n"},
+        {spawn::Command::shell(show)
+             .setEnv("WX_CHANGED", "child")
+             .unsetEnv("WX_DROPPED")
+             .setEnv("WX_ADDED", "first")
+             .setEnv("WX_ADDED", "child"),
+         "installer child unset child\n"},
+        {spawn::Command::shell(show).setEnv("WX_DROPPED", "child").unsetEnv("WX_DROPPED"),
+         "installer installer unset unset\n"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(outputOf(row.first).text, row.second);
+    EXPECT_STREQ(getenv("WX_CHANGED"), "installer");
+    EXPECT_STREQ(getenv("WX_DROPPED"), "installer");
+    EXPECT_EQ(getenv("WX_ADDED"), nullptr);
+    unsetenv("WX_KEPT");
+    unsetenv("WX_CHANGED");
+    unsetenv("WX_DROPPED");
+}
+
+// The descriptors the shell running the line has, one number a line: tested
+// one by one, as listing the folder would open one more, and printed at the
+// end, as the shell keeps a copy of a redirected descriptor while it lasts.
+const char* const kListDescriptors =
+    "n=0; l=; while [ $n -lt 64 ]; do [ -e /proc/$$/fd/$n ] && l=\"$l$n \"; n=$((n+1)); done; echo $l";
+
+TEST_F(SpawnTest, OnlyPlannedDescriptorsReachTheChild) {
+    // Descriptors the installer leaked without close-on-exec: none may reach a child.
+    UniqueFd leakedFile(open("/dev/null", O_RDONLY));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    UniqueFd leakedRead(ends[0]), leakedWrite(ends[1]);
+    ASSERT_LT(leakedWrite.get(), 64);
+
+    EXPECT_EQ(outputOf(spawn::Command::shell(kListDescriptors)).text, "0 1 2\n");
+    // A planned descriptor above the standard three, and the ones below it closed.
+    UniqueFd planned(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    EXPECT_EQ(outputOf(spawn::Command::shell(kListDescriptors).redirect(9, planned.get())).text, "0 1 2 9\n");
+    EXPECT_EQ(outputOf(spawn::Command::shell(kListDescriptors).close(0).openFile(5, "/dev/null", O_RDONLY)).text,
+              "1 2 5\n");
+
+    // The same through every way of running a shell line.
+    const std::string list = std::string(kListDescriptors) + " > '" + (dir / "fds.tmp") + "'; mv '" +
+                             (dir / "fds.tmp") + "' '" + (dir / "fds") + "'";
+    wxtest::FakeCgroupTree cgroups(wxtest::fullCgroupTree());
+    using Run = std::function<void()>;
+    const std::pair<const char*, Run> starters[] = {
+        {"SystemCmd", [&] { SystemCmd(list, SystemCmd::OPEN_READ, true); }},
+        {"executeCommand", [&] { executeCommand(list, false, true); }},
+        {"getCommandOutput", [&] { getCommandOutput(list, ""); }},
+        {"executeDetached", [&] { executeDetached(list, std::string("input")); }},
+    };
+    for (const auto& starter : starters) {
+        SCOPED_TRACE(starter.first);
+        unlink((dir / "fds").c_str());
+        starter.second();
+        ASSERT_TRUE(wxtest::waitForFile(dir / "fds"));
+        EXPECT_EQ(wxtest::readFile(dir / "fds"), "0 1 2\n");
+    }
+}
+
+TEST_F(SpawnTest, EachDescriptorLandsWhereThePlanPutsIt) {
+    // With the installer's standard input closed the first pipe lands on 0.
+    EXPECT_EQ(wxtest::inChild([] {
+        close(0);
+        return outputOf(spawn::Command::shell("echo on-one; echo on-two >&2; cat").pipeToChild(0)).text;
+    }),
+              "on-one\non-two\n");
+    // The child's 1 is the installer's 2 while its own 2 becomes a pipe: the
+    // installer's 2 must be taken before the pipe replaces it.
+    const std::string file = dir / "installer-stderr";
+    EXPECT_EQ(wxtest::inChild([&file] {
+        UniqueFd target(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        dup2(target.get(), 2);
+        std::istringstream none;
+        std::ostringstream out, err;
+        spawn::Process child(spawn::Command::shell("echo to-one; echo to-two >&2").pipeFromChild(2).redirect(1, 2));
+        child.communicate(none, out, err, false, false);
+        return err.str();
+    }),
+              "to-two\n");
+    EXPECT_EQ(wxtest::readFile(file), "to-one\n");
+}
+
+TEST_F(SpawnTest, CommunicateFeedsAndDrainsAProgramRunWithoutShell) {
+    std::string big;
+    for (int i = 0; i < 40000; ++i) big += "line " + std::to_string(i) + "\n";
+    std::istringstream in(big);
+    std::ostringstream out, err;
+    spawn::Process child(
+        spawn::Command({"cat", "-", "missing-file"}).directory(dir.path()).pipeToChild(0).pipeFromChild(1).pipeFromChild(2));
+    const int status = child.communicate(in, out, err, false, true);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(out.str() == big) << out.str().size() << " of " << big.size() << " bytes";
+    EXPECT_EQ(err.str(), "cat: missing-file: No such file or directory\n");
+    EXPECT_EQ(child.wait(), status) << "waited once, the same answer after";
+}
+
+} // namespace
