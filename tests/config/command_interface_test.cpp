@@ -4,6 +4,7 @@
 
 #include "config/command_values.h"
 #include "config/config_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -141,14 +142,7 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         resetProcessFlagsForTests();
-        try {
-            auto options = build(c.args);
-            c.check(*options);
-        } catch (const error& e) {
-            ADD_FAILURE() << e.getMessages();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");
     }
 }
 
@@ -229,13 +223,7 @@ TEST_F(CommandInterfaceTest, ParserErrors) {
     EXPECT_EQ(parserError({"install", "--without", "a"}), text("err_opt_requires", "without", "preset"));
     EXPECT_EQ(parserError({"list", "--presets", "--components"}), text("err_opt_conflict", "presets", "components"));
     EXPECT_EQ(parserError({"list", "--presets", "--options"}), text("err_opt_conflict", "presets", "options"));
-    try {
-        build({"list", "--presets", "--options"});
-    } catch (const boost::program_options::error&) {
-        SUCCEED();
-    } catch (...) {
-        ADD_FAILURE() << "not the option parser's error type";
-    }
+    EXPECT_THROW(build({"list", "--presets", "--options"}), boost::program_options::error);
 }
 
 TEST_F(CommandInterfaceTest, CommandWordOnlyWhenTheFirstArgumentIsNoOption) {

@@ -2,6 +2,7 @@
 
 #include "config/config_fixture.h"
 #include "core/util.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -221,12 +222,7 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         resetProcessFlagsForTests();
-        try {
-            auto options = build(c.args);
-            c.check(*options);
-        } catch (const error& e) {
-            ADD_FAILURE() << e.getMessages();
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");
     }
 }
 
@@ -336,10 +332,7 @@ TEST_F(LegacyOptionsTest, CommandLineOverridesTheFiles) {
 }
 
 TEST_F(LegacyOptionsTest, ParsingLeavesTheArgumentVectorAlone) {
-    try {
-        build({"--debug", "stray", "--truncate-log"});
-    } catch (const error&) {
-    }
+    wxtest::failureOf([&] { build({"--debug", "stray", "--truncate-log"}); });
     EXPECT_STREQ(pointers[1], "--debug");
     EXPECT_STREQ(pointers[2], "stray");
     EXPECT_STREQ(pointers[3], "--truncate-log");

@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "core/hostname.h"
 #include "core/log.h"
+#include "support/error_text.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
 
@@ -142,12 +143,7 @@ TEST(HostnameCheck, AddressToStringRefusesUnknownFamilies) {
     EXPECT_EQ(addressToString(info), "192.168.1.5");
 
     info.ai_family = AF_UNIX;
-    try {
-        addressToString(info);
-        FAIL() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(codesAndText(e), "0000 Unknown protocol family 1\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { addressToString(info); }), "0,0,0,0|Unknown protocol family 1\n");
 }
 
 struct NameCase {
