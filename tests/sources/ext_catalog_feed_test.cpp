@@ -10,16 +10,11 @@
 #include "sources/transfer/ext_catalog_feed.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/nginx.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
 
 namespace {
-
-const int kHttpPort = 18090;
-const int kHttpsPort = 18443;      // certificate for 127.0.0.1
-const int kOtherHostPort = 18444;  // certificate for another host name
-
-const std::string kHttp = "http://127.0.0.1:" + std::to_string(kHttpPort);
 
 // A feed of three items: the second lacks its download URL.
 const char kFeed[] = R"([
@@ -48,75 +43,77 @@ std::string tableText(const ExtCatalog::FeedTable& table) {
     return out;
 }
 
-std::string sh(const std::vector<std::string>& argv) {
-    const wxtest::RunResult r = wxtest::run(argv);
-    if (r.status != 0) throw std::runtime_error(argv[0] + " failed: " + r.err);
-    return r.out;
-}
-
 // A self-signed certificate and key for `san` (such as "IP:127.0.0.1").
 void makeCertificate(const std::string& dir, const std::string& name, const std::string& san) {
-    sh({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "2", "-subj", "/CN=wxtest",
-        "-addext", "subjectAltName=" + san, "-keyout", dir + "/" + name + ".key", "-out", dir + "/" + name + ".pem"});
+    const wxtest::RunResult r =
+        wxtest::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "2", "-subj",
+                     "/CN=wxtest", "-addext", "subjectAltName=" + san, "-keyout", dir + "/" + name + ".key", "-out",
+                     dir + "/" + name + ".pem"});
+    if (r.status != 0) throw std::runtime_error("openssl: " + r.err);
 }
 
-// nginx on 127.0.0.1 in the private host: plain HTTP on kHttpPort and HTTPS
-// on the two TLS ports, serving `www`, with a redirect and a redirect loop.
-// The access log holds one request URI per line. Stopped at scope end.
-class FeedServer {
+// The feed's files served by nginx on 127.0.0.1 over HTTP (with a redirect
+// and a redirect loop), and over HTTPS with a certificate for 127.0.0.1
+// (`local`) and one for another host name (`other`).
+class FeedServers {
 public:
-    explicit FeedServer(const std::string& dir) : dir(dir) {
-        sh({"mkdir", "-p", dir + "/www", dir + "/tmp"});
-        makeCertificate(dir, "local", "IP:127.0.0.1");
-        makeCertificate(dir, "other", "DNS:other.test");
-        std::ofstream conf(dir + "/nginx.conf");
-        conf << "daemon on; master_process off; pid " << dir << "/nginx.pid; error_log " << dir << "/error.log;\n"
-             << "events {}\nhttp {\n"
-             << "  log_format uri '$request_uri'; access_log " << dir << "/access.log uri;\n"
-             << "  client_body_temp_path " << dir << "/tmp; proxy_temp_path " << dir << "/tmp;\n"
-             << "  fastcgi_temp_path " << dir << "/tmp; uwsgi_temp_path " << dir << "/tmp; scgi_temp_path " << dir
-             << "/tmp;\n"
-             << "  types { application/json json; text/html html; }\n"
-             << "  root " << dir << "/www;\n"
-             << "  server { listen 127.0.0.1:" << kHttpPort << ";\n"
-             << "    location = /loop { return 302 /loop; }\n"
-             << "    location = /moved { return 302 /feed.json; } }\n"
-             << "  server { listen 127.0.0.1:" << kHttpsPort << " ssl; ssl_certificate " << dir
-             << "/local.pem; ssl_certificate_key " << dir << "/local.key; }\n"
-             << "  server { listen 127.0.0.1:" << kOtherHostPort << " ssl; ssl_certificate " << dir
-             << "/other.pem; ssl_certificate_key " << dir << "/other.key; }\n"
-             << "}\n";
-        conf.close();
-        sh({"nginx", "-c", dir + "/nginx.conf", "-p", dir + "/"});
+    FeedServers() {
+        wxtest::run({"mkdir", "-p", files / "www"});
+        for (const char* name : {"local", "other"})
+            for (const char* suffix : {".pem", ".key"})
+                wxtest::writeFile(files / (std::string(name) + suffix),
+                                  wxtest::readFile(certificates() / (std::string(name) + suffix)), 0600);
+        http.reset(new wxtest::Nginx(wxtest::NginxOptions{
+            files / "www", "", "location = /loop { return 302 /loop; } location = /moved { return 302 /feed.json; }",
+            "", false}));
+        local.reset(new wxtest::Nginx(tls("local")));
+        other.reset(new wxtest::Nginx(tls("other")));
     }
-    ~FeedServer() {
-        std::ifstream pidFile(dir + "/nginx.pid");
-        pid_t pid = 0;
-        if (pidFile >> pid && pid > 0) kill(pid, SIGKILL);
-    }
-    FeedServer(const FeedServer&) = delete;
-    FeedServer& operator=(const FeedServer&) = delete;
 
-    void serve(const std::string& name, const std::string& content) { wxtest::writeFile(dir + "/www/" + name, content); }
-    std::string requests() const { return wxtest::readFile(dir + "/access.log"); }
-    // Makes libcurl's CA bundle hold only the given certificates (private mount).
-    void trust(const std::vector<std::string>& names) const {
+    void serve(const std::string& name, const std::string& content) { wxtest::writeFile(files / ("www/" + name), content); }
+    // Makes libcurl's CA bundle hold only these certificates (private mount).
+    void trust(const std::vector<std::string>& names) {
         std::string bundle;
-        for (const std::string& name : names) bundle += wxtest::readFile(dir + "/" + name + ".pem");
-        wxtest::writeFile(dir + "/bundle.pem", bundle);
-        if (mount((dir + "/bundle.pem").c_str(), "/etc/ssl/certs/ca-certificates.crt", nullptr, MS_BIND, nullptr) != 0)
+        for (const std::string& name : names) bundle += wxtest::readFile(files / (name + ".pem"));
+        wxtest::writeFile(files / "bundle.pem", bundle);
+        if (mount((files / "bundle.pem").c_str(), "/etc/ssl/certs/ca-certificates.crt", nullptr, MS_BIND, nullptr) != 0)
             throw std::runtime_error("cannot bind the CA bundle");
     }
+    // The request targets the HTTP server got, in order.
+    std::string requests(size_t atLeast) const {
+        std::string out;
+        for (const wxtest::NginxRequest& r : http->requests(atLeast)) out += r.request + "\n";
+        return out;
+    }
+
+    wxtest::TempDir files;
+    std::unique_ptr<wxtest::Nginx> http, local, other;
 
 private:
-    std::string dir;
+    // Made once per test program: key generation takes a while.
+    static const wxtest::TempDir& certificates() {
+        static const wxtest::TempDir dir;
+        static const bool made = [] {
+            makeCertificate(dir.path(), "local", "IP:127.0.0.1");
+            makeCertificate(dir.path(), "other", "DNS:other.test");
+            return true;
+        }();
+        (void)made;
+        return dir;
+    }
+
+    wxtest::NginxOptions tls(const std::string& name) {
+        return wxtest::NginxOptions{files / "www", "",
+                                    "ssl_certificate " + files / (name + ".pem") + "; ssl_certificate_key " +
+                                        files / (name + ".key") + ";",
+                                    "ssl", false};
+    }
 };
 
-std::string withServer(const std::function<std::string(FeedServer&)>& body) {
-    wxtest::TempDir dir;
+std::string withServers(const std::function<std::string(FeedServers&)>& body) {
     return wxtest::inPrivateHost({}, [&] {
-        FeedServer server(dir.path());
-        return body(server);
+        FeedServers servers;
+        return body(servers);
     });
 }
 
@@ -180,88 +177,89 @@ TEST(ExtCatalogFeedTest, EmptyArgumentsAreInternalErrors) {
         EXPECT_NE(failure.find(where + std::to_string(line) + ".\n"), std::string::npos) << failure;
     };
     expectLine(wxtest::failureOf([] { ExtCatalog::createFeedDownloader(""); }), 14);
-    auto downloader = ExtCatalog::createFeedDownloader(kHttp + "/feed.json");
+    auto downloader = ExtCatalog::createFeedDownloader("http://127.0.0.1:1/feed.json");
     expectLine(wxtest::failureOf([&] { downloader->download("", ""); }), 19);
     expectLine(wxtest::failureOf([&] { downloader->download("unix", ""); }), 20);
 }
 
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 TEST(ExtCatalogFeedTest, DownloadsTheFeedWithItsQuery) {
-    const std::string result = withServer([](FeedServer& server) {
-        server.serve("feed.json", kFeed);
+    const std::string result = withServers([](FeedServers& servers) {
+        servers.serve("feed.json", kFeed);
+        const std::string base = servers.http->url();
         wxtest::LogCapture log;
-        std::string out;
-        const auto table =
-            ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(kHttp + "/feed.json"), "unix", "18.0.1");
-        out += tableText(table) + "\n";
+        std::string out =
+            tableText(ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + "/feed.json"), "unix", "18.0.1"));
         // A base URL that has a query already gets a second '?'.
-        ExtCatalog::createFeedDownloader(kHttp + "/feed.json?channel=beta")->download("unix", "a&b");
+        ExtCatalog::createFeedDownloader(base + "/feed.json?channel=beta")->download("unix", "a&b");
         // Redirects are followed.
-        out += std::to_string(ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(kHttp + "/moved"), "p", "v").size());
-        out += "\n" + server.requests();
-        out += log.contains("Debug: download extension catalog feed: " + kHttp +
-                            "/feed.json?platform=unix&version=18.0.1&wx-compatible")
-                   ? "logged"
-                   : "not logged";
+        out += "\n" + std::to_string(ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + "/moved"), "p", "v").size());
+        out += "\n" + servers.requests(4);
+        for (const std::string& line : log.lines())
+            if (line.rfind("Debug: ", 0) == 0) out += replaced(line, base, "BASE") + "\n";
         return out;
     });
     EXPECT_EQ(result,
               "42=Blog,1.2,3,http://x/blog.zip;7=Wiki,0.9,2,http://x/wiki.zip;\n"
               "2\n"
-              "/feed.json?platform=unix&version=18.0.1&wx-compatible\n"
-              "/feed.json?channel=beta?platform=unix&version=a&b&wx-compatible\n"
-              "/moved?platform=p&version=v&wx-compatible\n"
-              "/feed.json\n"
-              "logged");
+              "GET /feed.json?platform=unix&version=18.0.1&wx-compatible HTTP/1.1\n"
+              "GET /feed.json?channel=beta?platform=unix&version=a&b&wx-compatible HTTP/1.1\n"
+              "GET /moved?platform=p&version=v&wx-compatible HTTP/1.1\n"
+              "GET /feed.json HTTP/1.1\n"
+              "Debug: download extension catalog feed: BASE/feed.json?platform=unix&version=18.0.1&wx-compatible\n"
+              "Debug: download extension catalog feed: BASE/feed.json?channel=beta?platform=unix&version=a&b&wx-compatible\n"
+              "Debug: download extension catalog feed: BASE/moved?platform=p&version=v&wx-compatible\n");
 }
 
+// The server's certificate and host name are checked: only a certificate
+// the system trusts, issued for the host asked for, passes.
 TEST(ExtCatalogFeedTest, TransferFailures) {
-    const std::string result = withServer([](FeedServer& server) {
-        server.serve("feed.json", kFeed);
-        server.trust({"local", "other"});
-        auto load = [](const std::string& url) {
-            return wxtest::failureOf([&] { ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(url), "unix", "1"); });
-        };
+    struct Row {
+        const char* name;
+        std::vector<std::string> trusted;
+        std::string server;     // http, loop, local, other, refused, missing
+        std::string failure;    // with BASE for the server's URL, up to libcurl's details
+    };
+    const std::string query = "?platform=unix&version=1&wx-compatible";
+    const std::string failed = "4,1,1,2|Failed to download extension catalog feed by URL BASE";
+    const Row rows[] = {
+        {"a 404 page is read as the feed", {}, "missing", "4,1,1,2|Failed to parse Extensions Catalog feed: "},
+        {"nobody listens", {}, "refused", failed + "/feed.json" + query + ":\nFailed to connect to 127.0.0.1 port 1"},
+        {"redirect loop", {}, "loop", failed + "/loop" + query + ":\nMaximum (30) redirects followed\n"},
+        {"trusted certificate for the address", {"local", "other"}, "local", "none"},
+        {"untrusted certificate", {"other"}, "local",
+         failed + "/feed.json" + query + ":\nSSL certificate problem: self-signed certificate\n"},
+        {"trusted certificate for another host", {"local", "other"}, "other",
+         failed + "/feed.json" + query +
+             ":\nSSL: no alternative certificate subject name matches target host name '127.0.0.1'\n"},
+    };
+    const std::string mismatches = withServers([&](FeedServers& servers) {
+        servers.serve("feed.json", kFeed);
         std::string out;
-        // A 404 page is read as the feed.
-        const std::string notFound = load(kHttp + "/missing.json");
-        out += notFound.substr(0, notFound.find('(')) + "\n";
-        // libcurl's text names the time taken: keep its start.
-        const std::string refused = load("http://127.0.0.1:1/feed.json");
-        out += refused.substr(0, refused.find(" after ")) + "\n";
-        out += load(kHttp + "/loop") + "\n";
-        // Trusted certificate for the right address.
-        out += load("https://127.0.0.1:" + std::to_string(kHttpsPort) + "/feed.json") + "\n";
-        // Trusted certificate for another host name.
-        out += load("https://127.0.0.1:" + std::to_string(kOtherHostPort) + "/feed.json") + "\n";
+        for (const Row& row : rows) {
+            servers.trust(row.trusted);
+            std::string base = "http://127.0.0.1:1";
+            std::string path = "/feed.json";
+            if (row.server == "missing" || row.server == "loop") base = servers.http->url();
+            if (row.server == "missing") path = "/missing.json";
+            if (row.server == "loop") path = "/loop";
+            if (row.server == "local") base = servers.local->url();
+            if (row.server == "other") base = servers.other->url();
+            const std::string failure = replaced(
+                wxtest::failureOf([&] { ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + path), "unix", "1"); }),
+                base, "BASE");
+            if (failure.compare(0, row.failure.size(), row.failure) != 0)
+                out += std::string(row.name) + ": " + failure + "\n";
+        }
         return out;
     });
-    const std::string query = "?platform=unix&version=1&wx-compatible";
-    EXPECT_EQ(result,
-              "4,1,1,2|Failed to parse Extensions Catalog feed: <unspecified file>\n"
-              "4,1,1,2|Failed to download extension catalog feed by URL http://127.0.0.1:1/feed.json" + query +
-                  ":\nFailed to connect to 127.0.0.1 port 1\n"
-              "4,1,1,2|Failed to download extension catalog feed by URL " + kHttp + "/loop" + query +
-                  ":\nMaximum (30) redirects followed\n\n"
-              "none\n"
-              "4,1,1,2|Failed to download extension catalog feed by URL https://127.0.0.1:" +
-                  std::to_string(kOtherHostPort) + "/feed.json" + query +
-                  ":\nSSL: no alternative certificate subject name matches target host name '127.0.0.1'\n\n");
-}
-
-TEST(ExtCatalogFeedTest, UntrustedCertificateIsRefused) {
-    const std::string result = withServer([](FeedServer& server) {
-        server.serve("feed.json", kFeed);
-        server.trust({"other"});
-        return wxtest::failureOf([] {
-            ExtCatalog::loadFeed(
-                ExtCatalog::createFeedDownloader("https://127.0.0.1:" + std::to_string(kHttpsPort) + "/feed.json"),
-                "unix", "1");
-        });
-    });
-    EXPECT_EQ(result, "4,1,1,2|Failed to download extension catalog feed by URL https://127.0.0.1:" +
-                          std::to_string(kHttpsPort) +
-                          "/feed.json?platform=unix&version=1&wx-compatible:\n"
-                          "SSL certificate problem: self-signed certificate\n");
+    EXPECT_EQ(mismatches, "");
 }
 
 } // namespace
