@@ -28,6 +28,12 @@ bool attributeIsOneOf(const Element& element, const std::string& name, const std
     return false;
 }
 
+std::string messageText(const error& e) {
+    std::string text = e.getMessages();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 Element firstChild(const Element& parent, const std::string& name) {
     return Element(parent.element == nullptr ? nullptr : parent.element->FirstChildElement(name));
 }
@@ -110,7 +116,7 @@ void readProduct(const Element& root, BuildInfFile& record) {
         readProductFields(root, record);
         return;
     } catch (const error& e) {
-        reason = e.getMessages();
+        reason = messageText(e);
     } catch (const tinybind::err& e) {
         reason = e.text;
     }

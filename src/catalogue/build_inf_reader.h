@@ -7,6 +7,7 @@
 
 #include "catalogue/build_inf_file.h"
 #include "catalogue/tinybind.h"
+#include "core/error.h"
 
 namespace buildinf {
 
@@ -16,6 +17,9 @@ std::string requiredAttribute(const tinybind::Element& element, const std::strin
 bool attributeIsOneOf(const tinybind::Element& element, const std::string& name, const std::vector<std::string>& values);
 // The first child of that tag; an empty handle when there is none.
 tinybind::Element firstChild(const tinybind::Element& parent, const std::string& name);
+
+// The error's message lines for a log line, without the last line end.
+std::string messageText(const error& e);
 
 // A package from a package element, typed `type` and owned by `objects`.
 Package* makePackage(const tinybind::Element& element, char type, BuildFileObjects& objects);

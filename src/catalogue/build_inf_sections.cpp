@@ -120,9 +120,7 @@ void collectExtensions(const Element& section, BuildInfFile& record, BuildFileOb
             }
         }
     } catch (const error& e) {
-        std::string messages = e.getMessages();
-        if (!messages.empty() && messages.back() == '\n') messages.pop_back();
-        LogRecord(2, LOG_LINE) << messageFormat("err_ext_catalog_collect_packages") % messages;
+        LogRecord(2, LOG_LINE) << messageFormat("err_ext_catalog_collect_packages") % messageText(e);
     }
 }
 
