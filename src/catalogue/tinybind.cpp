@@ -211,6 +211,27 @@ std::string getRequiredAttribute(const Element& handle, const std::string& name)
     return *value;
 }
 
+bool hasAttribute(const Element& handle, const std::string& name) {
+    requireElement(handle);
+    return handle.element->Attribute(name) != nullptr;
+}
+
+bool firstText(const Element& handle, std::string& text) {
+    requireElement(handle);
+    for (const TiXmlNode* node = handle.element->FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (const TiXmlText* found = node->ToText()) {
+            text = found->ValueStr();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<TiXmlElement> deepCopy(const Element& handle) {
+    requireElement(handle);
+    return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement*>(handle.element->Clone()));
+}
+
 std::string getText(const Element& handle, bool optional) {
     requireElement(handle);
     const TiXmlText* found = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <tinyxml.h>
@@ -86,8 +87,14 @@ public:
 std::string attributeOrEmpty(const Element& handle, const std::string& name);
 // The attribute's value; a missing attribute is an error (an empty one is not).
 std::string getRequiredAttribute(const Element& handle, const std::string& name);
+// Whether the element has the attribute (an empty value counts).
+bool hasAttribute(const Element& handle, const std::string& name);
 // The element's only text node; with `optional` an element without text gives "".
 std::string getText(const Element& handle, bool optional);
+// The value of the element's first text node, false when it has none.
+bool firstText(const Element& handle, std::string& text);
+// A deep copy of the element with its attributes and all its children.
+std::unique_ptr<TiXmlElement> deepCopy(const Element& handle);
 // The first child element with the tag `name`; notfound when there is none.
 Element getChild(const Element& handle, const std::string& name);
 // Moves the handle down to the first child `name` whose `attribute` equals

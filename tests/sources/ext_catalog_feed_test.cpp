@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <sys/mount.h>
+
+#include "core/error.h"
+#include "sources/transfer/ext_catalog_curl_feed_downloader.h"
+#include "sources/transfer/ext_catalog_feed.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+#include "support/nginx.h"
+#include "support/private_host.h"
+#include "support/test_support.h"
+
+namespace {
+
+// A feed of three items: the second lacks its download URL.
+const char kFeed[] = R"([
+  {"code": "42", "name": "Blog", "version": "1.2", "release": "3", "download_url": "http://x/blog.zip"},
+  {"code": "43", "name": "Shop", "version": "2.0", "release": "1"},
+  {"code": "7", "name": "Wiki", "version": "0.9", "release": "2", "download_url": "http://x/wiki.zip", "extra": 1}
+])";
+
+// Answers with a fixed document, for the reader's cases.
+class FixedFeed : public ExtCatalog::IFeedDownloader {
+public:
+    explicit FixedFeed(std::string text) : text(std::move(text)) {}
+    std::string download(const std::string& platform, const std::string& version) override {
+        asked = platform + " " + version;
+        return text;
+    }
+    std::string text;
+    std::string asked;
+};
+
+std::string tableText(const ExtCatalog::FeedTable& table) {
+    std::string out;
+    for (const auto& entry : table)
+        out += entry.first + "=" + entry.second.name + "," + entry.second.version + "," + entry.second.release + "," +
+               entry.second.download_url + ";";
+    return out;
+}
+
+// A self-signed certificate and key for `san` (such as "IP:127.0.0.1").
+void makeCertificate(const std::string& dir, const std::string& name, const std::string& san) {
+    const wxtest::RunResult r =
+        wxtest::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "2", "-subj",
+                     "/CN=wxtest", "-addext", "subjectAltName=" + san, "-keyout", dir + "/" + name + ".key", "-out",
+                     dir + "/" + name + ".pem"});
+    if (r.status != 0) throw std::runtime_error("openssl: " + r.err);
+}
+
+// The feed's files served by nginx on 127.0.0.1 over HTTP (with a redirect
+// and a redirect loop), and over HTTPS with a certificate for 127.0.0.1
+// (`local`) and one for another host name (`other`).
+class FeedServers {
+public:
+    FeedServers() {
+        wxtest::run({"mkdir", "-p", files / "www"});
+        for (const char* name : {"local", "other"})
+            for (const char* suffix : {".pem", ".key"})
+                wxtest::writeFile(files / (std::string(name) + suffix),
+                                  wxtest::readFile(certificates() / (std::string(name) + suffix)), 0600);
+        http.reset(new wxtest::Nginx(wxtest::NginxOptions{
+            files / "www", "", "location = /loop { return 302 /loop; } location = /moved { return 302 /feed.json; }",
+            "", false}));
+        local.reset(new wxtest::Nginx(tls("local")));
+        other.reset(new wxtest::Nginx(tls("other")));
+    }
+
+    void serve(const std::string& name, const std::string& content) { wxtest::writeFile(files / ("www/" + name), content); }
+    // Makes libcurl's CA bundle hold only these certificates (private mount).
+    void trust(const std::vector<std::string>& names) {
+        std::string bundle;
+        for (const std::string& name : names) bundle += wxtest::readFile(files / (name + ".pem"));
+        wxtest::writeFile(files / "bundle.pem", bundle);
+        if (mount((files / "bundle.pem").c_str(), "/etc/ssl/certs/ca-certificates.crt", nullptr, MS_BIND, nullptr) != 0)
+            throw std::runtime_error("cannot bind the CA bundle");
+    }
+    // The request targets the HTTP server got, in order.
+    std::string requests(size_t atLeast) const {
+        std::string out;
+        for (const wxtest::NginxRequest& r : http->requests(atLeast)) out += r.request + "\n";
+        return out;
+    }
+
+    wxtest::TempDir files;
+    std::unique_ptr<wxtest::Nginx> http, local, other;
+
+private:
+    // Made once per test program: key generation takes a while.
+    static const wxtest::TempDir& certificates() {
+        static const wxtest::TempDir dir;
+        static const bool made = [] {
+            makeCertificate(dir.path(), "local", "IP:127.0.0.1");
+            makeCertificate(dir.path(), "other", "DNS:other.test");
+            return true;
+        }();
+        (void)made;
+        return dir;
+    }
+
+    wxtest::NginxOptions tls(const std::string& name) {
+        return wxtest::NginxOptions{files / "www", "",
+                                    "ssl_certificate " + files / (name + ".pem") + "; ssl_certificate_key " +
+                                        files / (name + ".key") + ";",
+                                    "ssl", false};
+    }
+};
+
+std::string withServers(const std::function<std::string(FeedServers&)>& body) {
+    return wxtest::inPrivateHost({}, [&] {
+        FeedServers servers;
+        return body(servers);
+    });
+}
+
+TEST(ExtCatalogFeedTest, ReadsItemsSkipsIncompleteOnesAndKeepsTheLastOfACode) {
+    struct Row {
+        const char* name;
+        std::string json;
+        std::string table;
+        std::vector<std::string> skipped;   // logged item failures
+    };
+    const Row rows[] = {
+        {"empty array", "[]", "", {}},
+        {"empty object", "{}", "", {}},
+        {"second of three lacks download_url", kFeed,
+         "42=Blog,1.2,3,http://x/blog.zip;7=Wiki,0.9,2,http://x/wiki.zip;",
+         {"Failed to parse Extensions Catalog feed item: No such node (download_url)."}},
+        {"later duplicate wins",
+         R"([{"code":"a","name":"first","version":"1","release":"1","download_url":"u1"},
+             {"code":"a","name":"second","version":"2","release":"2","download_url":"u2"}])",
+         "a=second,2,2,u2;", {}},
+        {"object members, names ignored",
+         R"({"x":{"code":"b","name":"n","version":"1","release":"1","download_url":"u"}})", "b=n,1,1,u;", {}},
+        {"numbers read as text, an object as empty text",
+         R"([{"code":5,"name":{"en":"x"},"version":1.5,"release":true,"download_url":"u"}])", "5=,1.5,true,u;", {}},
+        {"an item that is no object", R"([17, {"code":"c","name":"n","version":"1","release":"1","download_url":"u"}])",
+         "c=n,1,1,u;", {"Failed to parse Extensions Catalog feed item: No such node (download_url)."}},
+        {"first missing member in reading order", R"([{"name":"n"}])", "",
+         {"Failed to parse Extensions Catalog feed item: No such node (download_url)."}},
+        {"code checked last", R"([{"name":"n","version":"1","release":"1","download_url":"u"}])", "",
+         {"Failed to parse Extensions Catalog feed item: No such node (code)."}},
+    };
+    for (const Row& row : rows) {
+        wxtest::LogCapture log;
+        auto feed = std::make_shared<FixedFeed>(row.json);
+        ExtCatalog::FeedTable table;
+        EXPECT_EQ(wxtest::failureOf([&] { table = ExtCatalog::loadFeed(feed, "unix", "18.0"); }), "none") << row.name;
+        EXPECT_EQ(tableText(table), row.table) << row.name;
+        EXPECT_EQ(feed->asked, "unix 18.0") << row.name;
+        std::vector<std::string> skipped;
+        for (const std::string& line : log.lines())
+            if (line.rfind("Failed to parse", 0) == 0) skipped.push_back(line);
+        EXPECT_EQ(skipped, row.skipped) << row.name;
+        EXPECT_TRUE(log.contains("Downloading Extensions Catalog feed...")) << row.name;
+    }
+}
+
+TEST(ExtCatalogFeedTest, DocumentThatIsNotJsonFails) {
+    for (const char* text : {"", "<html>", "[{\"code\":\"1\""}) {
+        const std::string failure =
+            wxtest::failureOf([&] { ExtCatalog::loadFeed(std::make_shared<FixedFeed>(text), "unix", "1"); });
+        EXPECT_EQ(failure.rfind("4,1,1,2|Failed to parse Extensions Catalog feed: <unspecified file>(", 0), 0u)
+            << text << ": " << failure;
+    }
+}
+
+TEST(ExtCatalogFeedTest, EmptyArgumentsAreInternalErrors) {
+    const std::string internal = "3,1,1,3|An internal error occured in wendrix, rev.";
+    const std::string where = " ExtCatalogCurlFeedDownloader, line ";
+    auto expectLine = [&](const std::string& failure, int line) {
+        EXPECT_EQ(failure.rfind(internal, 0), 0u) << failure;
+        EXPECT_NE(failure.find(where + std::to_string(line) + ".\n"), std::string::npos) << failure;
+    };
+    expectLine(wxtest::failureOf([] { ExtCatalog::createFeedDownloader(""); }), 14);
+    auto downloader = ExtCatalog::createFeedDownloader("http://127.0.0.1:1/feed.json");
+    expectLine(wxtest::failureOf([&] { downloader->download("", ""); }), 19);
+    expectLine(wxtest::failureOf([&] { downloader->download("unix", ""); }), 20);
+}
+
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(ExtCatalogFeedTest, DownloadsTheFeedWithItsQuery) {
+    const std::string result = withServers([](FeedServers& servers) {
+        servers.serve("feed.json", kFeed);
+        const std::string base = servers.http->url();
+        wxtest::LogCapture log;
+        std::string out =
+            tableText(ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + "/feed.json"), "unix", "18.0.1"));
+        // A base URL that has a query already gets a second '?'.
+        ExtCatalog::createFeedDownloader(base + "/feed.json?channel=beta")->download("unix", "a&b");
+        // Redirects are followed.
+        out += "\n" + std::to_string(ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + "/moved"), "p", "v").size());
+        out += "\n" + servers.requests(4);
+        for (const std::string& line : log.lines())
+            if (line.rfind("Debug: ", 0) == 0) out += replaced(line, base, "BASE") + "\n";
+        return out;
+    });
+    EXPECT_EQ(result,
+              "42=Blog,1.2,3,http://x/blog.zip;7=Wiki,0.9,2,http://x/wiki.zip;\n"
+              "2\n"
+              "GET /feed.json?platform=unix&version=18.0.1&wx-compatible HTTP/1.1\n"
+              "GET /feed.json?channel=beta?platform=unix&version=a&b&wx-compatible HTTP/1.1\n"
+              "GET /moved?platform=p&version=v&wx-compatible HTTP/1.1\n"
+              "GET /feed.json HTTP/1.1\n"
+              "Debug: download extension catalog feed: BASE/feed.json?platform=unix&version=18.0.1&wx-compatible\n"
+              "Debug: download extension catalog feed: BASE/feed.json?channel=beta?platform=unix&version=a&b&wx-compatible\n"
+              "Debug: download extension catalog feed: BASE/moved?platform=p&version=v&wx-compatible\n");
+}
+
+// The server's certificate and host name are checked: only a certificate
+// the system trusts, issued for the host asked for, passes.
+TEST(ExtCatalogFeedTest, TransferFailures) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> trusted;
+        std::string server;     // http, loop, local, other, refused, missing
+        std::string failure;    // with BASE for the server's URL, up to libcurl's details
+    };
+    const std::string query = "?platform=unix&version=1&wx-compatible";
+    const std::string failed = "4,1,1,2|Failed to download extension catalog feed by URL BASE";
+    const Row rows[] = {
+        {"a 404 page is read as the feed", {}, "missing", "4,1,1,2|Failed to parse Extensions Catalog feed: "},
+        {"nobody listens", {}, "refused", failed + "/feed.json" + query + ":\nFailed to connect to 127.0.0.1 port 1"},
+        {"redirect loop", {}, "loop", failed + "/loop" + query + ":\nMaximum (30) redirects followed\n"},
+        {"trusted certificate for the address", {"local", "other"}, "local", "none"},
+        {"untrusted certificate", {"other"}, "local",
+         failed + "/feed.json" + query + ":\nSSL certificate problem: self-signed certificate\n"},
+        {"trusted certificate for another host", {"local", "other"}, "other",
+         failed + "/feed.json" + query +
+             ":\nSSL: no alternative certificate subject name matches target host name '127.0.0.1'\n"},
+    };
+    const std::string mismatches = withServers([&](FeedServers& servers) {
+        servers.serve("feed.json", kFeed);
+        std::string out;
+        for (const Row& row : rows) {
+            servers.trust(row.trusted);
+            std::string base = "http://127.0.0.1:1";
+            std::string path = "/feed.json";
+            if (row.server == "missing" || row.server == "loop") base = servers.http->url();
+            if (row.server == "missing") path = "/missing.json";
+            if (row.server == "loop") path = "/loop";
+            if (row.server == "local") base = servers.local->url();
+            if (row.server == "other") base = servers.other->url();
+            const std::string failure = replaced(
+                wxtest::failureOf([&] { ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + path), "unix", "1"); }),
+                base, "BASE");
+            if (failure.compare(0, row.failure.size(), row.failure) != 0)
+                out += std::string(row.name) + ": " + failure + "\n";
+        }
+        return out;
+    });
+    EXPECT_EQ(mismatches, "");
+}
+
+} // namespace
