@@ -13,6 +13,7 @@
 #include "packages/file_dependency.h"
 #include "packages/resolver_log.h"
 #include "packages/interned.h"
+#include "packages/plan_check.h"
 
 namespace resolver_state {
 
@@ -149,6 +150,9 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
             }
             logLine(2, "=== Package resolving sucessfuly ends ===");
             logPackageList(2, *necessaryList);
+            // A trial's plan only serves a comparison; the plan of the
+            // resolution itself is what gets installed.
+            if (trialDepth == 0) checkPlan();
             return;
         } catch (const unhappy&) {
             logLine(1, "Unhappy caught; try to resolve again.");
@@ -168,6 +172,13 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
             throw error(5, 1, 1, 3) << Messages::get("err_bad_deps");
         }
     }
+}
+
+void PkgManager::checkPlan() {
+    const std::vector<std::string> faults = findPlanFaults(view.base(), *necessaryList);
+    if (faults.empty()) return;
+    for (const std::string& fault : faults) logLine(1, "The resolver's plan is not sound: ", fault);
+    throw internalError("PkgManager.cpp", __LINE__);
 }
 
 void PkgManager::findRequiredFor(const Package* package) {
@@ -242,11 +253,31 @@ void PkgManager::resolveDefferedDependencies() {
 void PkgManager::addDeferred(const DependencyPtr& dependency, bool asSolution) {
     const subject_t subject = subjectOf(*dependency);
     if (deferredSubjects.count(subject) != 0) {
-        logLine(3, " is already in deffered list, skip");
-        return;
+        // One entry per subject would lose "cap >= 4" behind a deferred
+        // "cap" that a package of version 1 may settle: a requirement of the
+        // same subject is left out only when a deferred one implies it.
+        for (const DeferredDependency& entry : deferredList) {
+            if (subjectOf(*entry.dependency) != subject || !implies(entry.dependency, dependency)) continue;
+            logLine(3, " is already in deffered list, skip");
+            return;
+        }
+        logLine(3, " is deferred too: no deferred requirement of its subject implies it");
     }
     deferredList.push_back(DeferredDependency{dependency, asSolution});
     ++deferredSubjects[subject];
+}
+
+bool PkgManager::implies(const DependencyPtr& kept, const DependencyPtr& other) {
+    if (kept->equals(other)) return true;
+    // Whatever settles the kept one is one of its resolvers: when each of
+    // them resolves the other too, settling the kept one settles both.
+    std::unordered_set<const Dependency*> resolvers;
+    for (size_t i = 0; i < other->resolverCount(); ++i) resolvers.insert(other->getResolver(i).get());
+    for (size_t i = 0; i < kept->resolverCount(); ++i) {
+        const DependencyPtr resolver = kept->getResolver(i);
+        if (resolver && resolvers.count(resolver.get()) == 0) return false;
+    }
+    return true;
 }
 
 bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution) {

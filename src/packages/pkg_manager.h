@@ -116,6 +116,10 @@ public:
     // Runs the passes until one completes; raises `error`. With fromLast
     // the first pass starts at the list's last package (the trial package).
     void findNecessaryPackages(bool fromLast);
+    // Checks the necessary list as a whole (plan_check.h); a plan that is
+    // not sound is the resolver's fault: logged, then an internal error.
+    // findNecessaryPackages runs it after its last pass.
+    void checkPlan();
     // Resolves the package's requirements and follows its consequences;
     // raises `unhappy` when a package was black-listed.
     void findRequiredFor(const Package* package);
@@ -127,7 +131,7 @@ public:
     // Appends without checks unless a copy is there.
     void appendToNecessaryList(const Package* package, bool asSolution);
     void dropSolutionMark(const Package* package);
-    // One deferred entry per subject.
+    // Defers the requirement unless a deferred one of its subject implies it.
     void addDeferred(const DependencyPtr& dependency, bool asSolution);
     // Plans the removal of an installed package, or fails when removals
     // are not allowed.
@@ -147,6 +151,9 @@ public:
     // Sign of the preference of a over b (different names) at the level.
     int smartGravity(const DependencyPtr& dependency, const Package* a, const Package* b, int level);
     int cmpByTrialResolution(const Package* a, const Package* b);
+    // Candidates of different names equal on every level: one that stays
+    // installed, then the earlier in package order.
+    int lastLevelOrder(const Package* a, const Package* b);
     bool conflictsWithSystemOrNecessary(const Package* package);
     int countUnsatisfiedRequires(const Package* package);
 
@@ -277,6 +284,10 @@ private:
     };
     bool runTournament(const DependencyPtr& dependency, const std::vector<Candidate>& candidates, int tryLevel,
                        std::vector<const Package*>& chosen, int& considered);
+    // The candidates, less those that another of their name beats.
+    std::vector<Candidate> bestOfEachName(std::vector<Candidate> candidates);
+    // cmpPriority, after a listed package beats one that is not listed.
+    int cmpListed(const Package* a, const Package* b);
     // isBlack without its log lines.
     bool blackFlag(const Package* package) const;
     const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
@@ -299,6 +310,8 @@ private:
         }
     };
     static subject_t subjectOf(const Dependency& dependency);
+    // Whether settling the kept requirement settles the other one as well.
+    static bool implies(const DependencyPtr& kept, const DependencyPtr& other);
 
     ResolverRepository view;
     cpkgs_t* necessaryList;

@@ -70,6 +70,15 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         decided = runTournament(dependency, candidates, tryLevel, chosen, considered);
     }
     if (!decided) return false;
+    if (chosen.empty() && considered > 0 && tryLevel >= 5) {
+        // The preferences went round in a circle (an installed package
+        // beats its newer version, which beats a third that beats the
+        // installed one): the best of each name meet again, and among
+        // packages of different names the last level always decides.
+        logLine(3, "selectBestResolvers: no candidate beat every other; the best of each name meet again");
+        int again = 0;
+        runTournament(dependency, bestOfEachName(candidates), tryLevel, chosen, again);
+    }
 
     if (chosen.empty() && Dependency::isIgnored(dependency->toString())) return true;
     if (considered == 0) blackListMasterAndThrowUnhappy(dependency);
@@ -118,7 +127,7 @@ bool PkgManager::runTournament(const DependencyPtr& dependency, const std::vecto
             if (askBlack(test)) continue;
             logLine(3, "    currTest: ", *test.package, " ~", test.package->getType(), " (provides '", *test.provide, "')");
             if (test.package->getName() == best.package->getName()) {
-                const int c = cmpPriority(best.package, test.package);
+                const int c = cmpListed(best.package, test.package);
                 if (c > 0) continue;
                 if (c < 0) {
                     rejected = true;
@@ -150,6 +159,42 @@ bool PkgManager::runTournament(const DependencyPtr& dependency, const std::vecto
         chosen.push_back(best.package);
     }
     return true;
+}
+
+std::vector<PkgManager::Candidate> PkgManager::bestOfEachName(std::vector<Candidate> candidates) {
+    std::vector<bool> beaten(candidates.size(), false);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].black) continue;
+        for (size_t k = 0; k < candidates.size() && !beaten[i]; ++k) {
+            const Candidate& other = candidates[k];
+            if (other.black || other.package == candidates[i].package) continue;
+            if (other.package->getName() != candidates[i].package->getName()) continue;
+            const int c = cmpListed(candidates[i].package, other.package);
+            beaten[i] = c < 0 || (c == 0 && k < i);
+        }
+    }
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (beaten[i]) candidates[i].black = true;
+    }
+    return candidates;
+}
+
+int PkgManager::cmpListed(const Package* a, const Package* b) {
+    // A requirement that a listed package meets is met by it: choosing the
+    // version it replaces (an installed one, which the kind of package
+    // prefers) would clash with it and black-list one of the two.
+    const ListIndex& listed = listIndex();
+    const bool aListed = listed.contains(a);
+    const bool bListed = listed.contains(b);
+    if (aListed && !bListed) {
+        logLine(3, "      select currBest: it is in necessaryList.");
+        return 1;
+    }
+    if (bListed && !aListed) {
+        logLine(3, "      reject currBest: currTest is in necessaryList.");
+        return -1;
+    }
+    return cmpPriority(a, b);
 }
 
 int PkgManager::cmpPriority(const Package* a, const Package* b) {
@@ -344,7 +389,28 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
         logLine(3, "      reject currBest: currTest has less dependencies.");
         return -1;
     }
-    return 0;
+    return lastLevelOrder(a, b);
+}
+
+int PkgManager::lastLevelOrder(const Package* a, const Package* b) {
+    // Equal on every level: a tie here would black-list a requirement that
+    // has providers. A provider that is installed and stays so costs
+    // nothing; else the package order decides, as it does past the bounds
+    // of the trials.
+    const ListIndex& listed = listIndex();
+    const bool aStays = view.findInstalled(a->getName()) != nullptr && !listed.isRemoved(a->getName());
+    const bool bStays = view.findInstalled(b->getName()) != nullptr && !listed.isRemoved(b->getName());
+    if (aStays && !bStays) {
+        logLine(3, "      select currBest: equal on every level, it stays installed.");
+        return 1;
+    }
+    if (bStays && !aStays) {
+        logLine(3, "      reject currBest: equal on every level, currTest stays installed.");
+        return -1;
+    }
+    const int c = -comparePackageOrder(a, b);
+    logLine(3, "      ", verdict(c), " currBest: equal on every level, by package order.");
+    return sign(c);
 }
 
 bool PkgManager::conflictsWithSystemOrNecessary(const Package* package) {

@@ -133,7 +133,10 @@ TEST_F(ResolverChoiceTest, Levels) {
          "u a-1.0-1.x86_64", "      select currBest: satisfying logical provide has higher version."},
         {"level 5: fewer requirements", app + record("a", "1.0-1", "x86_64", {"P:cap", "R:sys"}) + b, record("sys", "1.0-1"), {},
          nullptr, 5, true, "u b-1.0-1.x86_64", "      reject currBest: currTest has less dependencies."},
-        {"level 5 cannot tell", app + a + b, "", {}, nullptr, 5, false, "", "      packages are equal on this level"},
+        {"level 5: equal on every level, one stays installed", app + a, b, {}, nullptr, 5, true, "s b-1.0-1.x86_64",
+         "      reject currBest: equal on every level, currTest stays installed."},
+        {"level 5: equal on every level, by package order", app + b + a, "", {}, nullptr, 5, true, "u a-1.0-1.x86_64",
+         "      reject currBest: equal on every level, by package order."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -215,14 +215,89 @@ TEST(ResolverPassesTest, RemovalsOnlyWhenAllowed) {
          "",
          1,
          {}},
-        {"allowed, but requested",
-         {{'u', repository}, {'s', installed}},
-         {"new-1.0-1.x86_64", "old-1.0-1.x86_64"},
-         removeTree(),
-         {"u new-1.0-1.x86_64", "s old-1.0-1.x86_64"},
+    });
+    // Allowed, but old is requested: it stays, and the plan that keeps both
+    // is refused by the plan check (plan_check_test.cpp).
+}
+
+// Requests that the passes once failed or answered with an unsound plan.
+TEST(ResolverPassesTest, SolvableRequestsGetSoundPlans) {
+    // "cap" and "cap >= 4.0-1" wait in the deferred list together; pa,
+    // which z brings in, settles only the first.
+    const std::string capProviders = record("pa", "1.0-1", "x86_64", {"P:cap = 1.0-1"}) +
+                                     record("pb", "1.0-1", "x86_64", {"P:cap = 4.0-1"}) +
+                                     record("pc", "1.0-1", "x86_64", {"P:cap = 5.1-1"});
+    const std::string capUsers = record("x", "1.0-1", "x86_64", {"R:cap"}) + record("y", "1.0-1", "x86_64", {"R:cap >= 4.0-1"}) +
+                                 record("z", "1.0-1", "x86_64", {"R:pa"});
+    // Two providers that differ only in their names.
+    auto equalProviders = [](const std::string& release) {
+        return record("app", "1.0-" + release, "x86_64", {"R:cap"}) + record("pone", "1.0-" + release, "x86_64", {"P:cap"}) +
+               record("ptwo", "1.0-" + release, "x86_64", {"P:cap"});
+    };
+    runCases({
+        {"a versioned requirement deferred beside an unversioned one of its subject",
+         {{'u', capProviders + capUsers + record("top", "1.0-1", "x86_64", {"R:x", "R:y", "R:z"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u x-1.0-1.x86_64", "u y-1.0-1.x86_64", "u z-1.0-1.x86_64", "u pa-1.0-1.x86_64",
+          "u pc-1.0-1.x86_64"},
          "",
-         1,
-         {}},
+         0,
+         {" is deferred too: no deferred requirement of its subject implies it",
+          "      select currBest: satisfying logical provide has higher version."}},
+        {"the versioned one first: the unversioned one is implied",
+         {{'u', capProviders + capUsers + record("top", "1.0-1", "x86_64", {"R:y", "R:x", "R:z"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u y-1.0-1.x86_64", "u x-1.0-1.x86_64", "u z-1.0-1.x86_64", "u pa-1.0-1.x86_64",
+          "u pc-1.0-1.x86_64"},
+         "",
+         0,
+         {" is already in deffered list, skip"}},
+        {"equal installed providers: the first by name stays and serves",
+         {{'s', equalProviders("1")}, {'u', equalProviders("2")}},
+         {"app-1.0-2.x86_64"},
+         {},
+         {"u app-1.0-2.x86_64", "s pone-1.0-1.x86_64"},
+         "",
+         0,
+         {"      select currBest: equal on every level, by package order."}},
+        {"equal new providers: the first by name",
+         {{'u', equalProviders("1")}},
+         {"app-1.0-1.x86_64"},
+         {},
+         {"u app-1.0-1.x86_64", "u pone-1.0-1.x86_64"},
+         "",
+         0,
+         {"      select currBest: equal on every level, by package order."}},
+        {"an installed provider beats a new one equal to it",
+         {{'s', record("ptwo", "1.0-1", "x86_64", {"P:cap"})},
+          {'u', record("app", "1.0-1", "x86_64", {"R:cap"}) + record("pone", "1.0-1", "x86_64", {"P:cap"})}},
+         {"app-1.0-1.x86_64"},
+         {},
+         {"u app-1.0-1.x86_64", "s ptwo-1.0-1.x86_64"},
+         "",
+         0,
+         {"      reject currBest: currTest has some version already installed."}},
+        // new conflicts with the installed lib; its upgrade comes in as a
+        // solution, and user's plain "lib" is then met by that upgrade, not
+        // by the installed version it replaces. The choice of cap between
+        // equal providers once failed the trials that decided between new
+        // and lib-1.0-1, and black-listed both.
+        {"a requirement met by a listed upgrade is settled by it",
+         {{'s', record("lib", "1.0-1")},
+          {'u', record("lib", "2.0-1") + record("top", "1.0-1", "x86_64", {"R:new"}) +
+                    record("new", "1.0-1", "x86_64", {"C:lib < 2.0-1", "R:cap", "R:user"}) +
+                    record("user", "1.0-1", "x86_64", {"R:lib"}) + record("pone", "1.0-1", "x86_64", {"P:cap"}) +
+                    record("ptwo", "1.0-1", "x86_64", {"P:cap"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u new-1.0-1.x86_64", "u user-1.0-1.x86_64", "u lib-2.0-1.x86_64", "u pone-1.0-1.x86_64"},
+         "",
+         // One pass, and one in each trial of the choice of cap at level 4:
+         // no pass ends in black-listing the installed lib.
+         3,
+         {"      reject currBest: currTest is in necessaryList."}},
     });
 }
 
