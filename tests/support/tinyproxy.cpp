@@ -22,7 +22,7 @@ Tinyproxy::Tinyproxy(const std::string& user, const std::string& password) {
     std::ostringstream conf;
     conf << "Port " << listenPort << "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 60\n"
          << "LogFile \"" << dir.path() << "/tinyproxy.log\"\nLogLevel Connect\n"
-         << "MaxClients 20\nConnectPort 443\nConnectPort 0\n";
+         << "MaxClients 20\n";
     if (!user.empty()) conf << "BasicAuth " << user << " " << password << "\n";
     writeFile(dir / "tinyproxy.conf", conf.str());
     std::vector<std::string> argv{"tinyproxy", "-d", "-c", dir / "tinyproxy.conf"};
