@@ -31,7 +31,9 @@ void PatchingProgressRenderer::observe(const ProgressValuePtr& value) {
 void PatchingProgressRenderer::render() {
     if (!counter || counter->text.empty()) return;
     try {
-        LogRecord(0, LOG_INPLACE_LINE) << (boost::format(counter->text) % counter->value % counter->maximum).str();
+        // Formatted before the record opens: a failure must not leave an empty line.
+        const std::string line = (boost::format(counter->text) % counter->value % counter->maximum).str();
+        LogRecord(0, LOG_INPLACE_LINE) << line;
     } catch (const std::exception& e) {
         LogRecord(3, LOG_LINE) << "Exception occured during logging progress information: " << e.what();
     }

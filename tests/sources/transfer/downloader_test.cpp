@@ -213,6 +213,27 @@ TEST(DownloaderTest, AnInterruptStopsTheTransferWithoutAnotherRequest) {
     EXPECT_EQ("2,2,2,1|Interrupted by user\n 1 quick", result);
 }
 
+TEST(DownloaderTest, AnErrorOfAnObserverComesBackAfterTheTransfer) {
+    World world;
+    world.put("pkg.rpm", bytes(300000));
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        CurlDownloader downloader(world.target / "pkg.rpm", "pkg.rpm");
+        downloader.addBaseUrl(nginx.url());
+        struct Failing : ProgressValueObserver {
+            ProgressValuePtr bytes;
+            void valueChanged() override {
+                if (bytes->value > 0) throw internalError("ProgressValueRender", 61);
+            }
+        };
+        auto failing = std::make_shared<Failing>();
+        failing->bytes = downloader.byteProgress;
+        downloader.byteProgress->subscribe(failing);
+        const std::string failure = outcome(downloader);
+        return failure + " " + std::to_string(nginx.requests(1).size()) + " waits:" + sleeps();
+    });
+    EXPECT_EQ(wxtest::describeError(internalError("ProgressValueRender", 61)) + " 1 waits:", result);
+}
+
 TEST(DownloaderTest, TheFirstWaitTakesThreeSecondsOfRealTime) {
     World world;
     const std::string result = withNginx(world, "location = /broken { return 500; }", [&](wxtest::Nginx& nginx) {
@@ -263,8 +284,9 @@ TEST(DownloaderTest, ACutTransferContinuesWhereItStopped) {
                     }
                     replaced = true;
                 };
-            const std::string failure = fetch("http://127.0.0.1:" + std::to_string(relay.port()), "pkg.rpm",
-                                              world.target / "pkg.rpm");
+            CurlDownloader downloader(world.target / "pkg.rpm", "pkg.rpm");
+            downloader.addBaseUrl("http://127.0.0.1:" + std::to_string(relay.port()));
+            const std::string failure = outcome(downloader);
             const auto requests = nginx.requests(c.requests);
             size_t sent = 0;
             for (const auto& r : requests) sent += r.bodyBytes;
@@ -277,6 +299,10 @@ TEST(DownloaderTest, ACutTransferContinuesWhereItStopped) {
                 text += std::string(" range:") + (from > 0.85 && from < 0.95 ? "~90%" : range[0].str());
             }
             if (sent > c.sentAtMost * size) text += " sent too much: " + std::to_string(sent);
+            // The byte progress counts the kept bytes too.
+            if (downloader.byteProgress->value != size || downloader.byteProgress->maximum != size)
+                text += " progress " + std::to_string(downloader.byteProgress->value) + " of " +
+                        std::to_string(downloader.byteProgress->maximum);
             return text;
         });
         EXPECT_EQ(std::string("none same:1 requests:") + std::to_string(c.requests) + " range:~90%", result)
