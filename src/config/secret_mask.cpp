@@ -89,6 +89,19 @@ std::string maskedCommandLine(const std::vector<std::string>& arguments) {
     return result;
 }
 
+std::string maskedUrl(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t authority = scheme + 3;
+    // The user part ends at the last '@' before the path: a password may hold '@' itself.
+    const size_t pathStart = url.find_first_of("/?#", authority);
+    const size_t at = url.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart - 1);
+    if (at == std::string::npos || at < authority) return url;
+    const size_t colon = url.find(':', authority);
+    if (colon == std::string::npos || colon > at) return url;
+    return url.substr(0, colon + 1) + kMaskedSecret + url.substr(at);
+}
+
 std::string maskedCommandLine(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);

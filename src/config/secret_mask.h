@@ -18,6 +18,10 @@ std::string maskedValue(const std::string& name, const std::string& value);
 // everything from the fifth field on written as "***".
 std::string maskedSourceDefinition(const std::string& definition);
 
+// A URL with the password of its user part written as "***":
+// "http://user:***@host/path". Other URLs are returned unchanged.
+std::string maskedUrl(const std::string& url);
+
 // The command line as a log shows it: values of options whose name is a
 // secret's name, values of "--add-source" past the user field, and NAME=value
 // words whose NAME is a secret's name are masked. Words are joined by blanks.

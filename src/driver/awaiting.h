@@ -24,18 +24,6 @@ void appendToErrorReport(const std::string& text);
 // Does nothing for now.
 void sendErrorReport(const std::string& messages);
 
-// Downloader::setProxy and Downloader::setProxyAuth: the proxy of every
-// download. Kept here, and readable, until the downloader takes them.
-struct DownloaderProxy {
-    std::string host;
-    int port = 3128;
-    std::string user;
-    std::string password;
-};
-void setDownloaderProxy(const std::string& host, int port);
-void setDownloaderProxyAuth(const std::string& user, const std::string& password);
-const DownloaderProxy& downloaderProxy();
-
 // The drivers. Until each exists, dispatching to it is an internal error:
 // the run must not look like a success.
 void textWizard();        // driver::work_interactive

@@ -31,6 +31,7 @@
 #include "driver/exit.h"
 #include "driver/handlers.h"
 #include "messages/messages.h"
+#include "sources/transfer/downloader.h"
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
@@ -355,7 +356,7 @@ void applyProxySettings(const std::string& host, int port, const std::string& us
     // by every child and, through /proc, more widely than the process.
     if (!host.empty()) {
         proxySet = true;
-        awaiting::setDownloaderProxy(host, port);
+        Downloader::setProxy(host, port);
         const std::string value = host + ":" + std::to_string(port);
         const bool callersProxy = std::getenv("FTP_PROXY") != nullptr || std::getenv("HTTP_PROXY") != nullptr;
         if (environmentOwned || !callersProxy) {
@@ -365,9 +366,9 @@ void applyProxySettings(const std::string& host, int port, const std::string& us
         }
         if (!user.empty()) {
             authSet = true;
-            awaiting::setDownloaderProxyAuth(user, password);
+            Downloader::setProxyAuth(user, password);
         } else if (authSet) {
-            awaiting::setDownloaderProxyAuth("", "");
+            Downloader::setProxyAuth("", "");
         }
         return;
     }
@@ -377,14 +378,14 @@ void applyProxySettings(const std::string& host, int port, const std::string& us
         unsetEnv("HTTP_PROXY");
         environmentOwned = false;
     }
-    awaiting::setDownloaderProxyAuth("", "");
-    awaiting::setDownloaderProxy("", 0);
+    Downloader::setProxyAuth("", "");
+    Downloader::setProxy("", 0);
 }
 
 void resetProxyStateForTests() {
     proxySet = authSet = environmentOwned = false;
-    awaiting::setDownloaderProxy("", 3128);
-    awaiting::setDownloaderProxyAuth("", "");
+    Downloader::setProxy("", 3128);
+    Downloader::setProxyAuth("", "");
 }
 
 void logSelinuxState() {

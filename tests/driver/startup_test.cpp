@@ -13,8 +13,8 @@
 
 #include "core/error.h"
 #include "core/log.h"
-#include "driver/awaiting.h"
 #include "driver/startup.h"
+#include "sources/transfer/downloader.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
 
@@ -35,7 +35,7 @@ protected:
         return value == nullptr ? "<unset>" : value;
     }
     static std::string downloader() {
-        const awaiting::DownloaderProxy& p = awaiting::downloaderProxy();
+        const Downloader::Proxy p = Downloader::proxy();
         return p.host + ":" + std::to_string(p.port) + " " + p.user + "/" + p.password;
     }
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One small resource (a product icon) fetched into memory in a single
+// attempt. An error page is returned like any other body. Raises `error`:
+// "err_no_space2" for a body over 1 MiB, "err_pkg_dwnld" for a failed
+// transfer (an unreachable host, a server that stalls).
+std::vector<char> downloadUrl(const std::string& url);
+
+// How long downloadUrl waits. Process-wide; tests shorten them.
+struct DownloadUrlLimits {
+    long connectSeconds = 30;
+    long lowSpeedBytes = 500;     // slower than this ...
+    long lowSpeedSeconds = 30;    // ... for this long fails the transfer
+};
+DownloadUrlLimits& downloadUrlLimits();

@@ -1,0 +1,126 @@
+#include "sources/transfer/file_fetcher.h"
+
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/md5.h"
+#include "core/message_format.h"
+#include "messages/messages.h"
+#include "reports/progress_renderers.h"
+#include "sources/transfer/downloader.h"
+
+namespace {
+
+std::string localNameOf(std::string name) {
+    for (char& c : name) {
+        switch (c) {
+        case ':': case '*': case '?': case '<': case '>': case '|': c = '_'; break;
+        default: break;
+        }
+    }
+    return name;
+}
+
+// Names come from remote texts (header records, catalogues, patch lists):
+// one that leaves its directory is refused before anything is written.
+std::string checkedRelativePath(const std::string& path, const std::string& urlPart) {
+    const std::string folded = foldedRelativePath(path);
+    if (folded.empty())
+        throw error(1, 1, 1, 2)
+            << (messageFormat("err_pkg_dwnld") % urlPart % Messages::get("param_path_not_valid"));
+    return folded;
+}
+
+} // namespace
+
+std::string foldedRelativePath(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return "";
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string folded;
+    for (const std::string& part : parts) folded += (folded.empty() ? "" : "/") + part;
+    return folded;
+}
+
+FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_)
+    : mainSourceUrl(source.url), targetDir(targetDir_), renderer(DownloadProgressRenderer::create()) {
+    ensureTrailingChar(targetDir, '/');
+    baseUrls.push_back(urlDirName(mainSourceUrl));
+    LogRecord(2, LOG_LINE) << "FileFetcher new object: " << "target_dir=" << targetDir << ", "
+                           << "main_source_url=" << baseUrls.front();
+}
+
+FileFetcher::FileFetcher(const FileFetcher& other)
+    : baseUrls(other.baseUrls), mainSourceUrl(other.mainSourceUrl), targetDir(other.targetDir),
+      subdirsOffset(other.subdirsOffset), user(other.user), password(other.password),
+      renderer(DownloadProgressRenderer::create()) {}
+
+FileFetcher::~FileFetcher() = default;
+
+bool FileFetcher::isLocal() const { return !mainSourceUrl.empty() && mainSourceUrl[0] == '/'; }
+
+void FileFetcher::addSubdirsOffset(const std::string& offset) {
+    if (offset.empty()) return;
+    subdirsOffset += offset;
+    ensureTrailingChar(subdirsOffset, '/');
+    LogRecord(3, LOG_LINE) << "FileFetcher: current subdirs offset is " << subdirsOffset;
+}
+
+void FileFetcher::setProgressValue(const ProgressValuePtr& value) { renderer->observeValue(value); }
+
+void FileFetcher::setQuietProgress(bool quiet) { renderer->setQuiet(quiet); }
+
+std::string FileFetcher::getFile(const std::string& path, const std::string& md5, const std::string& localName) {
+    LogRecord(2, LOG_LINE) << "FileFetcher: get file (" << subdirsOffset << ")/" << path;
+    const std::string urlPart = subdirsOffset + path;
+    std::string checkPath;
+    std::string resultPath;
+    if (isLocal()) {
+        resultPath = baseUrls.front() + checkedRelativePath(urlPart, urlPart);
+        checkPath = resultPath;
+    } else {
+        resultPath = targetDir + checkedRelativePath(localNameOf(localName.empty() ? urlPart : localName), urlPart);
+        DownloadProgressScope scope(renderer, urlPart);
+        if (!md5.empty()) {
+            LogRecord(3, LOG_LINE) << "FileFetcher: calculate md5sum of " << resultPath;
+            if (md5OfFile(resultPath) == md5) {
+                scope.completed = true;
+                return resultPath;
+            }
+        }
+        checkPath = resultPath + ".tmp";
+        std::unique_ptr<Downloader> downloader = createDownloader(checkPath, urlPart);
+        renderer->observeFile(downloader->byteProgress, downloader->retryProgress);
+        for (const std::string& base : baseUrls) downloader->addBaseUrl(base);
+        if (!user.empty()) {
+            LogRecord(3, LOG_LINE) << "FileFetcher: set auth for downloader: user=" << user;
+            downloader->setAuth(user, password);
+        }
+        downloader->download();
+    }
+    if (!fileops::is_file(checkPath)) throw error(4, 2, 1, 1) << (messageFormat("err_misfile") % checkPath);
+    if (!md5.empty()) {
+        const std::string sum = md5OfFile(checkPath);
+        if (sum != md5) {
+            LogRecord record(2, LOG_LINE);
+            record << "MD5 mismatch: ";
+            if (!sum.empty()) record << sum;
+            throw error(4, 1, 1, 2) << (messageFormat("err_mk5check") % checkPath);
+        }
+    }
+    if (checkPath == resultPath) return resultPath;
+    if (fileops::exists(resultPath)) fileops::remove(resultPath);
+    fileops::rename(checkPath, resultPath);
+    return resultPath;
+}
