@@ -223,6 +223,9 @@ public:
 
     // Fields, in the order of the configuration table.
     ComponentSettings componentSettings;
+    // Why the settings file could not be read, when it is broken; loading the
+    // installation settings then fails with this text.
+    std::string componentSettingsProblem;
     int mode = MODE_TEXT_WIZARD;
     int action = ACTION_NONE;
     int commandKind = COMMAND_NONE;

@@ -3,14 +3,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <sstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "components/wx_component.h"
 #include "config/param_types.h"
+#include "config/secret_mask.h"
 #include "config/settings_file.h"
 #include "config/trusted_file.h"
 #include "core/error.h"
@@ -50,17 +55,44 @@ private:
     std::string path;
 };
 
+// Product ids come from catalogues: one that the file's syntax cannot hold
+// would change the file's structure when it is read back ("]" and a line
+// feed in it start a section of the id's choosing), so it is not written.
 void writeSection(std::ostream& out, const std::string& productId,
                   const std::vector<std::pair<std::string, std::string>>& settings) {
+    if (!isWritableSectionId(productId)) {
+        LogRecord(0, LOG_LINE) << "ERROR: the settings of product '" << escapeControls(productId)
+                               << "' are not saved: the settings file cannot hold its id";
+        return;
+    }
+    // Setting ids need no such check: the settings model accepts only ids
+    // that the file can hold.
     out << "[" << productId << "]\n";
     for (const auto& setting : settings) out << setting.first << "=" << quoteArgument(setting.second) << "\n";
     out << "\n\n\n";
 }
 
+// Which saved values are secrets: by the setting's type where this run knows
+// the setting, by its id where it does not.
+class SecretSettings : public ParamManager::Visitor {
+public:
+    void visit(const ParamPtr& param) override {
+        for (const auto& component : param->getComponents())
+            secret[{component->getProductId(), param->getId()}] = param->isSecret();
+    }
+    bool operator()(const std::string& productId, const std::string& id) const {
+        const auto known = secret.find({productId, id});
+        return known != secret.end() ? known->second : isSecretName(id);
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, bool> secret;
+};
+
 // What the settings file holds now, for the products this run leaves alone.
 // A file that is there but cannot be used (unreadable, not trusted, broken)
 // gives the reason in `unusable`: rewriting it would lose what it holds.
-ProductSettings readSavedSettings(const std::string& path, std::string& unusable) {
+ProductSettings readSavedSettings(const std::string& path, const SecretSetting& isSecret, std::string& unusable) {
     ProductSettings saved;
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return saved;
@@ -75,18 +107,43 @@ ProductSettings readSavedSettings(const std::string& path, std::string& unusable
     }
     std::istringstream in(file.content);
     try {
-        readComponentSettingsStream(in, saved);
+        readComponentSettingsStream(in, saved, isSecret);
     } catch (const error& e) {
         unusable = trim(e.getMessages());
     }
     return saved;
 }
 
+// A save killed before its rename leaves its temporary behind for good: the
+// next save removes those of our own naming that are plain files of ours and
+// older than itself (a save still running elsewhere keeps its file).
+void removeStaleTemporaries(const std::string& directory, const std::string& prefix, const struct timespec& started) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir.get());
+    while (const struct dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat st;
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) continue;
+        const bool older = st.st_mtim.tv_sec < started.tv_sec ||
+                           (st.st_mtim.tv_sec == started.tv_sec && st.st_mtim.tv_nsec < started.tv_nsec);
+        if (!older) continue;
+        if (::unlinkat(dirFd, name.c_str(), 0) == 0)
+            LogRecord(2, LOG_LINE) << "Removed the stale temporary file " << directory << "/" << name;
+    }
+}
+
 // Writes the content to a new file beside the path and renames it over the
 // path, so that the settings file is never left half written. "" on
 // success, else the reason; the new file is then removed.
 std::string replaceFile(const std::string& path, const std::string& content) {
-    std::string name = fileops::dirname(path) + "/." + fileops::basename(path) + ".XXXXXX";
+    struct timespec started;
+    ::clock_gettime(CLOCK_REALTIME, &started);
+    const std::string prefix = "." + fileops::basename(path) + ".";
+    removeStaleTemporaries(fileops::dirname(path), prefix, started);
+    std::string name = fileops::dirname(path) + "/" + prefix + "XXXXXX";
     // mkostemp creates the file with mode 0600 whatever the umask.
     UniqueFd fd(::mkostemp(&name[0], O_CLOEXEC));
     if (fd.get() < 0) return std::strerror(errno);
@@ -164,7 +221,12 @@ void ParamManager::saveToFile() {
     // A directory in place of the file: it cannot be opened for writing.
     const bool blocked = fileops::is_directory(path);
     std::string unusable;
-    const ProductSettings kept = blocked ? ProductSettings() : readSavedSettings(path, unusable);
+    SecretSettings secrets;
+    visit(secrets, ParamPtr(), false);
+    const SecretSetting isSecret = [&secrets](const std::string& productId, const std::string& id) {
+        return secrets(productId, id);
+    };
+    const ProductSettings kept = blocked ? ProductSettings() : readSavedSettings(path, isSecret, unusable);
     std::ostringstream content;
     {
         ParamFileSaver saver(content, kept);

@@ -22,7 +22,7 @@ void ParamManager::ParamLoader::visit(const ParamPtr& param) {
     if (entry == product->second.end()) return;
 
     const std::string& value = entry->second;
-    const std::string shown = param->shownValue(value);
+    const std::string shown = escapeControls(param->shownValue(value));
     if (param->is_readonly()) {
         LogRecord(2, LOG_LINE) << "DEBUG: ParamLoader: skip of set read-only option: [" << productId << "]["
                                << param->getId() << "]=" << shown;

@@ -335,7 +335,11 @@ void ParamManager::loadValues(const ProductSettings& values) {
     if (!errors.empty()) throw error(2, 1, 1, 1) << errors;
 }
 
-void ParamManager::loadFromOptions() { loadValues(Options::instance().componentSettings); }
+void ParamManager::loadFromOptions() {
+    const Options& options = Options::instance();
+    if (!options.componentSettingsProblem.empty()) throw error(2, 1, 1, 2) << options.componentSettingsProblem;
+    loadValues(options.componentSettings);
+}
 
 void ParamManager::exportToFiles() {
     ParamFileExport exporter;

@@ -119,10 +119,10 @@ const RcKey kRcKeys[] = {
 #undef WX_RC_BOOL
 #undef WX_RC_TEXT
 
-// What the log shows of an rc setting's value.
+// What the log shows of an rc setting's value: one line, secrets masked.
 std::string loggedRcValue(const std::string& name, const std::string& value) {
-    if (name == "ADDITIONAL_SOURCE") return maskedSourceDefinition(value);
-    return maskedValue(name, value);
+    if (name == "ADDITIONAL_SOURCE") return escapeControls(maskedSourceDefinition(value));
+    return escapeControls(maskedValue(name, value));
 }
 
 // The first candidate that is a file and passes the ownership check, with its

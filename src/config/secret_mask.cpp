@@ -20,22 +20,40 @@ std::string maskedAssignment(const std::string& word) {
     return word.substr(0, eq + 1) + kMaskedSecret;
 }
 
-bool namesAddSource(const std::string& optionName) {
-    // getopt_long takes any unambiguous prefix; "--add" is already one.
-    static const std::string full = "add-source";
-    return optionName.size() >= 3 && full.compare(0, optionName.size(), optionName) == 0;
-}
+// What an option's value holds, for the options whose values need masking.
+enum class ValueKind { PLAIN, SECRET, SOURCE_DEFINITION, ASSIGNMENT };
 
-bool namesSetOption(const std::string& optionName) {
-    static const std::string full = "set-option";
-    return optionName.size() >= 5 && full.compare(0, optionName.size(), optionName) == 0;
+const struct {
+    const char* name;
+    ValueKind kind;
+} kMaskedOptions[] = {
+    {"proxy-password", ValueKind::SECRET},
+    {"add-source", ValueKind::SOURCE_DEFINITION},
+    {"set-option", ValueKind::ASSIGNMENT},
+};
+
+// The kind of value of the option the parsers make of a typed name. Both
+// take an unambiguous abbreviation of a long name ("--proxy-pa"), so the
+// typed name counts for every option it abbreviates; an ambiguous one is
+// refused by the parser, and masking its value as well loses nothing. No
+// other option's full name abbreviates one of these.
+ValueKind valueKind(const std::string& optionName) {
+    if (optionName.empty()) return ValueKind::PLAIN;
+    for (const auto& option : kMaskedOptions) {
+        const std::string full = option.name;
+        if (optionName.size() <= full.size() && full.compare(0, optionName.size(), optionName) == 0) return option.kind;
+    }
+    return isSecretName(optionName) ? ValueKind::SECRET : ValueKind::PLAIN;
 }
 
 // The masked form of an option's value, given the option's name.
 std::string maskedOptionValue(const std::string& optionName, const std::string& value) {
-    if (isSecretName(optionName)) return kMaskedSecret;
-    if (namesAddSource(optionName)) return maskedSourceDefinition(value);
-    if (namesSetOption(optionName)) return maskedAssignment(value);
+    switch (valueKind(optionName)) {
+    case ValueKind::SECRET: return kMaskedSecret;
+    case ValueKind::SOURCE_DEFINITION: return maskedSourceDefinition(value);
+    case ValueKind::ASSIGNMENT: return maskedAssignment(value);
+    case ValueKind::PLAIN: break;
+    }
     return value;
 }
 
@@ -78,7 +96,7 @@ std::string maskedCommandLine(const std::vector<std::string>& arguments) {
             const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
             if (eq != std::string::npos)
                 shown = word.substr(0, eq + 1) + maskedOptionValue(name, word.substr(eq + 1));
-            else if (isSecretName(name) || namesAddSource(name) || namesSetOption(name))
+            else if (valueKind(name) != ValueKind::PLAIN)
                 pendingOption = name;
         } else if (i > 0) {
             shown = maskedAssignment(word);

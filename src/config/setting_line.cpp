@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "config/secret_mask.h"
 #include "core/error.h"
+#include "core/log.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
 
@@ -20,8 +22,24 @@ int hexDigit(char c) {
     return -1;
 }
 
-error lineError(const char* key, const std::string& line) {
-    return error(2, 1, 1, 2) << (messageFormat(key) % line);
+// Bytes of an offending line that a syntax error quotes at most.
+const size_t kQuotedWidth = 100;
+
+// What a syntax error shows of its line. The line may come from any file the
+// reader was pointed at, and a secret's value may stand anywhere on it: a
+// secret's line is quoted by its key alone, any other line cut to a width,
+// never in the middle of a UTF-8 character, with its control characters
+// escaped.
+std::string quotedLine(const std::string& line, const std::string& key) {
+    if (isSecretName(key)) return key;
+    if (line.size() <= kQuotedWidth) return escapeControls(line);
+    size_t cut = kQuotedWidth;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return escapeControls(line.substr(0, cut)) + "...";
+}
+
+error lineError(const char* messageKey, const std::string& line, const std::string& key) {
+    return error(2, 1, 1, 2) << (messageFormat(messageKey) % quotedLine(line, key));
 }
 
 error unclosedQuote() { return error(0, 1, 1, 0) << Messages::get("err_noquote_closed"); }
@@ -63,18 +81,21 @@ bool parseSettingText(const std::string& line, std::string& name, std::string& v
     if (pos == end || line[pos] == '#') return false;
 
     const bool ids = names == SettingNames::SETTING_ID;
-    if (!(ids ? isIdChar(line[pos]) : isLetter(line[pos]))) throw error(2, 1, 1, 2) << Messages::get("err_rc_param");
+    // The settings file is no rc file: a line there that holds no setting id
+    // is told as the malformed line it is.
+    if (ids && !isIdChar(line[pos])) throw lineError("err_rc_line", line, std::string());
+    if (!ids && !isLetter(line[pos])) throw error(2, 1, 1, 2) << Messages::get("err_rc_param");
     const size_t nameStart = pos;
     while (pos < end && (ids ? isIdChar(line[pos]) : isNameChar(line[pos]))) ++pos;
     std::string key = line.substr(nameStart, pos - nameStart);
 
     while (pos < end && isBlank(line[pos])) ++pos;
-    if (pos == end || line[pos] == '#') throw lineError("err_rc_line", line);
-    if (line[pos] != '=') throw lineError("err_rc_eqsign", line);
+    if (pos == end || line[pos] == '#') throw lineError("err_rc_line", line, key);
+    if (line[pos] != '=') throw lineError("err_rc_eqsign", line, key);
     ++pos;
 
     while (pos < end && isBlank(line[pos])) ++pos;
-    if (pos == end || line[pos] == '#') throw lineError("err_rc_value", line);
+    if (pos == end || line[pos] == '#') throw lineError("err_rc_value", line, key);
 
     std::string text;
     std::string gap;

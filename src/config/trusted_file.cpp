@@ -26,23 +26,37 @@ std::string checkOwnerAndMode(const struct stat& st, const std::string& what) {
     return std::string();
 }
 
+std::string baseNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
 TrustedFile readTrustedFile(const std::string& path) {
     TrustedFile result;
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0) {
+    // The directory first, then the file in it: both checks are of what is
+    // read, and a symbolic link in the file's place is never followed, so it
+    // can't lend the file's trust to whatever it points at. O_NONBLOCK keeps
+    // a planted FIFO from blocking the open.
+    const std::string directory = directoryOf(path);
+    UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat dirStat;
+    if (!dir.valid() || fstat(dir.get(), &dirStat) != 0) {
         result.errorNumber = errno;
+        return result;
+    }
+    UniqueFd file(::openat(dir.get(), baseNameOf(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!file.valid()) {
+        result.errorNumber = errno;
+        if (errno == ELOOP) {
+            result.status = TrustedFile::UNTRUSTED;
+            result.reason = "it is a symbolic link";
+        }
         return result;
     }
     struct stat fileStat;
     if (fstat(file.get(), &fileStat) != 0) {
-        result.errorNumber = errno;
-        return result;
-    }
-    const std::string directory = directoryOf(path);
-    struct stat dirStat;
-    if (stat(directory.c_str(), &dirStat) != 0) {
         result.errorNumber = errno;
         return result;
     }

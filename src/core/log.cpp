@@ -5,9 +5,12 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
+#include "core/unique_fd.h"
 #include "messages/messages.h"
 
 int Log::consoleLevel = 0;
@@ -17,7 +20,9 @@ bool Log::inPlaceEnabled = false;
 namespace {
 
 struct LogState {
-    std::unique_ptr<std::ofstream> stream;
+    UniqueFd file;               // the open log file, or none
+    std::string unwritten;       // text for the file not yet written to it
+    bool warnedIncomplete = false;
     std::string fileName;
     std::string pendingText;
     std::string reportBuffer;
@@ -25,7 +30,6 @@ struct LogState {
     int depth = 0;
     bool atLineStart = true;
     int lastInPlaceLength = 0;
-    bool unflushed = false;
     std::string cachedLocale;
     bool cachedKnown = false;
     bool localeCached = false;
@@ -64,25 +68,105 @@ void toConsole(const char* bytes, size_t length) {
     fflush(stderr);
 }
 
-// Written to the file now, flushed when the record ends (flush()), so the
-// file on disk holds every finished statement.
-void toFile(const std::string& text) {
-    LogState& s = state();
-    if (s.stream) {
-        *s.stream << text;
-        s.unflushed = true;
-    } else {
-        s.pendingText += text;
-    }
+void warn(const std::string& text) {
+    const std::string line = "Warning: " + text + "\n";
+    toConsole(line.data(), line.size());
 }
 
+// Collected while a record is being written and written out when it ends
+// (flush()), so that the file on disk holds every finished statement.
+void toFile(const std::string& text) {
+    LogState& s = state();
+    if (s.file.valid())
+        s.unwritten += text;
+    else
+        s.pendingText += text;
+}
+
+// A full disk or a failing device loses records; the administrator learns
+// once that the log is incomplete, and why. Later records are still tried.
 void flush() {
     LogState& s = state();
-    if (s.stream && s.unflushed) s.stream->flush();
-    s.unflushed = false;
+    if (!s.file.valid() || s.unwritten.empty()) return;
+    const char* data = s.unwritten.data();
+    size_t size = s.unwritten.size();
+    while (size > 0) {
+        const ssize_t n = ::write(s.file.get(), data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int writeErrno = n < 0 ? errno : EIO;
+            if (!s.warnedIncomplete) {
+                s.warnedIncomplete = true;
+                warn("the log file " + s.fileName + " is incomplete: unable to write to it: " + strerror(writeErrno));
+            }
+            break;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    s.unwritten.clear();
+}
+
+// The file's size: its end is where the next record goes.
+std::streamoff writePosition() {
+    LogState& s = state();
+    struct stat st;
+    if (!s.file.valid() || fstat(s.file.get(), &st) != 0) return 0;
+    return st.st_size;
+}
+
+// Opens the log file itself, never what a link at its place points to, and
+// only a plain file of ours with one name: anything else could make a run
+// write its log into another file. O_NONBLOCK keeps a planted FIFO from
+// blocking the open. Gives the descriptor, or -1 with `reason` set.
+int openLogFile(const std::string& path, bool truncate, std::string& reason) {
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+                       0600));
+    if (!fd.valid()) {
+        reason = strerror(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0) {
+        reason = strerror(errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) {
+        reason = "it is not a plain file of this user with one link";
+        return -1;
+    }
+    const int flags = fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    if (truncate && ftruncate(fd.get(), 0) != 0) {
+        reason = strerror(errno);
+        return -1;
+    }
+    return fd.release();
 }
 
 } // namespace
+
+std::string escapeControls(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7F) {
+            escaped += static_cast<char>(c);
+            continue;
+        }
+        switch (c) {
+        case '\n': escaped += "\\n"; break;
+        case '\r': escaped += "\\r"; break;
+        case '\t': escaped += "\\t"; break;
+        default: {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", c);
+            escaped += hex;
+        }
+        }
+    }
+    return escaped;
+}
 
 std::recursive_mutex& Log::mutex() {
     static std::recursive_mutex* m = new std::recursive_mutex;
@@ -91,31 +175,39 @@ std::recursive_mutex& Log::mutex() {
 
 void Log::open(const std::string& path, bool truncate) {
     LogState& s = state();
-    s.stream.reset();
+    flush();
+    s.file.close();
     mode_t old = umask(077);
     s.fileName = path;
-    auto stream = std::make_unique<std::ofstream>(path, truncate ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app);
-    int openErrno = errno;
-    if (!stream->is_open()) {
-        umask(old);
+    std::string reason;
+    UniqueFd file(openLogFile(path, truncate, reason));
+    umask(old);
+    if (!file.valid()) {
         // The held text stays for a later successful open; the administrator
         // learns once that this file gets nothing.
-        std::string warning = "Warning: unable to open the log file " + path + ": " + strerror(openErrno) + "\n";
-        toConsole(warning.data(), warning.size());
+        warn("unable to open the log file " + path + ": " + reason);
         return;
     }
-    *stream << s.pendingText;
-    stream->flush();
+    s.file = std::move(file);
+    s.warnedIncomplete = false;
+    s.unwritten = std::move(s.pendingText);
     s.pendingText.clear();
-    s.stream = std::move(stream);
-    umask(old);
+    flush();
+}
+
+void Log::refuse(const std::string& path, const std::string& reason) {
+    LogState& s = state();
+    flush();
+    s.file.close();
+    s.fileName = path;
+    warn("unable to open the log file " + path + ": " + reason);
 }
 
 std::string Log::getFileName() { return state().fileName; }
 
 bool Log::isOpen() {
     std::lock_guard<std::recursive_mutex> guard(mutex());
-    return static_cast<bool>(state().stream);
+    return state().file.valid();
 }
 
 bool Log::inPlaceOutputAllowed() {
@@ -144,7 +236,9 @@ std::string Log::getPendingText() {
 void Log::resetForTests() {
     std::lock_guard<std::recursive_mutex> guard(mutex());
     LogState& s = state();
-    s.stream.reset();
+    s.file.close();
+    s.unwritten.clear();
+    s.warnedIncomplete = false;
     s.fileName.clear();
     s.pendingText.clear();
     s.reportBuffer.clear();
@@ -172,7 +266,8 @@ Log::ConsoleMessages::ConsoleMessages() : position(0), start(0) {
     std::lock_guard<std::recursive_mutex> guard(mutex());
     LogState& s = state();
     s.capture = std::make_unique<std::string>();
-    if (s.stream) start = s.stream->tellp();
+    flush();
+    start = writePosition();
 }
 
 Log::ConsoleMessages::~ConsoleMessages() {
@@ -201,9 +296,9 @@ std::string Log::ConsoleMessages::get_new_lines() {
 std::string Log::ConsoleMessages::get_log(std::streamoff max) {
     std::lock_guard<std::recursive_mutex> guard(mutex());
     LogState& s = state();
-    if (!s.stream) return std::string();
+    if (!s.file.valid()) return std::string();
     flush();
-    std::streamoff end = s.stream->tellp();
+    std::streamoff end = writePosition();
     std::ifstream in(s.fileName, std::ios::in | std::ios::binary);
     if (!in) return std::string();
     if (end - start <= max) {
@@ -223,10 +318,7 @@ LogRecord::LogRecord(int level_, int kind_) : level(level_), kind(kind_), count(
         toFile(timeStamp());
         s.atLineStart = false;
     }
-    if (s.stream && s.depth > 0) {
-        *s.stream << std::string(static_cast<size_t>(s.depth), '#');
-        s.unflushed = true;
-    }
+    if (s.file.valid() && s.depth > 0) s.unwritten += std::string(static_cast<size_t>(s.depth), '#');
 }
 
 void LogRecord::writeConsole(const std::string& text) {

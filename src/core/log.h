@@ -29,7 +29,13 @@ public:
     static int fileLevel;
     static bool inPlaceEnabled;
 
+    // Opens the log file: only a plain file of this user with one link, never
+    // through a symbolic link. A file that can't be used gets a one-line
+    // warning on standard error and the log-file output stays held.
     static void open(const std::string& path, bool truncate);
+    // Gives up the log file at `path` for `reason` without trying it: the
+    // same warning as a failed open.
+    static void refuse(const std::string& path, const std::string& reason);
     static std::string getFileName();
     static bool isOpen();
     static bool inPlaceOutputAllowed();
@@ -72,6 +78,11 @@ public:
 private:
     friend class LogRecord;
 };
+
+// Outside text (arguments, values, file names) as a record quotes it: every
+// control character written as an escape ("\n", "\t", "\r", "\x01"), so
+// that one record stays one line of the log.
+std::string escapeControls(const std::string& text);
 
 // One log statement: construct, insert values, end with the statement.
 class LogRecord {

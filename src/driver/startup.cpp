@@ -66,7 +66,7 @@ void logStartBanner(int argc, char** argv) {
     localtime_r(&startTime, &local);
     char started[64];
     asctime_r(&local, started);
-    std::string arguments = maskedCommandLine(argc, argv);
+    std::string arguments = escapeControls(maskedCommandLine(argc, argv));
     if (argc > 0) arguments += ' ';
     // Composed first: the first message lookup logs the catalogue's choice,
     // which must not land inside the banner.
@@ -101,7 +101,7 @@ void runServiceMode() {
     }
     const std::string secret = createWebSecret();
     const std::vector<std::string> arguments = webInterfaceArguments(Options::argc, Options::argv);
-    LogRecord(2, LOG_LINE) << "Execute command " << maskedCommandLine(arguments);
+    LogRecord(2, LOG_LINE) << "Execute command " << escapeControls(maskedCommandLine(arguments));
     // Our own binary, whatever path or PATH lookup started us.
     spawn::Command copy("/proc/self/exe", arguments);
     copy.setEnv("WEB_SECRET", secret);
@@ -265,16 +265,40 @@ void setupLogFile(std::time_t when) {
 
 namespace {
 
-void createLogDirectory(const std::string& directory) {
-    if (!fileops::is_directory(directory)) {
-        try {
-            fileops::create_directory(directory);
-        } catch (const error&) {
-            throw error(2, 1, 1, 3) << "Unable to create directory: " << directory;
+[[noreturn]] void cannotCreate(const std::string& directory) {
+    throw error(2, 1, 1, 3) << "Unable to create directory: " << directory;
+}
+
+// Makes the log directory with mode 0700, creating missing components one by
+// one, and checks every component of its path as the lock checks its file:
+// a symbolic link or a directory that root doesn't own could send the log,
+// and the mode change, elsewhere. Gives "" when the directory may hold the
+// log, else why not; raises when a component can't be made.
+std::string prepareLogDirectory(const std::string& directory) {
+    UniqueFd current(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!current.valid()) cannotCreate(directory);
+    std::string walked;
+    std::istringstream components(directory);
+    std::string name;
+    while (std::getline(components, name, '/')) {
+        if (name.empty() || name == ".") continue;
+        walked += "/" + name;
+        struct stat st;
+        if (fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || (mkdirat(current.get(), name.c_str(), 0700) != 0 && errno != EEXIST))
+                cannotCreate(directory);
+            if (fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) cannotCreate(directory);
         }
+        if (S_ISLNK(st.st_mode)) return walked + " is a symbolic link";
+        if (!S_ISDIR(st.st_mode)) cannotCreate(directory);
+        UniqueFd next(openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid() || fstat(next.get(), &st) != 0) cannotCreate(directory);
+        if (st.st_uid != 0) return walked + " does not belong to root";
+        current = std::move(next);
     }
-    if (chmod(directory.c_str(), 0700) != 0)
+    if (fchmod(current.get(), 0700) != 0)
         LogRecord(2, LOG_LINE) << "Unable to set the mode of " << directory << ": " << strerror(errno);
+    return std::string();
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -337,9 +361,13 @@ void moveStrayLog(const std::string& strayPath, const std::string& logPath, std:
 
 void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std::string& compatibilityDirectory,
                     bool separateLogs, bool truncate) {
-    createLogDirectory(logDirectory);
+    const std::string refusal = prepareLogDirectory(logDirectory);
     const std::string name = separateLogs ? localTimeText(when, "wendrix3_%F_%H%M.log") : std::string("wendrix3.log");
     const std::string logPath = logDirectory + "/" + name;
+    if (!refusal.empty()) {
+        Log::refuse(logPath, refusal);
+        return;
+    }
     std::string compatibilityPath = compatibilityDirectory;
     ensureTrailingChar(compatibilityPath, '/');
     compatibilityPath += name;

@@ -268,13 +268,22 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
     const Version& v = getVersion();
     out << "F:" << (fileNameOverride != nullptr ? fileNameOverride : fileName.c_str()) << "\n";
     out << "N:" << name << "\n";
-    if (v.hasEpoch()) out << "E:" << v.getEpoch() << "\n";
-    out << "V:" << v.getVersion() << "\n";
-    out << "L:" << v.getRelease() << "\n";
+    if (v.getVersion().empty()) {
+        // The reader refuses an empty V line; the whole version text on the
+        // V line ("1:", "-2", "-") reads back as the same empty version.
+        out << "V:" << (v.hasEpoch() ? std::to_string(v.getEpoch()) + ":" : std::string()) << "-" << v.getRelease()
+            << "\n";
+        out << "L:\n";
+    } else {
+        if (v.hasEpoch()) out << "E:" << v.getEpoch() << "\n";
+        out << "V:" << v.getVersion() << "\n";
+        out << "L:" << v.getRelease() << "\n";
+    }
     out << "A:" << arch << "\n";
     out << "f:" << fileTime << "\n";
     out << "s:" << size << "\n";
-    out << "B:" << static_cast<uint32_t>(buildTime) << "\n";
+    // Signed, as the reader takes it: a build time of -1 reads back as -1.
+    out << "B:" << buildTime << "\n";
     out << "M:" << md5.toString() << "\n";
     for (const DependencyPtr& d : requires_) out << "R:" << *d << "\n";
     for (const DependencyPtr& d : provides) {

@@ -32,6 +32,10 @@ bool readEpoch(std::string_view text, uint32_t& epoch) {
 
 Version::Version(std::string_view text) {
     if (text.empty()) throw error(1, 1, 1, 3) << Messages::get("err_empty_version");
+    // Every comparison reads the parts as C texts: a NUL would hide the rest,
+    // making "1.0\0x" equal to "1.0".
+    if (text.find('\0') != std::string_view::npos)
+        throw error(1, 1, 1, 3) << "Invalid version: the text holds a NUL byte.";
     std::string_view versionPart = text;
     const size_t hyphen = text.find('-');
     if (hyphen != std::string_view::npos) {
@@ -57,6 +61,8 @@ int Version::setRelease(const char* text) {
 
 int Version::setRelease(std::string_view text) {
     if (text.empty()) return -1;
+    if (text.find('\0') != std::string_view::npos)
+        throw error(1, 1, 1, 3) << "Invalid version: the text holds a NUL byte.";
     release.assign(text);
     fieldsChanged();
     return 0;
@@ -163,11 +169,15 @@ int rpmCompareStrings(const char* a, const char* b) {
 
 namespace {
 
+// dpkg's order of one character. dpkg reads the character as a plain char,
+// which is signed here: a byte of 0x80 or above is negative and, shifted by
+// 256, lands between the letters and the ASCII punctuation.
 int dpkgOrder(char c) {
     if (c == '\0' || isDigit(c)) return 0;
     if (c == '~') return -1;
-    if (isAlpha(c)) return static_cast<unsigned char>(c);
-    return static_cast<unsigned char>(c) + 256;
+    const int byte = static_cast<unsigned char>(c);
+    if (isAlpha(c) || byte >= 0x80) return byte;
+    return byte + 256;
 }
 
 // Fails the comparison when a part alone is asked of a Debian version.

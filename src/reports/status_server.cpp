@@ -1,12 +1,16 @@
 #include "reports/status_server.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -77,7 +81,7 @@ int listenOnStatusPort() {
         close(fd);
         throw failure;
     }
-    if (listen(fd, 5) != 0) {
+    if (listen(fd, SOMAXCONN) != 0) {
         const error failure = serverError("ERROR listen on socket: ");
         close(fd);
         throw failure;
@@ -91,35 +95,119 @@ double monotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void writeAnswer(int client, const std::string& answer) {
-    // A client that never reads must not hold the server either.
-    struct timeval limit = {kStatusRequestSeconds, 0};
-    setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+// One client: its request as it arrives, then the answer as it leaves.
+struct Connection {
+    UniqueFd socket;
+    in_addr_t peer = 0;
+    double deadline = 0;
+    std::string request;
+    std::string answer;
     size_t written = 0;
-    while (written < answer.size()) {
-        const ssize_t n = send(client, answer.data() + written, answer.size() - written, MSG_NOSIGNAL);
-        if (n >= 0) {
-            written += static_cast<size_t>(n);
-            continue;
+    bool answering = false;
+};
+
+void startAnswer(Connection& connection, const std::string& answer) {
+    connection.answer = answer;
+    connection.answering = true;
+    connection.deadline = monotonicSeconds() + kStatusRequestSeconds;
+}
+
+// Takes what the client sent. False when the connection is done with.
+bool readSome(Connection& connection) {
+    char piece[1024];
+    const ssize_t n = recv(connection.socket.get(), piece, sizeof piece, 0);
+    if (n < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+    if (n == 0) {
+        startAnswer(connection, answerStatusRequest(connection.request));
+        return true;
+    }
+    connection.request.append(piece, static_cast<size_t>(n));
+    if (connection.request.size() > kMaxStatusRequestBytes) startAnswer(connection, kStatusAnswerParseError);
+    return true;
+}
+
+// Sends what the client can take. False when the connection is done with:
+// the answer is out, or the client went away.
+bool writeSome(Connection& connection) {
+    const ssize_t n = send(connection.socket.get(), connection.answer.data() + connection.written,
+                           connection.answer.size() - connection.written, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+    connection.written += static_cast<size_t>(n);
+    return connection.written < connection.answer.size();
+}
+
+// Takes the waiting connections; one beyond the caps is closed at once.
+void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& connections) {
+    for (;;) {
+        struct sockaddr_in address = {};
+        socklen_t length = sizeof address;
+        UniqueFd fd(accept4(listener, reinterpret_cast<struct sockaddr*>(&address), &length,
+                            SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!fd.valid()) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
+            // Out of descriptors: those served now make room again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) return;
+            throw serverError("ERROR on accept: ");
         }
-        if (errno == EINTR) continue;
-        // The client went away or stalled: its loss, not the server's end.
-        if (errno == EPIPE || errno == ECONNRESET || errno == EAGAIN || errno == EWOULDBLOCK) return;
-        throw serverError("ERROR writing to socket: ");
+        const in_addr_t peer = address.sin_addr.s_addr;
+        size_t fromPeer = 0;
+        for (const auto& connection : connections)
+            if (connection->peer == peer) ++fromPeer;
+        if (connections.size() >= kMaxStatusConnections || fromPeer >= kMaxStatusConnectionsPerPeer) continue;
+        auto connection = std::make_unique<Connection>();
+        connection->socket = std::move(fd);
+        connection->peer = peer;
+        connection->deadline = monotonicSeconds() + kStatusRequestSeconds;
+        connections.push_back(std::move(connection));
     }
 }
 
+// Serves every connection at once in one poll loop: each has its own time
+// and byte bounds, so an idle or slow client delays nobody else. After a stop
+// request the answers being sent still go out (within their bounds): the
+// client that saw the end of the installation learns it.
 void serve(int listener) {
-    while (stopFlag == 0) {
-        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR) continue;
-            throw serverError("ERROR on accept: ");
+    std::vector<std::unique_ptr<Connection>> connections;
+    for (;;) {
+        const bool stopping = stopFlag != 0;
+        if (stopping) {
+            connections.erase(std::remove_if(connections.begin(), connections.end(),
+                                             [](const auto& connection) { return !connection->answering; }),
+                              connections.end());
+            if (connections.empty()) return;
         }
-        UniqueFd client(fd);
-        const std::optional<std::string> request = readStatusRequest(client.get());
-        const std::string answer = request ? answerStatusRequest(*request) : kStatusAnswerParseError;
-        writeAnswer(client.get(), answer);
+        std::vector<struct pollfd> ready;
+        ready.push_back({listener, static_cast<short>(stopping ? 0 : POLLIN), 0});
+        double nearest = monotonicSeconds() + kStatusRequestSeconds;
+        for (const auto& connection : connections) {
+            ready.push_back({connection->socket.get(), static_cast<short>(connection->answering ? POLLOUT : POLLIN), 0});
+            nearest = std::min(nearest, connection->deadline);
+        }
+        const double wait = std::max(0.0, nearest - monotonicSeconds());
+        const int polled = poll(ready.data(), ready.size(), static_cast<int>(wait * 1000) + 1);
+        if (polled < 0) {
+            if (errno == EINTR) continue;
+            throw serverError("ERROR on poll: ");
+        }
+        const double now = monotonicSeconds();
+        std::vector<std::unique_ptr<Connection>> kept;
+        for (size_t i = 0; i < connections.size(); ++i) {
+            Connection& connection = *connections[i];
+            const short events = ready[i + 1].revents;
+            bool open = true;
+            if (connection.answering) {
+                if (events != 0) open = writeSome(connection);
+                if (open && now >= connection.deadline) open = false;
+            } else {
+                if (events != 0) open = readSome(connection);
+                // Never finished: answered as unreadable.
+                if (open && !connection.answering && now >= connection.deadline)
+                    startAnswer(connection, kStatusAnswerParseError);
+            }
+            if (open) kept.push_back(std::move(connections[i]));
+        }
+        connections = std::move(kept);
+        if ((ready[0].revents & POLLIN) != 0) acceptClients(listener, connections);
     }
 }
 
@@ -172,29 +260,6 @@ TiXmlElement makeProgressElement(const StatusBlock& block) {
     return progress;
 }
 
-std::optional<std::string> readStatusRequest(int socket) {
-    std::string request;
-    const double deadline = monotonicSeconds() + kStatusRequestSeconds;
-    for (;;) {
-        const double remaining = deadline - monotonicSeconds();
-        if (remaining <= 0) return std::nullopt;
-        struct pollfd ready = {socket, POLLIN, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(remaining * 1000) + 1);
-        if (polled == 0) continue;   // the deadline test ends it
-        if (polled < 0 && errno == EINTR) continue;
-        char piece[32];
-        const ssize_t n = polled < 0 ? -1 : read(socket, piece, sizeof piece);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::cerr << "ERROR reading from socket: " << strerror(errno) << std::endl;
-            return request;
-        }
-        if (n == 0) return request;
-        request.append(piece, static_cast<size_t>(n));
-        if (request.size() > kMaxStatusRequestBytes) return std::nullopt;
-    }
-}
-
 std::string answerStatusRequest(const std::string& request) {
     TiXmlDocument document;
     document.Parse(request.c_str());
@@ -222,6 +287,7 @@ void runStatusServer() {
     // Held until the process ends: the server is found as its holder.
     Lock serverLock(Lock::SLOT_STATUS_SERVER, false);
     UniqueFd listener(listenOnStatusPort());
+    fcntl(listener.get(), F_SETFL, fcntl(listener.get(), F_GETFL) | O_NONBLOCK);
 
     setHandler(SIGALRM, onStatusServerAlarm);
     setHandler(SIGTERM, onStatusServerTerm);
@@ -241,6 +307,10 @@ void runStatusServer() {
 void startStatusServer() { startStatusServer(Options::instance().statusCookie); }
 
 void startStatusServer(const std::string& cookie) {
+    if (cookie.size() > kMaxStatusCookieBytes)
+        throw error(2, 1, 1, 2) << "The status cookie of WENDRIX_STATUS_COOKIE is " << std::to_string(cookie.size())
+                                << " bytes long; a status request can present at most "
+                                << std::to_string(kMaxStatusCookieBytes) << ".";
     Progress().setCookie(cookie);
     if (const pid_t running = Lock::test(Lock::SLOT_STATUS_SERVER)) {
         LogRecord(2, LOG_LINE) << "Server for reporting status is already running: pid=" << running;

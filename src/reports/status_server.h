@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 class TiXmlElement;
@@ -15,9 +14,17 @@ struct StatusBlock;
 
 constexpr int kStatusServerPort = 10108;
 // A request must arrive whole within these bounds, else it is answered as
-// unreadable: one client must not hold the server.
+// unreadable; the answer must be taken within the same time again. One
+// client must not hold the server.
 constexpr size_t kMaxStatusRequestBytes = 4096;
 constexpr int kStatusRequestSeconds = 5;
+// Connections served at once, in all and from one peer address; one more is
+// closed at once, so that one peer can't keep the others out.
+constexpr size_t kMaxStatusConnections = 128;
+constexpr size_t kMaxStatusConnectionsPerPeer = 16;
+// The longest cookie a request within kMaxStatusRequestBytes can present:
+// the shortest such request is <a cookie="..."/>.
+constexpr size_t kMaxStatusCookieBytes = kMaxStatusRequestBytes - std::char_traits<char>::length("<a cookie=\"\"/>");
 
 // The answers that are not a progress report.
 extern const char* const kStatusAnswerParseError;
@@ -26,17 +33,13 @@ extern const char* const kStatusAnswerBadCookie;
 
 // Starts the server unless one runs, after storing the cookie (the options'
 // WENDRIX_STATUS_COOKIE) that clients must present. Raises
-// err_start_remote_monitor_server when it cannot fork.
+// err_start_remote_monitor_server when it cannot fork, and an error when the
+// cookie is longer than any request may be (kMaxStatusCookieBytes).
 void startStatusServer();
 void startStatusServer(const std::string& cookie);
 
 // The body of the server process; ends the process.
 [[noreturn]] void runStatusServer();
-
-// The whole request of one connection: everything up to the client's
-// half-close. Nothing when the request is larger than the bound or does not
-// end in time.
-std::optional<std::string> readStatusRequest(int socket);
 
 // The answer to one request. Sets the stop flag when the installation has
 // finished: the client that sees the end is the last one served.

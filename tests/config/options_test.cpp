@@ -225,6 +225,13 @@ TEST(SecretMask, CommandLineForTheLog) {
         {{"wendrix", "install", "--options", "a=1", "Password=2", "--proxy-password", "x"},
          "wendrix install --options a=1 Password=*** --proxy-password ***"},
         {{"wendrix", "--debug", "--target", "/t"}, "wendrix --debug --target /t"},
+        // The parsers take any unambiguous abbreviation: masked as the option it names.
+        {{"wendrix", "--proxy-pa", "hunter2", "--proxy-pas=hunter3"}, "wendrix --proxy-pa *** --proxy-pas=***"},
+        {{"wendrix", "install", "--proxy-passw", "x", "--proxy-port", "8080"},
+         "wendrix install --proxy-passw *** --proxy-port 8080"},
+        {{"wendrix", "--ad", "t,1,u,user,pw", "--set-o=secret_pass=x"}, "wendrix --ad t,1,u,user,*** --set-o=secret_pass=***"},
+        // Ambiguous ones are refused by the parsers; masking them loses nothing.
+        {{"wendrix", "--proxy-p", "x"}, "wendrix --proxy-p ***"},
     };
     for (const Case& c : cases) EXPECT_EQ(maskedCommandLine(c.args), c.shown);
     EXPECT_EQ(maskedSourceDefinition("t,1,\"u,with,commas\",user,pw,extra"), "t,1,\"u,with,commas\",user,***");

@@ -18,6 +18,7 @@
 #include "core/fileops.h"
 #include "settings_fixture.h"
 #include "support/error_text.h"
+#include "support/log_capture.h"
 #include "support/sized_mount.h"
 #include "support/test_support.h"
 
@@ -195,6 +196,94 @@ TEST_F(Saving, ReplacesTheFileInsteadOfWritingIntoIt) {
     EXPECT_EQ(wxtest::modeOf(path), 0600);
     EXPECT_EQ(wxtest::readFile(link), "[panel]\ns=\"old\"\n");
     unlink(link.c_str());
+}
+
+// A save killed before its rename leaves its temporary; the next save
+// removes those of its own naming that are plain files of ours and older
+// than itself, and nothing else.
+TEST_F(Saving, StaleTemporariesOfAKilledSaveAreRemoved) {
+    mkdir(directory.c_str(), 0700);
+    const auto plant = [&](const std::string& name, long ageSeconds) {
+        wxtest::writeFile(directory + "/" + name, "half written", 0600);
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= ageSeconds;
+        times[1] = times[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, (directory + "/" + name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    plant(".options.ini.Ab3dE9", 3600);
+    plant(".options.ini.zzzzzz", 5);
+    plant(".options.ini.nobody", 3600);
+    ASSERT_EQ(chown((directory + "/.options.ini.nobody").c_str(), 65534, 65534), 0);
+    plant(".options.ini.future", -3600);   // newer than this save: another save's
+    plant(".options.ini.toolong1", 3600);  // not of our naming
+    plant("options.ini.Ab3dE9", 3600);
+    wxtest::writeFile(directory + "/target", "kept", 0600);
+    ASSERT_EQ(symlink((directory + "/target").c_str(), (directory + "/.options.ini.link12").c_str()), 0);
+
+    managerWith("panel", "new").reset();
+    EXPECT_EQ(wxtest::readFile(path), "[panel]\ns=\"new\"\n\n\n\n");
+    EXPECT_EQ(entriesOf(directory),
+              (std::vector<std::string>{".options.ini.future", ".options.ini.link12", ".options.ini.nobody",
+                                        ".options.ini.toolong1", "options.ini", "options.ini.Ab3dE9", "target"}));
+    EXPECT_EQ(wxtest::readFile(directory + "/target"), "kept");
+}
+
+// Product ids come from catalogues: one that the file's syntax cannot hold
+// is not written, so that reading the file back never yields sections or
+// settings of the id's making.
+TEST_F(Saving, IdsTheFileCannotHoldAreNotSaved) {
+    wxtest::LogCapture log(0);
+    {
+        ParamManager m;
+        create(m, makeComponent("evil", "x]\n[panel"), R"(<setting id="e" type="string"/>)");
+        create(m, makeComponent("blank", "two words"), R"(<setting id="b" type="string"/>)");
+        create(m, makeComponent("base", "panel"), R"(<setting id="s" type="string"/>)");
+        for (const char* id : {"e", "b", "s"}) ASSERT_TRUE(byId(m, id)->setValue("v"));
+    }
+    EXPECT_EQ(wxtest::readFile(path), "[panel]\ns=\"v\"\n\n\n\n");
+    EXPECT_EQ(readBack(), (ComponentSettings{{"panel", {{"s", "v"}}}}));
+    EXPECT_TRUE(log.contains("ERROR: the settings of product 'x]\\n[panel' are not saved: the settings file cannot "
+                             "hold its id"));
+    EXPECT_TRUE(log.contains("ERROR: the settings of product 'two words' are not saved: the settings file cannot "
+                             "hold its id"));
+}
+
+// Saving reads the old file again; with this run's settings known, a saved
+// password shows as "***" whatever its id.
+TEST_F(Saving, SavedPasswordsAreMaskedByTheirType) {
+    writeSaved("[panel]\npw=\"hunter2\"\nadmin_password=\"hunter3\"\nname=\"shown\"\n\n\n\n");
+    wxtest::LogCapture log(2);
+    {
+        ParamManager m;
+        create(m, makeComponent("base", "panel"), R"(<setting id="pw" type="password"/><setting id="name" type="string"/>)");
+        create(m, makeComponent("mail", "mailer"), R"(<setting id="relay" type="string"/>)");
+        ASSERT_TRUE(byId(m, "relay")->setValue("mx"));
+    }
+    EXPECT_TRUE(log.contains("read options.ini: 'pw' = '***'"));
+    EXPECT_TRUE(log.contains("read options.ini: 'admin_password' = '***'"));
+    EXPECT_TRUE(log.contains("read options.ini: 'name' = 'shown'"));
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("hunter"), std::string::npos) << line;
+}
+
+// A run that needs the installation settings does not go on without the
+// saved ones when the file is broken: loading them fails with the warning's
+// text, and the file is left for the administrator to mend.
+TEST_F(Saving, ABrokenFileStopsTheLoadingOfTheSettings) {
+    writeSaved("[panel]\ns=\"old\"\nbroken line\n");
+    const std::string saved = wxtest::readFile(path);
+    {
+        wxtest::StderrCapture console;
+        auto m = managerWith("panel", "new");
+        try {
+            m->loadFromOptions();
+            ADD_FAILURE() << "no error";
+        } catch (const error& e) {
+            EXPECT_EQ(e.getMessages().find("The settings file " + path + " is broken at line 3: "), 0u)
+                << e.getMessages();
+        }
+    }
+    EXPECT_EQ(wxtest::readFile(path), saved);
 }
 
 TEST_F(Saving, NothingToSaveLeavesTheFileAlone) {

@@ -80,6 +80,57 @@ TEST_F(RcFileTest, FilesOthersCanWriteAreSkipped) {
     }
 }
 
+// What stands at the rc file's place and is not itself a trusted regular
+// file is skipped with the warning, never read through: a link to a system
+// file would print its first line in a syntax error; a link into a
+// world-writable directory would let anybody write the settings.
+TEST_F(RcFileTest, PlantedLinksAndFifosAreNeverRead) {
+    const std::string open = "/tmp/world-writable";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to a system file",
+         [](const std::string& f) { ASSERT_EQ(symlink("/etc/passwd", f.c_str()), 0); }, "it is a symbolic link"},
+        {"a link to the environment",
+         [](const std::string& f) { ASSERT_EQ(symlink("/proc/self/environ", f.c_str()), 0); }, "it is a symbolic link"},
+        {"a link into a world-writable directory",
+         [&](const std::string& f) {
+             ASSERT_EQ(mkdir(open.c_str(), 01777), 0);
+             ASSERT_EQ(chmod(open.c_str(), 01777), 0);
+             wxtest::writeFile(open + "/rc", "SOURCE=/attacker/mirror\n", 0600);
+             ASSERT_EQ(symlink((open + "/rc").c_str(), f.c_str()), 0);
+         },
+         "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        clearHome();
+        boost::filesystem::remove_all(open);
+        const std::string dir = home() + "/.config";
+        boost::filesystem::create_directories(dir);
+        const std::string file = dir + "/.wendrixrc";
+        c.plant(file);
+        writeRc("TARGET=/trusted\n");
+
+        wxtest::StderrCapture err;
+        auto options = build({});
+        EXPECT_EQ(options->source.url, kDefaultSourceUrl) << c.what;
+        EXPECT_EQ(options->targetDir, "/trusted") << c.what;
+        EXPECT_NE(err.text().find("WARNING: " + file + " is not used: " + c.reason), std::string::npos)
+            << c.what << ": " << err.text();
+        EXPECT_EQ(err.text().find("root:"), std::string::npos) << c.what;
+        EXPECT_EQ(Options::findRcFile(), home() + "/.wendrixrc") << c.what;
+    }
+    boost::filesystem::remove_all(open);
+
+    // A FIFO is no regular file: passed over without blocking the start.
+    clearHome();
+    ASSERT_EQ(mkfifo((home() + "/.wendrixrc").c_str(), 0600), 0);
+    EXPECT_EQ(build({})->targetDir, Options().targetDir);
+}
+
 TEST_F(RcFileTest, KeysSetTheirFields) {
     struct Case {
         const char* line;

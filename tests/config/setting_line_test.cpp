@@ -86,6 +86,43 @@ TEST(SettingLine, SyntaxErrors) {
     }
 }
 
+// A syntax error quotes the offending line only so far as it is safe to
+// show: a secret's key alone, other lines cut to 100 bytes (never inside a
+// UTF-8 character) with their control characters escaped.
+TEST(SettingLine, SyntaxErrorsQuoteOnlyWhatMayBeShown) {
+    const std::string longLine = "NAME " + std::string(94, 'v') + "\xc3\xa9tail";   // the cut falls inside the é
+    const struct {
+        const char* name;
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"a secret key without '='", "PROXY_PASSWORD: hunter2", text("err_rc_eqsign", "PROXY_PASSWORD")},
+        {"a secret key alone", "admin_password hunter2 #", text("err_rc_eqsign", "admin_password")},
+        {"a secret key without a value", "PROXY_PASSWORD=  # hunter2", text("err_rc_value", "PROXY_PASSWORD")},
+        {"a long line", longLine, text("err_rc_eqsign", "NAME " + std::string(94, 'v') + "...")},
+        {"control characters", "NAME \x1b[2Jx\ty", text("err_rc_eqsign", "NAME \\x1b[2Jx\\ty")},
+    };
+    for (const auto& c : cases) {
+        std::string name, value;
+        try {
+            parseSettingText(c.line, name, value);
+            ADD_FAILURE() << "no error for " << c.name;
+        } catch (const error& e) {
+            EXPECT_EQ(e.getMessages(), c.message + "\n") << c.name;
+            EXPECT_EQ(e.getMessages().find("hunter2"), std::string::npos) << c.name;
+        }
+    }
+    // In the settings file a line that holds no setting id is a malformed
+    // line, not an unknown parameter of an rc file.
+    std::string name, value;
+    try {
+        parseSettingText("[talvo", name, value, SettingNames::SETTING_ID);
+        ADD_FAILURE();
+    } catch (const error& e) {
+        EXPECT_EQ(e.getMessages(), text("err_rc_line", "[talvo") + "\n");
+    }
+}
+
 TEST(SettingLine, SettingIdsMayHoldDashesAndBeginWithAnyIdCharacter) {
     const SettingCase cases[] = {
         {"db-name=x", "db-name", "x"},

@@ -95,7 +95,7 @@ TEST_F(SettingsFileTest, BuildReadsTheHomeFileAndLogsMasked) {
     EXPECT_NE(log.find("Read component settings from " + home() + "/.wendrix/options.ini\n"), std::string::npos);
     EXPECT_NE(log.find("read options.ini: prod_id=talvo\n"), std::string::npos);
     EXPECT_NE(log.find("read options.ini: 'admin_password' = '***'\n"), std::string::npos);
-    EXPECT_NE(log.find("read options.ini: 'admin_email' = 'a@b.test'\n"), std::string::npos);
+    EXPECT_NE(log.find("read options.ini: 'admin_email' = '***'\n"), std::string::npos);
     EXPECT_EQ(log.find("hunter2"), std::string::npos);
 }
 
@@ -117,9 +117,75 @@ TEST_F(SettingsFileTest, FileOthersCanWriteIsIgnored) {
     EXPECT_TRUE(build({})->componentSettings.empty());
 }
 
-TEST_F(SettingsFileTest, BrokenFileEndsTheBuild) {
-    writeSettings("A=1\n");
-    EXPECT_THROW(build({}), error);
+// A broken settings file costs its settings, not the run: the warning names
+// the file and the line, commands that need no installation settings go on,
+// and loading the installation settings then fails with the same text.
+TEST_F(SettingsFileTest, ABrokenFileWarnsAndTheBuildGoesOn) {
+    const std::string path = home() + "/.wendrix/options.ini";
+    const struct {
+        const char* content;
+        std::string problem;
+    } cases[] = {
+        {"A=1\n", "line 1: broken component options.ini file: [prod_id] must precede any name=val lines"},
+        {"# saved\n[talvo]\nok=1\nPROXY_PASSWORD hunter2\n", "line 4: " + text("err_rc_eqsign", "PROXY_PASSWORD")},
+        {"[talvo]\nok=1\n\n!x=1\n", "line 4: " + text("err_rc_line", "!x=1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        writeSettings(c.content);
+        const std::string expected = "The settings file " + path + " is broken at " + c.problem;
+        wxtest::StderrCapture err;
+        auto options = build({});
+        EXPECT_EQ(err.text(), "WARNING: " + expected + "\n");
+        EXPECT_TRUE(options->componentSettings.empty());
+        EXPECT_EQ(options->componentSettingsProblem, expected);
+        EXPECT_EQ(Log::getPendingText().find("hunter2"), std::string::npos);
+    }
+}
+
+// Before the settings' types are known (at every start) no saved value can
+// be told from a password, whatever its id: the log shows none of them.
+TEST_F(SettingsFileTest, SavedValuesAreMaskedWhileTheTypesAreUnknown) {
+    writeSettings("[talvo]\npw=\"hunter2\"\nnote=\"a\\x0a[2026-01-01 00:00:00.000000] forged\"\n");
+    auto options = build({});
+    EXPECT_EQ(options->componentSettings["talvo"]["pw"], "hunter2");
+    const std::string log = Log::getPendingText();
+    EXPECT_NE(log.find("read options.ini: 'pw' = '***'\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("read options.ini: 'note' = '***'\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hunter2"), std::string::npos);
+    EXPECT_EQ(log.find("forged"), std::string::npos);
+
+    // With types known a value reads as it is, control characters escaped.
+    std::istringstream in("[talvo]\npw=\"hunter2\"\nnote=\"a\\x0a[2026] forged\"\n");
+    ComponentSettings settings;
+    Log::resetForTests();
+    readComponentSettingsStream(in, settings,
+                                [](const std::string& product, const std::string& id) { return product == "talvo" && id == "pw"; });
+    EXPECT_NE(Log::getPendingText().find("read options.ini: 'pw' = '***'\n"), std::string::npos);
+    EXPECT_NE(Log::getPendingText().find("read options.ini: 'note' = 'a\\n[2026] forged'\n"), std::string::npos);
+}
+
+// The settings file is read as the rc file is: a link or a FIFO in its place
+// is skipped with the warning.
+TEST_F(SettingsFileTest, PlantedLinksAndFifosAreNeverRead) {
+    const std::string path = home() + "/.wendrix/options.ini";
+    writeSettings("");
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(symlink("/etc/passwd", path.c_str()), 0);
+    {
+        wxtest::StderrCapture err;
+        auto options = build({});
+        EXPECT_TRUE(options->componentSettings.empty());
+        EXPECT_TRUE(options->componentSettingsProblem.empty());
+        EXPECT_NE(err.text().find("WARNING: " + path + " is not used: it is a symbolic link"), std::string::npos)
+            << err.text();
+        EXPECT_EQ(err.text().find("root:"), std::string::npos);
+    }
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    wxtest::StderrCapture err;
+    EXPECT_TRUE(build({})->componentSettings.empty());
+    EXPECT_NE(err.text().find("WARNING: " + path + " is not used: it is not a regular file"), std::string::npos);
 }
 
 } // namespace

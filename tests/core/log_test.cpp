@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/log.h"
+#include "core/unique_fd.h"
 #include "messages/messages.h"
+#include "support/sized_mount.h"
 #include "support/test_support.h"
 
 namespace {
@@ -254,6 +259,103 @@ TEST_F(LogTest, StatementsFromSeveralThreadsNeverInterleave) {
         ++count;
     }
     EXPECT_EQ(count, 1600);
+}
+
+// Whatever stands at the log's place that is not a plain file of ours with
+// one name is refused with the one-line warning, and left as it was: a run
+// never writes its log into another file through it.
+TEST_F(LogTest, PlantedFilesAtTheLogsPlaceAreRefused) {
+    const std::string other = dir / "other-file";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        const char* reason;
+    } cases[] = {
+        {"a symbolic link to another file",
+         [&](const std::string& p) { ASSERT_EQ(0, symlink(other.c_str(), p.c_str())); },
+         "Too many levels of symbolic links"},
+        {"a dangling symbolic link",
+         [&](const std::string& p) { ASSERT_EQ(0, symlink((dir / "nowhere").c_str(), p.c_str())); },
+         "Too many levels of symbolic links"},
+        {"a hard link to another file",
+         [&](const std::string& p) { ASSERT_EQ(0, link(other.c_str(), p.c_str())); },
+         "it is not a plain file of this user with one link"},
+        {"another user's file",
+         [&](const std::string& p) {
+             wxtest::writeFile(p, "", 0600);
+             ASSERT_EQ(0, chown(p.c_str(), 65534, 65534));
+         },
+         "it is not a plain file of this user with one link"},
+        {"a FIFO nobody reads", [&](const std::string& p) { ASSERT_EQ(0, mkfifo(p.c_str(), 0600)); },
+         "No such device or address"},
+        {"a directory", [&](const std::string& p) { ASSERT_EQ(0, mkdir(p.c_str(), 0700)); }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::resetForTests();
+        ASSERT_EQ(0, system(("rm -rf " + logFile() + " " + other + " " + dir / "nowhere").c_str()));
+        wxtest::writeFile(other, "someone else's\n", 0600);
+        c.plant(logFile());
+        wxtest::StderrCapture err;
+        Log::open(logFile(), true);
+        LogRecord(2, LOG_LINE) << "secret run details";
+        EXPECT_EQ(err.text(), "Warning: unable to open the log file " + logFile() + ": " + c.reason + "\n");
+        EXPECT_FALSE(Log::isOpen());
+        EXPECT_EQ(wxtest::readFile(other), "someone else's\n");
+        EXPECT_FALSE(wxtest::exists(dir / "nowhere"));
+    }
+}
+
+// A FIFO with a reader opens at once, and is refused all the same.
+TEST_F(LogTest, AFifoWithAReaderIsRefusedWithoutBlocking) {
+    ASSERT_EQ(0, mkfifo(logFile().c_str(), 0600));
+    UniqueFd reader(open(logFile().c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(reader.valid());
+    wxtest::StderrCapture err;
+    Log::open(logFile(), false);
+    LogRecord(2, LOG_LINE) << "not for the pipe";
+    EXPECT_EQ(err.text(), "Warning: unable to open the log file " + logFile() +
+                              ": it is not a plain file of this user with one link\n");
+    char byte;
+    EXPECT_EQ(read(reader.get(), &byte, 1), 0);
+}
+
+// A full disk loses records; the first failed write says so once on
+// standard error, and records that fit later still arrive.
+TEST_F(LogTest, AFullDiskIsReportedOnce) {
+    const std::string mountPoint = dir / "small";
+    wxtest::SizedMount disk(mountPoint, 64);
+    const std::string path = mountPoint + "/wendrix3.log";
+    Log::open(path, true);
+    const std::string line(1000, 'x');
+    wxtest::StderrCapture err;
+    for (int i = 0; i < 200; ++i) LogRecord(2, LOG_LINE) << line;
+    EXPECT_EQ(err.text(), "Warning: the log file " + path +
+                              " is incomplete: unable to write to it: No space left on device\n");
+    struct stat st;
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_GT(st.st_size, 0);
+    EXPECT_LT(st.st_size, 200 * 1000);
+    ASSERT_EQ(0, truncate(path.c_str(), 0));
+    LogRecord(2, LOG_LINE) << "after space was freed";
+    EXPECT_EQ(err.text(), "Warning: the log file " + path +
+                              " is incomplete: unable to write to it: No space left on device\n");
+    EXPECT_NE(wxtest::readFile(path).find("after space was freed"), std::string::npos);
+}
+
+TEST(EscapeControls, OneRecordStaysOneLine) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"plain text", "--source=/tmp/a b", "--source=/tmp/a b"},
+        {"a forged record", "x\n[2026-01-01 00:00:00.000000] root logged in", "x\\n[2026-01-01 00:00:00.000000] root logged in"},
+        {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
+        {"other control bytes", std::string("\x01\x1b[2J\x7f\0z", 8), "\\x01\\x1b[2J\\x7f\\x00z"},
+        {"UTF-8 stays", "gr\xc3\xbc\xc3\x9f" "e", "gr\xc3\xbc\xc3\x9f" "e"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapeControls(c.text), c.expected) << c.name;
 }
 
 } // namespace

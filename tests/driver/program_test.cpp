@@ -281,6 +281,48 @@ TEST_F(ProgramTest, MovesAStrayLogOutOfTmp) {
     EXPECT_EQ(0600, wxtest::modeOf(kLog));
 }
 
+// A log directory that is a link is refused: the run goes on without a
+// log, and neither the log nor the mode change reaches the link's target.
+TEST_F(ProgramTest, ALinkedLogDirectoryIsRefused) {
+    ASSERT_EQ(0, system("rm -rf /var/log/talvo && mkdir -p /var/log/talvo /tmp/elsewhere && chmod 0755 /tmp/elsewhere"));
+    ASSERT_EQ(0, symlink("/tmp/elsewhere", kLogDir.c_str()));
+    const wxtest::RunResult run = wxtest::runWendrix({"--version"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("Warning: unable to open the log file " + kLog + ": " + kLogDir + " is a symbolic link\n", run.err);
+    EXPECT_EQ(0755u, modeOf("/tmp/elsewhere"));
+    EXPECT_FALSE(wxtest::exists("/tmp/elsewhere/wendrix3.log"));
+    ASSERT_EQ(0, system("rm -rf /tmp/elsewhere /var/log/talvo"));
+}
+
+// Outside text never forges a record: a line feed in an argument is written
+// as an escape, and an abbreviated secret option is masked as the full one.
+TEST_F(ProgramTest, TheCommandLineInTheLogIsOneLineWithItsSecretsMasked) {
+    const std::string forged = "/opt\n[2026-01-01 00:00:00.000000] Installation finished";
+    const wxtest::RunResult run =
+        wxtest::runWendrix({"--version", "--target", forged, "--proxy-pa", "hunter2", "--proxy-pas=hunter3"});
+    EXPECT_EQ(0, run.status) << run.err;
+    const std::string log = logText();
+    EXPECT_TRUE(contains(log, "Command line arguments: " + wxtest::binaryPath() +
+                                  " --version --target /opt\\n[2026-01-01 00:00:00.000000] Installation finished "
+                                  "--proxy-pa *** --proxy-pas=*** \n"))
+        << log;
+    EXPECT_FALSE(contains(log, "\n[2026-01-01"));
+    EXPECT_FALSE(contains(log, "hunter"));
+}
+
+// A broken settings file stops no command that needs no installation
+// settings: a warning names it and its line.
+TEST_F(ProgramTest, ABrokenSettingsFileOnlyWarns) {
+    ASSERT_EQ(0, system("mkdir -p -m 0700 /root/.wendrix"));
+    wxtest::writeFile("/root/.wendrix/options.ini", "[talvo]\nok=1\nbroken line\n", 0600);
+    const wxtest::RunResult run = wxtest::runWendrix({"--version"});
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_EQ(0u, run.out.find(text("Wendrix") + " 3.18.12 (built on ")) << run.out;
+    EXPECT_EQ(0u, run.err.find("WARNING: The settings file /root/.wendrix/options.ini is broken at line 3: ")) << run.err;
+    EXPECT_FALSE(contains(run.err + run.out, "rc file"));
+    ASSERT_EQ(0, system("rm -rf /root/.wendrix"));
+}
+
 TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
     // The text wizard is not part of the program yet: reaching it fails.
     const wxtest::RunResult plain = wxtest::runWendrix({"--console-interface"});

@@ -230,6 +230,53 @@ TEST_F(LogFileTest, AnUncreatableDirectoryIsAUserError) {
     EXPECT_EQ(wxtest::failureOf([&] { setUp(); }), "2,?,?,3|Unable to create directory: " + logDir + "\n");
 }
 
+// A log directory, or any directory above it, that is a symbolic link or
+// not root's own could take the log, and the mode change, somewhere else:
+// the run goes on without a log file after the one-line warning.
+TEST_F(LogFileTest, AnUntrustworthyDirectoryIsRefused) {
+    const std::string elsewhere = tmp / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::string reason;
+    } cases[] = {
+        {"the log directory is a link",
+         [&] {
+             ASSERT_EQ(0, system(("mkdir -p " + tmp.path() + "/var/log/talvo").c_str()));
+             ASSERT_EQ(0, symlink(elsewhere.c_str(), logDir.c_str()));
+         },
+         logDir + " is a symbolic link"},
+        {"a directory above it is a link",
+         [&] {
+             ASSERT_EQ(0, system(("mkdir -p " + tmp.path() + "/var/log").c_str()));
+             ASSERT_EQ(0, symlink(elsewhere.c_str(), (tmp / "var/log/talvo").c_str()));
+         },
+         tmp / "var/log/talvo" + " is a symbolic link"},
+        {"the log directory belongs to another user",
+         [&] {
+             ASSERT_EQ(0, system(("mkdir -p " + logDir).c_str()));
+             ASSERT_EQ(0, chown(logDir.c_str(), 65534, 65534));
+         },
+         logDir + " does not belong to root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, system(("rm -rf " + tmp.path() + "/var " + elsewhere + " " + compatDir + "/*").c_str()));
+        ASSERT_EQ(0, mkdir(elsewhere.c_str(), 0755));
+        Log::resetForTests();
+        c.plant();
+        wxtest::StderrCapture err;
+        setUp();
+        LogRecord(1, LOG_LINE) << "the run goes on";
+        EXPECT_EQ("Warning: unable to open the log file " + logPath + ": " + c.reason + "\n", err.text());
+        EXPECT_FALSE(Log::isOpen());
+        EXPECT_EQ(logPath, Log::getFileName());
+        EXPECT_EQ(0755u, modeOf(elsewhere));
+        EXPECT_FALSE(wxtest::exists(elsewhere + "/wendrix3.log"));
+        EXPECT_FALSE(wxtest::exists(strayPath));
+    }
+}
+
 TEST_F(LogFileTest, AMissingLinkPlaceOnlyWarns) {
     setupLogFileIn(when, logDir, tmp / "no-such-dir", false, false);
     EXPECT_EQ(logPath, Log::getFileName());

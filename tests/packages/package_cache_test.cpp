@@ -296,7 +296,7 @@ TEST_F(CacheTest, DumpWritesTheRecordForm) {
                                      "A:noarch\n"
                                      "f:-1\n"
                                      "s:1234\n"
-                                     "B:3000000000\n"
+                                     "B:-1294967296\n"   // signed, as the reader takes it
                                      "M:00000000000000000000000000000000\n"
                                      "R:bar >= 1:2-3\n"
                                      "R:/bin/sh\n"
@@ -326,8 +326,18 @@ TEST_F(CacheTest, DumpThenReadGivesTheSamePackage) {
             "\nP:/usr/share/foo\nm:16877\n5:\nP:/usr/lib/x.so\nm:41471\n5:x.so.1\nC:qux < 1\nO:foo-old <= 0.9\nX:\n",
         "F:bar_installed.deb\nN:bar\nV:1.0~rc1-1+deb12u1\nA:amd64\nP:bar-virtual (= 1.0)\nP:other\nX:\n",
         "N:plain\nV:0.1\nX:\n",
+        // Every form the reader takes must come back from the writer.
+        "N:old\nV:1.0\nf:-5\ns:-1\nB:-1\nX:\n",
+        "N:limits\nV:1.0\nf:2147483647\ns:-2147483648\nB:2147483647\nX:\n",
+        "N:epoch-only\nV:1:\nX:\n",
+        "N:epoch-release\nV:1:\nL:3\nX:\n",
+        "N:release-only\nV:-2\nX:\n",
+        "N:hyphen\nV:-\nX:\n",
+        "N:colons\nE:2\nV:1:0\nL:1-1\nX:\n",
+        "F:x_1.deb\nN:deb-epoch-only\nV:7:\nX:\n",
     };
     for (const std::string& record : records) {
+        SCOPED_TRACE(record);
         auto first = readOne(record);
         first->setType('s');
         const std::string text = dumped(*first);

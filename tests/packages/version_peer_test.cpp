@@ -72,6 +72,38 @@ std::vector<std::pair<std::string, std::string>> samplePairs(const std::vector<s
     return pairs;
 }
 
+// dpkg's answer for one pair: -1, 0 or 1.
+int dpkgOrder(const std::string& a, const std::string& b) {
+    if (wxtest::run({"dpkg", "--compare-versions", a, "lt", b}).status == 0) return -1;
+    if (wxtest::run({"dpkg", "--compare-versions", a, "eq", b}).status == 0) return 0;
+    return 1;
+}
+
+// Bytes of 0x80 and above (UTF-8 in a version, or stray bytes) lie between
+// the letters and the ASCII punctuation for dpkg, which warns about them
+// but compares all the same.
+TEST(VersionPeerTest, BytesAboveAsciiAreOrderedAsDpkgOrdersThem) {
+    const struct {
+        std::string a;
+        std::string b;
+        int expected;
+    } cases[] = {
+        {"1.0\xc3\xa9", "1.0.", -1},
+        {"1.0\xc3\xa9", "1.0+", -1},
+        {"1.0\xc3\xa9", "1.0a", 1},
+        {"1.0\xc3\xa9", "1.0~", 1},
+        {"1.0\xc3\xa9", "1.0", 1},
+        {"1.0\x80", "1.0\xff", -1},
+        {"1.0-r\xe2\x82\xac", "1.0-r.", -1},
+        {"1.0-\xc3\xa9", "1.0-\xc3\xa9", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(dpkgOrder(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(sign(DebVersion(c.a).compare(DebVersion(c.b))), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(sign(DebVersion(c.b).compare(DebVersion(c.a))), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
 TEST(VersionPeerTest, DebianOrderMatchesDpkg) {
     const std::vector<std::string>& pool = versionPool();
     ASSERT_GE(pool.size(), 50u) << "too few version texts on this machine";

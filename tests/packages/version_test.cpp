@@ -124,6 +124,18 @@ TEST(VersionTest, EmptyTextIsAnError) {
     EXPECT_THROW(DebVersion(""), error);
 }
 
+// A NUL would hide the rest of the text from every comparison.
+TEST(VersionTest, ANulByteIsRefused) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"1.0\0x"s, "\0"s, "1:2.0-1\0"s, "1.0-r\0x"s}) {
+        EXPECT_THROW(Version{text}, error) << text.size();
+        EXPECT_THROW(DebVersion{text}, error) << text.size();
+    }
+    Version v("1.0-1");
+    EXPECT_THROW(v.setRelease("2\0x"s), error);
+    EXPECT_EQ(v.getRelease(), "1");
+}
+
 TEST(VersionTest, Setters) {
     Version v("1.0-1");
     EXPECT_EQ(v.setRelease(""), -1);

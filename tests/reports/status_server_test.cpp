@@ -1,17 +1,24 @@
+#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "config/process_flags.h"
+#include "core/error.h"
 #include "core/lock.h"
 #include "core/progress.h"
+#include "core/unique_fd.h"
 #include "messages/messages.h"
 #include "reports/status_reporter.h"
 #include "reports/status_server.h"
@@ -205,6 +212,102 @@ TEST_F(StatusServerTest, ServesTwoClientsOneAfterTheOther) {
         return first.receiveAll() + "|" + second.receiveAll();
     });
     EXPECT_EQ(kFreshProgress + "|" + kFreshProgress, result);
+}
+
+// A connection to the server from the loopback address `source`, which the
+// private host routes like 127.0.0.1: each source is another peer.
+UniqueFd connectFrom(const char* source) {
+    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    struct sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    struct sockaddr_in server = {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(kStatusServerPort);
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    if (bind(fd.get(), reinterpret_cast<struct sockaddr*>(&local), sizeof local) != 0 ||
+        connect(fd.get(), reinterpret_cast<struct sockaddr*>(&server), sizeof server) != 0)
+        return UniqueFd();
+    return fd;
+}
+
+// What the server sent within the time, followed by "|closed" when it
+// closed the connection, else by "|open".
+std::string receivedWithin(int fd, double seconds) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        struct pollfd ready = {fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) return text + "|open";
+        char piece[512];
+        const ssize_t n = recv(fd, piece, sizeof piece, 0);
+        if (n <= 0) return text + "|closed";
+        text.append(piece, static_cast<size_t>(n));
+    }
+}
+
+// Clients that connect and say nothing hold only their own connections: a
+// client of another peer is answered within a second while 50 idle ones
+// wait, and past its cap a peer's further connections are closed at once.
+TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
+    const std::string result = withServer("", [] {
+        exchange("<q/>");   // the server is up
+        std::string log;
+        std::vector<UniqueFd> idle;
+        const char* peers[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"};
+        for (const char* peer : peers)
+            for (int i = 0; i < 10; ++i) idle.push_back(connectFrom(peer));
+        for (const UniqueFd& fd : idle)
+            if (!fd.valid()) return std::string("an idle client could not connect");
+        {
+            wxtest::TcpClient client(kStatusServerPort);
+            client.send("<q/>");
+            client.halfClose();
+            log += "beside 50 idle: " + client.receiveAll(1) + "\n";
+        }
+        std::vector<UniqueFd> greedy;
+        for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i) greedy.push_back(connectFrom("127.0.0.7"));
+        UniqueFd oneTooMany = connectFrom("127.0.0.7");
+        log += "over the peer's cap: " + receivedWithin(oneTooMany.get(), 1) + "\n";
+        log += "within the cap: " + receivedWithin(greedy.back().get(), 0.2) + "\n";
+        {
+            wxtest::TcpClient client(kStatusServerPort);
+            client.send("<q/>");
+            client.halfClose();
+            log += "beside a full peer: " + client.receiveAll(1) + "\n";
+        }
+        // The idle ones are answered as unreadable when their time is up.
+        log += "idle after the time limit: " + receivedWithin(idle.front().get(), kStatusRequestSeconds + 5) + "\n";
+        return log;
+    });
+    EXPECT_EQ("beside 50 idle: " + kFreshProgress + "\nover the peer's cap: |closed\nwithin the cap: |open\n" +
+                  "beside a full peer: " + kFreshProgress + "\nidle after the time limit: " +
+                  kStatusAnswerParseError + "|closed\n",
+              result);
+}
+
+// A cookie no request can present within the request limit is refused when
+// it is set; the longest that fits is presented and accepted.
+TEST_F(StatusServerTest, ACookieLongerThanAnyRequestIsRefused) {
+    const std::string longest(kMaxStatusCookieBytes, 'c');
+    EXPECT_EQ(4082u, longest.size());
+    const std::string request = "<a cookie=\"" + longest + "\"/>";
+    ASSERT_EQ(kMaxStatusRequestBytes, request.size());
+    EXPECT_EQ("", mismatches(longest, {{request.c_str(), kFreshProgress}}));
+
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        ServerStopper stopper;
+        try {
+            startStatusServer(longest + "c");
+            return std::string("no error");
+        } catch (const error& e) {
+            return e.getMessages() + (serverRuns() ? "a server runs" : "");
+        }
+    });
+    EXPECT_EQ("The status cookie of WENDRIX_STATUS_COOKIE is 4083 bytes long; a status request can present at most "
+              "4082.\n",
+              result);
 }
 
 TEST_F(StatusServerTest, StartsAgainRightAfterAStop) {
