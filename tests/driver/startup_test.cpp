@@ -227,7 +227,7 @@ TEST_F(LogFileTest, TruncatesOnlyWhenAsked) {
 
 TEST_F(LogFileTest, AnUncreatableDirectoryIsAUserError) {
     wxtest::writeFile(tmp / "var", "a file in the way\n");
-    EXPECT_EQ(wxtest::failureOf([&] { setUp(); }), "2,?,?,3|Unable to create directory: " + logDir + "\n");
+    EXPECT_EQ(wxtest::failureOf([&] { setUp(); }), "2,1,1,3|Unable to create directory: " + logDir + "\n");
 }
 
 // A log directory, or any directory above it, that is a symbolic link or

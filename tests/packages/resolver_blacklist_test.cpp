@@ -123,7 +123,7 @@ TEST_F(ResolverBlackListTest, RequestedPackages) {
         if (c.error.empty()) {
             EXPECT_NO_THROW(fresh.addBlackPackage(app, c.reason));
         } else {
-            EXPECT_EQ(wxtest::failureOf([&] { fresh.addBlackPackage(app, c.reason); }), "5,?,?,?|" + c.error);
+            EXPECT_EQ(wxtest::failureOf([&] { fresh.addBlackPackage(app, c.reason); }), "5,1,1,3|" + c.error);
         }
         EXPECT_TRUE(fresh.isBlack(app, true));
         EXPECT_TRUE(log.contains(c.logged)) << c.logged;
@@ -146,7 +146,7 @@ TEST_F(ResolverBlackListTest, UnresolvedBeforeResolution) {
     cpkgs_t packages = world.list({"zed-1.0-1.x86_64"});
     PkgManager other(&world.repository, &packages, ResolverOptions());
     EXPECT_EQ(wxtest::failureOf([&] { other.blackListUnresolved(); }),
-              "?,?,?,?|" + unableToInstall("zed-1.0-1.x86_64"));
+              "5,1,1,3|" + unableToInstall("zed-1.0-1.x86_64"));
 }
 
 TEST_F(ResolverBlackListTest, NoSolutionForADummysRequirement) {
@@ -154,7 +154,7 @@ TEST_F(ResolverBlackListTest, NoSolutionForADummysRequirement) {
     start({"app-1.0-1.x86_64"});
     const DependencyPtr requirement(new DependencyLogical("ghost >= 1", nullptr));
     EXPECT_EQ(wxtest::failureOf([&] { resolver->blackListMasterAndThrowUnhappy(requirement); }),
-              "5,?,?,2|Can't find solution for 'ghost >= 1' of dummy_masterpackage_for_dependency-1.2.3.\n");
+              "5,1,1,2|Can't find solution for 'ghost >= 1' of dummy_masterpackage_for_dependency-1.2.3.\n");
 }
 
 TEST_F(ResolverBlackListTest, FindNewerNonBlackPackage) {

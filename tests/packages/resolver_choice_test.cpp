@@ -263,7 +263,7 @@ TEST_F(ResolverChoiceTest, CmpArchPriority) {
     const Package* noarch = world.get("p-1-1.noarch");
     const Package* ppc = world.get("p-1-1.ppc");
     EXPECT_EQ(wxtest::failureOf([&] { resolver->cmpArchPriority(i386, i586); }),
-              "3,?,?,?|os_arch is not defined in packages resolver\n");
+              "3,1,1,3|os_arch is not defined in packages resolver\n");
     struct Case {
         const char* os;
         const Package* a;

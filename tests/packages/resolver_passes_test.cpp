@@ -127,7 +127,7 @@ TEST(ResolverPassesTest, PassLimit) {
     wxtest::LogCapture log;
     PkgManager resolver(&world.repository, &list, ResolverOptions());
     resolver.setOsArch("x86_64");
-    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(false); }), "5,?,?,?|" + text("err_bad_deps"));
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(false); }), "5,1,1,3|" + text("err_bad_deps"));
     EXPECT_EQ(log.count("findNecessaryPackages(): start pass "), 3);
     EXPECT_EQ(log.count("Unhappy caught; try to resolve again."), 3);
     EXPECT_TRUE(log.contains("passCount is reached passLimit"));
@@ -139,7 +139,7 @@ TEST(ResolverPassesTest, EmptyStartList) {
     cpkgs_t list;
     PkgManager resolver(&world.repository, &list, ResolverOptions());
     EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(false); }),
-              "3,?,?,?|start packages list for resolver is empty\n");
+              "3,0,0,2|start packages list for resolver is empty\n");
 }
 
 // A trial resolution whose trial package (the last) ends up black-listed
@@ -153,7 +153,7 @@ TEST(ResolverPassesTest, TrialPackageBlackListed) {
     wxtest::LogCapture log;
     PkgManager resolver(&world.repository, &list, ResolverOptions());
     resolver.setOsArch("x86_64");
-    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(true); }), "5,?,?,?|" + text("err_deps_nochance"));
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(true); }), "5,1,1,3|" + text("err_deps_nochance"));
     EXPECT_TRUE(log.contains("Can't find solution with predictionally for package foo-1.0-1.x86_64: it was added to blacklist"));
     EXPECT_EQ(log.count("findNecessaryPackages(): start pass "), 1);
 }

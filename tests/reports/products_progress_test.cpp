@@ -16,9 +16,9 @@ TEST(ProductsProgressTest, InstanceIsTheOneLiveObject) {
         ProductsProgress progress;
         EXPECT_EQ(ProductsProgress::instance(), &progress);
         std::unique_ptr<ProductsProgress> second(new ProductsProgress);
-        EXPECT_THAT(
-            wxtest::failureOf([&] { ProductsProgress::instance(); }),
-            testing::AllOf(testing::StartsWith("3,?,?,?|"), testing::HasSubstr("ProductsProgress.cpp, line 31.")));
+        EXPECT_THAT(wxtest::failureOf([&] { ProductsProgress::instance(); }),
+                    testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                                   testing::HasSubstr("ProductsProgress.cpp, line 31.")));
         second.reset();
         EXPECT_EQ(ProductsProgress::instance(), &progress);
     }

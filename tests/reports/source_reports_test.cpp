@@ -105,7 +105,7 @@ TEST_F(SourceReportsTest, NoSourcesGiveTheHeaderOrAnEmptyList) {
 TEST_F(SourceReportsTest, ANullListIsAnInternalError) {
     std::ostringstream out;
     EXPECT_EQ(wxtest::failureOf([&] { AddSourcesReporter(nullptr).put(out); }),
-              "3,?,?,?|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
+              "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
 }
 
 } // namespace
