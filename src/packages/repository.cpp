@@ -19,11 +19,11 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/package_order.h"
+#include "packages/package_stage.h"
 #include "packages/source.h"
-#include "packages/source_sys_deb.h"
-#include "packages/source_sys_rpm.h"
-#include "packages/work_dir.h"
-#include "reports/products_progress.h"
+#include "packages/system/source_sys_deb.h"
+#include "packages/system/source_sys_rpm.h"
+#include "packages/system/work_dir.h"
 
 namespace repository_detail {
 
@@ -744,7 +744,7 @@ void Repository::downloadPackages(const cpkgs_t& packages) {
         // Sources and packages are held const by the lists that pass them
         // around; the repository's own objects are not.
         const_cast<Source*>(package->getSource())->downloadPackage(const_cast<Package*>(package));
-        if (ProductsProgress* progress = ProductsProgress::instance()) progress->set_progress(1, package->getName());
+        if (PackageStageListener* listener = PackageStageListener::current()) listener->set_progress(1, package->getName());
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/lock.h"
 #include "core/progress.h"
 #include "messages/messages.h"

@@ -1,0 +1,186 @@
+#include "config/settings/param_file_saver.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "components/wx_component.h"
+#include "config/settings/param_types.h"
+#include "config/settings_file.h"
+#include "config/trusted_file.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/util.h"
+#include "core/unique_fd.h"
+
+namespace {
+
+// Sets the process umask for the lifetime of the object.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t old;
+};
+
+// Removes a temporary file unless it was renamed into place.
+class TemporaryName {
+public:
+    explicit TemporaryName(std::string path_) : path(std::move(path_)) {}
+    ~TemporaryName() {
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+
+    void release() { path.clear(); }
+
+private:
+    std::string path;
+};
+
+void writeSection(std::ostream& out, const std::string& productId,
+                  const std::vector<std::pair<std::string, std::string>>& settings) {
+    out << "[" << productId << "]\n";
+    for (const auto& setting : settings) out << setting.first << "=" << quoteArgument(setting.second) << "\n";
+    out << "\n\n\n";
+}
+
+// What the settings file holds now, for the products this run leaves alone.
+// A file that is there but cannot be used (unreadable, not trusted, broken)
+// gives the reason in `unusable`: rewriting it would lose what it holds.
+ProductSettings readSavedSettings(const std::string& path, std::string& unusable) {
+    ProductSettings saved;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return saved;
+    const TrustedFile file = readTrustedFile(path);
+    if (file.status == TrustedFile::OPEN_FAILED) {
+        unusable = std::strerror(file.errorNumber);
+        return saved;
+    }
+    if (file.status == TrustedFile::UNTRUSTED) {
+        unusable = file.reason;
+        return saved;
+    }
+    std::istringstream in(file.content);
+    try {
+        readComponentSettingsStream(in, saved);
+    } catch (const error& e) {
+        unusable = trim(e.getMessages());
+    }
+    return saved;
+}
+
+// Writes the content to a new file beside the path and renames it over the
+// path, so that the settings file is never left half written. "" on
+// success, else the reason; the new file is then removed.
+std::string replaceFile(const std::string& path, const std::string& content) {
+    std::string name = fileops::dirname(path) + "/." + fileops::basename(path) + ".XXXXXX";
+    // mkostemp creates the file with mode 0600 whatever the umask.
+    UniqueFd fd(::mkostemp(&name[0], O_CLOEXEC));
+    if (fd.get() < 0) return std::strerror(errno);
+    TemporaryName temporary(name);
+
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd.get(), content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::strerror(errno);
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0) return std::strerror(errno);
+    if (const int closeError = fd.close()) return std::strerror(closeError);
+    if (::rename(name.c_str(), path.c_str()) != 0) return std::strerror(errno);
+    temporary.release();
+    return std::string();
+}
+
+} // namespace
+
+ParamManager::ParamFileSaver::ParamFileSaver(std::ostream& out_, const ProductSettings& kept_)
+    : kept(kept_), out(out_) {}
+
+ParamManager::ParamFileSaver::~ParamFileSaver() {
+    try {
+        write();
+    } catch (...) {
+        // A destructor must stay quiet; the caller sees an empty output and writes nothing.
+    }
+}
+
+void ParamManager::ParamFileSaver::visit(const ParamPtr& param) {
+    const std::string productId = param->getComponents().front()->getProductId();
+    if (!productId.empty()) visitedProducts.insert(productId);
+
+    if (dynamic_cast<const ParamStatic*>(param.get()) != nullptr) return;
+    if (dynamic_cast<const ParamHidden*>(param.get()) != nullptr) return;
+    if (param->isUnset()) return;
+    if (param->getBehaviour() != Param::REGULAR) return;
+    if (productId.empty()) {
+        LogRecord(0, LOG_LINE) << "ERROR: ParamManager: param " << param->getId() << " without product ID";
+        return;
+    }
+    products[productId].push_back(param);
+}
+
+void ParamManager::ParamFileSaver::write() {
+    if (products.empty()) {
+        LogRecord(3, LOG_LINE) << "ParamManager::ParamFileSaver::~ParamFileSaver: nothing to dump";
+        return;
+    }
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> sections;
+    for (const auto& product : kept) {
+        if (visitedProducts.count(product.first) != 0) continue;
+        auto& lines = sections[product.first];
+        for (const auto& setting : product.second) lines.emplace_back(setting.first, setting.second);
+    }
+    for (const auto& product : products) {
+        auto& lines = sections[product.first];
+        for (const ParamPtr& param : product.second) lines.emplace_back(param->getId(), param->getStoredValue());
+    }
+    for (const auto& section : sections) writeSection(out, section.first, section.second);
+}
+
+void ParamManager::saveToFile() {
+    const UmaskScope privateFiles(077);
+    const std::string path = componentSettingsPath();
+    const std::string directory = path.substr(0, path.rfind('/'));
+    if (fileops::exists(directory) && !fileops::is_directory(directory)) {
+        LogRecord(0, LOG_LINE) << "ERROR: path " << directory << " exists, but it is not directory";
+        return;
+    }
+
+    // A directory in place of the file: it cannot be opened for writing.
+    const bool blocked = fileops::is_directory(path);
+    std::string unusable;
+    const ProductSettings kept = blocked ? ProductSettings() : readSavedSettings(path, unusable);
+    std::ostringstream content;
+    {
+        ParamFileSaver saver(content, kept);
+        visit(saver, ParamPtr(), true);
+    }
+    // Nothing to save: the file keeps what it holds, so that a settings
+    // object that never had values cannot empty it.
+    if (content.str().empty()) return;
+    if (!unusable.empty()) {
+        LogRecord(0, LOG_LINE) << "ERROR: the settings file " << path << " is left as it is: " << unusable;
+        return;
+    }
+
+    if (!fileops::exists(directory)) fileops::create_directory(directory);
+    const std::string reason = blocked ? std::strerror(EISDIR) : replaceFile(path, content.str());
+    if (reason.empty()) return;
+    LogRecord(0, LOG_LINE) << "ERROR: " << (messageFormat("err_file_create") % ".wendrix/options.ini");
+    LogRecord(2, LOG_LINE) << "Writing " << path << " failed: " << reason;
+}
