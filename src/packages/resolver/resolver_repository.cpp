@@ -52,7 +52,7 @@ Package* ResolverRepository::addRemoverFor(const std::string& name) {
     if (known != removers.end()) return known->second;
     if (Package* theirs = repository->findRemover(name)) return theirs;
 
-    Package* remover = Repository::makeRemover(name);
+    Package* remover = repository->makeRemover(name);
     // What the repository records for a remover it makes: the packages of
     // another name whose provides the remover's obsoletes match, each once.
     std::vector<const Package*>& victims = obsoletes[remover];
