@@ -75,7 +75,7 @@ class Layers:
         return self.of_folder(folder)
 
     def allowed(self, path, header):
-        return any(header == allowed and fnmatch.fnmatchcase(path, pattern)
+        return any(fnmatch.fnmatchcase(header, allowed) and fnmatch.fnmatchcase(path, pattern)
                    for pattern, allowed, _ in self.allows)
 
 
