@@ -15,7 +15,7 @@
 #include <boost/filesystem.hpp>
 
 #include "config/options.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"

@@ -16,7 +16,7 @@
 #include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
-#include "packages/source_sys_rpm.h"
+#include "packages/system/source_sys_rpm.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "config/options.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/opsys.h"
 #include "reports/source_reports.h"
