@@ -8,6 +8,7 @@
 #include "packages/deb_package.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/rpm_package.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -33,16 +34,8 @@ TEST(ComponentTest, DescriptionLine) {
 
 TEST(ComponentTest, EmptyNameIsRefused) {
     for (const char* line : {"", " base", "  "}) {
-        try {
-            Component c(line);
-            ADD_FAILURE() << "no error for '" << line << "'";
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), Messages::get("err_bad_component") + "\n");
-            EXPECT_EQ(e.errorClass, 1);
-            EXPECT_EQ(e.retry, 1);
-            EXPECT_EQ(e.systemState, 1);
-            EXPECT_EQ(e.support, 1);
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { Component c(line); }),
+                  "1,1,1,1|" + Messages::get("err_bad_component") + "\n");
     }
 }
 
@@ -75,14 +68,8 @@ TEST(ComponentTest, NoPackagesIsAnError) {
     text.exceptions(boost::io::no_error_bits);
     const std::string expected = (text % "web").str() + "\n";
     for (int test = 0; test < 2; ++test) {
-        try {
-            test == 0 ? c.firstPackageIsDeb() : c.firstPackageIsRpm();
-            ADD_FAILURE() << "no error";
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), expected);
-            EXPECT_EQ(e.errorClass, 1);
-            EXPECT_EQ(e.support, 3);
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { test == 0 ? c.firstPackageIsDeb() : c.firstPackageIsRpm(); }),
+                  "1,1,1,3|" + expected);
     }
 }
 

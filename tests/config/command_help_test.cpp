@@ -8,6 +8,7 @@
 #include "config/command_help.h"
 #include "config/command_values.h"
 #include "config/config_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -101,13 +102,8 @@ TEST_F(CommandHelpTest, GroupsByCommandAndVerbosity) {
 
 TEST_F(CommandHelpTest, UnknownWord) {
     Options o;
-    try {
-        o.commandUsage("bogus", 0);
-        ADD_FAILURE();
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), text("err_opt_unknown_command", "bogus") + "\n");
-        EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{2, 1, 1, 2}));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { o.commandUsage("bogus", 0); }),
+              "2,1,1,2|" + text("err_opt_unknown_command", "bogus") + "\n");
     auto help = build({"help", "bogus"});
     std::ostringstream out;
     EXPECT_THROW(help->printCommandHelp(out), error);

@@ -4,6 +4,7 @@
 
 #include "config/command_values.h"
 #include "config/config_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -141,14 +142,7 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         resetProcessFlagsForTests();
-        try {
-            auto options = build(c.args);
-            c.check(*options);
-        } catch (const error& e) {
-            ADD_FAILURE() << e.getMessages();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");
     }
 }
 
@@ -187,7 +181,6 @@ TEST_F(CommandInterfaceTest, AbsentOptionsKeepWhatTheFilesSet) {
 }
 
 TEST_F(CommandInterfaceTest, UserErrors) {
-    const std::vector<int> user = {2, 1, 1, 2};
     struct Case {
         Strings args;
         std::string message;
@@ -200,9 +193,7 @@ TEST_F(CommandInterfaceTest, UserErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        const error e = buildError(c.args);
-        EXPECT_EQ(e.getMessages(), c.message + "\n");
-        EXPECT_EQ(wxconfig::codes(e), user);
+        EXPECT_EQ(buildFailure(c.args), "2,1,1,2|" + c.message + "\n");
     }
 }
 
@@ -229,13 +220,7 @@ TEST_F(CommandInterfaceTest, ParserErrors) {
     EXPECT_EQ(parserError({"install", "--without", "a"}), text("err_opt_requires", "without", "preset"));
     EXPECT_EQ(parserError({"list", "--presets", "--components"}), text("err_opt_conflict", "presets", "components"));
     EXPECT_EQ(parserError({"list", "--presets", "--options"}), text("err_opt_conflict", "presets", "options"));
-    try {
-        build({"list", "--presets", "--options"});
-    } catch (const boost::program_options::error&) {
-        SUCCEED();
-    } catch (...) {
-        ADD_FAILURE() << "not the option parser's error type";
-    }
+    EXPECT_THROW(build({"list", "--presets", "--options"}), boost::program_options::error);
 }
 
 TEST_F(CommandInterfaceTest, CommandWordOnlyWhenTheFirstArgumentIsNoOption) {

@@ -72,10 +72,10 @@ TEST_F(ConsistencyChecksTest, CertificateChoices) {
 TEST_F(ConsistencyChecksTest, CertificateFailureAdvisesOwnCertificate) {
     // The directory cannot be made: a file stands in its place.
     wxtest::writeFile(home() + "/.wendrix", "", 0600);
-    const error e = buildError({"--web-interface"});
-    const std::string m = e.getMessages();
-    EXPECT_EQ(m.rfind(Messages::get("err_ssl_strong_recomended") + "\n", 0), 0u) << m;
-    EXPECT_EQ(e.errorClass, 4);   // the cause's codes stay
+    // The cause's codes stay.
+    EXPECT_EQ(buildFailure({"--web-interface"}), "4,2,1,2|" + Messages::get("err_ssl_strong_recomended") +
+                                                     "\nUnable to create the file " + home() +
+                                                     "/.wendrix/wendrix.pem\n");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "config/config_fixture.h"
 #include "config/secret_mask.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -64,12 +65,8 @@ TEST_F(OptionsTest, ActionSetterRules) {
     EXPECT_EQ(o.action, ACTION_SHOW_PACKAGES);
     o.setAction("again", ACTION_INSTALL);
     EXPECT_EQ(o.action, ACTION_SHOW_PACKAGES);
-    try {
-        o.setAction("list", ACTION_LIST_COMPONENTS);
-        ADD_FAILURE();
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), text("err_cmd_override", "list", "a2") + "\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { o.setAction("list", ACTION_LIST_COMPONENTS); }),
+              "2,1,1,2|" + text("err_cmd_override", "list", "a2") + "\n");
 }
 
 TEST_F(OptionsTest, ModeSetterRules) {
@@ -90,13 +87,8 @@ TEST_F(OptionsTest, ProductOperationRules) {
     o.setProductOperation("p", "install-component", ProductRequest::CHANGE_COMPONENTS);
     o.setProductOperation("p", "remove-component", ProductRequest::CHANGE_COMPONENTS);
     o.setProductOperation("q", "upgrade", ProductRequest::UPGRADE);   // another product is free
-    try {
-        o.setProductOperation("p", "installation-type", ProductRequest::INSTALL_TYPE);
-        ADD_FAILURE();
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), text("err_cmd_override", "installation-type", "upgrade") + "\n");
-        EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{2, 1, 1, 2}));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { o.setProductOperation("p", "installation-type", ProductRequest::INSTALL_TYPE); }),
+              "2,1,1,2|" + text("err_cmd_override", "installation-type", "upgrade") + "\n");
     EXPECT_EQ(o.productRequests.at("p").operation, ProductRequest::CHANGE_COMPONENTS);
 }
 
@@ -121,15 +113,9 @@ TEST_F(OptionsTest, SelectorRecords) {
         {[&o] { o.addSelector("p", ReleaseSelector::BY_ID); }, 118},
     };
     for (const Case& c : cases) {
-        try {
-            c.make();
-            ADD_FAILURE() << c.line;
-        } catch (const error& e) {
-            const std::string m = e.getMessages();
-            EXPECT_EQ(m.rfind("An internal error occured in wendrix, rev.", 0), 0u) << m;
-            EXPECT_NE(m.find(" Options.h, line " + std::to_string(c.line) + ".\n"), std::string::npos) << m;
-            EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{3, 1, 1, 3}));
-        }
+        EXPECT_THAT(wxtest::failureOf(c.make),
+                    testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                                   testing::HasSubstr(" Options.h, line " + std::to_string(c.line) + ".\n")));
     }
 }
 

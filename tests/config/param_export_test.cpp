@@ -12,16 +12,11 @@
 #include "config/param_manager.h"
 #include "config/param_types.h"
 #include "settings_fixture.h"
+#include "support/test_support.h"
 
 namespace {
 
 using settingstest::SettingsTest;
-
-int modeOf(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
 
 class Export : public SettingsTest {
 protected:
@@ -66,8 +61,8 @@ TEST_F(Export, OneFilePerProductInWalkOrderRemovedAtTheEnd) {
         EXPECT_EQ(wxtest::readFile(panelFile),
                   "port=\"8443\"\nssl=\"true\"\ncert=\"/c\"\ninfo=\"shown text\"\ntoken=\"t0k\"\npw=\"Pa$$w0rd\"\n"
                   "title=\"My \\\"best\\\" panel\"\n");
-        EXPECT_EQ(modeOf(panelFile), 0600);
-        EXPECT_EQ(modeOf(mailerFile), 0600);
+        EXPECT_EQ(wxtest::modeOf(panelFile), 0600);
+        EXPECT_EQ(wxtest::modeOf(mailerFile), 0600);
         EXPECT_EQ(m.getExportedFiles(), (std::vector<std::string>{mailerFile, panelFile}));
         EXPECT_NE(log().find("DEBUG: export to file param pw=*** file " + panelFile + "\n"), std::string::npos);
         EXPECT_EQ(log().find("Pa$$w0rd"), std::string::npos);
@@ -125,7 +120,7 @@ TEST_F(Export, ExistingFileIsReplacedAndMadePrivate) {
         ASSERT_TRUE(byId(m, "a")->setValue("1"));
         m.exportToFiles();
         EXPECT_EQ(wxtest::readFile(panelFile), "a=\"1\"\n");
-        EXPECT_EQ(modeOf(panelFile), 0600);
+        EXPECT_EQ(wxtest::modeOf(panelFile), 0600);
     }
     EXPECT_FALSE(wxtest::exists(panelFile));
 }
@@ -167,7 +162,7 @@ TEST_F(RefusedPaths, LinkIsNotFollowed) {
     ASSERT_EQ(symlink(target.c_str(), panelFile.c_str()), 0);
     EXPECT_EQ(exportTo(panelFile), "ERROR: the parameters file " + panelFile + " is not written: it is a symbolic link\n");
     EXPECT_EQ(wxtest::readFile(target), "keep\n");
-    EXPECT_EQ(modeOf(target), 0644);
+    EXPECT_EQ(wxtest::modeOf(target), 0644);
     struct stat st;
     EXPECT_EQ(lstat(panelFile.c_str(), &st), 0);
 }

@@ -17,17 +17,13 @@
 #include "config/param_types.h"
 #include "core/fileops.h"
 #include "settings_fixture.h"
+#include "support/error_text.h"
 #include "support/sized_mount.h"
+#include "support/test_support.h"
 
 namespace {
 
 using settingstest::SettingsTest;
-
-int modeOf(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
 
 // The names in a directory, "." and ".." left out, in no particular order.
 std::vector<std::string> entriesOf(const std::string& path) {
@@ -125,8 +121,8 @@ TEST_F(Saving, ProductsInOrderWithTheirSavableValuesInWalkOrder) {
     EXPECT_EQ(wxtest::readFile(path),
               "[mailer]\nrelay=\"mx.example.test\"\n\n\n\n"
               "[panel]\nport=\"8443\"\nssl=\"true\"\ncert=\"/c\"\ntitle=\"My panel\"\n\n\n\n");
-    EXPECT_EQ(modeOf(path), 0600);
-    EXPECT_EQ(modeOf(directory), 0700);
+    EXPECT_EQ(wxtest::modeOf(path), 0600);
+    EXPECT_EQ(wxtest::modeOf(directory), 0700);
     EXPECT_EQ(entriesOf(directory), std::vector<std::string>{"options.ini"});
     EXPECT_FALSE(wxtest::exists(dir / ".wendrix"));
 }
@@ -196,7 +192,7 @@ TEST_F(Saving, ReplacesTheFileInsteadOfWritingIntoIt) {
     ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
     managerWith("panel", "new").reset();
     EXPECT_EQ(wxtest::readFile(path), "[panel]\ns=\"new\"\n\n\n\n");
-    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(wxtest::modeOf(path), 0600);
     EXPECT_EQ(wxtest::readFile(link), "[panel]\ns=\"old\"\n");
     unlink(link.c_str());
 }
@@ -271,7 +267,7 @@ TEST_F(Saving, FileThatCannotBeMergedIsLeftAsItIs) {
         EXPECT_EQ(console.text(), "ERROR: the settings file " + path + " is left as it is: " + r.reason + "\n")
             << r.name;
         EXPECT_EQ(wxtest::readFile(path), r.content) << r.name;
-        EXPECT_EQ(modeOf(path), static_cast<int>(r.mode)) << r.name;
+        EXPECT_EQ(wxtest::modeOf(path), static_cast<int>(r.mode)) << r.name;
     }
 }
 
@@ -328,14 +324,7 @@ TEST_F(Saving, DirectoryThatCannotBeCreatedRaisesButNeverFromTheDestructor) {
     auto m = std::make_unique<ParamManager>();
     create(*m, panel, R"(<setting id="s" type="string"/>)");
     ASSERT_TRUE(byId(*m, "s")->setValue("v"));
-    try {
-        m->saveToFile();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), expected + "\n");
-        EXPECT_EQ((std::vector<int>{e.errorClass, e.retry, e.systemState, e.support}),
-                  (std::vector<int>{4, 1, 1, 2}));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { m->saveToFile(); }), "4,1,1,2|" + expected + "\n");
 
     // In the destructor the failure is logged, and the parameters files
     // still go, also while another exception is on its way.

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 #include "config/param_types.h"
 #include "messages/messages.h"
 #include "settings_fixture.h"
+
+#include "support/error_text.h"
 
 namespace {
 
@@ -120,12 +123,8 @@ TEST_F(Loading, SettingsOfComponentsNotToBeInstalledAreLoadedToo) {
 TEST_F(Loading, SettingWithoutProductIsAnInternalError) {
     ParamManager orphan;
     create(orphan, makeComponent("lost", ""), R"(<setting id="x" type="string"/>)");
-    try {
-        orphan.loadValues({});
-        FAIL();
-    } catch (const error& e) {
-        EXPECT_NE(e.getMessages().find(" ParamManager, line 447."), std::string::npos) << e.getMessages();
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { orphan.loadValues({}); }),
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."), testing::HasSubstr(" ParamManager, line 447.")));
 }
 
 } // namespace

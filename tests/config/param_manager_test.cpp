@@ -8,6 +8,7 @@
 #include "config/param_types.h"
 #include "messages/messages.h"
 #include "settings_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -24,19 +25,14 @@ protected:
     std::unique_ptr<WxComponent> component;
 };
 
-// The exception a creation raised, as "class codes: text" or "tinybind code: text".
-std::string failureOf(const std::function<void()>& action) {
+// The exception a creation raised: an `error` as wxtest::failureOf describes
+// it, or "tinybind code: text".
+std::string creationFailure(const std::function<void()>& action) {
     try {
-        action();
-    } catch (const error& e) {
-        std::string text = e.getMessages();
-        if (!text.empty()) text.pop_back();
-        return "error " + std::to_string(e.errorClass) + std::to_string(e.retry) + std::to_string(e.systemState) +
-               std::to_string(e.support) + ": " + text;
+        return wxtest::failureOf(action);
     } catch (const tinybind::err& e) {
         return "tinybind " + std::to_string(e.code) + ": " + e.text;
     }
-    return "none";
 }
 
 TEST_F(ParamManagerTest, EveryTypeOfTheCatalogueMakesItsClass) {
@@ -106,15 +102,15 @@ TEST_F(ParamManagerTest, ErrorsOfTheSettingsXml) {
         std::string xml;
         std::string failure;
     } rows[] = {
-        {"<option id=\"a\" type=\"string\"/>", "error 1113: Unsupported tag <option> in config."},
-        {"<setting id=\"a.b\" type=\"string\"/>", "error 1113: ERROR: invalid '<setting id=' in config: 'a.b'"},
-        {"<setting id=\"\" type=\"string\"/>", "error 1113: ERROR: invalid '<setting id=' in config: ''"},
-        {"<setting type=\"string\"/>", "error 1113: ERROR: invalid '<setting id=' in config: ''"},
-        {"<setting id=\"a&#10;b\" type=\"string\"/>", "error 1113: ERROR: invalid '<setting id=' in config: 'a\nb'"},
-        {"<setting id=\"a\" type=\"text\"/>", "error 1113: Unsupported 'setting type' in config: text"},
-        {"<setting id=\"a\" type=\"\"/>", "error 1113: Unsupported 'setting type' in config: "},
+        {"<option id=\"a\" type=\"string\"/>", "1,1,1,3|Unsupported tag <option> in config.\n"},
+        {"<setting id=\"a.b\" type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: 'a.b'\n"},
+        {"<setting id=\"\" type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: ''\n"},
+        {"<setting type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: ''\n"},
+        {"<setting id=\"a&#10;b\" type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: 'a\nb'\n"},
+        {"<setting id=\"a\" type=\"text\"/>", "1,1,1,3|Unsupported 'setting type' in config: text\n"},
+        {"<setting id=\"a\" type=\"\"/>", "1,1,1,3|Unsupported 'setting type' in config: \n"},
         {"<setting id=\"a\" type=\"string\" behaviour=\"Secure\"/>",
-         "error 1113: Unsupported attribute 'behaviour' value Secure"},
+         "1,1,1,3|Unsupported attribute 'behaviour' value Secure\n"},
         {"<setting id=\"a\" type=\"path\"/>",
          "tinybind 1: There is no attribute 'exists' in element setting (row:1 col:11)"},
         {"<setting id=\"a\" type=\"path\" exists=\"TRUE\"/>",
@@ -123,13 +119,13 @@ TEST_F(ParamManagerTest, ErrorsOfTheSettingsXml) {
         {"<setting id=\"a\" type=\"string\" behaviour=\"detectable\"/>",
          "tinybind 1: There is no child element 'read-setting-value' in tag 'setting'"},
         {"<setting id=\"a\" type=\"boolean\"><setting id=\"b\" type=\"nope\"/></setting>",
-         "error 1113: Unsupported 'setting type' in config: nope"},
+         "1,1,1,3|Unsupported 'setting type' in config: nope\n"},
         {"<setting id=\"a\" type=\"string\"><name/></setting>",
          "tinybind 1: Text node not found in element 'name' (row:1 col:41)"},
     };
     for (const Row& r : rows) {
         ParamManager m;
-        EXPECT_EQ(failureOf([&] { create(m, r.xml); }), r.failure) << r.xml;
+        EXPECT_EQ(creationFailure([&] { create(m, r.xml); }), r.failure) << r.xml;
     }
 }
 
@@ -142,18 +138,18 @@ TEST_F(ParamManagerTest, IdsMayHoldHyphensUnderscoresAndLeadingDigits) {
 
 TEST_F(ParamManagerTest, NullElementsAndInternalErrors) {
     ParamManager m;
-    EXPECT_EQ(failureOf([&] { m.createFromNode(component.get(), nullptr); }), "tinybind 0: no element pointer");
-    EXPECT_EQ(failureOf([&] { m.create(component.get(), tinybind::Element(), ParamPtr(), ""); }),
+    EXPECT_EQ(creationFailure([&] { m.createFromNode(component.get(), nullptr); }), "tinybind 0: no element pointer");
+    EXPECT_EQ(creationFailure([&] { m.create(component.get(), tinybind::Element(), ParamPtr(), ""); }),
               "tinybind 0: no element pointer");
 
     TiXmlElement* group = parse("<group/>");
-    const std::string failure = failureOf([&] { m.createParam(component.get(), group); });
-    EXPECT_NE(failure.find("error 3113: An internal error occured in wendrix, rev."), std::string::npos);
+    const std::string failure = creationFailure([&] { m.createParam(component.get(), group); });
+    EXPECT_NE(failure.find("3,1,1,3|An internal error occured in wendrix, rev."), std::string::npos);
     EXPECT_NE(failure.find(" ParamManager, line 167."), std::string::npos) << failure;
 
     ParamPtr plain(new ParamString(component.get(), "s", "", "", ""));
     TiXmlElement* setting = parse("<setting id=\"x\" type=\"string\"/>");
-    const std::string parentFailure = failureOf([&] { m.create(component.get(), setting, plain, "v"); });
+    const std::string parentFailure = creationFailure([&] { m.create(component.get(), setting, plain, "v"); });
     EXPECT_NE(parentFailure.find(" ParamManager, line 108."), std::string::npos) << parentFailure;
 }
 
@@ -219,7 +215,7 @@ TEST_F(LocalizedTexts, ExactLocaleWinsElseTheFirstText) {
 }
 
 TEST_F(LocalizedTexts, MatchingEmptyTextIsAnError) {
-    EXPECT_EQ(failureOf([&] { nameUnder("de_DE.UTF-8", "<s><name>D</name><name lang=\"de_DE\"/></s>"); }),
+    EXPECT_EQ(creationFailure([&] { nameUnder("de_DE.UTF-8", "<s><name>D</name><name lang=\"de_DE\"/></s>"); }),
               "tinybind 1: Text node not found in element 'name' (row:1 col:18)");
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +6,7 @@
 #include "config/param_manager.h"
 #include "config/param_types.h"
 #include "settings_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -23,14 +25,8 @@ TEST_F(ParamProtocol, InstalledComponentMakesTheSettingReadOnly) {
     for (int mode : {2, 3}) {
         component->setInstallMode(mode);
         ParamInteger p(component.get(), "port", "", "");
-        try {
-            p.setValue("8443");
-            FAIL() << "mode " << mode;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), "Param::setValue: try to change read-only param\n");
-            EXPECT_EQ((std::vector<int>{e.errorClass, e.retry, e.systemState, e.support}),
-                      (std::vector<int>{3, 1, 1, 2}));
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { p.setValue("8443"); }),
+                  "3,1,1,2|Param::setValue: try to change read-only param\n");
         EXPECT_FALSE(p.hasValue());
         EXPECT_EQ(p.getEnteredValue(), "");
         EXPECT_TRUE(p.is_readonly());
@@ -60,14 +56,8 @@ TEST_F(ParamProtocol, RefusedValueKeepsTheStoredOne) {
 TEST_F(ParamProtocol, ValueFallsBackToTheDefaultThenToNothing) {
     ParamString p(component.get(), "s", "", "", "");
     EXPECT_EQ(p.getValue(), "");
-    try {
-        p.getDefault();
-        FAIL();
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), "Param::getDefault - default value is not set for opton s\n");
-        EXPECT_EQ((std::vector<int>{e.errorClass, e.retry, e.systemState, e.support}),
-                  (std::vector<int>{3, 1, 1, 3}));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { p.getDefault(); }),
+              "3,1,1,3|Param::getDefault - default value is not set for opton s\n");
     p.setDefault("");
     EXPECT_TRUE(p.hasDefault());
     EXPECT_EQ(p.getValue(), "");
@@ -97,14 +87,8 @@ TEST_F(ParamProtocol, ApplicableOnlyWhenEveryOwnerIsToBeInstalled) {
 
 TEST_F(ParamProtocol, OwnerAddedTwiceIsAnError) {
     ParamString p(component.get(), "s", "", "", "");
-    try {
-        p.addComponent(component.get());
-        FAIL();
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), "Component base contains param s twice\n");
-        EXPECT_EQ(e.errorClass, 3);
-        EXPECT_EQ(e.support, 2);
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { p.addComponent(component.get()); }),
+              "3,1,1,2|Component base contains param s twice\n");
 }
 
 TEST_F(ParamProtocol, SecretValuesAreShownMasked) {
@@ -145,13 +129,8 @@ TEST_F(ParamProtocol, BranchesAreOrderedByValue) {
 
 TEST_F(ParamProtocol, BranchOfAnUnknownValueIsAnInternalErrorAfterTheDebugLine) {
     ParamEnum choice(component.get(), "db");
-    try {
-        choice.getBranch("oracle");
-        FAIL();
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 3);
-        EXPECT_NE(e.getMessages().find(" Param, line "), std::string::npos) << e.getMessages();
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { choice.getBranch("oracle"); }),
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."), testing::HasSubstr(" Param, line ")));
     EXPECT_NE(log().find("DEBUG: SubParams::getBranch: br=oracle, param ID db\n"), std::string::npos) << log();
 }
 

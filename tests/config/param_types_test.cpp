@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include "config/param_types.h"
 #include "messages/messages.h"
 #include "settings_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -82,14 +84,9 @@ TEST_F(ParamTypes, BooleanAcceptsSixWordsAndStoresTrueOrFalse) {
 
 TEST_F(ParamTypes, BooleanStoreOfAnUncheckedTextIsAnInternalError) {
     ParamBool p(component.get(), "b");
-    try {
-        p.storeValue("maybe");
-        FAIL() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 3);
-        EXPECT_NE(e.getMessages().find("An internal error occured in wendrix, rev."), std::string::npos);
-        EXPECT_NE(e.getMessages().find(" ParamBool, line "), std::string::npos);
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { p.storeValue("maybe"); }),
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                               testing::HasSubstr(" ParamBool, line ")));
 }
 
 TEST_F(ParamTypes, StringLengthsAndPattern) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "config/config_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -138,12 +139,7 @@ TEST_F(RcFileTest, KeysSetTheirFields) {
     for (const Case& c : cases) {
         resetProcessFlagsForTests();
         writeRc(std::string("# a comment\n") + c.line + "\n");
-        try {
-            auto options = build({});
-            EXPECT_TRUE(c.holds(*options)) << c.line;
-        } catch (const error& e) {
-            ADD_FAILURE() << c.line << ": " << e.getMessages();
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { EXPECT_TRUE(c.holds(*build({}))) << c.line; }), "none") << c.line;
     }
 }
 
@@ -175,7 +171,7 @@ TEST_F(RcFileTest, MissingRcFileIsLogged) {
 }
 
 TEST_F(RcFileTest, ErrorsCarryTheSyntaxLine) {
-    const std::vector<int> user = {2, 1, 1, 2};
+    const std::string user = "2,1,1,2|";
     struct Case {
         const char* content;
         std::string firstLine;   // the error's own text, printed after the syntax line
@@ -191,18 +187,15 @@ TEST_F(RcFileTest, ErrorsCarryTheSyntaxLine) {
     };
     for (const Case& c : cases) {
         writeRc(c.content);
-        const error e = buildError({});
-        EXPECT_EQ(e.getMessages(), Messages::get("err_rc_syntax") + "\n" + c.firstLine + "\n") << c.content;
-        EXPECT_EQ(wxconfig::codes(e), user) << c.content;
+        EXPECT_EQ(buildFailure({}), user + Messages::get("err_rc_syntax") + "\n" + c.firstLine + "\n") << c.content;
     }
 }
 
 TEST_F(RcFileTest, HeldPackagesListErrorGetsItsLine) {
     writeRc("HOLD_PACKAGES=a b,c\n");
-    const error e = buildError({});
-    EXPECT_EQ(e.getMessages(), Messages::get("err_rc_syntax") + "\n" + Messages::get("err_holdpkgs_list") + "\n" +
-                                   Messages::get("err_csv_no_quote") + "\n");
-    EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{2, 1, 1, 2}));
+    EXPECT_EQ(buildFailure({}), "2,1,1,2|" + Messages::get("err_rc_syntax") + "\n" +
+                                    Messages::get("err_holdpkgs_list") + "\n" + Messages::get("err_csv_no_quote") +
+                                    "\n");
 }
 
 TEST_F(RcFileTest, UnknownKeysAreLoggedForTheUser) {
@@ -228,9 +221,9 @@ TEST_F(RcFileTest, SecretsNeverReachTheLog) {
 
     // The definition named in an error is masked too.
     writeRc("ADDITIONAL_SOURCE=repodata,0,http://r.test/,user,s3cr3t\n");
-    const error e = buildError({});
-    EXPECT_EQ(e.getMessages().find("s3cr3t"), std::string::npos);
-    EXPECT_NE(e.getMessages().find(text("err_src_args", "repodata,0,http://r.test/,user,***")), std::string::npos);
+    const std::string failure = buildFailure({});
+    EXPECT_EQ(failure.find("s3cr3t"), std::string::npos);
+    EXPECT_NE(failure.find(text("err_src_args", "repodata,0,http://r.test/,user,***")), std::string::npos);
 }
 
 TEST_F(RcFileTest, DeprecatedKeysWarn) {
@@ -267,23 +260,15 @@ TEST_F(RcFileTest, AdditionalSourcePasswordFromTheEnvironment) {
     EXPECT_EQ(options.additionalSources[1].password, "literal");
 
     unsetenv("WX_TEST_SOURCE_PASSWORD");
-    try {
-        options.addAdditionalSource("repodata,5,http://c.test/,u,WX_TEST_SOURCE_PASSWORD", true);
-        ADD_FAILURE();
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(),
-                  text("err_src_args", "repodata,5,http://c.test/,u,***") + "\n" +
-                      "Can't get password from environment variable WX_TEST_SOURCE_PASSWORD - variable is not defined\n");
-        EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{2, 1, 1, 2}));
-    }
+    EXPECT_EQ(wxtest::failureOf(
+                  [&] { options.addAdditionalSource("repodata,5,http://c.test/,u,WX_TEST_SOURCE_PASSWORD", true); }),
+              "2,1,1,2|" + text("err_src_args", "repodata,5,http://c.test/,u,***") + "\n" +
+                  "Can't get password from environment variable WX_TEST_SOURCE_PASSWORD - variable is not defined\n");
 
-    for (const char* bad : {"repodata,1000,http://c.test/,u,p", "repodata,0,http://c.test/,u,p"}) {
-        try {
-            options.addAdditionalSource(bad, false);
-            ADD_FAILURE() << bad;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages().substr(e.getMessages().find('\n') + 1), Messages::get("err_src_priority") + "\n");
-        }
+    for (const char* priority : {"1000", "0"}) {
+        const std::string bad = std::string("repodata,") + priority + ",http://c.test/,u,";
+        EXPECT_EQ(wxtest::failureOf([&] { options.addAdditionalSource(bad + "p", false); }),
+                  "2,1,1,2|" + text("err_src_args", bad + "***") + "\n" + Messages::get("err_src_priority") + "\n");
     }
     EXPECT_EQ(options.additionalSources.size(), 2u);
 }
@@ -302,12 +287,8 @@ TEST(RcBool, OnlyYesAndNoInTwoSpellings) {
     EXPECT_FALSE(Options::parseRcBool("K", "no"));
     EXPECT_FALSE(Options::parseRcBool("K", "NO"));
     for (const char* bad : {"Yes", "true", "1", "", "y"}) {
-        try {
-            Options::parseRcBool("K", bad);
-            ADD_FAILURE() << bad;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), text("err_bool_val", bad, "K") + "\n");
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { Options::parseRcBool("K", bad); }),
+                  "2,1,1,2|" + text("err_bool_val", bad, "K") + "\n");
     }
 }
 

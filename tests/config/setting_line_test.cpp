@@ -5,6 +5,7 @@
 #include "config/setting_line.h"
 #include "config/config_fixture.h"
 #include "core/util.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ TEST(SettingLine, BlankAndCommentLinesHoldNoSetting) {
 struct ErrorCase {
     const char* line;
     std::string message;
-    std::vector<int> codes;
+    std::string codes;
 };
 
 TEST(SettingLine, SyntaxErrors) {
-    const std::vector<int> user = {2, 1, 1, 2};
+    const std::string user = "2,1,1,2";
     const ErrorCase cases[] = {
         {"NAME=", text("err_rc_value", "NAME="), user},
         {"NAME= # x", text("err_rc_value", "NAME= # x"), user},
@@ -74,19 +75,14 @@ TEST(SettingLine, SyntaxErrors) {
         {"1NAME=x", Messages::get("err_rc_param"), user},
         {"_NAME=x", Messages::get("err_rc_param"), user},
         {"[talvo]", Messages::get("err_rc_param"), user},
-        {"NAME=\"abc", Messages::get("err_noquote_closed"), {0, 1, 1, 0}},
-        {"NAME=\"abc\\", Messages::get("err_noquote_closed"), {0, 1, 1, 0}},
-        {"NAME=\"abc\\\"", Messages::get("err_noquote_closed"), {0, 1, 1, 0}},
+        {"NAME=\"abc", Messages::get("err_noquote_closed"), "0,1,1,0"},
+        {"NAME=\"abc\\", Messages::get("err_noquote_closed"), "0,1,1,0"},
+        {"NAME=\"abc\\\"", Messages::get("err_noquote_closed"), "0,1,1,0"},
     };
     for (const ErrorCase& c : cases) {
         std::string name, value;
-        try {
-            parseSettingText(c.line, name, value);
-            ADD_FAILURE() << "no error for " << c.line;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), c.message + "\n") << c.line;
-            EXPECT_EQ(wxconfig::codes(e), c.codes) << c.line;
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { parseSettingText(c.line, name, value); }), c.codes + "|" + c.message + "\n")
+            << c.line;
     }
 }
 

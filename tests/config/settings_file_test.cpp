@@ -6,6 +6,7 @@
 #include "config/config_fixture.h"
 #include "config/settings_file.h"
 #include "core/util.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -74,23 +75,13 @@ TEST(SettingsFile, CommentsOnlyAreNoError) {
 
 TEST(SettingsFile, SettingBeforeAnySection) {
     for (const char* content : {"A=1\n[talvo]\n", "# c\n\nA=1\n", "[ ]\nA=1\n"}) {
-        try {
-            read(content);
-            ADD_FAILURE() << content;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), "broken component options.ini file: [prod_id] must precede any name=val lines\n");
-            EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{3, 1, 1, 2}));
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { read(content); }),
+                  "3,1,1,2|broken component options.ini file: [prod_id] must precede any name=val lines\n");
     }
 }
 
 TEST(SettingsFile, LineSyntaxErrorsPropagate) {
-    try {
-        read("[talvo]\nA 1\n");
-        ADD_FAILURE();
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), text("err_rc_eqsign", "A 1") + "\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { read("[talvo]\nA 1\n"); }), "2,1,1,2|" + text("err_rc_eqsign", "A 1") + "\n");
 }
 
 class SettingsFileTest : public ConfigTest {};

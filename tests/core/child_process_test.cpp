@@ -280,7 +280,6 @@ const Starter kStarters[] = {
 };
 
 TEST_F(ChildProcessTest, EveryChildStartsWithSigpipeAtItsDefaultAction) {
-    wxtest::FakeCgroupTree cgroups(wxtest::fullCgroupTree());
     struct sigaction ignore = {}, old = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &old);
@@ -295,7 +294,6 @@ TEST_F(ChildProcessTest, EveryChildStartsWithSigpipeAtItsDefaultAction) {
 }
 
 TEST_F(ChildProcessTest, InputRefusedByTheChildNeverEndsTheInstaller) {
-    wxtest::FakeCgroupTree cgroups(wxtest::fullCgroupTree());
     const std::string answer = wxtest::inChild([] {
         const std::string big(4 << 20, 'x');
         signal(SIGPIPE, SIG_DFL);
@@ -309,10 +307,8 @@ TEST_F(ChildProcessTest, InputRefusedByTheChildNeverEndsTheInstaller) {
     EXPECT_EQ(answer, "survived");
 }
 
-class DetachedTest : public ChildProcessTest {
-protected:
-    wxtest::FakeCgroupTree cgroups{wxtest::fullCgroupTree()};
-};
+// The detached command leaves the control groups of the sandbox's fake tree.
+class DetachedTest : public ChildProcessTest {};
 
 TEST_F(DetachedTest, CommandOutlivesItsCallerAndGetsItsInput) {
     const std::string go = dir / "go", done = dir / "done";

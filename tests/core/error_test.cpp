@@ -3,6 +3,7 @@
 #include "common/checked_pointer.h"
 #include "core/error.h"
 #include "messages/messages.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -103,15 +104,13 @@ struct Thing { int value = 5; };
 TEST(CheckedPointer, NullAccessRaisesInternalError) {
     checked_pointer<Thing> none;
     for (int form = 0; form < 2; ++form) {
-        try {
-            if (form == 0) (void)none->value;
-            else (void)(*none).value;
-            FAIL() << "no error raised";
-        } catch (const error& e) {
-            EXPECT_EQ(e.className(), "internal");
-            EXPECT_EQ(std::make_tuple(e.retry, e.systemState, e.support), std::make_tuple(1, 0, 3));
-            EXPECT_EQ(e.getMessages(), "Try of use NULL pointer: ../common/checked_pointer.h:20\n");
-        }
+        EXPECT_EQ(wxtest::failureOf([&] {
+                      if (form == 0)
+                          (void)none->value;
+                      else
+                          (void)(*none).value;
+                  }),
+                  "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
     }
     Thing t;
     checked_pointer<Thing> some(&t);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <tuple>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -20,15 +19,12 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/message_format.h"
-#include "support/forked_call.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 
 namespace {
-
-using Codes = std::tuple<int, int, int, int>;
-
-Codes codes(const error& e) { return Codes(e.errorClass, e.retry, e.systemState, e.support); }
 
 // The message of a key formatted with its values, as the code under test builds it.
 template <typename... Values>
@@ -36,24 +32,6 @@ std::string message(const char* key, const Values&... values) {
     boost::format fmt = messageFormat(key);
     (void)std::initializer_list<int>{(fmt % values, 0)...};
     return fmt.str();
-}
-
-// The error raised by `action`; fails the test when there is none.
-template <typename Action>
-error raised(Action action) {
-    try {
-        action();
-    } catch (const error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error raised";
-    return error();
-}
-
-mode_t modeOf(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0;
-    return st.st_mode & 07777;
 }
 
 // Sets the file-creation mask for its lifetime.
@@ -169,7 +147,7 @@ TEST(FileopsQueries, UnsearchableDirectoryAnswersFalseAndLogsTheReason) {
     chmod(dir.path().c_str(), 0755);
     const std::string path = locked + "/inside";
 
-    const std::string result = wxtest::forkedCall([&] {
+    const std::string result = wxtest::inChild([&] {
         if (!wxtest::becomeNobody()) return std::string("cannot drop privileges");
         wxtest::LogCapture log;
         std::string answer = fileops::exists(path) ? "yes" : "no";
@@ -215,17 +193,16 @@ TEST(FileopsTouch, CreatesOrEmpties) {
     const std::string fresh = dir / "fresh", full = dir / "full";
     fileops::touch(fresh);
     EXPECT_EQ(wxtest::readFile(fresh), "");
-    EXPECT_EQ(modeOf(fresh), 0600u);
+    EXPECT_EQ(wxtest::modeOf(fresh), 0600);
 
     wxtest::writeFile(full, "0123456789", 0640);
     fileops::touch(full);
     EXPECT_EQ(wxtest::readFile(full), "");
-    EXPECT_EQ(modeOf(full), 0640u);
+    EXPECT_EQ(wxtest::modeOf(full), 0640);
 
     const std::string bad = dir / "missing/file";
-    const error e = raised([&] { fileops::touch(bad); });
-    EXPECT_EQ(e.getMessages(), message("err_filewrite1", bad, strerror(ENOENT)) + "\n");
-    EXPECT_EQ(codes(e), Codes(4, 2, 1, 2));
+    EXPECT_EQ(wxtest::failureOf([&] { fileops::touch(bad); }),
+              "4,2,1,2|" + message("err_filewrite1", bad, strerror(ENOENT)) + "\n");
 }
 
 std::string pattern(size_t size) {
@@ -242,7 +219,7 @@ TEST(FileopsCopySynced, CopiesAndCreatesWithTheUmask) {
     wxtest::writeFile(source, data);
     fileops::copy_synced(source, copy);
     EXPECT_EQ(wxtest::readFile(copy), data);
-    EXPECT_EQ(modeOf(copy), 0640u);
+    EXPECT_EQ(wxtest::modeOf(copy), 0640);
 
     wxtest::writeFile(source, "");
     fileops::copy_synced(source, copy);
@@ -264,9 +241,8 @@ TEST(FileopsCopySynced, Failures) {
         {source, "/dev/full", message("err_filewrite2", "/dev/full", strerror(ENOSPC))},
     };
     for (const Row& row : rows) {
-        const error e = raised([&] { fileops::copy_synced(row.from, row.to); });
-        EXPECT_EQ(e.getMessages(), row.text + "\n") << row.from << " -> " << row.to;
-        EXPECT_EQ(codes(e), Codes(4, 2, 1, 2));
+        EXPECT_EQ(wxtest::failureOf([&] { fileops::copy_synced(row.from, row.to); }), "4,2,1,2|" + row.text + "\n")
+            << row.from << " -> " << row.to;
     }
 }
 
@@ -280,7 +256,7 @@ TEST(FileopsCopyFile, ReplacesTheDestination) {
     fileops::copy_file(source, copy);
     EXPECT_EQ(wxtest::readFile(copy), data);
     // A new file: the mode of a fresh file under the umask, not the old one's.
-    EXPECT_EQ(modeOf(copy), 0640u);
+    EXPECT_EQ(wxtest::modeOf(copy), 0640);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"copy", "source"}));
 
     // A destination without a directory part lies in the current directory.
@@ -306,9 +282,8 @@ TEST(FileopsCopyFile, CheckedFailures) {
         {source, full, message("err_rmfile2", full, strerror(ENOTEMPTY))},
     };
     for (const Row& row : rows) {
-        const error e = raised([&] { fileops::copy_file(row.from, row.to); });
-        EXPECT_EQ(e.getMessages(), row.text + "\n") << row.from << " -> " << row.to;
-        EXPECT_EQ(codes(e), Codes(4, 1, 1, 2));
+        EXPECT_EQ(wxtest::failureOf([&] { fileops::copy_file(row.from, row.to); }), "4,1,1,2|" + row.text + "\n")
+            << row.from << " -> " << row.to;
     }
 }
 
@@ -342,9 +317,8 @@ TEST(FileopsCopyFile, StreamFailuresAreReportedAndLeaveNothing) {
         {source, small + "/d", message("err_filewrite2", small + "/d", strerror(ENOSPC)), small},
     };
     for (const Row& row : rows) {
-        const error e = raised([&] { fileops::copy_file(row.from, row.to); });
-        EXPECT_EQ(e.getMessages(), row.text + "\n") << row.from << " -> " << row.to;
-        EXPECT_EQ(codes(e), Codes(4, 1, 1, 2));
+        EXPECT_EQ(wxtest::failureOf([&] { fileops::copy_file(row.from, row.to); }), "4,1,1,2|" + row.text + "\n")
+            << row.from << " -> " << row.to;
         EXPECT_FALSE(wxtest::exists(row.to)) << row.to;
     }
     EXPECT_EQ(entries(small), std::vector<std::string>{});
@@ -365,14 +339,14 @@ TEST(FileopsCreateDirectory, WalksThePath) {
     EXPECT_FALSE(fileops::create_directory("a"));
     EXPECT_TRUE(fileops::create_directory("a/b/c"));
     EXPECT_TRUE(wxtest::exists(a + "/b/c"));
-    EXPECT_EQ(modeOf(a + "/b"), 0755u);
-    EXPECT_EQ(modeOf(a), 0700u);
+    EXPECT_EQ(wxtest::modeOf(a + "/b"), 0755);
+    EXPECT_EQ(wxtest::modeOf(a), 0700);
     EXPECT_TRUE(fileops::create_directory(dir / "x//y/"));
     EXPECT_TRUE(boost::filesystem::is_directory(dir / "x/y"));
     {
         Umask strict(077);
         EXPECT_TRUE(fileops::create_directory(dir / "private"));
-        EXPECT_EQ(modeOf(dir / "private"), 0700u);
+        EXPECT_EQ(wxtest::modeOf(dir / "private"), 0700);
     }
     // An existing file is "there" too.
     wxtest::writeFile(a + "/f", "");
@@ -385,9 +359,8 @@ TEST(FileopsCreateDirectory, PrefixThatIsAFileFails) {
     mkdir("a", 0755);
     wxtest::writeFile(dir / "a/f", "");
     wxtest::LogCapture log;
-    const error e = raised([] { fileops::create_directory("a/f/x"); });
-    EXPECT_EQ(e.getMessages(), message("err_mkdir", "a/f/x", strerror(EEXIST)) + "\n");
-    EXPECT_EQ(codes(e), Codes(4, 1, 1, 2));
+    EXPECT_EQ(wxtest::failureOf([] { fileops::create_directory("a/f/x"); }),
+              "4,1,1,2|" + message("err_mkdir", "a/f/x", strerror(EEXIST)) + "\n");
     EXPECT_TRUE(log.contains(std::string("Can't create directory a/f/x: error in create a/f: ") + strerror(EEXIST)));
     EXPECT_TRUE(log.contains("fileops::create_directory(a/f/x)"));
 }
@@ -409,9 +382,8 @@ TEST(FileopsRemove, FilesEmptyDirectoriesAndMissingPaths) {
     EXPECT_FALSE(wxtest::exists(empty));
     EXPECT_TRUE(log.contains("fileops::remove(" + file + ")"));
 
-    const error e = raised([&] { fileops::remove(full); });
-    EXPECT_EQ(e.getMessages(), message("err_rmfile2", full, strerror(ENOTEMPTY)) + "\n");
-    EXPECT_EQ(codes(e), Codes(4, 1, 1, 2));
+    EXPECT_EQ(wxtest::failureOf([&] { fileops::remove(full); }),
+              "4,1,1,2|" + message("err_rmfile2", full, strerror(ENOTEMPTY)) + "\n");
     EXPECT_TRUE(wxtest::exists(full + "/x"));
 }
 
@@ -446,9 +418,8 @@ TEST(FileopsRename, RenamesAndReportsFailuresAsErrors) {
     };
     const Row rows[] = {{from, dir / "other", ENOENT}, {dir / "emptydir", full, ENOTEMPTY}, {to, dir / "no/where", ENOENT}};
     for (const Row& row : rows) {
-        const error e = raised([&] { fileops::rename(row.from, row.to); });
-        EXPECT_EQ(e.getMessages(), message("err_rename", row.from, row.to, strerror(row.err)) + "\n");
-        EXPECT_EQ(codes(e), Codes(4, 1, 1, 2));
+        EXPECT_EQ(wxtest::failureOf([&] { fileops::rename(row.from, row.to); }),
+                  "4,1,1,2|" + message("err_rename", row.from, row.to, strerror(row.err)) + "\n");
     }
 }
 
@@ -479,7 +450,7 @@ std::string homeDirUnder(const std::vector<std::pair<std::string, std::string>>&
         wxtest::writeFile(root / file.first, file.second);
     }
     if (withRootDir) mkdir((root / "root").c_str(), 0700);
-    return wxtest::forkedCall([&] {
+    return wxtest::inChild([&] {
         getpwuid(0);   // the name service is set up before the root changes
         if (chroot(root.path().c_str()) != 0 || chdir("/") != 0) return std::string("chroot failed");
         resetHomeDirForTests();
@@ -510,9 +481,8 @@ TEST(FileContainsLine, TrimmedLinesAreCompared) {
     EXPECT_FALSE(fileContainsLine(file.c_str(), ""));
 
     const std::string missing = dir / "missing";
-    const error e = raised([&] { fileContainsLine(missing.c_str(), "x"); });
-    EXPECT_EQ(e.getMessages(), message("err_fileread1", missing, strerror(ENOENT)) + "\n");
-    EXPECT_EQ(codes(e), Codes(4, 1, 1, 2));
+    EXPECT_EQ(wxtest::failureOf([&] { fileContainsLine(missing.c_str(), "x"); }),
+              "4,1,1,2|" + message("err_fileread1", missing, strerror(ENOENT)) + "\n");
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <tuple>
 
 #include "core/error.h"
 #include "core/lists.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
+#include "support/error_text.h"
 
 namespace {
 
-using Codes = std::tuple<int, int, int, int>;
 using List = std::vector<std::string>;
 
 struct SplitRow {
@@ -45,13 +44,9 @@ TEST(SplitCommaList, Values) {
 
 TEST(SplitCommaList, UnquotedValueWithBlankIsRefused) {
     for (const char* text : {"a b,c", "a,b c", "a \"b\"", "x y"}) {
-        try {
-            splitCommaList(text);
-            ADD_FAILURE() << "no error for " << text;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), Messages::get("err_csv_no_quote") + "\n") << text;
-            EXPECT_EQ(Codes(e.errorClass, e.retry, e.systemState, e.support), Codes(0, 0, 0, 0));
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { splitCommaList(text); }),
+                  "0,0,0,0|" + Messages::get("err_csv_no_quote") + "\n")
+            << text;
     }
 }
 
@@ -77,13 +72,9 @@ TEST(SplitSpaceList, Values) {
 
 TEST(SplitSpaceList, TextDirectlyAfterAClosingQuoteIsRefused) {
     for (const char* text : {"'a b' \"c\"x e", "'x'y", "\"a\"\"b\""}) {
-        try {
-            splitSpaceList(text);
-            ADD_FAILURE() << "no error for " << text;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), (messageFormat("err_spsepval") % text).str() + "\n") << text;
-            EXPECT_EQ(Codes(e.errorClass, e.retry, e.systemState, e.support), Codes(0, 1, 1, 2));
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { splitSpaceList(text); }),
+                  "0,1,1,2|" + (messageFormat("err_spsepval") % text).str() + "\n")
+            << text;
     }
 }
 

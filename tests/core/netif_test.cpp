@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "core/netif.h"
+#include "support/error_text.h"
 #include "support/private_host.h"
 
 namespace {
@@ -146,15 +147,9 @@ TEST(NetworkInterfaces, CompareOrdersByNameThenAddressThenNetmask) {
 TEST(NetworkInterfaces, NoSocketRaisesTheSystemError) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         wxtest::denySocketCreation();
-        try {
-            enumerateInterfaces();
-            return std::string("no error");
-        } catch (const error& e) {
-            return std::to_string(e.errorClass) + std::to_string(e.retry) + std::to_string(e.systemState) +
-                   std::to_string(e.support) + " " + e.getMessages();
-        }
+        return wxtest::failureOf([] { enumerateInterfaces(); });
     });
-    EXPECT_EQ(result, std::string("4113 Can't create socket:") + std::strerror(EACCES) + "\n");
+    EXPECT_EQ(result, std::string("4,1,1,3|Can't create socket:") + std::strerror(EACCES) + "\n");
 }
 
 } // namespace

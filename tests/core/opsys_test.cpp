@@ -12,7 +12,7 @@
 #include <boost/filesystem.hpp>
 
 #include "core/opsys.h"
-#include "support/forked_call.h"
+#include "support/processes.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -212,7 +212,7 @@ TEST_F(OpsysTest, UnreadableReleaseDirectoryRaisesTheFileSystemError) {
     FakeRoot root(std::map<std::string, std::string>{{"etc/redhat-release", "CentOS release 5.5\n"}});
     chmod(root.path().c_str(), 0755);
     chmod((root / "etc").c_str(), 0700);
-    const std::string result = wxtest::forkedCall([&] {
+    const std::string result = wxtest::inChild([&] {
         if (!wxtest::becomeNobody()) return std::string("cannot drop privileges");
         try {
             Opsys::detectAt(root.path());

@@ -288,12 +288,8 @@ TEST_F(ProgressTest, WriterFailureIsLoggedAndSwallowedButSetCookieRaises) {
     for (const char* writer : {"stage", "step", "finish", "fail"})
         EXPECT_NE(log.find(std::string("Progress::") + writer + "() was interrupted by exception\n"), std::string::npos)
             << writer << "\n" << log;
-    try {
-        progress.setCookie("c");
-        ADD_FAILURE() << "setCookie must raise";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), (messageFormat("err_lock_file") % Lock::path() % strerror(EPERM)).str() + "\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { progress.setCookie("c"); }),
+              "4,1,1,2|" + (messageFormat("err_lock_file") % Lock::path() % strerror(EPERM)).str() + "\n");
 }
 
 TEST_F(ProgressTest, WriterWaitsForTheStatusServersAccess) {

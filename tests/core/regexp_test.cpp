@@ -3,38 +3,24 @@
 #include <functional>
 #include <list>
 #include <stdexcept>
-#include <tuple>
 
 #include "core/error.h"
 #include "core/message_format.h"
 #include "core/regexp.h"
 #include "messages/messages.h"
+#include "support/error_text.h"
 
 std::string regexpCompilerReason(const char* pattern);
 
 namespace {
 
-using Codes = std::tuple<int, int, int, int>;
-
-template <typename Action>
-error raised(Action action) {
-    try {
-        action();
-    } catch (const error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error raised";
-    return error();
-}
-
-
 TEST(RegexpTest, PatternsThatDoNotCompile) {
     for (const char* pattern : {"a(b", "[z-a]", "x{2,1}", "(*)"}) {
-        const error e = raised([&] { Regexp r(pattern); });
         const std::string reason = regexpCompilerReason(pattern);
         EXPECT_FALSE(reason.empty()) << pattern;
-        EXPECT_EQ(e.getMessages(), (messageFormat("err_bad_regexp") % pattern % reason).str() + "\n") << pattern;
-        EXPECT_EQ(Codes(e.errorClass, e.retry, e.systemState, e.support), Codes(0, 1, 1, 2));
+        EXPECT_EQ(wxtest::failureOf([&] { Regexp r(pattern); }),
+                  "0,1,1,2|" + (messageFormat("err_bad_regexp") % pattern % reason).str() + "\n")
+            << pattern;
     }
 }
 
@@ -59,9 +45,8 @@ TEST(RegexpTest, MatchIsASearchWithExtendedSyntax) {
 
 TEST(RegexpTest, AbsentTextIsAnInternalError) {
     const Regexp r("a");
-    const error e = raised([&] { r.match(static_cast<const char*>(nullptr)); });
-    EXPECT_EQ(e.getMessages(), Messages::get("err_bad_match_arg") + "\n");
-    EXPECT_EQ(Codes(e.errorClass, e.retry, e.systemState, e.support), Codes(3, 1, 1, 3));
+    EXPECT_EQ(wxtest::failureOf([&] { r.match(static_cast<const char*>(nullptr)); }),
+              "3,1,1,3|" + Messages::get("err_bad_match_arg") + "\n");
 }
 
 TEST(RegexpTest, CapturesWholeMatchAndGroups) {
@@ -105,9 +90,7 @@ TEST(RegexpTest, CaptureErrors) {
          "err_badmatch"},
     };
     for (const Row& row : rows) {
-        const error e = raised(row.action);
-        EXPECT_EQ(e.getMessages(), Messages::get(row.key) + "\n") << row.name;
-        EXPECT_EQ(Codes(e.errorClass, e.retry, e.systemState, e.support), Codes(3, 1, 1, 3)) << row.name;
+        EXPECT_EQ(wxtest::failureOf(row.action), "3,1,1,3|" + Messages::get(row.key) + "\n") << row.name;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/regexp.h"
 #include "core/util.h"
 #include "messages/messages.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -66,13 +67,8 @@ TEST(ParseNumber, DigitsAndSigns) {
 TEST(ParseNumber, OtherBytesAndOutOfRangeRaiseTheNumberError) {
     const char* rows[] = {"4x", " 1", "1.5", "0x10", "2147483648", "-2147483649", "99999999999999999999"};
     for (const char* text : rows) {
-        try {
-            parseNumber(text);
-            ADD_FAILURE() << "no error for " << text;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), Messages::get("err_non_digit") + "\n") << text;
-            EXPECT_EQ(std::make_tuple(e.errorClass, e.retry, e.systemState, e.support), std::make_tuple(0, 0, 0, 0));
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { parseNumber(text); }), "0,0,0,0|" + Messages::get("err_non_digit") + "\n")
+            << text;
     }
 }
 

@@ -29,12 +29,6 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" stand
 
 std::string text(const char* key) { return Messages::get(key); }
 
-mode_t modeOf(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return 0;
-    return st.st_mode & 07777;
-}
-
 std::string linkTarget(const std::string& path) {
     char target[4096];
     const ssize_t n = readlink(path.c_str(), target, sizeof target);
@@ -47,10 +41,8 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // The program leaves the service manager's control groups: a fake tree
-    // shows that it did, and keeps the machine's groups out of reach.
-    wxtest::FakeCgroupTree cgroups{wxtest::fullCgroupTree()};
-
+    // The program leaves the service manager's control groups: the sandbox's
+    // fake tree shows that it did.
     static bool leftControlGroups() {
         for (const std::string& dir : wxtest::fullCgroupTree())
             if (wxtest::readFile(wxtest::FakeCgroupTree::root() + "/" + dir + "/tasks") != "0\n") return false;
@@ -81,8 +73,8 @@ TEST_F(ProgramTest, VersionAndTheLogItLeaves) {
     EXPECT_TRUE(std::regex_match(run.out, std::regex(std::regex_replace(text("Wendrix"), std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") +
                                                      " 3\\.18\\.12 \\(built on \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\)\n")))
         << run.out;
-    EXPECT_EQ(0700u, modeOf(kLogDir));
-    EXPECT_EQ(0600u, modeOf(kLog));
+    EXPECT_EQ(0700, wxtest::modeOf(kLogDir));
+    EXPECT_EQ(0600, wxtest::modeOf(kLog));
     EXPECT_EQ(kLog, linkTarget("/tmp/wendrix3.log"));
     EXPECT_TRUE(contains(logText(), "Command line arguments: " + wxtest::binaryPath() + " --version \n"));
     EXPECT_TRUE(contains(logText(), text("Wendrix") + " 3.18.12 (built on "));
@@ -286,7 +278,7 @@ TEST_F(ProgramTest, MovesAStrayLogOutOfTmp) {
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(kLog, linkTarget("/tmp/wendrix3.log"));
     EXPECT_EQ(0u, logText().find("left by an older installer\n"));
-    EXPECT_EQ(0600u, modeOf(kLog));
+    EXPECT_EQ(0600, wxtest::modeOf(kLog));
 }
 
 TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {

@@ -15,6 +15,7 @@
 #include "core/log.h"
 #include "driver/awaiting.h"
 #include "driver/startup.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -93,11 +94,6 @@ protected:
     void setUp(bool separate = false, bool truncate = false) {
         setupLogFileIn(when, logDir, compatDir, separate, truncate);
     }
-    static mode_t modeOf(const std::string& path) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0) return 0;
-        return st.st_mode & 07777;
-    }
     static bool isLink(const std::string& path) {
         struct stat st;
         return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -119,10 +115,10 @@ protected:
 
 TEST_F(LogFileTest, CreatesAPrivateDirectoryAndLinksTheOldPlace) {
     setUp();
-    EXPECT_EQ(0700u, modeOf(logDir));
+    EXPECT_EQ(0700, wxtest::modeOf(logDir));
     EXPECT_EQ(logPath, Log::getFileName());
     LogRecord(1, LOG_LINE) << "hello";
-    EXPECT_EQ(0600u, modeOf(logPath));
+    EXPECT_EQ(0600, wxtest::modeOf(logPath));
     EXPECT_NE(std::string::npos, wxtest::readFile(logPath).find("hello"));
     EXPECT_TRUE(isLink(strayPath));
     EXPECT_EQ(logPath, linkTarget(strayPath));
@@ -131,7 +127,7 @@ TEST_F(LogFileTest, CreatesAPrivateDirectoryAndLinksTheOldPlace) {
 TEST_F(LogFileTest, NarrowsTheModeOfAnExistingDirectory) {
     ASSERT_EQ(0, system(("mkdir -p " + logDir + " && chmod 0755 " + logDir).c_str()));
     setUp();
-    EXPECT_EQ(0700u, modeOf(logDir));
+    EXPECT_EQ(0700, wxtest::modeOf(logDir));
 }
 
 TEST_F(LogFileTest, MovesAStrayLogIntoTheDirectory) {
@@ -141,7 +137,7 @@ TEST_F(LogFileTest, MovesAStrayLogIntoTheDirectory) {
     const std::string log = wxtest::readFile(logPath);
     EXPECT_EQ(0u, log.find("from an older installer\n"));
     EXPECT_NE(std::string::npos, log.find("new run"));
-    EXPECT_EQ(0600u, modeOf(logPath));
+    EXPECT_EQ(0600, wxtest::modeOf(logPath));
     EXPECT_EQ(logPath, linkTarget(strayPath));
 }
 
@@ -167,7 +163,7 @@ TEST_F(LogFileTest, KeepsAStrayLogBesideAnExistingOne) {
         if (!std::regex_match(name, backupName)) continue;
         ++backups;
         EXPECT_EQ("the stray one\n", wxtest::readFile(logDir + "/" + name));
-        EXPECT_EQ(0600u, modeOf(logDir + "/" + name));
+        EXPECT_EQ(0600, wxtest::modeOf(logDir + "/" + name));
     }
     EXPECT_EQ(1, backups) << listing.out;
 }
@@ -231,14 +227,7 @@ TEST_F(LogFileTest, TruncatesOnlyWhenAsked) {
 
 TEST_F(LogFileTest, AnUncreatableDirectoryIsAUserError) {
     wxtest::writeFile(tmp / "var", "a file in the way\n");
-    try {
-        setUp();
-        FAIL() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ("Unable to create directory: " + logDir + "\n", e.getMessages());
-        EXPECT_EQ(2, e.errorClass);
-        EXPECT_EQ(3, e.support);
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { setUp(); }), "2,1,1,3|Unable to create directory: " + logDir + "\n");
 }
 
 TEST_F(LogFileTest, AMissingLinkPlaceOnlyWarns) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include "packages/deb_package.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/interned.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -75,13 +77,8 @@ TEST(DebPackageTest, WithoutArchitectureTheArchStays) {
     // Without a version the control data make no package.
     const std::string versionless = wxtest::packDeb(dir.path(), "versionless", "Package: wx-none\nArchitecture: all\n");
     std::unique_ptr<Package> none(Package::createFromFileName("unknown", "0", versionless));
-    try {
-        none->readInfo();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 3);
-        EXPECT_EQ(e.lines.back(), (messageFormat("err_pkgread") % versionless).str());
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { none->readInfo(); }),
+                testing::StartsWith("3,1,1,3|" + (messageFormat("err_pkgread") % versionless).str() + "\n"));
 }
 
 TEST(DebPackageTest, FileNamesNeverReachTheShellOrTheOptions) {
@@ -110,16 +107,10 @@ TEST(DebPackageTest, UnreadableFileGetsTheReadLine) {
     for (const std::string& file : {missing, garbage}) {
         SCOPED_TRACE(file);
         std::unique_ptr<Package> package(Package::createFromFileName("x", "1", file));
-        try {
-            package->readInfo();
-            ADD_FAILURE() << "no error";
-        } catch (const error& e) {
-            ASSERT_FALSE(e.lines.empty());
-            // The command's failure, not a complaint about its empty output.
-            EXPECT_EQ(e.getMessages(), (messageFormat("err_pkgread") % file).str() +
-                                           "\nwendrix: Error in execution of dpkg-deb\n");
-            EXPECT_EQ(std::vector<int>({e.errorClass, e.retry, e.systemState, e.support}), std::vector<int>({4, 2, 2, 2}));
-        }
+        // The command's failure, not a complaint about its empty output.
+        EXPECT_EQ(
+            wxtest::failureOf([&] { package->readInfo(); }),
+            "4,2,2,2|" + (messageFormat("err_pkgread") % file).str() + "\nwendrix: Error in execution of dpkg-deb\n");
     }
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/package.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -85,13 +87,9 @@ TEST(DependencyTest, ParsePrintAndParseAgain) {
 TEST(DependencyTest, EmptyTextsAreErrors) {
     {
         wxtest::StderrCapture err;
-        try {
-            DependencyLogical d("", nullptr);
-            ADD_FAILURE() << "no error";
-        } catch (const error& e) {
-            EXPECT_EQ(e.errorClass, 3);
-            EXPECT_NE(e.getMessages().find("An internal error occured in wendrix, rev."), std::string::npos);
-        }
+        EXPECT_THAT(wxtest::failureOf([&] { DependencyLogical d("", nullptr); }),
+                    testing::AllOf(testing::StartsWith("3,1,1,3|"),
+                                   testing::HasSubstr("An internal error occured in wendrix, rev.")));
         EXPECT_NE(err.text().find("Error: empty data for dependency of package "), std::string::npos) << err.text();
     }
     {
@@ -102,12 +100,8 @@ TEST(DependencyTest, EmptyTextsAreErrors) {
         EXPECT_NE(err.text().find(" owner-1.0-1.x86_64\n"), std::string::npos) << err.text();
     }
     // A flag with nothing after it: the version text is empty.
-    try {
-        DependencyLogical d("bar >= ", nullptr);
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), Messages::get("err_empty_version") + "\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { DependencyLogical d("bar >= ", nullptr); }),
+              "1,1,1,3|" + Messages::get("err_empty_version") + "\n");
 }
 
 struct MatchRow {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/package.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -99,24 +101,16 @@ TEST(FileDependencyTest, CloneKeepsOnlyThePath) {
 }
 
 TEST(FileDependencyTest, MalformedMd5IsNotBuilt) {
-    try {
-        file("/a", 0, "abc");
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), "MD5 string size is not 32- 3 abc\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { file("/a", 0, "abc"); }), "3,1,1,3|MD5 string size is not 32- 3 abc\n");
 }
 
 TEST(FileDependencyTest, ObjectsComeFromBlocks) {
     std::vector<DependencyPtr> many;
     for (int i = 0; i < 20000; ++i) many.push_back(file("/f/" + std::to_string(i)));
     for (int i = 0; i < 20000; i += 1999) EXPECT_EQ(many[i]->getName(), "/f/" + std::to_string(i));
-    try {
-        DependencyFile::operator new(sizeof(DependencyFile) + 1);
-        ADD_FAILURE() << "no error for a wrong size";
-    } catch (const error& e) {
-        EXPECT_NE(e.getMessages().find(" DependencyFile, line "), std::string::npos) << e.getMessages();
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { DependencyFile::operator new(sizeof(DependencyFile) + 1); }),
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                               testing::HasSubstr(" DependencyFile, line ")));
 }
 
 } // namespace

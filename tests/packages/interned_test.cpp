@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "core/error.h"
 #include "packages/interned.h"
 #include "packages/md5rep.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -101,16 +103,7 @@ TEST(Md5RepTest, MalformedTexts) {
         {std::string(kLower, 31) + " ", "MD5 string contains non-hex symbol:   (32)"},
     };
     for (const auto& row : rows) {
-        try {
-            Md5Rep digest(row.text);
-            ADD_FAILURE() << "no error for " << row.text;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), row.message + "\n");
-            EXPECT_EQ(e.errorClass, 3);
-            EXPECT_EQ(e.retry, 1);
-            EXPECT_EQ(e.systemState, 1);
-            EXPECT_EQ(e.support, 3);
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { Md5Rep digest(row.text); }), "3,1,1,3|" + row.message + "\n");
     }
 }
 
@@ -122,13 +115,9 @@ TEST(Md5RepTest, HeapCellsComeFromBlocks) {
     EXPECT_TRUE(b->isEmpty());
     delete a;  // releases nothing: the cell stays readable
     delete b;
-    try {
-        Md5Rep::operator new(17);
-        ADD_FAILURE() << "no error for a wrong size";
-    } catch (const error& e) {
-        EXPECT_NE(e.getMessages().find(" md5rep, line "), std::string::npos) << e.getMessages();
-        EXPECT_EQ(e.errorClass, 3);
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { Md5Rep::operator new(17); }),
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                               testing::HasSubstr(" md5rep, line ")));
 }
 
 } // namespace

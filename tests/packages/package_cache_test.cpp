@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,6 +13,7 @@
 #include "packages/deb_package.h"
 #include "packages/file_dependency.h"
 #include "packages/rpm_package.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -211,20 +213,12 @@ TEST_F(CacheTest, BrokenRecords) {
     for (const Broken& row : rows) {
         SCOPED_TRACE(row.name);
         wxtest::StderrCapture quiet;
-        try {
-            readOne(row.record);
-            ADD_FAILURE() << "no error";
-        } catch (const error& e) {
-            if (row.first.empty()) {
-                EXPECT_EQ(e.getMessages().substr(0, row.line.size() + 1), row.line + "\n");
-            } else {
-                const std::string expected = row.line.empty() ? row.first + "\n" : row.line + "\n" + row.first + "\n";
-                EXPECT_EQ(e.getMessages(), expected);
-            }
-            EXPECT_EQ(e.errorClass, row.errorClass);
-            EXPECT_EQ(e.retry, 1);
-            EXPECT_EQ(e.systemState, 1);
-            EXPECT_EQ(e.support, 3);
+        const std::string codes = std::to_string(row.errorClass) + ",1,1,3|";
+        const std::string failure = wxtest::failureOf([&] { readOne(row.record); });
+        if (row.first.empty()) {
+            EXPECT_THAT(failure, testing::StartsWith(codes + row.line + "\n"));
+        } else {
+            EXPECT_EQ(failure, codes + (row.line.empty() ? "" : row.line + "\n") + row.first + "\n");
         }
     }
 }
@@ -252,18 +246,16 @@ TEST_F(CacheTest, RecordsFromAFileShareTheLineCounter) {
     ASSERT_NE(f, nullptr);
     int counter = 0;
     std::vector<std::unique_ptr<Package>> read;
-    try {
-        for (;;) {
-            int c = std::fgetc(f);
-            while (c != EOF && std::isspace(c)) c = std::fgetc(f);
-            if (c == EOF) break;
-            std::ungetc(c, f);
-            read.emplace_back(Package::createFromCache(f, &counter));
-        }
-        ADD_FAILURE() << "the trailing comment must fail the last read";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), Messages::get("err_cache_unexpend") + "\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] {
+                  for (;;) {
+                      int c = std::fgetc(f);
+                      while (c != EOF && std::isspace(c)) c = std::fgetc(f);
+                      if (c == EOF) break;
+                      std::ungetc(c, f);
+                      read.emplace_back(Package::createFromCache(f, &counter));
+                  }
+              }),
+              "1,1,1,3|" + Messages::get("err_cache_unexpend") + "\n");
     std::fclose(f);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_STREQ(read[1]->getName(), "b");
@@ -274,12 +266,8 @@ TEST_F(CacheTest, RecordsFromAFileShareTheLineCounter) {
     f = std::fopen(path.c_str(), "r");
     counter = 0;
     delete Package::createFromCache(f, &counter);
-    try {
-        delete Package::createFromCache(f, &counter);
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), addedLine(6, "Q") + "\n" + Messages::get("err_cache_shortline") + "\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromCache(f, &counter); }),
+              "1,1,1,3|" + addedLine(6, "Q") + "\n" + Messages::get("err_cache_shortline") + "\n");
     std::fclose(f);
 }
 

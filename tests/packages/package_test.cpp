@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "packages/interned.h"
 #include "packages/package.h"
 #include "packages/rpm_package.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -54,12 +56,8 @@ TEST(PackageTest, MissingVersionObject) {
     EXPECT_FALSE(p.hasVersion());
     EXPECT_EQ(printed(p), "bare");
     EXPECT_EQ(p.getFileName(), "bare-(no version)");
-    try {
-        p.getVersion();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_NE(e.getMessages().find("Try of use NULL pointer: "), std::string::npos);
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { p.getVersion(); }),
+                testing::AllOf(testing::StartsWith("3,1,0,3|"), testing::HasSubstr("Try of use NULL pointer: ")));
     EXPECT_THROW(p.getXmlNode(), error);
 }
 
@@ -83,12 +81,8 @@ TEST(PackageTest, NumberAndMd5Setters) {
     EXPECT_EQ(p.getBuildTime(), 1700000000);
     EXPECT_EQ(p.getSize(), 42);
     for (const char* bad : {"4x", "12 ", "99999999999"}) {
-        try {
-            p.setSize(std::string(bad));
-            ADD_FAILURE() << "no error for " << bad;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), Messages::get("err_non_digit") + "\n");
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { p.setSize(std::string(bad)); }),
+                  "0,0,0,0|" + Messages::get("err_non_digit") + "\n");
     }
     p.setMd5("0123456789abcdef0123456789ABCDEF");
     EXPECT_EQ(p.getMd5().toString(), "0123456789abcdef0123456789abcdef");
@@ -109,16 +103,8 @@ TEST(PackageTest, CreateFromFileName) {
     EXPECT_LT(deb->getVersion().compare(DebVersion("1.0-1")), 0);
 
     for (const char* file : {"foo.RPM", "foo.tar", ""}) {
-        try {
-            delete Package::createFromFileName("foo", "1", file);
-            ADD_FAILURE() << "no error for " << file;
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), std::string("Unable to create package object from file ") + file + "\n");
-            EXPECT_EQ(e.errorClass, 0);
-            EXPECT_EQ(e.retry, 0);
-            EXPECT_EQ(e.systemState, 0);
-            EXPECT_EQ(e.support, 0);
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromFileName("foo", "1", file); }),
+                  "0,0,0,0|" + std::string("Unable to create package object from file ") + file + "\n");
     }
 }
 
@@ -240,16 +226,7 @@ TEST(PackageTest, EvaluateString) {
 
 TEST(PackageTest, ReadInfoOfTheBaseClassFails) {
     Package p("foo", "1");
-    try {
-        p.readInfo();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), Messages::get("err_basepkg_noread") + "\n");
-        EXPECT_EQ(e.errorClass, 0);
-        EXPECT_EQ(e.retry, 1);
-        EXPECT_EQ(e.systemState, 1);
-        EXPECT_EQ(e.support, 3);
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { p.readInfo(); }), "0,1,1,3|" + Messages::get("err_basepkg_noread") + "\n");
 }
 
 TEST(PackageTest, ReadFileStats) {
@@ -277,13 +254,8 @@ TEST(PackageTest, ReadFileStats) {
 
     Package missing("missing", "1");
     missing.setFileName(dir / "missing.rpm");
-    try {
-        missing.readFileStats();
-        ADD_FAILURE() << "no error";
-    } catch (const error& err) {
-        EXPECT_EQ(err.getMessages(), "Unable to get MD5 checksum of " + (dir / "missing.rpm") + " file.\n");
-        EXPECT_EQ(err.errorClass, 3);
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { missing.readFileStats(); }),
+              "3,1,1,3|Unable to get MD5 checksum of " + (dir / "missing.rpm") + " file.\n");
 }
 
 std::unique_ptr<TiXmlElement> element(const std::string& xml) {
@@ -332,14 +304,8 @@ TEST(PackageTest, CreateFromXmlMissingAttributes) {
         Log::resetForTests();
         wxtest::TempDir dir;
         Log::open(dir / "log", true);
-        try {
-            delete Package::createFromXml(*e, 'n');
-            ADD_FAILURE() << "no error without " << missing;
-        } catch (const error& err) {
-            EXPECT_EQ(err.getMessages(), Messages::get("err_bad_pkgtag") + "\n");
-            EXPECT_EQ(err.errorClass, 1);
-            EXPECT_EQ(err.support, 3);
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromXml(*e, 'n'); }),
+                  "1,1,1,3|" + Messages::get("err_bad_pkgtag") + "\n");
         EXPECT_NE(wxtest::readFile(dir / "log").find("No '" + missing + "' attribute for tag 'package'"),
                   std::string::npos)
             << missing;

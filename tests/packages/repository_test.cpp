@@ -19,6 +19,7 @@
 #include "packages/source.h"
 #include "packages/work_dir.h"
 #include "reports/products_progress.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -193,11 +194,10 @@ TEST_F(RepositoryTest, ReadingRecordsMakesEveryIndexStale) {
 }
 
 TEST_F(RepositoryTest, RecordsReadBeforeABadOneStayFindable) {
-    try {
-        addRecords(record("good", "1.0") + "N:bad\nbroken line\n", Repository::DUPS_KEEP_ALL, nullptr);
-        ADD_FAILURE() << "no error";
-    } catch (const error&) {
-    }
+    EXPECT_NE(wxtest::failureOf([&] {
+                  addRecords(record("good", "1.0") + "N:bad\nbroken line\n", Repository::DUPS_KEEP_ALL, nullptr);
+              }),
+              "none");
     ASSERT_EQ(repository.getPkgList().size(), 1u);
     EXPECT_EQ(repository.findLatest("good"), repository.getPkgList()[0]);
 }

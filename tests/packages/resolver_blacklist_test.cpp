@@ -8,6 +8,7 @@
 #include "messages/messages.h"
 #include "packages/pkg_manager.h"
 #include "resolver_world.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -122,13 +123,7 @@ TEST_F(ResolverBlackListTest, RequestedPackages) {
         if (c.error.empty()) {
             EXPECT_NO_THROW(fresh.addBlackPackage(app, c.reason));
         } else {
-            try {
-                fresh.addBlackPackage(app, c.reason);
-                ADD_FAILURE() << "no error";
-            } catch (const error& e) {
-                EXPECT_EQ(e.errorClass, 5);
-                EXPECT_EQ(e.getMessages(), c.error);
-            }
+            EXPECT_EQ(wxtest::failureOf([&] { fresh.addBlackPackage(app, c.reason); }), "5,1,1,3|" + c.error);
         }
         EXPECT_TRUE(fresh.isBlack(app, true));
         EXPECT_TRUE(log.contains(c.logged)) << c.logged;
@@ -150,26 +145,16 @@ TEST_F(ResolverBlackListTest, UnresolvedBeforeResolution) {
     // A requested one ends the resolution before it starts.
     cpkgs_t packages = world.list({"zed-1.0-1.x86_64"});
     PkgManager other(&world.repository, &packages, ResolverOptions());
-    try {
-        other.blackListUnresolved();
-        FAIL() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), unableToInstall("zed-1.0-1.x86_64"));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { other.blackListUnresolved(); }),
+              "5,1,1,3|" + unableToInstall("zed-1.0-1.x86_64"));
 }
 
 TEST_F(ResolverBlackListTest, NoSolutionForADummysRequirement) {
     world.add('u', record("app", "1.0-1"));
     start({"app-1.0-1.x86_64"});
     const DependencyPtr requirement(new DependencyLogical("ghost >= 1", nullptr));
-    try {
-        resolver->blackListMasterAndThrowUnhappy(requirement);
-        FAIL() << "returned";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 5);
-        EXPECT_EQ(e.support, 2);
-        EXPECT_EQ(e.getMessages(), "Can't find solution for 'ghost >= 1' of dummy_masterpackage_for_dependency-1.2.3.\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { resolver->blackListMasterAndThrowUnhappy(requirement); }),
+              "5,1,1,2|Can't find solution for 'ghost >= 1' of dummy_masterpackage_for_dependency-1.2.3.\n");
 }
 
 TEST_F(ResolverBlackListTest, FindNewerNonBlackPackage) {

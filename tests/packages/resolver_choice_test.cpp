@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "packages/pkg_manager.h"
 #include "resolver_world.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -258,13 +259,8 @@ TEST_F(ResolverChoiceTest, CmpArchPriority) {
     const Package* x64 = world.get("p-1-1.x86_64");
     const Package* noarch = world.get("p-1-1.noarch");
     const Package* ppc = world.get("p-1-1.ppc");
-    try {
-        resolver->cmpArchPriority(i386, i586);
-        FAIL() << "compared without an os arch";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 3);
-        EXPECT_EQ(e.getMessages(), "os_arch is not defined in packages resolver\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { resolver->cmpArchPriority(i386, i586); }),
+              "3,1,1,3|os_arch is not defined in packages resolver\n");
     struct Case {
         const char* os;
         const Package* a;

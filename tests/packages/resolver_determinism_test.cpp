@@ -7,7 +7,7 @@
 
 #include "packages/rpm_package.h"
 #include "resolver_world.h"
-#include "support/forked_call.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ std::string resolveOnce(bool descending) {
 std::string after(const std::string& text, const std::string& marker) { return text.substr(text.find(marker) + marker.size()); }
 
 TEST(ResolverDeterminismTest, SamePlanAndLogWhereverTheObjectsLie) {
-    const std::string first = wxtest::forkedCall([] { return resolveOnce(false); });
-    const std::string second = wxtest::forkedCall([] { return resolveOnce(true); });
+    const std::string first = wxtest::inChild([] { return resolveOnce(false); });
+    const std::string second = wxtest::inChild([] { return resolveOnce(true); });
     ASSERT_NE(first.find("\n--\n"), std::string::npos) << first;
     ASSERT_NE(second.find("\n--\n"), std::string::npos) << second;
 #ifndef __SANITIZE_ADDRESS__

@@ -7,6 +7,7 @@
 #include "messages/messages.h"
 #include "packages/pkg_manager.h"
 #include "resolver_world.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -126,13 +127,7 @@ TEST(ResolverPassesTest, PassLimit) {
     wxtest::LogCapture log;
     PkgManager resolver(&world.repository, &list, ResolverOptions());
     resolver.setOsArch("x86_64");
-    try {
-        resolver.findNecessaryPackages(false);
-        FAIL() << "resolved";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 5);
-        EXPECT_EQ(e.getMessages(), text("err_bad_deps"));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(false); }), "5,1,1,3|" + text("err_bad_deps"));
     EXPECT_EQ(log.count("findNecessaryPackages(): start pass "), 3);
     EXPECT_EQ(log.count("Unhappy caught; try to resolve again."), 3);
     EXPECT_TRUE(log.contains("passCount is reached passLimit"));
@@ -143,13 +138,8 @@ TEST(ResolverPassesTest, EmptyStartList) {
     ResolverWorld world;
     cpkgs_t list;
     PkgManager resolver(&world.repository, &list, ResolverOptions());
-    try {
-        resolver.findNecessaryPackages(false);
-        FAIL() << "resolved";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 3);
-        EXPECT_EQ(e.getMessages(), "start packages list for resolver is empty\n");
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(false); }),
+              "3,0,0,2|start packages list for resolver is empty\n");
 }
 
 // A trial resolution whose trial package (the last) ends up black-listed
@@ -163,13 +153,7 @@ TEST(ResolverPassesTest, TrialPackageBlackListed) {
     wxtest::LogCapture log;
     PkgManager resolver(&world.repository, &list, ResolverOptions());
     resolver.setOsArch("x86_64");
-    try {
-        resolver.findNecessaryPackages(true);
-        FAIL() << "resolved";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 5);
-        EXPECT_EQ(e.getMessages(), text("err_deps_nochance"));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(true); }), "5,1,1,3|" + text("err_deps_nochance"));
     EXPECT_TRUE(log.contains("Can't find solution with predictionally for package foo-1.0-1.x86_64: it was added to blacklist"));
     EXPECT_EQ(log.count("findNecessaryPackages(): start pass "), 1);
 }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/rpm_package.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -212,26 +214,17 @@ TEST_F(RpmFiles, UnreadableFilesGiveTheReadError) {
     for (const std::string& file : {dir->path() + "/missing.rpm", garbage, truncated, *undatedFile}) {
         SCOPED_TRACE(file);
         std::unique_ptr<Package> package(Package::createFromFileName("x", "1", file));
-        try {
-            package->readInfo();
-            ADD_FAILURE() << "no error";
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), (messageFormat("err_pkgread") % file).str() + "\n");
-            EXPECT_EQ(std::vector<int>({e.errorClass, e.retry, e.systemState, e.support}), std::vector<int>({4, 1, 1, 2}));
-        }
+        EXPECT_EQ(wxtest::failureOf([&] { package->readInfo(); }),
+                  "4,1,1,2|" + (messageFormat("err_pkgread") % file).str() + "\n");
         EXPECT_EQ(package->getName(), internString("x"));
     }
 }
 
 TEST_F(RpmFiles, PackageWithoutFileNameIsAnInternalError) {
     RPMPackage package("x", "1");
-    try {
-        package.readInfo();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.errorClass, 3);
-        EXPECT_NE(e.getMessages().find("An internal error occured in wendrix"), std::string::npos);
-    }
+    EXPECT_THAT(
+        wxtest::failureOf([&] { package.readInfo(); }),
+        testing::AllOf(testing::StartsWith("3,1,1,3|"), testing::HasSubstr("An internal error occured in wendrix")));
 }
 
 TEST_F(RpmFiles, SignedPackageWithoutItsKeyIsRead) {

@@ -15,6 +15,7 @@
 #include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/source_sys_deb.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -112,13 +113,8 @@ TEST_F(DpkgDatabase, FailingQueryIsAnError) {
     wxtest::writeFile(admin / "status", "Package: x\nStatus: install ok\n");
     Repository repository;
     SourceSysDeb source(&repository, admin.path());
-    try {
-        source.loadBrief();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), Messages::get("err_deb_info_brief") + "\ndpkg-query command failed\n");
-        EXPECT_EQ(std::vector<int>({e.errorClass, e.retry, e.systemState, e.support}), std::vector<int>({4, 2, 2, 2}));
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { source.loadBrief(); }),
+              "4,2,2,2|" + Messages::get("err_deb_info_brief") + "\ndpkg-query command failed\n");
     EXPECT_FALSE(source.isBriefLoaded());
     EXPECT_TRUE(repository.getPkgList().empty());
 }

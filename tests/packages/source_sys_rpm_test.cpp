@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
 #include "packages/source_sys_rpm.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -203,13 +205,8 @@ TEST_F(RpmRoot, FullRecordsGoToThePrivateDirectory) {
     wxtest::writeFile(*dir / "victim", "keep");
     ::unlink(cache.c_str());
     ASSERT_EQ(::symlink((*dir / "victim").c_str(), cache.c_str()), 0);
-    try {
-        source.loadFull();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        ASSERT_FALSE(e.lines.empty());
-        EXPECT_EQ(e.lines.back(), Messages::get("err_rpm_info_full"));
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { source.loadFull(); }),
+                testing::StartsWith("4,1,1,2|" + Messages::get("err_rpm_info_full") + "\n"));
     EXPECT_EQ(wxtest::readFile(*dir / "victim"), "keep");
     EXPECT_FALSE(source.isFullLoaded());
 
@@ -242,20 +239,11 @@ TEST(SourceSysRpmTest, RunsInTheCLocaleAndFailuresAreErrors) {
     setenv("FAKE_STATUS", "1", 1);
     Repository other;
     SourceSysRPM failing(&other);
-    try {
-        failing.loadBrief();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.lines.back(), Messages::get("err_rpm_info_brief"));
-        EXPECT_EQ(e.errorClass, 4);
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { failing.loadBrief(); }),
+                testing::StartsWith("4,2,2,2|" + Messages::get("err_rpm_info_brief") + "\n"));
     EXPECT_FALSE(failing.isBriefLoaded());
-    try {
-        failing.loadFull();
-        ADD_FAILURE() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.lines.back(), Messages::get("err_rpm_info_brief"));
-    }
+    EXPECT_THAT(wxtest::failureOf([&] { failing.loadFull(); }),
+                testing::StartsWith("4,2,2,2|" + Messages::get("err_rpm_info_brief") + "\n"));
     EXPECT_EQ(failing.getPkgVersionFromSystemDirectly("fake"), "");
 }
 

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "messages/messages.h"
 #include "packages/version.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -119,14 +120,7 @@ TEST(VersionTest, Parsing) {
 }
 
 TEST(VersionTest, EmptyTextIsAnError) {
-    try {
-        Version v("");
-        FAIL() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), Messages::get("err_empty_version") + "\n");
-        EXPECT_EQ(e.errorClass, 1);
-        EXPECT_EQ(e.support, 3);
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { Version v(""); }), "1,1,1,3|" + Messages::get("err_empty_version") + "\n");
     EXPECT_THROW(DebVersion(""), error);
 }
 
@@ -183,19 +177,23 @@ TEST(VersionTest, DebianPartsCannotBeComparedAlone) {
     const DebVersion a("1.0"), b("2.0");
     const std::string expected = Messages::get("err_no_debpartver") + "\n";
     for (int slot = 0; slot < 4; ++slot) {
-        try {
-            switch (slot) {
-            case 0: a.compareEpoch(b); break;
-            case 1: a.compareVersion(b); break;
-            case 2: a.compareRelease(b); break;
-            default: a.compareStrings("1", "2"); break;
-            }
-            ADD_FAILURE() << "slot " << slot << " did not raise";
-        } catch (const error& e) {
-            EXPECT_EQ(e.getMessages(), expected);
-            EXPECT_EQ(e.errorClass, 3);
-            EXPECT_EQ(e.support, 3);
-        }
+        EXPECT_EQ(wxtest::failureOf([&] {
+                      switch (slot) {
+                          case 0:
+                              a.compareEpoch(b);
+                              break;
+                          case 1:
+                              a.compareVersion(b);
+                              break;
+                          case 2:
+                              a.compareRelease(b);
+                              break;
+                          default:
+                              a.compareStrings("1", "2");
+                              break;
+                      }
+                  }),
+                  "3,1,1,3|" + expected);
     }
 }
 

@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/error.h"
 #include "reports/products_progress.h"
+
+#include "support/error_text.h"
 
 namespace {
 
@@ -13,13 +16,9 @@ TEST(ProductsProgressTest, InstanceIsTheOneLiveObject) {
         ProductsProgress progress;
         EXPECT_EQ(ProductsProgress::instance(), &progress);
         std::unique_ptr<ProductsProgress> second(new ProductsProgress);
-        try {
-            ProductsProgress::instance();
-            FAIL() << "two live objects were accepted";
-        } catch (const error& e) {
-            EXPECT_EQ(e.errorClass, 3);
-            EXPECT_NE(e.getMessages().find("ProductsProgress.cpp, line 31."), std::string::npos) << e.getMessages();
-        }
+        EXPECT_THAT(wxtest::failureOf([&] { ProductsProgress::instance(); }),
+                    testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                                   testing::HasSubstr("ProductsProgress.cpp, line 31.")));
         second.reset();
         EXPECT_EQ(ProductsProgress::instance(), &progress);
     }

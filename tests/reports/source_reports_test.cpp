@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/opsys.h"
 #include "reports/source_reports.h"
+#include "support/error_text.h"
 
 namespace {
 
@@ -103,13 +104,8 @@ TEST_F(SourceReportsTest, NoSourcesGiveTheHeaderOrAnEmptyList) {
 
 TEST_F(SourceReportsTest, ANullListIsAnInternalError) {
     std::ostringstream out;
-    try {
-        AddSourcesReporter(nullptr).put(out);
-        FAIL() << "no error";
-    } catch (const error& e) {
-        EXPECT_EQ(3, e.errorClass);
-        EXPECT_EQ("Try of use NULL pointer: ../common/checked_pointer.h:20\n", e.getMessages());
-    }
+    EXPECT_EQ(wxtest::failureOf([&] { AddSourcesReporter(nullptr).put(out); }),
+              "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
 }
 
 } // namespace

@@ -22,6 +22,11 @@
 
 namespace {
 
+// The server's refusals, as its clients know them.
+const std::string kParseError = "<error text=\"error parse request\" />";
+const std::string kNoCookie = "<error text=\"not specified secure cookie in request\" />";
+const std::string kBadCookie = "<error text=\"secure cookie don't match\" />";
+
 const std::string kFreshProgress =
     "<progress><stage stage=\"0\" stage_n=\"0\" id=\"\" title=\"\" /><step step=\"0\" step_n=\"0\" id=\"\" title=\"\" />"
     "</progress>";
@@ -73,38 +78,32 @@ std::string mismatches(const std::string& cookie, const std::vector<Case>& cases
     });
 }
 
-class StatusServerTest : public ::testing::Test {
-protected:
-    // The server leaves the service manager's control groups: only a fake
-    // tree may see that.
-    wxtest::FakeCgroupTree cgroups{wxtest::fullCgroupTree()};
-};
+// The server leaves the service manager's control groups: only the
+// sandbox's fake tree sees that.
+class StatusServerTest : public ::testing::Test {};
 
 TEST_F(StatusServerTest, AnswersEachRequestAsTheProtocolSays) {
     const std::vector<Case> cases = {
-        {"", kStatusAnswerParseError},
-        {"   \n", kStatusAnswerParseError},
-        {"<a><b></a>", kStatusAnswerParseError},
+        {"", kParseError},
+        {"   \n", kParseError},
+        {"<a><b></a>", kParseError},
         {"<status />", kFreshProgress},
         {"<?xml version=\"1.0\"?><anything cookie=\"ignored\">text</anything>", kFreshProgress},
     };
     EXPECT_EQ("", mismatches("", cases));
-    EXPECT_EQ(36u, std::string(kStatusAnswerParseError).size());
-    EXPECT_EQ(55u, std::string(kStatusAnswerNoCookie).size());
-    EXPECT_EQ(42u, std::string(kStatusAnswerBadCookie).size());
 }
 
 TEST_F(StatusServerTest, ChecksTheCookieWhenOneIsSet) {
     const std::vector<Case> cases = {
-        {"<status />", kStatusAnswerNoCookie},
-        {"<?xml version=\"1.0\"?>", kStatusAnswerNoCookie},
-        {"<status cookie=\"\" />", kStatusAnswerBadCookie},
-        {"<status cookie=\"S3cret-Cookie\" />", kStatusAnswerBadCookie},
-        {"<status cookie=\"s3cret-cookie \" />", kStatusAnswerBadCookie},
-        {"<status><inner cookie=\"s3cret-cookie\" /></status>", kStatusAnswerNoCookie},
+        {"<status />", kNoCookie},
+        {"<?xml version=\"1.0\"?>", kNoCookie},
+        {"<status cookie=\"\" />", kBadCookie},
+        {"<status cookie=\"S3cret-Cookie\" />", kBadCookie},
+        {"<status cookie=\"s3cret-cookie \" />", kBadCookie},
+        {"<status><inner cookie=\"s3cret-cookie\" /></status>", kNoCookie},
         {"<status cookie=\"s3cret-cookie\" />", kFreshProgress},
         {"<other cookie='s3cret-cookie'/>", kFreshProgress},
-        {"not xml", kStatusAnswerParseError},
+        {"not xml", kParseError},
     };
     EXPECT_EQ("", mismatches("s3cret-cookie", cases));
 }
@@ -178,8 +177,7 @@ TEST_F(StatusServerTest, BoundsWhatOneClientCanHold) {
         log += "next: " + exchange("<q/>") + "\n";
         return log;
     });
-    EXPECT_EQ(std::string("large: ") + kStatusAnswerParseError + "\nslow: " + kStatusAnswerParseError +
-                  "\nnext: " + kFreshProgress + "\n",
+    EXPECT_EQ(std::string("large: ") + kParseError + "\nslow: " + kParseError + "\nnext: " + kFreshProgress + "\n",
               result);
 }
 
@@ -257,7 +255,7 @@ TEST(StatusServerAnswer, DeepNestingIsAnsweredWithoutCrash) {
     EXPECT_EQ(kFreshProgress, answerStatusRequest(nested));
     std::string unclosed;
     for (int i = 0; i < 1365; ++i) unclosed += "<a>";
-    EXPECT_EQ(kStatusAnswerParseError, answerStatusRequest(unclosed));
+    EXPECT_EQ(kParseError, answerStatusRequest(unclosed));
 }
 
 class StatusReporterTest : public ::testing::Test {

@@ -3,34 +3,21 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <tuple>
 
 #include "core/error.h"
 #include "core/message_format.h"
 #include "sources/auto_file.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
-
-using Codes = std::tuple<int, int, int, int>;
 
 std::string line(const char* key, const std::string& path, int err) {
     return (messageFormat(key) % path % std::strerror(err)).str();
 }
 
 std::string message(const char* key, const std::string& path, int err) { return line(key, path, err) + "\n"; }
-
-template <typename Action>
-error raised(Action action) {
-    try {
-        action();
-    } catch (const error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error raised";
-    return error();
-}
 
 TEST(AutoFileTest, WritableOnlyWithTheLetterW) {
     wxtest::TempDir dir;
@@ -53,9 +40,9 @@ TEST(AutoFileTest, OpenFailuresNameTheFileAndTheReason) {
         const char* key;
     };
     for (const Row& row : {Row{"wb", "err_filewrite1"}, Row{"r", "err_fileread1"}, Row{"a", "err_fileread1"}}) {
-        const error e = raised([&] { AutoFile file(missing, row.mode); });
-        EXPECT_EQ(e.getMessages(), message(row.key, missing, ENOENT)) << row.mode;
-        EXPECT_EQ(Codes(e.errorClass, e.retry, e.systemState, e.support), Codes(4, 1, 1, 2));
+        EXPECT_EQ(wxtest::failureOf([&] { AutoFile file(missing, row.mode); }),
+                  "4,1,1,2|" + message(row.key, missing, ENOENT))
+            << row.mode;
     }
 }
 
@@ -84,25 +71,24 @@ TEST(AutoFileTest, WritesReachTheFileOnClose) {
 
 // /dev/full accepts the open and fails the flush when the stream closes.
 TEST(AutoFileTest, CloseFailureIsRaised) {
-    const error byClose = raised([] {
+    const std::string byClose = wxtest::failureOf([] {
         AutoFile file("/dev/full", "w");
         std::fputs("data", file.file);
         file.close();
     });
-    EXPECT_EQ(byClose.getMessages(), message("err_filewrite2", "/dev/full", ENOSPC));
-    EXPECT_EQ(Codes(byClose.errorClass, byClose.retry, byClose.systemState, byClose.support), Codes(4, 1, 1, 2));
+    EXPECT_EQ(byClose, "4,1,1,2|" + message("err_filewrite2", "/dev/full", ENOSPC));
 
-    const error byDestructor = raised([] {
+    const std::string byDestructor = wxtest::failureOf([] {
         AutoFile file("/dev/full", "w");
         std::fputs("data", file.file);
     });
-    EXPECT_EQ(byDestructor.getMessages(), message("err_filewrite2", "/dev/full", ENOSPC));
+    EXPECT_EQ(byDestructor, "4,1,1,2|" + message("err_filewrite2", "/dev/full", ENOSPC));
 
-    const error readTexts = raised([] {
+    const std::string readTexts = wxtest::failureOf([] {
         AutoFile file("/dev/full", "r+");
         std::fputs("data", file.file);
     });
-    EXPECT_EQ(readTexts.getMessages(), message("err_fileread2", "/dev/full", ENOSPC));
+    EXPECT_EQ(readTexts, "4,1,1,2|" + message("err_fileread2", "/dev/full", ENOSPC));
 }
 
 TEST(AutoFileTest, DestructorStaysQuietWhileAnotherErrorPropagates) {
@@ -117,17 +103,15 @@ TEST(AutoFileTest, DestructorStaysQuietWhileAnotherErrorPropagates) {
     EXPECT_TRUE(log.contains(line("err_filewrite2", "/dev/full", ENOSPC)));
 
     // An exception that was already caught does not silence the close.
-    try {
-        try {
-            throw std::runtime_error("outer");
-        } catch (const std::runtime_error&) {
-            AutoFile inner("/dev/full", "w");
-            std::fputs("data", inner.file);
-        }
-        ADD_FAILURE() << "the close failure was lost";
-    } catch (const error& e) {
-        EXPECT_EQ(e.getMessages(), message("err_filewrite2", "/dev/full", ENOSPC));
-    }
+    EXPECT_EQ(wxtest::failureOf([] {
+                  try {
+                      throw std::runtime_error("outer");
+                  } catch (const std::runtime_error&) {
+                      AutoFile inner("/dev/full", "w");
+                      std::fputs("data", inner.file);
+                  }
+              }),
+              "4,1,1,2|" + message("err_filewrite2", "/dev/full", ENOSPC));
 }
 
 TEST(AutoFileTest, MovedHandleClosesOnce) {

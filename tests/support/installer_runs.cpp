@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/forked_call.h"
+#include "support/processes.h"
 
 namespace wxtest {
 
@@ -36,7 +36,7 @@ RunResult runWendrixAsNobody(const std::vector<std::string>& args) {
     std::filesystem::permissions(copy, std::filesystem::perms(0755));
     std::vector<std::string> argv = {copy};
     argv.insert(argv.end(), args.begin(), args.end());
-    const std::string packed = forkedCall([&argv] {
+    const std::string packed = inChild([&argv] {
         if (!becomeNobody()) return std::string("cannot become nobody");
         const RunResult result = run(argv, "", {});
         std::ostringstream out;

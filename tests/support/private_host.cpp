@@ -16,22 +16,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/error.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 
 namespace wxtest {
 
 namespace {
-
-void writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 void setUp(const PrivateHost& host, const std::string& hostsPath, const std::string& nsswitchPath) {
     if (unshare(CLONE_NEWNET | CLONE_NEWUTS | CLONE_NEWNS) != 0)
@@ -64,40 +54,10 @@ std::string inPrivateHost(const PrivateHost& host, const std::function<std::stri
     TempDir dir;
     writeFile(dir / "hosts", host.hostsFile);
     writeFile(dir / "nsswitch.conf", "hosts: files\n");
-    int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) return "CHILD FAILED: pipe";
-    const pid_t pid = fork();
-    if (pid < 0) return "CHILD FAILED: fork";
-    if (pid == 0) {
-        ::close(channel[0]);
-        std::string result;
-        try {
-            setUp(host, dir / "hosts", dir / "nsswitch.conf");
-            result = body();
-        } catch (const error& e) {
-            result = "CHILD FAILED: error: " + e.getMessages();
-        } catch (const std::exception& e) {
-            result = std::string("CHILD FAILED: ") + e.what();
-        }
-        writeAll(channel[1], result);
-        // No destructors, no exit handlers: they belong to the parent.
-        _exit(0);
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "CHILD FAILED: status " + std::to_string(status) + ": " + result;
-    return result;
+    return inChild([&] {
+        setUp(host, dir / "hosts", dir / "nsswitch.conf");
+        return body();
+    });
 }
 
 void denySocketCreation() {

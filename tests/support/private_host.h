@@ -18,7 +18,8 @@ struct PrivateHost {
 // commands make, the given host name, the given hosts file, and a name
 // service that consults that file alone. Nothing leaks into the test process
 // or the machine. Gives what `body` returned; a failed set-up, an exception
-// or a crash of the child gives a text beginning with "CHILD FAILED: ".
+// or a crash of the child gives inChild's texts ("exception: ...",
+// "child failed: ...").
 std::string inPrivateHost(const PrivateHost& host, const std::function<std::string()>& body);
 
 // Makes every later socket() of the calling process fail with EACCES (a

@@ -10,11 +10,14 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/error.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace wxtest {
@@ -42,10 +45,11 @@ std::string readAll(int fd) {
     }
 }
 
-void reap(pid_t pid) {
-    int status;
+int reap(pid_t pid) {
+    int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return status;
 }
 
 } // namespace
@@ -53,26 +57,36 @@ void reap(pid_t pid) {
 std::string inChild(const std::function<std::string()>& body) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
+    const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         close(ends[0]);
         std::string result;
         try {
             result = body();
+        } catch (const error& e) {
+            result = "exception: " + describeError(e);
         } catch (const std::exception& e) {
             result = std::string("exception: ") + e.what();
         } catch (...) {
-            result = "exception";
+            result = "exception: unknown";
         }
         writeAll(ends[1], result);
         _exit(0);
     }
     close(ends[1]);
-    std::string result = readAll(ends[0]);
+    const std::string result = readAll(ends[0]);
     close(ends[0]);
-    reap(pid);
-    return result;
+    const int status = reap(pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return result;
+    const std::string end = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "status " + std::to_string(WEXITSTATUS(status));
+    return "child failed: " + end + ": " + result;
+}
+
+bool becomeNobody() {
+    const gid_t group = 65534;
+    return setgroups(1, &group) == 0 && setresgid(group, group, group) == 0 && setresuid(65534, 65534, 65534) == 0;
 }
 
 Holder::Holder(const std::function<void()>& body) {
@@ -126,11 +140,12 @@ bool waitForFile(const std::string& path, double seconds) {
     return true;
 }
 
-FakeCgroupTree::FakeCgroupTree(const std::vector<std::string>& dirs) {
-    if (mount("wxtest-cgroups", root().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
-        throw std::runtime_error(std::string("mount over /sys/fs/cgroup: ") + strerror(errno));
+void mountFakeCgroupTree(const std::vector<std::string>& dirs) {
+    const std::string root = FakeCgroupTree::root();
+    if (mount("wxtest-cgroups", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
+        throw std::runtime_error("mount over " + root + ": " + strerror(errno));
     for (const auto& dir : dirs) {
-        std::string path = root();
+        std::string path = root;
         std::istringstream parts(dir);
         std::string part;
         while (std::getline(parts, part, '/')) {
@@ -140,6 +155,8 @@ FakeCgroupTree::FakeCgroupTree(const std::vector<std::string>& dirs) {
         writeFile(path + "/tasks", "");
     }
 }
+
+FakeCgroupTree::FakeCgroupTree(const std::vector<std::string>& dirs) { mountFakeCgroupTree(dirs); }
 
 FakeCgroupTree::~FakeCgroupTree() { umount2(root().c_str(), MNT_DETACH); }
 

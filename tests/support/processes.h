@@ -8,10 +8,19 @@
 
 namespace wxtest {
 
-// Runs `body` in a forked child and gives back the text it returned (or
-// "exception: ..." when it raised). The child ends with _exit, so nothing of
-// the test program's own clean-up runs twice.
+// Runs `body` in a forked child and gives back the text it returned. Lets a
+// test change what a process cannot take back (its user, its root directory,
+// its namespaces, its signal dispositions) without touching the test process.
+// The child ends with _exit, so nothing of the test program's own clean-up
+// runs twice. An exception in the child comes back as "exception: " and its
+// text (an `error` as describeError gives it); a child that ends otherwise (a
+// crash, an exit of its own) as "child failed: " with how it ended and what
+// it had written so far.
 std::string inChild(const std::function<std::string()>& body);
+
+// Switches the calling process to the user nobody (65534), for checks that
+// root would pass. Returns false when that fails.
+bool becomeNobody();
 
 // A forked child that runs `body` and then stays until it is killed; the
 // constructor returns once `body` has finished. Killed and reaped at scope end.
@@ -33,10 +42,16 @@ private:
 // Waits up to `seconds` for the file to exist (polling); false on time-out.
 bool waitForFile(const std::string& path, double seconds = 20);
 
-// A fake control-group tree (version 1 layout) mounted over /sys/fs/cgroup in
+// Mounts a fake control-group tree (version 1 layout) over /sys/fs/cgroup in
 // the test's private mount namespace, so that code that leaves its control
 // groups never touches the machine's. `dirs` are created below the mount and
-// get an empty "tasks" file each. Unmounted at scope end.
+// get an empty "tasks" file each. The sandbox gives every test the full tree
+// (fullCgroupTree); tests of the cgroup handling lay their own over it with
+// FakeCgroupTree.
+void mountFakeCgroupTree(const std::vector<std::string>& dirs);
+
+// A fake control-group tree for the lifetime of the object (see
+// mountFakeCgroupTree); below it the sandbox's tree shows again.
 class FakeCgroupTree {
 public:
     explicit FakeCgroupTree(const std::vector<std::string>& dirs);

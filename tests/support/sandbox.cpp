@@ -1,66 +1,95 @@
 // The main of every test program. Before any test runs, the process moves into
-// private mount, IPC and UTS namespaces and mounts empty file systems over the
-// places the installer writes to ("/tmp", "/var/log", root's home), so tests
-// never touch the machine's real files or shared memory, and can run in
-// parallel. Children started by a test inherit the namespaces.
+// private mount, IPC, UTS and network namespaces (loopback up) and lays its own
+// file systems over the places the installer reads and writes (kPlaces), so
+// tests never touch the machine's real files, ports or shared memory. ctest
+// starts the program once for each case, so every case gets its own sandbox
+// and the cases can run in parallel; a program run by hand shares one sandbox
+// among the cases it runs. Children started by a test inherit it.
+
+#include "support/sandbox.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <net/if.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/processes.h"
+#include "support/test_support.h"
+
 namespace {
 
-void fail(const char* what) {
-    std::fprintf(stderr, "test sandbox: %s: %s (the tests need root and unshare)\n", what, std::strerror(errno));
+enum class Treatment {
+    Empty,       // an empty tmpfs
+    Overlay,     // the machine's tree as it is, every change kept in a tmpfs
+    CgroupTree,  // the fake control-group tree of support/processes.h
+};
+
+struct Place {
+    std::string path;
+    Treatment treatment;
+    const char* mode;  // of the new file system's root
+};
+
+// What the process had before the sandbox, for the tests of the sandbox
+// itself: the root directory (see machinePath) and the namespaces (see
+// returnToTheMachine), held above the descriptors tests use.
+int machineRoot = -1;
+const char* const kNamespaces[] = {"mnt", "net", "ipc", "uts"};
+int machineNamespaces[4] = {-1, -1, -1, -1};
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "test sandbox: %s: %s (the tests need root and unshare)\n", what.c_str(), std::strerror(errno));
     std::exit(2);
+}
+
+int holdHigh(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) fail(path);
+    const int high = fcntl(fd, F_DUPFD_CLOEXEC, 900);
+    if (high < 0) fail("hold " + path);
+    close(fd);
+    return high;
 }
 
 bool isUnder(const std::string& path, const std::string& directory) {
     return path == directory || path.compare(0, directory.size() + 1, directory + "/") == 0;
 }
 
-// The source and build trees stay visible when they lie below a directory
-// that gets an empty file system (a checkout in root's home or in /tmp):
-// each is held open before the mount and bound back into place after it.
-void mountTmpfs(const std::string& path, const char* options, const std::vector<std::string>& keep) {
-    struct Held {
-        std::string path;
-        int fd;
-    };
-    std::vector<Held> held;
-    for (const std::string& tree : keep) {
-        if (!isUnder(tree, path)) continue;
-        if (tree == path) {
-            errno = EINVAL;
-            fail(("the source or build tree is " + path + " itself").c_str());
-        }
-        const int fd = open(tree.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) fail(tree.c_str());
-        held.push_back(Held{tree, fd});
-    }
-    mkdir(path.c_str(), 0755);
-    if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) fail(path.c_str());
-    for (const Held& h : held) {
-        std::error_code ignored;
-        std::filesystem::create_directories(h.path, ignored);
-        const std::string source = "/proc/self/fd/" + std::to_string(h.fd);
-        if (mount(source.c_str(), h.path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) fail(h.path.c_str());
-        close(h.fd);
-    }
+// The sandbox, in the order it is made; "~" is root's home, left alone when it is "/".
+const Place kPlaces[] = {
+    {"/etc", Treatment::Overlay, "0755"},
+    {"/var/lib/dpkg", Treatment::Overlay, "0755"},
+    {"/var/lib/rpm", Treatment::Overlay, "0755"},
+    {"/tmp", Treatment::Empty, "1777"},
+    {"/var/log", Treatment::Empty, "0755"},
+    {"~", Treatment::Empty, "0700"},
+    {"/var/cache", Treatment::Empty, "0755"},
+    {"/usr/local/qvx", Treatment::Empty, "0755"},
+    {"/sys/fs/cgroup", Treatment::CgroupTree, "0755"},
+};
+
+std::string home() {
+    const struct passwd* pw = getpwuid(geteuid());
+    return pw == nullptr || pw->pw_dir == nullptr ? "/" : pw->pw_dir;
 }
 
 // The trees the tests read from, each only once: a tree inside another
@@ -78,18 +107,208 @@ std::vector<std::string> treesToKeep() {
     return trees;
 }
 
+// The mount points of the process, as /proc/self/mountinfo lists them.
+std::vector<std::string> mountPoints() {
+    std::ifstream info("/proc/self/mountinfo");
+    std::vector<std::string> points;
+    for (std::string line; std::getline(info, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        fields >> id >> parent >> device >> root >> point;
+        std::string plain;  // blanks and the like come octal-escaped
+        for (std::size_t i = 0; i < point.size(); ++i) {
+            if (point[i] == '\\' && i + 3 < point.size()) {
+                plain += static_cast<char>(std::stoi(point.substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            } else {
+                plain += point[i];
+            }
+        }
+        points.push_back(plain);
+    }
+    return points;
+}
+
+// What must look the same after a new file system covers a place: the source
+// and build trees (bound back as they are, so a checkout in /tmp or a home
+// stays usable) and, below an overlay, what the machine mounted there (files
+// such as a container's /etc/hosts are copied into the overlay, so writes
+// vanish as well; directories are bound back read-only). The overlay's lower
+// layer shows only the directory itself, not what is mounted below it.
+class Survivors {
+public:
+    Survivors(const Place& place, const std::vector<std::string>& keep) {
+        for (const std::string& tree : keep) {
+            if (!isUnder(tree, place.path)) continue;
+            if (tree == place.path) {
+                errno = EINVAL;
+                fail("the source or build tree is " + place.path + " itself");
+            }
+            hold(tree, false);
+        }
+        if (place.treatment != Treatment::Overlay) return;
+        std::vector<std::string> below;
+        for (const std::string& point : mountPoints()) {
+            if (point == place.path || !isUnder(point, place.path)) continue;
+            bool covered = false;  // comes along with a mount above it
+            for (const std::string& other : below) covered = covered || isUnder(point, other);
+            for (const Held& h : held) covered = covered || isUnder(point, h.path);
+            if (covered) continue;
+            below.push_back(point);
+            struct stat st;
+            if (stat(point.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                copied.push_back(Copied{point, wxtest::readFile(point)});
+            } else {
+                hold(point, true);
+            }
+        }
+    }
+
+    void restore() {
+        for (const Copied& c : copied) {
+            const int fd = open(c.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0 || write(fd, c.content.data(), c.content.size()) != static_cast<ssize_t>(c.content.size()))
+                fail("copy " + c.path + " into the overlay");
+            close(fd);
+        }
+        for (const Held& h : held) {
+            std::error_code ignored;
+            std::filesystem::create_directories(h.path, ignored);
+            const std::string source = "/proc/self/fd/" + std::to_string(h.fd);
+            if (mount(source.c_str(), h.path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) fail(h.path);
+            if (h.readOnly && mount(nullptr, h.path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                fail("make " + h.path + " read-only");
+            close(h.fd);
+        }
+    }
+
+private:
+    struct Held {
+        std::string path;
+        int fd;
+        bool readOnly;
+    };
+    struct Copied {
+        std::string path;
+        std::string content;
+    };
+
+    void hold(const std::string& path, bool readOnly) {
+        const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+        if (fd < 0) fail(path);
+        held.push_back(Held{path, fd, readOnly});
+    }
+
+    std::vector<Held> held;
+    std::vector<Copied> copied;
+};
+
+void makePlace(const Place& place, const std::vector<std::string>& keep, std::vector<std::string>& made);
+
+// A place the machine lacks (no /usr/local/qvx) is made inside an overlay of
+// its nearest existing parent, so the machine's tree stays as it was.
+void makeMountPoint(const std::string& path, const std::vector<std::string>& keep, std::vector<std::string>& made) {
+    std::filesystem::path existing = path;
+    while (!std::filesystem::exists(existing)) existing = existing.parent_path();
+    bool writable = false;
+    for (const std::string& place : made) writable = writable || isUnder(existing.string(), place);
+    if (!writable) makePlace({existing.string(), Treatment::Overlay, nullptr}, keep, made);
+    std::error_code failed;
+    std::filesystem::create_directories(path, failed);
+    if (failed) fail("create " + path);
+}
+
+std::string tmpfsOptions(const Place& place) {
+    if (place.mode != nullptr) return std::string("mode=") + place.mode;
+    // An overlay made only to hold a new mount point keeps its directory's mode.
+    struct stat st;
+    if (stat(place.path.c_str(), &st) != 0) fail(place.path);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+    return std::string("mode=") + mode;
+}
+
+// An empty tmpfs, or one below an overlay that keeps the overlay's changes.
+void mountTmpfs(const Place& place) {
+    const std::string options = tmpfsOptions(place);
+    if (mount("tmpfs", place.path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) fail(place.path);
+}
+
+// The machine's tree at the place as the lower layer; the changes go to a
+// tmpfs mounted at the place first, which then lies hidden below the overlay.
+void mountOverlay(const Place& place) {
+    const int lower = open(place.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (lower < 0) fail(place.path);
+    mountTmpfs(place);
+    const std::string upper = place.path + "/upper", work = place.path + "/work";
+    if (mkdir(upper.c_str(), 0755) != 0 || mkdir(work.c_str(), 0700) != 0) fail("overlay layers for " + place.path);
+    const std::string layers =
+        "lowerdir=/proc/self/fd/" + std::to_string(lower) + ",upperdir=" + upper + ",workdir=" + work;
+    if (mount("overlay", place.path.c_str(), "overlay", 0, layers.c_str()) != 0) fail("overlay on " + place.path);
+    close(lower);
+}
+
+void makePlace(const Place& place, const std::vector<std::string>& keep, std::vector<std::string>& made) {
+    if (!std::filesystem::exists(place.path)) makeMountPoint(place.path, keep, made);
+    Survivors survivors(place, keep);
+    switch (place.treatment) {
+    case Treatment::Empty:
+        mountTmpfs(place);
+        break;
+    case Treatment::Overlay:
+        mountOverlay(place);
+        break;
+    case Treatment::CgroupTree:
+        try {
+            wxtest::mountFakeCgroupTree(wxtest::fullCgroupTree());
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+        break;
+    }
+    survivors.restore();
+    made.push_back(place.path);
+}
+
+void loopbackUp() {
+    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) fail("socket");
+    struct ifreq request = {};
+    std::strcpy(request.ifr_name, "lo");
+    if (ioctl(s, SIOCGIFFLAGS, &request) != 0) fail("flags of lo");
+    request.ifr_flags |= IFF_UP;
+    if (ioctl(s, SIOCSIFFLAGS, &request) != 0) fail("lo up");
+    close(s);
+}
+
 void enterSandbox() {
-    if (unshare(CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWUTS) != 0) fail("unshare");
+    machineRoot = holdHigh("/", O_PATH | O_DIRECTORY);
+    for (int i = 0; i < 4; ++i) machineNamespaces[i] = holdHigh(std::string("/proc/self/ns/") + kNamespaces[i], O_RDONLY);
+    if (unshare(CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWNET) != 0) fail("unshare");
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("make / private");
+    loopbackUp();
     const std::vector<std::string> keep = treesToKeep();
-    mountTmpfs("/tmp", "mode=1777", keep);
-    mountTmpfs("/var/log", "mode=0755", keep);
-    const struct passwd* pw = getpwuid(geteuid());
-    if (pw != nullptr && pw->pw_dir != nullptr && std::strcmp(pw->pw_dir, "/") != 0) mountTmpfs(pw->pw_dir, "mode=0700", keep);
+    std::vector<std::string> made;
+    for (Place place : kPlaces) {
+        if (place.path == "~") place.path = home();
+        if (place.path != "/") makePlace(place, keep, made);
+    }
     setenv("WX_TEST_SANDBOX", "1", 1);
 }
 
 } // namespace
+
+namespace wxtest {
+
+std::string machinePath(const std::string& path) { return "/proc/self/fd/" + std::to_string(machineRoot) + path; }
+
+void returnToTheMachine() {
+    for (int i = 0; i < 4; ++i)
+        if (setns(machineNamespaces[i], 0) != 0)
+            throw std::runtime_error(std::string("setns ") + kNamespaces[i] + ": " + std::strerror(errno));
+}
+
+} // namespace wxtest
 
 int main(int argc, char** argv) {
     enterSandbox();

@@ -145,6 +145,12 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+int modeOf(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
 std::string binaryPath() { return WX_BINARY; }
 
 std::string dataPath(const std::string& name) { return std::string(WX_TEST_DATA_DIR) + "/" + name; }

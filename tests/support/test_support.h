@@ -37,6 +37,8 @@ RunResult run(const std::vector<std::string>& argv, const std::string& input = "
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content, mode_t mode = 0644);
 bool exists(const std::string& path);
+// The permission bits of the path itself (a link is not followed), -1 when it is missing.
+int modeOf(const std::string& path);
 
 // Sends standard error (file descriptor 2) into a file while it exists.
 class StderrCapture {
