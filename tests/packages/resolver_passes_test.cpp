@@ -327,6 +327,19 @@ TEST(ResolverPassesTest, SolvableRequestsGetSoundPlans) {
          "",
          3,
          {"      reject currBest: it is installed and conflicts with a package in necessaryList."}},
+        // Equal up to level 4; at level 5 a-2 beats b (fewer requirements),
+        // b beats a-1, and the installed a-1 beats a-2 (kind of package):
+        // no candidate beats every other.
+        {"preferences in a circle: the best of each name meet again",
+         {{'s', record("a", "1.0-1", "x86_64", {"P:cap", "R:x", "R:y"}) + record("b", "1.0-1", "x86_64", {"P:cap", "R:x"}) +
+                    record("x", "1.0-1") + record("y", "1.0-1")},
+          {'u', record("a", "2.0-1", "x86_64", {"P:cap"}) + record("app", "1.0-1", "x86_64", {"R:cap"})}},
+         {"app-1.0-1.x86_64"},
+         {},
+         {"u app-1.0-1.x86_64", "s b-1.0-1.x86_64"},
+         "",
+         0,
+         {"selectBestResolvers: no candidate beat every other; the best of each name meet again"}},
     });
 }
 
