@@ -286,8 +286,11 @@ private:
                        std::vector<const Package*>& chosen, int& considered);
     // The candidates, less those that another of their name beats.
     std::vector<Candidate> bestOfEachName(std::vector<Candidate> candidates);
-    // cmpPriority, after a listed package beats one that is not listed.
+    // cmpPriority, after a listed package beats one that is not listed and
+    // an installed one in conflict with the list loses to a newer one that
+    // is not.
     int cmpListed(const Package* a, const Package* b);
+    bool conflictsWithListed(const Package* package);
     // isBlack without its log lines.
     bool blackFlag(const Package* package) const;
     const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);

@@ -182,7 +182,10 @@ std::vector<PkgManager::Candidate> PkgManager::bestOfEachName(std::vector<Candid
 int PkgManager::cmpListed(const Package* a, const Package* b) {
     // A requirement that a listed package meets is met by it: choosing the
     // version it replaces (an installed one, which the kind of package
-    // prefers) would clash with it and black-list one of the two.
+    // prefers) would clash with it and black-list one of the two. For the
+    // same reason an installed version in conflict with a listed package
+    // gives way to a newer one that is not: the conflict check of the listed
+    // package would upgrade it anyway.
     const ListIndex& listed = listIndex();
     const bool aListed = listed.contains(a);
     const bool bListed = listed.contains(b);
@@ -194,7 +197,26 @@ int PkgManager::cmpListed(const Package* a, const Package* b) {
         logLine(3, "      reject currBest: currTest is in necessaryList.");
         return -1;
     }
+    if (b->getType() == 's' && a->getVersion() > b->getVersion() && conflictsWithListed(b) && !conflictsWithListed(a)) {
+        logLine(3, "      select currBest: currTest is installed and conflicts with a package in necessaryList.");
+        return 1;
+    }
+    if (a->getType() == 's' && b->getVersion() > a->getVersion() && conflictsWithListed(a) && !conflictsWithListed(b)) {
+        logLine(3, "      reject currBest: it is installed and conflicts with a package in necessaryList.");
+        return -1;
+    }
     return cmpPriority(a, b);
+}
+
+bool PkgManager::conflictsWithListed(const Package* package) {
+    const ListIndex& listed = listIndex();
+    for (const Package* other : view.findConflictsOf(package)) {
+        if (listed.contains(other)) return true;
+    }
+    for (const Package* other : view.findConflictersOf(package)) {
+        if (listed.contains(other)) return true;
+    }
+    return false;
 }
 
 int PkgManager::cmpPriority(const Package* a, const Package* b) {

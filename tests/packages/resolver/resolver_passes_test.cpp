@@ -298,6 +298,32 @@ TEST(ResolverPassesTest, SolvableRequestsGetSoundPlans) {
          // no pass ends in black-listing the installed lib.
          3,
          {"      reject currBest: currTest is in necessaryList."}},
+        // top needs lib before new, which conflicts with the installed lib,
+        // is walked: the version that does not conflict is chosen at once.
+        {"a plain requirement on a library that a listed package conflicts with",
+         {{'s', record("lib", "1.0-1")},
+          {'u', record("lib", "2.0-1") + record("top", "1.0-1", "x86_64", {"R:new", "R:lib"}) +
+                    record("new", "1.0-1", "x86_64", {"C:lib < 2.0-1", "R:cap"}) + record("pone", "1.0-1", "x86_64", {"P:cap"}) +
+                    record("ptwo", "1.0-1", "x86_64", {"P:cap"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u new-1.0-1.x86_64", "u lib-2.0-1.x86_64", "u pone-1.0-1.x86_64"},
+         "",
+         3,
+         {"      reject currBest: it is installed and conflicts with a package in necessaryList."}},
+        // Equal up to level 4; at level 5 a-2 beats b (fewer requirements),
+        // b beats a-1, and the installed a-1 beats a-2 (kind of package):
+        // no candidate beats every other.
+        {"preferences in a circle: the best of each name meet again",
+         {{'s', record("a", "1.0-1", "x86_64", {"P:cap", "R:x", "R:y"}) + record("b", "1.0-1", "x86_64", {"P:cap", "R:x"}) +
+                    record("x", "1.0-1") + record("y", "1.0-1")},
+          {'u', record("a", "2.0-1", "x86_64", {"P:cap"}) + record("app", "1.0-1", "x86_64", {"R:cap"})}},
+         {"app-1.0-1.x86_64"},
+         {},
+         {"u app-1.0-1.x86_64", "s b-1.0-1.x86_64"},
+         "",
+         0,
+         {"selectBestResolvers: no candidate beat every other; the best of each name meet again"}},
     });
 }
 
