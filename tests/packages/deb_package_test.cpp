@@ -10,7 +10,7 @@
 #include "core/error.h"
 #include "core/md5.h"
 #include "core/message_format.h"
-#include "package_builders.h"
+#include "tools/package_builders.h"
 #include "packages/deb_package.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/interned.h"

@@ -16,7 +16,7 @@
 #include "core/message_format.h"
 #include "core/rpm_header.h"
 #include "messages/messages.h"
-#include "package_builders.h"
+#include "tools/package_builders.h"
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/rpm_package.h"

@@ -10,7 +10,7 @@
 
 #include "core/error.h"
 #include "messages/messages.h"
-#include "package_builders.h"
+#include "tools/package_builders.h"
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/repository.h"

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// Real package files and databases for the package tests, made with the
-// distribution's own tools (rpmbuild, rpm, dpkg-deb).
+// Real package files and databases for the tests and the sample source, made
+// with the distribution's own tools (rpmbuild, rpm, dpkg-deb). A tool that
+// fails raises std::runtime_error with its error output.
 namespace wxtest {
 
 struct RpmRecipe {
@@ -13,6 +14,7 @@ struct RpmRecipe {
     std::string version = "1.0";
     std::string release = "1";
     std::string epoch;  // none when empty
+    std::string arch = "noarch";
     std::vector<std::string> provides;
     std::vector<std::string> requires_;
     std::vector<std::string> conflicts;
@@ -20,11 +22,13 @@ struct RpmRecipe {
     std::map<std::string, std::string> files;     // path -> content
     std::map<std::string, std::string> symlinks;  // path -> target
     std::vector<std::string> directories;         // owned directories
-    std::string buildTime;                        // the build time rpmbuild stamps; "now" when empty
+    // The build time rpmbuild stamps, also the latest file time in the
+    // payload; "now" when empty. With it set, two builds of one recipe give
+    // the same bytes.
+    std::string buildTime;
 };
 
-// Builds the noarch package in `dir` and gives the path of the .rpm file.
-// Fails the calling test (and gives "") when rpmbuild fails.
+// Builds the package in `dir` and gives the path of the .rpm file.
 std::string buildRpm(const std::string& dir, const RpmRecipe& recipe);
 
 // Reading a package file makes the rpm library look for signing keys in the
@@ -36,7 +40,7 @@ void shieldSystemRpmDatabase();
 // A file-system root with an rpm database at /var/lib/rpm below it.
 void initRpmRoot(const std::string& root);
 // Installs the package files into the root (no dependency checks, no
-// scripts); fails the test when rpm does.
+// scripts).
 void installRpm(const std::string& root, const std::vector<std::string>& files);
 
 struct DebRecipe {
@@ -45,9 +49,14 @@ struct DebRecipe {
     std::string architecture = "all";  // the field is left out when empty
     std::string extraFields;           // further control lines, each ending in "\n"
     std::map<std::string, std::string> files;
+    // The time of every member of the archive; "now" when empty. With it
+    // set, two builds of one recipe give the same bytes.
+    std::string buildTime;
 };
 
-// Builds the package in `dir` with dpkg-deb and gives the path of the .deb file.
+// Builds the package in `dir` with dpkg-deb and gives the path of the .deb
+// file, named name_version_architecture.deb (architecture "all" when the
+// field is left out).
 std::string buildDeb(const std::string& dir, const DebRecipe& recipe);
 // Packs a package archive around the control text as it is, without
 // dpkg-deb's checks (which insist on some fields), with tar and ar.

@@ -1,11 +1,11 @@
-#include "package_builders.h"
+#include "tools/package_builders.h"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-#include "support/test_support.h"
+#include "tools/basics.h"
 
 namespace wxtest {
 
@@ -34,16 +34,11 @@ void tagLines(std::string& spec, const char* tag, const std::vector<std::string>
     for (const std::string& value : values) spec += std::string(tag) + ": " + value + "\n";
 }
 
-} // namespace
-
-std::string buildRpm(const std::string& dir, const RpmRecipe& recipe) {
-    const std::string top = dir + "/rpmbuild-" + recipe.name + "-" + recipe.version + "-" + recipe.release;
-    for (const char* sub : {"/SPECS", "/SOURCES", "/BUILD", "/RPMS", "/SRPMS", "/tmp"}) makeDirectories(top + sub);
-
+std::string specText(const RpmRecipe& recipe) {
     std::string spec;
     spec += "Name: " + recipe.name + "\nVersion: " + recipe.version + "\nRelease: " + recipe.release + "\n";
     if (!recipe.epoch.empty()) spec += "Epoch: " + recipe.epoch + "\n";
-    spec += "Summary: test package\nLicense: none\nBuildArch: noarch\nAutoReqProv: no\n";
+    spec += "Summary: test package\nLicense: none\nBuildArch: " + recipe.arch + "\nAutoReqProv: no\n";
     tagLines(spec, "Provides", recipe.provides);
     tagLines(spec, "Requires", recipe.requires_);
     tagLines(spec, "Conflicts", recipe.conflicts);
@@ -62,46 +57,57 @@ std::string buildRpm(const std::string& dir, const RpmRecipe& recipe) {
     for (const std::string& directory : recipe.directories) spec += "%dir " + directory + "\n";
     for (const auto& file : recipe.files) spec += file.first + "\n";
     for (const auto& link : recipe.symlinks) spec += link.first + "\n";
-    const std::string specFile = top + "/SPECS/" + recipe.name + ".spec";
-    writeFile(specFile, spec);
+    return spec;
+}
 
+} // namespace
+
+std::string buildRpm(const std::string& dir, const RpmRecipe& recipe) {
+    const std::string top = dir + "/rpmbuild-" + recipe.name + "-" + recipe.version + "-" + recipe.release;
+    for (const char* sub : {"/SPECS", "/SOURCES", "/BUILD", "/RPMS", "/SRPMS", "/tmp"}) makeDirectories(top + sub);
+    const std::string specFile = top + "/SPECS/" + recipe.name + ".spec";
+    writeFile(specFile, specText(recipe));
+
+    // The build host goes into the header: a fixed one keeps rebuilds equal.
     std::vector<std::string> argv{"rpmbuild", "--quiet", "--define", "_topdir " + top, "--define", "_tmppath " + top + "/tmp",
                                   "--define", "__os_install_post %{nil}", "--define", "debug_package %{nil}", "--define",
+                                  "_buildhost localhost", "--define",
                                   "_build_name_fmt %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm"};
     std::vector<std::string> env;
     if (!recipe.buildTime.empty()) {
-        argv.insert(argv.end(), {"--define", "use_source_date_epoch_as_buildtime 1"});
+        // Debian's rpm leaves both macros at 0: without them the build time
+        // would still be the clock's.
+        argv.insert(argv.end(), {"--define", "use_source_date_epoch_as_buildtime 1", "--define",
+                                 "clamp_mtime_to_source_date_epoch 1"});
         env.push_back("SOURCE_DATE_EPOCH=" + recipe.buildTime);
     }
-    argv.insert(argv.end(), {"-bb", specFile});
-    const RunResult built = run(argv, "", env);
-    EXPECT_EQ(built.status, 0) << built.err;
-    const std::string file = top + "/RPMS/" + recipe.name + "-" + recipe.version + "-" + recipe.release + ".noarch.rpm";
-    EXPECT_TRUE(exists(file)) << built.out << built.err;
-    return built.status == 0 ? file : std::string();
+    argv.insert(argv.end(), {"--target", recipe.arch, "-bb", specFile});
+    const RunResult built = runChecked(argv, "", env);
+    const std::string file =
+        top + "/RPMS/" + recipe.name + "-" + recipe.version + "-" + recipe.release + "." + recipe.arch + ".rpm";
+    if (!exists(file)) throw std::runtime_error("rpmbuild made no " + file + ": " + built.out + built.err);
+    return file;
 }
 
 void shieldSystemRpmDatabase() {
     static bool done = false;
     if (done) return;
     struct stat st;
-    if (::stat("/var/lib/rpm", &st) == 0 && S_ISDIR(st.st_mode)) {
-        ASSERT_EQ(::mount("tmpfs", "/var/lib/rpm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755"), 0);
-    }
+    if (::stat("/var/lib/rpm", &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::mount("tmpfs", "/var/lib/rpm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
+        throw std::runtime_error("cannot mount an empty /var/lib/rpm");
     done = true;
 }
 
 void initRpmRoot(const std::string& root) {
     makeDirectories(root + "/var/lib/rpm");
-    const RunResult init = run({"rpm", "--root", root, "--dbpath", "/var/lib/rpm", "--initdb"});
-    EXPECT_EQ(init.status, 0) << init.err;
+    runChecked({"rpm", "--root", root, "--dbpath", "/var/lib/rpm", "--initdb"});
 }
 
 void installRpm(const std::string& root, const std::vector<std::string>& files) {
     std::vector<std::string> argv{"rpm", "--root", root, "--dbpath", "/var/lib/rpm", "-i", "--nodeps", "--noscripts"};
     argv.insert(argv.end(), files.begin(), files.end());
-    const RunResult installed = run(argv);
-    EXPECT_EQ(installed.status, 0) << installed.err;
+    runChecked(argv);
 }
 
 std::string buildDeb(const std::string& dir, const DebRecipe& recipe) {
@@ -109,16 +115,21 @@ std::string buildDeb(const std::string& dir, const DebRecipe& recipe) {
     makeDirectories(tree + "/DEBIAN");
     std::string control = "Package: " + recipe.name + "\nVersion: " + recipe.version + "\n";
     if (!recipe.architecture.empty()) control += "Architecture: " + recipe.architecture + "\n";
-    control += "Maintainer: Test <test@example.test>\n" + recipe.extraFields;
+    if (recipe.extraFields.find("Maintainer:") == std::string::npos) control += "Maintainer: Test <test@example.test>\n";
+    control += recipe.extraFields;
     if (recipe.extraFields.find("Description:") == std::string::npos) control += "Description: test package\n";
     writeFile(tree + "/DEBIAN/control", control);
     for (const auto& file : recipe.files) {
         makeDirectories(parentOf(tree + file.first));
         writeFile(tree + file.first, file.second);
     }
-    const std::string out = dir + "/" + recipe.name + "_" + recipe.version + ".deb";
-    const RunResult built = run({"dpkg-deb", "--root-owner-group", "-Zxz", "--build", tree, out});
-    EXPECT_EQ(built.status, 0) << built.err;
+    // The file name as Debian's archive tools make it: no epoch.
+    const std::string version = recipe.version.substr(recipe.version.find(':') + 1);
+    const std::string arch = recipe.architecture.empty() ? "all" : recipe.architecture;
+    const std::string out = dir + "/" + recipe.name + "_" + version + "_" + arch + ".deb";
+    std::vector<std::string> env;
+    if (!recipe.buildTime.empty()) env.push_back("SOURCE_DATE_EPOCH=" + recipe.buildTime);
+    runChecked({"dpkg-deb", "--root-owner-group", "-Zxz", "--build", tree, out}, "", env);
     return out;
 }
 
@@ -128,11 +139,10 @@ std::string packDeb(const std::string& dir, const std::string& name, const std::
     makeDirectories(work + "/data");
     writeFile(work + "/control/control", control);
     writeFile(work + "/debian-binary", "2.0\n");
-    EXPECT_EQ(run({"tar", "-C", work + "/control", "-czf", work + "/control.tar.gz", "./control"}).status, 0);
-    EXPECT_EQ(run({"tar", "-C", work + "/data", "-czf", work + "/data.tar.gz", "."}).status, 0);
+    runChecked({"tar", "-C", work + "/control", "-czf", work + "/control.tar.gz", "./control"});
+    runChecked({"tar", "-C", work + "/data", "-czf", work + "/data.tar.gz", "."});
     const std::string out = dir + "/" + name + ".deb";
-    const RunResult packed = run({"ar", "rc", out, work + "/debian-binary", work + "/control.tar.gz", work + "/data.tar.gz"});
-    EXPECT_EQ(packed.status, 0) << packed.err;
+    runChecked({"ar", "rc", out, work + "/debian-binary", work + "/control.tar.gz", work + "/data.tar.gz"});
     return out;
 }
 
