@@ -290,7 +290,7 @@ TEST_F(ProgramTest, ALinkedLogDirectoryIsRefused) {
     const wxtest::RunResult run = wxtest::runWendrix({"--version"});
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ("Warning: unable to open the log file " + kLog + ": " + kLogDir + " is a symbolic link\n", run.err);
-    EXPECT_EQ(0755u, modeOf("/tmp/elsewhere"));
+    EXPECT_EQ(0755, wxtest::modeOf("/tmp/elsewhere"));
     EXPECT_FALSE(wxtest::exists("/tmp/elsewhere/wendrix3.log"));
     ASSERT_EQ(0, system("rm -rf /tmp/elsewhere /var/log/talvo"));
 }

@@ -271,7 +271,7 @@ TEST_F(LogFileTest, AnUntrustworthyDirectoryIsRefused) {
         EXPECT_EQ("Warning: unable to open the log file " + logPath + ": " + c.reason + "\n", err.text());
         EXPECT_FALSE(Log::isOpen());
         EXPECT_EQ(logPath, Log::getFileName());
-        EXPECT_EQ(0755u, modeOf(elsewhere));
+        EXPECT_EQ(0755, wxtest::modeOf(elsewhere));
         EXPECT_FALSE(wxtest::exists(elsewhere + "/wendrix3.log"));
         EXPECT_FALSE(wxtest::exists(strayPath));
     }
