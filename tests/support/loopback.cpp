@@ -6,7 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <vector>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -38,6 +42,26 @@ bool accepts(int port) {
     const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
+}
+
+pid_t startServerProcess(const std::vector<std::string>& argv, const std::string& outputFile) {
+    std::vector<std::string> words = argv;
+    std::vector<char*> args;
+    for (auto& word : words) args.push_back(word.data());
+    args.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (child == 0) {
+        const int fd = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (fd >= 0) { ::dup2(fd, 1); ::dup2(fd, 2); }
+        if (null >= 0) ::dup2(null, 0);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execvp(args[0], args.data());
+        dprintf(2, "exec %s: %s\n", args[0], std::strerror(errno));
+        ::_exit(127);
+    }
+    return child;
 }
 
 } // namespace wxtest

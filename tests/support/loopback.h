@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
 namespace wxtest {
 
 // A port of 127.0.0.1 nobody listens on: the kernel's choice for a socket
@@ -9,5 +14,10 @@ int freePort();
 
 // True when something accepts TCP connections on 127.0.0.1:port.
 bool accepts(int port);
+
+// Starts a test server program (looked up on PATH, no shell) with standard
+// input on /dev/null and both output streams appended to `outputFile`;
+// returns its pid. A failed exec leaves a line in that file and exit 127.
+pid_t startServerProcess(const std::vector<std::string>& argv, const std::string& outputFile);
 
 } // namespace wxtest

@@ -97,22 +97,8 @@ void Nginx::start() {
     // -e: the error log before the configuration is read, else nginx tries
     // the system's /var/log/nginx.
     std::vector<std::string> argv{"nginx", "-c", d + "/nginx.conf", "-p", d + "/", "-e", d + "/error.log"};
-    std::vector<char*> args;
-    for (auto& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
     const std::string output = d + "/output.log";
-    child = ::fork();
-    if (child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (child == 0) {
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        const int null = ::open("/dev/null", O_RDONLY);
-        if (fd >= 0) { ::dup2(fd, 1); ::dup2(fd, 2); }
-        if (null >= 0) ::dup2(null, 0);
-        ::signal(SIGPIPE, SIG_DFL);
-        ::execvp(args[0], args.data());
-        dprintf(2, "exec nginx: %s\n", std::strerror(errno));
-        ::_exit(127);
-    }
+    child = startServerProcess(argv, output);
     waitUntilServing(20);
 }
 

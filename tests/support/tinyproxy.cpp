@@ -26,22 +26,8 @@ Tinyproxy::Tinyproxy(const std::string& user, const std::string& password) {
     if (!user.empty()) conf << "BasicAuth " << user << " " << password << "\n";
     writeFile(dir / "tinyproxy.conf", conf.str());
     std::vector<std::string> argv{"tinyproxy", "-d", "-c", dir / "tinyproxy.conf"};
-    std::vector<char*> args;
-    for (auto& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
     const std::string output = dir / "output.log";
-    child = ::fork();
-    if (child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (child == 0) {
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        const int null = ::open("/dev/null", O_RDONLY);
-        if (fd >= 0) { ::dup2(fd, 1); ::dup2(fd, 2); }
-        if (null >= 0) ::dup2(null, 0);
-        ::signal(SIGPIPE, SIG_DFL);
-        ::execvp(args[0], args.data());
-        dprintf(2, "exec tinyproxy: %s\n", std::strerror(errno));
-        ::_exit(127);
-    }
+    child = startServerProcess(argv, output);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
         int status = 0;
