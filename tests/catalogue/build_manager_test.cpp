@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/build_manager.h"
+#include "config/options.h"
 #include "messages/messages.h"
 #include "sources/source_url.h"
 #include "sources/transfer/file_fetcher.h"
@@ -14,6 +15,7 @@
 #include "support/log_capture.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
+#include "updates/self_upgrade.h"
 
 namespace {
 
@@ -191,6 +193,27 @@ TEST(CatalogueLoadTest, ABuildDescriptionIsASingleBuildCatalogue) {
     }
 }
 
+TEST(CatalogueLoadTest, ASingleBuildIsNamedByItsProductId) {
+    const std::string text = wxtest::readFile(wxtest::sampleSourceDirectory() + "/talvo/18.0.2/debian-12-x86_64.xml");
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"talvo", "Talvo"}, {"penvoria", "Penvoria"}, {"ovq", "OVQ"}, {"Talvo", "Talvo"}, {"acme", "acme"}};
+    for (const auto& row : rows) {
+        Source source;
+        std::string body = text;
+        body.replace(body.find("<product id=\"talvo\">"), 20, "<product id=\"" + row.first + "\">");
+        source.put("b.xml", body);
+        wxtest::TempDir target;
+        FileFetcher fetcher(SourceUrl(source.path("")), target.path());
+        BuildManager catalogue(fetcher, "b.xml");
+        ASSERT_EQ(1u, catalogue.releases.size()) << row.first;
+        const Release& release = *catalogue.releases.front();
+        EXPECT_EQ(row.first + "=" + row.second + " hidden=0 os=bookworm",
+                  release.product->id + "=" + release.product->name +
+                      " hidden=" + std::to_string(release.product->hidden_to_install) +
+                      " os=" + (*release.builds.begin())->os_release_name);
+    }
+}
+
 TEST(CatalogueLoadTest, ConfigIsPrefixedWithTheProductFileDirectory) {
     Source source;
     source.put("products.inf3", vendors(R"(<product id="p" reference="prod/versions.inf3"/><product id="q" reference="q.inf3"/>)"));
@@ -346,6 +369,31 @@ TEST(CatalogueLoadTest, AddonFiles) {
     // An add-on file that cannot be fetched ends the load.
     source.put("products.inf3", vendors(R"(<addon reference="ad/a.inf3"/><addon reference="gone.inf3"/>)"));
     EXPECT_EQ(source.missing("gone.inf3", true), source.load());
+}
+
+TEST(CatalogueLoadTest, ARequiredInstallerVersionStopsTheLoad) {
+    Options::resetForTests();
+    const std::string other = R"(<exact_required_wendrix version="0.0.1"/>)";
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {vendors("") + "", "none"},
+        {"<vendors>" + other + "</vendors>", "NeedSelfUpgrade"},
+        {vendors(R"(<product id="p" reference="p.inf3"/>)"), "NeedSelfUpgrade"},
+    };
+    for (const auto& row : rows) {
+        Source source;
+        source.put("products.inf3", row.first);
+        source.put("p.inf3", R"(<product id="p">)" + other + "</product>");
+        wxtest::TempDir target;
+        FileFetcher fetcher(SourceUrl(source.path("")), target.path());
+        std::string result = "none";
+        try {
+            BuildManager catalogue(fetcher, "");
+        } catch (const SelfUpgrade::NeedSelfUpgrade&) {
+            result = "NeedSelfUpgrade";
+        }
+        EXPECT_EQ(row.second, result) << row.first;
+    }
+    Options::resetForTests();
 }
 
 } // namespace
