@@ -9,7 +9,6 @@
 #include "catalogue/build_manager.h"
 #include "config/options.h"
 #include "messages/messages.h"
-#include "sources/source_url.h"
 #include "sources/transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
