@@ -100,6 +100,18 @@ void ReleaseTagSet::assign(const std::string& text) {
     }
 }
 
+void ReleaseTagSet::add(const std::string& text) {
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string tag =
+            normalize(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!tag.empty()) tags.insert(tag);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+}
+
 bool ReleaseTagSet::contains(const std::string& tag) const {
     const std::string wanted = normalize(tag);
     if (tags.empty()) return wanted == defaultTag;

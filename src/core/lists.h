@@ -28,6 +28,9 @@ public:
     // Replaces the contents with the pieces of a comma-separated text. Every
     // comma separates: an empty piece is the empty tag, a member like any other.
     void assign(const std::string& text);
+    // Adds the pieces of a comma-separated text, normalised; adjacent commas
+    // are one separator and empty pieces add nothing, so "" adds no tag.
+    void add(const std::string& text);
     bool contains(const std::string& tag) const;
     // The members joined with ","; "stable" for an empty set.
     std::string join() const;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A product of the catalogue, shared by its releases.
+class Product {
+public:
+    Product(const std::string& id, const std::string& name, bool hidden_to_install)
+        : id(id), name(name), hidden_to_install(hidden_to_install) {}
+
+    std::string id;
+    std::string name;
+    bool hidden_to_install;
+    // One inner list per key-package section; after loading the outer list
+    // and its first inner list are never empty.
+    std::vector<std::vector<std::string>> _keypackages;
+    std::vector<std::string> upgrade_codes;
+    std::vector<std::string> product_codes;
+    std::string active_icon;
+    std::string disabled_icon;
+    std::string product_site;
+    std::string kb_article_upgrade_from_not_supported_versions;
+    std::vector<std::string> incompatible_products;
+};
