@@ -152,16 +152,15 @@ struct ProvidesIndex {
 
 using namespace repository_detail;
 
-namespace {
-
-// Packages the repository makes itself are never deleted (pointers to them
-// stay valid to the end of the process); this keeps them reachable.
+// Kept reachable, so leak checkers don't count them.
 void keepForProcess(Package* package) {
     static std::mutex* mutex = new std::mutex;
     static std::vector<Package*>* kept = new std::vector<Package*>;
     std::lock_guard<std::mutex> guard(*mutex);
     kept->push_back(package);
 }
+
+namespace {
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }

@@ -14,6 +14,10 @@
 
 class Source;
 
+// Packages the repository or a source makes are never deleted (pointers to
+// them stay valid to the end of the process); this keeps them reachable.
+void keepForProcess(Package* package);
+
 namespace repository_detail {
 struct NamesIndex;
 struct ProvidesIndex;
