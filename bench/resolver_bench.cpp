@@ -1,6 +1,7 @@
 // resolver_bench: measures our resolver against testsolv and apt-get -s on
-// synthetic repositories, and checks that their install and removal sets agree
-// where the request leaves no choice.
+// synthetic repositories, judges every answer with a checker of its own, and
+// checks that the install and removal sets agree where the request leaves no
+// choice.
 //
 //   resolver_bench [--sizes 1000,10000,50000] [--runs 5] [--seed 12] [--work DIR]
 //                  [--scenarios NAME,...] [--timeout SECONDS] [--check] [--require-resolver]
@@ -10,8 +11,10 @@
 // scenario with each solver: one untimed warm-up run and --runs timed ones,
 // reporting the median wall time and peak resident memory; a run past the
 // timeout (600 s) is killed and counts as unsolved. --check runs each
-// solver once and reports agreement only. Exit status 1 when a scenario
-// without choices is unsolved by a peer or the sets disagree.
+// solver once and reports soundness and agreement only. Exit status 1 when
+// an answer is not sound, a scenario without choices is unsolved by a peer
+// or the sets disagree, or (--require-resolver) a peer solves a scenario
+// that the resolver does not.
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +34,7 @@
 
 #include "core/error.h"
 #include "peer_runs.h"
+#include "plan_judge.h"
 #include "synthetic_repo.h"
 
 namespace {
@@ -120,7 +124,10 @@ struct Result {
     bench::Outcome outcome;
     double wall = 0;     // median seconds
     double peakMiB = 0;  // median
+    std::string unsound;  // the judge's faults of a solved answer
     std::string verdict;
+
+    bool sound() const { return outcome.solved && unsound.empty(); }
 };
 
 struct ScenarioResults {
@@ -176,8 +183,8 @@ private:
 
         const bench::Runner runner(binDir + "/bench_measure", dir, options.timeout);
         const std::string aptEnv = bench::prepareApt(bench::paths::debianDir(dir), runner);
-        std::printf("%-15s %-9s %9s %9s %8s %7s  %s\n", "scenario", "solver", "wall s", "peak MiB", "install", "remove",
-                    "against testsolv");
+        std::printf("%-17s %-9s %9s %9s %8s %7s %6s  %s\n", "scenario", "solver", "wall s", "peak MiB", "install", "remove",
+                    "sound", "against testsolv");
         for (const bench::Scenario& scenario : repo.scenarios) {
             if (!wanted(scenario.name)) continue;
             ScenarioResults r;
@@ -194,6 +201,9 @@ private:
                                           "--available", bench::paths::availableCache(dir), "--request",
                                           bench::paths::scenarioRequests(dir, scenario.name)},
                                          {}, bench::readResolveCache);
+            for (Result& result : r.solver) {
+                if (result.outcome.solved) result.unsound = bench::judgeAnswer(repo, scenario, result.outcome);
+            }
             judge(r);
             printScenario(r);
             results.push_back(r);
@@ -223,34 +233,46 @@ private:
         return result;
     }
 
+    // Every answer is judged on its own (plan_judge.h); an answer that is
+    // not sound fails, a peer's as well as ours. Where the request leaves
+    // no choice the answers must also be the same sets; where a peer has a
+    // sound answer, --require-resolver asks one of us too.
     void judge(ScenarioResults& r) {
         const bench::Outcome& reference = r.solver[TESTSOLV].outcome;
         r.solver[TESTSOLV].verdict = reference.solved ? "-" : "unsolved: " + reference.problem;
         r.solver[APT].verdict = verdictAgainst(reference, r.solver[APT].outcome, r.hasChoices);
         r.solver[RESOLVER].verdict = verdictAgainst(reference, r.solver[RESOLVER].outcome, r.hasChoices);
-        const bench::Outcome& ours = r.solver[RESOLVER].outcome;
-        if (r.hasChoices) {
-            if (ours.solved || !options.requireResolver) return;
+        for (int s = 0; s < SOLVER_COUNT; ++s) {
+            if (r.solver[s].unsound.empty()) continue;
             ++failures;
-            std::cout << "!! " << r.scenario << " at " << r.size << ": the resolver has no answer\n";
-            return;
+            std::cout << "!! " << r.scenario << " at " << r.size << ": the answer of " << kSolverNames[s]
+                      << " is not sound: " << r.solver[s].unsound << '\n';
         }
+        const Result& ours = r.solver[RESOLVER];
+        const bool peerSolved = r.solver[TESTSOLV].sound() || r.solver[APT].sound();
+        if (options.requireResolver && peerSolved && !ours.outcome.solved) {
+            ++failures;
+            std::cout << "!! " << r.scenario << " at " << r.size << ": a peer solves it, the resolver has no answer: "
+                      << ours.outcome.problem << '\n';
+        }
+        if (r.hasChoices) return;
         const bool failed = !reference.solved || r.solver[APT].verdict != "agrees" ||
                             r.solver[RESOLVER].verdict != "agrees";
         if (!failed) return;
         ++failures;
         std::cout << "!! " << r.scenario << " at " << r.size << ": the solvers do not agree\n";
         describeDifference(reference, r.solver[APT].outcome, "apt-get");
-        describeDifference(reference, ours, "resolver");
+        describeDifference(reference, ours.outcome, "resolver");
     }
 
     void printScenario(const ScenarioResults& r) const {
         for (int s = 0; s < SOLVER_COUNT; ++s) {
             const Result& x = r.solver[s];
             const bool answered = x.outcome.solved;
-            std::printf("%-15s %-9s %9.3f %9.1f %8s %7s  %s\n", r.scenario.c_str(), kSolverNames[s], x.wall, x.peakMiB,
+            std::printf("%-17s %-9s %9.3f %9.1f %8s %7s %6s  %s\n", r.scenario.c_str(), kSolverNames[s], x.wall, x.peakMiB,
                         answered ? std::to_string(x.outcome.installs.size()).c_str() : "-",
-                        answered ? std::to_string(x.outcome.removes.size()).c_str() : "-", x.verdict.c_str());
+                        answered ? std::to_string(x.outcome.removes.size()).c_str() : "-",
+                        answered ? (x.sound() ? "yes" : "NO") : "-", x.verdict.c_str());
         }
         std::fflush(stdout);
     }
@@ -310,12 +332,13 @@ private:
     void writeTable() const {
         const std::string path = options.work + "/results.tsv";
         std::ofstream out(path, std::ios::trunc);
-        out << "size\tscenario\tsolver\twall_s\tpeak_mib\tinstalls\tremoves\tagainst_testsolv\n";
+        out << "size\tscenario\tsolver\twall_s\tpeak_mib\tinstalls\tremoves\tsound\tagainst_testsolv\n";
         for (const ScenarioResults& r : results) {
             for (int s = 0; s < SOLVER_COUNT; ++s) {
                 const Result& x = r.solver[s];
                 out << r.size << '\t' << r.scenario << '\t' << kSolverNames[s] << '\t' << x.wall << '\t' << x.peakMiB << '\t'
-                    << x.outcome.installs.size() << '\t' << x.outcome.removes.size() << '\t' << x.verdict << '\n';
+                    << x.outcome.installs.size() << '\t' << x.outcome.removes.size() << '\t'
+                    << (x.outcome.solved ? (x.sound() ? "yes" : "no") : "-") << '\t' << x.verdict << '\n';
             }
         }
         std::cout << "\nresults: " << path << '\n';

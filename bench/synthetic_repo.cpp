@@ -45,7 +45,7 @@ private:
     uint64_t state;
 };
 
-enum class Role { LIB, PLAIN_APP, RENAMED, CONFLICTER, PROVIDER, VIRTUAL_CLIENT };
+enum class Role { LIB, PLAIN_APP, RENAMED, CONFLICTER, PROVIDER, VIRTUAL_CLIENT, EQUAL_PROVIDER, CAP_CLIENT, BUNDLE };
 
 // One name of the universe. Its newest version is "major.minorNew"; the
 // installed copy, when there is one, is the older "(major-1).minorOld"; some
@@ -72,7 +72,9 @@ struct Node {
 struct VirtualGroup {
     std::string name;
     bool mutuallyConflicting = false;
+    bool installed = false;  // its providers are installed, with one client
     std::vector<size_t> providers;
+    std::vector<size_t> clients;
 };
 
 // Every name that `start` needs through its requirements, itself included.
@@ -226,6 +228,82 @@ private:
             nodes[r].obsoletes.push_back(Relation{oldName, "<", "2.0"});
             nodes[r].provides.push_back(Relation{oldName, "=", "2.0"});
         }
+        makeEqualProviders(take);
+        makeVersionedCapabilities(take);
+        makeConflictBundles(take);
+    }
+
+    // Capabilities whose two or three providers differ only in their names,
+    // as two mail transport agents do: same version, same requirements, an
+    // unversioned provide. One group in three is installed, providers and a
+    // client; the others are new. N/60 applications need one of them.
+    template <class Take>
+    void makeEqualProviders(Take& take) {
+        const size_t groupCount = std::max<size_t>(3, nodeCount / 250);
+        for (size_t g = 0; g < groupCount; ++g) {
+            VirtualGroup group;
+            group.name = uniqueName("svc-");
+            group.installed = g % 3 == 0;
+            take(Role::EQUAL_PROVIDER, 2 + rng.below(2), group.providers);
+            if (group.providers.empty()) break;
+            const Node& first = nodes[group.providers.front()];
+            for (size_t p : group.providers) {
+                Node& n = nodes[p];
+                n.major = first.major;
+                n.minorNew = first.minorNew;
+                n.minorOld = first.minorOld;
+                n.targets = first.targets;
+                n.requires_ = first.requires_;
+                n.provides.push_back(Relation{group.name, "", ""});
+            }
+            equalGroups.push_back(group);
+        }
+        if (equalGroups.empty()) return;
+        std::vector<size_t> clients;
+        take(Role::CAP_CLIENT, std::max<size_t>(10, nodeCount / 60), clients);
+        for (size_t k = 0; k < clients.size(); ++k) {
+            // Every group gets a client first, then they fall at random.
+            VirtualGroup& group = equalGroups[k < equalGroups.size() ? k : rng.below(equalGroups.size())];
+            nodes[clients[k]].requires_.push_back(Relation{group.name, "", ""});
+            group.clients.push_back(clients[k]);
+            equalClients.push_back(clients[k]);
+        }
+    }
+
+    // Capabilities provided in versions 1.0, 4.0 and 5.1 by three packages,
+    // with one closure that requires the capability both plainly and at
+    // least 4.0, and brings the provider of 1.0 in by its name besides: a
+    // bundle needs x ("api"), y ("api >= 4.0") and z (the 1.0 provider).
+    template <class Take>
+    void makeVersionedCapabilities(Take& take) {
+        static const char* const versions[] = {"1.0", "4.0", "5.1"};
+        const size_t count = std::max<size_t>(3, nodeCount / 500);
+        for (size_t g = 0; g < count; ++g) {
+            const std::string name = uniqueName("api-");
+            std::vector<size_t> providers;
+            take(Role::EQUAL_PROVIDER, 3, providers);
+            std::vector<size_t> users;
+            take(Role::CAP_CLIENT, 3, users);
+            std::vector<size_t> bundle;
+            take(Role::BUNDLE, 1, bundle);
+            if (providers.size() < 3 || users.size() < 3 || bundle.empty()) break;
+            for (size_t k = 0; k < 3; ++k) nodes[providers[k]].provides.push_back(Relation{name, "=", versions[k]});
+            nodes[users[0]].requires_.push_back(Relation{name, "", ""});
+            nodes[users[1]].requires_.push_back(Relation{name, ">=", versions[1]});
+            nodes[users[2]].requires_.push_back(Relation{nodes[providers[0]].name, "", ""});
+            for (size_t u : users) nodes[bundle[0]].requires_.push_back(Relation{nodes[u].name, "", ""});
+            versionBundles.push_back(bundle[0]);
+        }
+    }
+
+    // Applications that need a conflicting application, an equal-provider
+    // capability and, plainly, the library the conflicting application
+    // forces up: the installed version of that library is the one the kind
+    // of package prefers, its upgrade the one that must serve. Filled in
+    // addConflicters.
+    template <class Take>
+    void makeConflictBundles(Take& take) {
+        take(Role::BUNDLE, std::max<size_t>(5, nodeCount / 200), conflictBundles);
     }
 
     // A tenth of the packages, as the closures of random seeds so that the
@@ -242,6 +320,15 @@ private:
             if (!group.mutuallyConflicting) seeds.insert(seeds.end(), group.providers.begin(), group.providers.end());
         }
         rng.shuffle(seeds);
+        // The installed equal-provider groups come first: all their
+        // providers and one client.
+        std::vector<size_t> first;
+        for (const VirtualGroup& group : equalGroups) {
+            if (!group.installed) continue;
+            first.insert(first.end(), group.providers.begin(), group.providers.end());
+            if (!group.clients.empty()) first.push_back(group.clients.front());
+        }
+        seeds.insert(seeds.begin(), first.begin(), first.end());
         size_t count = 0;
         for (size_t seed : seeds) {
             if (count >= target) break;
@@ -272,6 +359,15 @@ private:
                 bool known = false;
                 for (const Relation& r : nodes[c].conflicts) known = known || r.name == conflict.name;
                 if (!known) nodes[c].conflicts.push_back(conflict);
+            }
+        }
+        for (size_t b : conflictBundles) {
+            const size_t c = conflicters[rng.below(conflicters.size())];
+            nodes[b].requires_.push_back(Relation{nodes[c].name, "", ""});
+            if (!equalGroups.empty())
+                nodes[b].requires_.push_back(Relation{equalGroups[rng.below(equalGroups.size())].name, "", ""});
+            for (const Relation& conflict : nodes[c].conflicts) {
+                if (conflict.op == "<") nodes[b].requires_.push_back(Relation{conflict.name, "", ""});
             }
         }
     }
@@ -372,6 +468,18 @@ private:
         addScenario("conflicts-many", false,
                     "40 packages conflicting with installed library versions and 10 replacing installed packages",
                     conflicting);
+
+        std::vector<size_t> equal = equalClients;
+        rng.shuffle(equal);
+        addScenario("equal-providers", true, "30 packages needing capabilities whose providers differ only in name",
+                    firstOf(equal, 30));
+        addScenario("versioned-caps", true, "bundles needing one capability plainly and at least 4.0",
+                    firstOf(versionBundles, 20));
+        std::vector<size_t> bundles = conflictBundles;
+        rng.shuffle(bundles);
+        addScenario("conflicts-chosen", true,
+                    "20 packages needing a conflicting package, a choice among equal providers and the old library",
+                    firstOf(bundles, 20));
     }
 
     // The candidate with the longest chain of requirements below it; among
@@ -407,6 +515,10 @@ private:
     std::vector<size_t> renamed;
     std::vector<size_t> conflicters;
     std::vector<size_t> virtualClients;
+    std::vector<VirtualGroup> equalGroups;
+    std::vector<size_t> equalClients;
+    std::vector<size_t> versionBundles;
+    std::vector<size_t> conflictBundles;
     std::vector<size_t> newest;  // node -> index of its newest package in repo.available
 };
 

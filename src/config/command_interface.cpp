@@ -9,7 +9,7 @@
 #include "config/command_help.h"
 #include "config/command_values.h"
 #include "config/options.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/message_format.h"
 #include "core/opsys.h"

@@ -5,7 +5,6 @@
 #include "core/fileops.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
-#include "web/self_signed_certificate.h"
 
 void Options::checkConflicts() {
     if (showOptions && action != ACTION_LIST_COMPONENTS)
@@ -16,9 +15,9 @@ void Options::checkConflicts() {
             if (!fileops::exists(sslCertificate))
                 throw error(2, 2, 1, 2) << (messageFormat("err_misfile") % sslCertificate);
         } else if (!withoutSsl) {
+            if (makeWebCertificate == nullptr) throw internalError("consistency_checks.cpp", __LINE__);
             try {
-                SelfSignedCertificate certificate;
-                sslCertificate = certificate.getPath();
+                sslCertificate = makeWebCertificate();
             } catch (error& e) {
                 e.addLine(2, 2, 1, 2) << Messages::get("err_ssl_strong_recomended");
                 throw;

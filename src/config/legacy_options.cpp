@@ -7,7 +7,7 @@
 #include <getopt.h>
 
 #include "config/options.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"

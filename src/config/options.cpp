@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "config/command_values.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "config/setting_line.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -22,6 +22,7 @@ const char* const kDefaultSourceUrl = "https://updates.talvo.example/";
 
 int Options::argc = 0;
 char** Options::argv = nullptr;
+std::string (*Options::makeWebCertificate)() = nullptr;
 
 namespace {
 

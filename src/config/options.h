@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "sources/source_url.h"
+#include "config/additional_source.h"
+#include "sources/transfer/source_url.h"
 
 class error;
 class CommandValues;
@@ -58,15 +59,6 @@ struct ProductRequest {
     std::vector<std::string> remove;    // component ids to remove
     std::vector<std::string> classes;   // component classes to include
     std::string installationType;
-};
-
-// One extra package source.
-struct AdditionalSource {
-    std::string type;
-    int priority = 0;
-    std::string url;
-    std::string user;
-    std::string password;
 };
 
 struct ProxySettings {
@@ -135,6 +127,11 @@ public:
     // The command line, saved by main before the first use of instance().
     static int argc;
     static char** argv;
+    // Makes the web interface's own certificate and returns its path; the
+    // final checks call it in web mode with TLS and no certificate given. The
+    // certificate belongs to the web front end, above the options: main sets
+    // this before the first use of instance().
+    static std::string (*makeWebCertificate)();
 
     Options();                          // the defaults only
     Options(int argc, char** argv);     // the whole build

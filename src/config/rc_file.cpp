@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "config/options.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "config/secret_mask.h"
 #include "config/setting_line.h"
 #include "config/trusted_file.h"

@@ -65,7 +65,7 @@ std::string getCommandFirstLine(const std::string& command, const std::string& a
 
 // Starts a command that outlives the installer: its output goes nowhere, its
 // input is the given text or, without one, the installer's standard input.
-// Returns once it has been started.
+// Returns once it has been started; a failure to start it raises.
 void executeDetached(const std::string& command, const std::optional<std::string>& input = std::nullopt);
 
 // Leaves the service manager's control groups (version 1 layout under

@@ -21,7 +21,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/util.h"
-#include "sources/auto_file.h"
+#include "core/auto_file.h"
 #include "core/unique_fd.h"
 
 namespace fs = boost::filesystem;

@@ -17,7 +17,7 @@
 #include "driver/startup.h"
 #include "messages/messages.h"
 #include "reports/reporter.h"
-#include "sources/http_error.h"
+#include "sources/transfer/http_error.h"
 #include "updates/self_upgrade.h"
 
 namespace {

@@ -35,12 +35,18 @@
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
+#include "web/self_signed_certificate.h"
 #include "core/unique_fd.h"
 
 const char* const kLogDirectory = "/var/log/talvo/install";
 const char* const kCompatibilityDirectory = "/tmp/";
 
 namespace {
+
+std::string makeSelfSignedCertificate() {
+    SelfSignedCertificate certificate;
+    return certificate.getPath();
+}
 
 // The one instant that names this run's separate log and backups.
 std::time_t startTime = 0;
@@ -239,6 +245,7 @@ void runInstaller(int argc, char** argv) {
     setEnv("WENDRIX_VERSION", kWendrixVersion);
     Options::argc = argc;
     Options::argv = argv;
+    Options::makeWebCertificate = makeSelfSignedCertificate;
     startTime = std::time(nullptr);
     awaiting::setInstallerVersion(kWendrixVersion, buildDateText(), revisionText());
     logStartBanner(argc, argv);

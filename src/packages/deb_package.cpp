@@ -8,7 +8,7 @@
 #include "core/message_format.h"
 #include "core/system_cmd.h"
 #include "core/util.h"
-#include "packages/system_query.h"
+#include "packages/system/system_query.h"
 
 namespace {
 

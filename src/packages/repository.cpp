@@ -19,11 +19,11 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/package_order.h"
+#include "packages/package_stage.h"
 #include "packages/source.h"
-#include "packages/source_sys_deb.h"
-#include "packages/source_sys_rpm.h"
-#include "packages/work_dir.h"
-#include "reports/products_progress.h"
+#include "packages/system/source_sys_deb.h"
+#include "packages/system/source_sys_rpm.h"
+#include "packages/system/work_dir.h"
 
 namespace repository_detail {
 
@@ -35,15 +35,21 @@ struct PairHash {
     }
 };
 
+// What every index holds besides its entries: the generation of the packages
+// it points to, so that an answer (which keeps its index) keeps them too.
+struct HoldsPackages {
+    std::shared_ptr<PackagePool::Generation> generation;
+};
+
 // Packages under their interned name, each name's packages in list order.
-struct NamesIndex {
+struct NamesIndex : HoldsPackages {
     std::unordered_map<const char*, std::vector<Package*>> map;
 };
 
 // A relation between packages seen from both sides: p -> the packages it
 // relates to, and q -> the packages related to it. Values keep the order in
 // which they were added.
-struct RelationIndex {
+struct RelationIndex : HoldsPackages {
     std::unordered_map<const Package*, std::vector<const Package*>> forward;
     std::unordered_map<const Package*, std::vector<const Package*>> backward;
     std::unordered_set<std::pair<const Package*, const Package*>, PairHash> pairs;  // the forward pairs
@@ -110,7 +116,7 @@ ProvideKey provideKey(const Dependency& dependency) {
 // group in list order) with an open-addressing table from key to group.
 // Built once, never changed: with full rpm details it holds every installed
 // file, so it is made without an allocation per entry.
-struct ProvidesIndex {
+struct ProvidesIndex : HoldsPackages {
     struct Group {
         ProvideKey key{nullptr, nullptr};  // an empty slot has no key
         uint32_t offset = 0;
@@ -152,14 +158,6 @@ struct ProvidesIndex {
 
 using namespace repository_detail;
 
-// Kept reachable, so leak checkers don't count them.
-void keepForProcess(Package* package) {
-    static std::mutex* mutex = new std::mutex;
-    static std::vector<Package*>* kept = new std::vector<Package*>;
-    std::lock_guard<std::mutex> guard(*mutex);
-    kept->push_back(package);
-}
-
 namespace {
 
 struct FileCloser {
@@ -169,8 +167,11 @@ struct FileCloser {
 // The index to change: the repository's own, copied first when a copy of the
 // repository or a lookup's answer still shares it.
 template <class Index>
-Index& own(std::shared_ptr<Index>& index) {
-    if (!index) index = std::make_shared<Index>();
+Index& own(std::shared_ptr<Index>& index, const std::shared_ptr<PackagePool::Generation>& generation) {
+    if (!index) {
+        index = std::make_shared<Index>();
+        index->generation = generation;
+    }
     else if (index.use_count() > 1) index = std::make_shared<Index>(*index);
     return *index;
 }
@@ -210,7 +211,9 @@ struct StreamInput {
 
 } // namespace
 
-Repository::Repository() = default;
+Repository::Repository() : generation(std::make_shared<PackagePool::Generation>()) {}
+
+Repository::Repository(PackagePool& pool) : generation(pool.current()) {}
 
 Repository::Repository(const Repository& other) = default;
 
@@ -313,7 +316,7 @@ void Repository::readRecords(Input& input, Package::type_t type, dups_mode_t mod
         std::vector<Package*>* sameName = nullptr;
         size_t slot = 0;
         if (mode != DUPS_KEEP_ALL) {
-            NamesIndex& names = own(namesCache);
+            NamesIndex& names = own(namesCache, generation);
             const auto found = names.map.find(read->getName());
             if (found != names.map.end()) {
                 sameName = &found->second;
@@ -329,17 +332,15 @@ void Repository::readRecords(Input& input, Package::type_t type, dups_mode_t mod
         }
         listed.reset();
         if (duplicate == nullptr) {
-            Package* package = read.release();
-            keepForProcess(package);
-            pkgList.push_back(package);
+            pkgList.push_back(generation->keep(std::move(read)));
             continue;
         }
         if (mode == DUPS_DROP_NEW) continue;  // `read` deletes the new object
 
         const auto position = positions.find(duplicate);
         if (position == positions.end()) throw internalError("repository.cpp", __LINE__);  // point != pkgList.end()
-        Package* package = read.release();
-        keepForProcess(package);
+        // The replaced package stays in the generation: lists may hold it.
+        Package* package = generation->keep(std::move(read));
         pkgList[position->second] = package;
         (*sameName)[slot] = package;
         positions[package] = position->second;
@@ -385,6 +386,7 @@ void Repository::removeMarkedPackages() {
 void Repository::updateNamesCache() {
     LogRecord(2, LOG_LINE) << " (update package names cache) ";
     auto index = std::make_shared<NamesIndex>();
+    index->generation = generation;
     index->map.reserve(std::max<size_t>(193, pkgList.size()));
     for (Package* package : pkgList) index->map[package->getName()].push_back(package);
     namesCache = index;
@@ -460,6 +462,7 @@ void Repository::updateProvidesCache() {
     size_t total = 0;
     for (const Package* package : pkgList) total += package->provideList().size();
     auto index = std::make_shared<ProvidesIndex>(total);
+    index->generation = generation;
     // Two passes: count the provides of each key, then place them, so that
     // each key's provides lie together in list order.
     std::vector<uint32_t> slotOf;
@@ -506,6 +509,7 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
     auto index = std::make_shared<RelationIndex>();
+    index->generation = generation;
     index->forward.reserve(pkgList.size());
     index->backward.reserve(pkgList.size());
     requiresCache = index;
@@ -585,6 +589,7 @@ Repository::RelationRange Repository::findProvidersFor(const Package* package) {
 void Repository::updateObsoletesCache() {
     LogRecord(2, LOG_LINE) << "(regen obsoletes cache) ";
     auto index = std::make_shared<RelationIndex>();
+    index->generation = generation;
     obsoletesCache = index;
     obsoletesStale = false;
     for (Package* package : pkgList) addObsoletesOf(package, *index);
@@ -622,6 +627,7 @@ const Package* Repository::findFirstObsoleterOf(const Package* package) {
 void Repository::updateConflictsCache() {
     LogRecord(2, LOG_LINE) << "(regen conflicts cache) ";
     auto index = std::make_shared<RelationIndex>();
+    index->generation = generation;
     conflictsCache = index;
     conflictsStale = false;
     for (Package* package : pkgList) {
@@ -680,8 +686,7 @@ bool Repository::conflicts(const Package* p, const Package* q) {
 // --- Dummy packages ----------------------------------------------------------------------
 
 Package* Repository::makeRemover(const std::string& name) {
-    Package* remover = new Package("dummy_obsoleter_" + name, "0.0");
-    keepForProcess(remover);
+    Package* remover = generation->keep(std::make_unique<Package>("dummy_obsoleter_" + name, "0.0"));
     remover->setType('d');
     remover->setFileName("dummy_remover_for_" + name);
     remover->addObsolete(std::string_view(name));
@@ -698,15 +703,14 @@ Package* Repository::addRemoverFor(const std::string& name) {
     Package* remover = makeRemover(name);
     pkgList.push_back(remover);
     listed.reset();
-    addObsoletesOf(remover, own(obsoletesCache));
+    addObsoletesOf(remover, own(obsoletesCache, generation));
     LogRecord(3, LOG_LINE) << "addRemoverFor: add package for obsolete " << name;
     removers[name] = remover;
     return remover;
 }
 
 Package* Repository::addRequirerFor(const std::string& component, const std::string& required, bool versioned) {
-    Package* requirer = new Package("dummy_requirer_" + required, "1.2.3");
-    keepForProcess(requirer);
+    Package* requirer = generation->keep(std::make_unique<Package>("dummy_requirer_" + required, "1.2.3"));
     requirer->setType('d');
     requirer->setFileName("dummy_package_of_comp_" + component + "_for_require_" + required);
     const Package* latest = versioned ? findLatest(required) : nullptr;
@@ -743,7 +747,7 @@ void Repository::downloadPackages(const cpkgs_t& packages) {
         // Sources and packages are held const by the lists that pass them
         // around; the repository's own objects are not.
         const_cast<Source*>(package->getSource())->downloadPackage(const_cast<Package*>(package));
-        if (ProductsProgress* progress = ProductsProgress::instance()) progress->set_progress(1, package->getName());
+        if (PackageStageListener* listener = PackageStageListener::current()) listener->set_progress(1, package->getName());
     }
 }
 

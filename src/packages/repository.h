@@ -11,12 +11,9 @@
 
 #include "packages/dependency.h"
 #include "packages/package.h"
+#include "packages/package_pool.h"
 
 class Source;
-
-// Packages the repository or a source makes are never deleted (pointers to
-// them stay valid to the end of the process); this keeps them reachable.
-void keepForProcess(Package* package);
 
 namespace repository_detail {
 struct NamesIndex;
@@ -30,8 +27,11 @@ struct RelationIndex;
 // components, the installers and the resolver from indexes that it builds
 // from the package list when they are first needed after the list changed.
 //
-// Packages are referred to by plain pointers and never deleted here: a
-// pointer stays valid after the package left the list.
+// Packages are referred to by plain pointers. Those the repository makes
+// (read from package-cache records, the dummies) belong to its generation of
+// the package pool, which its copies and the answers of its lookups share:
+// a pointer stays valid after the package left the list, as long as one of
+// them lives. Packages added from outside stay their caller's.
 //
 // Copies (the resolver's trial resolutions) share the indexes with the
 // original until either side changes one; a change never reaches the other
@@ -64,6 +64,9 @@ public:
     typedef Range<const Package*> RelationRange;
     typedef Range<DependencyPtr> ProvideRange;
 
+    // Keeps the packages it makes in the pool's current generation.
+    explicit Repository(PackagePool& pool);
+    // Keeps them in a generation of its own, shared only with its copies.
     Repository();
     Repository(const Repository& other);
     Repository& operator=(const Repository&) = delete;
@@ -143,9 +146,9 @@ public:
     Package* addRemoverFor(const std::string& name);
     // The remover made for the name, or null.
     Package* findRemover(const std::string& name) const;
-    // A new remover object that no repository lists yet; it lives until the
-    // process ends.
-    static Package* makeRemover(const std::string& name);
+    // A new remover object that no repository lists yet; it lives as long as
+    // the repository's generation.
+    Package* makeRemover(const std::string& name);
     // A new dummy that requires the named package (its newest version when
     // versioned and the package is known).
     Package* addRequirerFor(const std::string& component, const std::string& required, bool versioned);
@@ -177,6 +180,8 @@ private:
     template <class Input>
     void readRecords(Input& input, Package::type_t type, dups_mode_t mode, const Source* source);
 
+    // Owns the packages the repository makes; first, so that it goes last.
+    std::shared_ptr<PackagePool::Generation> generation;
     std::vector<Package*> pkgList;
     // The objects of pkgList, for the duplicate test of addPackage; made on
     // first need and dropped by every other change of the list.

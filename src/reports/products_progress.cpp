@@ -20,9 +20,12 @@ std::set<ProductsProgress*>& registry() {
     return *live;
 }
 
+PackageStageListener* findProductsProgress() { return ProductsProgress::instance(); }
+
 } // namespace
 
 ProductsProgress::ProductsProgress() {
+    PackageStageListener::setFinder(&findProductsProgress);
     std::lock_guard<std::mutex> guard(registryMutex());
     registry().insert(this);
 }

@@ -4,7 +4,7 @@
 
 #include <tinyxml.h>
 
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 
 bool& Reporter::xmlOutput = ::xmlOutput;
 std::string& Reporter::statusPrefix = ::xmlStatusPrefix;

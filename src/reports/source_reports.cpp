@@ -5,7 +5,7 @@
 
 #include <tinyxml.h>
 
-#include "config/options.h"
+#include "config/additional_source.h"
 #include "core/opsys.h"
 
 namespace {

@@ -19,7 +19,6 @@
 
 #include <tinyxml.h>
 
-#include "config/options.h"
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/lock.h"
@@ -303,8 +302,6 @@ void runStatusServer() {
     // A copy of the installer: its exit handlers and buffers are not ours.
     _exit(0);
 }
-
-void startStatusServer() { startStatusServer(Options::instance().statusCookie); }
 
 void startStatusServer(const std::string& cookie) {
     if (cookie.size() > kMaxStatusCookieBytes)

@@ -31,11 +31,10 @@ extern const char* const kStatusAnswerParseError;
 extern const char* const kStatusAnswerNoCookie;
 extern const char* const kStatusAnswerBadCookie;
 
-// Starts the server unless one runs, after storing the cookie (the options'
-// WENDRIX_STATUS_COOKIE) that clients must present. Raises
+// Starts the server unless one runs, after storing the cookie that clients
+// must present (the driver passes the options' WENDRIX_STATUS_COOKIE). Raises
 // err_start_remote_monitor_server when it cannot fork, and an error when the
 // cookie is longer than any request may be (kMaxStatusCookieBytes).
-void startStatusServer();
 void startStatusServer(const std::string& cookie);
 
 // The body of the server process; ends the process.

@@ -14,7 +14,7 @@
 #include "messages/messages.h"
 #include "packages/package.h"
 #include "packages/repository.h"
-#include "packages/system_query.h"
+#include "packages/system/system_query.h"
 
 namespace {
 
@@ -54,12 +54,10 @@ void SourceDirectory::doGetBrief() {
                             shellQuote(absolutePath(path)),
                         SystemCmd::OPEN_READ, true);
         int lineCounter = 0;
-        std::unique_ptr<Package> package(Package::createFromCache(query.file(), &lineCounter));
+        Package* package = keepPackage(std::unique_ptr<Package>(Package::createFromCache(query.file(), &lineCounter)));
         package->setFileName(path);
         package->setType('u');
-        Package* added = package.release();
-        keepForProcess(added);
-        addPackage(added);
+        addPackage(package);
     }
 }
 

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "packages/source.h"
+#include "sources/source_packages.h"
 
 // The rpm files of a local directory tree, offered as available packages
 // (type 'u') and installed from where they lie: nothing is downloaded.
-class SourceDirectory : public Source {
+class SourceDirectory : private SourcePackages, public Source {
 public:
     // `dir` as the additional-source entry gives it; nothing is read yet.
     SourceDirectory(Repository* repository, const std::string& dir);

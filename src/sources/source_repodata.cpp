@@ -25,8 +25,8 @@
 #include "packages/file_dependency.h"
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
-#include "packages/system_query.h"
-#include "packages/work_dir.h"
+#include "packages/system/system_query.h"
+#include "packages/system/work_dir.h"
 
 namespace {
 
@@ -217,8 +217,7 @@ void SourceRepodata::doGetBrief() {
             refusedIds.insert(pkgid);
             continue;
         }
-        Package* added = package.release();
-        keepForProcess(added);
+        Package* added = keepPackage(std::move(package));
         LogRecord(3, LOG_LINE) << "DEBUG: SourceRepodata (" << addressOf(this) << "): add " << *added;
         packagesById[pkgid] = added;
         refusedIds.erase(pkgid);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "packages/source.h"
+#include "sources/source_packages.h"
 #include "sources/transfer/file_fetcher.h"
 
 class Package;
@@ -14,7 +15,7 @@ class TiXmlElement;
 // (package list) and filelists (file lists) metadata it names. Packages are
 // available ones (type 'u'), downloaded on demand through the source's own
 // fetcher, which carries the repository's user and password.
-class SourceRepodata : public Source {
+class SourceRepodata : private SourcePackages, public Source {
 public:
     // Fetches and reads "repodata/repomd.xml" at once: a source exists only
     // for a repository whose index could be read.

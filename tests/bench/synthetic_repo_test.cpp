@@ -185,15 +185,23 @@ TEST(SyntheticRepository, ThreeFormsDescribeTheSamePackages) {
 
     // What the benchmark needs of the universe: versioned and virtual
     // requirements, conflicts and obsoletes, and older installed versions.
-    size_t versioned = 0, virtualNames = 0, conflicts = 0, requirements = 0;
+    // Capabilities whose providers differ only in name ("svc-"), and ones
+    // required both plainly and at a version ("api-").
+    size_t versioned = 0, virtualNames = 0, conflicts = 0, requirements = 0, equalProvided = 0;
+    std::set<std::string> plainApi, versionedApi;
     for (const auto& [package, d] : available) {
         requirements += d.requires_.size();
         conflicts += d.conflicts.size();
         for (const std::string& r : d.requires_) {
             versioned += r.find(" >= ") != std::string::npos;
-            virtualNames += r.rfind("virt-", 0) == 0;
+            virtualNames += r.rfind("virt-", 0) == 0 || r.rfind("svc-", 0) == 0;
+            if (r.rfind("api-", 0) == 0) (r.find(' ') == std::string::npos ? plainApi : versionedApi).insert(words(r)[0]);
         }
+        for (const std::string& p : d.provides) equalProvided += p.rfind("svc-", 0) == 0;
     }
+    EXPECT_GE(equalProvided, 8u);
+    EXPECT_FALSE(plainApi.empty());
+    EXPECT_EQ(plainApi, versionedApi);
     EXPECT_GT(requirements, 4000u);
     EXPECT_LT(requirements, 8000u);
     EXPECT_GT(versioned, requirements / 5);
@@ -221,39 +229,43 @@ TEST(SyntheticRepository, TheSeedNamesTheRepository) {
     EXPECT_NE(wxtest::readFile(dir / "a/cache/available.cache"), wxtest::readFile(dir / "c/cache/available.cache"));
 }
 
-// testsolv, apt-get -s and our resolver, each from its own form, must reach
-// the same install and removal sets wherever the request leaves no choice;
-// where it leaves choices, our resolver must still come to an answer.
+// testsolv, apt-get -s and our resolver, each from its own form, must give
+// answers that the bench's judge finds sound, and reach the same install and
+// removal sets wherever the request leaves no choice; where a peer solves a
+// request with choices, our resolver must solve it too.
 TEST(SyntheticRepository, PeersAgreeWithoutChoices) {
     wxtest::TempDir dir;
     const wxtest::RunResult r = wxtest::run({benchProgram("resolver_bench"), "--check", "--require-resolver", "--sizes", "1000",
                                              "--timeout", "120", "--work", dir / "work"});
     ASSERT_EQ(0, r.status) << r.out << r.err;
 
-    const std::map<std::string, bool> scenarios{{"leaf-deep", false},   {"product-40", false},    {"upgrade-200", false},
-                                                {"virtual-many", true}, {"conflicts-many", false}};
+    const std::map<std::string, bool> scenarios{{"leaf-deep", false},       {"product-40", false},     {"upgrade-200", false},
+                                                {"virtual-many", true},     {"conflicts-many", false}, {"equal-providers", true},
+                                                {"versioned-caps", true},   {"conflicts-chosen", true}};
     std::map<std::string, std::map<std::string, std::vector<std::string>>> rows;  // scenario -> solver -> columns
     for (const std::string& line : lines(r.out)) {
         const std::vector<std::string> w = words(line);
-        if (w.size() >= 7 && scenarios.count(w[0]) != 0) rows[w[0]][w[1]] = w;
+        if (w.size() >= 8 && scenarios.count(w[0]) != 0) rows[w[0]][w[1]] = w;
     }
     for (const auto& [scenario, hasChoices] : scenarios) {
         SCOPED_TRACE(scenario);
         const std::vector<std::string>& testsolv = rows[scenario]["testsolv"];
         const std::vector<std::string>& apt = rows[scenario]["apt-get"];
         const std::vector<std::string>& ours = rows[scenario]["resolver"];
-        ASSERT_EQ(7u, testsolv.size()) << r.out;
-        ASSERT_GE(apt.size(), 7u) << r.out;
-        ASSERT_GE(ours.size(), 7u) << r.out;
+        ASSERT_EQ(8u, testsolv.size()) << r.out;
+        ASSERT_GE(apt.size(), 8u) << r.out;
+        ASSERT_GE(ours.size(), 8u) << r.out;
         EXPECT_GT(std::stoul(testsolv[4]), 0u) << "an empty install set proves nothing";
+        // Every answer passes the bench's own judge.
+        for (const std::vector<std::string>* row : {&testsolv, &apt, &ours}) EXPECT_EQ("yes", (*row)[6]) << (*row)[1];
         if (hasChoices) {
-            EXPECT_TRUE(ours[6] == "same" || ours[6] == "other") << ours[6];
+            EXPECT_TRUE(ours[7] == "same" || ours[7] == "other") << ours[7];
             continue;
         }
-        EXPECT_EQ("agrees", apt[6]);
+        EXPECT_EQ("agrees", apt[7]);
         EXPECT_EQ(testsolv[4], apt[4]);
         EXPECT_EQ(testsolv[5], apt[5]);
-        EXPECT_EQ("agrees", ours[6]);
+        EXPECT_EQ("agrees", ours[7]);
         EXPECT_EQ(testsolv[4], ours[4]);
         EXPECT_EQ(testsolv[5], ours[5]);
     }

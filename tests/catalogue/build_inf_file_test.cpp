@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <boost/filesystem.hpp>
+
 #include <tinyxml.h>
 
 #include "catalogue/build_inf_file.h"
@@ -13,6 +17,7 @@
 #include "support/log_capture.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/sample_source.h"
 #include "support/test_support.h"
 #include "updates/self_upgrade.h"
 
@@ -586,6 +591,35 @@ TEST_F(ExtCatalogSectionTest, OptionUrlBareElementsAndUnreachableFeed) {
               "ext-9 attributes=5\next-9 attributes=5\n0\n"
               "Failed to collect Extension Catalog packages: Failed to download extension catalog feed by URL "
               "http://127.0.0.1:1/feed?platform=unix&version=18.0.1&wx-compatible:\n");
+}
+
+} // namespace
+
+namespace {
+
+// Every build description of the generated sample source loads, each with components.
+TEST(SampleBuildDescriptions, AllLoad) {
+    namespace fs = boost::filesystem;
+    std::vector<std::string> loaded;
+    for (fs::recursive_directory_iterator it(wxtest::sampleSourceDirectory()), end; it != end; ++it) {
+        if (it->path().extension() != ".xml" || it->path().string().find("/recipes/") != std::string::npos) continue;
+        TiXmlDocument document;
+        if (!document.LoadFile(it->path().string()) || document.RootElement() == nullptr) continue;
+        const std::string root = document.RootElement()->ValueStr();
+        if (root != "build" && root != "build_1") continue;
+        BuildFileObjects objects;
+        const std::string file = it->path().string();
+        std::string failure = anyFailure([&] {
+            const BuildInfFile f = BuildInfFile::load(file, it->path().filename().string(), objects);
+            if (f.components.empty() || f.build_dir.empty() || f.release_id.empty()) throw error(3, 1, 1, 3) << "incomplete";
+        });
+        EXPECT_EQ(failure, "none") << file;
+        loaded.push_back(fs::relative(it->path(), wxtest::sampleSourceDirectory()).string());
+    }
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"mailguard/1.3.0/debian-12-x86_64.xml", "ovq/4.2.1/debian-12-x86_64.xml",
+                                                 "talvo/17.8.11/debian-12-x86_64.xml", "talvo/18.0.2/centos-7-x86_64.xml",
+                                                 "talvo/18.0.2/debian-12-x86_64.xml"}));
 }
 
 } // namespace

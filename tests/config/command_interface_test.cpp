@@ -181,7 +181,6 @@ TEST_F(CommandInterfaceTest, AbsentOptionsKeepWhatTheFilesSet) {
 }
 
 TEST_F(CommandInterfaceTest, UserErrors) {
-    const std::vector<int> user = {2, 1, 1, 2};
     struct Case {
         Strings args;
         std::string message;
@@ -194,9 +193,7 @@ TEST_F(CommandInterfaceTest, UserErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        const error e = buildError(c.args);
-        EXPECT_EQ(e.getMessages(), c.message + "\n");
-        EXPECT_EQ(wxconfig::codes(e), user);
+        EXPECT_EQ(buildFailure(c.args), "2,1,1,2|" + c.message + "\n");
     }
 }
 

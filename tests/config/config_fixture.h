@@ -15,13 +15,14 @@
 #include <boost/filesystem.hpp>
 
 #include "config/options.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/opsys.h"
 #include "messages/messages.h"
+#include "support/error_text.h"
 #include "support/test_support.h"
 
 namespace wxconfig {
@@ -90,16 +91,10 @@ protected:
         return std::make_unique<Options>(static_cast<int>(words.size()), pointers.data());
     }
 
-    // The error that building from the command line raises; fails the test
-    // when it raises none or another type.
-    error buildError(const std::vector<std::string>& args) {
-        try {
-            build(args);
-        } catch (const error& e) {
-            return e;
-        }
-        ADD_FAILURE() << "no error for the command line";
-        return error();
+    // The error that building from the command line raises, as failureOf
+    // describes it ("none" when there is none).
+    std::string buildFailure(const std::vector<std::string>& args) {
+        return wxtest::failureOf([&] { build(args); });
     }
 
     // The text of the option parser's exception, or "" when none is raised.
@@ -117,8 +112,5 @@ protected:
     std::vector<std::string> words;
     std::vector<char*> pointers;
 };
-
-// Codes of an error as one comparable value.
-inline std::vector<int> codes(const error& e) { return {e.errorClass, e.retry, e.systemState, e.support}; }
 
 } // namespace wxconfig

@@ -1,81 +1,70 @@
-#include <sys/stat.h>
-
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
 #include "config/config_fixture.h"
+#include "support/error_text.h"
 
 namespace {
 
 using wxconfig::ConfigTest;
 using wxconfig::home;
-using wxconfig::text;
 
-class ConsistencyChecksTest : public ConfigTest {};
+// Stands for the web front end's certificate maker (tests/web covers the
+// real one): counts its calls and gives a fixed path, or fails when asked to.
+int madeCertificates = 0;
+bool certificateFails = false;
 
-size_t count(const std::string& haystack, const std::string& needle) {
-    size_t n = 0;
-    for (size_t pos = haystack.find(needle); pos != std::string::npos; pos = haystack.find(needle, pos + 1)) ++n;
-    return n;
+std::string makeCertificate() {
+    ++madeCertificates;
+    if (certificateFails) throw error(4, 2, 1, 2) << "no key";
+    return "/made/wendrix.pem";
 }
 
-TEST_F(ConsistencyChecksTest, WebInterfaceGetsASelfSignedCertificate) {
-    auto options = build({"--web-interface"});
-    const std::string path = home() + "/.wendrix/wendrix.pem";
-    EXPECT_EQ(options->sslCertificate, path);
+class ConsistencyChecksTest : public ConfigTest {
+protected:
+    void SetUp() override {
+        ConfigTest::SetUp();
+        madeCertificates = 0;
+        certificateFails = false;
+        Options::makeWebCertificate = &makeCertificate;
+    }
+    void TearDown() override {
+        Options::makeWebCertificate = nullptr;
+        ConfigTest::TearDown();
+    }
+};
 
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    const std::string pem = wxtest::readFile(path);
-    EXPECT_EQ(pem.find("-----BEGIN PRIVATE KEY-----"), 0u);
-    EXPECT_EQ(count(pem, "-----BEGIN "), 2u);
-    EXPECT_EQ(count(pem, "-----BEGIN CERTIFICATE-----"), 1u);
-
-    FILE* f = fopen(path.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    EVP_PKEY* key = PEM_read_PrivateKey(f, nullptr, nullptr, nullptr);
-    X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr);
-    fclose(f);
-    ASSERT_NE(key, nullptr);
-    ASSERT_NE(cert, nullptr);
-    EXPECT_EQ(EVP_PKEY_get_bits(key), 2048);
-    EXPECT_EQ(X509_NAME_cmp(X509_get_subject_name(cert), X509_get_issuer_name(cert)), 0);
-    EXPECT_EQ(X509_verify(cert, key), 1);
-    int days = 0, seconds = 0;
-    ASSERT_EQ(ASN1_TIME_diff(&days, &seconds, X509_get0_notBefore(cert), X509_get0_notAfter(cert)), 1);
-    EXPECT_EQ(days, 365);
-    EXPECT_EQ(seconds, 0);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-
-    // An existing file is used as it stands.
-    wxtest::writeFile(path, "not a certificate", 0600);
-    EXPECT_EQ(build({"--web-interface"})->sslCertificate, path);
-    EXPECT_EQ(wxtest::readFile(path), "not a certificate");
-}
-
-TEST_F(ConsistencyChecksTest, CertificateChoices) {
-    EXPECT_EQ(build({"--web-interface", "--without-ssl"})->sslCertificate, "");
-    EXPECT_FALSE(wxtest::exists(home() + "/.wendrix/wendrix.pem"));
-
+TEST_F(ConsistencyChecksTest, WebInterfaceCertificateChoices) {
     const std::string mine = home() + "/mine.pem";
     wxtest::writeFile(mine, "x", 0600);
-    EXPECT_EQ(build({"--web-interface", "--ssl-cert", mine})->sslCertificate, mine);
-    EXPECT_FALSE(wxtest::exists(home() + "/.wendrix/wendrix.pem"));
-    boost::filesystem::remove(mine);
-
-    // Outside the web interface the certificate is not looked at.
-    EXPECT_EQ(build({"--ssl-cert", "/no/such.pem"})->sslCertificate, "/no/such.pem");
+    struct Case {
+        std::vector<std::string> args;
+        std::string certificate;
+        int made;
+    } cases[] = {
+        {{"--web-interface"}, "/made/wendrix.pem", 1},
+        {{"--web-interface", "--without-ssl"}, "", 0},
+        {{"--web-interface", "--ssl-cert", mine}, mine, 0},
+        // Outside the web interface the certificate is not looked at.
+        {{"--ssl-cert", "/no/such.pem"}, "/no/such.pem", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        madeCertificates = 0;
+        EXPECT_EQ(build(c.args)->sslCertificate, c.certificate);
+        EXPECT_EQ(madeCertificates, c.made);
+    }
 }
 
 TEST_F(ConsistencyChecksTest, CertificateFailureAdvisesOwnCertificate) {
-    // The directory cannot be made: a file stands in its place.
-    wxtest::writeFile(home() + "/.wendrix", "", 0600);
-    const error e = buildError({"--web-interface"});
-    const std::string m = e.getMessages();
-    EXPECT_EQ(m.rfind(Messages::get("err_ssl_strong_recomended") + "\n", 0), 0u) << m;
-    EXPECT_EQ(e.errorClass, 4);   // the cause's codes stay
+    certificateFails = true;
+    // The cause's codes stay; the advice comes first.
+    EXPECT_EQ(wxtest::failureOf([&] { build({"--web-interface"}); }),
+              "4,2,1,2|" + Messages::get("err_ssl_strong_recomended") + "\nno key\n");
+}
+
+TEST_F(ConsistencyChecksTest, WebInterfaceWithoutACertificateMakerIsAnInternalError) {
+    Options::makeWebCertificate = nullptr;
+    const std::string failure = wxtest::failureOf([&] { build({"--web-interface"}); });
+    EXPECT_EQ(failure.rfind("3,", 0), 0u) << failure;
+    EXPECT_NE(failure.find("consistency_checks.cpp"), std::string::npos) << failure;
 }
 
 } // namespace

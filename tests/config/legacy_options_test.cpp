@@ -229,11 +229,11 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
 struct FailCase {
     Strings args;
     std::string message;
-    std::vector<int> codes;
+    std::string codes;
 };
 
 TEST_F(LegacyOptionsTest, RefusedCommandLines) {
-    const std::vector<int> user = {2, 1, 1, 2};
+    const std::string user = "2,1,1,2";
     const FailCase cases[] = {
         {{"--mirror-os", "os1"}, Messages::get("err_mirror_order"), user},
         {{"--install-component", "x", "--upgrade-installed-components"},
@@ -252,22 +252,20 @@ TEST_F(LegacyOptionsTest, RefusedCommandLines) {
          text("err_src_args", "repodata,5,http://a.test/,u,***") +
              "\nCan't get password from environment variable WX_TEST_SOURCE_PASSWORD - variable is not defined",
          user},
-        {{"--set-user-interaction-mode", "gui"}, "Invalid argument for option --set-user-interaction-mode=gui", {3, 1, 1, 2}},
-        {{"--debug", "word"}, Messages::get("err_unkn_arg") + "word\n", {0, 0, 0, 0}},
+        {{"--set-user-interaction-mode", "gui"}, "Invalid argument for option --set-user-interaction-mode=gui", "3,1,1,2"},
+        {{"--debug", "word"}, Messages::get("err_unkn_arg") + "word\n", "0,0,0,0"},
         {{"one", "--debug"}, text("err_opt_unknown_command", "one"), user},
-        {{"--debug", "a", "b"}, Messages::get("err_unkn_arg") + "a\nb\n", {0, 0, 0, 0}},
+        {{"--debug", "a", "b"}, Messages::get("err_unkn_arg") + "a\nb\n", "0,0,0,0"},
         {{"--show-options"}, Messages::get("err_opt_show_options_wo_components"), user},
         {{"--show-options", "--web-interface", "--without-ssl"}, Messages::get("err_opt_show_options_wo_components"), user},
         {{"--reinstall-patch", "--skip-patch"}, Messages::get("err_opt_repatch_skip_patch_conflict"), user},
         {{"--interactive-uninstall"}, Messages::get("err_opt_int_uninst_wo_rm_everything"), user},
-        {{"--web-interface", "--ssl-cert", "/no/such/cert.pem"}, text("err_misfile", "/no/such/cert.pem"), {2, 2, 1, 2}},
+        {{"--web-interface", "--ssl-cert", "/no/such/cert.pem"}, text("err_misfile", "/no/such/cert.pem"), "2,2,1,2"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         resetProcessFlagsForTests();
-        const error e = buildError(c.args);
-        EXPECT_EQ(e.getMessages(), c.message + "\n");
-        EXPECT_EQ(wxconfig::codes(e), c.codes);
+        EXPECT_EQ(buildFailure(c.args), c.codes + "|" + c.message + "\n");
     }
 }
 
@@ -275,9 +273,7 @@ TEST_F(LegacyOptionsTest, UnknownOptionsAndMissingArguments) {
     for (const Strings& args : {Strings{"--no-such-option"}, Strings{"--target"}, Strings{"-x"}, Strings{"--show"},
                                 Strings{"--debug=1"}}) {
         wxtest::StderrCapture err;
-        const error e = buildError(args);
-        EXPECT_EQ(e.getMessages(), Messages::get("err_unkn_option") + "\n") << args[0];
-        EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{2, 1, 1, 2}));
+        EXPECT_EQ(buildFailure(args), "2,1,1,2|" + Messages::get("err_unkn_option") + "\n") << args[0];
         EXPECT_NE(err.text(), "") << "getopt's own diagnostic";
     }
 }
@@ -317,9 +313,9 @@ TEST_F(LegacyOptionsTest, DeprecatedOptionsWarn) {
 }
 
 TEST_F(LegacyOptionsTest, EmptyReleaseIdIsAnInternalError) {
-    const error e = buildError({"--select-release-id", ""});
-    EXPECT_NE(e.getMessages().find(" Options.h, line 118."), std::string::npos) << e.getMessages();
-    EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{3, 1, 1, 3}));
+    EXPECT_THAT(buildFailure({"--select-release-id", ""}),
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                               testing::HasSubstr(" Options.h, line 118.")));
 }
 
 TEST_F(LegacyOptionsTest, CommandLineOverridesTheFiles) {

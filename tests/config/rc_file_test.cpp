@@ -222,7 +222,7 @@ TEST_F(RcFileTest, MissingRcFileIsLogged) {
 }
 
 TEST_F(RcFileTest, ErrorsCarryTheSyntaxLine) {
-    const std::vector<int> user = {2, 1, 1, 2};
+    const std::string user = "2,1,1,2|";
     struct Case {
         const char* content;
         std::string firstLine;   // the error's own text, printed after the syntax line
@@ -238,18 +238,15 @@ TEST_F(RcFileTest, ErrorsCarryTheSyntaxLine) {
     };
     for (const Case& c : cases) {
         writeRc(c.content);
-        const error e = buildError({});
-        EXPECT_EQ(e.getMessages(), Messages::get("err_rc_syntax") + "\n" + c.firstLine + "\n") << c.content;
-        EXPECT_EQ(wxconfig::codes(e), user) << c.content;
+        EXPECT_EQ(buildFailure({}), user + Messages::get("err_rc_syntax") + "\n" + c.firstLine + "\n") << c.content;
     }
 }
 
 TEST_F(RcFileTest, HeldPackagesListErrorGetsItsLine) {
     writeRc("HOLD_PACKAGES=a b,c\n");
-    const error e = buildError({});
-    EXPECT_EQ(e.getMessages(), Messages::get("err_rc_syntax") + "\n" + Messages::get("err_holdpkgs_list") + "\n" +
-                                   Messages::get("err_csv_no_quote") + "\n");
-    EXPECT_EQ(wxconfig::codes(e), (std::vector<int>{2, 1, 1, 2}));
+    EXPECT_EQ(buildFailure({}), "2,1,1,2|" + Messages::get("err_rc_syntax") + "\n" +
+                                    Messages::get("err_holdpkgs_list") + "\n" + Messages::get("err_csv_no_quote") +
+                                    "\n");
 }
 
 TEST_F(RcFileTest, UnknownKeysAreLoggedForTheUser) {
@@ -275,9 +272,9 @@ TEST_F(RcFileTest, SecretsNeverReachTheLog) {
 
     // The definition named in an error is masked too.
     writeRc("ADDITIONAL_SOURCE=repodata,0,http://r.test/,user,s3cr3t\n");
-    const error e = buildError({});
-    EXPECT_EQ(e.getMessages().find("s3cr3t"), std::string::npos);
-    EXPECT_NE(e.getMessages().find(text("err_src_args", "repodata,0,http://r.test/,user,***")), std::string::npos);
+    const std::string failure = buildFailure({});
+    EXPECT_EQ(failure.find("s3cr3t"), std::string::npos);
+    EXPECT_NE(failure.find(text("err_src_args", "repodata,0,http://r.test/,user,***")), std::string::npos);
 }
 
 TEST_F(RcFileTest, DeprecatedKeysWarn) {

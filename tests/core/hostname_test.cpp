@@ -44,18 +44,9 @@ std::string withLog(const std::function<std::string()>& body, int fileLevel) {
     return result + "|" + log;
 }
 
-std::string codesAndText(const error& e) {
-    return std::to_string(e.errorClass) + std::to_string(e.retry) + std::to_string(e.systemState) +
-           std::to_string(e.support) + " " + e.getMessages();
-}
-
 std::string runCheck() {
-    try {
-        checkHostname();
-        return "passed";
-    } catch (const error& e) {
-        return codesAndText(e);
-    }
+    const std::string failure = wxtest::failureOf(checkHostname);
+    return failure == "none" ? "passed" : failure;
 }
 
 struct CheckCase {
@@ -75,13 +66,13 @@ TEST(HostnameCheck, ProvesTheNameResolvesToThisMachine) {
         {"loopback", "wxhost", "127.0.0.1 wxhost\n",
          "passed|Checking hostname: 'wxhost' is resolved to 127.0.0.1\nChecking hostname is sucessfull.\n"},
         {"address of another machine", "wxhost", "192.0.2.7 wxhost\n",
-         "0000 Can't bind to socket: " + unavailable + "\n(hostname='wxhost', ip=192.0.2.7)\n|"
+         "0,0,0,0|Can't bind to socket: " + unavailable + "\n(hostname='wxhost', ip=192.0.2.7)\n|"
          "Checking hostname: 'wxhost' is resolved to 192.0.2.7\n"},
         {"IPv6 address of another machine", "wxhost", "2001:db8::7 wxhost\n",
-         "0000 Can't bind to socket: " + unavailable + "\n(hostname='wxhost', ip=2001:db8::7)\n|"
+         "0,0,0,0|Can't bind to socket: " + unavailable + "\n(hostname='wxhost', ip=2001:db8::7)\n|"
          "Checking hostname: 'wxhost' is resolved to 2001:db8::7\n"},
         {"name that does not resolve", "wxhost", "10.0.0.2 otherhost\n",
-         std::string("0000 Can't detect host wxhost IPv4/IPv6 addresses: ") + gai_strerror(EAI_NONAME) + "\n|"},
+         std::string("0,0,0,0|Can't detect host wxhost IPv4/IPv6 addresses: ") + gai_strerror(EAI_NONAME) + "\n|"},
     };
     for (const CheckCase& c : cases) {
         wxtest::PrivateHost host;
@@ -122,7 +113,7 @@ TEST(HostnameCheck, PortInUseFailsAndNoSocketStaysOpen) {
         // Passes once the port is free again: the failed check left nothing bound.
         return outcome + (before == after ? "" : " (descriptor leaked)") + "|" + runCheck();
     });
-    EXPECT_EQ(result, std::string("0000 Can't bind to socket: ") + std::strerror(EADDRINUSE) +
+    EXPECT_EQ(result, std::string("0,0,0,0|Can't bind to socket: ") + std::strerror(EADDRINUSE) +
                           "\n(hostname='wxhost', ip=10.0.0.2)\n|passed");
 }
 

@@ -289,7 +289,7 @@ TEST_F(ProgressTest, WriterFailureIsLoggedAndSwallowedButSetCookieRaises) {
         EXPECT_NE(log.find(std::string("Progress::") + writer + "() was interrupted by exception\n"), std::string::npos)
             << writer << "\n" << log;
     EXPECT_EQ(wxtest::failureOf([&] { progress.setCookie("c"); }),
-              "?,?,?,?|" + (messageFormat("err_lock_file") % Lock::path() % strerror(EPERM)).str() + "\n");
+              "4,1,1,2|" + (messageFormat("err_lock_file") % Lock::path() % strerror(EPERM)).str() + "\n");
 }
 
 TEST_F(ProgressTest, WriterWaitsForTheStatusServersAccess) {

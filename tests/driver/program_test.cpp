@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "config/options.h"
+#include "core/fileops.h"
 #include "core/hostname.h"
 #include "core/lock.h"
 #include "core/message_format.h"
@@ -289,7 +290,7 @@ TEST_F(ProgramTest, ALinkedLogDirectoryIsRefused) {
     const wxtest::RunResult run = wxtest::runWendrix({"--version"});
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ("Warning: unable to open the log file " + kLog + ": " + kLogDir + " is a symbolic link\n", run.err);
-    EXPECT_EQ(0755u, modeOf("/tmp/elsewhere"));
+    EXPECT_EQ(0755, wxtest::modeOf("/tmp/elsewhere"));
     EXPECT_FALSE(wxtest::exists("/tmp/elsewhere/wendrix3.log"));
     ASSERT_EQ(0, system("rm -rf /tmp/elsewhere /var/log/talvo"));
 }
@@ -338,6 +339,18 @@ TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
     EXPECT_EQ(0u, xml.out.find(kDeclaration + "<wendrix status=\"error\" error_message=\"An internal error occured"))
         << xml.out;
     EXPECT_TRUE(contains(xml.out, "error_class=\"internal\" />\n"));
+}
+
+// Start-up hands the options the web front end's certificate maker: web mode
+// with TLS and no certificate of its own gets the self-signed one before it
+// fails further on (the web interface is not part of the program yet).
+TEST_F(ProgramTest, WebInterfaceGetsTheSelfSignedCertificate) {
+    const wxtest::RunResult run = wxtest::runWendrix({"--web-interface"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_FALSE(contains(run.out, "consistency_checks.cpp")) << run.out;
+    const std::string pem = get_home_dir() + "/.wendrix/wendrix.pem";
+    ASSERT_TRUE(wxtest::exists(pem)) << run.out;
+    EXPECT_EQ(0u, wxtest::readFile(pem).find("-----BEGIN PRIVATE KEY-----"));
 }
 
 TEST_F(ProgramTest, BadOptionsAreReportedWithTheirAdvice) {

@@ -227,7 +227,7 @@ TEST_F(LogFileTest, TruncatesOnlyWhenAsked) {
 
 TEST_F(LogFileTest, AnUncreatableDirectoryIsAUserError) {
     wxtest::writeFile(tmp / "var", "a file in the way\n");
-    EXPECT_EQ(wxtest::failureOf([&] { setUp(); }), "2,?,?,3|Unable to create directory: " + logDir + "\n");
+    EXPECT_EQ(wxtest::failureOf([&] { setUp(); }), "2,1,1,3|Unable to create directory: " + logDir + "\n");
 }
 
 // A log directory, or any directory above it, that is a symbolic link or
@@ -271,7 +271,7 @@ TEST_F(LogFileTest, AnUntrustworthyDirectoryIsRefused) {
         EXPECT_EQ("Warning: unable to open the log file " + logPath + ": " + c.reason + "\n", err.text());
         EXPECT_FALSE(Log::isOpen());
         EXPECT_EQ(logPath, Log::getFileName());
-        EXPECT_EQ(0755u, modeOf(elsewhere));
+        EXPECT_EQ(0755, wxtest::modeOf(elsewhere));
         EXPECT_FALSE(wxtest::exists(elsewhere + "/wendrix3.log"));
         EXPECT_FALSE(wxtest::exists(strayPath));
     }

@@ -78,7 +78,7 @@ TEST(DebPackageTest, WithoutArchitectureTheArchStays) {
     const std::string versionless = wxtest::packDeb(dir.path(), "versionless", "Package: wx-none\nArchitecture: all\n");
     std::unique_ptr<Package> none(Package::createFromFileName("unknown", "0", versionless));
     EXPECT_THAT(wxtest::failureOf([&] { none->readInfo(); }),
-                testing::StartsWith("3,?,?,?|" + (messageFormat("err_pkgread") % versionless).str() + "\n"));
+                testing::StartsWith("3,1,1,3|" + (messageFormat("err_pkgread") % versionless).str() + "\n"));
 }
 
 TEST(DebPackageTest, FileNamesNeverReachTheShellOrTheOptions) {

@@ -88,7 +88,7 @@ TEST(DependencyTest, EmptyTextsAreErrors) {
     {
         wxtest::StderrCapture err;
         EXPECT_THAT(wxtest::failureOf([&] { DependencyLogical d("", nullptr); }),
-                    testing::AllOf(testing::StartsWith("3,?,?,?|"),
+                    testing::AllOf(testing::StartsWith("3,1,1,3|"),
                                    testing::HasSubstr("An internal error occured in wendrix, rev.")));
         EXPECT_NE(err.text().find("Error: empty data for dependency of package "), std::string::npos) << err.text();
     }
@@ -101,7 +101,7 @@ TEST(DependencyTest, EmptyTextsAreErrors) {
     }
     // A flag with nothing after it: the version text is empty.
     EXPECT_EQ(wxtest::failureOf([&] { DependencyLogical d("bar >= ", nullptr); }),
-              "?,?,?,?|" + Messages::get("err_empty_version") + "\n");
+              "1,1,1,3|" + Messages::get("err_empty_version") + "\n");
 }
 
 struct MatchRow {

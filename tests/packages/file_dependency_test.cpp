@@ -101,7 +101,7 @@ TEST(FileDependencyTest, CloneKeepsOnlyThePath) {
 }
 
 TEST(FileDependencyTest, MalformedMd5IsNotBuilt) {
-    EXPECT_EQ(wxtest::failureOf([&] { file("/a", 0, "abc"); }), "?,?,?,?|MD5 string size is not 32- 3 abc\n");
+    EXPECT_EQ(wxtest::failureOf([&] { file("/a", 0, "abc"); }), "3,1,1,3|MD5 string size is not 32- 3 abc\n");
 }
 
 TEST(FileDependencyTest, ObjectsComeFromBlocks) {
@@ -109,7 +109,8 @@ TEST(FileDependencyTest, ObjectsComeFromBlocks) {
     for (int i = 0; i < 20000; ++i) many.push_back(file("/f/" + std::to_string(i)));
     for (int i = 0; i < 20000; i += 1999) EXPECT_EQ(many[i]->getName(), "/f/" + std::to_string(i));
     EXPECT_THAT(wxtest::failureOf([&] { DependencyFile::operator new(sizeof(DependencyFile) + 1); }),
-                testing::AllOf(testing::StartsWith("?,?,?,?|"), testing::HasSubstr(" DependencyFile, line ")));
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                               testing::HasSubstr(" DependencyFile, line ")));
 }
 
 } // namespace

@@ -116,7 +116,8 @@ TEST(Md5RepTest, HeapCellsComeFromBlocks) {
     delete a;  // releases nothing: the cell stays readable
     delete b;
     EXPECT_THAT(wxtest::failureOf([&] { Md5Rep::operator new(17); }),
-                testing::AllOf(testing::StartsWith("3,?,?,?|"), testing::HasSubstr(" md5rep, line ")));
+                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
+                               testing::HasSubstr(" md5rep, line ")));
 }
 
 } // namespace

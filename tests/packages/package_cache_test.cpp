@@ -255,7 +255,7 @@ TEST_F(CacheTest, RecordsFromAFileShareTheLineCounter) {
                       read.emplace_back(Package::createFromCache(f, &counter));
                   }
               }),
-              "?,?,?,?|" + Messages::get("err_cache_unexpend") + "\n");
+              "1,1,1,3|" + Messages::get("err_cache_unexpend") + "\n");
     std::fclose(f);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_STREQ(read[1]->getName(), "b");
@@ -267,7 +267,7 @@ TEST_F(CacheTest, RecordsFromAFileShareTheLineCounter) {
     counter = 0;
     delete Package::createFromCache(f, &counter);
     EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromCache(f, &counter); }),
-              "?,?,?,?|" + addedLine(6, "Q") + "\n" + Messages::get("err_cache_shortline") + "\n");
+              "1,1,1,3|" + addedLine(6, "Q") + "\n" + Messages::get("err_cache_shortline") + "\n");
     std::fclose(f);
 }
 

@@ -57,7 +57,7 @@ TEST(PackageTest, MissingVersionObject) {
     EXPECT_EQ(printed(p), "bare");
     EXPECT_EQ(p.getFileName(), "bare-(no version)");
     EXPECT_THAT(wxtest::failureOf([&] { p.getVersion(); }),
-                testing::AllOf(testing::StartsWith("?,?,?,?|"), testing::HasSubstr("Try of use NULL pointer: ")));
+                testing::AllOf(testing::StartsWith("3,1,0,3|"), testing::HasSubstr("Try of use NULL pointer: ")));
     EXPECT_THROW(p.getXmlNode(), error);
 }
 
@@ -82,7 +82,7 @@ TEST(PackageTest, NumberAndMd5Setters) {
     EXPECT_EQ(p.getSize(), 42);
     for (const char* bad : {"4x", "12 ", "99999999999"}) {
         EXPECT_EQ(wxtest::failureOf([&] { p.setSize(std::string(bad)); }),
-                  "?,?,?,?|" + Messages::get("err_non_digit") + "\n");
+                  "0,0,0,0|" + Messages::get("err_non_digit") + "\n");
     }
     p.setMd5("0123456789abcdef0123456789ABCDEF");
     EXPECT_EQ(p.getMd5().toString(), "0123456789abcdef0123456789abcdef");
@@ -255,7 +255,7 @@ TEST(PackageTest, ReadFileStats) {
     Package missing("missing", "1");
     missing.setFileName(dir / "missing.rpm");
     EXPECT_EQ(wxtest::failureOf([&] { missing.readFileStats(); }),
-              "3,?,?,?|Unable to get MD5 checksum of " + (dir / "missing.rpm") + " file.\n");
+              "3,1,1,3|Unable to get MD5 checksum of " + (dir / "missing.rpm") + " file.\n");
 }
 
 std::unique_ptr<TiXmlElement> element(const std::string& xml) {
@@ -305,7 +305,7 @@ TEST(PackageTest, CreateFromXmlMissingAttributes) {
         wxtest::TempDir dir;
         Log::open(dir / "log", true);
         EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromXml(*e, 'n'); }),
-                  "1,?,?,3|" + Messages::get("err_bad_pkgtag") + "\n");
+                  "1,1,1,3|" + Messages::get("err_bad_pkgtag") + "\n");
         EXPECT_NE(wxtest::readFile(dir / "log").find("No '" + missing + "' attribute for tag 'package'"),
                   std::string::npos)
             << missing;

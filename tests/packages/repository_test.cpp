@@ -15,10 +15,10 @@
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
+#include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/source.h"
-#include "packages/work_dir.h"
-#include "reports/products_progress.h"
+#include "packages/system/work_dir.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -458,24 +458,35 @@ TEST_F(RepositoryTest, DownloadStep) {
     EXPECT_EQ(remote.downloaded, std::vector<const Package*>{b});
 }
 
-// Each downloaded package is reported to the per-release progress when an
-// installer keeps one.
-TEST_F(RepositoryTest, DownloadStepReportsToTheProductsProgress) {
+// Each downloaded package is reported to the stage listener when one is set
+// (the installer's per-release progress).
+class StageRecorder : public PackageStageListener {
+public:
+    void set_progress(int stage, const std::string& key) override {
+        reached.push_back(key + " stage " + std::to_string(stage));
+    }
+    std::vector<std::string> reached;
+};
+
+StageRecorder* theRecorder = nullptr;
+PackageStageListener* findRecorder() { return theRecorder; }
+
+TEST_F(RepositoryTest, DownloadStepReportsToTheStageListener) {
     TestSource remote(&repository, true);
     Package* a = make("a", "1");
     Package* b = make("b", "1");
     repository.addPackage(a, nullptr);
     repository.addPackage(b, &remote);
-    {
-        wxtest::LogCapture log;
-        repository.downloadPackages(cpkgs_t{a, b});
-        EXPECT_EQ(log.count("ProductsProgress::set_progress: "), 0);
-    }
-    ProductsProgress progress;
-    wxtest::LogCapture log;
+    repository.downloadPackages(cpkgs_t{a, b});  // no finder: nobody to tell
+
+    StageRecorder recorder;
+    PackageStageListener::setFinder(&findRecorder);
+    repository.downloadPackages(cpkgs_t{a, b});  // a finder that finds nobody
+    theRecorder = &recorder;
     repository.downloadPackages(cpkgs_t{a, b});
-    EXPECT_TRUE(log.contains("ProductsProgress::set_progress: b stage 1"));
-    EXPECT_EQ(log.count("ProductsProgress::set_progress: "), 1);
+    theRecorder = nullptr;
+    PackageStageListener::setFinder(nullptr);
+    EXPECT_EQ(recorder.reached, std::vector<std::string>{"b stage 1"});
 }
 
 TEST_F(RepositoryTest, DumpStatWritesIntoThePrivateDirectory) {

@@ -224,7 +224,7 @@ TEST_F(RpmFiles, PackageWithoutFileNameIsAnInternalError) {
     RPMPackage package("x", "1");
     EXPECT_THAT(
         wxtest::failureOf([&] { package.readInfo(); }),
-        testing::AllOf(testing::StartsWith("3,?,?,?|"), testing::HasSubstr("An internal error occured in wendrix")));
+        testing::AllOf(testing::StartsWith("3,1,1,3|"), testing::HasSubstr("An internal error occured in wendrix")));
 }
 
 TEST_F(RpmFiles, SignedPackageWithoutItsKeyIsRead) {

@@ -14,7 +14,7 @@
 #include "packages/deb_package.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
-#include "packages/source_sys_deb.h"
+#include "packages/system/source_sys_deb.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"

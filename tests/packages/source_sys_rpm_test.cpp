@@ -16,7 +16,7 @@
 #include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
-#include "packages/source_sys_rpm.h"
+#include "packages/system/source_sys_rpm.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -206,7 +206,7 @@ TEST_F(RpmRoot, FullRecordsGoToThePrivateDirectory) {
     ::unlink(cache.c_str());
     ASSERT_EQ(::symlink((*dir / "victim").c_str(), cache.c_str()), 0);
     EXPECT_THAT(wxtest::failureOf([&] { source.loadFull(); }),
-                testing::StartsWith("?,?,?,?|" + Messages::get("err_rpm_info_full") + "\n"));
+                testing::StartsWith("4,1,1,2|" + Messages::get("err_rpm_info_full") + "\n"));
     EXPECT_EQ(wxtest::readFile(*dir / "victim"), "keep");
     EXPECT_FALSE(source.isFullLoaded());
 
@@ -240,10 +240,10 @@ TEST(SourceSysRpmTest, RunsInTheCLocaleAndFailuresAreErrors) {
     Repository other;
     SourceSysRPM failing(&other);
     EXPECT_THAT(wxtest::failureOf([&] { failing.loadBrief(); }),
-                testing::StartsWith("4,?,?,?|" + Messages::get("err_rpm_info_brief") + "\n"));
+                testing::StartsWith("4,2,2,2|" + Messages::get("err_rpm_info_brief") + "\n"));
     EXPECT_FALSE(failing.isBriefLoaded());
     EXPECT_THAT(wxtest::failureOf([&] { failing.loadFull(); }),
-                testing::StartsWith("4,?,?,?|" + Messages::get("err_rpm_info_brief") + "\n"));
+                testing::StartsWith("4,2,2,2|" + Messages::get("err_rpm_info_brief") + "\n"));
     EXPECT_EQ(failing.getPkgVersionFromSystemDirectly("fake"), "");
 }
 

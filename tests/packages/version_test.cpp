@@ -120,7 +120,7 @@ TEST(VersionTest, Parsing) {
 }
 
 TEST(VersionTest, EmptyTextIsAnError) {
-    EXPECT_EQ(wxtest::failureOf([&] { Version v(""); }), "1,?,?,3|" + Messages::get("err_empty_version") + "\n");
+    EXPECT_EQ(wxtest::failureOf([&] { Version v(""); }), "1,1,1,3|" + Messages::get("err_empty_version") + "\n");
     EXPECT_THROW(DebVersion(""), error);
 }
 
@@ -205,7 +205,7 @@ TEST(VersionTest, DebianPartsCannotBeComparedAlone) {
                               break;
                       }
                   }),
-                  "3,?,?,3|" + expected);
+                  "3,1,1,3|" + expected);
     }
 }
 

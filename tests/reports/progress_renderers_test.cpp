@@ -25,6 +25,8 @@ ProgressValuePtr counter(unsigned value, unsigned maximum, const std::string& te
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The catalogue's first use may log about the locale: not in the captured lines.
+        Messages::get("download_file");
         savedInPlace = Log::inPlaceEnabled;
         Log::inPlaceEnabled = false;
     }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "reports/reporter.h"
 #include "support/test_support.h"
 

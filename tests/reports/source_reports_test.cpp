@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "config/options.h"
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/opsys.h"
 #include "reports/source_reports.h"
@@ -105,7 +105,7 @@ TEST_F(SourceReportsTest, NoSourcesGiveTheHeaderOrAnEmptyList) {
 TEST_F(SourceReportsTest, ANullListIsAnInternalError) {
     std::ostringstream out;
     EXPECT_EQ(wxtest::failureOf([&] { AddSourcesReporter(nullptr).put(out); }),
-              "3,?,?,?|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
+              "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/process_flags.h"
+#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/lock.h"
 #include "core/progress.h"

@@ -13,7 +13,7 @@
 #include "packages/dependency.h"
 #include "packages/package.h"
 #include "packages/repository.h"
-#include "packages/source_sys_deb.h"
+#include "packages/system/source_sys_deb.h"
 #include "packages/version.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"

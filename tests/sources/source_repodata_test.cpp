@@ -13,8 +13,8 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
-#include "packages/work_dir.h"
-#include "sources/http_error.h"
+#include "packages/system/work_dir.h"
+#include "sources/transfer/http_error.h"
 #include "sources/source_repodata.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
@@ -315,6 +315,18 @@ TEST_F(HandWritten, CompressedMetadataGoesThroughAPrivateFileThatIsAlwaysRemoved
     const std::string unzip = wxtest::failureOf([&] { broken.loadBrief(); });
     EXPECT_EQ(unzip.rfind("4,1,1,2|Unable to extract the file " + dir.path() + "/repodata/primary.xml.gz:\n", 0), 0u)
         << unzip;
+    EXPECT_EQ(leftovers(), "");
+
+    // The same for the file lists, with the repository's codes.
+    write(primaryXml({PrimaryPackage{"wx-a", "id1"}}), filelistsXml(""), true);
+    wxtest::writeFile(dir / "repodata/filelists.xml.gz", "not compressed");
+    Repository fourth;
+    SourceRepodata lists(&fourth, dir.path(), "", "", target.path());
+    const std::string unzipLists = wxtest::failureOf([&] { lists.loadFull(); });
+    EXPECT_EQ(unzipLists.rfind("1,1,1,2|Unable to extract the file " + dir.path() + "/repodata/filelists.xml.gz:\n", 0),
+              0u)
+        << unzipLists;
+    EXPECT_EQ(fourth.getPkgList().size(), 1u);
     EXPECT_EQ(leftovers(), "");
 
     EXPECT_EQ(wxtest::readFile(victim / "file"), "precious");

@@ -218,11 +218,11 @@ void makeMountPoint(const std::string& path, const std::vector<std::string>& kee
     if (failed) fail("create " + path);
 }
 
-std::string tmpfsOptions(const Place& place, const std::string& existing) {
+std::string tmpfsOptions(const Place& place) {
     if (place.mode != nullptr) return std::string("mode=") + place.mode;
     // An overlay made only to hold a new mount point keeps its directory's mode.
     struct stat st;
-    if (stat(existing.c_str(), &st) != 0) fail(existing);
+    if (stat(place.path.c_str(), &st) != 0) fail(place.path);
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
     return std::string("mode=") + mode;
@@ -230,7 +230,7 @@ std::string tmpfsOptions(const Place& place, const std::string& existing) {
 
 // An empty tmpfs, or one below an overlay that keeps the overlay's changes.
 void mountTmpfs(const Place& place) {
-    const std::string options = tmpfsOptions(place, place.path);
+    const std::string options = tmpfsOptions(place);
     if (mount("tmpfs", place.path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) fail(place.path);
 }
 

@@ -90,6 +90,7 @@ void TcpRelay::relay(int client, const RelayRule& rule) {
     }
     std::int64_t sent = 0;   // towards the client
     bool stalled = false;
+    int lastDirection = 0;   // 1 towards the server, 2 towards the client
     const auto start = std::chrono::steady_clock::now();
     char buffer[16384];
     while (!stopping) {
@@ -98,7 +99,8 @@ void TcpRelay::relay(int client, const RelayRule& rule) {
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
             if (n <= 0) break;
-            sleepMs(rule.delayMs);
+            if (lastDirection != 1) sleepMs(rule.delayMs);
+            lastDirection = 1;
             if (!sendAll(server, buffer, static_cast<std::size_t>(n))) break;
             toServer += n;
         }
@@ -111,7 +113,8 @@ void TcpRelay::relay(int client, const RelayRule& rule) {
             if (want > 0) {
                 n = ::recv(server, buffer, want, 0);
                 if (n <= 0) break;
-                sleepMs(rule.delayMs);
+                if (lastDirection != 2) sleepMs(rule.delayMs);
+                lastDirection = 2;
                 if (!sendAll(client, buffer, static_cast<std::size_t>(n))) break;
                 sent += n;
                 toClient += n;

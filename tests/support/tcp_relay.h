@@ -13,7 +13,7 @@ namespace wxtest {
 // How the relay treats one connection. Limits count the bytes sent from the
 // server to the client.
 struct RelayRule {
-    int delayMs = 0;                   // every chunk, both ways, waits this long
+    int delayMs = 0;                   // each turn of the talk (the first chunk after the other side's) waits this long
     std::int64_t bytesPerSecond = 0;   // rate cap towards the client; 0: none
     std::int64_t stallAfter = -1;      // then nothing more goes to the client, the connection stays
     std::int64_t cutAfter = -1;        // then both ends are closed

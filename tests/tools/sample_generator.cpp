@@ -126,8 +126,6 @@ Built buildFromControl(const std::string& recipePath, const std::string& scratch
             for (const auto& item : commaList(value)) built.provides.push_back(recordDependency(item));
         if (key == "Conflicts")
             for (const auto& item : commaList(value)) built.conflicts.push_back(recordDependency(item));
-        if (key == "Replaces")
-            for (const auto& item : commaList(value)) built.obsoletes.push_back(recordDependency(item));
     }
     if (recipe.name.empty() || recipe.architecture.empty())
         throw std::runtime_error(recipePath + ": Package and Architecture are required");

@@ -12,8 +12,8 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "messages/messages.h"
-#include "sources/auto_file.h"
-#include "sources/http_error.h"
+#include "core/auto_file.h"
+#include "sources/transfer/http_error.h"
 
 // What the headers of the last response of an attempt said.
 struct CurlDownloader::Response {

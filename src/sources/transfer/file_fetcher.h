@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sources/source_url.h"
+#include "sources/transfer/source_url.h"
 #include "sources/transfer/progress_value.h"
 
 class DownloadProgressRenderer;

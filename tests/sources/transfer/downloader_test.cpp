@@ -10,7 +10,7 @@
 #include "core/progress.h"
 #include "core/util.h"
 #include "messages/messages.h"
-#include "sources/http_error.h"
+#include "sources/transfer/http_error.h"
 #include "sources/transfer/curl_downloader.h"
 #include "sources/transfer/downloader.h"
 #include "support/error_text.h"

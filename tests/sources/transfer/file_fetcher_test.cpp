@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "core/md5.h"
 #include "messages/messages.h"
-#include "sources/http_error.h"
+#include "sources/transfer/http_error.h"
 #include "sources/transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"

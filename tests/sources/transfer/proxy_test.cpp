@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/options.h"
-#include "sources/http_error.h"
+#include "sources/transfer/http_error.h"
 #include "sources/transfer/curl_downloader.h"
 #include "support/error_text.h"
 #include "support/test_ca.h"

@@ -1,0 +1,167 @@
+// Download benchmark (run by hand, see README.md): FileFetcher against curl
+// over a local nginx, HTTP and HTTPS, through a relay that adds latency.
+// Runs everything in a private network and mount namespace.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/options.h"
+#include "core/md5.h"
+#include "sources/transfer/downloader.h"
+#include "sources/transfer/file_fetcher.h"
+#include "support/nginx.h"
+#include "support/private_host.h"
+#include "support/tcp_relay.h"
+#include "support/test_ca.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Set {
+    const char* name;
+    int files;
+    size_t size;
+};
+
+double seconds(const std::function<void()>& action) {
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void runOrDie(const std::vector<std::string>& argv) {
+    const wxtest::RunResult result = wxtest::run(argv);
+    if (result.status != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", argv[0].c_str(), result.err.c_str());
+        std::exit(1);
+    }
+}
+
+std::string body(size_t size, int seed) {
+    std::string text(size, '\0');
+    unsigned state = 2654435761u * static_cast<unsigned>(seed + 1);
+    for (char& c : text) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    const std::vector<Set> sets = {{"200 x 256 KiB", 200, 256 * 1024}, {"10 x 20 MiB", 10, 20 * 1024 * 1024}};
+    wxtest::TempDir served;
+    std::vector<std::vector<std::string>> names(sets.size());
+    std::vector<std::vector<std::string>> sums(sets.size());
+    for (size_t s = 0; s < sets.size(); ++s) {
+        for (int i = 0; i < sets[s].files; ++i) {
+            const std::string name = "set" + std::to_string(s) + "/f" + std::to_string(i) + ".rpm";
+            runOrDie({"mkdir", "-p", served / ("set" + std::to_string(s))});
+            wxtest::writeFile(served / name, body(sets[s].size, i));
+            names[s].push_back(name);
+            sums[s].push_back(md5OfFile(served / name));
+        }
+    }
+    wxtest::TestCa ca;
+    wxtest::PrivateHost host;
+    host.hostsFile = "127.0.0.1 localhost\n";
+    const std::string report = wxtest::inPrivateHost(host, [&] {
+        ca.trustOnlyThis();
+        Options::instance().retryCount = 3;
+        std::string out = "| set | scheme | delay ms | FileFetcher + MD5 | curl per file | one curl | curl --parallel |\n"
+                          "|---|---|---|---|---|---|---|\n";
+        for (bool tls : {false, true}) {
+            wxtest::NginxOptions options;
+            options.root = served.path();
+            if (tls) {
+                options.listenExtra = "ssl";
+                options.serverExtra = ca.nginxDirectives();
+            }
+            wxtest::Nginx nginx(options);
+            for (int delay : {0, 20, 100}) {
+                wxtest::TcpRelay relay(nginx.port(), wxtest::RelayRule{delay, 0, -1, -1});
+                const std::string base =
+                    std::string(tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(relay.port()) + "/";
+                for (size_t s = 0; s < sets.size(); ++s) {
+                    std::vector<double> ours, perFile, oneCurl, parallel;
+                    for (int r = 0; r < runs; ++r) {
+                        wxtest::TempDir target;
+                        FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path());
+                        fetcher.setQuietProgress(true);
+                        ours.push_back(seconds([&] {
+                            for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
+                        }));
+                        wxtest::TempDir t2;
+                        perFile.push_back(seconds([&] {
+                            for (size_t i = 0; i < names[s].size(); ++i)
+                                runOrDie({"curl", "-sSf", "--noproxy", "*", "-o", t2 / std::to_string(i), base + names[s][i]});
+                        }));
+                        std::vector<std::string> all{"curl", "-sSf", "--noproxy", "*"};
+                        for (size_t i = 0; i < names[s].size(); ++i) {
+                            all.push_back("-o");
+                            all.push_back(t2 / ("all" + std::to_string(i)));
+                            all.push_back(base + names[s][i]);
+                        }
+                        oneCurl.push_back(seconds([&] { runOrDie(all); }));
+                        all.insert(all.begin() + 1, "--parallel");
+                        parallel.push_back(seconds([&] { runOrDie(all); }));
+                    }
+                    char line[512];
+                    std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | %.2f s | %.2f s | %.2f s |\n",
+                                  sets[s].name, tls ? "https" : "http", delay, median(ours), median(perFile),
+                                  median(oneCurl), median(parallel));
+                    out += line;
+                    std::fputs(line, stderr);
+                }
+            }
+        }
+        // One 20 MiB body cut at 90%: bytes that cross the relay until the file is whole.
+        wxtest::NginxOptions options;
+        options.root = served.path();
+        wxtest::Nginx nginx(options);
+        const std::string name = names[1][0];
+        const std::int64_t size = static_cast<std::int64_t>(sets[1].size);
+        auto cutFirst = [&](int connection) {
+            wxtest::RelayRule rule;
+            if (connection == 0) rule.cutAfter = size * 9 / 10;
+            return rule;
+        };
+        std::int64_t oursBytes = 0, curlBytes = 0;
+        {
+            wxtest::TcpRelay relay(nginx.port(), cutFirst);
+            wxtest::TempDir target;
+            downloadTimings().sleep = [](unsigned) {};
+            FileFetcher fetcher(SourceUrl("http://127.0.0.1:" + std::to_string(relay.port()) + "/products.inf3"),
+                                target.path());
+            fetcher.setQuietProgress(true);
+            fetcher.getFile(name, sums[1][0]);
+            oursBytes = relay.bytesToClient();
+        }
+        {
+            wxtest::TcpRelay relay(nginx.port(), cutFirst);
+            wxtest::TempDir target;
+            const std::string url = "http://127.0.0.1:" + std::to_string(relay.port()) + "/" + name;
+            wxtest::run({"curl", "-sS", "--noproxy", "*", "-o", target / "f", url});
+            runOrDie({"curl", "-sSf", "--noproxy", "*", "-C", "-", "-o", target / "f", url});
+            curlBytes = relay.bytesToClient();
+        }
+        char line[256];
+        std::snprintf(line, sizeof line, "\nOne 20 MiB body cut at 90%%: FileFetcher received %.3f x the file, "
+                      "curl -C - %.3f x.\n", static_cast<double>(oursBytes) / size, static_cast<double>(curlBytes) / size);
+        return out + line;
+    });
+    std::printf("%s", report.c_str());
+    return report.rfind("CHILD FAILED", 0) == 0 ? 1 : 0;
+}

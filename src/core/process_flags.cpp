@@ -1,0 +1,11 @@
+#include "core/process_flags.h"
+
+bool xmlOutput = false;
+std::string xmlStatusPrefix;
+bool noClearScreen = false;
+
+void resetProcessFlagsForTests() {
+    xmlOutput = false;
+    xmlStatusPrefix.clear();
+    noClearScreen = false;
+}

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Fails when a file of src/, tests/ or bench/ includes a header of a layer
+above its own, against the layer table tools/layers.txt (see its head).
+
+A file of tests/X belongs to the layer of tests/X when the table lists it
+(tests/support), else to that of src/X (or of X, for bench). Headers
+are the quoted includes that name a file under src/; others (the test helpers,
+system headers, generated files) are not checked.
+
+Usage: tools/check_layers.py [ROOT]    (ROOT: the repository, by default the
+parent of this script's folder). Prints one line per fault and exits 1 on any.
+"""
+
+import fnmatch
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+CHECKED = ("src", "tests", "bench")
+SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".in")
+
+
+class TableError(Exception):
+    pass
+
+
+def read_table(path):
+    """The layers in order as (name, folders), and the allowed includes as
+    (file pattern, header, reason)."""
+    layers, allows = [], []
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            if words[0] == "layer" and len(words) >= 3:
+                layers.append((words[1], words[2:]))
+            elif words[0] == "allow" and len(words) >= 4:
+                allows.append((words[1], words[2], " ".join(words[3:])))
+            else:
+                raise TableError(f"{path}:{number}: neither 'layer NAME FOLDER...' nor 'allow FILE HEADER REASON'")
+    if not layers:
+        raise TableError(f"{path}: no layers")
+    return layers, allows
+
+
+class Layers:
+    def __init__(self, layers, allows):
+        self.rank = {}
+        self.folder_layer = {}
+        for rank, (name, folders) in enumerate(layers):
+            if name in self.rank:
+                raise TableError(f"layer {name} listed twice")
+            self.rank[name] = rank
+            for folder in folders:
+                if folder in self.folder_layer:
+                    raise TableError(f"folder {folder} in two layers")
+                self.folder_layer[folder] = name
+        self.allows = allows
+
+    def of_folder(self, folder):
+        """The layer of the deepest listed folder holding `folder`, or None."""
+        while folder:
+            if folder in self.folder_layer:
+                return self.folder_layer[folder]
+            folder = os.path.dirname(folder)
+        return None
+
+    def of_file(self, path):
+        folder = os.path.dirname(path)
+        if folder.startswith("tests/"):
+            rest = folder[len("tests/"):]
+            return self.of_folder(folder) or self.of_folder("src/" + rest) or self.of_folder(rest)
+        return self.of_folder(folder)
+
+    def allowed(self, path, header):
+        return any(fnmatch.fnmatchcase(header, allowed) and fnmatch.fnmatchcase(path, pattern)
+                   for pattern, allowed, _ in self.allows)
+
+
+def source_files(root):
+    for top in CHECKED:
+        for folder, subfolders, files in os.walk(os.path.join(root, top)):
+            subfolders.sort()
+            for name in sorted(files):
+                if name.endswith(SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, name), root)
+
+
+def check(root):
+    """The faults found, one text each."""
+    layers = Layers(*read_table(os.path.join(root, "tools", "layers.txt")))
+    faults = []
+    for path in source_files(root):
+        own = layers.of_file(path)
+        if own is None:
+            if path.startswith("src/"):
+                faults.append(f"{path}: its folder has no layer in tools/layers.txt")
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                header = match.group(1)
+                if not os.path.isfile(os.path.join(root, "src", header)):
+                    continue
+                theirs = layers.of_file(os.path.join("src", header))
+                if theirs is None or layers.rank[theirs] <= layers.rank[own]:
+                    continue
+                if layers.allowed(path, header):
+                    continue
+                faults.append(f"{path}:{number}: layer {own} includes {header} of the higher layer {theirs}")
+    return faults
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    try:
+        faults = check(root)
+    except TableError as e:
+        print(f"check_layers: {e}", file=sys.stderr)
+        return 2
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
