@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "packages/source.h"
+#include "sources/source_packages.h"
+#include "sources/transfer/file_fetcher.h"
+
+class Package;
+class TiXmlElement;
+
+// An additional yum repository: "repodata/repomd.xml" and the primary
+// (package list) and filelists (file lists) metadata it names. Packages are
+// available ones (type 'u'), downloaded on demand through the source's own
+// fetcher, which carries the repository's user and password.
+class SourceRepodata : private SourcePackages, public Source {
+public:
+    // Fetches and reads "repodata/repomd.xml" at once: a source exists only
+    // for a repository whose index could be read.
+    SourceRepodata(Repository* repository, const std::string& url, const std::string& user,
+                   const std::string& password, const std::string& targetDir);
+    ~SourceRepodata() override;
+
+    void downloadPackage(Package* package) override;
+    bool needsDownload() const override { return true; }
+
+    // The dependency text of one "rpm:entry" element: "foo", "foo = 2.0-3",
+    // "foo >= 1:2.0-3".
+    std::string entryToDependency(const TiXmlElement& entry) const;
+
+protected:
+    // The primary file: the packages with versions, dependencies, sizes, times.
+    void doGetBrief() override;
+    // The filelists file: the files of the packages the brief step read.
+    void doGetFull() override;
+
+private:
+    std::string repositoryName() const;
+
+    FileFetcher fetcher;
+    std::string primaryHref;
+    std::string filelistsHref;
+    // By pkgid; the repository owns the packages.
+    std::map<std::string, Package*> packagesById;
+    // The pkgids whose package the repository refused: their file lists are skipped.
+    std::set<std::string> refusedIds;
+};
