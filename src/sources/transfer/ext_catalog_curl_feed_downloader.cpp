@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
+#include "sources/transfer/curl_handle.h"
 
 namespace ExtCatalog {
 
@@ -19,29 +20,6 @@ const long kMaxRedirects = 30;
 error downloadError(const std::string& url, const std::string& reason) {
     return error(4, 1, 1, 2) << messageFormat("err_ext_catalog_feed_dwnld") % url % reason;
 }
-
-// Owns one curl easy handle. Options go through set(), which raises when
-// libcurl refuses one.
-class CurlEasy {
-public:
-    explicit CurlEasy(const std::string& url) : handle(curl_easy_init()), url(url) {
-        if (handle == nullptr) throw downloadError(url, "cannot create a transfer handle");
-    }
-    ~CurlEasy() { curl_easy_cleanup(handle); }
-    CurlEasy(const CurlEasy&) = delete;
-    CurlEasy& operator=(const CurlEasy&) = delete;
-
-    template <typename T>
-    void set(CURLoption option, T value) {
-        const CURLcode rc = curl_easy_setopt(handle, option, value);
-        if (rc != CURLE_OK) throw downloadError(url, curl_easy_strerror(rc));
-    }
-    CURLcode perform() { return curl_easy_perform(handle); }
-
-private:
-    CURL* handle;
-    std::string url;
-};
 
 // No exception may cross libcurl: a text that cannot grow ends the transfer
 // as a write error.
@@ -70,8 +48,7 @@ std::string CurlFeedDownloader::download(const std::string& platform, const std:
     LogRecord(3, LOG_LINE) << "Debug: download extension catalog feed: " << url;
 
     std::string body;
-    char errorText[CURL_ERROR_SIZE] = {};
-    CurlEasy curl(url);
+    CurlHandle curl;
     curl.set(CURLOPT_URL, url.c_str());
     curl.set(CURLOPT_FOLLOWLOCATION, 1L);
     curl.set(CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -81,12 +58,11 @@ std::string CurlFeedDownloader::download(const std::string& platform, const std:
     curl.set(CURLOPT_LOW_SPEED_TIME, 30L);
     curl.set(CURLOPT_WRITEFUNCTION, &appendToText);
     curl.set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
-    curl.set(CURLOPT_ERRORBUFFER, errorText);
 
     const CURLcode rc = curl.perform();
     if (rc == CURLE_OK) return body;
     if (rc == CURLE_WRITE_ERROR) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
-    throw downloadError(url, errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(rc)));
+    throw downloadError(url, curl.errorText(rc));
 }
 
 std::shared_ptr<IFeedDownloader> createFeedDownloader(const std::string& baseUrl) {
