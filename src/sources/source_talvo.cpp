@@ -1,0 +1,94 @@
+#include "sources/source_talvo.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+#include "catalogue/build.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "core/system_cmd.h"
+#include "messages/messages.h"
+#include "packages/package.h"
+#include "packages/rpm_package.h"
+#include "packages/system/system_query.h"
+
+SourceTalvo::SourceTalvo(Repository* repository_, const FileFetcher& fetcher_, const std::shared_ptr<Build>& build_,
+                         char kind_)
+    : Source(repository_), fetcher(fetcher_), build(build_), kind(kind_) {
+    const BuildInfFile& description = *build_->description;
+    std::string dir;
+    switch (kind) {
+    case 'b':
+        dir = description.build_dir;
+        headersFile = description.headers_file;
+        break;
+    case 'u':
+        dir = description.updates_dir;
+        headersFile = description.updates_headers_file;
+        break;
+    case 't':
+        dir = description.thirdparty_dir;
+        headersFile = description.thirdparty_headers_file;
+        break;
+    default:
+        throw internalError("source_talvo.cpp", __LINE__);
+    }
+    if (dir.empty()) throw internalError("source_talvo.cpp", __LINE__);
+
+    // The part's directory lies beside the build description.
+    const std::string& config = build_->config;
+    const std::string::size_type slash = config.rfind('/');
+    fetcher.addSubdirsOffset((slash == std::string::npos ? std::string() : config.substr(0, slash)) + "/" + dir);
+    name = description.release_id;
+    LogRecord(2, LOG_LINE) << "Use package source " << (fetcher.baseUrls.empty() ? std::string() : fetcher.baseUrls[0])
+                           << fetcher.subdirsOffset;
+}
+
+SourceTalvo::~SourceTalvo() = default;
+
+void SourceTalvo::printName(std::ostream& out) const {
+    out << "TalvoSource_" << kind << "_" << name;
+}
+
+void SourceTalvo::setGpgCheck(bool check, const std::string& key) {
+    gpgCheck = check;
+    gpgKey = key;
+}
+
+void SourceTalvo::doGetFull() {
+    LogRecord(2, LOG_LINE) << "Get full packages info from headers.";
+    if (headersFile.empty()) return;
+    const std::string local = fetcher.getFile(headersFile);
+
+    // The path is one word of the command, whatever characters it holds.
+    // The command checks gunzip's exit status when it ends, unless the
+    // error about a bad record is already on its way out.
+    SystemCmd gunzip(shellCommand({"gunzip", "--stdout", local}), SystemCmd::OPEN_READ, true);
+    FILE* in = gunzip.file();
+    int lineCounter = 0;
+    try {
+        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
+            if (std::isspace(c)) continue;
+            std::ungetc(c, in);
+            Package* package =
+                keepPackage(std::unique_ptr<Package>(Package::createFromCache(in, &lineCounter)));
+            package->setType(kind);
+            addPackage(package);
+        }
+    } catch (const error& e) {
+        LogRecord(0, LOG_LINE) << "Error: Unable to process " << local << ": " << e.getMessages();
+        throw error(1, 1, 1, 3) << Messages::get("err_prodpkg_read");
+    }
+}
+
+void SourceTalvo::downloadPackage(Package* package) {
+    if (!dynamic_cast<RPMPackage*>(package)) return;
+    if (package->getSize() == 0) {
+        LogRecord(3, LOG_LINE) << "Warning: SourceTalvo::downloadPackage: getFileSize is 0 for " << package->getName()
+                               << ", skip from downloading!";
+        return;
+    }
+    LogRecord(3, LOG_LINE) << "Download";
+    package->setFileName(fetcher.getFile(package->getFileName(), package->getMd5().toString()));
+}
