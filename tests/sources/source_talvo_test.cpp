@@ -220,4 +220,22 @@ TEST_F(TalvoMirror, DownloadStepFetchesEachRpmByItsMd5) {
               "wx-a=AAAAA;wx-empty=RPMS/wx-empty-1.0-1.x86_64.rpm;wx-deb=pool/wx-deb_1.0_amd64.deb;3|");
 }
 
+// A record's file name that climbs out of the mirror's folder is refused by
+// the fetcher: nothing is requested and nothing is written outside the target.
+TEST_F(TalvoMirror, RecordClimbingOutOfTheTargetIsRefused) {
+    writeHeaders("dist-centos-7-x86_64",
+                 "F:../../../../../escaped-1.0-1.x86_64.rpm\nN:escaped\nV:1.0\nL:1\nA:x86_64\ns:5\nX:\n");
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::Nginx nginx(mirror.path());
+        Repository repository;
+        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), build);
+        source.loadFull();
+        const cpkgs_t packages(repository.getPkgList().begin(), repository.getPkgList().end());
+        const std::string failure = wxtest::failureOf([&] { repository.downloadPackages(packages); });
+        return std::string(failure == "none" ? "downloaded" : "refused") + ";" +
+               std::to_string(nginx.requests(1).size()) + ";" + packages.at(0)->getFileName();
+    });
+    EXPECT_EQ(result, "refused;1;../../../../../escaped-1.0-1.x86_64.rpm");
+}
+
 } // namespace
