@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/build.h"
+#include "catalogue/build_file_objects.h"
 #include "core/error.h"
 #include "packages/package.h"
 #include "packages/repository.h"
@@ -16,6 +17,7 @@
 #include "support/log_capture.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/sample_source.h"
 #include "support/test_support.h"
 
 namespace {
@@ -236,6 +238,33 @@ TEST_F(TalvoMirror, RecordClimbingOutOfTheTargetIsRefused) {
                std::to_string(nginx.requests(1).size()) + ";" + packages.at(0)->getFileName();
     });
     EXPECT_EQ(result, "refused;1;../../../../../escaped-1.0-1.x86_64.rpm");
+}
+
+// The sample source's own build: its description, its generated headers file
+// and its rpm files, served by nginx; every package arrives unchanged.
+TEST(TalvoSampleSource, DistributionOfTheSampleBuildDownloadsEveryRpm) {
+    const std::string source = wxtest::sampleSourceDirectory();
+    BuildFileObjects objects;
+    auto sample = std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "", kConfig, "");
+    sample->description = std::make_shared<BuildInfFile>(BuildInfFile::load(source + "/" + kConfig, kConfig, objects));
+    wxtest::TempDir target;
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::SampleSourceServer server;
+        Repository repository;
+        SourceDistTalvo dist(&repository, FileFetcher(SourceUrl(server.url()), target.path()), sample);
+        dist.loadFull();
+        const cpkgs_t packages(repository.getPkgList().begin(), repository.getPkgList().end());
+        repository.downloadPackages(packages);
+        std::string text = std::to_string(packages.size()) + ";";
+        for (const Package* p : packages) {
+            const std::string name = p->getFileName().substr(p->getFileName().rfind('/') + 1);
+            const std::string served = source + "/talvo/18.0.2/dist-centos-7-x86_64/" + name;
+            if (p->getType() != 'b' || wxtest::readFile(p->getFileName()) != wxtest::readFile(served))
+                text += "differs:" + name + ";";
+        }
+        return text;
+    });
+    EXPECT_EQ(result, "6;");
 }
 
 } // namespace
