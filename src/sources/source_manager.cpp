@@ -39,7 +39,7 @@ bool additionalSourcesUsed(bool nativePkgManagersAllowed) {
 SourceManager::SourceManager(Repository* repository_)
     : repository(repository_), portOptions(std::make_unique<PortOptionsRegistry>()) {}
 
-// The sources go first, in list order, while the repository still lives.
+// The sources go before the registry; the repository outlives them all.
 SourceManager::~SourceManager() = default;
 
 void SourceManager::addBuildSources(const FileFetcher& fetcher, const std::shared_ptr<Build>& build) {

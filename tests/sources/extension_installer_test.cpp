@@ -167,8 +167,9 @@ TEST_F(ExtensionTool, RaisesWhatTheCommandRunnerRaises) {
     EXPECT_NE(canceled.find("Interrupted by user"), std::string::npos) << canceled;
 }
 
-TEST_F(ExtensionTool, RemovesOnlyInstalledExtensionsThatRemoversName) {
-    writeTool("exit 0");
+TEST_F(ExtensionTool, RemovesOnlyInstalledExtensionsThatRemoversNamePastFailures) {
+    // The first removal fails; the next still runs.
+    writeTool("case \"$2\" in a) printf 'busy' >&2; exit 2;; esac");
     repository.addPackage(extension("a", 's'), nullptr);
     repository.addPackage(plain("wx-rpm", 's'), nullptr);
     repository.addPackage(extension("b", 's'), nullptr);
@@ -184,6 +185,7 @@ TEST_F(ExtensionTool, RemovesOnlyInstalledExtensionsThatRemoversName) {
     EXPECT_TRUE(log.contains("DEBUG remove extension packages: dummy_obsoleter_wx-rpm-0.0 dummy_obsoleter_ext-a-0.0 "
                              "dummy_obsoleter_ext-gone-0.0 dummy_obsoleter_ext-b-0.0 "))
         << testing::PrintToString(log.lines());
+    EXPECT_EQ(log.count("WARNING failed to remove extension package ext-a (2) : busy"), 1);
 }
 
 TEST_F(ExtensionTool, InstallsExtensionsNotInstalledInListOrderPastFailures) {
