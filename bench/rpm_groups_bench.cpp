@@ -70,13 +70,15 @@ public:
         : InstallRPM(repository, reinterpret_cast<ComponentManager*>(&standIn), nullptr, root) {}
     void installPackageGroup(cpkgs_t& group) override {
         const Clock::time_point start = Clock::now();
-        InstallRPM::installPackageGroup(group);
+        if (!cutOnly) InstallRPM::installPackageGroup(group);
         groupSeconds += since(start);
         ++groups;
         for (const Package* package : group) commands += std::string(package->getName()) + " ";
         commands += "\n";
     }
     using Installer::installList;
+    // Cuts the groups without running rpm: the cutting alone, for profiles.
+    static bool cutOnly;
     double groupSeconds = 0;
     int groups = 0;
     std::string commands;
@@ -84,6 +86,8 @@ public:
 private:
     char standIn = 0;
 };
+
+bool TimedInstaller::cutOnly = false;
 
 int rpmProcesses(const std::string& countFile) {
     if (!wxtest::exists(countFile)) return 0;
@@ -146,7 +150,11 @@ int main(int argc, char** argv) {
     static char* options[] = {name, nullptr};
     Options::argc = 1;
     Options::argv = options;
+    // "--groups": the groups of each set, one a line, in place of the
+    // figures; "--cut-only": the figures without running rpm for the groups
+    // (both record each group as installed all the same).
     const bool printGroups = argc > 1 && std::string(argv[1]) == "--groups";
+    TimedInstaller::cutOnly = printGroups || (argc > 1 && std::string(argv[1]) == "--cut-only");
     std::vector<int> counts{50, 200};
     if (argc > 2) counts = {std::atoi(argv[2])};
     std::printf("| packages | shape | group installer | groups | rpm processes | cutting groups | in rpm | one rpm -U | "
