@@ -1,0 +1,317 @@
+// The local-mirror mode of the program against the sample source served by
+// nginx: what lands in the target directory, what is asked of the server,
+// and what a failed run leaves behind.
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/build_manager.h"
+#include "core/error.h"
+#include "messages/messages.h"
+#include "packages/repository.h"
+#include "sources/source_repodata.h"
+#include "sources/transfer/file_fetcher.h"
+#include "sources/transfer/source_url.h"
+#include "support/installer_runs.h"
+#include "support/nginx.h"
+#include "support/private_host.h"
+#include "support/sample_source.h"
+#include "support/sized_mount.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLog = "/var/log/talvo/install/wendrix3.log";
+const std::string kNewer = "TALVO_18_0_2";
+const std::string kDebian = "debian-12-x86_64.xml";
+const std::string kCentos = "centos-7-x86_64.xml";
+const std::string kCatalogue[] = {"mailguard/addon.inf3", "ovq/versions.inf3", "products.inf3", "talvo/versions.inf3"};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Collects the differences a check inside the private host finds; the test
+// expects the text to stay empty.
+class Findings {
+public:
+    template <typename T>
+    void eq(const T& expected, const T& actual, const std::string& what) {
+        if (expected == actual) return;
+        std::ostringstream out;
+        out << what << ": expected [" << expected << "] got [" << actual << "]\n";
+        text += out.str();
+    }
+    void has(const std::string& haystack, const std::string& needle, const std::string& what) {
+        if (!contains(haystack, needle)) text += what + ": no [" + needle + "] in [" + haystack + "]\n";
+    }
+    void lacks(const std::string& haystack, const std::string& needle, const std::string& what) {
+        if (contains(haystack, needle)) text += what + ": unexpected [" + needle + "]\n";
+    }
+    void that(bool condition, const std::string& what) {
+        if (!condition) text += what + "\n";
+    }
+
+    std::string text;
+};
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += item + "\n";
+    return text;
+}
+
+// Every file below `dir` (relative, sorted); directories that hold no file
+// are listed with a trailing "/".
+std::vector<std::string> treeOf(const std::string& dir) {
+    std::vector<std::string> files;
+    if (!fs::exists(dir)) return files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), dir).string();
+        if (it->is_symlink()) {
+            files.push_back(rel + "@");
+            it.disable_recursion_pending();
+        } else if (it->is_directory()) {
+            if (fs::is_empty(it->path())) files.push_back(rel + "/");
+        } else {
+            files.push_back(rel);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string pathOf(const wxtest::NginxRequest& request) {
+    const size_t start = request.request.find(' ');
+    const size_t end = request.request.rfind(' ');
+    return request.request.substr(start + 2, end - start - 2);
+}
+
+// The requests of the server since `from` lines, as "STATUS path" lines.
+std::vector<std::string> requestsSince(const wxtest::Nginx& nginx, size_t from, size_t atLeast = 0) {
+    std::vector<std::string> lines;
+    const auto all = nginx.requests(from + atLeast);
+    for (size_t i = from; i < all.size(); ++i) lines.push_back(std::to_string(all[i].status) + " " + pathOf(all[i]));
+    return lines;
+}
+
+struct MirrorRun {
+    wxtest::RunResult run;
+    std::string log;   // this run's part of the log file
+};
+
+// The mirror mode: `targets` are "--select-release-id"/"--mirror-os" pairs.
+MirrorRun runMirror(const std::string& source, const std::string& target,
+                    const std::vector<std::pair<std::string, std::string>>& targets,
+                    const std::vector<std::string>& env = {}) {
+    const size_t logStart = wxtest::exists(kLog) ? wxtest::readFile(kLog).size() : 0;
+    std::vector<std::string> args = {"--debug", "--source", source, "--target", target};
+    std::string lastRelease;
+    for (const auto& pair : targets) {
+        if (pair.first != lastRelease) args.insert(args.end(), {"--select-release-id", pair.first});
+        lastRelease = pair.first;
+        args.insert(args.end(), {"--mirror-os", pair.second});
+    }
+    MirrorRun result{wxtest::runWendrix(args, env), ""};
+    if (wxtest::exists(kLog)) result.log = wxtest::readFile(kLog).substr(logStart);
+    return result;
+}
+
+std::vector<std::pair<std::string, std::string>> newerBoth() { return {{kNewer, kDebian}, {kNewer, kCentos}}; }
+
+// What a failed check shows of a run: its output and the end of its log.
+std::string runReport(const MirrorRun& run) {
+    size_t start = run.log.size();
+    for (int lines = 0; lines < 25 && start > 0; ++lines) start = run.log.rfind('\n', start - 1);
+    return "status " + std::to_string(run.run.status) + "\nout: " + run.run.out + "\nerr: " + run.run.err +
+           "\nlog: ..." + run.log.substr(start == std::string::npos ? 0 : start);
+}
+
+void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
+    std::string text = wxtest::readFile(path);
+    const size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no '" + from + "' in " + path);
+    text.replace(at, from.size(), to);
+    wxtest::writeFile(path, text);
+}
+
+const std::string kDebDir = "talvo/18.0.2/dist-debian-12-x86_64/";
+const std::string kRpmDir = "talvo/18.0.2/dist-centos-7-x86_64/";
+
+// The mirror of the newer release's Debian and RPM builds.
+std::vector<std::string> expectedNewerTree() {
+    std::vector<std::string> tree(std::begin(kCatalogue), std::end(kCatalogue));
+    for (const char* deb : {"talvo-base_18.0.2-1_amd64.deb", "talvo-bootstrap_18.0.2-1_all.deb",
+                            "talvo-legacy-mail_18.0.2-1_all.deb", "talvo-mailserver_18.0.2-1_all.deb",
+                            "talvo-panel_18.0.2-1_all.deb", "talvo-sitebuilder-templates_18.0.2-1_all.deb",
+                            "talvo-sitebuilder_18.0.2-1_all.deb", "talvo-websrv-classic_18.0.2-1_all.deb",
+                            "talvo-websrv-light_18.0.2-1_all.deb", "headers.gz", "dists/bookworm/Release",
+                            "dists/bookworm/main/binary-amd64/Packages.gz"})
+        tree.push_back(kDebDir + deb);
+    for (const char* rpm : {"talvo-base-18.0.2-1.x86_64.rpm", "talvo-panel-18.0.2-1.noarch.rpm",
+                            "talvo-sitebuilder-18.0.2-1.noarch.rpm", "talvo-sitebuilder-templates-18.0.2-1.noarch.rpm",
+                            "talvo-websrv-classic-18.0.2-1.noarch.rpm", "talvo-websrv-light-18.0.2-1.noarch.rpm",
+                            "headers.gz", "repodata/repomd.xml"})
+        tree.push_back(kRpmDir + rpm);
+    for (const std::string& file : treeOf(wxtest::sampleSourceDirectory() + "/" + kRpmDir + "repodata"))
+        if (file != "repomd.xml") tree.push_back(kRpmDir + "repodata/" + file);
+    tree.push_back("talvo/18.0.2/" + kDebian);
+    tree.push_back("talvo/18.0.2/" + kCentos);
+    for (const char* addon : {"debian-12-x86_64.xml", "dist-debian-12-x86_64/headers.gz",
+                              "dist-debian-12-x86_64/mailguard_1.3.0-1_all.deb",
+                              "dist-debian-12-x86_64/dists/bookworm/Release",
+                              "dist-debian-12-x86_64/dists/bookworm/main/binary-amd64/Packages.gz"})
+        tree.push_back(std::string("mailguard/1.3.0/") + addon);
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+class MirrorMode : public ::testing::Test {
+protected:
+    wxtest::TempDir scratch;
+    std::string target = scratch / "mirror";
+};
+
+TEST_F(MirrorMode, CopiesTheChosenBuildsAndTheirAddonAtTheSourcesPaths) {
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings check;
+        wxtest::SampleSourceServer server;
+        const MirrorRun run = runMirror(server.url(), target, newerBoth());
+        check.eq(0, run.run.status, runReport(run));
+        const std::vector<std::string> expected = expectedNewerTree();
+        check.eq(joined(expected), joined(treeOf(target)), "tree");
+        for (const std::string& file : expected)
+            if (wxtest::exists(target + "/" + file))
+                check.that(wxtest::readFile(target + "/" + file) ==
+                               wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + file),
+                           "bytes of " + file);
+        // The add-on's Debian build is chosen through the Debian build only,
+        // and every file is asked for once.
+        std::map<std::string, int> asked;
+        for (const std::string& line : requestsSince(server.nginx(), 0, expected.size())) ++asked[line.substr(4)];
+        for (const auto& entry : asked) check.eq(1, entry.second, "requests of " + entry.first);
+        check.has(run.log, "DEBUG: no build for", "log");
+        check.has(run.log, "mailguard", "log");
+        // createrepo_c's checksum-named files came through repomd.xml; the
+        // metadata beside the description does not exist on the source.
+        check.has(run.log, "Warning: repomd not mirrored: ", "log");
+        check.has(run.log, "The APT repository has no " + std::string("18.0.2/dist-debian-12-x86_64/dists/bookworm/InRelease"),
+                  "log");
+        return check.text;
+    });
+    EXPECT_EQ("", result);
+}
+
+// The mirrored yum metadata reads back through the yum source, and the
+// mirror as a whole reads back as a catalogue.
+TEST_F(MirrorMode, TheCopyServesAsASource) {
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::SampleSourceServer server;
+        const MirrorRun run = runMirror(server.url(), target, newerBoth());
+        return std::to_string(run.run.status);
+    });
+    ASSERT_EQ("0", result);
+    wxtest::TempDir cache;
+    Repository repository;
+    SourceRepodata yum(&repository, target + "/" + kRpmDir, "", "", cache.path());
+    yum.loadBrief();
+    std::set<std::string> names;
+    for (const Package* package : repository.getPkgList()) names.insert(package->getName());
+    EXPECT_EQ((std::set<std::string>{"talvo-base", "talvo-panel", "talvo-sitebuilder", "talvo-sitebuilder-templates",
+                                     "talvo-websrv-classic", "talvo-websrv-light"}),
+              names);
+
+    FileFetcher local(SourceUrl(target + "/"), cache.path());
+    BuildManager catalogue(local, "");
+    std::string releases;
+    for (const auto& release : catalogue.releases) releases += release->id + " ";
+    EXPECT_EQ("TALVO_18_0_2 TALVO_17_8_11 OVQ_4_2_1 ", releases);
+}
+
+// Command lines refused before any build is copied: the target holds at
+// most the catalogue, and no build description is asked for.
+TEST_F(MirrorMode, RefusedBeforeAnyCopy) {
+    wxtest::SampleSourceCopy withoutAddon;
+    replaceIn(withoutAddon / "products.inf3", "<addon id=\"mailguard\" name=\"Mail Guard\" reference=\"mailguard/addon.inf3\"/>", "");
+    const std::string relative = fs::relative(wxtest::sampleSourceDirectory(), fs::current_path()).string();
+    struct Case {
+        std::string name;
+        std::function<std::string(const std::string& url)> source;
+        std::vector<std::pair<std::string, std::string>> targets;
+        bool withoutAddon;
+        std::string message;   // in the output
+        std::string logLine;   // in the log
+        bool catalogueCopied;
+    };
+    const std::string notFound = Messages::get("err_build_notfound");
+    const std::string relNotFound = Messages::get("err_rel_notfound");
+    const std::vector<Case> cases = {
+        {"absolute path", [](const std::string&) { return wxtest::sampleSourceDirectory() + "/"; }, newerBoth(), false,
+         Messages::get("err_mirr_src"), "", false},
+        {"file url", [](const std::string&) { return "file://" + wxtest::sampleSourceDirectory() + "/"; }, newerBoth(),
+         false, Messages::get("err_mirr_src"), "", false},
+        {"relative path", [&](const std::string&) { return relative + "/"; }, newerBoth(), false,
+         Messages::get("err_mirr_src"), "", false},
+        {"missing build", [](const std::string& url) { return url; }, {{kNewer, kDebian}, {kNewer, "hurd-1-x86_64.xml"}},
+         false, notFound, "Unable to find build hurd-1-x86_64.xml in release " + kNewer, true},
+        {"build twice", [](const std::string& url) { return url; }, {{kNewer, kDebian}, {kNewer, kDebian}}, false,
+         notFound, "Unable to find build " + kDebian + " in release " + kNewer, true},
+        {"unknown release", [](const std::string& url) { return url; }, {{kNewer, kDebian}, {"x", kDebian}}, false,
+         relNotFound, "Unable to find release with ID(s) 'x'\n", true},
+        {"unknown release, no add-on", [](const std::string& url) { return url; }, {{kNewer, kDebian}, {"x", kDebian}},
+         true, relNotFound, "Unable to find release with ID(s) 'x'\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = scratch / ("case-" + std::to_string(&c - cases.data()));
+        std::string log;
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            Findings check;
+            wxtest::SampleSourceServer server(c.withoutAddon ? withoutAddon.path() : wxtest::sampleSourceDirectory());
+            const MirrorRun run = runMirror(c.source(server.url()), dir, c.targets);
+            check.eq(1, run.run.status, runReport(run));
+            check.has(run.run.out, c.message, "output");
+            check.has(run.log, c.logLine, "log");
+            std::vector<std::string> catalogue(std::begin(kCatalogue), std::end(kCatalogue));
+            if (c.withoutAddon) catalogue.erase(catalogue.begin());
+            check.eq(joined(c.catalogueCopied ? catalogue : std::vector<std::string>()), joined(treeOf(dir)), "tree");
+            for (const std::string& line : requestsSince(server.nginx(), 0))
+                check.lacks(line, ".xml", "requests");
+            if (!c.catalogueCopied) check.eq(size_t(0), server.nginx().requests().size(), "requests");
+            return check.text + '\x01' + run.log;
+        });
+        const size_t split = result.find('\x01');
+        const std::string checks = result.substr(0, split);
+        log = split == std::string::npos ? std::string() : result.substr(split + 1);
+        EXPECT_EQ("", checks) << log;
+    }
+}
+
+// Releases that the listings hide (here by their hide tags) are mirrored all the same.
+TEST_F(MirrorMode, CopiesAReleaseTheListingsHide) {
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings check;
+        wxtest::SampleSourceServer server;
+        const MirrorRun run = runMirror(server.url(), target, {{"TALVO_17_8_11", kDebian}});
+        check.eq(0, run.run.status, runReport(run));
+        check.that(wxtest::exists(target + "/talvo/17.8.11/dist-debian-12-x86_64/talvo-base_17.8.11-1_amd64.deb"),
+                   "older release copied");
+        check.lacks(run.log, "Updating the mirror for mailguard", "the add-on does not apply to the older release");
+        return check.text;
+    });
+    EXPECT_EQ("", result);
+}
+
+} // namespace
