@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -79,7 +80,7 @@ std::vector<std::string> treeOf(const std::string& dir) {
     std::vector<std::string> files;
     if (!fs::exists(dir)) return files;
     for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string rel = fs::relative(it->path(), dir).string();
+        const std::string rel = it->path().lexically_relative(dir).string();
         if (it->is_symlink()) {
             files.push_back(rel + "@");
             it.disable_recursion_pending();
@@ -309,6 +310,135 @@ TEST_F(MirrorMode, CopiesAReleaseTheListingsHide) {
         check.that(wxtest::exists(target + "/talvo/17.8.11/dist-debian-12-x86_64/talvo-base_17.8.11-1_amd64.deb"),
                    "older release copied");
         check.lacks(run.log, "Updating the mirror for mailguard", "the add-on does not apply to the older release");
+        return check.text;
+    });
+    EXPECT_EQ("", result);
+}
+
+// Remote texts that would lead a write astray are refused before anything
+// of the build is asked for, and nothing appears outside the target.
+TEST_F(MirrorMode, RefusesPathsThatLeaveTheTarget) {
+    const std::string description = "talvo/18.0.2/" + kDebian;
+    struct Case {
+        std::string name;
+        std::string file;   // edited in the source copy; empty: none
+        std::string from;
+        std::string to;
+        std::string shown;   // the refused value as the message shows it
+        bool link;           // the target's product directory is a link elsewhere
+        std::string message = Messages::get("param_path_not_valid");
+    };
+    const std::vector<Case> cases = {
+        {"parent directories", description, "build_dir=\"dist-debian-12-x86_64\"", "build_dir=\"../../x\"", "'../../x'", false},
+        {"absolute", description, "headers_file=\"headers.gz\"", "headers_file=\"/etc/cron.d/x\"", "'/etc/cron.d/x'", false},
+        // The description reader itself refuses such a package file name.
+        {"climbing inside", description, "file=\"talvo-panel_18.0.2-1_all.deb\"", "file=\"a/../../x\"", "a/../../x", false,
+         "Unable to create package object from file"},
+        {"scheme", description, "apt_source=\"18.0.2/dist-debian-12-x86_64 bookworm main\"",
+         "apt_source=\"http://h/x bookworm main\"", "'http://h/x'", false},
+        {"newline", description, "file=\"talvo-panel_18.0.2-1_all.deb\"", "file=\"talvo-panel&#10;x.deb\"",
+         "'talvo-panel\\x0ax.deb'", false},
+        {"catalogue config", "talvo/versions.inf3", "config=\"18.0.2/debian-12-x86_64.xml\"",
+         "config=\"18.0.2/../../../x/debian-12-x86_64.xml\"", "'talvo/18.0.2/../../../x/debian-12-x86_64.xml'", false},
+        {"link in the target", "", "", "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::SampleSourceCopy source;
+        if (!c.file.empty()) replaceIn(source / c.file, c.from, c.to);
+        wxtest::TempDir place;
+        const std::string dir = place / "mirror";
+        const std::string elsewhere = place / "elsewhere";
+        fs::create_directories(elsewhere);
+        if (c.link) {
+            fs::create_directories(dir);
+            fs::create_directory_symlink(elsewhere, dir + "/talvo");
+        }
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            Findings check;
+            wxtest::SampleSourceServer server(source.path());
+            const MirrorRun run = runMirror(server.url(), dir, {{kNewer, kDebian}});
+            check.eq(1, run.run.status, runReport(run));
+            check.has(run.run.out, c.message, "output");
+            check.has(run.run.out, c.shown, "output");
+            for (const std::string& line : requestsSince(server.nginx(), 0)) check.lacks(line, ".deb", "requests");
+            std::vector<std::string> expected;
+            if (c.link) {
+                expected = {"products.inf3", "talvo@"};
+            } else {
+                expected.assign(std::begin(kCatalogue), std::end(kCatalogue));
+                if (c.name != "catalogue config") expected.push_back(description);
+                std::sort(expected.begin(), expected.end());
+            }
+            check.eq(joined(expected), joined(treeOf(dir)), "tree");
+            check.eq(std::string(), joined(treeOf(elsewhere)), "elsewhere");
+            check.that(!wxtest::exists("/etc/cron.d/x") && !wxtest::exists(place / "x") && !wxtest::exists("/tmp/x"),
+                       "a file outside the target");
+            return check.text;
+        });
+        EXPECT_EQ("", result);
+    }
+}
+
+struct FileState {
+    ino_t inode;
+    time_t mtime;
+    bool operator==(const FileState& other) const { return inode == other.inode && mtime == other.mtime; }
+};
+
+std::map<std::string, FileState> statesOf(const std::string& dir) {
+    std::map<std::string, FileState> states;
+    for (const std::string& file : treeOf(dir)) {
+        struct stat st;
+        if (::stat((dir + "/" + file).c_str(), &st) == 0) states[file] = {st.st_ino, st.st_mtime};
+    }
+    return states;
+}
+
+std::vector<std::string> linesWith(const std::string& log, const std::string& part) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (contains(line, part)) lines.push_back(line.substr(line.find(']') + 2));
+    return lines;
+}
+
+// A second run asks only whether files changed and keeps every copy; after
+// a package and its record change, only those two come again.
+TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
+    wxtest::SampleSourceCopy source;
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings check;
+        wxtest::SampleSourceServer server(source.path());
+        const MirrorRun first = runMirror(server.url(), target, newerBoth());
+        check.eq(0, first.run.status, runReport(first));
+        const size_t firstCount = server.nginx().requests().size();
+        const auto before = statesOf(target);
+
+        const MirrorRun second = runMirror(server.url(), target, newerBoth());
+        check.eq(0, second.run.status, runReport(second));
+        const auto all = server.nginx().requests(firstCount + 1);
+        for (size_t i = firstCount; i < all.size(); ++i) {
+            check.that(all[i].status == 304 || all[i].status == 404, "answer " + std::to_string(all[i].status) + " " + all[i].request);
+            if (all[i].status == 304) check.eq(size_t(0), all[i].bodyBytes, "body of " + all[i].request);
+        }
+        check.that(before == statesOf(target), "a copy changed its inode or time");
+        // The same builds in the same order on every run.
+        check.eq(joined(linesWith(first.log, "Updating the mirror for ")),
+                 joined(linesWith(second.log, "Updating the mirror for ")), "order");
+
+        const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
+        wxtest::writeFile(source / package, "a changed package");
+        const std::string sum = wxtest::runChecked({"md5sum", source / package}).out.substr(0, 32);
+        replaceIn(source / ("talvo/18.0.2/" + kDebian), "md5=\"83b442b085167d1b5c083b683bbd2a11\"", "md5=\"" + sum + "\"");
+        const size_t secondCount = server.nginx().requests().size();
+        const MirrorRun third = runMirror(server.url(), target, newerBoth());
+        check.eq(0, third.run.status, runReport(third));
+        std::vector<std::string> sent;
+        for (const std::string& line : requestsSince(server.nginx(), secondCount, 1))
+            if (line.compare(0, 4, "200 ") == 0) sent.push_back(line.substr(4));
+        check.eq(joined({"talvo/18.0.2/" + kDebian, package}), joined(sent), "sent again");
+        check.eq(std::string("a changed package"), wxtest::readFile(target + "/" + package), "changed package");
         return check.text;
     });
     EXPECT_EQ("", result);
