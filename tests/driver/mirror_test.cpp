@@ -444,4 +444,117 @@ TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
     EXPECT_EQ("", result);
 }
 
+// One edit of the source per case, and what the mirror of the edited build
+// holds and lacks.
+TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
+    const std::string debian = "talvo/18.0.2/" + kDebian;
+    const std::string centos = "talvo/18.0.2/" + kCentos;
+    const std::string index = kDebDir + "dists/bookworm/main/binary-amd64/Packages.gz";
+    const std::string panel = kDebDir + "talvo-panel_18.0.2-1_all.deb";
+    const std::string patches = "talvo/18.0.2/patches/list.xml";
+    auto withPatchList = [&](const wxtest::SampleSourceCopy& source, const std::string& content) {
+        replaceIn(source / "talvo/versions.inf3", "config=\"18.0.2/debian-12-x86_64.xml\"",
+                  "config=\"18.0.2/debian-12-x86_64.xml\" patches=\"18.0.2/patches/list.xml\"");
+        fs::create_directories(source / "talvo/18.0.2/patches/fixes");
+        wxtest::writeFile(source / patches, content);
+        wxtest::writeFile(source / "talvo/18.0.2/patches/fixes/fix-1.sh", "echo fixed\n");
+    };
+    struct Case {
+        std::string name;
+        std::function<void(const wxtest::SampleSourceCopy&)> edit;
+        std::vector<std::pair<std::string, std::string>> targets;
+        int status;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+        std::string text;   // in the output or the log
+    };
+    const std::vector<Case> cases = {
+        {"first component without a package",
+         [&](const wxtest::SampleSourceCopy& source) {
+             replaceIn(source / debian, "<package name=\"talvo-base\"", "<!-- package name=\"talvo-base\"");
+             replaceIn(source / debian, "size=\"772\"/>", "size=\"772\" -->");
+             replaceIn(source / centos, "<package name=\"talvo-base\"", "<!-- package name=\"talvo-base\"");
+             replaceIn(source / centos, "size=\"6153\"/>", "size=\"6153\" -->");
+         },
+         newerBoth(), 0, {panel, kRpmDir + "talvo-panel-18.0.2-1.noarch.rpm", kDebDir + "headers.gz"},
+         {index, kDebDir + "dists/bookworm/Release", kRpmDir + "repodata/repomd.xml"}, "Updating the mirror for " + centos},
+        {"no components",
+         [&](const wxtest::SampleSourceCopy& source) {
+             const std::string text = wxtest::readFile(source / debian);
+             wxtest::writeFile(source / debian, text.substr(0, text.find("</product>") + 10) + "\n</build>\n");
+         },
+         {{kNewer, kDebian}}, 1, {debian}, {index, panel},
+         "The list of product components was not found in the file " + debian},
+        {"apt_source of two words",
+         [&](const wxtest::SampleSourceCopy& source) {
+             replaceIn(source / debian, "dist-debian-12-x86_64 bookworm main\"", "dist-debian-12-x86_64 bookworm\"");
+         },
+         {{kNewer, kDebian}}, 0, {panel, kDebDir + "headers.gz"}, {index}, Messages::get("err_apt_reference")},
+        {"apt_source debian squeeze all",
+         [&](const wxtest::SampleSourceCopy& source) {
+             replaceIn(source / debian, "18.0.2/dist-debian-12-x86_64 bookworm main", "debian squeeze all");
+             fs::create_directories(source / "talvo/debian/dists/squeeze/all/binary-amd64");
+             wxtest::writeFile(source / "talvo/debian/dists/squeeze/all/binary-amd64/Packages.gz", "index");
+         },
+         {{kNewer, kDebian}}, 0, {"talvo/debian/dists/squeeze/all/binary-amd64/Packages.gz", panel}, {index},
+         "Updating the mirror for " + debian},
+        {"no apt_source",
+         [&](const wxtest::SampleSourceCopy& source) {
+             replaceIn(source / debian, "apt_source=\"18.0.2/dist-debian-12-x86_64 bookworm main\"",
+                       "apt_repository=\"bookworm\"");
+             fs::create_directories(source / "debian/bookworm");
+             wxtest::writeFile(source / "debian/bookworm/Packages.gz", "index");
+         },
+         {{kNewer, kDebian}}, 0, {"debian/bookworm/Packages.gz", panel}, {index}, "Updating the mirror for " + debian},
+        {"package of size 0",
+         [&](const wxtest::SampleSourceCopy& source) {
+             replaceIn(source / debian, "md5=\"83b442b085167d1b5c083b683bbd2a11\" buildtime=\"1767225600\" size=\"784\"",
+                       "md5=\"83b442b085167d1b5c083b683bbd2a11\" buildtime=\"1767225600\" size=\"0\"");
+         },
+         {{kNewer, kDebian}}, 0, {index, kDebDir + "talvo-base_18.0.2-1_amd64.deb"}, {panel},
+         "Updating the mirror for " + debian},
+        {"patch list with a file",
+         [&](const wxtest::SampleSourceCopy& source) {
+             withPatchList(source, "<patches><product id=\"talvo\"><patch id=\"1\"><package>"
+                                   "<file name=\"fixes/fix-1.sh\"/></package></patch></product></patches>");
+         },
+         {{kNewer, kDebian}}, 0, {patches, "talvo/18.0.2/patches/fixes/fix-1.sh", panel}, {},
+         "Updating the mirror for " + debian},
+        {"patch list with another root",
+         [&](const wxtest::SampleSourceCopy& source) { withPatchList(source, "<fixes/>"); }, {{kNewer, kDebian}}, 1,
+         {patches}, {panel}, "Root element name not match"},
+        {"patch without a package",
+         [&](const wxtest::SampleSourceCopy& source) {
+             withPatchList(source, "<patches><product id=\"talvo\"><patch id=\"1\"/></product></patches>");
+         },
+         {{kNewer, kDebian}}, 1, {patches}, {panel}, "An internal error occured in wendrix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::SampleSourceCopy source;
+        c.edit(source);
+        wxtest::TempDir place;
+        const std::string dir = place / "mirror";
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            Findings check;
+            wxtest::SampleSourceServer server(source.path());
+            const MirrorRun run = runMirror(server.url(), dir, c.targets);
+            check.eq(c.status, run.run.status, runReport(run));
+            check.has(run.run.out + run.log, c.text, "output and log");
+            for (const std::string& file : c.present) {
+                check.that(wxtest::exists(dir + "/" + file) &&
+                               wxtest::readFile(dir + "/" + file) == wxtest::readFile(source / file),
+                           "copy of " + file);
+            }
+            const std::vector<std::string> asked = requestsSince(server.nginx(), 0);
+            for (const std::string& file : c.absent) {
+                check.that(!wxtest::exists(dir + "/" + file), "unexpected copy of " + file);
+                for (const std::string& line : asked) check.lacks(line, " " + file, "requests");
+            }
+            return check.text;
+        });
+        EXPECT_EQ("", result);
+    }
+}
+
 } // namespace
