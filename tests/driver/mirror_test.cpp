@@ -557,4 +557,107 @@ TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
     }
 }
 
+std::vector<std::string> answeredWith200(const wxtest::Nginx& nginx, size_t from) {
+    std::vector<std::string> sent;
+    for (const std::string& line : requestsSince(nginx, from, 1))
+        if (line.compare(0, 4, "200 ") == 0) sent.push_back(line.substr(4));
+    return sent;
+}
+
+std::map<std::string, std::string> contentsOf(const std::string& dir) {
+    std::map<std::string, std::string> contents;
+    for (const std::string& file : treeOf(dir)) contents[file] = wxtest::readFile(dir + "/" + file);
+    return contents;
+}
+
+// A file larger than the free space fails the run at once, naming the file;
+// no partial file is left and the earlier copy stays. Once there is room, a
+// run fetches only what is missing.
+TEST_F(MirrorMode, AFullDiskLeavesNoPartialFile) {
+    wxtest::SampleSourceCopy source;
+    const std::string headers = kDebDir + "headers.gz";
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings check;
+        wxtest::SizedMount disk(scratch / "disk", 1024);
+        const std::string dir = disk.path() + "/mirror";
+        wxtest::SampleSourceServer server(source.path());
+        const MirrorRun first = runMirror(server.url(), dir, {{kNewer, kDebian}});
+        check.eq(0, first.run.status, runReport(first));
+        const auto before = contentsOf(dir);
+
+        wxtest::writeFile(source / headers, std::string(3 * 1024 * 1024, 'h'));
+        const MirrorRun full = runMirror(server.url(), dir, {{kNewer, kDebian}});
+        check.eq(1, full.run.status, runReport(full));
+        check.has(full.run.out, Messages::get("err_no_space2"), "output");
+        check.has(full.run.out, dir + "/" + headers, "output");
+        check.that(before == contentsOf(dir), "the earlier copy changed or a partial file is left");
+
+        if (!disk.isTmpfs()) return check.text + "(no tmpfs: the file system cannot grow)";
+        wxtest::runChecked({"mount", "-o", "remount,size=16m", disk.path()});
+        const size_t count = server.nginx().requests().size();
+        const MirrorRun grown = runMirror(server.url(), dir, {{kNewer, kDebian}});
+        check.eq(0, grown.run.status, runReport(grown));
+        check.eq(joined({headers}), joined(answeredWith200(server.nginx(), count)), "sent after growing");
+        check.that(wxtest::readFile(dir + "/" + headers) == wxtest::readFile(source / headers), "headers copied");
+        return check.text;
+    });
+    EXPECT_EQ("", result);
+}
+
+// The running program of this process, -1 when there is none.
+pid_t runningWendrix() {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec;
+        if (fs::read_symlink(entry.path() / "exe", ec).string() != wxtest::binaryPath()) continue;
+        std::istringstream stat(wxtest::readFile(entry.path() / "stat"));
+        std::string pid, comm, state;
+        pid_t parent = 0;
+        stat >> pid >> comm >> state >> parent;
+        if (parent == getpid()) return std::stoi(name);
+    }
+    return -1;
+}
+
+// An interrupt while a package is on its way ends the run as cancelled,
+// without a partial file; the next run takes the lock and completes.
+TEST_F(MirrorMode, AnInterruptLeavesNoPartialFile) {
+    wxtest::SampleSourceCopy source;
+    const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
+    wxtest::writeFile(source / package, std::string(256 * 1024, 'p'));
+    const std::string sum = wxtest::runChecked({"md5sum", source / package}).out.substr(0, 32);
+    replaceIn(source / ("talvo/18.0.2/" + kDebian), "md5=\"83b442b085167d1b5c083b683bbd2a11\"", "md5=\"" + sum + "\"");
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings check;
+        wxtest::NginxOptions slow;
+        slow.root = source.path();
+        slow.serverExtra = "location ~ \\.deb$ { limit_rate 4k; }";
+        wxtest::Nginx nginx(slow);
+        const std::string partial = target + "/" + package + ".tmp";
+        MirrorRun interrupted;
+        std::thread runner([&] { interrupted = runMirror(nginx.url() + "/", target, {{kNewer, kDebian}}); });
+        const bool started = wxtest::waitUntil([&] {
+            struct stat st;
+            return ::stat(partial.c_str(), &st) == 0 && st.st_size > 0;
+        });
+        const pid_t pid = runningWendrix();
+        if (pid > 0) ::kill(pid, SIGINT);
+        runner.join();
+        check.that(started && pid > 0, "the package was on its way");
+        check.eq(1, interrupted.run.status, runReport(interrupted));
+        check.has(interrupted.run.out, Messages::get("user_canceled"), "output");
+        check.that(!wxtest::exists(partial) && !wxtest::exists(target + "/" + package), "a partial package is left");
+
+        nginx.reconfigure(wxtest::NginxOptions{source.path(), "", "", "", true});
+        const MirrorRun next = runMirror(nginx.url() + "/", target, {{kNewer, kDebian}});
+        check.eq(0, next.run.status, runReport(next));
+        check.that(wxtest::exists(target + "/" + package) &&
+                       wxtest::readFile(target + "/" + package) == wxtest::readFile(source / package),
+                   "the package after the next run");
+        return check.text;
+    });
+    EXPECT_EQ("", result);
+}
+
 } // namespace
