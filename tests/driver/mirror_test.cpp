@@ -660,4 +660,57 @@ TEST_F(MirrorMode, AnInterruptLeavesNoPartialFile) {
     EXPECT_EQ("", result);
 }
 
+// A Debian build's mirror carries the release files of its APT repository,
+// so that apt accepts the signed repository from the copy.
+TEST_F(MirrorMode, AptAcceptsTheMirroredSignedRepository) {
+    wxtest::SampleSourceCopy source;
+    wxtest::TempDir keys;
+    const std::vector<std::string> gpgEnv = {"GNUPGHOME=" + keys.path()};
+    ::chmod(keys.path().c_str(), 0700);
+    const std::string dists = source / (kDebDir + "dists/bookworm/");
+    wxtest::runChecked({"gpg", "--batch", "--passphrase", "", "--quick-gen-key", "wx@example.test", "default", "default",
+                        "never"}, "", gpgEnv);
+    wxtest::runChecked({"gpg", "--batch", "-u", "wx@example.test", "--clearsign", "-o", dists + "InRelease",
+                        dists + "Release"}, "", gpgEnv);
+    wxtest::runChecked({"gpg", "--batch", "-u", "wx@example.test", "-abs", "-o", dists + "Release.gpg",
+                        dists + "Release"}, "", gpgEnv);
+    wxtest::runChecked({"gpg", "--batch", "--export", "-o", keys / "archive.gpg", "wx@example.test"}, "", gpgEnv);
+
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings check;
+        wxtest::SampleSourceServer server(source.path());
+        const MirrorRun run = runMirror(server.url(), target, {{kNewer, kDebian}});
+        check.eq(0, run.run.status, runReport(run));
+        for (const char* name : {"InRelease", "Release", "Release.gpg"}) {
+            const std::string copy = target + "/" + kDebDir + "dists/bookworm/" + name;
+            check.that(wxtest::exists(copy) && wxtest::readFile(copy) == wxtest::readFile(dists + name),
+                       std::string("copy of ") + name);
+        }
+        return check.text;
+    });
+    ASSERT_EQ("", result);
+
+    // apt with state of its own: the mirror as the only source.
+    wxtest::TempDir apt;
+    for (const char* dir : {"lists/partial", "cache/archives/partial", "sources.list.d", "prefs.d"})
+        fs::create_directories(apt / dir);
+    wxtest::writeFile(apt / "sources.list", "deb [signed-by=" + keys / "archive.gpg" + "] file:" + target + "/" +
+                                                 kDebDir + " bookworm main\n");
+    const std::vector<std::string> options = {
+        "-o", "Dir::Etc::sourcelist=" + apt / "sources.list", "-o", "Dir::Etc::sourceparts=" + apt / "sources.list.d",
+        "-o", "Dir::State::Lists=" + apt / "lists",          "-o", "Dir::Cache=" + apt / "cache",
+        "-o", "Dir::Etc::preferencesparts=" + apt / "prefs.d", "-o", "APT::Sandbox::User=root"};
+    std::vector<std::string> update = {"apt-get"};
+    update.insert(update.end(), options.begin(), options.end());
+    update.push_back("update");
+    const wxtest::RunResult updated = wxtest::run(update);
+    EXPECT_EQ(0, updated.status) << updated.out << updated.err;
+    EXPECT_FALSE(contains(updated.out + updated.err, "NO_PUBKEY")) << updated.out << updated.err;
+    std::vector<std::string> policy = {"apt-cache"};
+    policy.insert(policy.end(), options.begin(), options.end());
+    policy.insert(policy.end(), {"policy", "talvo-base"});
+    const wxtest::RunResult candidates = wxtest::run(policy);
+    EXPECT_TRUE(contains(candidates.out, "Candidate: 18.0.2-1")) << candidates.out << candidates.err;
+}
+
 } // namespace
