@@ -151,6 +151,10 @@ void replaceIn(const std::string& path, const std::string& from, const std::stri
 const std::string kDebDir = "talvo/18.0.2/dist-debian-12-x86_64/";
 const std::string kRpmDir = "talvo/18.0.2/dist-centos-7-x86_64/";
 
+std::string md5Of(const std::string& text) {
+    return wxtest::runChecked({"md5sum"}, text).out.substr(0, 32);
+}
+
 // The mirror of the newer release's Debian and RPM builds.
 std::vector<std::string> expectedNewerTree() {
     std::vector<std::string> tree(std::begin(kCatalogue), std::end(kCatalogue));
@@ -513,6 +517,26 @@ TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
          },
          {{kNewer, kDebian}}, 0, {index, kDebDir + "talvo-base_18.0.2-1_amd64.deb"}, {panel},
          "Updating the mirror for " + debian},
+        {"included description",
+         [&](const wxtest::SampleSourceCopy& source) {
+             replaceIn(source / debian, "<installation_types>", "<include config=\"more/extra.xml\"/>\n  <installation_types>");
+             fs::create_directories(source / "talvo/18.0.2/more/extra-pool");
+             wxtest::writeFile(source / "talvo/18.0.2/more/extra-pool/talvo-extra_18.0.2-1_all.deb", "extra");
+             wxtest::writeFile(
+                 source / "talvo/18.0.2/more/extra.xml",
+                 "<build os_name=\"Linux\" os_vendor=\"Debian\" os_version=\"12\" os_arch=\"x86_64\" "
+                 "environment=\"\" build_dir=\"extra-pool\">\n"
+                 "<product id=\"talvo\"><release id=\"TALVO_18_0_2\" name=\"Talvo 18.0.2\" version=\"18.0.2\" "
+                 "upgrade_allowed_from=\"17.8.0\"/></product>\n"
+                 "<component name=\"extra-keys\" description=\"Extra keys\"><keypackages>"
+                 "<keypackage name=\"talvo-extra\"/></keypackages></component>\n"
+                 "<component name=\"extra\" description=\"Extra\"><keypackages><keypackage name=\"talvo-extra\"/>"
+                 "</keypackages><package name=\"talvo-extra\" file=\"talvo-extra_18.0.2-1_all.deb\" version=\"18.0.2\" "
+                 "release=\"1\" arch=\"all\" md5=\"" + md5Of("extra") + "\" buildtime=\"1\" size=\"5\"/></component>\n</build>\n");
+         },
+         {{kNewer, kDebian}}, 0,
+         {"talvo/18.0.2/more/extra.xml", "talvo/18.0.2/more/extra-pool/talvo-extra_18.0.2-1_all.deb", panel, index}, {},
+         "Updating the mirror for more/extra.xml"},
         {"patch list with a file",
          [&](const wxtest::SampleSourceCopy& source) {
              withPatchList(source, "<patches><product id=\"talvo\"><patch id=\"1\"><package>"
