@@ -47,9 +47,12 @@ std::string printable(const std::string& value) {
     return shown;
 }
 
+// "http://h/x", "file:/x": a scheme and a colon before the first '/', the
+// colon followed by '/'. A colon elsewhere (an epoch in a package file name)
+// is no scheme.
 bool hasScheme(const std::string& value) {
     const size_t colon = value.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= value.size() || value[colon + 1] != '/') return false;
     if (!std::isalpha(static_cast<unsigned char>(value[0]))) return false;
     for (size_t i = 0; i < colon; ++i) {
         const unsigned char c = static_cast<unsigned char>(value[i]);
@@ -367,6 +370,10 @@ void BuildMirror::mirrorAptIndex() {
         } catch (const http_error& failure) {
             if (failure.code != 404) throw;
             LogRecord(1, LOG_LINE) << "The APT repository has no " << dists << name;
+            // A copy from an earlier run would no longer match the index.
+            const std::string stale = target.targetDir + foldedRelativePath(target.subdirsOffset + dists + name);
+            if (fileops::is_file(stale) && ::unlink(stale.c_str()) == 0)
+                LogRecord(1, LOG_LINE) << "Removed the outdated copy " << stale;
         }
     }
 }

@@ -735,6 +735,17 @@ TEST_F(MirrorMode, AptAcceptsTheMirroredSignedRepository) {
     policy.insert(policy.end(), {"policy", "talvo-base"});
     const wxtest::RunResult candidates = wxtest::run(policy);
     EXPECT_TRUE(contains(candidates.out, "Candidate: 18.0.2-1")) << candidates.out << candidates.err;
+
+    // The source drops its signature: the copies of the signature go too,
+    // rather than vouch for a release file they no longer match.
+    fs::remove(dists + "InRelease");
+    fs::remove(dists + "Release.gpg");
+    const std::string again = wxtest::inPrivateHost({}, [&] {
+        wxtest::SampleSourceServer server(source.path());
+        const MirrorRun run = runMirror(server.url(), target, {{kNewer, kDebian}});
+        return std::to_string(run.run.status) + " " + joined(treeOf(target + "/" + kDebDir + "dists/bookworm"));
+    });
+    EXPECT_EQ("0 Release\nmain/binary-amd64/Packages.gz\n", again);
 }
 
 } // namespace
