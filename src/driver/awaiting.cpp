@@ -12,12 +12,12 @@ void appendToErrorReport(const std::string&) {}
 
 void sendErrorReport(const std::string&) {}
 
+void setErrorReportSource(const std::string&) {}
+
 void textWizard() { throw internalError("main", __LINE__); }
 
 void commandLine() { throw internalError("main", __LINE__); }
 
 void webInterface() { throw internalError("main", __LINE__); }
-
-void localMirror() { throw internalError("main", __LINE__); }
 
 } // namespace awaiting

@@ -24,11 +24,14 @@ void appendToErrorReport(const std::string& text);
 // Does nothing for now.
 void sendErrorReport(const std::string& messages);
 
+// ReportError::set_source_url: the installation source that the error report
+// names. Does nothing for now.
+void setErrorReportSource(const std::string& url);
+
 // The drivers. Until each exists, dispatching to it is an internal error:
 // the run must not look like a success.
 void textWizard();        // driver::work_interactive
 void commandLine();       // runCommandLineMode
 void webInterface();      // driver::web_ui
-void localMirror();       // runMirrorMode
 
 } // namespace awaiting

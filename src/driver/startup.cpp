@@ -30,6 +30,7 @@
 #include "driver/awaiting.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
+#include "driver/mirror_mode.h"
 #include "messages/messages.h"
 #include "sources/transfer/downloader.h"
 #include "reports/reporter.h"
@@ -217,7 +218,7 @@ void dispatch(const Options& options) {
     case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
     case MODE_LOCAL_MIRROR:
         LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
-        awaiting::localMirror();
+        runMirrorMode();
         return;
     default: throw error(3, 1, 1, 3) << Messages::get("err_undef_wmode");
     }

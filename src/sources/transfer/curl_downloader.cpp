@@ -139,6 +139,13 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
         handle.set(CURLOPT_PASSWORD, password.c_str());
         handle.set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
     }
+    if (conditional) {
+        handle.set(CURLOPT_FILETIME, 1L);
+        if (ifModifiedSince > 0) {
+            handle.set(CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+            handle.set(CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(ifModifiedSince));
+        }
+    }
     const Proxy current = proxy();
     if (!current.host.empty()) {
         handle.set(CURLOPT_PROXY, current.host.c_str());
@@ -148,6 +155,17 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
             handle.set(CURLOPT_PROXYPASSWORD, current.password.c_str());
         }
     }
+}
+
+void CurlDownloader::readRemoteTime() {
+    long unmet = 0;
+    if (curl_easy_getinfo(handle.get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0) {
+        notModified = true;
+        LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << url;
+    }
+    curl_off_t time = -1;
+    if (curl_easy_getinfo(handle.get(), CURLINFO_FILETIME_T, &time) == CURLE_OK && time >= 0)
+        remoteTime = static_cast<std::time_t>(time);
 }
 
 void CurlDownloader::waitBeforeRetry(const std::string& reason) {
@@ -212,6 +230,7 @@ void CurlDownloader::download() {
         if (result == CURLE_OK) {
             state = FINISHED;
             file.close();
+            if (conditional) readRemoteTime();
             return;
         }
         state = FAILED;

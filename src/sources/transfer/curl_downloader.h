@@ -25,6 +25,8 @@ private:
     struct Response;
     void setOptions(const std::string& fullUrl, FILE* file, Response& response);
     void updateBytes(std::int64_t received, std::int64_t expected);
+    // notModified and remoteTime of a finished conditional request.
+    void readRemoteTime();
     void waitBeforeRetry(const std::string& reason);
     [[noreturn]] void giveUp(const std::string& fullUrl, bool http, const std::string& reason);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,16 @@ public:
     std::vector<std::string> baseUrls;   // only the first is used
     std::string user;
     std::string password;
+    // A conditional request: the body only when the file changed after this
+    // time (If-Modified-Since); 0 asks unconditionally. Either way the
+    // server's Last-Modified is read into remoteTime.
+    std::time_t ifModifiedSince = 0;
+    bool conditional = false;
+    // After download(): the server answered that the file did not change
+    // (the destination then holds nothing of it).
+    bool notModified = false;
+    // After download() of a conditional request: the server's Last-Modified, -1 when it sent none.
+    std::time_t remoteTime = -1;
     // value: failed attempts; maximum: the retry count (0: no limit); text:
     // the countdown while waiting, the transfer's error text when giving up.
     ProgressValuePtr retryProgress;

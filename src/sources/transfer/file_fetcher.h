@@ -37,6 +37,18 @@ public:
 
     bool isLocal() const;
 
+    // Mirror copies (network sources only): a file fetched without an MD5 sum
+    // is asked for with If-Modified-Since the time of the present copy, and a
+    // written copy takes the server's Last-Modified as its time, so an
+    // unchanged file is neither sent nor rewritten; a local path whose
+    // deepest existing directory lies (through links) outside the target
+    // directory is refused; a failed download leaves no ".tmp" behind.
+    // Copies of the fetcher keep the setting.
+    void setMirrorCopies(bool on) { mirrorCopies = on; }
+    // Whether the last getFile left the local copy as it was (present with
+    // its sum, or not modified on the server).
+    bool lastKept() const { return kept; }
+
     std::vector<std::string> baseUrls;
     std::string mainSourceUrl;
     std::string targetDir;
@@ -45,9 +57,19 @@ public:
     std::string password;
 
 private:
+    std::string download(const std::string& urlPart, const std::string& resultPath, const std::string& md5);
+
     std::shared_ptr<DownloadProgressRenderer> renderer;
+    bool mirrorCopies = false;
+    bool kept = false;
+    long long remoteTime = -1;   // of the last download, -1 when unknown
 };
 
 // The relative path with "." and ".." folded away, or the empty text when it
 // climbs out of the directory it is relative to (or names that directory).
 std::string foldedRelativePath(const std::string& path);
+
+// Raises `error` (1, 1, 1, 2) naming `path` when the real path of its deepest
+// existing directory does not lie inside the real path of `root` (which is
+// created when missing).
+void checkInsideDirectory(const std::string& root, const std::string& path);

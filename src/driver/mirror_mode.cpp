@@ -1,0 +1,26 @@
+#include "driver/mirror_mode.h"
+
+#include "catalogue/build_manager.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "driver/awaiting.h"
+#include "messages/messages.h"
+#include "sources/mirror.h"
+#include "sources/transfer/file_fetcher.h"
+#include "sources/transfer/source_url.h"
+
+void runMirrorMode() {
+    const Options& options = Options::instance();
+    awaiting::setErrorReportSource(options.source.url);
+    // Only a network location can be mirrored: a local path (also one given
+    // as file:// or relative to the current directory) is refused before
+    // anything is fetched.
+    if (options.source.url.find("://") == std::string::npos)
+        throw error(2, 1, 1, 2) << Messages::get("err_mirr_src");
+    FileFetcher fetcher(options.source, options.targetDir);
+    fetcher.setMirrorCopies(true);
+    BuildManager catalogue(fetcher, urlBaseName(options.source.url));
+    Mirror mirror(fetcher, options.mirrorTargets);
+    catalogue.visit(mirror);
+    mirror.mirrorCollected();
+}
