@@ -1,4 +1,5 @@
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -219,6 +220,108 @@ TEST_F(ReleaseState, UncheckedAndUncalculatedStatesRaise) {
     release->setUpdateMode(3);
     EXPECT_EQ("3,1,1,3|release Product 10: update mode have invalid value: 3\n",
               wxtest::failureOf([&] { release->getActionName(); }));
+}
+
+TEST_F(ReleaseState, DisplayFollowsTheHidePolicyAndTheTierFilter) {
+    enum Filter { ON, OFF_NO_TIERS, OFF_LIST_ALL };
+    struct Case {
+        const char* what;
+        int mask;
+        bool tagged;
+        bool current;
+        int interfaceKind;
+        Filter filter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"web+filtered, web, filter on", 0x102, true, false, 2, ON, false},
+        {"web+filtered, web, no tiers", 0x102, true, false, 2, OFF_NO_TIERS, true},
+        {"web+filtered, web, list-all", 0x102, true, false, 2, OFF_LIST_ALL, true},
+        {"web+filtered, text wizard", 0x102, true, false, 1, ON, true},
+        {"web+nonfiltered, web, list-all", 0x202, true, false, 2, OFF_LIST_ALL, false},
+        {"web+nonfiltered, web, filter on", 0x202, true, false, 2, ON, true},
+        {"none", 0, false, false, 7, ON, true},
+        {"inanycase+query, listing, filter on", 0x704, true, false, 4, ON, false},
+        {"inanycase+query, listing, list-all", 0x704, true, false, 4, OFF_LIST_ALL, false},
+        {"autoassigned+all, tagged", 0x40f, true, false, 1, ON, true},
+        {"autoassigned+all, untagged", 0x40f, false, false, 1, ON, false},
+        {"current under inanycase+all", 0x70f, true, true, 2, ON, true},
+        {"interface bits alone", 0x4, true, false, 4, ON, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options::resetForTests();
+        Options& options = Options::instance();
+        if (c.filter == OFF_NO_TIERS) options.setTierList({});
+        if (c.filter == OFF_LIST_ALL) options.action = ACTION_LIST_ALL_RELEASES;
+        auto release = makeRelease("10");
+        release->hide_tags_mask = c.mask;
+        if (c.tagged) release->tags.add("beta");
+        release->setInstallationState(2);
+        release->setInstalledVersion(c.current ? "10" : "");
+        EXPECT_EQ(c.shown, release->isShown(c.interfaceKind));
+    }
+}
+
+TEST_F(ReleaseState, TextsAndBuilds) {
+    auto release = makeRelease("10");
+    release->details_url = "https://docs.example/[LOCALE]/notes/[OTHER]/";
+    const std::string before = Messages::getLocale();
+    Messages::setLocale("pt_BR.UTF-8");
+    EXPECT_EQ("https://docs.example/pt-BR/notes/[OTHER]/", release->getDetailsUrl());
+    Messages::setLocale(before);
+
+    release->setInstallationState(1);
+    EXPECT_EQ("stable", release->getTiersText());
+    release->tags.add("beta,release");
+    EXPECT_EQ("beta,release", release->getTiersText());
+    release->label = "release";
+    EXPECT_EQ("release", release->getTiersText());
+
+    const Opsys running;
+    EXPECT_TRUE(release->hasInstallableBuild(running));
+    auto deprecated = makeRelease("11");
+    deprecated->builds = BuildList();
+    deprecated->addBuild(std::make_shared<Build>(nullptr, running.getName(), running.getVendor(), running.getVersion(),
+                                                 running.getArch(), "", "", "d.xml", "true"));
+    EXPECT_FALSE(deprecated->hasInstallableBuild(running));
+    EXPECT_FALSE(makeRelease("12", "1.0", false)->hasInstallableBuild(running));
+
+    // Each product lists its own incompatibilities.
+    auto other = std::make_shared<Release>(std::make_shared<Product>("q", "Q", false), "Q1", "Q 1", "", "1", "0");
+    release->product->incompatible_products = {"Q", "q"};
+    EXPECT_TRUE(release->isIncompatibleWith(*other));
+    EXPECT_FALSE(other->isIncompatibleWith(*release));
+}
+
+// Answers from a table, recording the names asked.
+class TableAnswers : public Product::GetSystemPackage {
+public:
+    explicit TableAnswers(std::map<std::string, std::string> table) : table(std::move(table)) {}
+    std::string operator()(const std::string& name) override {
+        asked.push_back(name);
+        auto it = table.find(name);
+        return it == table.end() ? std::string() : it->second;
+    }
+    std::map<std::string, std::string> table;
+    std::vector<std::string> asked;
+};
+
+TEST_F(ReleaseState, DetectInstalledVersionTakesTheFirstAnswer) {
+    Product product("p", "P", false);
+    product._keypackages = {{"a", "b"}, {"c"}};
+    TableAnswers answers({{"b", "2.0"}, {"c", "3.0"}});
+    EXPECT_EQ("2.0", product.detectInstalledVersion(answers));
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), answers.asked);
+    TableAnswers none({});
+    EXPECT_EQ("", product.detectInstalledVersion(none));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), none.asked);
+
+    // The system's own database, past the repository's lists.
+    Installed installed(PackageList{{"p-alt", "1:4.2-7"}});
+    product._keypackages = {{"p-core"}, {"p-alt"}};
+    Product::GetPkgVerDirectlyFromSystem direct(installed.get());
+    EXPECT_EQ("1:4.2", product.detectInstalledVersion(direct));
 }
 
 } // namespace
