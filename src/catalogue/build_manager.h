@@ -90,8 +90,6 @@ public:
     // Without a current release: selects the latest release of the default product.
     void selectDefaultProductRelease();
 
-    static const char* const defaultProductId;
-
     std::vector<ProductEntry> parseVendors(const tinybind::Element& root, std::vector<ProductEntry>& addons);
     void parseProductFile(const ProductEntry& entry, const std::string& path);
     int parseReleases(const tinybind::Element& root, const std::shared_ptr<Product>& product, const std::string& baseDir);

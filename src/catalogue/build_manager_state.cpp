@@ -7,13 +7,12 @@
 #include <set>
 
 #include "catalogue/build_manager.h"
+#include "config/options.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/opsys.h"
 #include "messages/messages.h"
-
-const char* const BuildManager::defaultProductId = "talvo";
 
 namespace {
 
@@ -208,7 +207,7 @@ void BuildManager::checkOsSupport(const std::vector<std::string>& tiers) {
     if (Opsys("Windows-server", "Microsoft", "5.2", "", "").matches(running, true))
         os_support_notes.push_back(Messages::get("os_win2003_not_supported"));
     if (Opsys("Windows-server", "Microsoft", "6.0", "", "").matches(running, true)) {
-        os_support_notes.push_back(Messages::get(containsText(seenProducts, defaultProductId)
+        os_support_notes.push_back(Messages::get(containsText(seenProducts, kDefaultProductId)
                                                      ? "os_win2008_not_supported_product_installed"
                                                      : "os_win2008_not_supported_product_not_installed"));
     }
@@ -286,7 +285,7 @@ void BuildManager::checkProductAndReleaseIds(const std::string& productId, const
     }
     if (productFound && releaseFound) return;
     const std::string productText =
-        productId.empty() ? (boost::format("<default=%s>") % defaultProductId).str() : productId;
+        productId.empty() ? (boost::format("<default=%s>") % kDefaultProductId).str() : productId;
     error e(2, 1, 1, 2);
     if (!productFound)
         e << messageFormat("err_no_product_id") % productText;
@@ -307,12 +306,12 @@ void BuildManager::selectDefaultProductRelease() {
         LogRecord(3, LOG_LINE) << prefix << ": nothing to do, there are current releases";
         return;
     }
-    const std::string latest = getLatestReleaseId(defaultProductId);
+    const std::string latest = getLatestReleaseId(kDefaultProductId);
     if (latest.empty()) {
         LogRecord(3, LOG_LINE) << prefix << ": nothing to do, cannot select latest release id for "
-                               << defaultProductId;
+                               << kDefaultProductId;
         return;
     }
-    checkProductAndReleaseIds(defaultProductId, latest);
-    LogRecord(3, LOG_LINE) << prefix << ": done, selected " << defaultProductId << "/" << latest;
+    checkProductAndReleaseIds(kDefaultProductId, latest);
+    LogRecord(3, LOG_LINE) << prefix << ": done, selected " << kDefaultProductId << "/" << latest;
 }
