@@ -93,10 +93,10 @@ TEST_F(Listing, XmlProductsAndFailures) {
     const wxtest::RunResult xml =
         wxtest::runWendrix({"list", "--xml", "--source", wxtest::sampleSourceDirectory() + "/"});
     EXPECT_EQ(0, xml.status) << xml.err;
-    EXPECT_NE(std::string::npos,
-              xml.out.find("<wendrix status=\"ok\"><products><product id=\"talvo\" description=\"Talvo\" />"
-                           "<product id=\"ovq\" description=\"OVQ\" /></products></wendrix>\n"))
-        << xml.out;
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><wendrix status=\"ok\"><products>"
+              "<product id=\"talvo\" description=\"Talvo\" /><product id=\"ovq\" description=\"OVQ\" /></products>"
+              "</wendrix>\n",
+              xml.out);
 
     const wxtest::RunResult unknown =
         wxtest::runWendrix({"list", "nosuch", "--source", wxtest::sampleSourceDirectory() + "/"});
