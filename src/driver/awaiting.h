@@ -24,14 +24,25 @@ void appendToErrorReport(const std::string& text);
 // Does nothing for now.
 void sendErrorReport(const std::string& messages);
 
-// ReportError::set_source_url: the installation source that the error report
-// names. Does nothing for now.
-void setErrorReportSource(const std::string& url);
-
 // The drivers. Until each exists, dispatching to it is an internal error:
 // the run must not look like a success.
 void textWizard();        // driver::work_interactive
-void commandLine();       // runCommandLineMode
 void webInterface();      // driver::web_ui
+
+// The command-line driver's calls of services still to come.
+// The feedback actions (setFeedbackEnabled, writeFeedbackProduct,
+// writeFeedbackGroupId, each ending with exitWithSuccess): an internal error
+// for those actions for now, nothing for the others.
+void feedbackActions(int action);
+// allowFeedbackWhenUndecided. Does nothing for now.
+void allowFeedbackWhenUndecided();
+// ReportError::set_source_url. Does nothing for now.
+void setSourceUrl(const std::string& source);
+// SelfUpgrade::download, then SelfUpgrade::restart with the saved command
+// line. Does nothing for now: the caller lets the need travel on.
+void selfUpgradeAndRestart(const std::string& source);
+// The command-line driver after the catalogue filters (release selection,
+// compatibility, loading the builds, installing): an internal error for now.
+void commandLineAfterCatalogue();
 
 } // namespace awaiting

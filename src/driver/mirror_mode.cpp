@@ -11,7 +11,7 @@
 
 void runMirrorMode() {
     const Options& options = Options::instance();
-    awaiting::setErrorReportSource(options.source.url);
+    awaiting::setSourceUrl(options.source.url);
     // Only a network location can be mirrored: a local path (also one given
     // as file:// or relative to the current directory) is refused before
     // anything is fetched.
