@@ -84,7 +84,7 @@ std::string records(const std::vector<std::string>& packages) {
         const size_t dash = nameVersion.rfind('-');
         const std::string name = nameVersion.substr(0, dash);
         const std::string version = nameVersion.substr(dash + 1);
-        text += "F:" + name + "-" + version + "-1.x86_64.rpm\nN:" + name + "\nV:" + version + "\nL:1\nA:x86_64\n";
+        text += "F:" + name + "-" + version + "-1.x86_64.rpm\nN:" + name + "\nV:" + version + "\nA:x86_64\n";
         if (at != std::string::npos) text += "B:" + word.substr(at + 1) + "\n";
         text += "X:\n";
     }
