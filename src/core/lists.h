@@ -32,6 +32,7 @@ public:
     // are one separator and empty pieces add nothing, so "" adds no tag.
     void add(const std::string& text);
     bool contains(const std::string& tag) const;
+    bool empty() const { return tags.empty(); }
     // The members joined with ","; "stable" for an empty set.
     std::string join() const;
 
