@@ -260,6 +260,6 @@ void WxComponent::checkInstalled(Repository* repository, SystemSpecificConfigura
     LogRecord(1, LOG_LINE) << "Component " << getFullName() << ": mode " << getInstallModeName() << ", "
                            << " installed_buildtime=" << installedBuildTime << ", "
                            << " available_buildtime=" << availableBuildTime;
-//TEMPSTATE     if (mode == MODE_UPGRADE) release->markComponentUpdateAvailable();
-//TEMPSTATE     if (mode == MODE_INSTALL && release) release->addNotInstalledComponent(name);
+    if (mode == MODE_UPGRADE) release->markComponentUpdateAvailable();
+    if (mode == MODE_INSTALL && release) release->addNotInstalledComponent(name);
 }

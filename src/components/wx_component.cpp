@@ -123,7 +123,7 @@ void WxComponent::markDirectlySelected() {
 void WxComponent::setMicroUpdateAvailable() {
     LogRecord(3, LOG_LINE) << "DEBUG: WxComponent::setMicroUpdateAvailable: " << name << " have microupdate";
     microUpdateAvailable = true;
-//TEMPSTATE     if (const std::shared_ptr<Release> release = getRelease()) release->markMicroUpdateAvailable();
+    if (const std::shared_ptr<Release> release = getRelease()) release->markMicroUpdateAvailable();
 }
 
 const std::string& WxComponent::getInstalledVersion() const {

@@ -14,6 +14,10 @@ namespace comptest {
 std::shared_ptr<Build> makeBuild(const std::string& productId, const std::string& osVendor) {
     auto product = std::make_shared<Product>(productId, productId, false);
     auto release = std::make_shared<Release>(product, productId + "-1", "", "", "1.0", "1.0");
+    // Installed at this very version: the release takes the components' news.
+    release->setInstalledVersion("1.0");
+    release->setInstallationState(Release::STATE_ACTUAL);
+    release->setUpdateMode(Release::MODE_UP2DATE);
     return std::make_shared<Build>(release, "Linux", osVendor, "12", "x86_64", "", "", "", "");
 }
 

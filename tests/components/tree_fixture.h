@@ -14,7 +14,8 @@
 
 namespace comptest {
 
-// A build of a fresh release "<product>-1" of a fresh product.
+// A build of a fresh release "<product>-1" (version 1.0, installed and up to
+// date) of a fresh product.
 std::shared_ptr<Build> makeBuild(const std::string& productId, const std::string& osVendor = "Debian");
 
 // The components and radio groups of a build description, made as the build

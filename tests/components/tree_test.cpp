@@ -105,6 +105,7 @@ TEST(WxComponentTest, MicroUpdateTurnsUpToDateIntoUpgrade) {
     auto c = made(makeBuild("talvo"), "web", kUp2date);
     c->setMicroUpdateAvailable();
     EXPECT_TRUE(log.contains("DEBUG: WxComponent::setMicroUpdateAvailable: web have microupdate"));
+    EXPECT_TRUE(c->getRelease()->micro_update_available);
     EXPECT_EQ(c->getInstallMode(), kUpgrade);
     EXPECT_EQ(c->getInstallModeName(), "upgrade");
     EXPECT_EQ(c->getStatusChar(), ' ');
