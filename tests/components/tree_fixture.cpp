@@ -83,13 +83,20 @@ std::string component(const std::string& name, const std::string& extra) {
 std::string records(const std::vector<std::string>& packages) {
     std::string text;
     for (const std::string& word : packages) {
-        const size_t at = word.find('@');
-        const std::string nameVersion = word.substr(0, at);
+        std::vector<std::string> provides;
+        std::string head = word;
+        for (size_t plus = head.rfind('+'); plus != std::string::npos; plus = head.rfind('+')) {
+            provides.insert(provides.begin(), head.substr(plus + 1));
+            head.erase(plus);
+        }
+        const size_t at = head.find('@');
+        const std::string nameVersion = head.substr(0, at);
         const size_t dash = nameVersion.rfind('-');
         const std::string name = nameVersion.substr(0, dash);
         const std::string version = nameVersion.substr(dash + 1);
         text += "F:" + name + "-" + version + "-1.x86_64.rpm\nN:" + name + "\nV:" + version + "\nA:x86_64\n";
-        if (at != std::string::npos) text += "B:" + word.substr(at + 1) + "\n";
+        if (at != std::string::npos) text += "B:" + head.substr(at + 1) + "\n";
+        for (const std::string& provide : provides) text += "P:" + provide + "\n";
         text += "X:\n";
     }
     return text;

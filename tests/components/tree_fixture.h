@@ -50,7 +50,7 @@ std::string description(const std::string& body, const std::string& productId = 
 // A component element with key packages and optional extra children.
 std::string component(const std::string& name, const std::string& extra = "");
 
-// Package-cache records: "name-version" words, each "name-version[@buildtime]".
+// Package-cache records, one per word "name-version[@buildtime][+provide...]".
 std::string records(const std::vector<std::string>& packages);
 void addRecords(Repository& repository, const std::vector<std::string>& packages, char type,
                 const Source* source = nullptr);
