@@ -21,6 +21,10 @@ Component::Component(const char* descriptionLine) {
     if (description.empty()) description = name + "(no description available";
 }
 
+Component::Component(const std::string& name_, const std::string& description_, const std::string& environment_,
+                     const std::vector<ComponentPackageSet>& keypackages_)
+    : name(name_), description(description_), environment(environment_), keypackages(keypackages_) {}
+
 const Package* Component::firstPackage() const {
     if (packages.empty()) throw error(1, 1, 1, 3) << (messageFormat("err_empty_comp") % name);
     return packages.front();

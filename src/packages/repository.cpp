@@ -443,16 +443,26 @@ Package* Repository::findNewer(const Package* package) {
                       [package](const Package* candidate) { return candidate->getVersion() > package->getVersion(); });
 }
 
-Package* Repository::findNewestProvider(const std::string& capability) {
+template <class Accept>
+Package* Repository::findNewestProviding(const std::string& capability, Accept accept) {
     if (capability.empty()) return nullptr;
     const DependencyPtr wanted(new DependencyLogical(capability, nullptr));
     Package* best = nullptr;
     for (const DependencyPtr& provide : findProvides(wanted)) {
         if (provide->getName() != capability) continue;
         Package* owner = const_cast<Package*>(provide->getOwner());
+        if (!accept(owner)) continue;
         if (best == nullptr || owner->getVersion() > best->getVersion()) best = owner;
     }
     return best;
+}
+
+Package* Repository::findNewestProvider(const std::string& capability) {
+    return findNewestProviding(capability, [](const Package*) { return true; });
+}
+
+Package* Repository::findNewestInstalledProvider(const std::string& capability) {
+    return findNewestProviding(capability, [](const Package* owner) { return owner->getType() == 's'; });
 }
 
 // --- Provides --------------------------------------------------------------------------

@@ -120,6 +120,8 @@ public:
     Package* findExact(const char* name, const Version& version, const char* arch);
     // The newest owner of a provide whose name is exactly the text, or null.
     Package* findNewestProvider(const std::string& capability);
+    // The same among the installed packages (type 's') only.
+    Package* findNewestInstalledProvider(const std::string& capability);
     // The newest package of the same name newer than the given one, or null.
     Package* findNewer(const Package* package);
 
@@ -175,6 +177,8 @@ private:
     void addFileConflictsOf(Package* package, repository_detail::RelationIndex& index);
     template <class Accept>
     Package* findNewest(const char* name, Accept accept);
+    template <class Accept>
+    Package* findNewestProviding(const std::string& capability, Accept accept);
     RelationRange forward(const std::shared_ptr<repository_detail::RelationIndex>& index, const Package* package) const;
     RelationRange backward(const std::shared_ptr<repository_detail::RelationIndex>& index, const Package* package) const;
     template <class Input>

@@ -337,6 +337,24 @@ TEST_F(RepositoryTest, NewestProvider) {
     EXPECT_EQ(repository.findNewestProvider("missing"), nullptr);
 }
 
+// The installed-provider lookup never answers with an offered package, even
+// a newer one, and matches the whole text as the general lookup does.
+TEST_F(RepositoryTest, NewestInstalledProvider) {
+    Package* older = add("one", "1.0", 's');
+    older->addProvide(std::string_view("cap = 1"));
+    Package* installed = add("two", "2.0", 's');
+    installed->addProvide(std::string_view("cap"));
+    Package* offered = add("three", "3.0", 'u');
+    offered->addProvide(std::string_view("cap"));
+    add("four", "1.0", 'u')->addProvide(std::string_view("offered-only"));
+
+    EXPECT_EQ(repository.findNewestProvider("cap"), offered);
+    EXPECT_EQ(repository.findNewestInstalledProvider("cap"), installed);
+    EXPECT_EQ(repository.findNewestInstalledProvider("offered-only"), nullptr);
+    EXPECT_EQ(repository.findNewestInstalledProvider("cap >= 1"), nullptr);
+    EXPECT_EQ(repository.findNewestInstalledProvider(""), nullptr);
+}
+
 TEST_F(RepositoryTest, RequirerDummy) {
     add("foo", "1.0-2");
     add("foo", "1.5-1");

@@ -26,8 +26,8 @@ protected:
         mailer = settingstest::installing("mail", "mailer");
         panelFile = dir / "panel.params";
         mailerFile = dir / "mailer.params";
-        panel->setParametersFile(panelFile);
-        mailer->setParametersFile(mailerFile);
+        settingstest::setParametersFile(*panel, panelFile);
+        settingstest::setParametersFile(*mailer, mailerFile);
     }
 
     std::unique_ptr<WxComponent> panel;
@@ -104,7 +104,7 @@ TEST_F(Export, SkipRuleLeavesOutSettingsOfComponentsNotInstalledNow) {
 }
 
 TEST_F(Export, ProductWithoutParametersFileExportsNothing) {
-    panel->setParametersFile("");
+    settingstest::setParametersFile(*panel, "");
     ParamManager m;
     create(m, *panel, R"(<setting id="a" type="string"/>)");
     ASSERT_TRUE(byId(m, "a")->setValue("1"));
@@ -130,7 +130,7 @@ TEST_F(Export, ExistingFileIsReplacedAndMadePrivate) {
 class RefusedPaths : public Export {
 protected:
     std::string exportTo(const std::string& path) {
-        panel->setParametersFile(path);
+        settingstest::setParametersFile(*panel, path);
         wxtest::StderrCapture console;
         {
             ParamManager m;

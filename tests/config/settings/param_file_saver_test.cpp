@@ -310,7 +310,7 @@ TEST_F(Saving, NothingToSaveLeavesTheFileAlone) {
 TEST_F(Saving, SecureValuesAreExportedButNeverSaved) {
     WxComponent& panel = makeComponent("base", "panel");
     const std::string parameters = dir / "panel.params";
-    panel.setParametersFile(parameters);
+    settingstest::setParametersFile(panel, parameters);
     {
         ParamManager m;
         create(m, panel, R"(<setting id="admin" type="string"/><setting id="pw" type="password" behaviour="secure"/>)");
@@ -408,7 +408,7 @@ TEST_F(Saving, DirectoryThatCannotBeCreatedRaisesButNeverFromTheDestructor) {
     const std::string expected = settingstest::formatted("err_mkdir", {directory, strerror(EEXIST)});
     WxComponent& panel = makeComponent("base", "panel");
     const std::string parameters = dir / "panel.params";
-    panel.setParametersFile(parameters);
+    settingstest::setParametersFile(panel, parameters);
 
     auto m = std::make_unique<ParamManager>();
     create(*m, panel, R"(<setting id="s" type="string"/>)");

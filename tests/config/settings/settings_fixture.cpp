@@ -5,6 +5,9 @@
 
 #include <boost/filesystem.hpp>
 
+#include "catalogue/build.h"
+#include "catalogue/product.h"
+#include "catalogue/release.h"
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/message_format.h"
@@ -13,11 +16,16 @@
 namespace settingstest {
 
 std::unique_ptr<WxComponent> installing(const std::string& name, const std::string& productId) {
-    auto component = std::make_unique<WxComponent>(name, productId);
+    auto product = std::make_shared<Product>(productId, productId, false);
+    auto release = std::make_shared<Release>(product, productId + "-release", "", "", "1.0", "1.0");
+    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    auto component = std::make_unique<WxComponent>(build, name);
     component->setInstallMode(1);
     component->setRequest(REQ_INSTALL);
     return component;
 }
+
+void setParametersFile(WxComponent& component, const std::string& path) { component.build->parameters_file = path; }
 
 namespace {
 

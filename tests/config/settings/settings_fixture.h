@@ -13,8 +13,12 @@
 
 namespace settingstest {
 
-// A component that is being installed (install mode 1, request install).
+// A component that is being installed (install mode 1, request install), of
+// a build of its own in a release of the product.
 std::unique_ptr<WxComponent> installing(const std::string& name, const std::string& productId);
+
+// Sets the parameters file that the component's build names.
+void setParametersFile(WxComponent& component, const std::string& path);
 
 // Every test here starts in the C locale with a fresh catalogue, a log file
 // that takes every level (log() gives it without time stamps) and no saved

@@ -1,0 +1,110 @@
+#include "components/components_changeset.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "components/wx_component.h"
+
+const ComponentsChangeset& ComponentsChangeset::orDefault(const ComponentsChangeset* changes) {
+    if (changes != nullptr) return *changes;
+    static const ComponentsChangeset empty;
+    return empty;
+}
+
+RequestMode ComponentsChangeset::getRequest(const WxComponent* component) const {
+    const auto it = requests.find(component);
+    return it == requests.end() ? REQ_UNSPECIFIED : it->second;
+}
+
+// Each prediction asks the mode first, so an unchecked component raises
+// whatever the entry says.
+
+bool ComponentsChangeset::willBeInstalled(const WxComponent* component) const {
+    const InstallMode mode = component->getInstallMode();
+    const auto it = requests.find(component);
+    if (it == requests.end()) return component->willBeInstalled();
+    switch (it->second) {
+    case REQ_LEAVE:
+        return mode == WxComponent::MODE_UPGRADE || mode == WxComponent::MODE_UP2DATE;
+    case REQ_INSTALL:
+        return mode != WxComponent::MODE_ERROR;
+    default:
+        return false;
+    }
+}
+
+bool ComponentsChangeset::willBeInstalledNew(const WxComponent* component) const {
+    const InstallMode mode = component->getInstallMode();
+    const auto it = requests.find(component);
+    if (it == requests.end()) return component->willBeInstalledNew();
+    switch (it->second) {
+    case REQ_LEAVE:
+        return mode == WxComponent::MODE_UP2DATE;
+    case REQ_INSTALL:
+        return mode != WxComponent::MODE_ERROR;
+    default:
+        return false;
+    }
+}
+
+bool ComponentsChangeset::willBeInstalledOlder(const WxComponent* component) const {
+    const InstallMode mode = component->getInstallMode();
+    const auto it = requests.find(component);
+    if (it == requests.end()) return component->willBeInstalledOlder();
+    return it->second == REQ_LEAVE && mode == WxComponent::MODE_UPGRADE;
+}
+
+bool ComponentsChangeset::willBeNotInstalled(const WxComponent* component) const {
+    const InstallMode mode = component->getInstallMode();
+    const auto it = requests.find(component);
+    if (it == requests.end()) return component->willBeNotInstalled();
+    switch (it->second) {
+    case REQ_LEAVE:
+        return mode != WxComponent::MODE_UPGRADE && mode != WxComponent::MODE_UP2DATE;
+    case REQ_REMOVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ComponentsChangeset::isRequestedDirectly(const WxComponent* component) const {
+    return component != nullptr && requestedDirectly.count(component->name) != 0;
+}
+
+bool ComponentsChangeset::isConflicting(const WxComponent* component) const {
+    return component != nullptr && conflicting.count(component->name) != 0;
+}
+
+std::vector<std::string> ComponentsChangeset::getConflicting() const {
+    return std::vector<std::string>(conflicting.begin(), conflicting.end());
+}
+
+std::vector<std::string> ComponentsChangeset::getNamesWithRequest(RequestMode request) const {
+    std::vector<std::string> names;
+    for (const auto& entry : requests)
+        if (entry.second == request) names.push_back(entry.first->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ComponentsChangeset::notRequestedDirectly(const std::vector<std::string>& sorted) const {
+    std::vector<std::string> rest;
+    std::set_difference(sorted.begin(), sorted.end(), requestedDirectly.begin(), requestedDirectly.end(),
+                        std::back_inserter(rest));
+    return rest;
+}
+
+bool ComponentsChangeset::hasImplicitChanges() const {
+    return !getAlsoRemove().empty() || !getAlsoInstall().empty() || !getAlsoUnmark().empty();
+}
+
+std::vector<const WxComponent*> ComponentsChangeset::getDenyImplicitRemoval() const {
+    std::vector<const WxComponent*> denied;
+    for (const auto& entry : requests) {
+        const WxComponent* component = entry.first;
+        if (entry.second == REQ_REMOVE && component->deny_implicit_removal && !isRequestedDirectly(component))
+            denied.push_back(component);
+    }
+    return denied;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/build.h"
+#include "catalogue/build_file_objects.h"
+#include "components/wx_component.h"
+#include "components/wx_radio_group.h"
+#include "installers/system_configurator.h"
+#include "packages/repository.h"
+
+namespace comptest {
+
+// A build of a fresh release "<product>-1" (version 1.0, installed and up to
+// date) of a fresh product.
+std::shared_ptr<Build> makeBuild(const std::string& productId, const std::string& osVendor = "Debian");
+
+// The components and radio groups of a build description, made as the build
+// loader makes them: each component from its element, each radio group with
+// its members and switch rules.
+class Tree {
+public:
+    // Reads the description text (a temporary file).
+    explicit Tree(const std::string& xml, const std::string& productId = "talvo", const std::string& osVendor = "Debian");
+    // Reads the description file.
+    Tree(const std::string& path, const std::shared_ptr<Build>& build);
+
+    WxComponent& operator[](const std::string& name);
+    WxRadioGroup& group(const std::string& name);
+    // Sets the install modes, in component order.
+    void setModes(const std::map<std::string, InstallMode>& modes);
+
+    std::shared_ptr<Build> build;
+    std::vector<std::unique_ptr<WxComponent>> components;
+    std::vector<std::shared_ptr<WxRadioGroup>> groups;
+
+private:
+    void load(const std::string& path);
+
+    BuildFileObjects objects;
+};
+
+// A build description: the target, the product "talvo" with its release,
+// and `body` (components and groups).
+std::string description(const std::string& body, const std::string& productId = "talvo");
+
+// A component element with key packages and optional extra children.
+std::string component(const std::string& name, const std::string& extra = "");
+
+// Package-cache records, one per word "name-version[@buildtime][+provide...]".
+std::string records(const std::vector<std::string>& packages);
+void addRecords(Repository& repository, const std::vector<std::string>& packages, char type,
+                const Source* source = nullptr);
+
+// A configurator that offers the packages it was given and records every
+// name it was asked for. Configured on construction unless told otherwise.
+class RecordingConfigurator : public SystemSpecificConfigurator {
+public:
+    explicit RecordingConfigurator(bool configure = true);
+    ~RecordingConfigurator() override;
+
+    // Offers "name-version" (a package of type 'u').
+    void offer(const std::string& name, const std::string& version);
+
+    void configureSources() override {}
+    Installer* createInstaller(ComponentManager*) override { return nullptr; }
+
+    std::vector<std::string> asked;
+
+protected:
+    const Package* doGetAvailablePackage(const std::string& name) override;
+    void doConfigureSystem() override {}
+    void restoreConfiguration() override {}
+
+private:
+    std::map<std::string, std::unique_ptr<Package>> offered;
+};
+
+} // namespace comptest
