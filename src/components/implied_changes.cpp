@@ -88,8 +88,10 @@ std::vector<WxComponent*> ComponentManager::needAlsoRemove(const cpkgs_t& resolv
     {
         LogRecord record(2, LOG_LINE);
         record << "The following components should be removed due to packages dependencies: ";
-        for (size_t i = 0; i < result.size(); ++i)
-            record << (i == 0 ? "" : ", ") << result[i]->description << " (" << result[i]->name << ")";
+        for (size_t i = 0; i < result.size(); ++i) {
+            if (i > 0) record << ", ";
+            record << result[i]->description << " (" << result[i]->name << ")";
+        }
     }
     if (deny != nullptr) *deny = denied;
     return result;

@@ -58,7 +58,9 @@ void ManagedTrees::check(const std::map<std::string, char>& modes) {
     std::vector<std::string> offered;
     for (const auto& entry : modes) {
         const std::string key = "wx-" + entry.first;
-        if (entry.second == 'u' || entry.second == '=') installed.push_back(key + "-1.0");
+        // Installed packages provide their own name, as the system's
+        // package query lists them.
+        if (entry.second == 'u' || entry.second == '=') installed.push_back(key + "-1.0+" + key);
         if (entry.second == 'u' || entry.second == 'i') offered.push_back(key + "-2.0");
         if (entry.second == '=') offered.push_back(key + "-1.0");
     }
