@@ -62,6 +62,22 @@ TEST_F(RelationsTest, NoneAcrossProducts) {
     }
 }
 
+// A component whose build has no release cannot be related: a programming
+// error, reported as an internal error rather than a crash.
+TEST_F(RelationsTest, ComponentWithoutReleaseIsAnInternalError) {
+    auto orphan = std::make_shared<Build>(nullptr, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent stray(orphan, "rival");
+    stray.setInstallMode(kInstall);
+    for (int test = 0; test < 2; ++test) {
+        const std::string failure = wxtest::failureOf([&] {
+            if (test == 0) talvo["app"].conflictsWith(&stray);
+            if (test == 1) stray.needs(&talvo["app"]);
+        });
+        EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|") << failure;
+        EXPECT_NE(failure.find(" wx_component_relations.cpp, line "), std::string::npos) << failure;
+    }
+}
+
 TEST_F(RelationsTest, ConflictWrittenOnOneSideHoldsBothWays) {
     EXPECT_TRUE(talvo["app"].conflictsWith(&talvo["rival"]));
     EXPECT_TRUE(talvo["rival"].conflictsWith(&talvo["app"]));

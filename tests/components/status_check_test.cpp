@@ -122,6 +122,14 @@ TEST_F(StatusCheckTest, InstalledButNotAvailableIsUpgrade) {
     EXPECT_TRUE(log.contains(
         " finally check installed: is_comp_installed_latest=false, is_comp_available=false, is_comp_installed=true"));
     EXPECT_EQ(state(*c), "upgrade 1.0 2.0 0 0");
+
+    // An installed key package that nothing offers leaves the section's
+    // available and latest flags alone.
+    addRecords(repository, {"k-1.0@7"}, 's', &foreign);
+    auto keyOnly = make({keys({"k"})});
+    keyOnly->checkInstalled(&repository, nullptr);
+    EXPECT_TRUE(log.contains("  New version of package k is not available."));
+    EXPECT_EQ(state(*keyOnly), "up2date 1.0  7 0");
 }
 
 TEST_F(StatusCheckTest, FreeBsdTestsPlainKeyPackagesForPresenceOnly) {

@@ -260,7 +260,7 @@ void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const Par
 }
 
 int ParamManager::countComponentsWithSettings() const {
-    std::set<const WxComponent*> components;
+    std::set<const WxComponent*, NodeOrderLess> components;
     for (const ParamPtr& param : params) {
         if (param->is_readonly() || param->isNotApplicable()) continue;
         for (const auto& component : param->getComponents()) components.insert(component.get());
@@ -269,7 +269,7 @@ int ParamManager::countComponentsWithSettings() const {
 }
 
 int ParamManager::countComponentsWithDefinedSettings() const {
-    std::map<const WxComponent*, int> score;
+    std::map<const WxComponent*, int, NodeOrderLess> score;
     for (const ParamPtr& param : params) {
         if (param->is_readonly() || param->isNotApplicable()) continue;
         const int points = param->hasValue() ? 1 : -100;
