@@ -1,0 +1,285 @@
+#include <algorithm>
+#include <sstream>
+
+#include "config/options.h"
+#include "core/child_process.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "core/opsys.h"
+#include "core/progress.h"
+#include "installers/installer.h"
+#include "installers/rpm_group.h"
+#include "messages/messages.h"
+#include "packages/package_stage.h"
+#include "packages/repository.h"
+#include "packages/resolver/pkg_manager.h"
+#include "packages/rpm_package.h"
+
+ResolverOptions Installer::resolverOptions() {
+    const Options& options = Options::instance();
+    ResolverOptions resolver;
+    resolver.upgradeSystemPackages = options.upgradeSystemPackages;
+    resolver.removePackagesTree = options.forceRemovePackagesTree;
+    return resolver;
+}
+
+namespace {
+
+// The first other object of the same name and an equal version in the list
+// (the package for another architecture); null when there is none or that
+// one is installed already.
+const Package* companionOf(const Package* package, const cpkgs_t& list) {
+    for (const Package* other : list) {
+        if (other == package || other->getName() != package->getName()) continue;
+        if (!other->hasVersion() || !package->hasVersion() || !(other->getVersion() == package->getVersion())) continue;
+        return other->getType() == 's' ? nullptr : other;
+    }
+    return nullptr;
+}
+
+bool contains(const cpkgs_t& list, const Package* package) {
+    return std::find(list.begin(), list.end(), package) != list.end();
+}
+
+// The packages of a group reached the stage "installed" (also when it failed:
+// the per-release progress then shows where it stopped).
+void reportInstalled(const cpkgs_t& group) {
+    PackageStageListener* listener = PackageStageListener::current();
+    if (listener == nullptr) return;
+    for (const Package* package : group) listener->set_progress(3, package->getName());
+}
+
+void showProgressStep(const std::string& id, const std::string& title) {
+    Progress().step(id, title);
+    LogRecord(0, LOG_LINE) << title;
+}
+
+} // namespace
+
+void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
+    LogRecord(2, LOG_LINE) << "Create tiny repository only with resolved list and system packages";
+    // Holds the installer's own package objects: type changes made while
+    // installing are seen by the next group's plan.
+    Repository tinyRepository;
+    for (const Package* package : installList) {
+        if (isRequirer(package)) continue;
+        tinyRepository.addPackage(const_cast<Package*>(package), package->getSource());
+    }
+    for (Package* package : repository->getPkgList()) {
+        if (package->getType() == 's') tinyRepository.addPackage(package, package->getSource());
+    }
+    tinyRepository.resolveRequires();
+    {
+        LogRecord record(3, LOG_LINE);
+        record << "Installer::installPackages: tiny repository following:\n"
+               << "Number of packages: " << tinyRepository.getPkgList().size() << "\n";
+        for (const Package* package : tinyRepository.getPkgList())
+            record << "  " << package->getType() << " " << *package << "\n";
+    }
+
+    LogRecord(3, LOG_LINE) << "installPackages: find non-system package to installation";
+    cpkgs_t pending;
+    for (const Package* package : list) {
+        if (package->getType() == 's' || isRequirer(package)) continue;
+        if (skipBuildPackages && package->getType() == 'b') continue;
+        pending.push_back(package);
+        LogRecord(3, LOG_LINE) << "  add to installList " << *package;
+    }
+
+    Progress().stage(4, static_cast<unsigned>(pending.size()));
+    auto notInstalled = [](const Package* package) { return package->getType() != 's'; };
+    cpkgs_t group;
+    while (std::any_of(pending.begin(), pending.end(), notInstalled)) {
+        checkCancel();
+        prepareInstallStep(group, pending, tinyRepository);
+        try {
+            installPackageGroup(group);
+        } catch (const error&) {
+            reportInstalled(group);
+            throw;
+        }
+        reportInstalled(group);
+        updateSystemRepository(group);
+    }
+}
+
+void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan) {
+    installGroup.clear();
+    const auto first = std::find_if(list.begin(), list.end(), [](const Package* p) { return p->getType() != 's'; });
+    if (first == list.end()) throw internalError("Installer", __LINE__);
+    installGroup.push_back(*first);
+    LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add init package " << (*first)->getFileName();
+
+    const ResolverOptions options = resolverOptions();
+    const std::string arch = Opsys().getArch();
+    bool stepReady = false;
+    for (;;) {
+        bool groupReady = false;
+        // The group grows during the walk.
+        for (size_t index = 0; index < installGroup.size(); ++index) {
+            const Package* current = installGroup[index];
+            const Package* current2 = companionOf(current, list);
+            LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: currPackage is " << current->getFileName();
+            if (current2 != nullptr)
+                LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: currPackage2 is " << current2->getFileName();
+
+            cpkgs_t necessary;
+            PkgManager resolver(&plan, &necessary, options);
+            resolver.setOsArch(arch);
+            // Above 4 an unresolved requirement black-lists its owner and
+            // the attempt ends with `unhappy`; the next one is blind to it.
+            resolver.setLevel(5);
+            resolver.addPackages(list);
+            for (int attempt = 1;; ++attempt) {
+                necessary.clear();
+                try {
+                    resolver.findRequiredFor(current);
+                    if (current2 != nullptr) resolver.findRequiredFor(current2);
+                    break;
+                } catch (const PkgManager::unhappy&) {
+                    if (attempt == 100) throw error(5, 1, 1, 3) << Messages::get("err_prep_group");
+                    LogRecord(3, LOG_LINE) << "In prepareInstallGroup: resolver failed, will try again now";
+                }
+            }
+
+            {
+                LogRecord record(3, LOG_LINE);
+                record << "DEBUG: prepareInstallStep: resolve results for package(s):";
+                for (const Package* package : necessary)
+                    record << "\nDEBUG: (" << package->getType() << ") " << package->getFileName();
+                record << "\nDEBUG: ----  end of resolving results ---- ";
+            }
+
+            const bool nonsystemFound = std::any_of(necessary.begin(), necessary.end(), [&](const Package* p) {
+                return p != current && p != current2 && p->getType() != 's';
+            });
+            if (nonsystemFound) {
+                LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: nonsystem_found = true;  (type != SYSTEM)";
+                LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: there is non-system packages in necessaryList,"
+                                       << " add all non-system packages to installGroup";
+                for (const Package* package : necessary) {
+                    if (package->getType() == 's') continue;
+                    if (contains(installGroup, package)) {
+                        LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: " << *package << " is already in installGroup.";
+                        continue;
+                    }
+                    LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add " << package->getFileName() << " to installGroup";
+                    installGroup.push_back(package);
+                }
+                continue;
+            }
+            LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: there is no non-system packages in necessaryList,"
+                                   << " push only currPackage in installGroup, set groupReady flag";
+            installGroup.assign(1, current);
+            if (current2 != nullptr) {
+                installGroup.push_back(current2);
+                LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add currPackage2 " << *current2 << " to installGroup";
+            }
+            LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: groupReady = true; ( installGroup.push_back(currPackage2) )";
+            groupReady = true;
+        }
+        if (groupReady) return;
+        if (stepReady) {
+            LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: stepReady, set groupReady too";
+            return;
+        }
+        // No member has all its requirements installed: a cycle. Grow it
+        // once more from the last member and install what it reaches.
+        LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: !groupReady && !stepready: "
+                               << "remove all except last from installGroup, set stepReady flag";
+        installGroup.assign(1, installGroup.back());
+        LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: now in installGroup only " << installGroup.front()->getFileName();
+        stepReady = true;
+    }
+}
+
+void Installer::updateSystemRepository(const cpkgs_t& group) {
+    LogRecord(3, LOG_LINE) << "DEBUG: Installer::updateSystemRepository() entry:";
+    // The repository's own objects: the lists hold them const.
+    auto drop = [](const Package* package) { const_cast<Package*>(package)->setType('z'); };
+    for (const Package* package : group) {
+        for (const Package* replaced : repository->findObsoletedBy(package)) {
+            if (replaced->getType() != 's') continue;
+            LogRecord(3, LOG_LINE) << "DEBUG: The package " << *replaced
+                                   << " was removed from the system because it was replaced (obsoleted) with package "
+                                   << *package;
+            drop(replaced);
+        }
+    }
+    for (const Package* package : group) {
+        if (!package->hasVersion()) continue;
+        for (const Package* older : repository->equalRangeByName(package->getName())) {
+            if (older == package || older->getType() != 's' || !older->hasVersion()) continue;
+            if (!(older->getVersion() < package->getVersion())) continue;
+            LogRecord(3, LOG_LINE) << "DEBUG: The package " << *older
+                                   << " was removed from the system because it was replaced with the newer package "
+                                   << *package;
+            drop(older);
+        }
+    }
+    for (const Package* package : group) {
+        const_cast<Package*>(package)->setType('s');
+        LogRecord(3, LOG_LINE) << "DEBUG: The package " << *package << " is now installed in the system";
+    }
+    repository->removeMarkedPackages();
+}
+
+void Installer::installPackageGroup(cpkgs_t& group) {
+    const RpmGroupCommand command =
+        rpmGroupCommand(group, Options::instance().debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
+    switch (command.kind) {
+    case RpmGroupCommand::TRANSACTION:
+        Progress().step("removing", command.title);
+        installWithRpmTransaction(group);
+        updateSystemRepository(group);
+        return;
+    case RpmGroupCommand::REMOVE:
+        LogRecord(3, LOG_LINE) << "installPackages: removers found in installGroup, use 'rpm -e'";
+        Progress().step("removing", command.title);
+        showProgressStep("install_remove", command.title);
+        break;
+    case RpmGroupCommand::KERNEL:
+        LogRecord(3, LOG_LINE) << "installPackages: kernel installation detected, use 'rpm -i'";
+        showProgressStep("install_install_package", command.title);
+        break;
+    case RpmGroupCommand::UPGRADE:
+        showProgressStep("install_install_package", command.title);
+        break;
+    }
+
+    std::string lastLine;
+    int status = -1;
+    std::ostringstream output;
+    // rpm's error output joins its standard output: its reasons for refusing
+    // a group belong in the report.
+    auto run = [&](const std::string& line) {
+        lastLine = line;
+        try {
+            status = executeCommand(line, true, false, &output, &output);
+        } catch (error& failure) {
+            if (!cancelReported()) failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec");
+            throw;
+        }
+    };
+    try {
+        const Package* first = group.front();
+        if (dynamic_cast<const RPMPackage*>(first) == nullptr && !isRemover(first)) {
+            LogRecord(1, LOG_LINE) << "First package in install group is unknown type, can't install it (" << *first << ")";
+            throw error(3, 1, 1, 3) << Messages::get("err_unkn_pkgtype");
+        }
+        run(command.testLine);
+        if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped");
+        output.str(std::string());
+        run(command.realLine);
+        if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd");
+    } catch (const error& failure) {
+        if (!cancelReported()) {
+            writeSummary("Rpm failed to install packages:\n");
+            writeSummary("Error: " + failure.getMessages() + "\n");
+            writeSummary("Command line: " + lastLine + "\n");
+            writeSummary("Return code: " + std::to_string(status) + "\n");
+            writeSummary("Output:\n" + output.str() + "\n");
+        }
+        throw;
+    }
+}

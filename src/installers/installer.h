@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/checked_pointer.h"
+#include "installers/extension_steps.h"
+#include "packages/package.h"
+#include "packages/resolver/resolution.h"
+
+class ComponentManager;
+class ProductsProgress;
+class Repository;
+class SystemSpecificConfigurator;
+
+// The base of the installer back ends: turns a planned set of packages into
+// an installed system. The callers use a back end in this order:
+// resolvePackages (the back end's own), then installPkgsStage, which
+// downloads the install list, runs the bootstrapper's "prep" actions,
+// removes the extensions the list removes, installs the list, runs the
+// "post" actions and installs the new extensions.
+//
+// The base installs a list group by group with rpm commands, in dependency
+// order, and records each installed group in the repository, so that the
+// next group is planned against the system as it is then.
+class Installer {
+public:
+    // Keeps the three pointers (none owned; the configurator may be null)
+    // and makes the run's products progress, which lives as long as the
+    // installer.
+    Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
+    virtual ~Installer();
+    Installer(const Installer&) = delete;
+    Installer& operator=(const Installer&) = delete;
+
+    // Fills the install list (removals as dummy remover packages) and
+    // returns it.
+    virtual cpkgs_t& resolvePackages() = 0;
+    // The package stage; systemOnly leaves out the actions, the extension
+    // installation and the build's own packages that nothing else needs.
+    virtual void installPkgsStage(bool systemOnly);
+    // One group as rpm commands: tested first, then run.
+    virtual void installPackageGroup(cpkgs_t& group);
+    virtual void installPrep();
+    // The packages of the list that are not installed, group by group.
+    virtual void installPackages(cpkgs_t& list, bool skipBuildPackages);
+    virtual void installPost();
+    virtual void downloadPackages();
+
+    const cpkgs_t& getInstallList() const { return installList; }
+    const cpkgs_t& getBootstrapperPackages() const { return bootstrapperPackages; }
+    // Disk space the packages to install need, in KiB.
+    int32_t getTotalSizeKb() const { return totalSizeKb; }
+
+    // Where the texts for the execution summary go (none: nowhere).
+    void setSummaryWriter(SummaryWriter writer) { summary = std::move(writer); }
+    // How the package stage makes its extension steps.
+    void setExtensionStepsFactory(ExtensionStepsFactory factory) { extensionSteps = std::move(factory); }
+    // The file-system root that rpm installs into ("" for "/").
+    void setRpmRoot(const std::string& root) { rpmRoot = root; }
+    const std::string& getRpmRoot() const { return rpmRoot; }
+
+protected:
+    // Replaces the group with the next group to install from the list
+    // (which holds a package not installed), planned against the repository.
+    void prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan);
+    // Records in the installer's repository that the group is installed.
+    void updateSystemRepository(const cpkgs_t& group);
+    // A group that removes packages while installing others, as one rpm
+    // transaction.
+    virtual void installWithRpmTransaction(const cpkgs_t& group);
+    // Writes to the execution summary only.
+    void writeSummary(const std::string& text) const;
+    // The resolver settings of the options ("upgrade-system-packages",
+    // "force-remove-packages-tree").
+    static ResolverOptions resolverOptions();
+
+    checked_pointer<Repository> repository;
+    checked_pointer<ComponentManager> componentManager;
+    SystemSpecificConfigurator* configurator;
+    cpkgs_t bootstrapperPackages;
+    cpkgs_t installList;
+    int32_t totalSizeKb = 0;
+    std::unique_ptr<ProductsProgress> productsProgress;
+    bool ignoresSystemOnly = false;
+
+private:
+    SummaryWriter summary;
+    ExtensionStepsFactory extensionSteps;
+    std::string rpmRoot;
+};

@@ -1,0 +1,79 @@
+#include "installers/rpm_group.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/error.h"
+#include "core/log.h"
+#include "messages/messages.h"
+#include "packages/system/system_query.h"
+
+bool isRemover(const Package* package) {
+    return package->getType() == 'd' && package->getObsolete(0);
+}
+
+bool isRequirer(const Package* package) {
+    return package->getType() == 'd' && package->getRequire(0);
+}
+
+std::string rpmProgram(const std::string& root, const std::string& dbpath) {
+    std::vector<std::string> argv{"rpm"};
+    if (!root.empty()) argv.insert(argv.end(), {"--root", absolutePath(root)});
+    if (!dbpath.empty()) argv.insert(argv.end(), {"--dbpath", dbpath});
+    return shellCommand(argv);
+}
+
+namespace {
+
+// A file name as one shell word: plain names keep their text; any other is
+// made absolute (never an option) and quoted.
+std::string fileWord(const std::string& fileName) {
+    if (fileName.empty() || fileName[0] == '-' || shellCommand({fileName}) != fileName)
+        return shellCommand({absolutePath(fileName)});
+    return fileName;
+}
+
+} // namespace
+
+RpmGroupCommand rpmGroupCommand(const cpkgs_t& group, bool debug, const std::string& program) {
+    const std::string verbose = debug ? "-v " : "";
+    RpmGroupCommand command;
+    std::string word = program + " -U " + verbose;
+
+    if (std::any_of(group.begin(), group.end(), isRemover)) {
+        if (group.size() > 1) {
+            command.kind = RpmGroupCommand::TRANSACTION;
+            command.title = Messages::get("install_remove");
+            for (const Package* package : group) command.title += std::string(package->getName()) + " ";
+            return command;
+        }
+        const std::string name = group.front()->getObsolete(0)->getName();
+        if (!isSafePackageName(name))
+            throw error(6, 1, 1, 3) << "The package name '" << escapeControls(name) << "' can not be given to rpm.";
+        command.kind = RpmGroupCommand::REMOVE;
+        command.title = Messages::get("install_remove") + name;
+        word = program + " -e --allmatches " + verbose;
+        command.testLine = word + " --test " + name;
+        command.realLine = word + name;
+        return command;
+    }
+
+    if (std::any_of(group.begin(), group.end(), [](const Package* package) { return package->isKernel(); })) {
+        if (!std::all_of(group.begin(), group.end(), [](const Package* package) { return package->isKernel(); }))
+            throw error(5, 1, 1, 3) << Messages::get("err_kernel_depsproblem");
+        command.kind = RpmGroupCommand::KERNEL;
+        word = program + " -i " + verbose;
+    }
+
+    std::string arguments;
+    std::ostringstream members;
+    for (const Package* package : group) {
+        arguments += fileWord(package->getFileName()) + " ";
+        if (package != group.front()) members << ", ";
+        members << *package;
+    }
+    command.title = Messages::get("install_install_package") + members.str();
+    command.testLine = word + " --test " + arguments;
+    command.realLine = word + arguments;
+    return command;
+}

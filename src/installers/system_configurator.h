@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ComponentManager;
+class Installer;
+class Package;
+
+// Makes the system's own package manager ready for one run (temporary
+// repository definitions, signing keys, helper scripts) and undoes that at
+// the end. One subclass per kind of system supplies the work; this base
+// keeps the order of the calls: configure once, check once, ask for
+// available packages only after configuring, restore only what was made.
+class SystemSpecificConfigurator {
+public:
+    typedef std::vector<std::string>::const_iterator name_iterator;
+
+    SystemSpecificConfigurator() = default;
+    // Never restores: the owner calls restoreIfConfigured first.
+    virtual ~SystemSpecificConfigurator();
+    SystemSpecificConfigurator(const SystemSpecificConfigurator&) = delete;
+    SystemSpecificConfigurator& operator=(const SystemSpecificConfigurator&) = delete;
+
+    // Makes the current product package sources known to the package
+    // manager again (after the source list changed).
+    virtual void configureSources() = 0;
+    // May ask the package manager about all the names at once and keep the
+    // answers; the base does nothing.
+    virtual void prepareAvailablePackagesList(name_iterator first, name_iterator last);
+    // A new back end that matches the package manager, owned by the caller
+    // (who wraps it at once), or null when the caller is to choose one. A
+    // plain pointer, so that code which only holds a configurator needs no
+    // complete Installer.
+    virtual Installer* createInstaller(ComponentManager* componentManager) = 0;
+
+    // Configures the system; a second call is an internal error and changes
+    // nothing.
+    void configureSystem();
+    // The configuration notice ("" when there is nothing to say), computed
+    // once. Only after configureSystem.
+    std::string checkConfiguration();
+    // The package of that name the system's repositories offer, or null.
+    // Only after configureSystem (err_sysconf_init otherwise). The package
+    // lives as long as the configurator or the run.
+    const Package* getAvailablePackage(const std::string& name);
+    // Removes the temporary configuration when, and only when, it was made.
+    // May run more than once; each subclass tolerates that.
+    void restoreIfConfigured();
+
+    bool isConfigured() const { return configured; }
+
+protected:
+    virtual const Package* doGetAvailablePackage(const std::string& name) = 0;
+    virtual void doConfigureSystem() = 0;
+    virtual std::string doCheckConfiguration();
+    virtual void restoreConfiguration() = 0;
+
+    // Set by configureSystem once doConfigureSystem returned; a subclass
+    // sets it earlier when its restore step must run even if the rest of
+    // its configuration fails.
+    bool configured = false;
+
+private:
+    bool checkDone = false;
+    std::string checkResult;
+};

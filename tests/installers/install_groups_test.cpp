@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/progress.h"
+#include "installer_fixture.h"
+#include "messages/messages.h"
+#include "rpm_root.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using wxtest::RpmRecipe;
+using wxtest::RpmRootWorld;
+typedef std::vector<std::string> Lines;
+
+RpmRecipe recipe(const std::string& name, const std::vector<std::string>& requires_ = {},
+                 const std::string& version = "1.0") {
+    RpmRecipe r;
+    r.name = name;
+    r.version = version;
+    r.requires_ = requires_;
+    r.files = {{"/opt/wx/" + name + "-" + version, name}};
+    return r;
+}
+
+class InstallGroupsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        wxtest::freshOptions();
+        Messages::get("installling_pkgs");
+    }
+    wxtest::LogCapture log;
+};
+
+// Each group is a package whose requirements are installed, so a chain goes
+// in from its bottom, one group at a time.
+TEST_F(InstallGroupsTest, ChainGoesInFromItsBottom) {
+    RpmRootWorld world;
+    wxtest::RecordingInstaller installer(world);
+    installer.installList = {world.available(recipe("wx-core", {"wx-lib"})), world.available(recipe("wx-lib", {"wx-base"})),
+                             world.available(recipe("wx-base"))};
+    installer.installPackages(installer.installList, false);
+    EXPECT_EQ(installer.groups, Lines({"wx-base", "wx-lib", "wx-core"}));
+    EXPECT_TRUE(installer.earlierGroupsInstalled);
+    const Lines all = {"wx-base-1.0-1", "wx-core-1.0-1", "wx-lib-1.0-1"};
+    EXPECT_EQ(world.rpmList(), all);
+    EXPECT_EQ(world.repositoryInstalled(), all);
+    EXPECT_EQ(world.readBack(), all);
+}
+
+TEST_F(InstallGroupsTest, CompanionOfAnotherArchitectureJoinsTheGroup) {
+    RpmRootWorld world;
+    RpmRecipe wide = recipe("wx-multi");
+    wide.arch = "x86_64";
+    RpmRecipe narrow = wide;
+    narrow.arch = "noarch";
+    wxtest::RecordingInstaller installer(world);
+    installer.installList = {world.available(wide), world.available(recipe("wx-other")), world.available(narrow)};
+    installer.installPackages(installer.installList, false);
+    EXPECT_EQ(installer.groups, Lines({"wx-multi wx-multi", "wx-other"}));
+    EXPECT_EQ(world.rpmList(), Lines({"wx-multi-1.0-1", "wx-multi-1.0-1", "wx-other-1.0-1"}));
+}
+
+// Neither of two packages that require each other can go first: the second
+// walk takes both into one group.
+TEST_F(InstallGroupsTest, RequirementCycleIsOneGroup) {
+    RpmRootWorld world;
+    wxtest::RecordingInstaller installer(world);
+    installer.installList = {world.available(recipe("wx-ping", {"wx-pong"})),
+                             world.available(recipe("wx-pong", {"wx-ping"}))};
+    installer.installPackages(installer.installList, false);
+    ASSERT_EQ(installer.groups.size(), 1u);
+    EXPECT_EQ(world.rpmList(), Lines({"wx-ping-1.0-1", "wx-pong-1.0-1"}));
+}
+
+// A system-only installation leaves the build's own packages out, unless a
+// package it installs needs one.
+TEST_F(InstallGroupsTest, SkippedBuildPackageStillComesWithItsRequirer) {
+    RpmRootWorld world;
+    wxtest::RecordingInstaller installer(world);
+    installer.installList = {world.available(recipe("wx-app", {"wx-buildlib"})),
+                             world.available(recipe("wx-buildlib"), 'b'), world.available(recipe("wx-extra"), 'b')};
+    installer.installPackages(installer.installList, true);
+    EXPECT_EQ(world.rpmList(), Lines({"wx-app-1.0-1", "wx-buildlib-1.0-1"}));
+}
+
+TEST_F(InstallGroupsTest, RemoverIsInstalledRequirerNever) {
+    RpmRootWorld world({recipe("wx-old")});
+    wxtest::RecordingInstaller installer(world);
+    const Package* requirer = world.repository.addRequirerFor("base", "wx-old", false);
+    installer.installList = {requirer, world.repository.addRemoverFor("wx-old")};
+    installer.installPackages(installer.installList, false);
+    EXPECT_EQ(installer.groups, Lines({"dummy_obsoleter_wx-old"}));
+    EXPECT_EQ(requirer->getType(), 'd');
+    EXPECT_EQ(world.rpmList(), Lines());
+    EXPECT_EQ(world.installed("wx-old"), nullptr);
+}
+
+TEST_F(InstallGroupsTest, InstalledListRunsNothing) {
+    RpmRootWorld world({recipe("wx-here"), recipe("wx-there")});
+    wxtest::RecordingInstaller installer(world);
+    installer.installList = {world.installed("wx-here"), world.installed("wx-there")};
+    installer.installPackages(installer.installList, false);
+    EXPECT_TRUE(installer.groups.empty());
+    const std::unique_ptr<StatusBlock> status = StatusSharedMemory::copy();
+    EXPECT_EQ(std::string(status->stage_id), "inst");
+    EXPECT_EQ(status->step_n, 0u);
+    EXPECT_EQ(log.count("rpm"), 0);
+}
+
+// What a group replaces leaves the repository as the group enters it as
+// installed: the next group is planned against the system as it now is.
+TEST_F(InstallGroupsTest, RepositoryFollowsReplacements) {
+    RpmRootWorld world({recipe("wx-old"), recipe("wx-up")});
+    RpmRecipe successor = recipe("wx-new");
+    successor.obsoletes = {"wx-old"};
+    wxtest::RecordingInstaller installer(world);
+    installer.installList = {world.available(successor), world.available(recipe("wx-up", {}, "2.0"))};
+    installer.installPackages(installer.installList, false);
+    EXPECT_EQ(installer.groups, Lines({"wx-new", "wx-up"}));
+    const Lines after = {"wx-new-1.0-1", "wx-up-2.0-1"};
+    EXPECT_EQ(world.rpmList(), after);
+    EXPECT_EQ(world.repositoryInstalled(), after);
+    EXPECT_EQ(world.readBack(), after);
+    for (const Package* package : world.repository.getPkgList()) {
+        EXPECT_STRNE(package->getName(), "wx-old");
+        if (std::string(package->getName()) == "wx-up") {
+            EXPECT_EQ(package->getVersion().toString(), "2.0-1");
+        }
+    }
+}
+
+} // namespace

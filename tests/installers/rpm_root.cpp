@@ -1,0 +1,97 @@
+#include "rpm_root.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "installer_fixture.h"
+#include "packages/rpm_package.h"
+
+namespace wxtest {
+
+namespace {
+
+std::vector<std::string> sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> installedOf(const Repository& repository) {
+    std::vector<std::string> names;
+    for (const Package* package : repository.getPkgList()) {
+        if (package->getType() == 's')
+            names.push_back(std::string(package->getName()) + "-" + package->getVersion().toString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+RpmRootWorld::RpmRootWorld(const std::vector<RpmRecipe>& installedRecipes) : root(dir / "root") {
+    shieldSystemRpmDatabase();
+    initRpmRoot(root);
+    std::vector<std::string> packageFiles;
+    for (const RpmRecipe& recipe : installedRecipes) packageFiles.push_back(buildRpm(dir.path(), recipe));
+    if (!packageFiles.empty()) installRpm(root, packageFiles);
+    system.reset(new SourceSysRPM(&repository, root));
+    repository.getFullInfo();
+}
+
+const Package* RpmRootWorld::available(const RpmRecipe& recipe, Package::type_t type) {
+    return availableFile(buildRpm(dir.path(), recipe), type);
+}
+
+const Package* RpmRootWorld::availableFile(const std::string& file, Package::type_t type) {
+    files.emplace_back(new RPMPackage("unread", "0"));
+    Package* package = files.back().get();
+    package->setFileName(file);
+    package->readInfo();
+    package->setType(type);
+    repository.addPackage(package, nullptr);
+    return package;
+}
+
+const Package* RpmRootWorld::installed(const std::string& name) {
+    for (const Package* package : repository.getPkgList()) {
+        if (package->getType() == 's' && package->getName() == name) return package;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> RpmRootWorld::rpmList() const {
+    return sortedLines(
+        runChecked({"rpm", "--root", root, "--dbpath", "/var/lib/rpm", "-qa", "--qf", "%{NAME}-%{VERSION}-%{RELEASE}\n"})
+            .out);
+}
+
+std::vector<std::string> RpmRootWorld::readBack() const {
+    Repository fresh;
+    SourceSysRPM source(&fresh, root);
+    fresh.getFullInfo();
+    return installedOf(fresh);
+}
+
+std::vector<std::string> RpmRootWorld::repositoryInstalled() const {
+    return installedOf(repository);
+}
+
+RecordingInstaller::RecordingInstaller(RpmRootWorld& world)
+    : InstallRPM(&world.repository, someComponentManager(), nullptr, world.root) {
+    setSummaryWriter([this](const std::string& text) { summary += text; });
+}
+
+void RecordingInstaller::installPackageGroup(cpkgs_t& group) {
+    for (const Package* package : done) {
+        if (package->getType() != 's') earlierGroupsInstalled = false;
+    }
+    std::string names;
+    for (const Package* package : group) names += (names.empty() ? "" : " ") + std::string(package->getName());
+    groups.push_back(names);
+    InstallRPM::installPackageGroup(group);
+    done.insert(done.end(), group.begin(), group.end());
+}
+
+} // namespace wxtest
