@@ -16,10 +16,12 @@
 #include "installers/apt_policy.h"
 #include "installers/apt_tool.h"
 #include "installers/gpg_key_manager.h"
+#include "installers/install_deb.h"
 #include "installers/private_file.h"
 #include "messages/messages.h"
 #include "packages/deb_package.h"
 #include "packages/system/system_query.h"
+#include "sources/source_manager.h"
 #include "sources/source_talvo.h"
 #include "sources/transfer/downloader.h"
 #include "sources/transfer/source_url.h"
@@ -36,10 +38,6 @@ namespace {
 const char* const kListHeader =
     "## This is temporary appended by Wendrix for \n"
     "## specify source of product's packages for APT.\n";
-
-bool isDistributionSource(const SourceTalvo* source) {
-    return source != nullptr && source->kind != 'u' && source->kind != 't';
-}
 
 bool hasControlCharacter(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -75,24 +73,9 @@ bool isHostName(const std::string& host) {
 
 } // namespace
 
-std::vector<AptSourceRecord> distAptSources(const std::vector<Source*>& sources) {
-    std::vector<AptSourceRecord> records;
-    for (Source* source : sources) {
-        const SourceTalvo* talvo = dynamic_cast<const SourceTalvo*>(source);
-        if (!isDistributionSource(talvo)) continue;
-        const std::shared_ptr<Build> build = talvo->build.lock();
-        if (!build || !build->description) continue;
-        std::ostringstream name;
-        name << *build;
-        records.push_back({build->description->build.apt_repository, build->description->build.apt_source,
-                           build->description->build.os_release_name, build->base_dir, name.str(), talvo});
-    }
-    return records;
-}
-
-DebianAPTConfigurator::DebianAPTConfigurator(const std::string& source, SourceListProvider sources,
-                                             Repository* repository)
-    : sourceList(std::move(sources)), source(source), repository(repository) {}
+DebianAPTConfigurator::DebianAPTConfigurator(const std::string& source, ComponentManager*,
+                                             SourceManager* sourceManager, Repository* repository)
+    : sourceManager(sourceManager), source(source), repository(repository) {}
 
 DebianAPTConfigurator::~DebianAPTConfigurator() = default;
 
@@ -102,13 +85,21 @@ void DebianAPTConfigurator::doConfigureSystem() {
     configured = true;
     importSourceKeys();
     const Opsys running;
-    if (running.getArch() == "x86_64" && (running.getVendor() == "Debian" || running.getVendor() == "Ubuntu")) {
-        const int major = parseNumber(beforeFirstDot(running.getVersion()));
-        if ((running.getVendor() == "Debian" && major >= 7) || (running.getVendor() == "Ubuntu" && major >= 14))
-            registerArchitecture("i386");
-    }
+    if (wantsI386(running.getVendor(), running.getVersion(), running.getArch())) registerArchitecture("i386");
     runAptGetUpdate(true);
     checkSourceForCurrentRelease();
+}
+
+bool DebianAPTConfigurator::wantsI386(const std::string& vendor, const std::string& version, const std::string& arch) {
+    if (arch != "x86_64" || (vendor != "Debian" && vendor != "Ubuntu")) return false;
+    const int major = parseNumber(beforeFirstDot(version));
+    return vendor == "Debian" ? major >= 7 : major >= 14;
+}
+
+Installer* DebianAPTConfigurator::createInstaller(ComponentManager* componentManager) {
+    InstallDeb* installer = new InstallDeb(repository, componentManager, this);
+    installer->setSummaryWriter(summary);
+    return installer;
 }
 
 void DebianAPTConfigurator::configureSources() {
@@ -144,27 +135,37 @@ void DebianAPTConfigurator::restoreLegacySourcesList() {
     fileops::rename(kLegacyBackup, kMainSourcesList);
 }
 
-std::vector<AptSourceRecord> DebianAPTConfigurator::records() const {
-    std::vector<AptSourceRecord> found = distAptSources(sourceList ? sourceList() : std::vector<Source*>());
-    if (found.empty()) throw error(1, 1, 1, 3) << "Can't configure APT sources: there is no product package source.";
+std::vector<const SourceTalvo*> DebianAPTConfigurator::distributionSources() const {
+    if (sourceManager == nullptr) throw internalError("debian_apt_configurator.cpp", __LINE__);
+    std::vector<const SourceTalvo*> found;
+    for (const std::shared_ptr<Source>& each : sourceManager->sources) {
+        const SourceTalvo* talvo = dynamic_cast<const SourceTalvo*>(each.get());
+        if (talvo != nullptr && talvo->kind != 'u' && talvo->kind != 't') found.push_back(talvo);
+    }
     return found;
 }
 
-std::string DebianAPTConfigurator::optionsFor(const AptSourceRecord& record) const {
+std::string DebianAPTConfigurator::optionsFor(const SourceTalvo& talvo) const {
     if (Options::instance().skipGpgCheck) return "[trusted=yes] ";
-    if (record.source->gpgKey.empty()) return std::string();
-    return "[signed-by=" + AptGpgKeyManager({}, kKeyringDirectory).keyringPath(record.source->name) + "] ";
+    if (talvo.gpgKey.empty()) return std::string();
+    return "[signed-by=" + AptGpgKeyManager({}, kKeyringDirectory).keyringPath(talvo.name) + "] ";
 }
 
 void DebianAPTConfigurator::writeSourcesList() {
     restoreLegacySourcesList();
+    const std::vector<AptSourceRecord> records = sourceManager->getDistAptSources();
+    const std::vector<const SourceTalvo*> sources = distributionSources();
+    if (sources.size() != records.size()) throw internalError("debian_apt_configurator.cpp", __LINE__);
     std::vector<std::string> lines;
-    for (const AptSourceRecord& record : records()) {
-        std::string line = getSourceLine(record.aptRepository, record.aptSource, record.productDir);
-        if (hasControlCharacter(line))
-            throw error(1, 1, 1, 3) << "The APT source line of the " << record.build
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::string line = getSourceLine(records[i].aptRepository, records[i].aptSource, records[i].productDir);
+        if (hasControlCharacter(line)) {
+            std::ostringstream build;
+            if (const std::shared_ptr<Build> owner = sources[i]->build.lock()) build << *owner;
+            throw error(1, 1, 1, 3) << "The APT source line of the " << build.str()
                                     << " holds a control character: " << escapeControls(line);
-        lines.push_back(line.insert(4, optionsFor(record)));
+        }
+        lines.push_back(line.insert(4, optionsFor(*sources[i])));
     }
     if (!fileops::exists(kListDirectory))
         throw error(0, 0, 0, 0) << "Can't configure APT sources: " << kListDirectory << " not found.";
@@ -185,8 +186,8 @@ void DebianAPTConfigurator::importSourceKeys() {
         return;
     }
     AptGpgKeyManager keys(trustedKeyFingerprints, kKeyringDirectory);
-    for (const AptSourceRecord& record : records()) {
-        const SourceTalvo& talvo = *record.source;
+    for (const SourceTalvo* source : distributionSources()) {
+        const SourceTalvo& talvo = *source;
         if (!talvo.gpgCheck) {
             LogRecord(3, LOG_LINE) << "DEBUG: repository for source " << talvo.name << " is not signed";
             if (talvo.gpgKey.empty())
@@ -222,15 +223,21 @@ void DebianAPTConfigurator::registerArchitecture(const std::string& arch) {
 
 void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
     LogRecord(0, LOG_LINE) << Messages::get("process_apt_get_update");
+    std::ostringstream output;
     int code = 0;
     try {
-        code = AptTool({"apt-get", "update"}).run(echo);
+        code = AptTool({"apt-get", "update"}).run(echo, &output, &output);
     } catch (error& failure) {
         if (cancelReported()) throw;
         failure.addLine(4, 1, 1, 2) << Messages::get("err_aptget_update_exec");
         throw;
     }
-    if (code != 0) LogRecord(0, LOG_LINE) << "Warning: there are errors in 'apt-get update'";
+    if (code != 0) {
+        LogRecord(0, LOG_LINE) << "Warning: there are errors in 'apt-get update'";
+        // What apt refused (an unsigned repository, a source out of reach)
+        // belongs to the report of the failure it leads to.
+        if (summary) summary("Apt failed to update the package index:\nOutput:\n" + output.str() + "\n");
+    }
 }
 
 void DebianAPTConfigurator::checkSourceForCurrentRelease() {
@@ -304,8 +311,7 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
     return line;
 }
 
-void DebianAPTConfigurator::prepareAvailablePackagesList(const std::vector<std::string>::const_iterator& first,
-                                                         const std::vector<std::string>::const_iterator& last) {
+void DebianAPTConfigurator::prepareAvailablePackagesList(name_iterator first, name_iterator last) {
     LogRecord(2, LOG_LINE) << "DebianAPTConfigurator::prepareAvailablePackagesList()";
     AptTool batch({"apt-cache", "policy"});
     for (auto name = first; name != last; ++name) {

@@ -6,29 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "installers/system_configurator.h"
+#include "packages/resolver/resolution.h"
+
 class Package;
 class Repository;
-class Source;
+class SourceManager;
 class SourceTalvo;
-
-// One product repository as APT sees it: the build description's
-// "apt_repository" and "apt_source" values, the release name of its system
-// and the product's directory on the mirror.
-struct AptSourceRecord {
-    std::string aptRepository;
-    std::string aptSource;
-    std::string osReleaseName;
-    std::string productDir;
-    std::string build;          // the build as it prints, for messages
-    const SourceTalvo* source;  // the distribution source it comes from
-};
-
-// The product's package sources of the run, in order (the source manager's
-// list); only the distribution parts of product builds count here.
-typedef std::function<std::vector<Source*>()> SourceListProvider;
-
-// The records of the distribution sources of a source list, in order.
-std::vector<AptSourceRecord> distAptSources(const std::vector<Source*>& sources);
 
 // Makes the product repositories known to APT for one run and takes that back
 // at its end; answers which versions APT offers.
@@ -38,7 +22,7 @@ std::vector<AptSourceRecord> distAptSources(const std::vector<Source*>& sources)
 // never added to APT's global key rings) and, with a proxy, an APT
 // configuration file readable by root only. The installer's own environment
 // is never changed: the tools get theirs in the child.
-class DebianAPTConfigurator {
+class DebianAPTConfigurator : public SystemSpecificConfigurator {
 public:
     static const char* const kListDirectory;     // "/etc/apt/sources.list.d"
     static const char* const kListFile;          // kListDirectory + "/50nivolt_wendrix.list"
@@ -47,24 +31,18 @@ public:
     static const char* const kProxyFile;         // "/etc/apt/apt.conf.d/99wendrix-proxy"
     static const char* const kKeyringDirectory;  // "/etc/apt/keyrings"
 
-    // `source`: the installation source location as SourceUrl normalised it.
-    DebianAPTConfigurator(const std::string& source, SourceListProvider sources, Repository* repository);
-    virtual ~DebianAPTConfigurator();
-    DebianAPTConfigurator(const DebianAPTConfigurator&) = delete;
-    DebianAPTConfigurator& operator=(const DebianAPTConfigurator&) = delete;
+    // `source`: the installation source location as SourceUrl normalised
+    // it. The component manager is not kept. Touches no file.
+    DebianAPTConfigurator(const std::string& source, ComponentManager* componentManager, SourceManager* sourceManager,
+                          Repository* repository);
+    ~DebianAPTConfigurator() override;
 
-    // The whole configuration: proxy file, list file, keys, i386 where it
-    // belongs, index refresh, release check.
-    void doConfigureSystem();
     // The product sources changed: list file and keys again, index refresh.
-    void configureSources();
-    // Removes the files this run wrote; nothing else.
-    void restoreConfiguration();
-
+    void configureSources() override;
     // Availability: one batch query for all names, single queries for the rest.
-    void prepareAvailablePackagesList(const std::vector<std::string>::const_iterator& first,
-                                      const std::vector<std::string>::const_iterator& last);
-    const Package* doGetAvailablePackage(const std::string& name);
+    void prepareAvailablePackagesList(name_iterator first, name_iterator last) override;
+    // A new InstallDeb over this configurator.
+    Installer* createInstaller(ComponentManager* componentManager) override;
 
     // The "deb" line of one product repository (without the signing option).
     std::string getSourceLine(const std::string& aptRepository, const std::string& aptSource,
@@ -81,22 +59,34 @@ public:
 
     // The "Acquire::http::Proxy" file for the process-wide proxy; "" without one.
     static std::string proxyConfiguration();
+    // Whether the system gets the i386 architecture: x86_64 Debian from 7 on,
+    // x86_64 Ubuntu from 14 on.
+    static bool wantsI386(const std::string& vendor, const std::string& version, const std::string& arch);
 
-    // Set once the system carries a file of this run that restore must remove.
-    bool configured = false;
+    // Where the text for the execution summary goes (none: nowhere).
+    void setSummaryWriter(SummaryWriter writer) { summary = std::move(writer); }
+
     // Read by the APT back end.
     bool allSigned = true;
     bool cdromSourceSeen = false;
     // Pinned fingerprints for the keys of product sources (none: any key).
     std::vector<std::string> trustedKeyFingerprints;
 
-    Repository* getRepository() const { return repository; }
+protected:
+    // The whole configuration: proxy file, list file, keys, i386 where it
+    // belongs, index refresh, release check.
+    void doConfigureSystem() override;
+    const Package* doGetAvailablePackage(const std::string& name) override;
+    // Removes the files this run wrote; nothing else.
+    void restoreConfiguration() override;
 
 private:
-    std::vector<AptSourceRecord> records() const;
-    std::string optionsFor(const AptSourceRecord& record) const;
+    // The distribution sources of the products, in list order.
+    std::vector<const SourceTalvo*> distributionSources() const;
+    std::string optionsFor(const SourceTalvo& source) const;
 
-    SourceListProvider sourceList;
+    SourceManager* sourceManager;
+    SummaryWriter summary;
     bool apt_conf_d_used = false;
     bool proxyFileWritten = false;
     std::vector<std::string> keyringsWritten;

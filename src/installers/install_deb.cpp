@@ -17,7 +17,6 @@
 #include "installers/apt_plan.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/hold_list.h"
-#include "installers/package_selection.h"
 #include "installers/private_file.h"
 #include "messages/messages.h"
 #include "packages/deb_package.h"
@@ -91,27 +90,23 @@ std::string aptSourcesListing(const std::string& etcApt) {
     return text;
 }
 
-InstallDeb::InstallDeb(Repository* repository, PackageSelection* selection, DebianAPTConfigurator* configurator,
-                       SummaryWriter summary)
-    : repository(repository), selection(selection), aptConfigurator(configurator), summary(std::move(summary)) {
+InstallDeb::InstallDeb(Repository* repository, ComponentManager* componentManager,
+                       SystemSpecificConfigurator* configurator)
+    : Installer(repository, componentManager, configurator),
+      aptConfigurator(dynamic_cast<DebianAPTConfigurator*>(configurator)) {
     if (aptConfigurator == nullptr) throw error(3, 1, 1, 3) << Messages::get("err_deb_initobj");
     if (!fileops::exists(kAptGet)) throw error(4, 1, 1, 2) << Messages::get("err_no_apt");
 }
 
 InstallDeb::~InstallDeb() = default;
 
-void InstallDeb::writeSummary(const std::string& text) const {
-    if (summary) summary(text);
-}
-
 AptTool InstallDeb::aptGetCommand() const {
-    if (selection == nullptr) throw internalError("install_deb.cpp", __LINE__);
     const int retries = Options::instance().retryCount == 0 ? kUnlimitedRetries : Options::instance().retryCount;
     AptTool command({"apt-get", "--assume-yes", "--show-upgraded", "--purge", "--no-reinstall", "-o",
                      "APT::Get::List-Cleanup=true", "-o", "Dpkg::options::=--force-confdef", "-o",
                      "Dpkg::options::=--force-confold", "-o", "APT::Get::AllowUnauthenticated=false", "-o",
                      "Acquire::Retries=" + std::to_string(retries)});
-    command.args({"-t", checkedWord(selection->baseReleaseName(), "release name") + "*"});
+    command.args({"-t", checkedWord(baseReleaseName, "release name") + "*"});
     return command;
 }
 
@@ -123,7 +118,7 @@ std::vector<std::string> InstallDeb::packageArguments(const cpkgs_t& list, bool 
             const DependencyPtr target = package->getObsolete(0);
             if (!target) continue;
             const std::string name = target->getName();
-            const Package* installed = repository == nullptr ? nullptr : repository->findInstalled(name.c_str());
+            const Package* installed = repository->findInstalled(name.c_str());
             if (dynamic_cast<const ExtCatalogPackage*>(installed) != nullptr) continue;
             words.push_back(checkedWord(name, "package name") + "-");
             continue;
@@ -169,11 +164,13 @@ void InstallDeb::applyPlanLine(const std::string& line) {
 }
 
 cpkgs_t& InstallDeb::resolvePackages() {
-    if (repository == nullptr || selection == nullptr) throw internalError("install_deb.cpp", __LINE__);
-    selection->getBootstrapperPackagesToInstall(bootstrapperPackages, repository);
+    repository.operator->();  // raises the null-pointer error without a repository
+    bootstrapperPackages.insert(bootstrapperPackages.end(), selection.bootstrapperPackages.begin(),
+                                selection.bootstrapperPackages.end());
+    // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallDeb", 83);
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    selection->getPackagesToInstall(installList, repository);
+    installList.insert(installList.end(), selection.packagesToInstall.begin(), selection.packagesToInstall.end());
     if (installList.empty()) return installList;
 
     const std::string title = Messages::get("checking_deps");
@@ -229,10 +226,10 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
 }
 
 void InstallDeb::checkPackageSet(const std::vector<std::string>& holdPatterns) {
-    checkHoldList(installList, repository, holdPatterns, true);
+    checkHoldList(installList, repository.get(), holdPatterns, true);
 }
 
-void InstallDeb::installPackages(const cpkgs_t& list, bool skipBuildPackages) {
+void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
     {
         LogRecord record(3, LOG_LINE);
         record << "DEBUG:  installing packages: ";

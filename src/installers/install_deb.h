@@ -5,37 +5,33 @@
 #include <vector>
 
 #include "installers/apt_tool.h"
+#include "installers/install_rpm.h"
+#include "installers/installer.h"
 #include "packages/package.h"
-#include "packages/resolver/resolution.h"
 
 class DebianAPTConfigurator;
 class error;
-class PackageSelection;
-class Repository;
 
 // The back end of Debian and Ubuntu: apt-get plans the change of the
 // selection ("--just-print"), the plan completes the install list, and one
 // apt-get run installs and removes the whole list.
-class InstallDeb {
+class InstallDeb : public Installer {
 public:
     static const char* const kAptGet;          // "/usr/bin/apt-get"
 
-    // Raises err_deb_initobj without a configurator and err_no_apt without
-    // apt-get. `summary` receives the execution summary's text.
-    InstallDeb(Repository* repository, PackageSelection* selection, DebianAPTConfigurator* configurator,
-               SummaryWriter summary = SummaryWriter());
-    virtual ~InstallDeb();
-    InstallDeb(const InstallDeb&) = delete;
-    InstallDeb& operator=(const InstallDeb&) = delete;
+    // Raises err_deb_initobj unless the configurator is the APT one and
+    // err_no_apt without apt-get.
+    InstallDeb(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
+    ~InstallDeb() override;
 
     // The selection and its bootstrapper packages, completed by apt-get's plan.
-    cpkgs_t& resolvePackages();
+    cpkgs_t& resolvePackages() override;
     // The hold list's refusals; older versions pass, as APT decides them.
     void checkPackageSet(const std::vector<std::string>& holdPatterns);
-    // apt-get fetches what it installs.
-    void downloadPackages() {}
     // One apt-get run over the list (removals included).
-    void installPackages(const cpkgs_t& list, bool skipBuildPackages);
+    void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
+    // apt-get fetches what it installs.
+    void downloadPackages() override {}
 
     // apt-get up to the action word.
     AptTool aptGetCommand() const;
@@ -45,18 +41,19 @@ public:
     // Accepts the licence questions of the Java packages in debconf.
     void setJavaDebconfAnswers();
 
-    cpkgs_t installList;
-    cpkgs_t bootstrapperPackages;
+    // The selection as the component tree gives it, and the release name of
+    // its base component's build ("os_release_name").
+    void setSelection(SelectionPackages value) { selection = std::move(value); }
+    void setBaseReleaseName(const std::string& name) { baseReleaseName = name; }
 
 private:
     void applyPlanLine(const std::string& line);
-    void reportResolutionFailure(const error& failure, const std::string& command, const std::string& output);
-    void writeSummary(const std::string& text) const;
+    [[noreturn]] void reportResolutionFailure(const error& failure, const std::string& command,
+                                              const std::string& output);
 
-    Repository* repository;
-    PackageSelection* selection;
     DebianAPTConfigurator* aptConfigurator;
-    SummaryWriter summary;
+    SelectionPackages selection;
+    std::string baseReleaseName;
     // The packages apt-get's plan added to the install list.
     std::vector<std::unique_ptr<Package>> planned;
 };

@@ -19,8 +19,9 @@
 #include "installers/apt_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_deb.h"
-#include "installers/package_selection.h"
+#include "installers/installer_fixture.h"
 #include "packages/repository.h"
+#include "sources/source_manager.h"
 #include "sources/source_talvo.h"
 #include "sources/transfer/file_fetcher.h"
 #include "sources/transfer/source_url.h"
@@ -36,35 +37,25 @@ namespace {
 const std::string kConfig = "talvo/18.0.2/debian-12-x86_64.xml";
 const std::string kBuildDir = "talvo/18.0.2/dist-debian-12-x86_64";
 
-// The selection of named components of one loaded build description.
-class ComponentsOfBuild : public PackageSelection {
-public:
-    ComponentsOfBuild(const BuildInfFile& description, std::vector<std::string> names)
-        : description(description), names(std::move(names)) {}
-
-    void getBootstrapperPackagesToInstall(cpkgs_t& list, Repository*) override {
-        for (const Package* p : description.build.bootstrapper.packages) list.push_back(p);
-    }
-    void getPackagesToInstall(cpkgs_t& list, Repository*) override {
-        for (const std::string& name : names)
-            for (const auto& component : description.components)
-                if (component->name == name)
-                    for (const Package* p : component->packages) list.push_back(p);
-    }
-    std::string baseReleaseName() override { return description.build.os_release_name; }
-
-    // Every package name of every component, as the drivers collect them.
-    std::vector<std::string> allNames() const {
-        std::vector<std::string> all;
+// The selection of named components of one loaded build description, as
+// the component tree gives it.
+SelectionPackages selectionOf(const BuildInfFile& description, const std::vector<std::string>& names) {
+    SelectionPackages selection;
+    for (const Package* p : description.build.bootstrapper.packages) selection.bootstrapperPackages.push_back(p);
+    for (const std::string& name : names)
         for (const auto& component : description.components)
-            for (const Package* p : component->packages) all.push_back(p->getName());
-        return all;
-    }
+            if (component->name == name)
+                for (const Package* p : component->packages) selection.packagesToInstall.push_back(p);
+    return selection;
+}
 
-private:
-    const BuildInfFile& description;
-    std::vector<std::string> names;
-};
+// Every package name of every component, as the drivers collect them.
+std::vector<std::string> allNames(const BuildInfFile& description) {
+    std::vector<std::string> all;
+    for (const auto& component : description.components)
+        for (const Package* p : component->packages) all.push_back(p->getName());
+    return all;
+}
 
 // The sample source with its Debian build signed: InRelease over a new
 // Release, the armoured key and gpgcheck in a copy of the build description.
@@ -84,6 +75,8 @@ public:
         build = std::make_shared<Build>(nullptr, "Linux", "Debian", "12", "x86_64", "bookworm", "", kConfig, "");
         build->base_dir = "talvo";
         build->description = description;
+        build->gpgcheck = description->build.gpgcheck;
+        build->gpg_public_key = description->build.gpg_public_key;
     }
 
     wxtest::SampleSourceCopy sample;
@@ -100,36 +93,39 @@ std::string summaryOf(const std::vector<std::string>& parts) {
 }
 
 TEST(AptRoadTest, InstallsTheSampleBuildThroughItsSignedRepository) {
+    wxtest::freshOptions();
     SignedSample signedSample;
     wxtest::TempDir target;
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::AptWorld world;
         wxtest::Nginx nginx(signedSample.sample.path());
         Repository repository;
-        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(nginx.url() + "/"), target.path()),
-                               signedSample.build);
-        source.setGpgCheck(signedSample.description->build.gpgcheck, signedSample.description->build.gpg_public_key);
-        DebianAPTConfigurator configurator(nginx.url() + "/", [&] { return repository.getSources(); }, &repository);
-        ComponentsOfBuild selection(*signedSample.description, {"base", "panel"});
+        SourceManager sources(&repository);
+        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), signedSample.build);
+        ComponentManager* tree = wxtest::someComponentManager();
+        DebianAPTConfigurator configurator(nginx.url() + "/", tree, &sources, &repository);
         std::vector<std::string> summary;
+        configurator.setSummaryWriter([&](const std::string& part) { summary.push_back(part); });
 
+        // In the drivers' order.
         std::string text;
-        configurator.doConfigureSystem();
+        configurator.configureSystem();
         text += "list:\n" + wxtest::readFile(DebianAPTConfigurator::kListFile);
         text += "key file mode: " + std::to_string(wxtest::modeOf("/etc/apt/keyrings/wendrix-TALVO_18_0_2.asc")) + "\n";
-        const std::vector<std::string> names = selection.allNames();
+        const std::vector<std::string> names = allNames(*signedSample.description);
         configurator.prepareAvailablePackagesList(names.begin(), names.end());
-        const Package* offered = configurator.doGetAvailablePackage("talvo-panel");
+        const Package* offered = configurator.getAvailablePackage("talvo-panel");
         text += "offered: " + (offered == nullptr ? std::string("none") : offered->getVersion().toString()) + "\n";
 
-        InstallDeb installer(&repository, &selection, &configurator,
-                             [&](const std::string& part) { summary.push_back(part); });
-        installer.resolvePackages();
-        installer.checkPackageSet({});
-        installer.installPackages(installer.bootstrapperPackages, false);
-        installer.installPackages(installer.installList, false);
+        std::unique_ptr<Installer> installer(configurator.createInstaller(tree));
+        InstallDeb& deb = dynamic_cast<InstallDeb&>(*installer);
+        deb.setSelection(selectionOf(*signedSample.description, {"base", "panel"}));
+        deb.setBaseReleaseName(signedSample.description->build.os_release_name);
+        deb.resolvePackages();
+        deb.checkPackageSet(Options::instance().holdPackages);
+        deb.installPkgsStage(false);
         text += "installed:\n" + wxtest::AptWorld::installed();
-        configurator.restoreConfiguration();
+        configurator.restoreIfConfigured();
         text += "left in /etc/apt:\n" + wxtest::AptWorld::filesBelow("/etc/apt/keyrings") +
                 wxtest::AptWorld::filesBelow("/etc/apt/trusted.gpg.d") +
                 (fileops::exists("/etc/apt/trusted.gpg") ? "/etc/apt/trusted.gpg\n" : "") +
