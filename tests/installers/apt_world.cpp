@@ -1,12 +1,16 @@
 #include "installers/apt_world.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <sys/mount.h>
+
+#include "catalogue/build.h"
+#include "catalogue/build_inf_file.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +161,51 @@ void writeRelease(const std::string& suiteDirectory, const std::string& origin, 
     fs::remove(suiteDirectory + "/InRelease");
     releaseFile(suiteDirectory, origin, "", {"main"});
     if (key != nullptr) key->signRelease(suiteDirectory);
+}
+
+std::shared_ptr<Build> productBuild(const std::string& mirror, const std::string& productDir,
+                                    const std::string& releaseId, const std::vector<DebRecipe>& recipes,
+                                    const SigningKey* key) {
+    const std::string directory = mirror + "/" + productDir + "/1.0/dist";
+    fs::create_directories(directory);
+    for (const DebRecipe& recipe : recipes) buildDeb(directory, recipe);
+    writeAptRepository(directory, "Product " + productDir, key);
+    auto build = std::make_shared<Build>(nullptr, "Linux", "Debian", "12", "x86_64", "bookworm", "",
+                                         productDir + "/1.0/debian-12-x86_64.xml", "");
+    build->base_dir = productDir;
+    build->description = std::make_shared<BuildInfFile>();
+    BuildInfFile& description = *build->description;
+    description.release_id = releaseId;
+    description.build_dir = "dist";
+    description.build.apt_source = "1.0/dist bookworm main";
+    description.build.os_release_name = "bookworm";
+    if (key != nullptr) {
+        build->gpgcheck = true;
+        build->gpg_public_key = key->armoured();
+    }
+    return build;
+}
+
+RecordingPath::RecordingPath(const std::vector<std::string>& programs, int failWith) {
+    const char* path = std::getenv("PATH");
+    oldPath = path == nullptr ? "/usr/bin:/bin" : path;
+    for (const std::string& program : programs) {
+        const std::string runs = dir / (program + ".runs");
+        writeFile(runs, "");
+        std::string script = "#!/bin/sh\necho \"$*\" >> '" + runs + "'\n";
+        script += failWith != 0 ? "exit " + std::to_string(failWith) + "\n" : "exec /usr/bin/" + program + " \"$@\"\n";
+        writeFile(dir / program, script, 0755);
+    }
+    ::setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
+}
+
+RecordingPath::~RecordingPath() { ::setenv("PATH", oldPath.c_str(), 1); }
+
+std::vector<std::string> RecordingPath::runs(const std::string& program) const {
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(dir / (program + ".runs")));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 } // namespace wxtest

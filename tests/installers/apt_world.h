@@ -1,11 +1,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
 #include "tools/package_builders.h"
+
+class Build;
 
 namespace wxtest {
 
@@ -59,5 +62,31 @@ void writeAptRepository(const std::string& directory, const std::string& origin,
 // A new "Release" (apt-ftparchive) over the suite's index files, signed when
 // a key is given.
 void writeRelease(const std::string& suiteDirectory, const std::string& origin, const SigningKey* key = nullptr);
+
+// A product build of its own on a mirror directory: the recipes' packages in
+// <mirror>/<productDir>/1.0/dist under an APT tree (signed with the key, whose
+// armoured text the build then carries with gpgcheck on), and the build
+// whose description names that tree ("1.0/dist bookworm main").
+std::shared_ptr<Build> productBuild(const std::string& mirror, const std::string& productDir,
+                                    const std::string& releaseId, const std::vector<DebRecipe>& recipes,
+                                    const SigningKey* key = nullptr);
+
+// A directory first on PATH whose programs record each run (their arguments,
+// one line a run, in "<directory>/<program>.runs") and then run the real
+// program, or exit with `failWith` when that is not 0. PATH is restored at
+// scope end.
+class RecordingPath {
+public:
+    RecordingPath(const std::vector<std::string>& programs, int failWith = 0);
+    ~RecordingPath();
+    RecordingPath(const RecordingPath&) = delete;
+    RecordingPath& operator=(const RecordingPath&) = delete;
+    // The recorded runs of the program.
+    std::vector<std::string> runs(const std::string& program) const;
+
+private:
+    TempDir dir;
+    std::string oldPath;
+};
 
 } // namespace wxtest
