@@ -22,8 +22,10 @@
 #include "packages/deb_package.h"
 #include "packages/dependency.h"
 #include "packages/ext_catalog_package.h"
+#include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
+#include "reports/products_progress.h"
 
 const char* const InstallDeb::kAptGet = "/usr/bin/apt-get";
 
@@ -118,7 +120,7 @@ std::vector<std::string> InstallDeb::packageArguments(const cpkgs_t& list, bool 
             const DependencyPtr target = package->getObsolete(0);
             if (!target) continue;
             const std::string name = target->getName();
-            const Package* installed = repository->findInstalled(name.c_str());
+            const Package* installed = repository->findInstalled(StringPool::global().intern(name));
             if (dynamic_cast<const ExtCatalogPackage*>(installed) != nullptr) continue;
             words.push_back(checkedWord(name, "package name") + "-");
             continue;
@@ -259,6 +261,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         command.arg("install").args(arguments);
         commandText = command.text();
         try {
+            if (productsProgress) productsProgress->set_started();
             status = command.run(true, &output);
         } catch (error& failure) {
             if (cancelReported()) throw;

@@ -10,6 +10,7 @@
 #include "core/fileops.h"
 #include "core/opsys.h"
 #include "installers/apt_policy.h"
+#include "installers/apt_products.h"
 #include "installers/apt_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/gpg_key_manager.h"
@@ -104,33 +105,6 @@ TEST(AptConfiguratorTest, ProxyCredentialsArePercentEncoded) {
     Downloader::setProxy("", 3128);
     Downloader::setProxyAuth("", "");
 }
-
-// Product builds on a local mirror and the configurator over them, in the
-// test's private APT world.
-class AptProducts : public testing::Test {
-protected:
-    AptProducts() : sources(&repository) { wxtest::freshOptions(); }
-
-    // The catalogue holds its builds for the run; the sources only point to them.
-    void add(const std::shared_ptr<Build>& build) {
-        builds.push_back(build);
-        sources.addBuildSources(FileFetcher(SourceUrl(mirror.path() + "/"), target.path()), build);
-    }
-    std::string line(const std::string& productDir) const {
-        return "file://" + mirror.path() + "/" + productDir + "/1.0/dist bookworm main";
-    }
-    std::unique_ptr<DebianAPTConfigurator> configurator() {
-        return std::make_unique<DebianAPTConfigurator>(mirror.path() + "/", wxtest::someComponentManager(), &sources,
-                                                       &repository);
-    }
-
-    wxtest::AptWorld world;
-    wxtest::TempDir mirror;
-    wxtest::TempDir target;
-    std::vector<std::shared_ptr<Build>> builds;
-    Repository repository;
-    SourceManager sources;
-};
 
 const char* const kHeader =
     "## This is temporary appended by Wendrix for \n"

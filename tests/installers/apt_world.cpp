@@ -163,6 +163,14 @@ void writeRelease(const std::string& suiteDirectory, const std::string& origin, 
     if (key != nullptr) key->signRelease(suiteDirectory);
 }
 
+DebRecipe debRecipe(const std::string& name, const std::string& version, const std::string& extraFields) {
+    DebRecipe recipe;
+    recipe.name = name;
+    recipe.version = version;
+    recipe.extraFields = extraFields;
+    return recipe;
+}
+
 std::shared_ptr<Build> productBuild(const std::string& mirror, const std::string& productDir,
                                     const std::string& releaseId, const std::vector<DebRecipe>& recipes,
                                     const SigningKey* key) {

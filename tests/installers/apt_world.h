@@ -63,6 +63,9 @@ void writeAptRepository(const std::string& directory, const std::string& origin,
 // a key is given.
 void writeRelease(const std::string& suiteDirectory, const std::string& origin, const SigningKey* key = nullptr);
 
+// A recipe of an "all" package with further control lines.
+DebRecipe debRecipe(const std::string& name, const std::string& version, const std::string& extraFields = "");
+
 // A product build of its own on a mirror directory: the recipes' packages in
 // <mirror>/<productDir>/1.0/dist under an APT tree (signed with the key, whose
 // armoured text the build then carries with gpgcheck on), and the build
