@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/util.h"
+#include "installers/apt_products.h"
 #include "installers/apt_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_deb.h"
@@ -31,6 +33,9 @@
 #include "support/private_host.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
+#include "support/tinyproxy.h"
+#include "packages/deb_package.h"
+#include "sources/transfer/downloader.h"
 
 namespace {
 
@@ -85,6 +90,10 @@ public:
     std::shared_ptr<BuildInfFile> description;
     std::shared_ptr<Build> build;
 };
+
+const char* const kHeader =
+    "## This is temporary appended by Wendrix for \n"
+    "## specify source of product's packages for APT.\n";
 
 std::string summaryOf(const std::vector<std::string>& parts) {
     std::string text;
@@ -150,6 +159,124 @@ TEST(AptRoadTest, InstallsTheSampleBuildThroughItsSignedRepository) {
               "left in /etc/apt:\n"
               "/etc/apt/sources.list.d/debian.sources\n"
               "summary:");
+}
+
+// A planned removal of a held package is refused before apt-get installs
+// anything: apt prints removals as "Remv name [version]".
+TEST_F(AptProducts, HeldRemovalIsRefusedBeforeAptGetInstalls) {
+    wxtest::AptWorld::dpkgInstall({wxtest::buildDeb(target.path(), wxtest::debRecipe("legacy-tool", "1.0"))});
+    add(wxtest::productBuild(mirror.path(), "wx", "WX_1",
+                             {wxtest::debRecipe("wx-base", "2.0-1", "Conflicts: legacy-tool\n")}));
+    Options::instance().skipGpgCheck = true;
+    Options::instance().holdPackages = {"^legacy-tool$"};
+    auto apt = configurator();
+    apt->configureSystem();
+    const std::unique_ptr<Installer> made(apt->createInstaller(wxtest::someComponentManager()));
+    InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
+    installer.setBaseReleaseName("bookworm");
+    DebPackage base("wx-base", new DebVersion("2.0-1"));
+    base.setType('u');
+    installer.setSelection({{&base}, {}, {}});
+    std::string planned;
+    for (const Package* p : installer.resolvePackages()) planned += std::string(p->getName()) + ":" + p->getType() + " ";
+    EXPECT_EQ(planned, "wx-base:u dummy_obsoleter_legacy-tool:d ");
+    wxtest::RecordingPath path({"apt-get"});
+    EXPECT_EQ(wxtest::failureOf([&] {
+                  installer.checkPackageSet(Options::instance().holdPackages);
+                  installer.installPkgsStage(false);
+              }),
+              "5,1,1,1|Unable to remove the package legacy-tool because you told the system not to do so.\n");
+    EXPECT_TRUE(path.runs("apt-get").empty());
+    EXPECT_EQ(wxtest::AptWorld::installed(), "legacy-tool 1.0\n");
+    apt->restoreIfConfigured();
+}
+
+// A product source that is not marked as signed is named in a warning, and
+// APT refuses its unsigned repository: the summary shows apt's words.
+TEST_F(AptProducts, UnsignedSourceIsWarnedAboutAndRefusedByApt) {
+    add(wxtest::productBuild(mirror.path(), "wx", "WX_1", {wxtest::debRecipe("wx-base", "2.0-1")}));
+    auto apt = configurator();
+    std::string summary;
+    apt->setSummaryWriter([&](const std::string& text) { summary += text; });
+    wxtest::LogCapture log(0);
+    apt->configureSystem();
+    EXPECT_TRUE(log.contains("Warning: the package source WX_1 is not marked as signed; APT refuses it unless a key it "
+                             "trusts signed it."));
+    EXPECT_TRUE(log.contains("Warning: there are errors in 'apt-get update'"));
+    EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile), std::string(kHeader) + "deb " + line("wx") + "\n");
+    const std::unique_ptr<Installer> made(apt->createInstaller(wxtest::someComponentManager()));
+    InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
+    installer.setSummaryWriter([&](const std::string& text) { summary += text; });
+    installer.setBaseReleaseName("bookworm");
+    DebPackage base("wx-base", new DebVersion("2.0-1"));
+    base.setType('u');
+    installer.setSelection({{&base}, {}, {}});
+    const std::string failure = wxtest::failureOf([&] { installer.resolvePackages(); });
+    EXPECT_EQ(failure.rfind("5,1,1,3|Installation will not continue\n", 0), 0u) << failure;
+    EXPECT_NE(summary.find("Apt failed to update the package index:\nOutput:\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("/1.0/dist bookworm Release' is not signed."), std::string::npos) << summary;
+    EXPECT_EQ(wxtest::AptWorld::installed(), "");
+    apt->restoreIfConfigured();
+}
+
+// With a proxy, apt reaches the product repository through it alone, with
+// the credentials from its own root-only file; the installer's environment
+// and the log never carry them.
+TEST(AptRoadTest, ProxyCarriesEveryRequestOfApt) {
+    wxtest::freshOptions();
+    Options::instance().skipGpgCheck = true;
+    wxtest::TempDir mirror;
+    wxtest::TempDir target;
+    const auto build = wxtest::productBuild(mirror.path(), "wx", "WX_1", {wxtest::debRecipe("wx-base", "2.0-1")});
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::AptWorld world;
+        wxtest::Nginx nginx(mirror.path());
+        wxtest::Tinyproxy proxy("wxuser", "s3cret-proxy.pass");
+        Downloader::setProxy("127.0.0.1", proxy.port());
+        Downloader::setProxyAuth("wxuser", "s3cret-proxy.pass");
+        wxtest::LogCapture log(3);
+        Repository repository;
+        SourceManager sources(&repository);
+        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), build);
+        DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository);
+        apt.configureSystem();
+        std::string text = "proxy file mode: " + std::to_string(wxtest::modeOf(DebianAPTConfigurator::kProxyFile)) + "\n";
+        const std::unique_ptr<Installer> made(apt.createInstaller(wxtest::someComponentManager()));
+        InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
+        installer.setBaseReleaseName("bookworm");
+        DebPackage base("wx-base", new DebVersion("2.0-1"));
+        base.setType('u');
+        installer.setSelection({{&base}, {}, {}});
+        installer.resolvePackages();
+        installer.installPkgsStage(false);
+        text += "installed: " + wxtest::AptWorld::installed();
+        apt.restoreIfConfigured();
+        text += "proxy file left: " + std::to_string(wxtest::exists(DebianAPTConfigurator::kProxyFile)) + "\n";
+        const auto requests = nginx.requests();
+        std::size_t viaProxy = 0;
+        for (const auto& r : requests) viaProxy += !r.via.empty();
+        text += "requests: " + std::to_string(requests.size() > 0) + ", all through the proxy: " +
+                std::to_string(viaProxy == requests.size()) + "\n";
+        text += "proxy log names the package: " +
+                std::to_string(proxy.log().find("GET " + nginx.url() + "/wx/1.0/dist/./wx-base_2.0-1_all.deb") !=
+                               std::string::npos) +
+                "\n";
+        bool secretShown = proxy.log().find("s3cret") != std::string::npos;
+        for (const std::string& line : log.lines()) secretShown = secretShown || line.find("s3cret") != std::string::npos;
+        text += "password shown: " + std::to_string(secretShown) + "\n";
+        text += std::string("http_proxy: ") + (std::getenv("http_proxy") == nullptr ? "unset" : "set") + "\n";
+        Downloader::setProxy("", 3128);
+        Downloader::setProxyAuth("", "");
+        return text;
+    });
+    EXPECT_EQ(result,
+              "proxy file mode: 384\n"
+              "installed: wx-base 2.0-1\n"
+              "proxy file left: 0\n"
+              "requests: 1, all through the proxy: 1\n"
+              "proxy log names the package: 1\n"
+              "password shown: 0\n"
+              "http_proxy: unset\n");
 }
 
 } // namespace
