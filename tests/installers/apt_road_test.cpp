@@ -279,4 +279,50 @@ TEST(AptRoadTest, ProxyCarriesEveryRequestOfApt) {
               "http_proxy: unset\n");
 }
 
+// A user and password holding ':' and '@' reach the proxy as they are: an
+// nginx in front of the mirror forwards only requests that carry exactly
+// these credentials, and the password shows in no log.
+TEST(AptRoadTest, ProxyCredentialsWithColonAndAtPassUnchanged) {
+    wxtest::freshOptions();
+    Options::instance().skipGpgCheck = true;
+    wxtest::TempDir mirror;
+    wxtest::TempDir target;
+    wxtest::TempDir empty;
+    const auto build = wxtest::productBuild(mirror.path(), "wx", "WX_1", {wxtest::debRecipe("wx-base", "2.0-1")});
+    const std::string credentials =
+        wxtest::runChecked({"base64", "-w0"}, "ad@min:p:a@ss-W0rd").out;
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::AptWorld world;
+        wxtest::Nginx nginx(mirror.path());
+        wxtest::NginxOptions proxyOptions;
+        proxyOptions.root = empty.path();
+        proxyOptions.autoindex = false;
+        proxyOptions.serverExtra = "location / { if ($http_proxy_authorization != \"Basic " + credentials +
+                                   "\") { return 407; } proxy_pass " + nginx.url() + "; proxy_set_header Via wx-proxy; }";
+        wxtest::Nginx proxy(proxyOptions);
+        Downloader::setProxy("127.0.0.1", proxy.port());
+        Downloader::setProxyAuth("ad@min", "p:a@ss-W0rd");
+        wxtest::LogCapture log(3);
+        Repository repository;
+        SourceManager sources(&repository);
+        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), build);
+        DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository);
+        apt.configureSystem();
+        const std::vector<std::string> names = {"wx-base"};
+        apt.prepareAvailablePackagesList(names.begin(), names.end());
+        const Package* offered = apt.getAvailablePackage("wx-base");
+        apt.restoreIfConfigured();
+        std::size_t refused = 0;
+        for (const auto& r : proxy.requests()) refused += r.status == 407;
+        bool secretShown = false;
+        for (const std::string& line : log.lines()) secretShown = secretShown || line.find("a@ss") != std::string::npos;
+        Downloader::setProxy("", 3128);
+        Downloader::setProxyAuth("", "");
+        return std::string("offered: ") + (offered == nullptr ? "none" : offered->getVersion().toString()) +
+               ", refused by the proxy: " + std::to_string(refused) + ", mirror requests: " +
+               std::to_string(!nginx.requests().empty()) + ", password shown: " + std::to_string(secretShown);
+    });
+    EXPECT_EQ(result, "offered: 2.0-1, refused by the proxy: 0, mirror requests: 1, password shown: 0");
+}
+
 } // namespace
