@@ -9,7 +9,10 @@
 #include "updates/bootstrapper.h"
 
 Installer::Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator)
-    : repository(repository), componentManager(componentManager), configurator(configurator) {
+    : repository(repository),
+      componentManager(componentManager),
+      configurator(configurator),
+      extensionSteps(ExtensionInstaller::factory()) {
     LogRecord(3, LOG_LINE) << "Installer::Installer: create ProductsProgress";
     productsProgress.reset(new ProductsProgress);
 }
@@ -32,9 +35,8 @@ void Installer::installPkgsStage(bool systemOnly) {
     const bool withActions = !systemOnly || ignoresSystemOnly;
     if (withActions) installPrep();
 
-    std::unique_ptr<ExtensionSteps> extensions;
-    if (extensionSteps) extensions = extensionSteps(repository.get());
-    if (extensions) extensions->removePackages(installList);
+    const std::unique_ptr<ExtensionSteps> extensions = extensionSteps(repository.get());
+    extensions->removePackages(installList);
 
     try {
         installPackages(installList, systemOnly && !ignoresSystemOnly);
@@ -46,7 +48,7 @@ void Installer::installPkgsStage(bool systemOnly) {
 
     if (withActions) {
         installPost();
-        if (!systemOnly && extensions) extensions->installPackages(installList);
+        if (!systemOnly) extensions->installPackages(installList);
     }
     LogRecord(1, LOG_LINE) << "Install command successfully completed";
 }

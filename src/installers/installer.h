@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/checked_pointer.h"
-#include "installers/extension_steps.h"
+#include "sources/extension_installer.h"
 #include "packages/package.h"
 #include "packages/resolver/resolution.h"
 

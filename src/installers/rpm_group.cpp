@@ -26,11 +26,20 @@ std::string rpmProgram(const std::string& root, const std::string& dbpath) {
 namespace {
 
 // A file name as one shell word: plain names keep their text; any other is
-// made absolute (never an option) and quoted.
+// made absolute (never an option) and quoted. rpm reads its file arguments
+// once more itself: it drops quotes and backslashes unless a backslash
+// escapes them, and expands wildcards, which no escape reliably stops, so a
+// name with a wildcard could install other files and is refused.
 std::string fileWord(const std::string& fileName) {
-    if (fileName.empty() || fileName[0] == '-' || shellCommand({fileName}) != fileName)
-        return shellCommand({absolutePath(fileName)});
-    return fileName;
+    if (!fileName.empty() && fileName[0] != '-' && shellCommand({fileName}) == fileName) return fileName;
+    if (fileName.find_first_of("*?[") != std::string::npos)
+        throw error(6, 1, 1, 3) << "The package file name '" << escapeControls(fileName) << "' can not be given to rpm.";
+    std::string escaped;
+    for (char c : absolutePath(fileName)) {
+        if (c == '\'' || c == '"' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return shellCommand({escaped});
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(InstallGroupsTest, InstalledListRunsNothing) {
     const std::unique_ptr<StatusBlock> status = StatusSharedMemory::copy();
     EXPECT_EQ(std::string(status->stage_id), "inst");
     EXPECT_EQ(status->step_n, 0u);
-    EXPECT_EQ(log.count("rpm"), 0);
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find(" -U "), std::string::npos) << line;
 }
 
 // What a group replaces leaves the repository as the group enters it as

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/options.h"
-#include "installers/extension_steps.h"
+#include "sources/extension_installer.h"
 #include "updates/bootstrapper.h"
 
 class ComponentManager;

@@ -24,7 +24,8 @@ public:
         add("wx-b", "2.0-1", "f2");
         add("kernel", "5.1-1", "k1");
         add("wx-kern", "5.1-1", "k2")->addProvide("kernel = 5.1");
-        add("wx-odd", "1.0-1", "my file's $(touch wx-pwned).rpm");
+        add("wx-odd", "1.0-1", "my \"file's $(touch wx-pwned).rpm");
+        add("wx-glob", "1.0-1", "wx-*.rpm");
         add("wx-dash", "1.0-1", "-dash.rpm");
         named["remover"] = repository.addRemoverFor("wx-old");
         named["bad remover"] = repository.addRemoverFor("wx-old;reboot");
@@ -83,8 +84,8 @@ TEST(RpmGroupCommandTest, CommandLinesFollowTheGroup) {
          false,
          "rpm",
          RpmGroupCommand::UPGRADE,
-         "rpm -U  --test '" + cwd() + "/my file'\\''s $(touch wx-pwned).rpm' ",
-         "rpm -U '" + cwd() + "/my file'\\''s $(touch wx-pwned).rpm' "},
+         "rpm -U  --test '" + cwd() + "/my \\\"file\\'\\''s $(touch wx-pwned).rpm' ",
+         "rpm -U '" + cwd() + "/my \\\"file\\'\\''s $(touch wx-pwned).rpm' "},
         {{"wx-dash"}, false, "rpm", RpmGroupCommand::UPGRADE, "rpm -U  --test " + cwd() + "/-dash.rpm ",
          "rpm -U " + cwd() + "/-dash.rpm "},
     };
@@ -114,7 +115,8 @@ TEST(RpmGroupCommandTest, RefusesGroupsRpmMustNotSee) {
     EXPECT_EQ(wxtest::failureOf([&] { rpmGroupCommand(world.group({"kernel", "wx-a"}), false, "rpm"); }),
               wxtest::describeError(kernel));
     EXPECT_EQ(kernel.getMessages(), "Unable to install the kernel package.\n");
-    for (const char* name : {"bad remover", "option remover"}) {
+    // rpm would expand the wildcard to other files.
+    for (const char* name : {"bad remover", "option remover", "wx-glob"}) {
         SCOPED_TRACE(name);
         const std::string failure = wxtest::failureOf([&] { rpmGroupCommand(world.group({name}), false, "rpm"); });
         EXPECT_EQ(failure.substr(0, 8), "6,1,1,3|");

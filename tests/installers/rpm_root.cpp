@@ -44,6 +44,16 @@ const Package* RpmRootWorld::available(const RpmRecipe& recipe, Package::type_t 
     return availableFile(buildRpm(dir.path(), recipe), type);
 }
 
+const Package* RpmRootWorld::availableBare(const RpmRecipe& recipe, Package::type_t type) {
+    files.emplace_back(new RPMPackage(recipe.name, recipe.version + "-" + recipe.release));
+    Package* package = files.back().get();
+    package->setFileName(buildRpm(dir.path(), recipe));
+    package->setArch(recipe.arch);
+    package->setType(type);
+    repository.addPackage(package, nullptr);
+    return package;
+}
+
 const Package* RpmRootWorld::availableFile(const std::string& file, Package::type_t type) {
     files.emplace_back(new RPMPackage("unread", "0"));
     Package* package = files.back().get();

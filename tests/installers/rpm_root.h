@@ -21,6 +21,9 @@ public:
 
     // Builds the package and adds it to the repository with the type.
     const Package* available(const RpmRecipe& recipe, Package::type_t type = 'u');
+    // Builds the package and adds it as a catalogue record would: name,
+    // version, arch and file, nothing of its contents.
+    const Package* availableBare(const RpmRecipe& recipe, Package::type_t type = 'b');
     // Adds a package made from a package file elsewhere.
     const Package* availableFile(const std::string& file, Package::type_t type = 'u');
     // The installed package of the name in the repository, or null.

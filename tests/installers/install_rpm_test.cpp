@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/progress.h"
+#include "installer_fixture.h"
+#include "installers/install_rpm.h"
+#include "messages/messages.h"
+#include "packages/repository.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+// A repository of package-cache records: the resolution needs no rpm.
+class ResolutionWorld {
+public:
+    // "name-version-release.arch" of a new package of the type; `extra` are
+    // further record lines ("R:libx >= 2", "s:1023").
+    const Package* add(Package::type_t type, const std::string& name, const std::string& version,
+                       const std::vector<std::string>& extra = {}, const std::string& arch = "x86_64") {
+        std::ostringstream record;
+        const size_t dash = version.find('-');
+        record << "F:" << name << "-" << version << "." << arch << ".rpm\nN:" << name << "\nV:"
+               << version.substr(0, dash) << "\nL:" << version.substr(dash + 1) << "\nA:" << arch << "\n";
+        for (const std::string& line : extra) {
+            if (line[0] != 'R') record << line << "\n";
+        }
+        record << "P:" << name << " = " << version << "\n";
+        for (const std::string& line : extra) {
+            if (line[0] == 'R') record << line << "\n";
+        }
+        record << "X:\n";
+        std::istringstream in(record.str());
+        repository.addFromCache(in, type, Repository::DUPS_KEEP_ALL, nullptr);
+        return repository.getPkgList().back();
+    }
+
+    Repository repository;
+};
+
+class Resolver : public InstallRPM {
+public:
+    explicit Resolver(ResolutionWorld& world) : InstallRPM(&world.repository, wxtest::someComponentManager(), nullptr) {
+        setSummaryWriter([this](const std::string& text) { summary += text; });
+    }
+    using Installer::totalSizeKb;
+    std::string summary;
+};
+
+Lines names(const cpkgs_t& list) {
+    Lines result;
+    for (const Package* package : list) {
+        std::ostringstream out;
+        out << package->getType() << " " << *package;
+        result.push_back(out.str());
+    }
+    return result;
+}
+
+class InstallRpmTest : public testing::Test {
+protected:
+    void SetUp() override {
+        options = &wxtest::freshOptions();
+        Messages::get("installling_pkgs");
+    }
+
+    Options* options = nullptr;
+    wxtest::LogCapture log;
+    ResolutionWorld world;
+};
+
+TEST_F(InstallRpmTest, EmptySelectionRunsNoResolver) {
+    Resolver installer(world);
+    installer.totalSizeKb = 77;
+    EXPECT_TRUE(installer.resolvePackages().empty());
+    EXPECT_EQ(installer.totalSizeKb, 77);
+    EXPECT_EQ(installer.summary, "");
+    EXPECT_EQ(std::string(StatusSharedMemory::copy()->step_id), "searching_need_pkgs");
+    EXPECT_TRUE(log.contains("Determining the packages that need to be installed."));
+}
+
+// Without major updates the selection is taken as it is: no bootstrapper
+// packages, no dependencies, no resolver (which would refuse wx-app).
+TEST_F(InstallRpmTest, DisabledMajorUpdatesTakeTheSelectionAsItIs) {
+    options->disableMajorUpdates = true;
+    SelectionPackages selection;
+    selection.packagesToInstall = {world.add('b', "wx-b", "1.0-1"), world.add('b', "wx-app", "1.0-1", {"R:wx-missing"})};
+    selection.bootstrapperPackages = {world.add('b', "wx-boot", "1.0-1")};
+    Resolver installer(world);
+    installer.setSelection(selection);
+    installer.totalSizeKb = 5;
+    EXPECT_EQ(names(installer.resolvePackages()), Lines({"b wx-b-1.0-1.x86_64", "b wx-app-1.0-1.x86_64"}));
+    EXPECT_TRUE(installer.getBootstrapperPackages().empty());
+    EXPECT_EQ(installer.totalSizeKb, 5);
+    EXPECT_FALSE(log.contains("Determining the packages that need to be installed."));
+}
+
+TEST_F(InstallRpmTest, ResolvesBootstrapperPackagesFirstAndCountsSizes) {
+    struct Case {
+        const char* buildSize;
+        const char* repoSize;
+        int32_t kb;
+    };
+    const std::vector<Case> cases = {{"1023", "1023", 0}, {"2048", "1024", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buildSize);
+        ResolutionWorld sized;
+        SelectionPackages selection;
+        selection.bootstrapperPackages = {sized.add('b', "wx-boot", "1.0-1", {"s:0"})};
+        selection.packagesToInstall = {sized.add('b', "wx-app", "1.0-1", {"R:libx", std::string("s:") + c.buildSize})};
+        sized.add('u', "libx", "2.0-1", {std::string("s:") + c.repoSize});
+        Resolver installer(sized);
+        installer.setSelection(selection);
+        EXPECT_EQ(names(installer.resolvePackages()),
+                  Lines({"b wx-boot-1.0-1.x86_64", "b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"}));
+        EXPECT_EQ(names(installer.getBootstrapperPackages()), Lines({"b wx-boot-1.0-1.x86_64"}));
+        EXPECT_EQ(installer.totalSizeKb, c.kb);
+    }
+}
+
+// Packages of components not asked for become updates only; a package that
+// a requested component lists too, or that the repository holds only in
+// another version or arch, keeps its type.
+TEST_F(InstallRpmTest, PackagesOfComponentsNotRequestedBecomeUpdates) {
+    const Package* app = world.add('b', "wx-app", "1.0-1");
+    const Package* shared = world.add('b', "wx-shared", "1.0-1");
+    const Package* extra = world.add('b', "wx-extra", "1.0-1");
+    const Package* repoOnly = world.add('u', "wx-repo", "1.0-1");
+    const Package* versioned = world.add('b', "wx-versioned", "1.0-1");
+    const Package* archOnly = world.add('b', "wx-arch", "1.0-1", {}, "i686");
+    ResolutionWorld elsewhere;
+    const Package* otherVersion = elsewhere.add('b', "wx-versioned", "2.0-1");
+    const Package* otherArch = elsewhere.add('b', "wx-arch", "1.0-1");
+
+    SelectionPackages selection;
+    selection.packagesToInstall = {app};
+    selection.components = {{true, {app, shared}}, {false, {shared, extra, repoOnly, otherVersion, otherArch}}};
+    Resolver installer(world);
+    installer.setSelection(selection);
+    installer.resolvePackages();
+
+    const std::map<const Package*, char> expected = {{app, 'b'},      {shared, 'b'},    {extra, 't'},
+                                                     {repoOnly, 'u'}, {versioned, 'b'}, {archOnly, 'b'}};
+    for (const auto& entry : expected) EXPECT_EQ(entry.first->getType(), entry.second) << *entry.first;
+}
+
+TEST_F(InstallRpmTest, FailureCarriesTheReportToTheSummary) {
+    SelectionPackages selection;
+    selection.packagesToInstall = {world.add('b', "wx-app", "1.0-1", {"R:libx >= 2"})};
+    world.add('u', "libx", "1.0-1");
+    Resolver installer(world);
+    installer.setSelection(selection);
+    const std::string failure = wxtest::failureOf([&] { installer.resolvePackages(); });
+    EXPECT_EQ(failure.substr(0, 8), "5,1,1,3|") << failure;
+    const std::string head = "Rpm failed to resolve packages:\nDependency report:\n";
+    ASSERT_EQ(installer.summary.substr(0, head.size()), head);
+    EXPECT_NE(failure.find(installer.summary.substr(head.size(), 40)), std::string::npos) << failure;
+}
+
+TEST_F(InstallRpmTest, SecondResolutionIsAnInternalError) {
+    SelectionPackages selection;
+    selection.packagesToInstall = {world.add('b', "wx-app", "1.0-1")};
+    Resolver installer(world);
+    installer.setSelection(selection);
+    installer.resolvePackages();
+    EXPECT_EQ(wxtest::failureOf([&] { installer.resolvePackages(); }),
+              wxtest::describeError(internalError("InstallRPM", 105)));
+}
+
+TEST_F(InstallRpmTest, MissingRepositoryIsTheNullPointerError) {
+    InstallRPM installer(nullptr, wxtest::someComponentManager(), nullptr);
+    EXPECT_EQ(wxtest::failureOf([&] { installer.resolvePackages(); }),
+              "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/progress.h"
+#include "installer_fixture.h"
+#include "installers/rpm_group.h"
+#include "messages/messages.h"
+#include "packages/rpm_package.h"
+#include "rpm_root.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using wxtest::RpmRecipe;
+using wxtest::RpmRootWorld;
+typedef std::vector<std::string> Lines;
+
+RpmRecipe recipe(const std::string& name, const std::map<std::string, std::string>& files) {
+    RpmRecipe r;
+    r.name = name;
+    r.files = files;
+    return r;
+}
+
+error errorOf(int errorClass, int retry, int state, int support, const char* key) {
+    error e(errorClass, retry, state, support);
+    e << Messages::get(key);
+    return e;
+}
+
+// The rpm commands that install or remove, in the order started.
+Lines commandsRun(const wxtest::LogCapture& log) {
+    Lines commands;
+    for (const std::string& line : log.lines()) {
+        if (line.compare(0, 10, "Impl: rpm ") != 0) continue;
+        if (line.find(" -U ") != std::string::npos || line.find(" -i ") != std::string::npos ||
+            line.find(" -e ") != std::string::npos)
+            commands.push_back(line.substr(6));
+    }
+    return commands;
+}
+
+class RpmRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        wxtest::freshOptions();
+        Messages::get("installling_pkgs");
+    }
+    void TearDown() override { resetCancellation(); }
+
+    wxtest::LogCapture log;
+};
+
+// Bad input stops at rpm's test run: the report has rpm's own words, and
+// the root is exactly as the groups before left it.
+TEST_F(RpmRunTest, RefusedGroupStopsAtTheTestRun) {
+    struct Case {
+        const char* name;
+        RpmRecipe bad;
+        bool bare;  // the resolver doesn't know its files
+        const char* rpmSays;
+    };
+    RpmRecipe needy = recipe("wx-needy", {{"/opt/wx/needy", "needy"}});
+    needy.requires_ = {"wx-ghost"};
+    const std::vector<Case> cases = {
+        {"file clash", recipe("wx-intruder", {{"/opt/wx/shared", "intruder"}}), true,
+         "conflicts with file from package wx-owner"},
+        {"requirement rpm can't meet", needy, false, "wx-ghost is needed by wx-needy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RpmRootWorld world({recipe("wx-owner", {{"/opt/wx/shared", "owner"}})});
+        // The repository believes the requirement met; rpm knows better.
+        std::istringstream phantom("F:wx-phantom-1.0-1.noarch.rpm\nN:wx-phantom\nV:1.0\nL:1\nA:noarch\nP:wx-ghost\nX:\n");
+        world.repository.addFromCache(phantom, 's', Repository::DUPS_KEEP_ALL, nullptr);
+        wxtest::RecordingInstaller installer(world);
+        const Package* first = world.available(recipe("wx-first", {{"/opt/wx/first", "first"}}));
+        const Package* bad = c.bare ? world.availableBare(c.bad, 'u') : world.available(c.bad);
+        installer.installList = {first, bad};
+
+        EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(installer.installList, false); }),
+                  wxtest::describeError(errorOf(5, 1, 2, 3, "err_installation_stopped")));
+
+        const std::string program = rpmProgram(world.root, "/var/lib/rpm");
+        const std::string test = program + " -U  --test " + bad->getFileName() + " ";
+        EXPECT_EQ(commandsRun(log).back(), test);
+        const std::string head = "Rpm failed to install packages:\nError: Installation will not continue\n\n"
+                                 "Command line: " + test + "\nReturn code: 1\nOutput:\n";
+        EXPECT_EQ(installer.summary.substr(0, head.size()), head);
+        EXPECT_NE(installer.summary.find(c.rpmSays), std::string::npos) << installer.summary;
+
+        EXPECT_EQ(world.rpmList(), Lines({"wx-first-1.0-1", "wx-owner-1.0-1"}));
+        EXPECT_EQ(wxtest::readFile(world.root + "/opt/wx/shared"), "owner");
+        EXPECT_FALSE(wxtest::exists(world.root + "/opt/wx/needy"));
+        EXPECT_EQ(first->getType(), 's');
+        EXPECT_EQ(bad->getType(), 'u');
+    }
+}
+
+// rpm's test run can't see everything: a payload directory that is a file
+// fails only the real run.
+TEST_F(RpmRunTest, FailedRealRunIsReported) {
+    RpmRootWorld world;
+    wxtest::writeFile(world.root + "/opt", "not a directory");
+    wxtest::RecordingInstaller installer(world);
+    const Package* package = world.available(recipe("wx-blocked", {{"/opt/wx/blocked", "x"}}));
+    installer.installList = {package};
+    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(installer.installList, false); }),
+              wxtest::describeError(errorOf(4, 1, 3, 3, "err_inst_rpms_cmd")));
+    const std::string real = rpmProgram(world.root, "/var/lib/rpm") + " -U " + package->getFileName() + " ";
+    EXPECT_EQ(commandsRun(log).size(), 2u);
+    EXPECT_NE(installer.summary.find("Command line: " + real + "\nReturn code: "), std::string::npos)
+        << installer.summary;
+    EXPECT_EQ(world.rpmList(), Lines());
+}
+
+TEST_F(RpmRunTest, UnknownFirstMemberIsRefusedBeforeRpmRuns) {
+    RpmRootWorld world;
+    wxtest::RecordingInstaller installer(world);
+    Package extension("ext-wx", "1.0");
+    extension.setType('e');
+    cpkgs_t group = {&extension};
+    const error expected = errorOf(3, 1, 1, 3, "err_unkn_pkgtype");
+    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackageGroup(group); }), wxtest::describeError(expected));
+    EXPECT_EQ(installer.summary, "Rpm failed to install packages:\n"
+                                 "Error: Internal error in Installer, line 251: unknown package type.\n\n"
+                                 "Command line: \nReturn code: -1\nOutput:\n\n");
+    EXPECT_TRUE(commandsRun(log).empty());
+}
+
+// A file name full of shell syntax reaches rpm as one word.
+TEST_F(RpmRunTest, FileNameRunsNothingElse) {
+    RpmRootWorld world;
+    const std::string built = wxtest::buildRpm(world.dir.path(), recipe("wx-odd", {{"/opt/wx/odd", "odd"}}));
+    const std::string odd = world.dir / "it's \"$(touch wx-pwned)\" ; touch wx-pwned2 `touch wx-pwned3`.rpm";
+    wxtest::runChecked({"cp", built, odd});
+    wxtest::RecordingInstaller installer(world);
+    installer.installList = {world.availableFile(odd)};
+    installer.installPackages(installer.installList, false);
+    EXPECT_EQ(world.rpmList(), Lines({"wx-odd-1.0-1"}));
+    for (const char* name : {"wx-pwned", "wx-pwned2", "wx-pwned3"}) {
+        EXPECT_FALSE(wxtest::exists(name)) << name;
+        EXPECT_FALSE(wxtest::exists(world.dir / name)) << name;
+    }
+}
+
+TEST_F(RpmRunTest, RemovalsNeedASafeNameOrTheirOwnGroup) {
+    RpmRootWorld world({recipe("wx-old", {{"/opt/wx/old", "old"}})});
+    wxtest::RecordingInstaller installer(world);
+    cpkgs_t unsafe = {world.repository.addRemoverFor("wx-old $(reboot)")};
+    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackageGroup(unsafe); }).substr(0, 8), "6,1,1,3|");
+    // Removing while installing needs the rpm library's transaction.
+    cpkgs_t mixed = {world.repository.addRemoverFor("wx-old"),
+                     world.available(recipe("wx-new", {{"/opt/wx/new", "new"}}))};
+    const std::string failure = wxtest::failureOf([&] { installer.installPackageGroup(mixed); });
+    EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|");
+    EXPECT_NE(failure.find("installWithRpmTransaction"), std::string::npos) << failure;
+    EXPECT_TRUE(commandsRun(log).empty());
+    EXPECT_EQ(world.rpmList(), Lines({"wx-old-1.0-1"}));
+}
+
+TEST_F(RpmRunTest, RunnerFailuresGetTheirOwnLine) {
+    RpmRootWorld world;
+    // An rpm that cannot be run at all (the shell's 255).
+    const std::string bin = world.dir / "bin";
+    wxtest::runChecked({"mkdir", bin});
+    wxtest::writeFile(bin + "/rpm", "#!/bin/sh\nexit 255\n", 0755);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    wxtest::RecordingInstaller installer(world);
+    cpkgs_t group = {world.available(recipe("wx-a", {{"/opt/wx/a", "a"}}))};
+    const std::string failure = wxtest::failureOf([&] { installer.installPackageGroup(group); });
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(failure, "4,1,2,3|Failed to execute a package installation command.\n" +
+                           Messages::get("err_exec_execfail") + "\n");
+    EXPECT_NE(installer.summary.find("Return code: -1\n"), std::string::npos) << installer.summary;
+}
+
+TEST_F(RpmRunTest, CancelledRunWritesNoReport) {
+    RpmRootWorld world;
+    wxtest::RecordingInstaller installer(world);
+    cpkgs_t group = {world.available(recipe("wx-a", {{"/opt/wx/a", "a"}}))};
+    onTerminationSignal(SIGTERM);
+    const std::string failure = wxtest::failureOf([&] { installer.installPackageGroup(group); });
+    EXPECT_TRUE(cancelReported()) << failure;
+    EXPECT_EQ(failure.find("Failed to execute"), std::string::npos) << failure;
+    EXPECT_EQ(installer.summary, "");
+}
+
+} // namespace
