@@ -177,7 +177,19 @@ void Up2dateConfigurator::configureSources() {
 }
 
 Installer* Up2dateConfigurator::createInstaller(ComponentManager* componentManager) {
-    return new InstallUp2date(repository, componentManager, this);
+    InstallUp2date* installer = new InstallUp2date(repository, componentManager, this);
+    // up2date checks the signatures with the keys installed on the system,
+    // unless the administrator turned checks off or no product source asks
+    // for one.
+    bool anySourceChecks = false;
+    if (sourceManager != nullptr) {
+        for (const std::shared_ptr<Source>& each : sourceManager->sources) {
+            const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());
+            if (product != nullptr && product->gpgCheck) anySourceChecks = true;
+        }
+    }
+    installer->setSkipSignatureCheck(Options::instance().skipGpgCheck || !anySourceChecks);
+    return installer;
 }
 
 const Package* Up2dateConfigurator::doGetAvailablePackage(const std::string&) { return nullptr; }
