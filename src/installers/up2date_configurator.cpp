@@ -1,0 +1,264 @@
+#include "installers/up2date_configurator.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include <unistd.h>
+
+#include "config/options.h"
+#include "core/child_process.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/opsys.h"
+#include "core/util.h"
+#include "installers/install_up2date.h"
+#include "messages/messages.h"
+#include "packages/system/system_query.h"
+#include "packages/system/work_dir.h"
+#include "sources/source_manager.h"
+#include "sources/source_talvo.h"
+
+const char* const Up2dateConfigurator::sourcesFile = "/etc/sysconfig/rhn/sources";
+const char* const Up2dateConfigurator::configFile = "/etc/sysconfig/rhn/up2date";
+
+// Kept to what the Python of the old systems (2.3) and Python 3 both accept.
+const char* const Up2dateConfigurator::scriptText =
+    "#!/usr/bin/python -u\n"
+    "import sys\n"
+    "sys.path.insert(0, \"/usr/share/rhn/\")\n"
+    "try:\n"
+    "    from up2date_client.config import NetworkConfig\n"
+    "    ConfigClass = NetworkConfig\n"
+    "except ImportError:\n"
+    "    from up2date_client.config import ConfigFile\n"
+    "    ConfigClass = ConfigFile\n"
+    "\n"
+    "SKIP = \"dummy-selinux-*\"\n"
+    "\n"
+    "def value(cfg, key):\n"
+    "    try:\n"
+    "        return cfg[key]\n"
+    "    except KeyError:\n"
+    "        return None\n"
+    "\n"
+    "def main(args):\n"
+    "    cfg = ConfigClass()\n"
+    "    cfg.load(\"/etc/sysconfig/rhn/up2date\")\n"
+    "    if str(value(cfg, \"noReplaceConfig\")) == \"1\":\n"
+    "        sys.stdout.write(\"Notice: turn 'noReplaceConfig' option off\\n\")\n"
+    "        cfg[\"noReplaceConfig\"] = 0\n"
+    "    skip = value(cfg, \"pkgSkipList\")\n"
+    "    if skip is None:\n"
+    "        skip = []\n"
+    "    elif type(skip) != type([]):\n"
+    "        if skip:\n"
+    "            skip = [skip]\n"
+    "        else:\n"
+    "            skip = []\n"
+    "    if \"skip-dummy-selinux\" in args:\n"
+    "        if SKIP not in skip:\n"
+    "            skip.append(SKIP)\n"
+    "    else:\n"
+    "        while SKIP in skip:\n"
+    "            skip.remove(SKIP)\n"
+    "    cfg[\"pkgSkipList\"] = skip\n"
+    "    if \"debug\" in args:\n"
+    "        cfg[\"debug\"] = 2\n"
+    "    cfg.save()\n"
+    "\n"
+    "try:\n"
+    "    main(sys.argv[1:])\n"
+    "except SystemExit:\n"
+    "    raise\n"
+    "except:\n"
+    "    sys.stderr.write(\"up2date configuration failed: %s\\n\" % sys.exc_info()[1])\n"
+    "    sys.exit(1)\n";
+
+namespace {
+
+const char* const kBackupSuffix = ".wxback";
+// Beside a file the run created, in place of a backup.
+const char* const kCreatedSuffix = ".wxcreated";
+
+// Keeps what the file is now: a copy beside it, or a marker when it is absent.
+void backUp(const std::string& path) {
+    const std::string backup = path + kBackupSuffix;
+    const std::string marker = path + kCreatedSuffix;
+    if (fileops::exists(path)) {
+        fileops::remove(backup);
+        fileops::copy_file(path, backup);
+        fileops::remove(marker);
+    } else {
+        fileops::touch(marker);
+    }
+}
+
+// Puts the file back as backUp found it; nothing without a backup or marker.
+void putBack(const std::string& path) {
+    const std::string backup = path + kBackupSuffix;
+    const std::string marker = path + kCreatedSuffix;
+    if (fileops::exists(backup)) {
+        fileops::remove(path);
+        fileops::rename(backup, path);
+        fileops::remove(marker);
+    } else if (fileops::exists(marker)) {
+        fileops::remove(path);
+        fileops::remove(marker);
+    }
+}
+
+error writeError(const std::string& path, int errnum) {
+    return error(4, 1, 1, 2) << (messageFormat("err_filewrite1") % path % std::strerror(errnum));
+}
+
+// The script as a new private file (mode 0600) in the installer's work
+// directory; removed when this goes.
+class ScriptFile {
+public:
+    ScriptFile() {
+        int failure = 0;
+        const std::string& directory = privateWorkDirectory(&failure);
+        if (directory.empty())
+            throw error(4, 1, 1, 2) << (messageFormat("err_mkdir") % "/tmp/wendrix.XXXXXX" % std::strerror(failure));
+        std::string pattern = directory + "/wendrix_up2date_configure.XXXXXX";
+        const int fd = ::mkstemp(&pattern[0]);
+        if (fd < 0) throw writeError(pattern, errno);
+        path = pattern;
+        const std::string text = Up2dateConfigurator::scriptText;
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const int errnum = n < 0 ? errno : ENOSPC;
+                ::close(fd);
+                throw writeError(path, errnum);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0) throw writeError(path, errno);
+    }
+    ~ScriptFile() {
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+
+    std::string path;
+};
+
+bool hasControlCharacter(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+} // namespace
+
+Up2dateConfigurator::Up2dateConfigurator(const std::string& source, SourceManager* sourceManager,
+                                         Repository* repository)
+    : source(source), sourceManager(sourceManager), repository(repository) {
+    restoreBackups();
+}
+
+void Up2dateConfigurator::restoreBackups() {
+    putBack(configFile);
+    putBack(sourcesFile);
+}
+
+void Up2dateConfigurator::configureSources() {
+    restoreBackups();
+    doConfigureSystem();
+}
+
+Installer* Up2dateConfigurator::createInstaller(ComponentManager* componentManager) {
+    InstallUp2date* installer = new InstallUp2date(repository, componentManager, this);
+    // up2date checks the signatures with the keys installed on the system,
+    // unless the administrator turned checks off or no product source asks
+    // for one.
+    bool anySourceChecks = false;
+    if (sourceManager != nullptr) {
+        for (const std::shared_ptr<Source>& each : sourceManager->sources) {
+            const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());
+            if (product != nullptr && product->gpgCheck) anySourceChecks = true;
+        }
+    }
+    installer->setSkipSignatureCheck(Options::instance().skipGpgCheck || !anySourceChecks);
+    return installer;
+}
+
+const Package* Up2dateConfigurator::doGetAvailablePackage(const std::string&) { return nullptr; }
+
+void Up2dateConfigurator::restoreConfiguration() { restoreBackups(); }
+
+void Up2dateConfigurator::doConfigureSystem() {
+    try {
+        backUp(configFile);
+        // From here on the end of the run puts the files back, whatever fails.
+        configured = true;
+        runConfigureScript();
+        appendSourceLines();
+    } catch (error& e) {
+        e.addLine(0, 0, 0, 0) << Messages::get("err_up2date_configure_failed");
+        throw;
+    }
+}
+
+void Up2dateConfigurator::runConfigureScript() {
+    const ScriptFile script;
+    std::string command = shellCommand({"python", script.path});
+    if (Opsys().getEnvironment() != "kx") command += " skip-dummy-selinux";
+    if (Options::instance().debug) command += " debug";
+    executeCommand(command, true, true);
+}
+
+std::vector<std::string> Up2dateConfigurator::sourceLines() const {
+    if (sourceManager == nullptr) throw internalError("Up2dateConfigurator", __LINE__);
+    const std::string type = !source.empty() && source[0] == '/' ? "dir" : "yum";
+    std::vector<std::string> lines;
+    for (const std::shared_ptr<Source>& each : sourceManager->sources) {
+        const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());
+        if (product == nullptr || product->kind == 'u') continue;
+        const std::string label = product->kind == 'b' ? "dist" : "thirdparty";
+        const std::string line = trim(type + " " + product->name + "-" + label + "-rpms " +
+                                      product->fetcher.mainSourceUrl + product->fetcher.subdirsOffset);
+        if (hasControlCharacter(line))
+            throw error(1, 1, 1, 2) << "The package source '" << escapeControls(product->name)
+                                    << "' holds a control character and can not be given to up2date: '"
+                                    << escapeControls(line) << "'.";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void Up2dateConfigurator::appendSourceLines() {
+    const std::vector<std::string> lines = sourceLines();
+    std::set<std::string> present;
+    {
+        std::ifstream in(sourcesFile);
+        std::string line;
+        while (std::getline(in, line)) present.insert(trim(line));
+    }
+    std::vector<std::string> kept;
+    for (const std::string& line : lines)
+        if (present.insert(line).second) kept.push_back(line);
+    if (kept.empty()) return;
+
+    backUp(sourcesFile);
+    std::ofstream out(sourcesFile, std::ios::app);
+    if (!out) throw writeError(sourcesFile, errno);
+    out << "\n"
+        << "## This is temporary appended by Wendrix in order to \n"
+        << "## specify source of product's packages for up2date.\n";
+    for (const std::string& line : kept) {
+        LogRecord(1, LOG_LINE) << "add line '" << line << "' to up2date's sources";
+        out << line << "\n";
+    }
+    out.flush();
+    if (!out) throw writeError(sourcesFile, errno);
+}

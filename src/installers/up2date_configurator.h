@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "installers/system_configurator.h"
+
+class Repository;
+class SourceManager;
+
+// The configurator of old Red Hat systems whose package tool is up2date.
+// For one run it appends the product's package channels to up2date's
+// sources file and adjusts up2date's own configuration with a small Python
+// script; both files are backed up beside themselves first (a file the run
+// creates gets a marker instead) and put back at the end, or by the next
+// configurator when a run was interrupted.
+class Up2dateConfigurator : public SystemSpecificConfigurator {
+public:
+    // Puts back what an interrupted earlier run left; its errors leave the
+    // constructor.
+    Up2dateConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository);
+
+    // Puts the files back, then configures again from them.
+    void configureSources() override;
+    Installer* createInstaller(ComponentManager* componentManager) override;
+
+    // The lines the product sources give, in list order (updates excluded).
+    // Raises for a source whose line would hold a control character.
+    std::vector<std::string> sourceLines() const;
+
+    static const char* const sourcesFile;
+    static const char* const configFile;
+    // The configure script, run by up2date's Python with the arguments
+    // "skip-dummy-selinux" and "debug" when wanted.
+    static const char* const scriptText;
+
+protected:
+    const Package* doGetAvailablePackage(const std::string& name) override;
+    void doConfigureSystem() override;
+    void restoreConfiguration() override;
+
+private:
+    void restoreBackups();
+    void runConfigureScript();
+    void appendSourceLines();
+
+    std::string source;
+    SourceManager* sourceManager;
+    Repository* repository;
+};
