@@ -84,6 +84,7 @@ const Place kPlaces[] = {
     {"~", Treatment::Empty, "0700"},
     {"/var/cache", Treatment::Empty, "0755"},
     {"/usr/local/qvx", Treatment::Empty, "0755"},
+    {"/var/orventhal", Treatment::Empty, "0755"},
     {"/sys/fs/cgroup", Treatment::CgroupTree, "0755"},
 };
 
