@@ -12,22 +12,10 @@ namespace awaiting {
 // self-upgrade cache. Does nothing for now.
 void selfUpgradeFromCache();
 
-// ReportError::set_installer_version: the error report's header. Does
-// nothing for now.
-void setInstallerVersion(const std::string& version, const std::string& date, const std::string& revision);
-
-// ExecutionSummary(-1) << text: appends to the error report without logging.
-// Does nothing for now.
-void appendToErrorReport(const std::string& text);
-
-// ReportError::send: hands the error report to the error-report utility.
-// Does nothing for now.
-void sendErrorReport(const std::string& messages);
-
 // The drivers. Until each exists, dispatching to it is an internal error:
 // the run must not look like a success.
 void textWizard();        // driver::work_interactive
-void commandLine();       // runCommandLineMode
+void commandLine();       // runCommandLineMode: so far only its feedback steps
 void webInterface();      // driver::web_ui
 void localMirror();       // runMirrorMode
 

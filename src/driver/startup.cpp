@@ -32,6 +32,7 @@
 #include "driver/handlers.h"
 #include "messages/messages.h"
 #include "sources/transfer/downloader.h"
+#include "reports/error_report.h"
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
@@ -247,12 +248,13 @@ void runInstaller(int argc, char** argv) {
     Options::argv = argv;
     Options::makeWebCertificate = makeSelfSignedCertificate;
     startTime = std::time(nullptr);
-    awaiting::setInstallerVersion(kWendrixVersion, buildDateText(), revisionText());
+    ReportError::set_installer_version(kWendrixVersion, buildDateText(), revisionText());
     logStartBanner(argc, argv);
     umask(022);
     if (getuid() != 0 || geteuid() != 0) refuseNonRoot(argc, argv);
 
     const Options& options = prepareAndAnswerQueries();
+    ReportError::addSecret(options.proxy.password);
     refuseBesideAnotherInstaller(options);
     goToBackgroundIfAsked(options);
     detachFromCgroups();
