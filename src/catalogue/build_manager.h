@@ -11,6 +11,7 @@
 #include "catalogue/tinybind.h"
 
 class FileFetcher;
+class Repository;
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -45,6 +46,49 @@ public:
     // visitAddon per add-on. Add-on builds are not visited.
     void visit(Visitor& visitor);
     void unselectAllReleases();
+
+    // Every release's installed version, state and update mode, from the
+    // repository's packages.
+    void checkInstalledReleases(Repository* repository);
+
+    // Queries. Each walks the release list in order, and the first matching
+    // release answers; not found is "", an empty pointer or an empty list.
+    // Those that read the installed state raise on an unchecked release.
+    std::shared_ptr<Product> findProduct(const std::string& productId) const;
+    std::shared_ptr<Release> findRelease(const std::string& releaseId) const;
+    std::shared_ptr<Release> findReleaseByVersion(const std::string& productId, const std::string& version) const;
+    std::string getCurrentReleaseId(const std::string& productId) const;
+    std::string getCurrentVersion(const std::string& productId) const;
+    std::string getInstalledVersion(const std::string& productId) const;
+    // The first release of the highest version above "0".
+    std::string getLatestReleaseId(const std::string& productId) const;
+    std::string getSelectedReleaseId(const std::string& productId) const;
+    std::string getSelectedVersion(const std::string& productId) const;
+    bool isProductSelected(const std::string& productId) const;
+    void unselectProductReleases(const std::string& productId);
+    std::vector<std::string> getSelectedReleaseIds() const;
+    std::vector<std::string> getInstalledProductIds() const;
+    // Drops the release from the list; nothing when it is not there.
+    void removeRelease(const std::weak_ptr<Release>& release);
+
+    // Pruning and checks, in the drivers' order.
+    // Rebuilds os_support_notes: upgrade paths the source no longer offers
+    // from an installed version, and systems no longer supported.
+    void checkOsSupport(const std::vector<std::string>& tiers);
+    // Keeps the actual releases, less those of products in conflict with an
+    // installed product.
+    void removeNotActualReleases();
+    // Drops releases that would newly install a product hidden to install.
+    void removeHiddenForInstall();
+    // Keeps per product the first release of each tier (labelled with it),
+    // the current release and the releases in `keep`. No tiers: no change.
+    void cropReleasesByTags(const std::vector<std::string>& tiers, const std::vector<std::string>& keep);
+    // Selects release `releaseId` (of `productId`, or of any product when
+    // empty) and unselects the product's other releases; a user error for
+    // an unknown id.
+    void checkProductAndReleaseIds(const std::string& productId, const std::string& releaseId);
+    // Without a current release: selects the latest release of the default product.
+    void selectDefaultProductRelease();
 
     std::vector<ProductEntry> parseVendors(const tinybind::Element& root, std::vector<ProductEntry>& addons);
     void parseProductFile(const ProductEntry& entry, const std::string& path);

@@ -3,11 +3,34 @@
 #include <string>
 #include <vector>
 
+class Repository;
+
 // A product of the catalogue, shared by its releases.
 class Product {
 public:
     Product(const std::string& id, const std::string& name, bool hidden_to_install)
         : id(id), name(name), hidden_to_install(hidden_to_install) {}
+
+    // Where the installed version of one package comes from.
+    class GetSystemPackage {
+    public:
+        virtual ~GetSystemPackage() = default;
+        // The installed version of the package, or "".
+        virtual std::string operator()(const std::string& packageName) = 0;
+    };
+    // Asks the system's package database directly, past the repository's lists.
+    class GetPkgVerDirectlyFromSystem : public GetSystemPackage {
+    public:
+        explicit GetPkgVerDirectlyFromSystem(Repository* repository) : repository(repository) {}
+        std::string operator()(const std::string& packageName) override;
+
+    private:
+        Repository* repository;
+    };
+
+    // The first non-empty answer of `strategy` for the key packages, group
+    // by group and name by name; "" when none answers.
+    std::string detectInstalledVersion(GetSystemPackage& strategy) const;
 
     std::string id;
     std::string name;

@@ -1,5 +1,7 @@
 #include "config/command_values.h"
 
+#include "core/lists.h"
+
 namespace po = boost::program_options;
 
 bool CommandValues::given(const std::string& name) const {
@@ -26,4 +28,12 @@ std::vector<std::string> CommandValues::values(const std::string& name) const {
     if (it == map.end()) return {};
     const auto* value = boost::any_cast<std::vector<std::string>>(&it->second.value());
     return value == nullptr ? std::vector<std::string>() : *value;
+}
+
+std::vector<std::string> getListOption(const CommandValues& values, const std::string& name) {
+    std::vector<std::string> list;
+    for (const std::string& value : values.values(name)) {
+        for (std::string& piece : splitCommaList(value)) list.push_back(std::move(piece));
+    }
+    return list;
 }

@@ -23,3 +23,8 @@ public:
     // empty when absent.
     std::vector<std::string> values(const std::string& name) const;
 };
+
+// Every value of a list option in command-line order, each split at commas
+// (not inside double quotes): "a b", "a" "b" and "a,b" give the same list.
+// Empty when the option is absent.
+std::vector<std::string> getListOption(const CommandValues& values, const std::string& name);

@@ -11,6 +11,7 @@
 #include "sources/transfer/source_url.h"
 
 class error;
+class BuildManager;
 class CommandValues;
 struct CommandUsage;
 struct PositionalGroup;
@@ -209,13 +210,25 @@ public:
     void printCommandHelp();
     void printCommandHelp(std::ostream& out);
 
+    // Once the catalogue is loaded: classifies the selector words of a
+    // command against it (product ids, tiers, release ids, versions), stores
+    // the chosen ones, runs the command's validator, then the final checks.
+    // These need the catalogue and are built in a layer above it
+    // (config/settings/command_selectors.cpp).
+    void interpretSelectors(BuildManager& catalogue);
+    // The command validators: each turns the selectors and options of its
+    // command into the action, release selectors and product requests.
+    void validateList(BuildManager& catalogue);
+    void validateInstall(BuildManager& catalogue);
+    void validateUpgrade(BuildManager& catalogue);
+    void validateUpdate(BuildManager& catalogue);
+    void validateAddRemove(BuildManager& catalogue);
+    // A selected version becomes the id of the selected product's release
+    // of that version.
+    void resolveVersionSelector(BuildManager& catalogue);
+
     // The final checks. For the legacy options they end the build; for a
-    // command they run once the catalogue is loaded and the selectors are
-    // interpreted (Options::interpretSelectors and the command validators,
-    // which need the catalogue, plug in there: they read `selectors`,
-    // `commandValues` and `tiersAreDefault`, write the selected ids, and use
-    // setAction, setProductOperation, addSelector, setTierList and
-    // parseSetOption, then call applyWebSecretTiers and checkConflicts).
+    // command they end interpretSelectors.
     void checkConflicts();
 
     // Fields, in the order of the configuration table.

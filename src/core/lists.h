@@ -32,6 +32,8 @@ public:
     // are one separator and empty pieces add nothing, so "" adds no tag.
     void add(const std::string& text);
     bool contains(const std::string& tag) const;
+    bool empty() const { return tags.empty(); }
+    const std::set<std::string>& members() const { return tags; }
     // The members joined with ","; "stable" for an empty set.
     std::string join() const;
 

@@ -11,3 +11,5 @@
 // every text's placeholders with all checks on.
 boost::format messageFormat(const char* key);
 inline boost::format messageFormat(const std::string& key) { return messageFormat(key.c_str()); }
+// The same for a text already looked up (several keys' texts joined).
+boost::format textFormat(const std::string& text);

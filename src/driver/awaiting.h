@@ -15,8 +15,15 @@ void selfUpgradeFromCache();
 // The drivers. Until each exists, dispatching to it is an internal error:
 // the run must not look like a success.
 void textWizard();        // driver::work_interactive
-void commandLine();       // runCommandLineMode: so far only its feedback steps
 void webInterface();      // driver::web_ui
 void localMirror();       // runMirrorMode
+
+// The command-line driver's calls of services still to come.
+// SelfUpgrade::download, then SelfUpgrade::restart with the saved command
+// line. Does nothing for now: the caller lets the need travel on.
+void selfUpgradeAndRestart(const std::string& source);
+// The command-line driver after the catalogue filters (release selection,
+// compatibility, loading the builds, installing): an internal error for now.
+void commandLineAfterCatalogue();
 
 } // namespace awaiting

@@ -28,6 +28,7 @@
 #include "core/spawn.h"
 #include "core/util.h"
 #include "driver/awaiting.h"
+#include "driver/command_line.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
 #include "messages/messages.h"
@@ -212,7 +213,7 @@ void dispatch(const Options& options) {
         Progress().finish();
         return;
     case MODE_COMMAND_LINE:
-        withCommandLineHandler(awaiting::commandLine);
+        withCommandLineHandler(runCommandLineMode);
         Progress().finish();
         return;
     case MODE_WEB_INTERFACE: awaiting::webInterface(); return;

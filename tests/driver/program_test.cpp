@@ -21,6 +21,7 @@
 #include "messages/messages.h"
 #include "support/installer_runs.h"
 #include "support/processes.h"
+#include "support/sample_source.h"
 #include "support/test_support.h"
 
 namespace {
@@ -40,6 +41,9 @@ std::string linkTarget(const std::string& path) {
 std::string logText() { return wxtest::exists(kLog) ? wxtest::readFile(kLog) : std::string(); }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The operations run the command-line driver: a local source keeps them off the network.
+std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -368,17 +372,18 @@ TEST_F(ProgramTest, BadOptionsAreReportedWithTheirAdvice) {
 
 TEST_F(ProgramTest, InteractiveUninstallationWaitsForEnter) {
     const wxtest::RunResult both =
-        wxtest::runWendrix({"--remove-everything", "--interactive-uninstall"}, {}, "\n");
+        wxtest::runWendrix({"--remove-everything", "--interactive-uninstall", "--source", sampleSource()}, {}, "\n");
     EXPECT_EQ(1, both.status);
     EXPECT_TRUE(contains(both.out, "\n" + text("press_enter_to_exit") + "\n")) << both.out;
 
-    const wxtest::RunResult alone = wxtest::runWendrix({"--remove-everything"}, {}, "\n");
+    const wxtest::RunResult alone = wxtest::runWendrix({"--remove-everything", "--source", sampleSource()}, {}, "\n");
     EXPECT_EQ(1, alone.status);
     EXPECT_FALSE(contains(alone.out, text("press_enter_to_exit")));
 }
 
 TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
-    const wxtest::RunResult run = wxtest::runWendrix({"--install-everything", "--enable-xml-output"});
+    const wxtest::RunResult run =
+        wxtest::runWendrix({"--install-everything", "--enable-xml-output", "--source", sampleSource()});
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(kDeclaration + "<wendrix status=\"install_ok\" error_message=\"Installation started\" />\n", run.out);
     // The detached process goes on alone, into the driver, which fails for now.

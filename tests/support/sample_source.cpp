@@ -55,10 +55,10 @@ InstalledSamplePackages::InstalledSamplePackages(const std::vector<std::string>&
     std::vector<std::string> argv{"dpkg", "--root=" + root(), "--admindir=" + admin, "--log=" + (dir / "dpkg.log"),
                                   "--force-script-chrootless", "--install"};
     for (const std::string& package : packages) {
-        argv.push_back(sampleSourceDirectory() + "/" + package);
+        argv.push_back(package.front() == '/' ? package : sampleSourceDirectory() + "/" + package);
         records += installedRecord(argv.back());
     }
-    runChecked(argv);
+    if (!packages.empty()) runChecked(argv);
 }
 
 } // namespace wxtest

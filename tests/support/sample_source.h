@@ -51,7 +51,7 @@ std::vector<std::string> olderTalvoCore();
 // package-cache records, as the installed-package query gives them.
 class InstalledSamplePackages {
 public:
-    // `packages`: paths relative to the sample source.
+    // `packages`: paths relative to the sample source, or absolute paths.
     explicit InstalledSamplePackages(const std::vector<std::string>& packages = olderTalvoCore());
 
     const std::string& root() const { return dir.path(); }

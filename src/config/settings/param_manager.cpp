@@ -22,41 +22,6 @@ ParamManager* ParamManager::current = nullptr;
 
 namespace {
 
-// The message locale up to its first ".".
-std::string localeBase() {
-    const std::string& locale = Messages::getLocale();
-    return locale.substr(0, locale.find('.'));
-}
-
-// Recomputed for every expansion, so that LOCALE follows the current locale.
-std::map<std::string, std::string> variables() {
-    std::string locale = localeBase();
-    if (locale.size() > 3 && locale[2] == '_') locale[2] = '-';
-    return {{"LOCALE", locale}};
-}
-
-// Scans the text for "[name]" references and replaces those that `lookup`
-// resolves. The scan resumes right after an inserted value (so "[x][y]" with
-// an empty x still reaches y, and a value is never expanded twice), and after
-// the "]" of a name it leaves.
-template <typename Lookup>
-void expandBracketed(std::string& text, Lookup lookup) {
-    size_t pos = 0;
-    for (;;) {
-        const size_t open = text.find('[', pos);
-        if (open == std::string::npos) return;
-        const size_t close = text.find(']', open);
-        if (close == std::string::npos) return;
-        std::string value;
-        if (!lookup(text.substr(open + 1, close - open - 1), value)) {
-            pos = close;
-            continue;
-        }
-        text.replace(open, close - open + 1, value);
-        pos = open + value.size();
-    }
-}
-
 // Defaults may refer to settings whose defaults refer further. The settings
 // being expanded on this thread, innermost last: a setting met again means
 // the defaults refer to each other, and the chain is cut at a depth limit.
@@ -129,16 +94,6 @@ ParamPtr makeTyped(checked_pointer<WxComponent> component, const tinybind::Eleme
 }
 
 } // namespace
-
-void expandVariables(std::string& text) {
-    const std::map<std::string, std::string> table = variables();
-    expandBracketed(text, [&](const std::string& name, std::string& value) {
-        auto it = table.find(name);
-        if (it == table.end()) return false;
-        value = it->second;
-        return true;
-    });
-}
 
 ParamManager::ParamManager() { current = this; }
 

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include "catalogue/tinybind.h"
+#include "config/variables.h"
 #include "config/settings/param.h"
 
 class Repository;
@@ -16,9 +17,6 @@ class TiXmlNode;
 // options read them from the settings file and the command line.
 using ProductSettings = std::map<std::string, std::map<std::string, std::string>>;
 
-// Replaces "[NAME]" references to variables (only LOCALE: the message
-// locale up to its first ".", with a "_" in third place made a "-") in place.
-void expandVariables(std::string& text);
 
 // The installation settings of a run: built from the "settings" elements of
 // the components of the loaded builds, walked by the user interfaces and the

@@ -1,0 +1,116 @@
+// The listings of the command line over the sample source, with the
+// machine's package database (the sandbox's copy) as it is and with the
+// older "talvo" installed into it.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/lock.h"
+#include "reports/status_server.h"
+#include "support/installer_runs.h"
+#include "support/sample_source.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kDpkgStatus = "/var/lib/dpkg/status";
+
+const std::string kProductsHeader = "--- prod_id  (description) ---                       \n";
+const std::string kReleasesHeader =
+    "--- prod_id  release_id           (description)                            (tiers) ---\n";
+
+std::string row(const std::string& product, const std::string& text) {
+    std::string line = product;
+    line.resize(12, ' ');
+    std::string column = "(" + text + ")";
+    column.resize(40, ' ');
+    return line + " " + column + "\n";
+}
+
+std::string releaseRow(const std::string& product, const std::string& id, const std::string& name,
+                       const std::string& tiers) {
+    std::string line = product;
+    line.resize(12, ' ');
+    std::string idColumn = id;
+    idColumn.resize(20, ' ');
+    std::string nameColumn = "(" + name + ")";
+    nameColumn.resize(40, ' ');
+    return line + " " + idColumn + " " + nameColumn + " (" + tiers + ")\n";
+}
+
+class Listing : public ::testing::Test {
+protected:
+    void SetUp() override { savedStatus = wxtest::readFile(kDpkgStatus); }
+    void TearDown() override {
+        stopStatusServer();
+        wxtest::waitUntil([] { return Lock::test(Lock::SLOT_STATUS_SERVER) == 0; }, 10);
+        wxtest::writeFile(kDpkgStatus, savedStatus);
+    }
+
+    // The sample's older "talvo" in the system's package database.
+    void installOlderTalvo() {
+        wxtest::InstalledSamplePackages installed;
+        wxtest::writeFile(kDpkgStatus, savedStatus + "\n" + wxtest::readFile(installed.adminDirectory() + "/status"));
+    }
+
+    wxtest::RunResult list(const std::string& command) {
+        return wxtest::runWendrix({command, "--source", wxtest::sampleSourceDirectory() + "/"});
+    }
+
+    std::string savedStatus;
+};
+
+TEST_F(Listing, ProductsAndReleasesOfTheSample) {
+    const wxtest::RunResult products = list("list");
+    EXPECT_EQ(0, products.status) << products.err;
+    EXPECT_EQ(kProductsHeader + row("talvo", "Talvo") + row("ovq", "OVQ"), products.out);
+
+    const wxtest::RunResult releases = list("list-all");
+    EXPECT_EQ(0, releases.status) << releases.err;
+    EXPECT_EQ(kReleasesHeader + releaseRow("talvo", "TALVO_18_0_2", "Talvo 18.0.2", "stable") +
+                  releaseRow("talvo", "TALVO_17_8_11", "Talvo 17.8.11", "stable") +
+                  releaseRow("ovq", "OVQ_4_2_1", "OVQ 4.2.1", "stable"),
+              releases.out);
+}
+
+TEST_F(Listing, TheInstalledTalvoDropsTheConflictingProduct) {
+    installOlderTalvo();
+    const wxtest::RunResult products = list("list");
+    EXPECT_EQ(0, products.status) << products.err;
+    EXPECT_EQ(kProductsHeader + row("talvo", "Talvo"), products.out);
+
+    const wxtest::RunResult releases = list("list-all");
+    EXPECT_EQ(0, releases.status) << releases.err;
+    EXPECT_EQ(kReleasesHeader + releaseRow("talvo", "TALVO_18_0_2", "Talvo 18.0.2", "stable") +
+                  releaseRow("talvo", "TALVO_17_8_11", "Talvo 17.8.11", "currently installed") +
+                  releaseRow("ovq", "OVQ_4_2_1", "OVQ 4.2.1", "stable"),
+              releases.out);
+}
+
+TEST_F(Listing, XmlProductsAndFailures) {
+    const wxtest::RunResult xml =
+        wxtest::runWendrix({"list", "--xml", "--source", wxtest::sampleSourceDirectory() + "/"});
+    EXPECT_EQ(0, xml.status) << xml.err;
+    EXPECT_NE(std::string::npos,
+              xml.out.find("<wendrix status=\"ok\"><products><product id=\"talvo\" description=\"Talvo\" />"
+                           "<product id=\"ovq\" description=\"OVQ\" /></products></wendrix>\n"))
+        << xml.out;
+
+    const wxtest::RunResult unknown =
+        wxtest::runWendrix({"list", "nosuch", "--source", wxtest::sampleSourceDirectory() + "/"});
+    EXPECT_EQ(1, unknown.status);
+    EXPECT_EQ("\nERROR: Selector 'nosuch' does not match any product ID, release ID, release tier, or release "
+              "version. Use either 'list' or 'list-all' command to list known entities.\n",
+              unknown.out.substr(0, unknown.out.find('\n', 1) + 1))
+        << unknown.out;
+
+    // The operations go no further than the listings yet.
+    const wxtest::RunResult install =
+        wxtest::runWendrix({"install", "--source", wxtest::sampleSourceDirectory() + "/"});
+    EXPECT_EQ(1, install.status);
+    EXPECT_EQ(0u, install.out.find("\nERROR: An internal error occured in wendrix, rev.")) << install.out;
+}
+
+} // namespace
