@@ -208,17 +208,20 @@ void installTerminationHandler() {
 void dispatch(const Options& options) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
-        Log::inPlaceEnabled = true;
+        Log::inPlaceEnabled = Log::consoleIsTerminal();
         awaiting::textWizard();
         Progress().finish();
         return;
     case MODE_COMMAND_LINE:
+        // Progress redrawn in place wherever a terminal shows it; plain lines elsewhere.
+        Log::inPlaceEnabled = Log::consoleIsTerminal();
         withCommandLineHandler(runCommandLineMode);
         Progress().finish();
         return;
     case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
     case MODE_LOCAL_MIRROR:
         LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
+        Log::inPlaceEnabled = Log::consoleIsTerminal();
         awaiting::localMirror();
         return;
     default: throw error(3, 1, 1, 3) << Messages::get("err_undef_wmode");

@@ -20,6 +20,7 @@
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "reports/feedback.h"
+#include "reports/packages_report.h"
 
 const char* const ReportError::kUtilityPath = "/usr/local/qvx/admin/bin/send-error-report";
 
@@ -155,6 +156,13 @@ void ReportError::set_product_version(const std::string& productId, const std::s
 void ReportError::set_to_install(const std::string& text) { state().toInstall = text; }
 
 void ReportError::set_packages(const std::string& text) { state().packages = text; }
+
+void ReportError::set_packages(const cpkgs_t& packages, Repository* repository) {
+    std::ostringstream text;
+    text << "==== Packages ======================\n";
+    PackagesReporter(packages, repository, false).put(text);
+    state().packages = text.str();
+}
 
 void ReportError::addSecret(const std::string& value) {
     if (!value.empty()) state().secrets.insert(value);

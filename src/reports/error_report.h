@@ -3,7 +3,10 @@
 #include <sstream>
 #include <string>
 
+#include "packages/package.h"
 #include "packages/resolver/resolution.h"
+
+class Repository;
 
 // The error report: text gathered during the whole run (package tools'
 // output, the administrator's answers) and a few fixed sections, handed to
@@ -31,6 +34,9 @@ public:
     // product's ("zeq-sn"/"zeq", "zeq-mn"/"zeqmn", "talvo"/"talvo").
     static void set_product_version(const std::string& productId, const std::string& version);
     static void set_to_install(const std::string& text);
+    // "==== Packages ======================", a line end and the packages
+    // report's text form.
+    static void set_packages(const cpkgs_t& packages, Repository* repository);
     static void set_packages(const std::string& text);
     // A value that must never leave the host: every occurrence in a sent
     // report becomes "***". Empty values are ignored.
