@@ -1,11 +1,13 @@
 #include "core/log.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -49,6 +51,15 @@ int utf8Length(const std::string& text) {
         if ((c & 0xC0) != 0x80) ++n;
     }
     return n;
+}
+
+// The text up to its `n`th character (UTF-8).
+std::string firstCharacters(const std::string& text, int n) {
+    int seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == n) return text.substr(0, i);
+    }
+    return text;
 }
 
 std::string timeStamp() {
@@ -223,6 +234,17 @@ bool Log::inPlaceOutputAllowed() {
     return s.cachedKnown;
 }
 
+bool Log::consoleIsTerminal() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDERR_FILENO) == 1 && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+int Log::consoleColumns() {
+    struct winsize size;
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
+
 std::string Log::getReportBuffer() {
     std::lock_guard<std::recursive_mutex> guard(mutex());
     return state().reportBuffer;
@@ -321,9 +343,17 @@ LogRecord::LogRecord(int level_, int kind_) : level(level_), kind(kind_), count(
     if (s.file.valid() && s.depth > 0) s.unwritten += std::string(static_cast<size_t>(s.depth), '#');
 }
 
+bool LogRecord::heldForRedraw() const {
+    return kind == LOG_INPLACE || (kind == LOG_INPLACE_LINE && Log::inPlaceOutputAllowed());
+}
+
 void LogRecord::writeConsole(const std::string& text) {
     if (kind == LOG_INPLACE && !Log::inPlaceOutputAllowed()) return;
-    if (level <= Log::consoleLevel) toConsole(text.data(), text.size());
+    if (level > Log::consoleLevel) return;
+    if (heldForRedraw())
+        held += text;
+    else
+        toConsole(text.data(), text.size());
 }
 
 void LogRecord::writeOthers(const std::string& text) {
@@ -379,11 +409,16 @@ LogRecord::~LogRecord() {
         write("\n");
         if (level <= Log::fileLevel) s.atLineStart = true;
     } else if (inPlace) {
-        const int prev = s.lastInPlaceLength;
-        const int cur = count;
-        const int pad = cur < prev ? prev - cur : 0;
-        s.lastInPlaceLength = cur;
-        writeConsole(std::string(static_cast<size_t>(pad), ' ') + std::string(static_cast<size_t>(pad + cur), '\b'));
+        if (level <= Log::consoleLevel && Log::inPlaceOutputAllowed()) {
+            const int columns = Log::consoleColumns();
+            if (columns > 1) held = firstCharacters(held, columns - 1);
+            const int cur = utf8Length(held);
+            const int pad = cur < s.lastInPlaceLength ? s.lastInPlaceLength - cur : 0;
+            s.lastInPlaceLength = cur;
+            held += std::string(static_cast<size_t>(pad), ' ') + std::string(static_cast<size_t>(pad + cur), '\b');
+            toConsole(held.data(), held.size());
+        }
+        held.clear();
         if (kind == LOG_INPLACE_LINE) {
             writeOthers("\n");
             if (level <= Log::fileLevel) s.atLineStart = true;

@@ -39,6 +39,11 @@ public:
     static std::string getFileName();
     static bool isOpen();
     static bool inPlaceOutputAllowed();
+    // Standard error is a terminal that can redraw a line (TERM is set and
+    // not "dumb"): where the drivers enable in-place output.
+    static bool consoleIsTerminal();
+    // The width of the terminal on standard error; 0 when it is none.
+    static int consoleColumns();
 
     // Everything logged at level 0 or 1 since the start of the process.
     static std::string getReportBuffer();
@@ -114,8 +119,13 @@ private:
     void writeConsole(const std::string& text);
     void writeOthers(const std::string& text);
 
+    bool heldForRedraw() const;
+
     int level;
     int kind;
     int count;
+    // The console text of an in-place record, written cut to the terminal's
+    // width at the end: a line that wraps can't be drawn over.
+    std::string held;
     std::unique_lock<std::recursive_mutex> lock;
 };

@@ -11,6 +11,9 @@ extern bool xmlOutput;
 extern std::string xmlStatusPrefix;
 // The text wizard keeps the screen between pages ("--no-clear", rc CLEAR_SCREEN).
 extern bool noClearScreen;
+// The chosen build allows error reports (its "send_feedback"); set where the
+// build's component tree is made, the last build winning.
+extern bool buildAllowsFeedback;
 
 // Back to the start values (tests only).
 void resetProcessFlagsForTests();

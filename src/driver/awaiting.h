@@ -12,32 +12,12 @@ namespace awaiting {
 // self-upgrade cache. Does nothing for now.
 void selfUpgradeFromCache();
 
-// ReportError::set_installer_version: the error report's header. Does
-// nothing for now.
-void setInstallerVersion(const std::string& version, const std::string& date, const std::string& revision);
-
-// ExecutionSummary(-1) << text: appends to the error report without logging.
-// Does nothing for now.
-void appendToErrorReport(const std::string& text);
-
-// ReportError::send: hands the error report to the error-report utility.
-// Does nothing for now.
-void sendErrorReport(const std::string& messages);
-
 // The drivers. Until each exists, dispatching to it is an internal error:
 // the run must not look like a success.
 void textWizard();        // driver::work_interactive
 void webInterface();      // driver::web_ui
 
 // The command-line driver's calls of services still to come.
-// The feedback actions (setFeedbackEnabled, writeFeedbackProduct,
-// writeFeedbackGroupId, each ending with exitWithSuccess): an internal error
-// for those actions for now, nothing for the others.
-void feedbackActions(int action);
-// allowFeedbackWhenUndecided. Does nothing for now.
-void allowFeedbackWhenUndecided();
-// ReportError::set_source_url. Does nothing for now.
-void setSourceUrl(const std::string& source);
 // SelfUpgrade::download, then SelfUpgrade::restart with the saved command
 // line. Does nothing for now: the caller lets the need travel on.
 void selfUpgradeAndRestart(const std::string& source);

@@ -18,6 +18,8 @@
 #include "packages/system/source_sys_deb.h"
 #include "packages/system/source_sys_rpm.h"
 #include "reports/catalogue_reports.h"
+#include "reports/error_report.h"
+#include "reports/feedback.h"
 #include "reports/status_server.h"
 #include "sources/transfer/file_fetcher.h"
 #include "updates/self_upgrade.h"
@@ -55,14 +57,26 @@ std::unique_ptr<BuildManager> loadCatalogue(FileFetcher& fetcher, const Options&
     }
 }
 
+// The feedback actions only record the administrator's choice and end.
+void recordFeedbackChoice(const Options& options) {
+    switch (options.action) {
+    case ACTION_ENABLE_FEEDBACK: setFeedbackEnabled(true); break;
+    case ACTION_DISABLE_FEEDBACK: setFeedbackEnabled(false); break;
+    case ACTION_SET_FEEDBACK_PRODUCT: writeFeedbackProduct(options.feedbackProduct); break;
+    case ACTION_SET_FEEDBACK_GROUP: writeFeedbackGroupId(options.feedbackGroupId); break;
+    default: return;
+    }
+    exitWithSuccess();
+}
+
 } // namespace
 
 void runCommandLineMode() {
     Options& options = Options::instance();
     startStatusServer(options.statusCookie);
 
-    awaiting::feedbackActions(options.action);
-    awaiting::allowFeedbackWhenUndecided();
+    recordFeedbackChoice(options);
+    allowFeedbackWhenUndecided();
 
     try {
         checkHostname();
@@ -73,7 +87,7 @@ void runCommandLineMode() {
 
     Repository repository;
     setupSystemPackageSource(&repository, true);
-    awaiting::setSourceUrl(options.source.url);
+    ReportError::set_source_url(options.source.url);
     FileFetcher fetcher(SourceUrl(urlDirName(options.source.url)), options.targetDir);
     std::unique_ptr<BuildManager> catalogue = loadCatalogue(fetcher, options);
 

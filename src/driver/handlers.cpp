@@ -12,10 +12,10 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
-#include "driver/awaiting.h"
 #include "driver/exit.h"
 #include "driver/startup.h"
 #include "messages/messages.h"
+#include "reports/error_report.h"
 #include "reports/reporter.h"
 #include "sources/transfer/http_error.h"
 #include "updates/self_upgrade.h"
@@ -117,8 +117,8 @@ void withCommandLineHandler(const std::function<void()>& body) {
         body();
     } catch (const error& failure) {
         if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
-            awaiting::appendToErrorReport("ERROR: \n" + failure.getReport() + "\n");
-            awaiting::sendErrorReport(failure.getMessages());
+            ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
+            ReportError(-1).send(failure.getMessages());
         }
         Progress().fail(failure.getReport());
         throw;

@@ -3,15 +3,15 @@
 #include "catalogue/build_manager.h"
 #include "config/options.h"
 #include "core/error.h"
-#include "driver/awaiting.h"
 #include "messages/messages.h"
+#include "reports/error_report.h"
 #include "sources/mirror.h"
 #include "sources/transfer/file_fetcher.h"
 #include "sources/transfer/source_url.h"
 
 void runMirrorMode() {
     const Options& options = Options::instance();
-    awaiting::setSourceUrl(options.source.url);
+    ReportError::set_source_url(options.source.url);
     // Only a network location can be mirrored: a local path (also one given
     // as file:// or relative to the current directory) is refused before
     // anything is fetched.

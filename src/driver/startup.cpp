@@ -34,6 +34,7 @@
 #include "driver/mirror_mode.h"
 #include "messages/messages.h"
 #include "sources/transfer/downloader.h"
+#include "reports/error_report.h"
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
@@ -208,17 +209,20 @@ void installTerminationHandler() {
 void dispatch(const Options& options) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
-        Log::inPlaceEnabled = true;
+        Log::inPlaceEnabled = Log::consoleIsTerminal();
         awaiting::textWizard();
         Progress().finish();
         return;
     case MODE_COMMAND_LINE:
+        // Progress redrawn in place wherever a terminal shows it; plain lines elsewhere.
+        Log::inPlaceEnabled = Log::consoleIsTerminal();
         withCommandLineHandler(runCommandLineMode);
         Progress().finish();
         return;
     case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
     case MODE_LOCAL_MIRROR:
         LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
+        Log::inPlaceEnabled = Log::consoleIsTerminal();
         runMirrorMode();
         return;
     default: throw error(3, 1, 1, 3) << Messages::get("err_undef_wmode");
@@ -249,12 +253,13 @@ void runInstaller(int argc, char** argv) {
     Options::argv = argv;
     Options::makeWebCertificate = makeSelfSignedCertificate;
     startTime = std::time(nullptr);
-    awaiting::setInstallerVersion(kWendrixVersion, buildDateText(), revisionText());
+    ReportError::set_installer_version(kWendrixVersion, buildDateText(), revisionText());
     logStartBanner(argc, argv);
     umask(022);
     if (getuid() != 0 || geteuid() != 0) refuseNonRoot(argc, argv);
 
     const Options& options = prepareAndAnswerQueries();
+    ReportError::addSecret(options.proxy.password);
     refuseBesideAnotherInstaller(options);
     goToBackgroundIfAsked(options);
     detachFromCgroups();

@@ -10,6 +10,7 @@
 #include "config/options.h"
 #include "core/error.h"
 #include "messages/messages.h"
+#include "reports/release_patches.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ std::ostream& ReleasesReporter::put(std::ostream& out) const {
                 if (kind == 1) element.SetAttribute("update_grade", "minor");
                 if (kind == 2) element.SetAttribute("update_grade", "major");
             }
+            addInstalledPatchData(element, *release, microUpdates);
             auto child = [&](const char* name, const std::string& text) {
                 TiXmlElement node(name);
                 node.InsertEndChild(TiXmlText(text));

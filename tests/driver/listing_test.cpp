@@ -6,12 +6,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include "core/fileops.h"
 #include "core/lock.h"
 #include "reports/status_server.h"
 #include "support/installer_runs.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
+#include "updates/mu_installed_db.h"
 
 namespace {
 
@@ -38,6 +41,26 @@ std::string releaseRow(const std::string& product, const std::string& id, const 
     std::string nameColumn = "(" + name + ")";
     nameColumn.resize(40, ' ');
     return line + " " + idColumn + " " + nameColumn + " (" + tiers + ")\n";
+}
+
+// "release(attributes)[children]" per release of the answer.
+std::string releases(const std::string& answer) {
+    TiXmlDocument document;
+    document.Parse(answer.c_str());
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* list = root != nullptr ? root->FirstChildElement("releases") : nullptr;
+    if (list == nullptr) return "<no releases> " + answer;
+    std::string text;
+    for (const TiXmlElement* r = list->FirstChildElement(); r != nullptr; r = r->NextSiblingElement()) {
+        text += r->ValueStr() + "(";
+        for (const TiXmlAttribute* a = r->FirstAttribute(); a != nullptr; a = a->Next())
+            text += a->NameTStr() + "=" + a->ValueStr() + " ";
+        text += ")[";
+        for (const TiXmlElement* c = r->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+            text += c->ValueStr() + " ";
+        text += "]\n";
+    }
+    return text;
 }
 
 class Listing : public ::testing::Test {
@@ -111,6 +134,39 @@ TEST_F(Listing, XmlProductsAndFailures) {
         wxtest::runWendrix({"install", "--source", wxtest::sampleSourceDirectory() + "/"});
     EXPECT_EQ(1, install.status);
     EXPECT_EQ(0u, install.out.find("\nERROR: An internal error occured in wendrix, rev.")) << install.out;
+}
+
+TEST_F(Listing, XmlReleasesCarryTheInstalledReleasesLastPatchAndUpdate) {
+    installOlderTalvo();
+    const std::string others = "release(id=TALVO_18_0_2 action=update )[description version ]\n";
+    const std::string ovq = "release(id=OVQ_4_2_1 action=install )[description version ]\n";
+    struct Case {
+        const char* name;
+        const char* db;
+        std::string current;
+    } cases[] = {
+        {"patch newer",
+         "<patches><product id='talvo' version='17.8.11' installed-at='20240101T000000'>"
+         "<patch version='4' timestamp='t' installed-at='20240301T101112'/></product></patches>",
+         "installed_patch=4 last_update=2024-Mar-01 10:11:12 "},
+        {"product newer",
+         "<patches><product id='talvo' version='17.8.11' installed-at='20240401T000000'>"
+         "<patch version='4' timestamp='t' installed-at='20240301T101112'/></product></patches>",
+         "installed_patch=4 last_update=2024-Apr-01 00:00:00 "},
+        {"neither", "<patches><product id='talvo' version='17.8.11'><patch version='4'/></product></patches>",
+         "installed_patch=4 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileops::create_directory(fileops::dirname(MUInstalledDB::dbPath()));
+        wxtest::writeFile(MUInstalledDB::dbPath(), c.db, 0600);
+        const wxtest::RunResult run =
+            wxtest::runWendrix({"list-all", "--xml", "--source", wxtest::sampleSourceDirectory() + "/"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(releases(run.out),
+                  others + "release(id=TALVO_17_8_11 action=up2date " + c.current + ")[description version ]\n" + ovq);
+    }
+    fileops::remove(MUInstalledDB::dbPath());
 }
 
 } // namespace

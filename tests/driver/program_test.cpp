@@ -2,6 +2,7 @@
 // separate process in the test's private namespaces, judged by its output,
 // exit status and files.
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -460,6 +461,37 @@ TEST_F(MailTest, TheCallersProxyEnvironmentIsKept) {
         runWithMail({"--console-interface", "--proxy-host", "proxy.example.test"}, {"FTP_PROXY=caller.test:21"});
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("3.18.12|unset|caller.test:21|unset", mailed("env"));
+}
+
+// The feedback options of the built program record the choice in its file
+// under /var/orventhal (a mount of the sandbox: only its content goes) and
+// end successfully.
+TEST_F(ProgramTest, FeedbackOptionsRecordTheChoiceAndEndSuccessfully) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> present;   // "name=content"
+        std::vector<std::string> absent;
+    } cases[] = {
+        {{"--enable-feedback"}, {"feedback-enabled="}, {"feedback-disabled"}},
+        {{"--disable-feedback"}, {"feedback-disabled="}, {"feedback-enabled"}},
+        {{"--enable-feedback"}, {"feedback-enabled="}, {"feedback-disabled"}},
+        {{"--set-feedback-product", "x"}, {"feedback-product=x", "feedback-enabled="}, {}},
+        {{"--set-feedback-group-id", "g"}, {"feedback-group-id=g", "feedback-product=x"}, {}},
+    };
+    for (const auto& entry : std::filesystem::directory_iterator("/var/orventhal"))
+        std::filesystem::remove_all(entry.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const wxtest::RunResult run = wxtest::runWendrix(c.args);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        for (const std::string& file : c.present) {
+            const std::string name = file.substr(0, file.find('='));
+            const std::string path = "/var/orventhal/" + name;
+            ASSERT_TRUE(wxtest::exists(path)) << name;
+            EXPECT_EQ(wxtest::readFile(path), file.substr(file.find('=') + 1));
+        }
+        for (const std::string& name : c.absent) EXPECT_FALSE(wxtest::exists("/var/orventhal/" + name));
+    }
 }
 
 } // namespace

@@ -76,6 +76,9 @@ bool isUnder(const std::string& path, const std::string& directory) {
 
 // The sandbox, in the order it is made; "~" is root's home, left alone when it is "/".
 const Place kPlaces[] = {
+    // Missing on the machine: its mount point needs an overlay on /var, which
+    // must come before the places below /var.
+    {"/var/orventhal", Treatment::Empty, "0755"},
     {"/etc", Treatment::Overlay, "0755"},
     {"/var/lib/dpkg", Treatment::Overlay, "0755"},
     {"/var/lib/rpm", Treatment::Overlay, "0755"},

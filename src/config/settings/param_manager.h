@@ -101,6 +101,8 @@ public:
     static std::string expandText(const std::string& text);
 
     const std::vector<ParamPtr>& getParams() const { return params; }
+    // The process-wide manager, null when none exists.
+    static ParamManager* getCurrent() { return current; }
 
 private:
     // A file the export wrote, and which file it was: only that file is removed.

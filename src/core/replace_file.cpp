@@ -1,0 +1,91 @@
+#include "core/replace_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/error.h"
+#include "core/message_format.h"
+#include "core/unique_fd.h"
+
+namespace {
+
+[[noreturn]] void cannotWrite(const std::string& path, const std::string& reason) {
+    throw error(4, 1, 1, 2) << (messageFormat("err_filewrite1") % path % reason);
+}
+
+std::vector<std::string> components(const std::string& directory) {
+    std::vector<std::string> names;
+    std::istringstream in(directory);
+    std::string name;
+    while (std::getline(in, name, '/'))
+        if (!name.empty() && name != ".") names.push_back(name);
+    return names;
+}
+
+bool writeAll(int fd, const std::string& content) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return false;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string directoryDistrust(const std::string& directory) {
+    if (directory.empty() || directory[0] != '/') return directory + " is not an absolute path";
+    UniqueFd current(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::string walked;
+    for (const std::string& name : components(directory)) {
+        walked += "/" + name;
+        struct stat st;
+        if (!current.valid() || fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return walked + ": " + std::strerror(errno);
+        if (S_ISLNK(st.st_mode)) return walked + " is a symbolic link";
+        if (!S_ISDIR(st.st_mode)) return walked + " is not a directory";
+        if (st.st_uid != geteuid()) return walked + " belongs to another user";
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return walked + " is writable by other users";
+        current = UniqueFd(openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return std::string();
+}
+
+void prepareTrustedDirectory(const std::string& directory) {
+    std::string walked;
+    for (const std::string& name : components(directory)) {
+        walked += "/" + name;
+        if (mkdir(walked.c_str(), 0755) != 0 && errno != EEXIST)
+            throw error(4, 1, 1, 2) << (messageFormat("err_mkdir") % walked % std::strerror(errno));
+    }
+    const std::string distrust = directoryDistrust(directory);
+    if (!distrust.empty()) cannotWrite(directory, distrust);
+}
+
+void replaceFile(const std::string& path, const std::string& content, mode_t mode) {
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temporary = directory + "/." + name + ".XXXXXX";
+    UniqueFd fd(mkostemp(&temporary[0], O_CLOEXEC));
+    if (!fd.valid()) cannotWrite(path, std::strerror(errno));
+    int failure = 0;
+    if (!writeAll(fd.get(), content) || fchmod(fd.get(), mode) != 0 || fsync(fd.get()) != 0) failure = errno;
+    const int closed = fd.close();
+    if (failure == 0) failure = closed;
+    if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure == 0) return;
+    unlink(temporary.c_str());
+    cannotWrite(path, std::strerror(failure));
+}

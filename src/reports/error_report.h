@@ -1,0 +1,71 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "packages/package.h"
+#include "packages/resolver/resolution.h"
+
+class Repository;
+
+// The error report: text gathered during the whole run (package tools'
+// output, the administrator's answers) and a few fixed sections, handed to
+// the error-report utility when an installation fails and the consent and
+// the build allow it. Nothing here ever stops an installation: failures are
+// logged at level 2 and forgotten.
+//
+// An object is a writer: text written through it is appended to the report
+// and, at a level of 0 or more, also logged raw at that level (-1: the
+// report only). Everything else is process-wide.
+class ReportError {
+public:
+    explicit ReportError(int level) : level(level) {}
+    ReportError& operator<<(const std::string& text);
+
+    // A writer for the layers below that must not know this class.
+    static SummaryWriter writer(int level);
+
+    // "Wendrix VERSION (built on DATE revision REVISION)".
+    static void set_installer_version(const std::string& version, const std::string& date,
+                                      const std::string& revision);
+    // The source as the administrator gave it; its password never leaves.
+    static void set_source_url(const std::string& source);
+    // Keeps the version for the utility when the feedback product is the
+    // product's ("zeq-sn"/"zeq", "zeq-mn"/"zeqmn", "talvo"/"talvo").
+    static void set_product_version(const std::string& productId, const std::string& version);
+    static void set_to_install(const std::string& text);
+    // "==== Packages ======================", a line end and the packages
+    // report's text form.
+    static void set_packages(const cpkgs_t& packages, Repository* repository);
+    static void set_packages(const std::string& text);
+    // A value that must never leave the host: every occurrence in a sent
+    // report becomes "***". Empty values are ignored.
+    static void addSecret(const std::string& value);
+
+    // Writes the utility now unless this process did already; never raises.
+    static void install_utility();
+    // Writes and labels the utility once per process; raises when its
+    // directory is not root's alone or the file cannot be written.
+    static std::string prepare_utility();
+    // Every argument of the process as the log shows it (secret values
+    // masked), each followed by one blank.
+    static std::string command_line();
+
+    // Sends the report with `summary` first when allowed, then clears the
+    // collected text in any case; never raises.
+    void send(const std::string& summary);
+
+    static const char* const kUtilityPath;   // "/usr/local/qvx/admin/bin/send-error-report"
+    // The text send() would hand over, secrets masked.
+    static std::string assemble(const std::string& summary);
+    static std::string collectedText();
+    static const std::string& productVersion();
+    // Forgets every section and the written utility (tests only).
+    static void resetForTests();
+
+private:
+    int level;
+};
+
+// The execution summary's writer, as the drivers and back ends name it.
+typedef ReportError ExecutionSummary;

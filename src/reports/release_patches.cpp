@@ -1,0 +1,42 @@
+#include "reports/release_patches.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <tinyxml.h>
+
+#include "catalogue/product.h"
+#include "catalogue/release.h"
+#include "catalogue/tinybind.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "updates/mu_installed_db.h"
+
+namespace {
+
+bool ordinary(const MUInstalledDB::Time& time) { return !time.is_special(); }
+
+} // namespace
+
+void addInstalledPatchData(TiXmlElement& element, const Release& release, MicroUpdateManager* microUpdates) {
+    if (!release.isCurrent()) return;
+    const std::string& productId = release.product->id;
+    const std::string productVersion = release.version.getVersionString();
+    const MUInstalledDB::PatchRecord* patch = nullptr;
+    MUInstalledDB::Time installedAt(boost::posix_time::not_a_date_time);
+    try {
+        const MUInstalledDB& db = MUInstalledDB::instance();
+        patch = db.getInstalledPatch(productId, productVersion);
+        installedAt = db.getProductInstalledAt(productId, productVersion);
+    } catch (const tinybind::err& failure) {
+        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.text;
+    } catch (const error& failure) {
+        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.getMessages();
+    }
+    if (patch != nullptr) element.SetAttribute("installed_patch", patch->version.getVersionString());
+    MUInstalledDB::Time last(boost::posix_time::not_a_date_time);
+    if (patch != nullptr && ordinary(patch->installedAt)) last = patch->installedAt;
+    if (ordinary(installedAt) && (last.is_special() || installedAt > last)) last = installedAt;
+    if (ordinary(last)) element.SetAttribute("last_update", boost::posix_time::to_simple_string(last));
+    // The micro-update manager's patch store comes with the micro-updates:
+    // until then it knows no patch, so no "available_patch" and an empty list.
+    if (microUpdates != nullptr) element.InsertEndChild(TiXmlElement("patches"));
+}

@@ -1,0 +1,257 @@
+#include "updates/mu_installed_db.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include <unistd.h>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <tinyxml.h>
+
+#include "catalogue/tinybind.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/replace_file.h"
+#include "core/unique_fd.h"
+#include "updates/mu_patch.h"
+
+const char* const MUInstalledDB::kSummaryPath = "/var/orventhal/installed-patches";
+
+namespace {
+
+std::unique_ptr<MUInstalledDB>& theInstance() {
+    static std::unique_ptr<MUInstalledDB> db;
+    return db;
+}
+
+MUInstalledDB::Time now() { return boost::posix_time::second_clock::local_time(); }
+
+std::string timeText(const MUInstalledDB::Time& time) { return boost::posix_time::to_iso_string(time); }
+
+// The patch as log lines name it: "id-version~patch" and the full version.
+std::string patchName(const MUPatch& patch) {
+    return patch.productId + "-" + patch.productVersion + "~patch" + patch.version.toString();
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+MUInstalledDB& MUInstalledDB::instance() {
+    std::unique_ptr<MUInstalledDB>& db = theInstance();
+    if (!db) db.reset(new MUInstalledDB());
+    return *db;
+}
+
+void MUInstalledDB::resetForTests() { theInstance().reset(); }
+
+MUInstalledDB::MUInstalledDB() {
+    const std::string path = dbPath();
+    if (fileops::exists(path)) load_db_from_file(path);
+}
+
+std::string MUInstalledDB::dbPath() { return get_home_dir() + "/" + ".wendrix/microupdates.xml"; }
+
+MUInstalledDB::Time MUInstalledDB::parseTime(const std::string& text) {
+    try {
+        return boost::posix_time::from_iso_string(text);
+    } catch (...) {
+        return Time(boost::posix_time::not_a_date_time);
+    }
+}
+
+MUInstalledDB::Products::iterator MUInstalledDB::findProduct(const std::string& productId,
+                                                             const std::string& productVersion) {
+    for (Products::iterator it = records.begin(); it != records.end(); ++it)
+        if (it->productId == productId && it->productVersion == productVersion) return it;
+    return records.end();
+}
+
+const MUInstalledDB::ProductRecord* MUInstalledDB::find(const std::string& productId,
+                                                        const std::string& productVersion) const {
+    for (const ProductRecord& record : records)
+        if (record.productId == productId && record.productVersion == productVersion) return &record;
+    return nullptr;
+}
+
+MUInstalledDB::ProductRecord& MUInstalledDB::prod(const std::string& productId, const std::string& productVersion,
+                                                  Time installedAt) {
+    Products::iterator found = findProduct(productId, productVersion);
+    if (found != records.end()) return *found;
+    LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::prod new entry";
+    if (installedAt.is_neg_infinity()) installedAt = now();
+    records.push_back(ProductRecord{productId, productVersion, installedAt, {}});
+    return records.back();
+}
+
+void MUInstalledDB::setProductInstalled(const std::string& productId, const std::string& productVersion) {
+    if (findProduct(productId, productVersion) != records.end()) return;
+    prod(productId, productVersion, Time(boost::posix_time::neg_infin));
+    dirty = true;
+}
+
+void MUInstalledDB::setInstalled(const MUPatch& patch) {
+    LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::setInstalled: append " << patchName(patch);
+    ProductRecord& record = prod(patch.productId, patch.productVersion, Time(boost::posix_time::neg_infin));
+    record.patches.emplace_back(patch.version, patch.timestamp, now());
+    keepLastPatches();
+    dirty = true;
+}
+
+void MUInstalledDB::keepLastPatches() {
+    for (ProductRecord& record : records)
+        if (record.patches.size() > 1) {
+            std::vector<PatchRecord> last{record.patches.back()};
+            record.patches.swap(last);
+        }
+}
+
+const MUInstalledDB::PatchRecord* MUInstalledDB::getInstalledPatch(const std::string& productId,
+                                                                    const std::string& productVersion) const {
+    const ProductRecord* record = find(productId, productVersion);
+    if (record == nullptr || record->patches.empty()) return nullptr;
+    return &record->patches.back();
+}
+
+MUInstalledDB::Time MUInstalledDB::getProductInstalledAt(const std::string& productId,
+                                                         const std::string& productVersion) const {
+    const ProductRecord* record = find(productId, productVersion);
+    return record == nullptr ? Time(boost::posix_time::not_a_date_time) : record->installedAt;
+}
+
+// Whether a patch of the same product version is recorded whose version
+// compares to the patch's as `accepted` wants.
+bool MUInstalledDB::hasPatch(const std::weak_ptr<MUPatch>& weak, bool (*accepted)(int comparison)) const {
+    const std::shared_ptr<MUPatch> patch = weak.lock();
+    if (!patch) return false;
+    const ProductRecord* record = find(patch->productId, patch->productVersion);
+    if (record == nullptr) return false;
+    for (const PatchRecord& installed : record->patches)
+        if (accepted(installed.version.compare(patch->version))) return true;
+    return false;
+}
+
+bool MUInstalledDB::isInstalledOrSuperseded(const std::weak_ptr<MUPatch>& patch) const {
+    return hasPatch(patch, [](int comparison) { return comparison >= 0; });
+}
+
+bool MUInstalledDB::isInstalled(const std::weak_ptr<MUPatch>& patch) const {
+    return hasPatch(patch, [](int comparison) { return comparison == 0; });
+}
+
+void MUInstalledDB::load_db_from_file(const std::string& path) {
+    tinybind::Document document(path);
+    TiXmlElement* root = document.RootElement();
+    if (root == nullptr) throw tinybind::err(1, document.ErrorDesc());
+    if (root->ValueStr() != "patches") throw tinybind::err(1, "Root element name not match");
+    try {
+        for (tinybind::ChildIterator product(tinybind::Element(root), "product"); product; ++product) {
+            const Time installedAt = parseTime(tinybind::attributeOrEmpty(*product, "installed-at"));
+            ProductRecord& record = prod(tinybind::attributeOrEmpty(*product, "id"),
+                                         tinybind::attributeOrEmpty(*product, "version"), installedAt);
+            for (tinybind::ChildIterator patch(*product, "patch"); patch; ++patch) {
+                const Time patchedAt = parseTime(tinybind::attributeOrEmpty(*patch, "installed-at"));
+                const Version version(tinybind::attributeOrEmpty(*patch, "version"));
+                record.patches.emplace_back(version, tinybind::attributeOrEmpty(*patch, "timestamp"), patchedAt);
+            }
+        }
+    } catch (error& failure) {
+        failure.addLine(0, 0, 0, 0) << "Can't load installed patches DB from XML file.";
+        throw;
+    }
+}
+
+void MUInstalledDB::writeSummary(const std::string& text) {
+    try {
+        const std::string path = kSummaryPath;
+        prepareTrustedDirectory(fileops::dirname(path));
+        replaceFile(path, text, 0644);
+    } catch (const error& failure) {
+        LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << failure.getMessages();
+    } catch (const std::exception& failure) {
+        LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << failure.what();
+    }
+}
+
+bool MUInstalledDB::save_db_to_file(const std::string& path) {
+    LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::save_db_to_file entry";
+    if (records.empty()) return true;
+    const std::string directory = fileops::dirname(path);
+    if (fileops::exists(directory) && !fileops::is_directory(directory)) {
+        LogRecord(0, LOG_LINE) << "ERROR: path " << directory << " exists, but it is not directory";
+        return false;
+    }
+    if (!fileops::exists(directory)) fileops::create_directory(directory);
+
+    // The highest version of each product id; only its record is kept.
+    std::map<std::string, std::string> highest;
+    for (const ProductRecord& record : records) {
+        std::map<std::string, std::string>::iterator known = highest.find(record.productId);
+        if (known == highest.end())
+            highest.emplace(record.productId, record.productVersion);
+        else if (Version(record.productVersion).compare(Version(known->second)) > 0)
+            known->second = record.productVersion;
+    }
+
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
+    TiXmlElement* root = new TiXmlElement("patches");
+    document.LinkEndChild(root);
+    std::string summary;
+    for (const ProductRecord& record : records) {
+        if (highest[record.productId] != record.productVersion) continue;
+        TiXmlElement* product = new TiXmlElement("product");
+        product->SetAttribute("id", record.productId);
+        product->SetAttribute("version", record.productVersion);
+        product->SetAttribute("installed-at", timeText(record.installedAt));
+        for (const PatchRecord& patchRecord : record.patches) {
+            TiXmlElement* patch = new TiXmlElement("patch");
+            patch->SetAttribute("version", patchRecord.version.getVersionString());
+            patch->SetAttribute("timestamp", patchRecord.timestamp);
+            patch->SetAttribute("installed-at", timeText(patchRecord.installedAt));
+            product->LinkEndChild(patch);
+            if (!summary.empty()) summary += ' ';
+            summary += record.productId + "-" + record.productVersion + "-" + patchRecord.version.getVersionString();
+        }
+        root->LinkEndChild(product);
+    }
+    writeSummary(summary);
+
+    std::string temporary = directory + "/mudbXXXXXX";
+    UniqueFd fd(mkstemp(&temporary[0]));
+    if (!fd.valid()) {
+        const int failure = errno;
+        LogRecord(3, LOG_LINE) << "DEBUG: mkstemp with template '" << directory + "/mudbXXXXXX" << "' failed.";
+        throw error(4, 2, 2, 2) << "Can't generate unique file name with mkstemp: " << std::strerror(failure);
+    }
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    if (!writeAll(fd.get(), printer.Str()) || fsync(fd.get()) != 0) {
+        fd.close();
+        throw error(4, 2, 2, 2) << "Can't store installed patches DB to XML file " << temporary;
+    }
+    if (const int failure = fd.close())
+        throw error(4, 2, 2, 2) << "Can't close descriptor of tmp file: " << std::strerror(failure);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        throw error(4, 2, 2, 2) << "Can't overwrite " << path << ": " << std::strerror(errno);
+    return true;
+}
+
+void MUInstalledDB::flush() {
+    LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::flush entry";
+    if (!dirty) return;
+    if (save_db_to_file(dbPath())) dirty = false;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/date_time/posix_time/ptime.hpp>
+
+#include "packages/version.h"
+
+struct MUPatch;
+
+// Which product versions the installer saw installed, since when, and which
+// patch was applied to each last. Kept in ".wendrix/microupdates.xml" in the
+// home directory; every save also rewrites the one-line summary
+// "/var/orventhal/installed-patches" for other programs. One instance per
+// process; changes reach the file only through flush().
+class MUInstalledDB {
+public:
+    typedef boost::posix_time::ptime Time;
+
+    struct PatchRecord {
+        PatchRecord(const Version& version, const std::string& timestamp, Time installedAt)
+            : version(version), timestamp(timestamp), installedAt(installedAt) {}
+        Version version;
+        std::string timestamp;
+        Time installedAt;
+    };
+
+    struct ProductRecord {
+        std::string productId;
+        std::string productVersion;
+        Time installedAt;
+        std::vector<PatchRecord> patches;
+    };
+    typedef std::list<ProductRecord> Products;
+
+    // The process-wide database, loaded from dbPath() on the first call. A
+    // failed load raises and the next call tries again.
+    static MUInstalledDB& instance();
+    // Forgets the process-wide database (tests only).
+    static void resetForTests();
+
+    // Empty; loads dbPath() when that file exists.
+    MUInstalledDB();
+    // Empty, without looking at any file.
+    struct Empty {};
+    explicit MUInstalledDB(Empty) {}
+
+    static std::string dbPath();
+    static const char* const kSummaryPath;   // "/var/orventhal/installed-patches"
+
+    // Adds the records of the file to those held. Errors of reading and
+    // parsing are tinybind::err; an `error` (a bad patch version) gets the
+    // line "Can't load installed patches DB from XML file.".
+    void load_db_from_file(const std::string& path);
+    // Writes the summary, then the database file (mode 0600) in one step.
+    // Nothing without product records; a directory path taken by a file is
+    // reported on the console and nothing is written (answers false then).
+    bool save_db_to_file(const std::string& path);
+    // Saves to dbPath() when something changed.
+    void flush();
+
+    Products::iterator findProduct(const std::string& productId, const std::string& productVersion);
+    // The record of the key, appended when missing; neg_infin stands for now.
+    ProductRecord& prod(const std::string& productId, const std::string& productVersion, Time installedAt);
+
+    void setProductInstalled(const std::string& productId, const std::string& productVersion);
+    void setInstalled(const MUPatch& patch);
+
+    // The last patch of the product version, null when none; valid until the
+    // next change.
+    const PatchRecord* getInstalledPatch(const std::string& productId, const std::string& productVersion) const;
+    // not_a_date_time without a record.
+    Time getProductInstalledAt(const std::string& productId, const std::string& productVersion) const;
+    bool isInstalledOrSuperseded(const std::weak_ptr<MUPatch>& patch) const;
+    bool isInstalled(const std::weak_ptr<MUPatch>& patch) const;
+
+    bool isDirty() const { return dirty; }
+    const Products& products() const { return records; }
+
+    // The ISO basic form; not_a_date_time for anything it cannot read.
+    static Time parseTime(const std::string& text);
+
+private:
+    const ProductRecord* find(const std::string& productId, const std::string& productVersion) const;
+    bool hasPatch(const std::weak_ptr<MUPatch>& patch, bool (*accepted)(int comparison)) const;
+    void keepLastPatches();
+    static void writeSummary(const std::string& text);
+
+    Products records;
+    bool dirty = false;
+};

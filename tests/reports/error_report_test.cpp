@@ -1,0 +1,276 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "components/wx_component.h"
+#include "config/options.h"
+#include "config/settings/param.h"
+#include "config/settings/param_manager.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "reports/error_report.h"
+#include "reports/feedback.h"
+#include "support/installer_runs.h"
+#include "support/log_capture.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The sandbox mounts these directories: only their content goes.
+void emptyDirectory(const std::string& path) {
+    for (const auto& entry : std::filesystem::directory_iterator(path)) std::filesystem::remove_all(entry.path());
+}
+
+// The system's mail command as the utility finds it first on PATH: it keeps
+// its arguments and the body it read, each file appearing whole.
+const char* const kRecordingMail =
+    "#!/bin/sh\n"
+    "dir=$(dirname \"$0\")\n"
+    "printf '%s\\n' \"$@\" > \"$dir/args.new\" && mv \"$dir/args.new\" \"$dir/args\"\n"
+    "cat > \"$dir/body.new\" && mv \"$dir/body.new\" \"$dir/body\"\n";
+
+const std::string kUtility = ReportError::kUtilityPath;
+
+class ErrorReport : public testing::Test {
+protected:
+    void SetUp() override {
+        ReportError::resetForTests();
+        resetFeedbackFlagsForTests();
+        emptyDirectory("/var/orventhal");
+        emptyDirectory("/usr/local/qvx");
+        wxtest::writeFile(mailDir / "mail", kRecordingMail, 0755);
+        const char* path = std::getenv("PATH");
+        savedPath = path != nullptr ? path : "";
+        setenv("PATH", (mailDir.path() + ":" + savedPath).c_str(), 1);
+        savedArgc = Options::argc;
+        savedArgv = Options::argv;
+        setArguments({"wendrix", "--install-everything", "--proxy-password", "Pw9x:@s"});
+        ReportError::set_installer_version("3.18.12", "Dec 13 2026", "1a2b3c4d");
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        Options::argc = savedArgc;
+        Options::argv = savedArgv;
+        ReportError::resetForTests();
+        resetFeedbackFlagsForTests();
+    }
+
+    void setArguments(const std::vector<std::string>& words) {
+        arguments = words;
+        pointers.clear();
+        for (std::string& word : arguments) pointers.push_back(&word[0]);
+        pointers.push_back(nullptr);
+        Options::argc = static_cast<int>(arguments.size());
+        Options::argv = pointers.data();
+    }
+
+    static void consent() {
+        setFeedbackFlag(true);
+        setFeedbackEnabled(true);
+    }
+
+    // The body and arguments of the next mail; "" when none arrives.
+    std::string nextMail(std::string* args = nullptr, double seconds = 20) {
+        if (!wxtest::waitUntil([this] { return wxtest::exists(mailDir / "body"); }, seconds)) return "";
+        const std::string body = wxtest::readFile(mailDir / "body");
+        wxtest::waitUntil([this] { return wxtest::exists(mailDir / "args"); });
+        if (args != nullptr) *args = wxtest::readFile(mailDir / "args");
+        fileops::remove(mailDir / "body");
+        fileops::remove(mailDir / "args");
+        return body;
+    }
+
+    wxtest::TempDir mailDir;
+    std::string savedPath;
+    int savedArgc = 0;
+    char** savedArgv = nullptr;
+    std::vector<std::string> arguments;
+    std::vector<char*> pointers;
+};
+
+TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecrets) {
+    consent();
+    WxComponent component("base", "talvo");
+    component.setInstallMode(1);
+    component.setRequest(REQ_INSTALL);
+    ParamManager settings;
+    TiXmlDocument document;
+    document.Parse("<settings><setting id='admin_pw' type='password'/></settings>");
+    settings.createFromNode(&component, document.RootElement());
+    ASSERT_TRUE(settings.getParams().at(0)->setValue("Zr6-secret"));
+    ReportError::addSecret("Pw9x:@s");
+
+    ReportError::set_source_url("http://mirror:Pw9x:@s@127.0.0.1:8080/talvo/");
+    ReportError::set_to_install("==== To install ====\nbase\n");
+    ReportError::set_packages("==== Packages ======================\n  1. [I] foo-1-1.noarch\n");
+    ExecutionSummary(-1) << "proxy said Pw9x:@s\n";
+    ExecutionSummary(-1) << "setting admin_pw=Zr6-secret\n";
+    ReportError(-1).send("Installation failed.\n");
+
+    std::string args;
+    EXPECT_EQ(nextMail(&args),
+              "Installation failed.\n\n"
+              "Wendrix 3.18.12 (built on Dec 13 2026 revision 1a2b3c4d)\n"
+              "Command line: wendrix --install-everything --proxy-password *** \n"
+              "Source URL:   http://mirror:***@127.0.0.1:8080/talvo/\n"
+              "==== To install ====\nbase\n"
+              "==== Packages ======================\n  1. [I] foo-1-1.noarch\n"
+              "====================================\n\n"
+              "proxy said ***\n"
+              "setting admin_pw=***\n");
+    EXPECT_EQ(args, "-s\nInstaller error report\n--\nroot\n");
+    EXPECT_EQ(ReportError::collectedText(), "");
+    EXPECT_EQ(wxtest::modeOf(kUtility), 0755);
+}
+
+TEST_F(ErrorReport, NothingIsSentWithoutConsentOrText) {
+    struct Case {
+        const char* name;
+        bool flag;
+        int consent;       // FeedbackState
+        bool undecidedCounts;
+        const char* text;
+        bool sent;
+    } cases[] = {
+        {"flag off, consent given", false, FEEDBACK_ENABLED, true, "x\n", false},
+        {"consent refused", true, FEEDBACK_DISABLED, true, "x\n", false},
+        {"undecided on its own", true, FEEDBACK_UNDECIDED, false, "x\n", false},
+        {"empty report", true, FEEDBACK_ENABLED, true, "", false},
+        {"undecided counts", true, FEEDBACK_UNDECIDED, true, "x\n", true},
+        {"consent given", true, FEEDBACK_ENABLED, false, "x\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportError::resetForTests();
+        resetFeedbackFlagsForTests();
+        emptyDirectory("/var/orventhal");
+        fileops::remove(kUtility);
+        setFeedbackFlag(c.flag);
+        if (c.consent != FEEDBACK_UNDECIDED) setFeedbackEnabled(c.consent == FEEDBACK_ENABLED);
+        if (c.undecidedCounts) allowFeedbackWhenUndecided();
+        ExecutionSummary(-1) << c.text;
+        ReportError(-1).send("failed");
+        EXPECT_EQ(ReportError::collectedText(), "");
+        EXPECT_EQ(wxtest::exists(kUtility), c.sent);
+        if (c.sent) {
+            EXPECT_NE(nextMail(), "");
+        }
+    }
+}
+
+TEST_F(ErrorReport, WritersLogByTheirLevel) {
+    wxtest::LogCapture log(3);
+    ExecutionSummary(-1) << "report only\n";
+    ExecutionSummary(0) << "";
+    ExecutionSummary(0) << "both\n";
+    ReportError::writer(-1)("through the writer\n");
+    EXPECT_EQ(ReportError::collectedText(), "report only\nboth\nthrough the writer\n");
+    EXPECT_FALSE(log.contains("report only"));
+    // Raw records: the empty one as "~empty", then the text, on one line.
+    EXPECT_TRUE(log.contains("~emptyboth"));
+}
+
+TEST_F(ErrorReport, ASecondSendCarriesOnlyTheNewText) {
+    consent();
+    ExecutionSummary(-1) << "first\n";
+    ReportError(-1).send("one");
+    const std::string first = nextMail();
+    ExecutionSummary(-1) << "second\n";
+    ReportError(-1).send("two");
+    const std::string second = nextMail();
+    EXPECT_EQ(first.substr(first.size() - 8), "\n\nfirst\n");
+    EXPECT_EQ(second.substr(second.size() - 9), "\n\nsecond\n");
+    EXPECT_EQ(second.substr(0, 4), "two\n");
+}
+
+TEST_F(ErrorReport, TheVersionGoesToTheUtilityOnlyForTheProductsOwnFeedback) {
+    struct Case {
+        const char* feedbackProduct;   // nullptr: no file
+        const char* productId;
+        const char* kept;
+    } cases[] = {
+        {nullptr, "talvo", "18.0.1"}, {"talvo\n", "talvo", "18.0.1"}, {"zeq-sn", "zeq", "18.0.1"},
+        {"zeq-mn", "zeqmn", "18.0.1"}, {"zeq-sn", "zeqmn", ""},       {"zeq-mn", "zeq", ""},
+        {nullptr, "zeq", ""},          {"Talvo", "talvo", ""},        {"other", "other", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.feedbackProduct ? c.feedbackProduct : "-") + "/" + c.productId);
+        ReportError::resetForTests();
+        fileops::remove(kFeedbackProductFile);
+        if (c.feedbackProduct != nullptr) writeFeedbackProduct(c.feedbackProduct);
+        ReportError::set_product_version(c.productId, "18.0.1");
+        EXPECT_EQ(ReportError::productVersion(), c.kept);
+    }
+    consent();
+    std::string args;
+    ExecutionSummary(-1) << "x";
+    ReportError(-1).send("with version");
+    nextMail(&args);
+    EXPECT_EQ(args, "-s\nInstaller error report\n--\nroot\n");
+    fileops::remove(kFeedbackProductFile);
+    ReportError::set_product_version("talvo", "18.0.1");
+    ExecutionSummary(-1) << "x";
+    ReportError(-1).send("with version");
+    nextMail(&args);
+    EXPECT_EQ(args, "-s\nInstaller error report (version 18.0.1)\n--\nroot\n");
+}
+
+TEST_F(ErrorReport, TheUtilityIsWrittenOncePerProcessAndAgainAfterAFailure) {
+    ASSERT_EQ(chmod("/usr/local/qvx", 0777), 0);
+    wxtest::LogCapture log(2);
+    ReportError::install_utility();
+    EXPECT_FALSE(wxtest::exists(kUtility));
+    EXPECT_EQ(log.count("Error occured while trying to install error report utility: "), 1);
+
+    // Nor does a send run anything from there.
+    consent();
+    ExecutionSummary(-1) << "x";
+    ReportError(-1).send("failed");
+    EXPECT_EQ(log.count("Error occured while trying to analyse error report: "), 1);
+    EXPECT_FALSE(wxtest::exists(kUtility));
+
+    ASSERT_EQ(chmod("/usr/local/qvx", 0755), 0);
+    ReportError::install_utility();
+    EXPECT_EQ(wxtest::modeOf(kUtility), 0755);
+    EXPECT_EQ(wxtest::readFile(kUtility).substr(0, 10), "#!/bin/sh\n");
+    wxtest::writeFile(kUtility, "changed", 0755);
+    ReportError::install_utility();
+    EXPECT_EQ(wxtest::readFile(kUtility), "changed");
+}
+
+TEST_F(ErrorReport, AUtilityThatNeverReadsDoesNotHoldTheInstallerUp) {
+    consent();
+    ReportError::prepare_utility();
+    wxtest::writeFile(kUtility, "#!/bin/sh\nexec sleep 30\n", 0755);
+    ExecutionSummary(-1) << std::string(1 << 20, 'r');
+    const auto start = std::chrono::steady_clock::now();
+    ReportError(-1).send("big");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(ErrorReport, WithoutAMailCommandTheReportStaysForRootAlone) {
+    setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
+    consent();
+    ExecutionSummary(-1) << "kept\n";
+    ReportError(-1).send("no mail");
+    const std::string dir = "/var/orventhal/error-reports";
+    std::string kept;
+    ASSERT_TRUE(wxtest::waitUntil([&] {
+        const wxtest::RunResult list = wxtest::run({"/bin/sh", "-c", "ls " + dir + "/report.*"});
+        kept = list.status == 0 ? list.out.substr(0, list.out.find('\n')) : "";
+        return !kept.empty() && wxtest::readFile(kept).find("\n\nkept\n") != std::string::npos;
+    }));
+    EXPECT_EQ(wxtest::modeOf(dir), 0700);
+    EXPECT_EQ(wxtest::modeOf(kept), 0600);
+    EXPECT_EQ(wxtest::readFile(kept).substr(0, 8), "no mail\n");
+}
+
+} // namespace
