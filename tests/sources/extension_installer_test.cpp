@@ -15,32 +15,17 @@
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
+#include "stand_in_tool.h"
+
 namespace {
 
-const std::string kCalls = "/usr/local/qvx/calls";
-
-// A stand-in for the product's extension tool, in the test program's own
-// /usr/local/qvx (a sandbox place). Each run appends its argument count, each
-// argument and the tool's TALVO_INTERNAL_PHP_EXEC to the calls file, one a
-// line, then runs `answer`.
-void writeTool(const std::string& answer, mode_t mode = 0755) {
-    wxtest::runChecked({"mkdir", "-p", "/usr/local/qvx/bin"});
-    wxtest::writeFile(extension_tool::PATH,
-                      "#!/bin/sh\n"
-                      "printf '%s\\n' \"$#\" \"$@\" \"env=${TALVO_INTERNAL_PHP_EXEC-unset}\" >> " +
-                          kCalls + "\n" + answer + "\n",
-                      mode);
-}
-
-std::string calls() { return wxtest::exists(kCalls) ? wxtest::readFile(kCalls) : std::string(); }
-
-std::string call(const std::string& option, const std::string& value) {
-    return "2\n" + option + "\n" + value + "\nenv=1\n";
-}
+using standin::call;
+using standin::calls;
+using standin::writeTool;
 
 class ExtensionTool : public testing::Test {
 protected:
-    void SetUp() override { wxtest::runChecked({"rm", "-rf", "/usr/local/qvx/bin", kCalls}); }
+    void SetUp() override { standin::clearTool(); }
 
     ExtCatalogPackage* extension(const std::string& code, char type = 'e', const std::string& version = "1.0-1") {
         auto made = std::make_unique<ExtCatalogPackage>("ext-" + code, version);
@@ -182,8 +167,9 @@ TEST_F(ExtensionTool, RaisesWhatTheCommandRunnerRaises) {
     EXPECT_NE(canceled.find("Interrupted by user"), std::string::npos) << canceled;
 }
 
-TEST_F(ExtensionTool, RemovesOnlyInstalledExtensionsThatRemoversName) {
-    writeTool("exit 0");
+TEST_F(ExtensionTool, RemovesOnlyInstalledExtensionsThatRemoversNamePastFailures) {
+    // The first removal fails; the next still runs.
+    writeTool("case \"$2\" in a) printf 'busy' >&2; exit 2;; esac");
     repository.addPackage(extension("a", 's'), nullptr);
     repository.addPackage(plain("wx-rpm", 's'), nullptr);
     repository.addPackage(extension("b", 's'), nullptr);
@@ -199,6 +185,7 @@ TEST_F(ExtensionTool, RemovesOnlyInstalledExtensionsThatRemoversName) {
     EXPECT_TRUE(log.contains("DEBUG remove extension packages: dummy_obsoleter_wx-rpm-0.0 dummy_obsoleter_ext-a-0.0 "
                              "dummy_obsoleter_ext-gone-0.0 dummy_obsoleter_ext-b-0.0 "))
         << testing::PrintToString(log.lines());
+    EXPECT_EQ(log.count("WARNING failed to remove extension package ext-a (2) : busy"), 1);
 }
 
 TEST_F(ExtensionTool, InstallsExtensionsNotInstalledInListOrderPastFailures) {

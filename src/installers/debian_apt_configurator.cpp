@@ -1,0 +1,370 @@
+#include "installers/debian_apt_configurator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "catalogue/build.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/opsys.h"
+#include "core/progress.h"
+#include "core/util.h"
+#include "installers/apt_policy.h"
+#include "installers/apt_tool.h"
+#include "installers/gpg_key_manager.h"
+#include "installers/install_deb.h"
+#include "installers/private_file.h"
+#include "messages/messages.h"
+#include "packages/deb_package.h"
+#include "packages/system/system_query.h"
+#include "sources/source_manager.h"
+#include "sources/source_talvo.h"
+#include "sources/transfer/downloader.h"
+#include "sources/transfer/source_url.h"
+
+const char* const DebianAPTConfigurator::kListDirectory = "/etc/apt/sources.list.d";
+const char* const DebianAPTConfigurator::kListFile = "/etc/apt/sources.list.d/50nivolt_wendrix.list";
+const char* const DebianAPTConfigurator::kMainSourcesList = "/etc/apt/sources.list";
+const char* const DebianAPTConfigurator::kLegacyBackup = "/etc/apt/sources.list.wx_back";
+const char* const DebianAPTConfigurator::kProxyFile = "/etc/apt/apt.conf.d/99wendrix-proxy";
+const char* const DebianAPTConfigurator::kKeyringDirectory = "/etc/apt/keyrings";
+
+namespace {
+
+const char* const kListHeader =
+    "## This is temporary appended by Wendrix for \n"
+    "## specify source of product's packages for APT.\n";
+
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+// RFC 3986: everything but the unreserved characters as %XX, so that no
+// character of a user name or password can end the URL's user part or the
+// quoted value of the APT configuration.
+std::string percentEncoded(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
+bool isHostName(const std::string& host) {
+    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    });
+}
+
+} // namespace
+
+DebianAPTConfigurator::DebianAPTConfigurator(const std::string& source, ComponentManager*,
+                                             SourceManager* sourceManager, Repository* repository)
+    : sourceManager(sourceManager), source(source), repository(repository) {}
+
+DebianAPTConfigurator::~DebianAPTConfigurator() = default;
+
+void DebianAPTConfigurator::doConfigureSystem() {
+    writeProxyConfiguration();
+    writeSourcesList();
+    configured = true;
+    importSourceKeys();
+    const Opsys running;
+    if (wantsI386(running.getVendor(), running.getVersion(), running.getArch())) registerArchitecture("i386");
+    runAptGetUpdate(true);
+    checkSourceForCurrentRelease();
+}
+
+bool DebianAPTConfigurator::wantsI386(const std::string& vendor, const std::string& version, const std::string& arch) {
+    if (arch != "x86_64" || (vendor != "Debian" && vendor != "Ubuntu")) return false;
+    const int major = parseNumber(beforeFirstDot(version));
+    return vendor == "Debian" ? major >= 7 : major >= 14;
+}
+
+Installer* DebianAPTConfigurator::createInstaller(ComponentManager* componentManager) {
+    InstallDeb* installer = new InstallDeb(repository, componentManager, this);
+    installer->setSummaryWriter(summary);
+    return installer;
+}
+
+void DebianAPTConfigurator::configureSources() {
+    writeSourcesList();
+    importSourceKeys();
+    runAptGetUpdate(true);
+}
+
+std::string DebianAPTConfigurator::proxyConfiguration() {
+    const Downloader::Proxy proxy = Downloader::proxy();
+    if (proxy.host.empty()) return std::string();
+    if (!isHostName(proxy.host))
+        throw error(2, 1, 1, 1) << "The proxy host name '" << escapeControls(proxy.host) << "' is not valid.";
+    std::string url = "http://";
+    if (!proxy.user.empty()) url += percentEncoded(proxy.user) + ":" + percentEncoded(proxy.password) + "@";
+    url += proxy.host + ":" + std::to_string(proxy.port) + "/";
+    return "Acquire::http::Proxy \"" + url + "\";\n";
+}
+
+void DebianAPTConfigurator::writeProxyConfiguration() {
+    const std::string content = proxyConfiguration();
+    if (content.empty()) return;
+    fileops::create_directory(fileops::dirname(kProxyFile));
+    proxyFileWritten = true;
+    configured = true;
+    writeFileReplacing(kProxyFile, content, 0600);
+    LogRecord(1, LOG_LINE) << "APT uses the proxy " << Downloader::proxy().host << ":" << Downloader::proxy().port;
+}
+
+void DebianAPTConfigurator::restoreLegacySourcesList() {
+    if (!fileops::exists(kLegacyBackup)) return;
+    fileops::remove(kMainSourcesList);
+    fileops::rename(kLegacyBackup, kMainSourcesList);
+}
+
+std::vector<const SourceTalvo*> DebianAPTConfigurator::distributionSources() const {
+    if (sourceManager == nullptr) throw internalError("debian_apt_configurator.cpp", __LINE__);
+    std::vector<const SourceTalvo*> found;
+    for (const std::shared_ptr<Source>& each : sourceManager->sources) {
+        const SourceTalvo* talvo = dynamic_cast<const SourceTalvo*>(each.get());
+        if (talvo != nullptr && talvo->kind != 'u' && talvo->kind != 't') found.push_back(talvo);
+    }
+    return found;
+}
+
+std::string DebianAPTConfigurator::optionsFor(const SourceTalvo& talvo) const {
+    if (Options::instance().skipGpgCheck) return "[trusted=yes] ";
+    if (talvo.gpgKey.empty()) return std::string();
+    return "[signed-by=" + AptGpgKeyManager({}, kKeyringDirectory).keyringPath(talvo.name) + "] ";
+}
+
+void DebianAPTConfigurator::writeSourcesList() {
+    restoreLegacySourcesList();
+    const std::vector<AptSourceRecord> records = sourceManager->getDistAptSources();
+    const std::vector<const SourceTalvo*> sources = distributionSources();
+    if (sources.size() != records.size()) throw internalError("debian_apt_configurator.cpp", __LINE__);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::string line = getSourceLine(records[i].aptRepository, records[i].aptSource, records[i].productDir);
+        if (hasControlCharacter(line)) {
+            std::ostringstream build;
+            if (const std::shared_ptr<Build> owner = sources[i]->build.lock()) build << *owner;
+            throw error(1, 1, 1, 3) << "The APT source line of the " << build.str()
+                                    << " holds a control character: " << escapeControls(line);
+        }
+        lines.push_back(line.insert(4, optionsFor(*sources[i])));
+    }
+    if (!fileops::exists(kListDirectory))
+        throw error(0, 0, 0, 0) << "Can't configure APT sources: " << kListDirectory << " not found.";
+    apt_conf_d_used = true;
+    configured = true;
+    std::string content = kListHeader;
+    for (const std::string& line : lines) {
+        LogRecord(1, LOG_LINE) << "add line '" << line << "' to source list";
+        content += line + "\n";
+    }
+    writeFileReplacing(kListFile, content, 0644);
+}
+
+void DebianAPTConfigurator::importSourceKeys() {
+    allSigned = true;
+    if (Options::instance().skipGpgCheck) {
+        allSigned = false;
+        return;
+    }
+    AptGpgKeyManager keys(trustedKeyFingerprints, kKeyringDirectory);
+    for (const SourceTalvo* source : distributionSources()) {
+        const SourceTalvo& talvo = *source;
+        if (!talvo.gpgCheck) {
+            LogRecord(3, LOG_LINE) << "DEBUG: repository for source " << talvo.name << " is not signed";
+            if (talvo.gpgKey.empty())
+                LogRecord(0, LOG_LINE) << "Warning: the package source " << talvo.name
+                                       << " is not marked as signed; APT refuses it unless a key it trusts signed it.";
+        }
+        allSigned = allSigned && talvo.gpgCheck;
+        if (!talvo.gpgKey.empty()) {
+            const std::string path = keys.importKey(talvo.name, talvo.gpgKey);
+            if (std::find(keyringsWritten.begin(), keyringsWritten.end(), path) == keyringsWritten.end())
+                keyringsWritten.push_back(path);
+            configured = true;
+        } else if (talvo.gpgCheck) {
+            LogRecord(3, LOG_LINE) << "DEBUG: gpg public key for source " << talvo.name
+                                   << " is empty but gpgcheck is enabled: assume the key is installed in master product";
+        }
+    }
+    LogRecord(3, LOG_LINE) << "DEBUG: all products repos are signed: " << allSigned;
+}
+
+void DebianAPTConfigurator::registerArchitecture(const std::string& arch) {
+    LogRecord(0, LOG_LINE) << messageFormat("dpkg_register_new_arch") % arch;
+    int code = 0;
+    try {
+        code = AptTool({"/usr/bin/dpkg", "--add-architecture", arch}).run(true);
+    } catch (error& failure) {
+        if (cancelReported()) throw;
+        failure.addLine(4, 2, 1, 2) << messageFormat("err_exec_dpkg_arch_register") % arch;
+        throw;
+    }
+    if (code != 0) throw error(4, 2, 1, 2) << messageFormat("err_dpkg_arch_register") % arch % arch;
+}
+
+void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
+    LogRecord(0, LOG_LINE) << Messages::get("process_apt_get_update");
+    std::ostringstream output;
+    int code = 0;
+    try {
+        code = AptTool({"apt-get", "update"}).run(echo, &output, &output);
+    } catch (error& failure) {
+        if (cancelReported()) throw;
+        failure.addLine(4, 1, 1, 2) << Messages::get("err_aptget_update_exec");
+        throw;
+    }
+    if (code != 0) {
+        LogRecord(0, LOG_LINE) << "Warning: there are errors in 'apt-get update'";
+        // What apt refused (an unsigned repository, a source out of reach)
+        // belongs to the report of the failure it leads to.
+        if (summary) summary("Apt failed to update the package index:\nOutput:\n" + output.str() + "\n");
+    }
+}
+
+void DebianAPTConfigurator::checkSourceForCurrentRelease() {
+    const Opsys running;
+    LogRecord(3, LOG_LINE) << "DEBUG: checkSourceForCurrentRelease: find source compatible with OS release "
+                           << running.getVersion();
+    const AptTool policy({"apt-cache", "policy"});
+    std::ostringstream output;
+    policy.run(false, &output);
+    const apt_policy::ReleaseScan scan = apt_policy::scanReleases(linePieces(output.str()), running);
+    if (scan.cdromSeen) cdromSourceSeen = true;
+    if (!scan.releaseFound) {
+        std::ostringstream again;
+        policy.run(false, &again);
+        throw error(0, 0, 0, 0) << "Not found source for system packages (release " << running.getVersion()
+                                << ") in APT software sources configuration:\n"
+                                << again.str();
+    }
+    std::vector<const char*> wanted;
+    if (running.getVendor() == "Ubuntu") wanted = {"universe", "multiverse"};
+    if (running.getVendor() == "Debian") wanted = {"contrib", "non-free"};
+    for (const char* section : wanted)
+        if (scan.sections.count(section) == 0)
+            LogRecord(0, LOG_LINE) << "Warning: not connected '" << section << "' repository section";
+}
+
+void DebianAPTConfigurator::restoreConfiguration() {
+    LogRecord(3, LOG_LINE) << "~DebianAPTConfigurator: apt_conf_d_used=" << apt_conf_d_used;
+    if (apt_conf_d_used && fileops::exists(kListFile)) fileops::remove(kListFile);
+    for (const std::string& path : keyringsWritten) fileops::remove(path);
+    if (proxyFileWritten) fileops::remove(kProxyFile);
+}
+
+std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepository, const std::string& aptSource,
+                                                 const std::string& productDir) const {
+    std::string line;
+    if (!aptSource.empty()) {
+        line = "deb ";
+        if (!source.empty() && source[0] == '/') line += "file://";
+        std::string directory = urlDirName(source);
+        LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: src 1 = " << directory;
+        const std::size_t slash = aptSource.find('/');
+        // Without a '/' the source names no directory to stop before.
+        if (!urlBaseName(source).empty() && slash != std::string::npos) {
+            const std::size_t from = slash + 1;
+            const std::size_t blank = aptSource.find(' ');
+            const std::string stop = blank == std::string::npos || blank < from
+                                         ? aptSource.substr(from)
+                                         : aptSource.substr(from, blank - from);
+            LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: variable stop_before=" << stop;
+            const std::size_t at = directory.find(stop);
+            if (at != std::string::npos) directory.erase(at);
+        }
+        line += directory;
+        if (!productDir.empty()) line += productDir + "/";
+        line += aptSource;
+    } else {
+        if (aptRepository.empty())
+            throw error(1, 1, 1, 3) << "The build description gives neither \"apt_source\" nor \"apt_repository\".";
+        LogRecord(2, LOG_LINE) << "Warning: deprecated attribute from config used: apt_repository";
+        const std::string distribution = Opsys().getVendor() == "Ubuntu" ? "ubuntu" : "debian";
+        if (!source.empty() && source[0] == '/') {
+            line = "deb file://" + source.substr(0, source.rfind('/')) + "/" + distribution + " " + aptRepository + "/";
+        } else {
+            std::string location = source;
+            if (location.empty() || location.back() != '/') location += '/';
+            line = "deb " + location + distribution + " " + aptRepository + "/";
+        }
+    }
+    LogRecord(2, LOG_LINE) << "Calculated source line is '" << line << "'";
+    return line;
+}
+
+void DebianAPTConfigurator::prepareAvailablePackagesList(name_iterator first, name_iterator last) {
+    LogRecord(2, LOG_LINE) << "DebianAPTConfigurator::prepareAvailablePackagesList()";
+    AptTool batch({"apt-cache", "policy"});
+    for (auto name = first; name != last; ++name) {
+        availablePackages[*name] = nullptr;
+        if (isSafePackageName(*name)) batch.arg(*name);
+        else LogRecord(2, LOG_LINE) << "Not asking APT for the package name '" << escapeControls(*name) << "'";
+    }
+    LogRecord(3, LOG_LINE) << "DEBUG: prepareAvailablePackagesList cmd = " << batch.text();
+    try {
+        for (const apt_policy::Candidate& found : apt_policy::batchCandidates(batch.outputLines())) {
+            const std::string bare = apt_policy::bareName(found.header);
+            madePackages.push_back(std::make_unique<DebPackage>(bare, new DebVersion(found.version)));
+            Package* package = madePackages.back().get();
+            package->setType('u');
+            package->setFileName("package_from_apt_cache");
+            for (const std::string& key : {bare, found.header}) {
+                availablePackages[key] = package;
+                LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList package found (" << key << ") : " << *package;
+                if (found.header == bare) break;
+            }
+        }
+    } catch (const error& failure) {
+        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << failure.getMessages();
+    }
+}
+
+const Package* DebianAPTConfigurator::doGetAvailablePackage(const std::string& name) {
+    const auto known = availablePackages.find(name);
+    if (known != availablePackages.end()) {
+        if (known->second != nullptr) {
+            LogRecord(3, LOG_LINE) << "DEBUG DebianAPTConfigurator package '" << name
+                                   << "' is available from cache: " << *known->second;
+        } else {
+            LogRecord(3, LOG_LINE) << "DEBUG DebianAPTConfigurator package '" << name << "' is present in cache but NULL";
+        }
+        return known->second;
+    }
+    LogRecord(3, LOG_LINE) << "DEBUG doGetAvailablePackage package not found in cache : " << name;
+    try {
+        if (!isSafePackageName(name)) throw error(2, 1, 1, 1) << "not a package name";
+        const std::string candidate = apt_policy::singleCandidate(AptTool({"apt-cache", "policy", name}).outputLines());
+        if (candidate.empty()) {
+            LogRecord(2, LOG_LINE) << "Package " << name << " not found in apt-cache";
+            return nullptr;
+        }
+        madePackages.push_back(std::make_unique<DebPackage>(name, new DebVersion(candidate)));
+        Package* package = madePackages.back().get();
+        package->setType('u');
+        package->setFileName("package_from_apt_cache");
+        LogRecord(2, LOG_LINE) << "Package " << name << " with version '" << candidate << "' is available from apt";
+        return package;
+    } catch (const error&) {
+        if (cancelReported()) throw;
+        throw error(4, 1, 1, 2) << messageFormat("err_deb_info_apt_cache") % escapeControls(name);
+    }
+}

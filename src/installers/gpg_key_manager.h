@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Hands the public signing key of one product repository to the system's
+// package manager. The key text never reaches a command line: it is checked
+// from a private temporary file first.
+class GpgKeyManager {
+public:
+    GpgKeyManager() = default;
+    virtual ~GpgKeyManager();
+    GpgKeyManager(const GpgKeyManager&) = delete;
+    GpgKeyManager& operator=(const GpgKeyManager&) = delete;
+
+    // Installs the armoured key text of the named source. Gives the file the
+    // package manager reads it from, or "" when it keeps it elsewhere.
+    virtual std::string importKey(const std::string& sourceName, const std::string& keyText) = 0;
+};
+
+// The fingerprints (upper-case hexadecimal) of the primary public keys in an
+// armoured key text, as "gpg --show-keys" reads it in a throw-away key home:
+// nothing is imported anywhere. Empty when the text holds no public key.
+std::vector<std::string> publicKeyFingerprints(const std::string& keyText);
+
+// The check every key passes before a package manager gets it: the text must
+// hold a public key, and when `pinned` is not empty every key's fingerprint
+// must be in it (compared without blanks, in any letter case). Gives the
+// fingerprints; otherwise raises (1, 1, 1, 3) naming the source and the
+// fingerprint.
+std::vector<std::string> checkRepositoryKey(const std::string& sourceName, const std::string& keyText,
+                                            const std::vector<std::string>& pinned);
+
+// APT's keys live one file per source, which only that source's line names
+// ("signed-by"): a key never becomes trusted for every repository, and
+// nothing is added to APT's global key rings.
+class AptGpgKeyManager : public GpgKeyManager {
+public:
+    explicit AptGpgKeyManager(std::vector<std::string> pinnedFingerprints = {},
+                              std::string keyringDirectory = "/etc/apt/keyrings");
+
+    // Writes "<directory>/wendrix-<source>.asc" (0644) once the key passed
+    // the check. A source name that is not a plain name is refused.
+    std::string importKey(const std::string& sourceName, const std::string& keyText) override;
+
+    // Where the key of the source goes.
+    std::string keyringPath(const std::string& sourceName) const;
+
+private:
+    std::vector<std::string> pinned;
+    std::string directory;
+};

@@ -1,0 +1,306 @@
+#include "installers/install_deb.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <boost/filesystem.hpp>
+
+#include "config/options.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/progress.h"
+#include "core/util.h"
+#include "installers/apt_plan.h"
+#include "installers/debian_apt_configurator.h"
+#include "installers/hold_list.h"
+#include "installers/private_file.h"
+#include "messages/messages.h"
+#include "packages/deb_package.h"
+#include "packages/dependency.h"
+#include "packages/ext_catalog_package.h"
+#include "packages/interned.h"
+#include "packages/repository.h"
+#include "packages/system/system_query.h"
+#include "reports/products_progress.h"
+
+const char* const InstallDeb::kAptGet = "/usr/bin/apt-get";
+
+namespace {
+
+const char* const kJavaPackages[] = {"j2re1.4", "j2sdk1.4", "sun-java6-jdk", "sun-java6-jre"};
+
+// Acquire::Retries counts retries; the installer's 0 means "no limit".
+const int kUnlimitedRetries = 1000;
+
+std::string checkedWord(const std::string& word, const char* what) {
+    if (!isSafePackageName(word))
+        throw error(6, 1, 1, 3) << "The " << what << " '" << escapeControls(word) << "' can not be handed to apt-get.";
+    return word;
+}
+
+bool isRemoverOf(const Package* package, const std::string& name) {
+    if (package->getType() != 'd') return false;
+    const DependencyPtr first = package->getObsolete(0);
+    return first && first->getName() == name;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A directory only root can enter, removed with what it holds.
+class PrivateDirectory {
+public:
+    PrivateDirectory() {
+        char pattern[] = "/tmp/wendrix-debconf.XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            throw error(4, 1, 1, 2) << messageFormat("err_filewrite1") % "/tmp/wendrix-debconf.XXXXXX" %
+                                           std::strerror(errno);
+        path = pattern;
+    }
+    ~PrivateDirectory() {
+        if (!keep) ::rmdir(path.c_str());
+    }
+    PrivateDirectory(const PrivateDirectory&) = delete;
+    PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+    std::string path;
+    bool keep = false;
+};
+
+} // namespace
+
+std::string aptSourcesListing(const std::string& etcApt) {
+    std::string text;
+    const std::string main = etcApt + "/sources.list";
+    if (fileops::is_file(main)) text += main + ":\n" + readWhole(main) + "\n";
+    std::vector<std::string> parts;
+    boost::system::error_code failure;
+    for (boost::filesystem::directory_iterator it(etcApt + "/sources.list.d", failure), end; !failure && it != end;
+         it.increment(failure)) {
+        const std::string path = it->path().string();
+        if (endsWith(path, ".list") || endsWith(path, ".sources")) parts.push_back(path);
+    }
+    std::sort(parts.begin(), parts.end());
+    for (const std::string& path : parts) text += path + ":\n" + readWhole(path) + "\n";
+    return text;
+}
+
+InstallDeb::InstallDeb(Repository* repository, ComponentManager* componentManager,
+                       SystemSpecificConfigurator* configurator)
+    : Installer(repository, componentManager, configurator),
+      aptConfigurator(dynamic_cast<DebianAPTConfigurator*>(configurator)) {
+    if (aptConfigurator == nullptr) throw error(3, 1, 1, 3) << Messages::get("err_deb_initobj");
+    if (!fileops::exists(kAptGet)) throw error(4, 1, 1, 2) << Messages::get("err_no_apt");
+}
+
+InstallDeb::~InstallDeb() = default;
+
+AptTool InstallDeb::aptGetCommand() const {
+    const int retries = Options::instance().retryCount == 0 ? kUnlimitedRetries : Options::instance().retryCount;
+    AptTool command({"apt-get", "--assume-yes", "--show-upgraded", "--purge", "--no-reinstall", "-o",
+                     "APT::Get::List-Cleanup=true", "-o", "Dpkg::options::=--force-confdef", "-o",
+                     "Dpkg::options::=--force-confold", "-o", "APT::Get::AllowUnauthenticated=false", "-o",
+                     "Acquire::Retries=" + std::to_string(retries)});
+    command.args({"-t", checkedWord(baseReleaseName, "release name") + "*"});
+    return command;
+}
+
+std::vector<std::string> InstallDeb::packageArguments(const cpkgs_t& list, bool skipBuildPackages) const {
+    std::vector<std::string> words;
+    for (const Package* package : list) {
+        if (dynamic_cast<const ExtCatalogPackage*>(package) != nullptr) continue;
+        if (package->getType() == 'd') {
+            const DependencyPtr target = package->getObsolete(0);
+            if (!target) continue;
+            const std::string name = target->getName();
+            const Package* installed = repository->findInstalled(StringPool::global().intern(name));
+            if (dynamic_cast<const ExtCatalogPackage*>(installed) != nullptr) continue;
+            words.push_back(checkedWord(name, "package name") + "-");
+            continue;
+        }
+        const std::string name = checkedWord(package->getName(), "package name");
+        if (package->getType() == 'b') {
+            if (skipBuildPackages) continue;
+            const std::string version = package->hasVersion() ? package->getVersion().toString() : std::string();
+            if (!version.empty()) {
+                words.push_back(name + "=" + checkedWord(version, "package version"));
+                continue;
+            }
+        }
+        words.push_back(name);
+    }
+    return words;
+}
+
+void InstallDeb::applyPlanLine(const std::string& line) {
+    const std::optional<AptPlanStep> step = parseAptPlanLine(line);
+    if (!step) return;
+    LogRecord(3, LOG_LINE) << "DEBUG: resolve with apt: " << step->action << " " << step->name;
+    if (step->action == "Inst" || step->action == "Conf") {
+        const bool listed = std::any_of(installList.begin(), installList.end(), [&](const Package* p) {
+            return step->name == p->getName();
+        });
+        if (listed) return;
+        planned.push_back(std::make_unique<DebPackage>(step->name, new DebVersion(step->version)));
+        Package* package = planned.back().get();
+        package->setType('u');
+        LogRecord(2, LOG_LINE) << "  add to install list " << *package;
+        installList.push_back(package);
+    } else if (step->action == "Remv" || step->action == "Purg") {
+        const bool listed = std::any_of(installList.begin(), installList.end(),
+                                        [&](const Package* p) { return isRemoverOf(p, step->name); });
+        if (listed) return;
+        const Package* remover = repository->addRemoverFor(step->name);
+        LogRecord(2, LOG_LINE) << "  add to remove list " << *remover;
+        installList.push_back(remover);
+    } else {
+        LogRecord(2, LOG_LINE) << "Warning: unhandled apt-get --just-print action: " << step->action;
+    }
+}
+
+cpkgs_t& InstallDeb::resolvePackages() {
+    repository.operator->();  // raises the null-pointer error without a repository
+    bootstrapperPackages.insert(bootstrapperPackages.end(), selection.bootstrapperPackages.begin(),
+                                selection.bootstrapperPackages.end());
+    // The line number is the one the support staff know this error by.
+    if (!installList.empty()) throw internalError("InstallDeb", 83);
+    installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
+    installList.insert(installList.end(), selection.packagesToInstall.begin(), selection.packagesToInstall.end());
+    if (installList.empty()) return installList;
+
+    const std::string title = Messages::get("checking_deps");
+    Progress().step("checking_deps", title);
+    LogRecord(0, LOG_LINE) << title;
+
+    std::string commandText;
+    std::string collected;
+    try {
+        AptTool command = aptGetCommand();
+        command.arg("--just-print").arg("install").args(packageArguments(installList, false));
+        commandText = command.text();
+        std::ostringstream output;
+        const int code = command.run(false, &output);
+        for (const std::string& piece : linePieces(output.str())) {
+            collected += piece;
+            const std::string line = trim(piece);
+            LogRecord(3, LOG_LINE) << "DEBUG: output: " << line;
+            applyPlanLine(line);
+        }
+        if (code != 0)
+            throw error(0, 0, 0, 0) << boost::format("Command (%s) exited with non-zero status (%s).") % "apt-get" % code;
+    } catch (const error& failure) {
+        if (cancelReported()) throw;
+        reportResolutionFailure(failure, commandText, collected);
+    }
+    return installList;
+}
+
+void InstallDeb::reportResolutionFailure(const error& failure, const std::string& command, const std::string& output) {
+    writeSummary("Apt failed to resolve packages:\nError: " + failure.getMessages() + "\nCommand line: " + command +
+                 "\nOutput:\n" + output + "\n");
+    LogRecord(0, LOG_RAW) << "---X--- `apt-get` output ---------------------\n"
+                          << output << "\n"
+                          << "---------------------- `apt-get` output ---X---\n";
+    const std::string collecting = Messages::get("process_collecting_error_details");
+    LogRecord(0, LOG_LINE) << collecting;
+    writeSummary(collecting + "\n");
+    LogRecord(1, LOG_LINE) << "Sources list:";
+    writeSummary("Sources list:\n" + aptSourcesListing() + "\n");
+    LogRecord(1, LOG_LINE) << "Installed in system packages:";
+    std::ostringstream listing;
+    try {
+        AptTool({"dpkg", "-l"}).run(false, &listing);
+    } catch (const error& dpkgFailure) {
+        if (cancelReported()) throw;
+        listing << dpkgFailure.getMessages();
+    }
+    writeSummary("Installed in system packages:\n" + listing.str() + "\n");
+    throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") << "\n\n"
+                            << Messages::get("err_installation_stopped_apt_error") << "\n"
+                            << output;
+}
+
+void InstallDeb::checkPackageSet(const std::vector<std::string>& holdPatterns) {
+    checkHoldList(installList, repository.get(), holdPatterns, true);
+}
+
+void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
+    {
+        LogRecord record(3, LOG_LINE);
+        record << "DEBUG:  installing packages: ";
+        if (list.empty()) record << "(empty)";
+        for (const Package* package : list) record << *package << " ";
+    }
+    if (list.empty()) return;
+    const std::vector<std::string> arguments = packageArguments(list, skipBuildPackages);
+    if (arguments.empty()) return;
+
+    std::string commandText;
+    int status = -1;
+    std::ostringstream output;
+    try {
+        for (const Package* package : list) {
+            const auto& names = kJavaPackages;
+            if (std::find_if(std::begin(names), std::end(names), [&](const char* java) {
+                    return std::strcmp(java, package->getName()) == 0;
+                }) != std::end(names)) {
+                setJavaDebconfAnswers();
+                break;
+            }
+        }
+        if (aptConfigurator->cdromSourceSeen)
+            LogRecord(0, LOG_LINE) << "\n\n" << Messages::get("warn_apt_cdrom_in_source") << "\n";
+        AptTool command = aptGetCommand();
+        command.arg("install").args(arguments);
+        commandText = command.text();
+        try {
+            if (productsProgress) productsProgress->set_started();
+            status = command.run(true, &output);
+        } catch (error& failure) {
+            if (cancelReported()) throw;
+            failure.addLine(4, 1, 2, 2) << Messages::get("err_deb_inst_exec");
+            throw;
+        }
+        if (status != 0) throw error(6, 1, 3, 3) << Messages::get("err_debinstall");
+        LogRecord record(3, LOG_LINE);
+        record << "DEBUG:  installed packages: ";
+        for (const std::string& word : arguments) record << word << " ";
+    } catch (const error& failure) {
+        if (cancelReported()) throw;
+        writeSummary("Apt failed to install packages:\nError: " + failure.getMessages() + "\nCommand line: " +
+                     commandText + "\nReturn code: " + std::to_string(status) + "\nOutput:\n" + output.str() + "\n");
+        throw;
+    }
+}
+
+void InstallDeb::setJavaDebconfAnswers() {
+    LogRecord(1, LOG_LINE) << "Need to install java, set default selections for j2re1.4 and j2sdk1.4";
+    PrivateDirectory directory;
+    TemporaryFile answers(directory.path + "/answers.XXXXXX",
+                          "j2re1.4 j2re1.4/license boolean true\n"
+                          "j2sdk1.4 j2sdk1.4/license boolean true\n"
+                          "sun-java5-jre shared/accepted-sun-dlj-v1-1 boolean true\n"
+                          "\n");
+    int code = 0;
+    try {
+        code = AptTool({"debconf-set-selections", answers.path()}).run(false);
+    } catch (error& failure) {
+        if (cancelReported()) throw;
+        answers.keep();
+        directory.keep = true;
+        failure.addLine(4, 1, 1, 2) << Messages::get("err_debconf_exec");
+        throw;
+    }
+    if (code != 0) {
+        answers.keep();
+        directory.keep = true;
+        throw error(4, 1, 1, 3) << Messages::get("err_deb_options");
+    }
+}

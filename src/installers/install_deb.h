@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installers/apt_tool.h"
+#include "installers/install_rpm.h"
+#include "installers/installer.h"
+#include "packages/package.h"
+
+class DebianAPTConfigurator;
+class error;
+
+// The back end of Debian and Ubuntu: apt-get plans the change of the
+// selection ("--just-print"), the plan completes the install list, and one
+// apt-get run installs and removes the whole list.
+class InstallDeb : public Installer {
+public:
+    static const char* const kAptGet;          // "/usr/bin/apt-get"
+
+    // Raises err_deb_initobj unless the configurator is the APT one and
+    // err_no_apt without apt-get.
+    InstallDeb(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
+    ~InstallDeb() override;
+
+    // The selection and its bootstrapper packages, completed by apt-get's plan.
+    cpkgs_t& resolvePackages() override;
+    // The hold list's refusals; older versions pass, as APT decides them.
+    void checkPackageSet(const std::vector<std::string>& holdPatterns);
+    // One apt-get run over the list (removals included).
+    void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
+    // apt-get fetches what it installs.
+    void downloadPackages() override {}
+
+    // apt-get up to the action word.
+    AptTool aptGetCommand() const;
+    // The package words of a list: "name", "name=version" for build
+    // packages, "name-" for removals; extension packages give none.
+    std::vector<std::string> packageArguments(const cpkgs_t& list, bool skipBuildPackages) const;
+    // Accepts the licence questions of the Java packages in debconf.
+    void setJavaDebconfAnswers();
+
+    // The selection as the component tree gives it, and the release name of
+    // its base component's build ("os_release_name").
+    void setSelection(SelectionPackages value) { selection = std::move(value); }
+    void setBaseReleaseName(const std::string& name) { baseReleaseName = name; }
+
+private:
+    void applyPlanLine(const std::string& line);
+    [[noreturn]] void reportResolutionFailure(const error& failure, const std::string& command,
+                                              const std::string& output);
+
+    DebianAPTConfigurator* aptConfigurator;
+    SelectionPackages selection;
+    std::string baseReleaseName;
+    // The packages apt-get's plan added to the install list.
+    std::vector<std::unique_ptr<Package>> planned;
+};
+
+// The APT sources as the error details show them: the main list when it is
+// there, then every "*.list" and "*.sources" of the list directory, each
+// after a line with its path.
+std::string aptSourcesListing(const std::string& etcApt = "/etc/apt");

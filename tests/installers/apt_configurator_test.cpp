@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/build.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/opsys.h"
+#include "installers/apt_policy.h"
+#include "installers/apt_products.h"
+#include "installers/apt_world.h"
+#include "installers/debian_apt_configurator.h"
+#include "installers/gpg_key_manager.h"
+#include "installers/installer_fixture.h"
+#include "packages/repository.h"
+#include "sources/source_manager.h"
+#include "sources/transfer/downloader.h"
+#include "sources/transfer/file_fetcher.h"
+#include "sources/transfer/source_url.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string lineFor(const std::string& location, const std::string& aptRepository, const std::string& aptSource,
+                    const std::string& productDir) {
+    DebianAPTConfigurator configurator(location, nullptr, nullptr, nullptr);
+    return configurator.getSourceLine(aptRepository, aptSource, productDir);
+}
+
+TEST(AptSourceLineTest, LineFromLocationSourceAndProductDirectory) {
+    struct Case {
+        const char* location;
+        const char* aptSource;
+        const char* productDir;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        // A directory location: the location, the product directory, the source.
+        {"http://m.example/", "18.0.2/dist bookworm main", "", "deb http://m.example/18.0.2/dist bookworm main"},
+        {"http://m.example/", "18.0.2/dist bookworm main", "talvo",
+         "deb http://m.example/talvo/18.0.2/dist bookworm main"},
+        // A catalogue file: its directory, cut before the stop text.
+        {"http://m.example/talvo/dist-x/products.inf3", "18.0.2/dist-x bookworm main", "",
+         "deb http://m.example/talvo/18.0.2/dist-x bookworm main"},
+        // The stop text does not occur: the directory stays whole.
+        {"http://m.example/mirror/products.inf3", "18.0.2/dist-x bookworm main", "",
+         "deb http://m.example/mirror/18.0.2/dist-x bookworm main"},
+        // An empty stop text occurs at the start and cuts the directory away.
+        {"http://m.example/mirror/products.inf3", "18.0.2/ bookworm main", "", "deb 18.0.2/ bookworm main"},
+        // No '/' in the source: nothing to stop before.
+        {"http://m.example/mirror/products.inf3", "bookworm main", "", "deb http://m.example/mirror/bookworm main"},
+        // A local location.
+        {"/srv/mirror/", "x/dist bookworm main", "talvo", "deb file:///srv/mirror/talvo/x/dist bookworm main"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lineFor(c.location, "", c.aptSource, c.productDir), c.expected) << c.location << " " << c.aptSource;
+}
+
+TEST(AptSourceLineTest, DeprecatedRepositoryAttributeIsUsedWithAWarning) {
+    wxtest::LogCapture log(2);
+    EXPECT_EQ(lineFor("http://m.example/base", "stable", "", ""), "deb http://m.example/base/debian stable/");
+    EXPECT_EQ(lineFor("http://m.example/base/", "stable", "", "talvo"), "deb http://m.example/base/debian stable/");
+    EXPECT_EQ(lineFor("/srv/m/products.inf3", "stable", "", ""), "deb file:///srv/m/debian stable/");
+    EXPECT_EQ(log.count("Warning: deprecated attribute from config used: apt_repository"), 3);
+    EXPECT_EQ(wxtest::failureOf([] { lineFor("http://m.example/", "", "", ""); }),
+              "1,1,1,3|The build description gives neither \"apt_source\" nor \"apt_repository\".\n");
+}
+
+TEST(AptConfiguratorTest, I386OnlyOnRecentX8664Systems) {
+    struct Case {
+        const char* vendor;
+        const char* version;
+        const char* arch;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"Debian", "7", "x86_64", true},      {"Debian", "12.11", "x86_64", true}, {"Debian", "6.0", "x86_64", false},
+        {"Debian", "12", "i686", false},      {"Ubuntu", "13.10", "x86_64", false}, {"Ubuntu", "14.04", "x86_64", true},
+        {"CentOS", "7", "x86_64", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DebianAPTConfigurator::wantsI386(c.vendor, c.version, c.arch), c.expected)
+            << c.vendor << " " << c.version << " " << c.arch;
+    EXPECT_EQ(wxtest::failureOf([] { DebianAPTConfigurator::wantsI386("Debian", "bookworm", "x86_64"); }),
+              "0,0,0,0|Invalid number format.\n");
+}
+
+TEST(AptConfiguratorTest, ProxyCredentialsArePercentEncoded) {
+    wxtest::freshOptions();
+    EXPECT_EQ(DebianAPTConfigurator::proxyConfiguration(), "");
+    Downloader::setProxy("127.0.0.1", 3128);
+    Downloader::setProxyAuth("", "");
+    EXPECT_EQ(DebianAPTConfigurator::proxyConfiguration(), "Acquire::http::Proxy \"http://127.0.0.1:3128/\";\n");
+    Downloader::setProxyAuth("ad@min", "p:a@ss\"w/");
+    EXPECT_EQ(DebianAPTConfigurator::proxyConfiguration(),
+              "Acquire::http::Proxy \"http://ad%40min:p%3Aa%40ss%22w%2F@127.0.0.1:3128/\";\n");
+    Downloader::setProxy("evil\";host", 3128);
+    EXPECT_EQ(wxtest::failureOf([] { DebianAPTConfigurator::proxyConfiguration(); }),
+              "2,1,1,1|The proxy host name 'evil\";host' is not valid.\n");
+    Downloader::setProxy("", 3128);
+    Downloader::setProxyAuth("", "");
+}
+
+const char* const kHeader =
+    "## This is temporary appended by Wendrix for \n"
+    "## specify source of product's packages for APT.\n";
+
+TEST_F(AptProducts, ListFileHoldsOneLinePerDistributionSourceInOrderAndRestoreRemovesOnlyOurs) {
+    wxtest::SigningKey key;
+    add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}, &key));
+    add(wxtest::productBuild(mirror.path(), "beta", "BETA_1", {}));
+    wxtest::writeFile("/etc/apt/sources.list", "old main list\n");
+    wxtest::writeFile("/etc/apt/sources.list.wx_back", "backed-up main list\n");
+    auto apt = configurator();
+    apt->writeSourcesList();
+    apt->importSourceKeys();
+    EXPECT_EQ(wxtest::readFile("/etc/apt/sources.list"), "backed-up main list\n");
+    EXPECT_FALSE(wxtest::exists("/etc/apt/sources.list.wx_back"));
+    EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
+              std::string(kHeader) + "deb [signed-by=/etc/apt/keyrings/wendrix-ALPHA_1.asc] " + line("alpha") +
+                  "\ndeb " + line("beta") + "\n");
+    EXPECT_EQ(wxtest::modeOf("/etc/apt/keyrings/wendrix-ALPHA_1.asc"), 0644);
+    EXPECT_EQ(wxtest::readFile("/etc/apt/keyrings/wendrix-ALPHA_1.asc"), key.armoured() + "\n");
+    EXPECT_FALSE(apt->allSigned);
+
+    wxtest::writeFile("/etc/apt/keyrings/someone-else.asc", "theirs");
+    apt->restoreIfConfigured();
+    EXPECT_EQ(wxtest::AptWorld::filesBelow("/etc/apt/sources.list.d") + wxtest::AptWorld::filesBelow("/etc/apt/keyrings"),
+              "/etc/apt/sources.list.d/debian.sources\n/etc/apt/keyrings/someone-else.asc\n");
+    EXPECT_EQ(wxtest::failureOf([&] { apt->restoreIfConfigured(); }), "none");
+}
+
+TEST_F(AptProducts, NothingConfiguredNothingRestored) {
+    add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}));
+    wxtest::writeFile(DebianAPTConfigurator::kListFile, "an earlier run's file\n");
+    auto apt = configurator();
+    apt->restoreIfConfigured();
+    EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile), "an earlier run's file\n");
+}
+
+TEST_F(AptProducts, UnwritableListFileIsAnErrorWithPathAndReason) {
+    add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}));
+    fileops::create_directory(DebianAPTConfigurator::kListFile);
+    auto apt = configurator();
+    EXPECT_EQ(wxtest::failureOf([&] { apt->configureSystem(); }),
+              "4,1,1,2|Failed to open the file /etc/apt/sources.list.d/50nivolt_wendrix.list for writing: Is a "
+              "directory.\n");
+}
+
+TEST_F(AptProducts, SourceLineWithAControlCharacterIsRefusedBeforeAnythingIsWritten) {
+    auto build = wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {});
+    build->description->build.apt_source = "1.0/dist bookworm main\ndeb http://elsewhere/ x y";
+    add(build);
+    auto apt = configurator();
+    EXPECT_EQ(wxtest::failureOf([&] { apt->configureSystem(); }),
+              "1,1,1,3|The APT source line of the build for Linux Debian 12 x86_64 (alpha/1.0/debian-12-x86_64.xml) "
+              "holds a control character: deb file://" +
+                  mirror.path() + "/alpha/1.0/dist bookworm main\\ndeb http://elsewhere/ x y\n");
+    EXPECT_FALSE(wxtest::exists(DebianAPTConfigurator::kListFile));
+    apt->restoreIfConfigured();
+}
+
+TEST_F(AptProducts, KeysAreCheckedBeforeTheyAreWrittenAndNeverGoToTheGlobalKeyRings) {
+    wxtest::SigningKey key;
+    wxtest::SigningKey other;
+    struct Case {
+        std::string keyText;
+        std::vector<std::string> pinned;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {key.armoured(), {}, "none"},
+        {key.armoured(), {"  " + other.fingerprint(), key.fingerprint()}, "none"},
+        {"-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nnot a key\n-----END PGP PUBLIC KEY BLOCK-----",
+         {},
+         "1,1,1,3|The signing key of the package source ALPHA_1 holds no public key (fingerprint: none).\n"},
+        {key.armoured(),
+         {other.fingerprint()},
+         "1,1,1,3|The signing key of the package source ALPHA_1 (fingerprint " + key.fingerprint() +
+             ") is not one of the trusted keys.\n"},
+    };
+    for (const Case& c : cases) {
+        AptGpgKeyManager keys(c.pinned, "/etc/apt/keyrings");
+        EXPECT_EQ(wxtest::failureOf([&] { keys.importKey("ALPHA_1", c.keyText); }), c.failure);
+        EXPECT_EQ(wxtest::exists("/etc/apt/keyrings/wendrix-ALPHA_1.asc"), c.failure == "none") << c.failure;
+        fileops::remove("/etc/apt/keyrings/wendrix-ALPHA_1.asc");
+    }
+    AptGpgKeyManager keys;
+    EXPECT_EQ(wxtest::failureOf([&] { keys.importKey("../evil", key.armoured()); }),
+              "1,1,1,3|The package source name '../evil' can not name a key file.\n");
+    EXPECT_EQ(wxtest::AptWorld::filesBelow("/etc/apt/trusted.gpg.d"), "");
+    EXPECT_FALSE(wxtest::exists("/etc/apt/trusted.gpg"));
+}
+
+TEST_F(AptProducts, SkippedSignatureChecksTrustTheProductLinesOnly) {
+    wxtest::SigningKey key;
+    add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}, &key));
+    Options::instance().skipGpgCheck = true;
+    const std::string debianSources = wxtest::readFile("/etc/apt/sources.list.d/debian.sources");
+    auto apt = configurator();
+    apt->configureSystem();
+    EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
+              std::string(kHeader) + "deb [trusted=yes] " + line("alpha") + "\n");
+    EXPECT_EQ(wxtest::readFile("/etc/apt/sources.list.d/debian.sources"), debianSources);
+    EXPECT_EQ(wxtest::AptWorld::filesBelow("/etc/apt/keyrings"), "");
+    EXPECT_FALSE(apt->allSigned);
+    apt->restoreIfConfigured();
+}
+
+TEST(AptReleaseCheckTest, SystemReleaseAndItsSections) {
+    struct Case {
+        std::vector<std::string> sections;
+        std::string version;
+        std::string failure;
+        int warnings;
+        bool nonFreeWarned;
+    };
+    const std::vector<Case> cases = {
+        {{"main", "contrib", "non-free"}, "", "none", 0, false},
+        {{"main", "contrib"}, "", "none", 1, true},
+        {{"main"}, "", "none", 2, true},
+        {{"main"}, "11.7", "Not found source for system packages (release ", 0, false},
+    };
+    for (const Case& c : cases) {
+        wxtest::AptWorld world(c.sections, c.version);
+        wxtest::LogCapture log(3);
+        DebianAPTConfigurator apt("/srv/", nullptr, nullptr, nullptr);
+        apt.runAptGetUpdate(false);
+        const std::string failure = wxtest::failureOf([&] { apt.checkSourceForCurrentRelease(); });
+        if (c.failure == "none") {
+            EXPECT_EQ(failure, "none");
+        } else {
+            EXPECT_EQ(failure.substr(0, 8 + c.failure.size()), "0,0,0,0|" + c.failure) << failure;
+            EXPECT_NE(failure.find(") in APT software sources configuration:\nPackage files:\n"), std::string::npos);
+            EXPECT_NE(failure.find("release v=11.7,o=Debian,a=stable,n=bookworm"), std::string::npos) << failure;
+        }
+        EXPECT_EQ(log.count("Warning: not connected '"), c.warnings);
+        EXPECT_EQ(log.contains("Warning: not connected 'non-free' repository section"), c.nonFreeWarned);
+    }
+}
+
+TEST(AptReleaseCheckTest, PolicyLinesGiveReleaseSectionsAndCdrom) {
+    const std::vector<std::string> lines = {
+        "Package files:\n",
+        " 100 /var/lib/dpkg/status\n",
+        "     release a=now\n",
+        " 500 cdrom://[Debian GNU/Linux 12] bookworm/main amd64 Packages\n",
+        "     release v=12.4,o=Debian,a=stable,n=bookworm,l=Debian,c=main,b=amd64\n",
+        " 500 http://deb.example/debian bookworm/non-free amd64 Packages\n",
+        "     release v=11,o=Debian,a=oldstable,n=bullseye,l=Debian,c=non-free,b=amd64\n",
+        "     release o=Talvo sample,a=stable,n=bookworm,c=contrib,b=amd64\n",
+    };
+    struct Case {
+        std::string vendor;
+        std::string version;
+        bool found;
+    };
+    for (const Case& c : std::vector<Case>{{"Debian", "12.11", true}, {"Debian", "10", false}, {"Ubuntu", "12", false},
+                                           {"Debian", "", true}}) {
+        const apt_policy::ReleaseScan scan =
+            apt_policy::scanReleases(lines, Opsys("Linux", c.vendor, c.version, "x86_64", ""));
+        EXPECT_EQ(scan.releaseFound, c.found) << c.vendor << " " << c.version;
+        EXPECT_EQ(scan.sections, (std::set<std::string>{"main", "non-free"}));
+        EXPECT_TRUE(scan.cdromSeen);
+    }
+}
+
+} // namespace
