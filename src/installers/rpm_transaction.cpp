@@ -40,6 +40,12 @@ std::string signatureText(Header header) {
     return result;
 }
 
+bool readRpmConfig(const std::string& dbpath) {
+    if (rpmReadConfigFiles(nullptr, nullptr) != 0) throw error(4, 1, 1, 2) << Messages::get("err_rpm_read_config");
+    if (!dbpath.empty()) rpmPushMacro(nullptr, "_dbpath", nullptr, dbpath.c_str(), RMIL_CMDLINE);
+    return true;
+}
+
 error readFailure(const std::string& file) {
     return error(4, 1, 1, 2) << messageFormat("err_pkgread_rpmts") % file;
 }
@@ -66,9 +72,8 @@ void requireVerifiedSignature(const std::string& file, int rc, Header header) {
     throw readFailure(file).addLine(4, 1, 1, 2) << reason;
 }
 
-RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpath) {
-    if (rpmReadConfigFiles(nullptr, nullptr) != 0) throw error(4, 1, 1, 2) << Messages::get("err_rpm_read_config");
-    if (!dbpath.empty()) rpmPushMacro(nullptr, "_dbpath", nullptr, dbpath.c_str(), RMIL_CMDLINE);
+RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpath)
+    : configRead(readRpmConfig(dbpath)) {
     // rpm 4.18 takes NULL, not "", for "/".
     if (rpmtsSetRootDir(transactionSet.get(), root.empty() ? nullptr : root.c_str()) != 0 ||
         rpmtsOpenDB(transactionSet.get(), O_RDWR) != 0)

@@ -32,6 +32,9 @@ public:
     void run();
 
 private:
+    // The configuration is read before the set is made: the set takes its
+    // verification level from it.
+    bool configRead;
     RpmTransactionSet transactionSet;
     rpmps problems = nullptr;
 };
