@@ -149,10 +149,10 @@ protected:
 TEST_F(AptBackEnd, CommandAndPackageArguments) {
     ExtCatalogPackage extension("ext-tool", "1.0");
     extension.setType('e');
-    // The repository owns what it was given.
-    auto* installedExtension = new ExtCatalogPackage("ext-installed", "1.0");
-    installedExtension->setType('s');
-    ASSERT_TRUE(repository.addPackage(installedExtension, nullptr));
+    // The repository lists the package but does not own it.
+    made.push_back(std::make_unique<ExtCatalogPackage>("ext-installed", "1.0"));
+    made.back()->setType('s');
+    ASSERT_TRUE(repository.addPackage(made.back().get(), nullptr));
     const Package* extensionRemover = repository.addRemoverFor("ext-installed");
     const Package* plainRemover = repository.addRemoverFor("old-tool");
     const Package* built = deb("talvo-base", "1:18.0.2-1", 'b');
