@@ -120,6 +120,7 @@ void Options::setDefaults() {
     upgradeSystemPackages = forceRemovePackagesTree = showOptions = removeEverything = false;
     interactiveUninstall = withoutSsl = reinstallPatch = skipPatch = false;
     interactionModeGiven = skipGpgCheck = false;
+    gpgKeyFingerprints.clear();
 }
 
 void Options::setMode(const std::string& optionName, int newMode) {

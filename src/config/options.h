@@ -290,6 +290,10 @@ public:
     bool interactionModeGiven = false;
     int retryCount = 3;
     bool skipGpgCheck = false;
+    // The fingerprints the signing keys of product sources must have
+    // ("GPG_KEY_FINGERPRINTS"); empty: any key, each import logged with its
+    // fingerprint so that it can be pinned.
+    std::vector<std::string> gpgKeyFingerprints;
     std::string command;
     std::vector<std::string> selectors;
     std::shared_ptr<CommandValues> commandValues;

@@ -111,6 +111,8 @@ const RcKey kRcKeys[] = {
          o.retryCount = readPositiveNumber(v, error(2, 1, 1, 2) << (messageFormat("err_retry_arg") % "DOWNLOAD_RETRY_COUNT"));
      }},
     {"SKIP_GPG_CHECK", WX_RC_BOOL(skipGpgCheck)},
+    {"GPG_KEY_FINGERPRINTS",
+     [](Options& o, const std::string&, const std::string& v) { appendCommaList(o.gpgKeyFingerprints, v); }},
     {"EXT_CATALOG_URL", WX_RC_TEXT(o.extCatalogUrl)},
     {"SSL_PROTOCOLS", WX_RC_TEXT(o.sslProtocols)},
     {"SSL_CIPHERS", WX_RC_TEXT(o.sslCiphers)},

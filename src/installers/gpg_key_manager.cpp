@@ -6,9 +6,11 @@
 #include <cstring>
 #include <sstream>
 
+#include "config/options.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/opsys.h"
 #include "installers/apt_tool.h"
 #include "installers/private_file.h"
 #include "packages/system/system_query.h"
@@ -47,6 +49,22 @@ public:
 
 GpgKeyManager::~GpgKeyManager() = default;
 
+std::unique_ptr<GpgKeyManager> GpgKeyManager::create() {
+    const Opsys system;
+    const std::vector<std::string>& pinned = Options::instance().gpgKeyFingerprints;
+    if (system.isDebianFamily()) return std::make_unique<AptGpgKeyManager>(pinned);
+    if (system.isRedHatFamily()) return std::make_unique<YumGpgKeyManager>(pinned);
+    throw error(1, 1, 1, 3) << "GpgKeyManager is not implemented for current OS";
+}
+
+const std::vector<std::string>& makerKeyOwners() {
+    static const std::vector<std::string> owners = {
+        "Talvo Release Signing <release-signing@talvo.example>",
+        "Talvo Package Builder <package-builder@talvo.example>",
+    };
+    return owners;
+}
+
 std::vector<std::string> publicKeyFingerprints(const std::string& keyText) {
     TemporaryFile keyFile("/tmp/gpg.public.key.XXXXXX", keyText + "\n");
     ThrowAwayKeyHome home;
@@ -83,7 +101,13 @@ std::vector<std::string> checkRepositoryKey(const std::string& sourceName, const
     if (fingerprints.empty())
         throw error(1, 1, 1, 3) << "The signing key of the package source " << sourceName
                                 << " holds no public key (fingerprint: none).";
-    if (pinned.empty()) return fingerprints;
+    if (pinned.empty()) {
+        for (const std::string& fingerprint : fingerprints)
+            LogRecord(0, LOG_LINE) << "Warning: the signing key of the package source " << sourceName
+                                   << " (fingerprint " << fingerprint
+                                   << ") is accepted unchecked; pin it with GPG_KEY_FINGERPRINTS.";
+        return fingerprints;
+    }
     std::vector<std::string> trusted;
     for (const std::string& entry : pinned) trusted.push_back(normalFingerprint(entry));
     for (const std::string& fingerprint : fingerprints)
@@ -111,4 +135,65 @@ std::string AptGpgKeyManager::importKey(const std::string& sourceName, const std
     LogRecord(1, LOG_LINE) << "Installed the signing key " << fingerprints.front() << " of the source " << sourceName
                            << " as " << path;
     return path;
+}
+
+YumGpgKeyManager::YumGpgKeyManager(std::vector<std::string> pinnedFingerprints, std::vector<std::string> rpm)
+    : pinned(std::move(pinnedFingerprints)), rpm(std::move(rpm)) {}
+
+std::string YumGpgKeyManager::importKey(const std::string& sourceName, const std::string& keyText) {
+    checkRepositoryKey(sourceName, keyText, pinned);
+    if (!makerKeysRemoved) {
+        removeInstalledTalvoKeys();
+        makerKeysRemoved = true;
+    }
+    const TemporaryFile keyFile("/tmp/gpg.public.key.XXXXXXXX", keyText + "\n",
+                                "Can not create temporary file to store gpg public key: ");
+    AptTool import(rpm);
+    import.args({"--import", keyFile.path()});
+    std::ostringstream output;
+    if (import.run(true, &output, &output) != 0)
+        throw error(1, 1, 1, 2) << "Unable to import the signing key of the package source " << sourceName
+                                << ": " << import.text() << "\n" << output.str();
+    LogRecord(1, LOG_LINE) << "Imported the signing key of the package source " << sourceName << " into rpm";
+    return std::string();
+}
+
+void YumGpgKeyManager::removeInstalledTalvoKeys() {
+    std::vector<std::string> summaries;
+    // rpm 4.18 sums a key up as "OWNER public key", older ones as "gpg(OWNER)".
+    for (const std::string& owner : makerKeyOwners()) {
+        summaries.push_back("gpg(" + owner + ")");
+        summaries.push_back(owner + " public key");
+    }
+
+    AptTool query(rpm);
+    query.args({"-qa", "gpg-pubkey*", "--queryformat", "%{Name}-%{Version}-%{Release} %{Summary}\\n"});
+    std::vector<std::string> names;
+    std::ostringstream output, errors;
+    try {
+        if (query.run(true, &output, &errors) != 0) throw error(4, 1, 1, 2) << "the key query failed";
+        std::istringstream lines(output.str());
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t blank = line.find(' ');
+            if (blank == std::string::npos) {
+                LogRecord(3, LOG_LINE) << "Unable to find whitespace delimeter in line: " << line;
+                continue;
+            }
+            if (std::find(summaries.begin(), summaries.end(), line.substr(blank + 1)) != summaries.end())
+                names.push_back(line.substr(0, blank));
+        }
+    } catch (...) {
+        LogRecord(2, LOG_LINE) << "removeInstalledTalvoKeys: " << query.text() << "\n" << errors.str();
+        names.clear();
+    }
+    if (names.empty()) return;
+
+    AptTool removal(rpm);
+    removal.args({"-e", "--allmatches"}).args(names);
+    std::ostringstream removalErrors;
+    try {
+        removal.run(true, &removalErrors, &removalErrors);
+    } catch (...) {
+        LogRecord(2, LOG_LINE) << "removeInstalledTalvoKeys: " << removal.text() << "\n" << removalErrors.str();
+    }
 }

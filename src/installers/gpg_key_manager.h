@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,16 @@ public:
     // Installs the armoured key text of the named source. Gives the file the
     // package manager reads it from, or "" when it keeps it elsewhere.
     virtual std::string importKey(const std::string& sourceName, const std::string& keyText) = 0;
+
+    // The manager of the running system's package manager, with the pinned
+    // fingerprints of the options. Raises (1, 1, 1, 3) "GpgKeyManager is not
+    // implemented for current OS" on any other system.
+    static std::unique_ptr<GpgKeyManager> create();
 };
+
+// The owners ("Name <address>") of the keys the product's packages are
+// signed with; rpm names an imported key "gpg(OWNER)" in its summary.
+const std::vector<std::string>& makerKeyOwners();
 
 // The fingerprints (upper-case hexadecimal) of the primary public keys in an
 // armoured key text, as "gpg --show-keys" reads it in a throw-away key home:
@@ -27,7 +37,7 @@ std::vector<std::string> publicKeyFingerprints(const std::string& keyText);
 // hold a public key, and when `pinned` is not empty every key's fingerprint
 // must be in it (compared without blanks, in any letter case). Gives the
 // fingerprints; otherwise raises (1, 1, 1, 3) naming the source and the
-// fingerprint.
+// fingerprint. With no pinned list a warning names each fingerprint.
 std::vector<std::string> checkRepositoryKey(const std::string& sourceName, const std::string& keyText,
                                             const std::vector<std::string>& pinned);
 
@@ -49,4 +59,28 @@ public:
 private:
     std::vector<std::string> pinned;
     std::string directory;
+};
+
+// rpm's keys live in its database as "gpg-pubkey" packages. The maker's keys
+// installed before are taken away once per manager, before its first import:
+// a rotated key replaces the old one, while every key this manager imports
+// stays (a release and an add-on may be signed with different keys).
+class YumGpgKeyManager : public GpgKeyManager {
+public:
+    // `rpm`: the rpm program and its global arguments (root, database).
+    explicit YumGpgKeyManager(std::vector<std::string> pinnedFingerprints = {},
+                              std::vector<std::string> rpm = {"/bin/rpm"});
+
+    // Imports the key from a private temporary file once it passed the
+    // check; gives "". A failed import raises with rpm's output.
+    std::string importKey(const std::string& sourceName, const std::string& keyText) override;
+
+    // Erases every installed key whose owner is one of the maker's, in one
+    // rpm command. Never raises: failures are logged.
+    void removeInstalledTalvoKeys();
+
+private:
+    std::vector<std::string> pinned;
+    std::vector<std::string> rpm;
+    bool makerKeysRemoved = false;
 };

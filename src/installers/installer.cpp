@@ -1,5 +1,25 @@
 #include "installers/installer.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "config/options.h"
+#include "core/spawn.h"
+#include "core/unique_fd.h"
+#include "core/message_format.h"
+#include "installers/rpm_group.h"
+#include "installers/rpm_transaction.h"
+#include "packages/rpm_package.h"
+#include "packages/system/system_query.h"
+#include "sources/source_talvo.h"
+
 #include "core/error.h"
 #include "core/log.h"
 #include "core/progress.h"
@@ -70,8 +90,85 @@ void Installer::downloadPackages() {
     repository->downloadPackages(installList);
 }
 
-void Installer::installWithRpmTransaction(const cpkgs_t&) {
-    // Removing and installing in one step needs the rpm library's
-    // transaction, which this back end does not carry yet.
-    throw internalError("installWithRpmTransaction", __LINE__);
+void Installer::installWithRpmTransaction(const cpkgs_t& group) {
+    const std::string& title = Messages::get("installing_pkglist");
+    Progress().step("installing_pkglist", title);
+    LogRecord(0, LOG_LINE) << title;
+
+    RpmTransactionPlan plan;
+    plan.root = rpmRoot.empty() ? std::string() : absolutePath(rpmRoot);
+    plan.dbpath = RPMPackage::databasePathOverride();
+    for (const Package* package : group) {
+        std::ostringstream line;
+        line << "package " << *package << "\n";
+        writeSummary(line.str());
+        if (package->getType() != 'd') {
+            plan.installs.push_back({absolutePath(package->getFileName()), signatureRequired(package)});
+            continue;
+        }
+        if (!isRemover(package)) continue;
+        for (const Package* replaced : repository->findObsoletedBy(package)) {
+            if (replaced->getType() != 's') continue;
+            const std::string name = replaced->getName();
+            if (std::find(plan.erasures.begin(), plan.erasures.end(), name) == plan.erasures.end())
+                plan.erasures.push_back(name);
+        }
+    }
+    runRpmTransaction(plan);
+    LogRecord(1, LOG_LINE) << "Installation with rpm transaction OK";
+}
+
+void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw error(4, 1, 1, 2) << messageFormat("err_rpmtrans_pipe") % std::strerror(errno);
+    UniqueFd reader(ends[0]);
+    UniqueFd writer(ends[1]);
+
+    std::vector<std::string> argv{rpmTransactionProgram()};
+    const std::vector<std::string> arguments = plan.arguments();
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    spawn::Command command(rpmTransactionProgram(), argv);
+    command.redirect(1, writer.get()).redirect(2, writer.get()).openFile(0, "/dev/null", O_RDONLY);
+    spawn::Process child;
+    try {
+        child = spawn::Process(command);
+    } catch (const error& failure) {
+        // Nothing ran: the reason belongs in the report like a failed
+        // transaction's output.
+        writeSummary("ERROR: " + failure.getMessages());
+        LogRecord(1, LOG_LINE) << "The rpm transaction could not start: " << failure.getMessages();
+        throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_failed");
+    }
+    writer.close();
+    const int flags = ::fcntl(reader.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(reader.get(), F_SETFL, flags | O_NONBLOCK) != 0)
+        throw error(4, 1, 1, 2) << messageFormat("err_rpmtrans_noblock") % std::strerror(errno);
+
+    bool ended = false;
+    int status = 0;
+    for (;;) {
+        if (!ended) {
+            const pid_t done = ::waitpid(child.pid(), &status, WNOHANG);
+            ended = done > 0;
+        }
+        if (!ended && cancelRequested()) ::kill(child.pid(), SIGTERM);
+        char buffer[4096];
+        const ssize_t got = ::read(reader.get(), buffer, sizeof buffer);
+        if (got < 0 && errno != EINTR && errno != EAGAIN)
+            throw error(4, 1, 3, 2) << Messages::get("err_rpmtrans_read");
+        if (got > 0) writeSummary(std::string(buffer, static_cast<std::size_t>(got)));
+        if (got <= 0 && ended) break;
+        ::usleep(500000);
+    }
+    reader.close();
+    if (WIFSIGNALED(status)) throw error(4, 1, 2, 2) << Messages::get("err_rpmtrans_sig");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_failed");
+}
+
+bool Installer::signatureRequired(const Package* package) {
+    if (Options::instance().skipGpgCheck) return false;
+    const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
+    return source != nullptr && source->gpgCheck;
 }

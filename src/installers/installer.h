@@ -12,6 +12,7 @@
 class ComponentManager;
 class ProductsProgress;
 class Repository;
+struct RpmTransactionPlan;
 class SystemSpecificConfigurator;
 
 // The base of the installer back ends: turns a planned set of packages into
@@ -70,6 +71,14 @@ protected:
     // A group that removes packages while installing others, as one rpm
     // transaction.
     virtual void installWithRpmTransaction(const cpkgs_t& group);
+    // Runs the transaction helper and copies its output into the execution
+    // summary while it runs; a cancellation sends it one SIGTERM. Raises
+    // err_rpmtrans_sig when it was killed, err_rpmtrans_failed when it failed
+    // or could not be started.
+    void runRpmTransaction(const RpmTransactionPlan& plan);
+    // Whether the package's signature must verify: it comes from a product
+    // source that asks for it, and the check is not switched off.
+    static bool signatureRequired(const Package* package);
     // Writes to the execution summary only.
     void writeSummary(const std::string& text) const;
     // The resolver settings of the options ("upgrade-system-packages",

@@ -15,7 +15,9 @@
 
 namespace {
 
-error writeFailure(const std::string& path, int reason) {
+// err_filewrite1 with the path, or the caller's own text, and the reason.
+error writeFailure(const std::string& path, int reason, const std::string& failure = std::string()) {
+    if (!failure.empty()) return error(4, 1, 1, 2) << failure << std::strerror(reason);
     return error(4, 1, 1, 2) << messageFormat("err_filewrite1") % path % std::strerror(reason);
 }
 
@@ -33,13 +35,14 @@ bool writeAll(int fd, const std::string& content) {
 
 // Creates the file from the pattern and writes the text; the name is in
 // `pattern` afterwards. Raises for `reported` when anything fails.
-UniqueFd createWritten(std::string& pattern, const std::string& content, const std::string& reported) {
+UniqueFd createWritten(std::string& pattern, const std::string& content, const std::string& reported,
+                       const std::string& failure = std::string()) {
     UniqueFd fd(::mkstemp(&pattern[0]));
-    if (fd.get() < 0) throw writeFailure(reported, errno);
+    if (fd.get() < 0) throw writeFailure(reported, errno, failure);
     if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) {
         const int reason = errno;
         ::unlink(pattern.c_str());
-        throw writeFailure(reported, reason);
+        throw writeFailure(reported, reason, failure);
     }
     return fd;
 }
@@ -58,8 +61,9 @@ void writeFileReplacing(const std::string& path, const std::string& content, mod
     LogRecord(3, LOG_LINE) << "wrote " << path;
 }
 
-TemporaryFile::TemporaryFile(const std::string& pattern, const std::string& content) : name(pattern) {
-    createWritten(name, content, pattern);
+TemporaryFile::TemporaryFile(const std::string& pattern, const std::string& content, const std::string& failure)
+    : name(pattern) {
+    createWritten(name, content, pattern, failure);
 }
 
 TemporaryFile::~TemporaryFile() {

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "installer_fixture.h"
+#include "installers/rpm_transaction.h"
+#include "support/test_support.h"
 #include "packages/rpm_package.h"
 
 namespace wxtest {
@@ -91,6 +93,8 @@ std::vector<std::string> RpmRootWorld::repositoryInstalled() const {
 RecordingInstaller::RecordingInstaller(RpmRootWorld& world)
     : InstallRPM(&world.repository, someComponentManager(), nullptr, world.root) {
     setSummaryWriter([this](const std::string& text) { summary += text; });
+    // The transaction helper is the installer itself, not the test program.
+    setRpmTransactionProgram(binaryPath());
 }
 
 void RecordingInstaller::installPackageGroup(cpkgs_t& group) {

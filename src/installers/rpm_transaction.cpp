@@ -1,0 +1,187 @@
+#include "installers/rpm_transaction.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <fcntl.h>
+#include <rpm/header.h>
+#include <rpm/rpmcli.h>
+#include <rpm/rpmdb.h>
+#include <rpm/rpmlib.h>
+#include <rpm/rpmmacro.h>
+#include <rpm/rpmts.h>
+
+#include "core/error.h"
+#include "core/message_format.h"
+#include "messages/messages.h"
+
+const char* const kRpmTransactionMode = "--rpm-transaction-helper";
+
+namespace {
+
+std::string& helperProgram() {
+    static std::string program = "/proc/self/exe";
+    return program;
+}
+
+// "RSA/SHA256, <date>, Key ID <id>" of the header's signature; "" when it
+// carries none.
+std::string signatureText(Header header) {
+    static const char* const format =
+        "%|RSAHEADER?{%{RSAHEADER:pgpsig}}:{%|DSAHEADER?{%{DSAHEADER:pgpsig}}:{"
+        "%|SIGGPG?{%{SIGGPG:pgpsig}}:{%|SIGPGP?{%{SIGPGP:pgpsig}}:{}|}|}|}|";
+    errmsg_t failure = nullptr;
+    char* text = headerFormat(header, format, &failure);
+    if (text == nullptr) return std::string();
+    std::string result = text;
+    std::free(text);
+    if (result == "(none)") result.clear();
+    return result;
+}
+
+bool readRpmConfig(const std::string& dbpath) {
+    if (rpmReadConfigFiles(nullptr, nullptr) != 0) throw error(4, 1, 1, 2) << Messages::get("err_rpm_read_config");
+    if (!dbpath.empty()) rpmPushMacro(nullptr, "_dbpath", nullptr, dbpath.c_str(), RMIL_CMDLINE);
+    return true;
+}
+
+error readFailure(const std::string& file) {
+    return error(4, 1, 1, 2) << messageFormat("err_pkgread_rpmts") % file;
+}
+
+} // namespace
+
+const std::string& rpmTransactionProgram() { return helperProgram(); }
+
+void setRpmTransactionProgram(const std::string& path) { helperProgram() = path; }
+
+void requireVerifiedSignature(const std::string& file, int rc, Header header) {
+    const std::string signature = header != nullptr ? signatureText(header) : std::string();
+    std::string reason;
+    if (rc == RPMRC_NOKEY)
+        reason = "The key that signed the package is not installed (" + signature + ").";
+    else if (rc == RPMRC_NOTTRUSTED)
+        reason = "The key that signed the package is not trusted (" + signature + ").";
+    else if (rc != RPMRC_OK)
+        reason = "The signature of the package does not verify.";
+    else if (signature.empty())
+        reason = "The package is not signed.";
+    else
+        return;
+    throw readFailure(file).addLine(4, 1, 1, 2) << reason;
+}
+
+RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpath)
+    : configRead(readRpmConfig(dbpath)) {
+    // rpm 4.18 takes NULL, not "", for "/".
+    if (rpmtsSetRootDir(transactionSet.get(), root.empty() ? nullptr : root.c_str()) != 0 ||
+        rpmtsOpenDB(transactionSet.get(), O_RDWR) != 0)
+        throw error(4, 1, 1, 2) << Messages::get("err_rpmdb_open");
+}
+
+RpmTransaction::~RpmTransaction() { rpmpsFree(problems); }
+
+void RpmTransaction::add(const std::string& file, bool signatureRequired) {
+    RpmFile input(file, "r.ufdio");
+    if (!input.isOpen()) throw error(4, 1, 2, 2) << messageFormat("err_pkgopen") % file;
+    RpmHeader header;
+    const rpmRC rc = rpmReadPackageFile(transactionSet.get(), input.get(), file.c_str(), header.out());
+    if (rc != RPMRC_OK && rc != RPMRC_NOTTRUSTED && rc != RPMRC_NOKEY) throw readFailure(file);
+    if (signatureRequired) requireVerifiedSignature(file, rc, header.get());
+    // The progress printer opens the file again by this key: it must live as
+    // long as the transaction set, as the helper's arguments do.
+    if (rpmtsAddInstallElement(transactionSet.get(), header.get(), static_cast<fnpyKey>(file.c_str()), 1, nullptr) != 0)
+        throw error(4, 1, 1, 2) << messageFormat("err_pkg_instadd") % file;
+}
+
+void RpmTransaction::remove(const std::string& name) {
+    rpmdbMatchIterator iterator = rpmtsInitIterator(transactionSet.get(), RPMDBI_NAME, name.c_str(), 0);
+    while (Header header = rpmdbNextIterator(iterator)) {
+        const unsigned int offset = rpmdbGetIteratorOffset(iterator);
+        if (offset == 0) continue;
+        if (rpmtsAddEraseElement(transactionSet.get(), header, static_cast<int>(offset)) != 0)
+            std::cerr << "Failed adding " << name << " to transaction (erase)" << std::endl;
+    }
+    rpmdbFreeIterator(iterator);
+}
+
+void RpmTransaction::check() {
+    const int failed = rpmtsCheck(transactionSet.get());
+    rpmpsFree(problems);
+    problems = rpmtsProblems(transactionSet.get());
+    if (failed != 0 || rpmpsNumProblems(problems) > 0) {
+        std::cerr.flush();
+        rpmpsPrint(stderr, problems);
+        std::fflush(stderr);
+        throw error(5, 1, 1, 3) << Messages::get("err_rpmtrans_check");
+    }
+    const int unordered = rpmtsOrder(transactionSet.get());
+    if (unordered > 0)
+        std::cerr << "Warning: " << unordered << " of (added) packages could not be ordered\n" << std::endl;
+}
+
+void RpmTransaction::run() {
+    const rpmprobFilterFlags filter = rpmtsFilterFlags(transactionSet.get());
+    rpmtsClean(transactionSet.get());
+    rpmtsSetNotifyCallback(transactionSet.get(), rpmShowProgress,
+                           reinterpret_cast<rpmCallbackData>(static_cast<intptr_t>(INSTALL_LABEL)));
+    std::cout.flush();
+    const int result = rpmtsRun(transactionSet.get(), nullptr, filter);
+    std::fflush(stdout);
+    rpmpsFree(problems);
+    problems = rpmtsProblems(transactionSet.get());
+    if (result > 0) {
+        std::cerr << "Error while running transaction" << std::endl;
+        if (rpmpsNumProblems(problems) > 0) {
+            rpmpsPrint(stderr, problems);
+            std::fflush(stderr);
+        }
+    }
+    if (result != 0) throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_err");
+}
+
+std::vector<std::string> RpmTransactionPlan::arguments() const {
+    std::vector<std::string> words{kRpmTransactionMode, "--root", root, "--dbpath", dbpath};
+    for (const Install& install : installs)
+        words.insert(words.end(), {install.signatureRequired ? "--install-signed" : "--install", install.file});
+    for (const std::string& name : erasures) words.insert(words.end(), {"--erase", name});
+    return words;
+}
+
+int runRpmTransactionHelper(int argc, char** argv) {
+    int status = 0;
+    try {
+        RpmTransactionPlan plan;
+        // The order of the arguments is the order of the group.
+        std::vector<std::pair<std::string, std::string>> steps;
+        if (argc % 2 != 0) throw error(3, 1, 2, 3) << "The rpm transaction helper got an odd argument list.";
+        for (int i = 2; i + 1 < argc; i += 2) steps.emplace_back(argv[i], argv[i + 1]);
+        for (const auto& step : steps) {
+            if (step.first == "--root") plan.root = step.second;
+            else if (step.first == "--dbpath") plan.dbpath = step.second;
+        }
+        RpmTransaction transaction(plan.root, plan.dbpath);
+        for (const auto& step : steps) {
+            if (step.first == "--install" || step.first == "--install-signed")
+                transaction.add(step.second, step.first == "--install-signed");
+            else if (step.first == "--erase")
+                transaction.remove(step.second);
+            else if (step.first != "--root" && step.first != "--dbpath")
+                throw error(3, 1, 2, 3) << "The rpm transaction helper got an unknown argument: " << step.first;
+        }
+        transaction.check();
+        std::cout << "Committing changes..." << std::endl;
+        transaction.run();
+    } catch (const error& failure) {
+        std::cerr << "ERROR: " << failure.getMessages() << std::flush;
+        status = 1;
+    } catch (...) {
+        std::cerr << "Unexpected error (exeption) occures." << std::endl;
+        status = 1;
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    return status;
+}
