@@ -75,7 +75,10 @@ bool isHostName(const std::string& host) {
 
 DebianAPTConfigurator::DebianAPTConfigurator(const std::string& source, ComponentManager*,
                                              SourceManager* sourceManager, Repository* repository)
-    : sourceManager(sourceManager), source(source), repository(repository) {}
+    : trustedKeyFingerprints(Options::instance().gpgKeyFingerprints),
+      sourceManager(sourceManager),
+      source(source),
+      repository(repository) {}
 
 DebianAPTConfigurator::~DebianAPTConfigurator() = default;
 

@@ -69,7 +69,8 @@ public:
     // Read by the APT back end.
     bool allSigned = true;
     bool cdromSourceSeen = false;
-    // Pinned fingerprints for the keys of product sources (none: any key).
+    // Pinned fingerprints for the keys of product sources (none: any key);
+    // GPG_KEY_FINGERPRINTS of the rc file unless set otherwise.
     std::vector<std::string> trustedKeyFingerprints;
 
 protected:
