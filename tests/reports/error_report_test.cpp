@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "catalogue/build.h"
+#include "catalogue/product.h"
+#include "catalogue/release.h"
 #include "components/wx_component.h"
 #include "config/options.h"
 #include "config/settings/param.h"
@@ -98,8 +102,11 @@ protected:
 
 TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecrets) {
     consent();
-    WxComponent component("base", "talvo");
-    component.setInstallMode(1);
+    auto product = std::make_shared<Product>("talvo", "talvo", false);
+    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
+    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent component(build, "base");
+    component.setInstallMode(WxComponent::MODE_INSTALL);
     component.setRequest(REQ_INSTALL);
     ParamManager settings;
     TiXmlDocument document;
