@@ -12,6 +12,7 @@
 #include "core/opsys.h"
 #include "loading/build_loader.h"
 #include "packages/repository.h"
+#include "sources/source_config.h"
 #include "sources/source_manager.h"
 #include "sources/transfer/file_fetcher.h"
 #include "support/error_text.h"
@@ -234,6 +235,46 @@ TEST_F(BuildLoaderTest, VisitErrorsLeaveAsReleaseLoadErrors) {
         EXPECT_EQ("TALVO_18_0_2", failed->id);
         EXPECT_TRUE(log.contains("Warning: BuildLoader finish with unsuccess."));
         EXPECT_TRUE(run.components.topNodes.empty());
+    }
+}
+
+// An add-on's component of a release component's name takes its place; a
+// lazily loaded add-on's components know their build, and its packages go to
+// a source of its own, not to the shared one.
+TEST_F(BuildLoaderTest, AddonComponentsReplaceAndLazyOnesKeepTheirBuild) {
+    runOn("Debian", "12");
+    const struct {
+        const char* name;
+        const char* tag;
+        const char* component;
+        const char* expectedTop;
+        bool linked;
+    } cases[] = {
+        {"ordinary replaces", "addon", "panel", "talvo/base talvo/panel talvo/sitebuilder", false},
+        {"lazy keeps its build", "lazy_addon", "mailguard", "talvo/base talvo/panel talvo/sitebuilder", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::SampleSourceCopy copy;
+        replaceIn(copy / "products.inf3", "<addon id=\"mailguard\"", std::string("<") + c.tag + " id=\"mailguard\"");
+        replaceIn(copy / "mailguard/1.3.0/debian-12-x86_64.xml", "<component name=\"mailguard\"",
+                  std::string("<component name=\"") + c.component + "\"");
+        LoadRun run(copy.path() + "/");
+        run.select({"TALVO_18_0_2"});
+        run.load();
+        EXPECT_EQ(0u, describe(run).find(std::string("top: ") + c.expectedTop)) << describe(run);
+        const WxComponent* found = nullptr;
+        int named = 0;
+        for (const auto& n : run.components.topNodes)
+            if (auto* comp = dynamic_cast<const WxComponent*>(n.get()))
+                if (comp->getName() == c.component) found = comp, ++named;
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(1, named);
+        EXPECT_EQ("mailguard", found->build->description->product_id);
+        EXPECT_EQ(c.linked, found->lazy_build.lock() == found->build);
+        ASSERT_FALSE(found->packages.empty());
+        const bool ownSource = dynamic_cast<const SourceConfigLazyAddon*>(found->packages.front()->getSource()) != nullptr;
+        EXPECT_EQ(c.linked, ownSource);
     }
 }
 
