@@ -19,6 +19,11 @@ bool runStage(const std::string& sequence, const std::string& stage) {
 
 } // namespace
 
+std::vector<Action*> parseActions(const TiXmlElement*, const std::string& owner) {
+    LogRecord(3, LOG_LINE) << "Bootstrapper: no actions read for " << owner;
+    return {};
+}
+
 bool performActions(ComponentManager*, const std::string& sequence) {
     const bool executed = runStage(sequence, "execute");
     runStage(sequence, executed ? "commit" : "rollback");

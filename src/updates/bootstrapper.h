@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class ComponentManager;
+class TiXmlElement;
 
 // The bootstrap actions that the catalogue attaches to components, run
 // around the stages of an installation. The actions themselves are not
@@ -11,6 +13,10 @@ class ComponentManager;
 namespace Bootstrapper {
 
 struct Action;
+
+// The actions of a `bootstrapper` element, owned by `owner` (a release id or
+// a component name). Actions are not read yet: the list is always empty.
+std::vector<Action*> parseActions(const TiXmlElement* element, const std::string& owner);
 
 // Runs the actions of the sequence ("prep", "post") of the selected
 // components at stage "execute", then at stage "commit" when all succeeded,

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+
+#include "catalogue/product_inf3_file_guard.h"
+#include "core/error.h"
+#include "core/progress.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+#include "support/private_host.h"
+#include "support/sample_source.h"
+
+namespace {
+
+const char* const kBuild = "talvo/18.0.2/debian-12-x86_64.xml";
+const char* const kUnchanged = "ProductInf3FileGuard destroyed. Build didn't change";
+const char* const kChanged = "ProductInf3FileGuard destroyed. Build changed";
+const char* const kWarning = "Warning: A new product build is available at the server.";
+
+void touchDescription(const wxtest::SampleSourceCopy& copy, const std::string& path) {
+    std::ofstream(copy / path, std::ios::app) << "<!-- a new description -->\n";
+}
+
+class GuardTest : public testing::Test {
+protected:
+    void SetUp() override { ProductInf3FileGuard::newBuildDetected = false; }
+    void TearDown() override {
+        ProductInf3FileGuard::newBuildDetected = false;
+        resetCancellation();
+    }
+    wxtest::SampleSourceCopy copy;
+    wxtest::TempDir target;
+};
+
+TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    wxtest::LogCapture log(2);
+    {
+        ProductInf3FileGuard guard(fetcher, kBuild);
+        EXPECT_EQ(copy / kBuild, guard.getLocalPath());
+        EXPECT_EQ(32u, guard.getDigest().size());
+    }
+    EXPECT_TRUE(log.contains(kUnchanged));
+    EXPECT_FALSE(ProductInf3FileGuard::newBuildDetected);
+
+    // The first guard finds the edit; the second, unchanged, still says
+    // "changed" and does not warn again.
+    {
+        guard_list_t guards;
+        guards.push_back(std::make_shared<ProductInf3FileGuard>(fetcher, kBuild));
+        guards.push_back(std::make_shared<ProductInf3FileGuard>(fetcher, "ovq/4.2.1/debian-12-x86_64.xml"));
+        touchDescription(copy, kBuild);
+        checkGuards(guards);
+    }
+    EXPECT_TRUE(ProductInf3FileGuard::newBuildDetected);
+    EXPECT_EQ(1, log.count(kWarning));
+    EXPECT_EQ(2, log.count(kChanged));
+}
+
+TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::SampleSourceServer server(copy.path());
+        FileFetcher fetcher(SourceUrl(server.url()), target.path());
+        wxtest::LogCapture log(2);
+        {
+            guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
+            touchDescription(copy, kBuild);
+            checkGuards(guards);
+        }
+        return std::to_string(log.count(kWarning)) + " " + std::to_string(log.count(kChanged)) + " " +
+               std::to_string(ProductInf3FileGuard::newBuildDetected);
+    });
+    EXPECT_EQ("1 1 1", result);
+}
+
+// No second fetch while an error unwinds or after a cancellation, and a
+// failed second fetch raises from the end-of-run check but only logs from
+// the destructor.
+TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    {
+        wxtest::LogCapture log(2);
+        try {
+            ProductInf3FileGuard guard(fetcher, kBuild);
+            touchDescription(copy, kBuild);
+            throw error(1, 1, 1, 1);
+        } catch (const error&) {
+        }
+        EXPECT_EQ(0, log.count("ProductInf3FileGuard"));
+        EXPECT_FALSE(ProductInf3FileGuard::newBuildDetected);
+    }
+    {
+        wxtest::LogCapture log(2);
+        onTerminationSignal(0);
+        EXPECT_NE("", wxtest::failureOf([] { checkCancel(); }));
+        {
+            guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
+            checkGuards(guards);
+        }
+        EXPECT_EQ(0, log.count("ProductInf3FileGuard"));
+        resetCancellation();
+    }
+    {
+        wxtest::LogCapture log(2);
+        guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
+        ASSERT_EQ(0, ::unlink((copy / kBuild).c_str()));
+        EXPECT_NE("", wxtest::failureOf([&] { checkGuards(guards); }));
+        EXPECT_EQ(0, log.count("ProductInf3FileGuard"));
+        guards.clear();   // checked: the destructor fetches nothing more
+        auto unchecked = std::make_unique<ProductInf3FileGuard>(fetcher, "ovq/4.2.1/debian-12-x86_64.xml");
+        ASSERT_EQ(0, ::unlink((copy / "ovq/4.2.1/debian-12-x86_64.xml").c_str()));
+        unchecked.reset();
+        EXPECT_EQ(1, log.count("ProductInf3FileGuard: the build description ovq/4.2.1/debian-12-x86_64.xml could not be fetched again"));
+    }
+}
+
+TEST_F(GuardTest, MissingFileFailsTheConstruction) {
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    EXPECT_NE("", wxtest::failureOf([&] { ProductInf3FileGuard guard(fetcher, "talvo/none.xml"); }));
+}
+
+} // namespace
