@@ -1,4 +1,4 @@
-#include "loading/build_loader.h"
+#include "catalogue/loader/build_loader.h"
 
 #include <exception>
 

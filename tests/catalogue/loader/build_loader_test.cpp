@@ -10,7 +10,7 @@
 #include "components/component_manager.h"
 #include "config/settings/param_manager.h"
 #include "core/opsys.h"
-#include "loading/build_loader.h"
+#include "catalogue/loader/build_loader.h"
 #include "packages/repository.h"
 #include "sources/source_config.h"
 #include "sources/source_manager.h"
