@@ -20,8 +20,10 @@
 
 #include "catalogue/build_manager.h"
 #include "core/error.h"
+#include "core/lock.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
+#include "reports/status_server.h"
 #include "sources/source_repodata.h"
 #include "sources/transfer/file_fetcher.h"
 #include "sources/transfer/source_url.h"
@@ -219,15 +221,28 @@ TEST_F(MirrorMode, CopiesTheChosenBuildsAndTheirAddonAtTheSourcesPaths) {
     EXPECT_EQ("", result);
 }
 
-// The mirrored yum metadata reads back through the yum source, and the
-// mirror as a whole reads back as a catalogue.
+// The mirror lists as its source does, its yum metadata reads back through
+// the yum source, and the whole reads back as a catalogue.
 TEST_F(MirrorMode, TheCopyServesAsASource) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::SampleSourceServer server;
         const MirrorRun run = runMirror(server.url(), target, newerBoth());
-        return std::to_string(run.run.status);
+        if (run.run.status != 0) return runReport(run);
+        // The program lists the copy as it lists the source it came from.
+        std::string differences;
+        for (const char* command : {"list", "list-all"}) {
+            const wxtest::RunResult remote = wxtest::runWendrix({command, "--source", server.url()});
+            const wxtest::RunResult local = wxtest::runWendrix({command, "--source", target + "/"});
+            if (remote.status != 0 || local.status != 0 || remote.out != local.out || remote.out.empty())
+                differences += std::string(command) + ": status " + std::to_string(remote.status) + "/" +
+                               std::to_string(local.status) + "\nfrom the source:\n" + remote.out +
+                               "from the copy:\n" + local.out + local.err + "\n";
+        }
+        stopStatusServer();
+        wxtest::waitUntil([] { return Lock::test(Lock::SLOT_STATUS_SERVER) == 0; }, 10);
+        return differences;
     });
-    ASSERT_EQ("0", result);
+    ASSERT_EQ("", result);
     wxtest::TempDir cache;
     Repository repository;
     SourceRepodata yum(&repository, target + "/" + kRpmDir, "", "", cache.path());
