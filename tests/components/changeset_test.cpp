@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr InstallMode kInstall = WxComponent::MODE_INSTALL;
-constexpr InstallMode kUpgrade = WxComponent::MODE_UPGRADE;
-constexpr InstallMode kUp2date = WxComponent::MODE_UP2DATE;
-constexpr InstallMode kError = WxComponent::MODE_ERROR;
+using namespace comptest::modes;
 constexpr int kNoEntry = -1;
 
 class ChangesetTest : public testing::Test {

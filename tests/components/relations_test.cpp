@@ -17,10 +17,7 @@ using comptest::component;
 using comptest::description;
 using comptest::Tree;
 
-constexpr InstallMode kInstall = WxComponent::MODE_INSTALL;
-constexpr InstallMode kUpgrade = WxComponent::MODE_UPGRADE;
-constexpr InstallMode kUp2date = WxComponent::MODE_UP2DATE;
-constexpr InstallMode kError = WxComponent::MODE_ERROR;
+using namespace comptest::modes;
 
 // A product's components with every kind of relation: app requires lib and
 // the web radio group, conflicts with rival (written on app's side only);

@@ -15,10 +15,7 @@ namespace {
 
 using comptest::addRecords;
 
-constexpr InstallMode kInstall = WxComponent::MODE_INSTALL;
-constexpr InstallMode kUpgrade = WxComponent::MODE_UPGRADE;
-constexpr InstallMode kUp2date = WxComponent::MODE_UP2DATE;
-constexpr InstallMode kError = WxComponent::MODE_ERROR;
+using namespace comptest::modes;
 
 ComponentPackageSet keys(std::vector<std::string> key, std::vector<std::string> negative = {},
                          std::vector<std::string> provides = {}) {

@@ -14,6 +14,14 @@
 
 namespace comptest {
 
+// Short names for the install modes in the tests' case tables.
+namespace modes {
+constexpr InstallMode kInstall = WxComponent::MODE_INSTALL;
+constexpr InstallMode kUpgrade = WxComponent::MODE_UPGRADE;
+constexpr InstallMode kUp2date = WxComponent::MODE_UP2DATE;
+constexpr InstallMode kError = WxComponent::MODE_ERROR;
+} // namespace modes
+
 // A build of a fresh release "<product>-1" (version 1.0, installed and up to
 // date) of a fresh product.
 std::shared_ptr<Build> makeBuild(const std::string& productId, const std::string& osVendor = "Debian");

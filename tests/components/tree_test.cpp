@@ -18,10 +18,7 @@ namespace {
 
 using comptest::makeBuild;
 
-constexpr InstallMode kInstall = WxComponent::MODE_INSTALL;
-constexpr InstallMode kUpgrade = WxComponent::MODE_UPGRADE;
-constexpr InstallMode kUp2date = WxComponent::MODE_UP2DATE;
-constexpr InstallMode kError = WxComponent::MODE_ERROR;
+using namespace comptest::modes;
 
 // Whether the failure is the internal error raised in the named source.
 bool isInternalErrorOf(const std::string& failure, const std::string& where) {
