@@ -12,12 +12,12 @@
 #include "core/message_format.h"
 #include "core/opsys.h"
 #include "core/progress.h"
+#include "core/replace_file.h"
 #include "core/util.h"
 #include "installers/apt_policy.h"
 #include "installers/apt_tool.h"
 #include "installers/gpg_key_manager.h"
 #include "installers/install_deb.h"
-#include "installers/private_file.h"
 #include "messages/messages.h"
 #include "packages/deb_package.h"
 #include "packages/system/system_query.h"
@@ -128,7 +128,7 @@ void DebianAPTConfigurator::writeProxyConfiguration() {
     fileops::create_directory(fileops::dirname(kProxyFile));
     proxyFileWritten = true;
     configured = true;
-    writeFileReplacing(kProxyFile, content, 0600);
+    replaceFile(kProxyFile, content, 0600);
     LogRecord(1, LOG_LINE) << "APT uses the proxy " << Downloader::proxy().host << ":" << Downloader::proxy().port;
 }
 
@@ -179,7 +179,7 @@ void DebianAPTConfigurator::writeSourcesList() {
         LogRecord(1, LOG_LINE) << "add line '" << line << "' to source list";
         content += line + "\n";
     }
-    writeFileReplacing(kListFile, content, 0644);
+    replaceFile(kListFile, content, 0644);
 }
 
 void DebianAPTConfigurator::importSourceKeys() {

@@ -11,6 +11,7 @@
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/opsys.h"
+#include "core/replace_file.h"
 #include "installers/apt_tool.h"
 #include "installers/private_file.h"
 #include "packages/system/system_query.h"
@@ -131,7 +132,7 @@ std::string AptGpgKeyManager::importKey(const std::string& sourceName, const std
     const std::vector<std::string> fingerprints = checkRepositoryKey(sourceName, keyText, pinned);
     fileops::create_directory(directory);
     const std::string path = keyringPath(sourceName);
-    writeFileReplacing(path, keyText + "\n", 0644);
+    replaceFile(path, keyText + "\n", 0644);
     LogRecord(1, LOG_LINE) << "Installed the signing key " << fingerprints.front() << " of the source " << sourceName
                            << " as " << path;
     return path;

@@ -49,18 +49,6 @@ UniqueFd createWritten(std::string& pattern, const std::string& content, const s
 
 } // namespace
 
-void writeFileReplacing(const std::string& path, const std::string& content, mode_t mode) {
-    const std::size_t slash = path.rfind('/');
-    std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".wendrix.XXXXXX";
-    UniqueFd fd = createWritten(pattern, content, path);
-    if (::fchmod(fd.get(), mode) != 0 || ::rename(pattern.c_str(), path.c_str()) != 0) {
-        const int reason = errno;
-        ::unlink(pattern.c_str());
-        throw writeFailure(path, reason);
-    }
-    LogRecord(3, LOG_LINE) << "wrote " << path;
-}
-
 TemporaryFile::TemporaryFile(const std::string& pattern, const std::string& content, const std::string& failure)
     : name(pattern) {
     createWritten(name, content, pattern, failure);

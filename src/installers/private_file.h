@@ -1,14 +1,6 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
-
-// Writes `content` into a new file beside `path` (mkstemp, so nobody can
-// plant it in advance), gives it `mode` and renames it over `path`: readers
-// see the old file or the whole new one, never a half-written one, and a link
-// planted at `path` is replaced, not followed. Raises err_filewrite1 with the
-// path and the system's reason.
-void writeFileReplacing(const std::string& path, const std::string& content, mode_t mode);
 
 // A file that mkstemp creates from `pattern` (ending in "XXXXXX") with mode
 // 0600 and that is removed when the object goes; failures to remove are
