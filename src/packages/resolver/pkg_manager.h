@@ -329,7 +329,11 @@ private:
     blacklist_t blackList;
     std::vector<std::string> problems;
     std::unordered_set<const Package*> solutionPackages;
-    std::unordered_set<const Package*> requested;  // startPackages and addedPackages
+    // startPackages, and addedPackages as far as requestedAdded: the added
+    // packages join the set only when a choice asks (isRequested), so that a
+    // resolver made for a single package over a long list stays cheap.
+    mutable std::unordered_set<const Package*> requested;
+    mutable size_t requestedAdded = 0;
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;
     // The trials of the tournament under way, one per candidate: within one
