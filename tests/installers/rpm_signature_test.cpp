@@ -86,6 +86,8 @@ protected:
     }
     void SetUp() override { wxtest::freshOptions(); }
 
+    void checkRoad(bool transaction);
+
     static std::string fileOf(const std::string& form) { return *files / form + "/wx-signed-1.0-1.noarch.rpm"; }
     static std::string fileOf(Signer signer) {
         static const char* const forms[] = {"unsigned", "maker", "foreign", "tampered"};
@@ -113,7 +115,7 @@ wxtest::RpmSigningKey* RpmSignatureTest::foreign = nullptr;
 // a product source's key is imported by the back end; a file that needs a
 // signature passes only when it verifies against rpm's keys; a refused group
 // changes nothing.
-TEST_F(RpmSignatureTest, SignatureRulesHoldOnBothRoads) {
+void RpmSignatureTest::checkRoad(bool transaction) {
     struct Case {
         const char* name;
         Signer signer;
@@ -137,55 +139,57 @@ TEST_F(RpmSignatureTest, SignatureRulesHoldOnBothRoads) {
         {"payload changed after signing", MAKER_TAMPERED, MAKER_KEY, true, false, false, "*"},
         {"payload changed after signing, check off", MAKER_TAMPERED, MAKER_KEY, false, false, false, "*"},
     };
-    for (const bool transaction : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(transaction ? "transaction: " : "rpm commands: ") + c.name);
-            wxtest::freshOptions().skipGpgCheck = c.skipGpgCheck;
-            if (c.pinOtherKey) Options::instance().gpgKeyFingerprints = {foreign->fingerprint()};
-            RpmRootWorld world({}, {*oldFile});
-            ProductSource product(world.repository, c.gpgCheck, keyOf(c.key));
-            wxtest::RecordingInstaller installer(world);
-            const Package* package = world.availableFile(fileOf(c.signer), 'b', product.source.get());
-            cpkgs_t group = {package};
-            if (transaction) group.insert(group.begin(), world.repository.addRemoverFor("wx-old"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(transaction ? "transaction: " : "rpm commands: ") + c.name);
+        wxtest::freshOptions().skipGpgCheck = c.skipGpgCheck;
+        if (c.pinOtherKey) Options::instance().gpgKeyFingerprints = {foreign->fingerprint()};
+        RpmRootWorld world({}, {*oldFile});
+        ProductSource product(world.repository, c.gpgCheck, keyOf(c.key));
+        wxtest::RecordingInstaller installer(world);
+        const Package* package = world.availableFile(fileOf(c.signer), 'b', product.source.get());
+        cpkgs_t group = {package};
+        if (transaction) group.insert(group.begin(), world.repository.addRemoverFor("wx-old"));
 
-            const std::string failure = wxtest::failureOf([&] { installer.installPackageGroup(group); });
-            const std::string said = failure + installer.summary;
-            const Lines keys = wxtest::installedRpmKeys(world.root);
-            Lines packages;
-            for (const std::string& name : world.rpmList())
-                if (name.rfind("gpg-pubkey-", 0) != 0) packages.push_back(name);
-            if (std::string(c.refusal).empty()) {
-                EXPECT_EQ(failure, "none") << installer.summary;
-                EXPECT_EQ(packages, transaction ? Lines{"wx-signed-1.0-1"} : Lines({"wx-old-1.0-1", "wx-signed-1.0-1"}));
-                EXPECT_EQ(wxtest::readFile(world.root + "/opt/wx/signed"), "signed");
+        const std::string failure = wxtest::failureOf([&] { installer.installPackageGroup(group); });
+        const std::string said = failure + installer.summary;
+        const Lines keys = wxtest::installedRpmKeys(world.root);
+        Lines packages;
+        for (const std::string& name : world.rpmList())
+            if (name.rfind("gpg-pubkey-", 0) != 0) packages.push_back(name);
+        if (std::string(c.refusal).empty()) {
+            EXPECT_EQ(failure, "none") << installer.summary;
+            EXPECT_EQ(packages, transaction ? Lines{"wx-signed-1.0-1"} : Lines({"wx-old-1.0-1", "wx-signed-1.0-1"}));
+            EXPECT_EQ(wxtest::readFile(world.root + "/opt/wx/signed"), "signed");
+        } else {
+            // The helper's refusals come back as a failed transaction.
+            if (transaction && !c.pinOtherKey) {
+                EXPECT_EQ(failure.substr(0, 8), "6,1,3,3|") << failure;
             } else {
-                // The helper's refusals come back as a failed transaction.
-                if (transaction && !c.pinOtherKey) {
-                    EXPECT_EQ(failure.substr(0, 8), "6,1,3,3|") << failure;
-                } else {
-                    EXPECT_NE(failure, "none");
-                }
-                if (std::string(c.refusal) != "*") {
-                    EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
-                    if (!c.pinOtherKey) {
-                        EXPECT_NE(said.find((messageFormat("err_pkgread_rpmts") % fileOf(c.signer)).str()),
-                                  std::string::npos)
-                            << said;
-                    }
-                }
-                EXPECT_EQ(packages, Lines({"wx-old-1.0-1"}));
-                EXPECT_EQ(wxtest::readFile(world.root + "/opt/wx/old"), "old");
-                EXPECT_FALSE(wxtest::exists(world.root + "/opt/wx/signed"));
+                EXPECT_NE(failure, "none");
             }
-            // The source's key reaches rpm unless the trusted list refuses it.
-            const bool keyImported = c.key != NO_KEY && !c.pinOtherKey;
-            EXPECT_EQ(keys.size(), keyImported ? 1u : 0u) << testing::PrintToString(keys);
-            if (keyImported && c.key == MAKER_KEY) {
-                EXPECT_NE(keys.front().find(makerKeyOwners().at(0)), std::string::npos) << keys.front();
+            if (std::string(c.refusal) != "*") {
+                EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+                if (!c.pinOtherKey) {
+                    EXPECT_NE(said.find((messageFormat("err_pkgread_rpmts") % fileOf(c.signer)).str()),
+                              std::string::npos)
+                        << said;
+                }
             }
+            EXPECT_EQ(packages, Lines({"wx-old-1.0-1"}));
+            EXPECT_EQ(wxtest::readFile(world.root + "/opt/wx/old"), "old");
+            EXPECT_FALSE(wxtest::exists(world.root + "/opt/wx/signed"));
+        }
+        // The source's key reaches rpm unless the trusted list refuses it.
+        const bool keyImported = c.key != NO_KEY && !c.pinOtherKey;
+        EXPECT_EQ(keys.size(), keyImported ? 1u : 0u) << testing::PrintToString(keys);
+        if (keyImported && c.key == MAKER_KEY) {
+            EXPECT_NE(keys.front().find(makerKeyOwners().at(0)), std::string::npos) << keys.front();
         }
     }
 }
+
+TEST_F(RpmSignatureTest, RpmCommandsInstallOnlyWhatVerifies) { checkRoad(false); }
+
+TEST_F(RpmSignatureTest, TransactionInstallsOnlyWhatVerifies) { checkRoad(true); }
 
 } // namespace
