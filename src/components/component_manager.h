@@ -45,11 +45,11 @@ public:
     // Thrown by find_and_edit once it has made its edit.
     class done {};
 
-    // Runs each component's status check.
+    // Runs each component's status check. Making one reports the progress
+    // step "checking_comps_status" and logs its title.
     class CheckInstalled : public Visitor {
     public:
-        CheckInstalled(Repository* repository, SystemSpecificConfigurator* configurator)
-            : repository(repository), configurator(configurator) {}
+        CheckInstalled(Repository* repository, SystemSpecificConfigurator* configurator);
         void visit(WxComponent* component) override;
 
     private:

@@ -1,6 +1,7 @@
 #include "driver/awaiting.h"
 
 #include "core/error.h"
+#include "installers/system_configurator.h"
 
 namespace awaiting {
 
@@ -13,5 +14,11 @@ void webInterface() { throw internalError("main", __LINE__); }
 void selfUpgradeAndRestart(const std::string&) {}
 
 void commandLineAfterCatalogue() { throw internalError("main", __LINE__); }
+
+std::unique_ptr<SystemSpecificConfigurator> newYumConfigurator(const std::string&, SourceManager*, Repository*) {
+    throw internalError("configurator_choice", __LINE__);
+}
+
+void ensureYumUsable(SystemSpecificConfigurator&) { throw internalError("configurator_choice", __LINE__); }
 
 } // namespace awaiting

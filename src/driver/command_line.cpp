@@ -9,14 +9,12 @@
 #include "core/hostname.h"
 #include "core/log.h"
 #include "core/message_format.h"
-#include "core/opsys.h"
 #include "core/util.h"
 #include "driver/awaiting.h"
 #include "driver/exit.h"
+#include "driver/system_package_source.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "packages/system/source_sys_deb.h"
-#include "packages/system/source_sys_rpm.h"
 #include "reports/catalogue_reports.h"
 #include "reports/error_report.h"
 #include "reports/feedback.h"
@@ -25,26 +23,6 @@
 #include "updates/self_upgrade.h"
 
 namespace {
-
-// The process-wide reader of installed packages.
-Source* systemPackageSource = nullptr;
-
-// Attaches the reader of installed packages to the repository: dpkg on
-// Debian and Ubuntu, rpm elsewhere. The repository keeps every source it
-// was given; a later reader replaces the pointer only.
-void setupSystemPackageSource(Repository* repository, bool keepExisting) {
-    if (keepExisting && systemPackageSource != nullptr) {
-        LogRecord(0, LOG_LINE) << "Warning: system reader Source is already allocated";
-        return;
-    }
-    const std::string vendor = Opsys().getVendor();
-    if (vendor == "Apple")
-        systemPackageSource = nullptr;
-    else if (vendor == "Debian" || vendor == "Ubuntu")
-        systemPackageSource = new SourceSysDeb(repository);
-    else
-        systemPackageSource = new SourceSysRPM(repository);
-}
 
 // The catalogue of the source, restarting into the required installer when
 // the catalogue asks for another one.
@@ -86,7 +64,7 @@ void runCommandLineMode() {
     }
 
     Repository repository;
-    setupSystemPackageSource(&repository, true);
+    driver::setupSystemPackageSource(&repository, true);
     ReportError::set_source_url(options.source.url);
     FileFetcher fetcher(SourceUrl(urlDirName(options.source.url)), options.targetDir);
     std::unique_ptr<BuildManager> catalogue = loadCatalogue(fetcher, options);
