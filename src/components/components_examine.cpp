@@ -208,9 +208,10 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
                                       "\n Output:\n" + output.str() + "\n Error:\n" + errorOutput.str();
         if (timedOut) {
             const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count();
-            std::string text = (boost::format("The checking script '%s' did not finish within %d seconds and was "
-                                              "stopped.") %
-                                fileops::basename(scriptFile) % std::max(seconds, 1LL))
+            const bool inMinutes = seconds >= 60 && seconds % 60 == 0;
+            std::string text = (boost::format("The checking script '%s' did not finish within %d %s and was stopped.") %
+                                fileops::basename(scriptFile) % (inMinutes ? seconds / 60 : std::max(seconds, 1LL)) %
+                                (inMinutes ? "minutes" : "seconds"))
                                    .str();
             if (!errorOutput.str().empty()) text += "\n" + errorOutput.str();
             results.push_back({examination.name, output.str(), text, true});
