@@ -223,6 +223,18 @@ TEST_F(ComponentsListing, MissingPartsAreInternalErrors) {
     Reporter::xmlOutput = true;
     EXPECT_EQ(wxtest::failureOf([&] { ComponentsReporter(nullptr, nullptr, &run.components, &run.settings).put(out); }),
               nullPointer);
+
+    // A component whose state was never checked ends the listing in both
+    // forms with the internal error of its mode.
+    run.component("panel")->setInstallMode(WxComponent::NOT_CHECKED);
+    for (bool xml : {false, true}) {
+        SCOPED_TRACE(xml);
+        Reporter::xmlOutput = xml;
+        out.str("");
+        const std::string failure = wxtest::failureOf([&] { listed(run); });
+        EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|") << failure;
+        EXPECT_NE(failure.find("wx_component.cpp"), std::string::npos) << failure;
+    }
 }
 
 } // namespace
