@@ -6,12 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "catalogue/build_manager.h"
-#include "components/component_manager.h"
-#include "config/settings/param_manager.h"
-#include "core/opsys.h"
-#include "catalogue/loader/build_loader.h"
-#include "packages/repository.h"
+#include "load_run.h"
 #include "sources/source_config.h"
 #include "sources/source_manager.h"
 #include "sources/transfer/file_fetcher.h"
@@ -23,33 +18,7 @@
 
 namespace {
 
-// One run's collaborators over a source, as a driver holds them.
-struct LoadRun {
-    explicit LoadRun(const std::string& source)
-        : fetcher(SourceUrl(source), target.path()), sourceManager(&repository), catalogue(fetcher, "") {
-        catalogue.checkInstalledReleases(&repository);
-    }
-    void select(const std::vector<std::string>& ids) {
-        for (const auto& release : catalogue.releases)
-            release->selected = std::find(ids.begin(), ids.end(), release->id) != ids.end();
-    }
-    // Walks and commits; the loader is gone afterwards.
-    void load() {
-        BuildLoader loader(&repository, &components, &fetcher, &sourceManager, &params, &patches, &guards);
-        catalogue.visit(loader);
-        loader.commit();
-    }
-
-    wxtest::TempDir target;
-    Repository repository;
-    FileFetcher fetcher;
-    SourceManager sourceManager;
-    ComponentManager components;
-    ParamManager params;
-    MicroUpdateManager patches;
-    guard_list_t guards;
-    BuildManager catalogue;
-};
+using wxtest::LoadRun;
 
 std::string node(const std::shared_ptr<WxCompNode>& n) {
     if (auto* c = dynamic_cast<const WxComponent*>(n.get())) return c->getFullName();
@@ -86,23 +55,7 @@ const char* const kNewerTalvo =
     "disk: /opt/talvo=307200 /var/lib/talvo=102400\n"
     "guards 2";
 
-class BuildLoaderTest : public testing::Test {
-protected:
-    void TearDown() override {
-        Opsys::overrideOsName.clear();
-        Opsys::overrideOsVendor.clear();
-        Opsys::overrideOsVersion.clear();
-        Opsys::overrideOsArch.clear();
-        Opsys::resetForTests();
-    }
-    void runOn(const char* vendor, const char* version) {
-        Opsys::overrideOsName = "Linux";
-        Opsys::overrideOsVendor = vendor;
-        Opsys::overrideOsVersion = version;
-        Opsys::overrideOsArch = "x86_64";
-        Opsys::resetForTests();
-    }
-};
+class BuildLoaderTest : public wxtest::OsOverrideTest {};
 
 TEST_F(BuildLoaderTest, NewerReleaseWithItsAddonFromTheDirectory) {
     runOn("Debian", "12");
