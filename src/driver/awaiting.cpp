@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 #include "installers/system_configurator.h"
+#include "messages/messages.h"
+#include "updates/self_upgrade.h"
 
 namespace awaiting {
 
@@ -11,9 +13,12 @@ void textWizard() { throw internalError("main", __LINE__); }
 
 void webInterface() { throw internalError("main", __LINE__); }
 
-void selfUpgradeAndRestart(const std::string&) {}
+void selfUpgradeAndRestart(const std::string&) {
+    // Nothing is fetched or run yet: the run ends, naming what it needs.
+    throw error(4, 1, 1, 2) << Messages::get("err_self_upgrade_failed") + SelfUpgrade::requiredBinary().version;
+}
 
-void commandLineAfterCatalogue() { throw internalError("main", __LINE__); }
+void followLazyAddons(Repository*, FileFetcher*, SourceManager*, SystemSpecificConfigurator*, ComponentManager*) {}
 
 std::unique_ptr<SystemSpecificConfigurator> newYumConfigurator(const std::string&, SourceManager*, Repository*) {
     throw internalError("configurator_choice", __LINE__);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+class ComponentManager;
+class FileFetcher;
 class Repository;
 class SourceManager;
 class SystemSpecificConfigurator;
@@ -24,11 +26,15 @@ void webInterface();      // driver::web_ui
 
 // The command-line driver's calls of services still to come.
 // SelfUpgrade::download, then SelfUpgrade::restart with the saved command
-// line. Does nothing for now: the caller lets the need travel on.
+// line. Until they exist it downloads and runs nothing and raises
+// err_self_upgrade_failed with the required version: the run must not end
+// as a success.
 void selfUpgradeAndRestart(const std::string& source);
-// The command-line driver after the catalogue filters (release selection,
-// compatibility, loading the builds, installing): an internal error for now.
-void commandLineAfterCatalogue();
+// LazyAddonProcessor over the component tree, then its finish: the sources
+// of lazily loaded add-ons follow the selection. Does nothing until the
+// processor exists: every add-on's sources stay as loaded.
+void followLazyAddons(Repository* repository, FileFetcher* fetcher, SourceManager* sourceManager,
+                      SystemSpecificConfigurator* configurator, ComponentManager* components);
 
 // The yum row of the configurator choice (driver::configuratorFor).
 // YumConfigurator(source, sourceManager, repository): an internal error until

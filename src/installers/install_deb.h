@@ -27,7 +27,7 @@ public:
     // The selection and its bootstrapper packages, completed by apt-get's plan.
     cpkgs_t& resolvePackages() override;
     // The hold list's refusals; older versions pass, as APT decides them.
-    void checkPackageSet(const std::vector<std::string>& holdPatterns);
+    void checkPackageSet(const std::vector<std::string>& holdPatterns) override;
     // One apt-get run over the list (removals included).
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
     // apt-get fetches what it installs.

@@ -129,12 +129,6 @@ TEST_F(Listing, XmlProductsAndFailures) {
               "version. Use either 'list' or 'list-all' command to list known entities.\n",
               unknown.out.substr(0, unknown.out.find('\n', 1) + 1))
         << unknown.out;
-
-    // The operations go no further than the listings yet.
-    const wxtest::RunResult install =
-        wxtest::runWendrix({"install", "--source", wxtest::sampleSourceDirectory() + "/"});
-    EXPECT_EQ(1, install.status);
-    EXPECT_EQ(0u, install.out.find("\nERROR: An internal error occured in wendrix, rev.")) << install.out;
 }
 
 TEST_F(Listing, XmlReleasesCarryTheInstalledReleasesLastPatchAndUpdate) {

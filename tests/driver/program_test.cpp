@@ -386,11 +386,12 @@ TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
         wxtest::runWendrix({"--install-everything", "--enable-xml-output", "--source", sampleSource()});
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(kDeclaration + "<wendrix status=\"install_ok\" error_message=\"Installation started\" />\n", run.out);
-    // The detached process goes on alone, into the driver, which fails for now.
+    // The detached process goes on alone, into the driver, which wants a
+    // release selected.
     EXPECT_TRUE(wxtest::waitUntil([] {
         const std::string log = logText();
         return contains(log, "The packages are being installed in the background mode.") &&
-               contains(log, "Error: An internal error occured") && Lock::test(Lock::SLOT_INSTALLER) == 0;
+               contains(log, "Error: " + text("releases_no_selected")) && Lock::test(Lock::SLOT_INSTALLER) == 0;
     })) << logText();
 }
 
