@@ -423,8 +423,9 @@ TEST_F(SampleSource, InstalledStateReadsLikeItsRecords) {
                          dependencies(*p, &Package::getProvide) + "]");
         return lines;
     };
-    const std::set<std::string> expected = {"talvo-base 17.8.11-1 amd64 []",
-                                            "talvo-websrv-classic 17.8.11-1 all [talvo-websrv]"};
+    const std::set<std::string> expected = {
+        "talvo-base 17.8.11-1 amd64 [talvo-base = 17.8.11-1]",
+        "talvo-websrv-classic 17.8.11-1 all [talvo-websrv, talvo-websrv-classic = 17.8.11-1]"};
     EXPECT_EQ(describe(fromDpkg), expected);
     EXPECT_EQ(describe(fromRecords), expected);
 }

@@ -98,16 +98,25 @@ std::string SourceSysDeb::installedRecords(FILE* queryOutput) {
     std::string records;
     bool inBlock = false;
     bool keep = false;
-    std::string line;
+    std::string line, name, version;
     while (readLine(queryOutput, line)) {
         if (!inBlock && startsWith(line, "s:")) {
             inBlock = true;
             keep = isListedStatus(line.substr(2));
+            name.clear();
+            version.clear();
             continue;
         }
         if (!inBlock) continue;
         if (startsWith(line, "X:")) inBlock = false;
         if (!keep) continue;
+        if (startsWith(line, "N:")) name = line.substr(2);
+        if (startsWith(line, "V:")) version = line.substr(2);
+        // dpkg lets every package satisfy "name (= version)" of itself; the
+        // package's own provide comes last, as rpm lists it, so that the
+        // removers and conflicts find installed packages by it.
+        if (startsWith(line, "X:") && !name.empty() && !version.empty())
+            records += "P:" + name + " (= " + version + ")\n";
         if (startsWith(line, "P:, ")) {
             splitProvides(line, records);
         } else {
