@@ -19,6 +19,7 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "messages/messages.h"
+#include "reports/status_server.h"
 #include "support/installer_runs.h"
 #include "support/processes.h"
 #include "support/sample_source.h"
@@ -47,6 +48,13 @@ std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // Runs that reach the command-line driver start the status server, which
+    // outlives them: stop it, and wait until its slot is free.
+    void TearDown() override {
+        stopStatusServer();
+        EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_STATUS_SERVER) == 0; }, 10));
+    }
+
     // The program leaves the service manager's control groups: the sandbox's
     // fake tree shows that it did.
     static bool leftControlGroups() {
