@@ -19,6 +19,7 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "messages/messages.h"
+#include "program_world.h"
 #include "support/installer_runs.h"
 #include "support/processes.h"
 #include "support/sample_source.h"
@@ -47,6 +48,10 @@ std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // Runs that reach the command-line driver start the status server, which
+    // outlives them: stop it, and wait until its slot is free.
+    void TearDown() override { EXPECT_TRUE(wxtest::stopStatusServerAndWait()); }
+
     // The program leaves the service manager's control groups: the sandbox's
     // fake tree shows that it did.
     static bool leftControlGroups() {

@@ -70,11 +70,7 @@ public:
         wxtest::writeRelease(sample / (kBuildDir + "/dists/bookworm"), "Talvo sample", &key);
         std::string text = wxtest::readFile(sample / kConfig);
         text.replace(text.find("<build "), 7, "<build gpgcheck=\"yes\" ");
-        // The reader condenses white space in element text: the key's line
-        // breaks travel as character references.
-        std::string armoured;
-        for (char c : key.armoured()) armoured += c == '\n' ? std::string("&#10;") : std::string(1, c);
-        text.replace(text.find("</build>"), 8, "<gpg_public_key>" + armoured + "</gpg_public_key>\n</build>");
+        text.replace(text.find("</build>"), 8, "<gpg_public_key>\n" + key.armoured() + "</gpg_public_key>\n</build>");
         wxtest::writeFile(sample / kConfig, text);
         description = std::make_shared<BuildInfFile>(BuildInfFile::load(sample / kConfig, kConfig, objects));
         build = std::make_shared<Build>(nullptr, "Linux", "Debian", "12", "x86_64", "bookworm", "", kConfig, "");

@@ -63,13 +63,6 @@ std::string installFromSample(const std::string& sourceDirectory) {
     wxtest::RpmRootWorld world;
     SourceDistTalvo dist(&world.repository, FileFetcher(SourceUrl(server.url()), downloads.path()), build);
     world.repository.getFullInfo();
-    // rpm gives every package the provide of its own name and version; the
-    // sample's headers file leaves it out, and the resolver goes by provides.
-    for (Package* package : world.repository.getPkgList()) {
-        if (package->getType() == 'b')
-            package->addProvide(std::string(package->getName()) + " = " + package->getVersion().toString());
-    }
-    world.repository.invalidateCaches();
 
     SelectionPackages selection;
     for (const char* name : kComponents) {
