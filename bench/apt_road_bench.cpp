@@ -27,6 +27,7 @@
 #include "installers/apt_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_deb.h"
+#include "installers/installer_fixture.h"
 #include "packages/deb_package.h"
 #include "packages/repository.h"
 #include "sources/source_manager.h"
@@ -104,22 +105,16 @@ struct Road {
 Measure throughRoad(const std::string& mirror, const std::shared_ptr<Build>& build, int count, bool chain) {
     wxtest::AptWorld world;
     Road road(mirror, build);
-    std::vector<std::unique_ptr<Package>> wanted;
     return measure([&] {
         road.configurator->configureSystem();
         std::vector<std::string> all;
         for (int i = 0; i < count; ++i) all.push_back("wx-bench-" + std::to_string(i));
         road.configurator->prepareAvailablePackagesList(all.begin(), all.end());
-        std::unique_ptr<Installer> made(road.configurator->createInstaller(nullptr));
+        wxtest::SelectionTree selection;
+        for (const std::string& name : requested(count, chain))
+            selection.request(name, road.repository, name, "1.0-1");
+        std::unique_ptr<Installer> made(road.configurator->createInstaller(selection.manager()));
         InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
-        installer.setBaseReleaseName("bookworm");
-        SelectionPackages selection;
-        for (const std::string& name : requested(count, chain)) {
-            wanted.push_back(std::make_unique<DebPackage>(name, new DebVersion("1.0-1")));
-            wanted.back()->setType('u');
-            selection.packagesToInstall.push_back(wanted.back().get());
-        }
-        installer.setSelection(selection);
         cpkgs_t& list = installer.resolvePackages();
         installer.installPackages(list, false);
         road.configurator->restoreIfConfigured();

@@ -6,11 +6,13 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
+#include "catalogue/release.h"
 #include "installer_fixture.h"
 #include "installers/install_rpm.h"
 #include "installers/rpm_group.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
+#include "reports/products_progress.h"
 #include "rpm_root.h"
 #include "sources/source_talvo.h"
 #include "sources/transfer/file_fetcher.h"
@@ -64,28 +66,38 @@ std::string installFromSample(const std::string& sourceDirectory) {
     SourceDistTalvo dist(&world.repository, FileFetcher(SourceUrl(server.url()), downloads.path()), build);
     world.repository.getFullInfo();
 
-    SelectionPackages selection;
+    wxtest::SelectionTree selection("", "talvo");
     for (const char* name : kComponents) {
         const Package* package = world.repository.findLatest(name);
         if (package == nullptr) return std::string("missing ") + name;
         const bool requested = std::string(name) == "talvo-base" || std::string(name) == "talvo-panel";
-        selection.components.push_back({requested, {package}});
-        if (requested) selection.packagesToInstall.push_back(package);
+        selection.add(name, {package}, requested);
     }
 
     wxtest::LogCapture log;
     std::string summary;
-    InstallRPM installer(&world.repository, wxtest::someComponentManager(), nullptr, world.root);
+    InstallRPM installer(&world.repository, selection.manager(), nullptr, world.root);
     installer.setSummaryWriter([&](const std::string& text) { summary += text; });
-    installer.setSelection(selection);
+    // The release's progress, as the web interface reads it.
+    const auto progress = [] {
+        std::vector<ProductsProgress::Record> records;
+        ProductsProgress::instance()->get_progress(records);
+        std::string text;
+        for (const auto& record : records) text += " " + record.release->id + "=" + std::to_string(record.percentage);
+        return text;
+    };
     std::string result;
+    std::string moved;
     try {
         installer.resolvePackages();
+        moved = progress();
         installer.installPkgsStage(false);
+        moved += " ->" + progress();
         result = "done";
     } catch (const error& failure) {
         result = "failed: " + failure.getMessages();
     }
+    result += "|" + moved;
     result += "|" + rpmRuns(log, rpmProgram(world.root, "/var/lib/rpm"));
     result += "|";
     for (const std::string& line : world.rpmList()) result += line + ";";
@@ -97,7 +109,7 @@ std::string installFromSample(const std::string& sourceDirectory) {
 TEST(SampleInstallTest, InstallsBaseAndPanelIntoAFreshRoot) {
     const std::string result = wxtest::inPrivateHost({}, [] { return installFromSample(wxtest::sampleSourceDirectory()); });
     EXPECT_EQ(result,
-              "done|"
+              "done| talvo-1=0 -> talvo-1=100|"
               "test talvo-base-18.0.2-1.x86_64.rpm;run talvo-base-18.0.2-1.x86_64.rpm;"
               "test talvo-panel-18.0.2-1.noarch.rpm;run talvo-panel-18.0.2-1.noarch.rpm;"
               "|talvo-base-18.0.2-1;talvo-panel-18.0.2-1;"
@@ -113,7 +125,7 @@ TEST(SampleInstallTest, WrongChecksumStopsAtDownload) {
     const std::string result = wxtest::inPrivateHost({}, [&] { return installFromSample(copy.path()); });
     EXPECT_EQ(result.compare(0, 8, "failed: "), 0) << result;
     EXPECT_NE(result.find("talvo-panel-18.0.2-1.noarch.rpm"), std::string::npos) << result;
-    EXPECT_EQ(result.substr(result.find('|')), "|||") << result;
+    EXPECT_EQ(result.substr(result.find('|')), "| talvo-1=0|||") << result;
 }
 
 } // namespace

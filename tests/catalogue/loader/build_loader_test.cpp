@@ -6,7 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogue/build_manager.h"
 #include "load_run.h"
+#include "components/component_manager.h"
+#include "config/settings/param_manager.h"
+#include "core/opsys.h"
+#include "catalogue/loader/build_loader.h"
+#include "packages/repository.h"
 #include "sources/source_config.h"
 #include "sources/source_manager.h"
 #include "sources/transfer/file_fetcher.h"
@@ -18,7 +24,8 @@
 
 namespace {
 
-using wxtest::LoadRun;
+using loadtest::LoadRun;
+using loadtest::replaceIn;
 
 std::string node(const std::shared_ptr<WxCompNode>& n) {
     if (auto* c = dynamic_cast<const WxComponent*>(n.get())) return c->getFullName();
@@ -55,7 +62,11 @@ const char* const kNewerTalvo =
     "disk: /opt/talvo=307200 /var/lib/talvo=102400\n"
     "guards 2";
 
-class BuildLoaderTest : public wxtest::OsOverrideTest {};
+class BuildLoaderTest : public testing::Test {
+protected:
+    void TearDown() override { loadtest::runOnThisSystem(); }
+    void runOn(const char* vendor, const char* version) { loadtest::runOn(vendor, version); }
+};
 
 TEST_F(BuildLoaderTest, NewerReleaseWithItsAddonFromTheDirectory) {
     runOn("Debian", "12");
@@ -127,17 +138,6 @@ TEST_F(BuildLoaderTest, ComponentsOfTwoProductsKeepTheirNames) {
     EXPECT_NE(std::string::npos, tree.find("talvo/base")) << tree;
     EXPECT_NE(std::string::npos, tree.find("ovq/base")) << tree;
     EXPECT_EQ(0, log.count("Skip component base"));
-}
-
-void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const auto at = s.find(from);
-    ASSERT_NE(std::string::npos, at) << from;
-    s.replace(at, from.size(), to);
-    std::ofstream(path) << s;
 }
 
 TEST_F(BuildLoaderTest, VisitErrorsLeaveAsReleaseLoadErrors) {
