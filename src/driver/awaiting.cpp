@@ -18,7 +18,6 @@ void selfUpgradeAndRestart(const std::string&) {
     throw error(4, 1, 1, 2) << Messages::get("err_self_upgrade_failed") + SelfUpgrade::requiredBinary().version;
 }
 
-void followLazyAddons(Repository*, FileFetcher*, SourceManager*, SystemSpecificConfigurator*, ComponentManager*) {}
 
 std::unique_ptr<SystemSpecificConfigurator> newYumConfigurator(const std::string&, SourceManager*, Repository*) {
     throw internalError("configurator_choice", __LINE__);

@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-class ComponentManager;
-class FileFetcher;
 class Repository;
 class SourceManager;
 class SystemSpecificConfigurator;
@@ -30,11 +28,6 @@ void webInterface();      // driver::web_ui
 // err_self_upgrade_failed with the required version: the run must not end
 // as a success.
 void selfUpgradeAndRestart(const std::string& source);
-// LazyAddonProcessor over the component tree, then its finish: the sources
-// of lazily loaded add-ons follow the selection. Does nothing until the
-// processor exists: every add-on's sources stay as loaded.
-void followLazyAddons(Repository* repository, FileFetcher* fetcher, SourceManager* sourceManager,
-                      SystemSpecificConfigurator* configurator, ComponentManager* components);
 
 // The yum row of the configurator choice (driver::configuratorFor).
 // YumConfigurator(source, sourceManager, repository): an internal error until

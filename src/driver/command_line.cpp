@@ -8,6 +8,7 @@
 
 #include "catalogue/build_manager.h"
 #include "catalogue/loader/build_loader.h"
+#include "catalogue/loader/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "catalogue/releases_compatibility_checker.h"
 #include "components/component_manager.h"
@@ -353,7 +354,9 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
 
 // Steps 27 and 28.
 void CommandLineRun::selectComponents() {
-    for (const auto& entry : options.productRequests) selectProduct(entry.first, entry.second);
+    // The legacy options keep the default product's request under "".
+    for (const auto& entry : options.productRequests)
+        selectProduct(entry.first.empty() ? std::string(kDefaultProductId) : entry.first, entry.second);
     for (const std::string& name : options.removePackages)
         components->packagesToRemove.push_back(repository.addRemoverFor(name));
 }
@@ -365,7 +368,9 @@ void CommandLineRun::prepareChanges() {
     components->getCurrentChanges(changeset.get());
     ComponentManager::MarkNeedForChecked needs(components.get());
     components->visit(needs);
-    awaiting::followLazyAddons(&repository, fetcher.get(), sources.get(), configurator->get(), components.get());
+    LazyAddonProcessor lazyAddons(&repository, fetcher.get(), sources.get(), configurator->get());
+    components->visit(lazyAddons);
+    lazyAddons.finish();
 }
 
 // Step 30.
