@@ -108,7 +108,8 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
 }
 
 std::string configuratorWarning(SystemSpecificConfigurator* configurator) {
-    if (!cachedConfiguratorNotice) cachedConfiguratorNotice = checked_pointer<SystemSpecificConfigurator>(configurator)->checkConfiguration();
+    if (!cachedConfiguratorNotice)
+        cachedConfiguratorNotice = checked_pointer<SystemSpecificConfigurator>(configurator)->checkConfiguration();
     return *cachedConfiguratorNotice;
 }
 
