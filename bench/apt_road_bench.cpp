@@ -138,7 +138,8 @@ Measure plainApt(const std::string& mirror, int count, bool chain) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     std::vector<int> sizes = {50, 200};
-    if (argc > 2) sizes = {std::atoi(argv[2])};
+    if (argc > 2) sizes = std::atoi(argv[2]) > 0 ? std::vector<int>{std::atoi(argv[2])} : std::vector<int>{};
+    const int names = argc > 3 ? std::atoi(argv[3]) : 500;
     Log::consoleLevel = -1;
     const std::string result = wxtest::inPrivateHost({}, [&] {
         for (const char* place : {"/tmp", "/var/log", "/var/cache"}) mountEmpty(place);
@@ -171,8 +172,7 @@ int main(int argc, char** argv) {
                     std::fputs(line, stderr);
                 }
             }
-            {
-                const int names = 500;
+            if (names > 0) {
                 wxtest::TempDir mirror;
                 const auto build = wxtest::productBuild(mirror.path(), "wx", "WX_1", recipes(names, false));
                 wxtest::AptWorld world;
@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
                               "%ld |\n| one call per name | %.2f | %ld |\n",
                               names, b.seconds, b.processes, s.seconds, s.processes);
                 text += line;
+                std::fputs(line, stderr);
             }
             if (::write(pipeFds[1], text.data(), text.size()) < 0) _exit(1);
             _exit(0);
