@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/checked_pointer.h"
 #include "sources/extension_installer.h"
@@ -41,6 +42,9 @@ public:
     // Fills the install list (removals as dummy remover packages) and
     // returns it.
     virtual cpkgs_t& resolvePackages() = 0;
+    // Refuses a plan that removes or replaces a package the hold list (the
+    // administrator's patterns) protects; the base refuses nothing.
+    virtual void checkPackageSet(const std::vector<std::string>& holdPatterns) { (void)holdPatterns; }
     // The package stage; systemOnly leaves out the actions, the extension
     // installation and the build's own packages that nothing else needs.
     virtual void installPkgsStage(bool systemOnly);

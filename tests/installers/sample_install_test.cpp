@@ -8,12 +8,14 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
+#include "catalogue/release.h"
 #include "installer_fixture.h"
 #include "installers/install_rpm.h"
 #include "installers/rpm_group.h"
 #include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
+#include "reports/products_progress.h"
 #include "rpm_root.h"
 #include "sources/source_talvo.h"
 #include "sources/transfer/file_fetcher.h"
@@ -63,41 +65,43 @@ struct SampleRoot {
             std::make_shared<BuildInfFile>(BuildInfFile::load(sourceDirectory + "/" + kConfig, kConfig, objects));
         dist.reset(new SourceDistTalvo(&world.repository, FileFetcher(SourceUrl(server.url()), downloads.path()), build));
         world.repository.getFullInfo();
-        // rpm gives every package the provide of its own name and version;
-        // the sample's headers file leaves it out, and the resolver goes by
-        // provides.
-        for (Package* package : world.repository.getPkgList()) {
-            if (package->getType() == 'b')
-                package->addProvide(std::string(package->getName()) + " = " + package->getVersion().toString());
-        }
-        world.repository.invalidateCaches();
     }
 
-    // The selection of the components whose names are requested; every
-    // component of the build is in the tree, requested or not.
-    SelectionPackages selection(const std::vector<std::string>& requested) {
-        SelectionPackages result;
+    // The component tree of the build with the components whose names are
+    // requested; every component of the build is in the tree, requested or
+    // not.
+    wxtest::SelectionTree& selection(const std::vector<std::string>& requested) {
+        tree.reset(new wxtest::SelectionTree("", "talvo"));
         for (const char* name : kComponents) {
             const Package* package = world.repository.findLatest(name);
             if (package == nullptr) throw std::runtime_error(std::string("missing ") + name);
             const bool wanted = std::find(requested.begin(), requested.end(), name) != requested.end();
-            result.components.push_back({wanted, {package}});
-            if (wanted) result.packagesToInstall.push_back(package);
+            tree->add(name, {package}, wanted);
         }
-        return result;
+        return *tree;
     }
 
     // Resolves and installs the selection as the command line does; gives
     // "done" or "failed: " and the error.
-    std::string install(const SelectionPackages& selection) {
-        InstallRPM installer(&world.repository, wxtest::someComponentManager(), nullptr, world.root);
+    std::string install(wxtest::SelectionTree& selection) {
+        InstallRPM installer(&world.repository, selection.manager(), nullptr, world.root);
         installer.setSummaryWriter([&](const std::string& text) { summary += text; });
-        installer.setSelection(selection);
         // The transaction helper is the installer itself, not the test program.
         setRpmTransactionProgram(wxtest::binaryPath());
+        // The release's progress, as the web interface reads it.
+        const auto progress = [] {
+            std::vector<ProductsProgress::Record> records;
+            ProductsProgress::instance()->get_progress(records);
+            std::string text;
+            for (const auto& record : records)
+                text += " " + record.release->id + "=" + std::to_string(record.percentage);
+            return text;
+        };
         try {
             installer.resolvePackages();
+            moved = progress();
             installer.installPkgsStage(false);
+            moved += " ->" + progress();
             return "done";
         } catch (const error& failure) {
             return "failed: " + failure.getMessages();
@@ -110,7 +114,9 @@ struct SampleRoot {
     wxtest::TempDir downloads;
     wxtest::RpmRootWorld world;
     std::unique_ptr<SourceDistTalvo> dist;
+    std::unique_ptr<wxtest::SelectionTree> tree;
     std::string summary;
+    std::string moved;   // the release's progress after resolution and after the stage
 };
 
 // Installs the components "base" and "panel" of the sample source's RPM
@@ -121,6 +127,7 @@ std::string installFromSample(const std::string& sourceDirectory) {
     SampleRoot sample(sourceDirectory);
     wxtest::LogCapture log;
     std::string result = sample.install(sample.selection({"talvo-base", "talvo-panel"}));
+    result += "|" + sample.moved;
     result += "|" + rpmRuns(log, rpmProgram(sample.world.root, "/var/lib/rpm"));
     result += "|";
     for (const std::string& line : sample.world.rpmList()) result += line + ";";
@@ -132,7 +139,7 @@ std::string installFromSample(const std::string& sourceDirectory) {
 TEST(SampleInstallTest, InstallsBaseAndPanelIntoAFreshRoot) {
     const std::string result = wxtest::inPrivateHost({}, [] { return installFromSample(wxtest::sampleSourceDirectory()); });
     EXPECT_EQ(result,
-              "done|"
+              "done| talvo-1=0 -> talvo-1=100|"
               "test talvo-base-18.0.2-1.x86_64.rpm;run talvo-base-18.0.2-1.x86_64.rpm;"
               "test talvo-panel-18.0.2-1.noarch.rpm;run talvo-panel-18.0.2-1.noarch.rpm;"
               "|talvo-base-18.0.2-1;talvo-panel-18.0.2-1;"
@@ -148,7 +155,7 @@ TEST(SampleInstallTest, WrongChecksumStopsAtDownload) {
     const std::string result = wxtest::inPrivateHost({}, [&] { return installFromSample(copy.path()); });
     EXPECT_EQ(result.compare(0, 8, "failed: "), 0) << result;
     EXPECT_NE(result.find("talvo-panel-18.0.2-1.noarch.rpm"), std::string::npos) << result;
-    EXPECT_EQ(result.substr(result.find('|')), "|||") << result;
+    EXPECT_EQ(result.substr(result.find('|')), "| talvo-1=0|||") << result;
 }
 
 } // namespace
@@ -167,8 +174,8 @@ TEST(SampleInstallTest, SwitchingTheWebServerRunsOneTransaction) {
                           {dist + "talvo-base-18.0.2-1.x86_64.rpm", dist + "talvo-websrv-classic-18.0.2-1.noarch.rpm"});
         wxtest::LogCapture log;
         // The component tree takes the deselected alternative away.
-        SelectionPackages selection = sample.selection({"talvo-base", "talvo-websrv-light"});
-        selection.packagesToInstall.push_back(sample.world.repository.addRemoverFor("talvo-websrv-classic"));
+        wxtest::SelectionTree& selection = sample.selection({"talvo-base", "talvo-websrv-light"});
+        selection.components.packagesToRemove.push_back(sample.world.repository.addRemoverFor("talvo-websrv-classic"));
         std::string text = sample.install(selection);
         text += "|" + rpmRuns(log, rpmProgram(sample.world.root, "/var/lib/rpm"));
         text += "|" + std::to_string(log.count("Installation with rpm transaction OK"));
