@@ -122,6 +122,7 @@ PkgManager::subject_t PkgManager::subjectOf(const Dependency& dependency) {
 
 void PkgManager::addPackages(const cpkgs_t& packages) {
     addedPackages.insert(addedPackages.end(), packages.begin(), packages.end());
+    requested.insert(packages.begin(), packages.end());
 }
 
 void PkgManager::findNecessaryPackages(bool fromLast) {

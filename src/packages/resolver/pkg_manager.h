@@ -329,11 +329,7 @@ private:
     blacklist_t blackList;
     std::vector<std::string> problems;
     std::unordered_set<const Package*> solutionPackages;
-    // startPackages, and addedPackages as far as requestedAdded: the added
-    // packages join the set only when a choice asks (isRequested), so that a
-    // resolver made for a single package over a long list stays cheap.
-    mutable std::unordered_set<const Package*> requested;
-    mutable size_t requestedAdded = 0;
+    std::unordered_set<const Package*> requested;  // startPackages and addedPackages
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;
     // The trials of the tournament under way, one per candidate: within one

@@ -26,13 +26,7 @@ bool PkgManager::isBlack(const Package* package, bool quiet) {
     return false;
 }
 
-bool PkgManager::isRequested(const Package* package) const {
-    if (requestedAdded < addedPackages.size()) {
-        requested.insert(addedPackages.begin() + static_cast<std::ptrdiff_t>(requestedAdded), addedPackages.end());
-        requestedAdded = addedPackages.size();
-    }
-    return requested.count(package) != 0;
-}
+bool PkgManager::isRequested(const Package* package) const { return requested.count(package) != 0; }
 
 void PkgManager::addBlackPackage(const Package* package, const ReasonPtr& reason) {
     FunctionTrace trace("addBlackPackage ", *package);
