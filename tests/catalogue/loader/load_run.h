@@ -56,51 +56,13 @@ void runOnThisSystem();
 
 namespace wxtest {
 
-// One run's collaborators over a source, as a driver holds them.
-struct LoadRun {
-    explicit LoadRun(const std::string& source)
-        : fetcher(SourceUrl(source), target.path()), sourceManager(&repository), catalogue(fetcher, "") {
-        catalogue.checkInstalledReleases(&repository);
-    }
-    void select(const std::vector<std::string>& ids) {
-        for (const auto& release : catalogue.releases)
-            release->selected = std::find(ids.begin(), ids.end(), release->id) != ids.end();
-    }
-    // Walks and commits; the loader is gone afterwards.
-    void load() {
-        BuildLoader loader(&repository, &components, &fetcher, &sourceManager, &params, &patches, &guards);
-        catalogue.visit(loader);
-        loader.commit();
-    }
-
-    TempDir target;
-    Repository repository;
-    FileFetcher fetcher;
-    SourceManager sourceManager;
-    ComponentManager components;
-    ParamManager params;
-    MicroUpdateManager patches;
-    guard_list_t guards;
-    BuildManager catalogue;
-};
+using loadtest::LoadRun;
 
 // Cases that load as if on another system; the real one is back afterwards.
 class OsOverrideTest : public testing::Test {
 protected:
-    void TearDown() override {
-        Opsys::overrideOsName.clear();
-        Opsys::overrideOsVendor.clear();
-        Opsys::overrideOsVersion.clear();
-        Opsys::overrideOsArch.clear();
-        Opsys::resetForTests();
-    }
-    void runOn(const char* vendor, const char* version) {
-        Opsys::overrideOsName = "Linux";
-        Opsys::overrideOsVendor = vendor;
-        Opsys::overrideOsVersion = version;
-        Opsys::overrideOsArch = "x86_64";
-        Opsys::resetForTests();
-    }
+    void TearDown() override { loadtest::runOnThisSystem(); }
+    void runOn(const char* vendor, const char* version) { loadtest::runOn(vendor, version); }
 };
 
 } // namespace wxtest
