@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fileops.h"
+#include "core/lock.h"
 #include "core/message_format.h"
 #include "core/util.h"
 #include "installers/debian_apt_configurator.h"
@@ -120,10 +121,16 @@ TEST(Installation, AptRoadInstallsThenRefusesToRepeat) {
 
 // The rpm road: the CentOS build's rpm packages into the private rpm
 // database, no package-manager configuration.
-TEST(Installation, DISABLED_RpmRoadInstallsThenRefusesToRepeat) {
+TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
+        // Without yum metadata the CentOS build is installed by rpm itself.
+        const std::string build = world.source() / "talvo/18.0.2/centos-7-x86_64.xml";
+        std::string description = wxtest::readFile(build);
+        const std::string::size_type at = description.find(" repodata=\"yes\"");
+        if (at == std::string::npos) return std::string("no repodata flag in ") + build;
+        wxtest::writeFile(build, description.erase(at, std::string(" repodata=\"yes\"").size()));
         const std::vector<std::string> source = plus({"--source", world.url()}, kCentOs);
 
         const wxtest::RunResult install = world.run(plus({"install", "talvo", "--components", "base,panel"}, source));
@@ -149,10 +156,35 @@ TEST(Installation, DISABLED_RpmRoadInstallsThenRefusesToRepeat) {
     EXPECT_EQ("", result);
 }
 
+// The README's installation: the generated sample as it lies in a local
+// directory, unsigned, so the administrator says so with --skip-gpg-check.
+TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorldOptions options;
+        options.signedSource = false;
+        wxtest::ProgramWorld world(options);
+        const std::vector<std::string> source = {"--source", world.source().path() + "/"};
+
+        const wxtest::RunResult refused = world.run(plus({"install", "talvo", "--components", "base"}, source));
+        findings.expect(refused.status == 1 && wxtest::ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
+                        "an unsigned source without --skip-gpg-check", &refused);
+        const wxtest::RunResult install =
+            world.run(plus({"install", "talvo", "--components", "base,panel", "--skip-gpg-check"}, source));
+        findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")),
+                        "install", &install);
+        findings.expect(contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
+                        "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
+        findings.expect(!wxtest::exists(DebianAPTConfigurator::kListFile), "the list file stayed");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // Runs that stop before anything is installed, on a fresh system: their
 // answer, and the package-manager configuration put back on every way out
 // unless --skip-cleanup keeps it.
-TEST(Installation, DISABLED_RunsThatInstallNothing) {
+TEST(Installation, RunsThatInstallNothing) {
     struct Case {
         const char* name;
         std::vector<std::string> args;   // the world's source is added unless the case names one
@@ -285,7 +317,7 @@ bool processRuns(const std::vector<std::string>& words) {
 // Ctrl-C while apt-get fetches a package that nginx sends slowly: the run
 // stops at once, installs nothing and leaves no APT file behind; the next
 // run takes the lock and installs.
-TEST(Installation, DISABLED_InterruptedWhileAPackageArrives) {
+TEST(Installation, InterruptedWhileAPackageArrives) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
@@ -318,21 +350,37 @@ TEST(Installation, DISABLED_InterruptedWhileAPackageArrives) {
     EXPECT_EQ("", result);
 }
 
-// A calling program gets XML answers: the ok answer for an installation, and
-// a failure as an error answer with exit status 0.
-TEST(Installation, DISABLED_XmlAnswers) {
+// A calling program gets XML answers. An installation answers at once that
+// it started and goes on in the background; a run kept in the foreground
+// answers a failure as an error with exit status 0.
+TEST(Installation, XmlAnswers) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
-        const std::vector<std::string> args = {"install", "talvo", "--components", "base,panel", "--xml",
-                                               "--source", world.url()};
-        const wxtest::RunResult failure = world.run(args, {"SAMPLE_EXAMINE_RESULT=2"});
-        findings.expect(failure.status == 0 && contains(failure.out, "<wendrix status=\"error\"") &&
+        const std::vector<std::string> request = {"install", "talvo", "--components", "base,panel", "--xml",
+                                                  "--source", world.url()};
+        // The legacy options can keep an installation in the foreground.
+        const wxtest::RunResult failure =
+            world.run({"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base",
+                       "--install-component", "panel", "--enable-xml-output", "--no-daemon", "--source", world.url()},
+                      {"SAMPLE_EXAMINE_RESULT=2"});
+        findings.expect(failure.status == 0 && contains(failure.out, "<wendrix status=\"install_error\"") &&
                             contains(failure.out, Messages::get("examine_unpassed")),
                         "failure", &failure);
-        const wxtest::RunResult success = world.run(args);
-        findings.expect(success.status == 0 && contains(success.out, "<wendrix status=\"install_ok\""), "success",
-                        &success);
+        findings.expect(wxtest::ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
+                        "the failed run installed:\n" + wxtest::ProgramWorld::dpkgList());
+
+        const std::string::size_type from = logSize();
+        const wxtest::RunResult started = world.run(request);
+        findings.expect(started.status == 0 &&
+                            contains(started.out, "<wendrix status=\"install_ok\" error_message=\"Installation started\""),
+                        "background start", &started);
+        const bool ended = wxtest::waitUntil(
+            [&] { return contains(logSince(from), Messages::get("install_ok")) && Lock::test(Lock::SLOT_INSTALLER) == 0; },
+            300);
+        findings.expect(ended, "the background installation did not end well:\n" + logSince(from));
+        findings.expect(contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
+                        "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
         return findings.result();
     });
     EXPECT_EQ("", result);
