@@ -157,14 +157,18 @@ TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
 }
 
 // The README's installation: the generated sample as it lies in a local
-// directory, unsigned, so the administrator says so with --skip-gpg-check.
+// directory, named relative to the working directory and unsigned, so the
+// administrator says so with --skip-gpg-check.
 TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorldOptions options;
         options.signedSource = false;
         wxtest::ProgramWorld world(options);
-        const std::vector<std::string> source = {"--source", world.source().path() + "/"};
+        // Named relative to the working directory, as in the README.
+        const std::filesystem::path copy = world.source().path();
+        if (chdir(copy.parent_path().c_str()) != 0) return std::string("cannot enter ") + copy.parent_path().string();
+        const std::vector<std::string> source = {"--source", copy.filename().string() + "/"};
 
         const wxtest::RunResult refused = world.run(plus({"install", "talvo", "--components", "base"}, source));
         findings.expect(refused.status == 1 && wxtest::ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
@@ -176,6 +180,9 @@ TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
         findings.expect(contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
                         "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
         findings.expect(!wxtest::exists(DebianAPTConfigurator::kListFile), "the list file stayed");
+        const wxtest::RunResult tree = world.run(plus({"list", "TALVO_18_0_2", "--components"}, source));
+        findings.expect(tree.status == 0 && contains(tree.out, componentLine("base", "up2date", "Talvo core services")),
+                        "list TALVO_18_0_2 --components", &tree);
         return findings.result();
     });
     EXPECT_EQ("", result);
