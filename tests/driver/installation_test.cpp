@@ -120,7 +120,8 @@ TEST(Installation, AptRoadInstallsThenRefusesToRepeat) {
 }
 
 // The rpm road: the CentOS build's rpm packages into the private rpm
-// database, no package-manager configuration.
+// database, no package-manager configuration; then what a second run of the
+// same request and an addition of what is there do: nothing.
 TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
@@ -133,8 +134,15 @@ TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
         wxtest::writeFile(build, description.erase(at, std::string(" repodata=\"yes\"").size()));
         const std::vector<std::string> source = plus({"--source", world.url()}, kCentOs);
 
-        const wxtest::RunResult install = world.run(plus({"install", "talvo", "--components", "base,panel"}, source));
-        findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")), "install", &install);
+        // The base through the legacy options, then the panel added to it.
+        const wxtest::RunResult install =
+            world.run(plus({"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base"}, source));
+        findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")) &&
+                            contains(wxtest::ProgramWorld::rpmList(), "talvo-base-18.0.2-1"),
+                        "install", &install);
+        const wxtest::RunResult panel = world.run(plus({"add", "talvo", "--components", "panel"}, source));
+        findings.expect(panel.status == 0 && contains(panel.out + panel.err, Messages::get("install_ok")), "add panel",
+                        &panel);
         const std::string installed = wxtest::ProgramWorld::rpmList();
         findings.expect(contains(installed, "talvo-base-18.0.2-1") && contains(installed, "talvo-panel-18.0.2-1"),
                         "rpm lists:\n" + installed);
