@@ -20,6 +20,7 @@ namespace wxtest {
 namespace {
 
 const char kRpmDatabase[] = "/var/lib/rpm";
+const char kLog[] = "/var/log/talvo/install/wendrix3.log";
 
 std::string sortedLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -128,6 +129,13 @@ std::string ProgramWorld::rpmDatabase() {
         bytes += file.string() + " " + std::to_string(content.size()) + "\n" + content;
     }
     return bytes;
+}
+
+std::string::size_type ProgramWorld::logSize() { return exists(kLog) ? readFile(kLog).size() : 0; }
+
+std::string ProgramWorld::logSince(std::string::size_type from) {
+    const std::string log = exists(kLog) ? readFile(kLog) : std::string();
+    return from < log.size() ? log.substr(from) : std::string();
 }
 
 bool stopStatusServerAndWait(double seconds) {

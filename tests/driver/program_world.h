@@ -99,6 +99,10 @@ public:
     // The bytes of every file of the rpm database, by name.
     static std::string rpmDatabase();
 
+    // The program's log: its size, and what was written after `from` bytes.
+    static std::string::size_type logSize();
+    static std::string logSince(std::string::size_type from);
+
 private:
     void signDebianBuilds();
 
