@@ -26,9 +26,10 @@
 
 namespace {
 
+using wxtest::ProgramWorld;
+
 const std::vector<std::string> kCentOs = {"--override-os-vendor", "CentOS", "--override-os-version", "7",
                                           "--override-os-arch", "x86_64"};
-const std::string kLog = "/var/log/talvo/install/wendrix3.log";
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -50,13 +51,6 @@ public:
 private:
     std::string text;
 };
-
-// The log written since `from` bytes.
-std::string logSince(std::string::size_type from) {
-    const std::string log = wxtest::exists(kLog) ? wxtest::readFile(kLog) : std::string();
-    return from < log.size() ? log.substr(from) : std::string();
-}
-std::string::size_type logSize() { return wxtest::exists(kLog) ? wxtest::readFile(kLog).size() : 0; }
 
 // "  base              [up2date] - Talvo core services"
 std::string componentLine(const std::string& name, const std::string& mode, const std::string& description) {
@@ -83,8 +77,9 @@ TEST(Installation, AptRoadInstallsThenRefusesToRepeat) {
         const std::vector<std::string> source = {"--source", world.url()};
 
         const wxtest::RunResult install = world.run(plus({"install", "talvo", "--components", "base,panel"}, source));
-        findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")), "install", &install);
-        const std::string installed = wxtest::ProgramWorld::dpkgList();
+        findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")),
+                        "install", &install);
+        const std::string installed = ProgramWorld::dpkgList();
         findings.expect(contains(installed, "talvo-base 18.0.2-1\n") && contains(installed, "talvo-panel 18.0.2-1\n"),
                         "dpkg lists:\n" + installed);
         findings.expect(!wxtest::exists(DebianAPTConfigurator::kListFile), "the list file stayed");
@@ -102,18 +97,19 @@ TEST(Installation, AptRoadInstallsThenRefusesToRepeat) {
 
         // Nothing changes from here on: not the dpkg database, and apt-get
         // is not run.
-        const std::string status = wxtest::ProgramWorld::dpkgStatus();
-        std::string::size_type from = logSize();
+        const std::string status = ProgramWorld::dpkgStatus();
+        std::string::size_type from = ProgramWorld::logSize();
         const wxtest::RunResult again = world.run(plus({"install", "talvo", "--components", "base"}, source));
         findings.expect(again.status == 1 && contains(again.out, "\nERROR: " + alreadyInstalled()), "second install",
                         &again);
-        findings.expect(!contains(logSince(from), "apt-get"), "apt-get ran for the second install");
-        from = logSize();
+        findings.expect(!contains(ProgramWorld::logSince(from), "apt-get"), "apt-get ran for the second install");
+        from = ProgramWorld::logSize();
         const wxtest::RunResult add = world.run(plus({"add", "talvo", "--components", "base"}, source));
-        findings.expect(add.status == 0 && contains(add.out + add.err + logSince(from), Messages::get("components_allready_installed")),
+        findings.expect(add.status == 0 && contains(add.out + add.err + ProgramWorld::logSince(from),
+                                                    Messages::get("components_allready_installed")),
                         "add", &add);
-        findings.expect(!contains(logSince(from), "apt-get install"), "apt-get installed for the addition");
-        findings.expect(status == wxtest::ProgramWorld::dpkgStatus(), "the dpkg status changed");
+        findings.expect(!contains(ProgramWorld::logSince(from), "apt-get install"), "apt-get installed for the addition");
+        findings.expect(status == ProgramWorld::dpkgStatus(), "the dpkg status changed");
         return findings.result();
     });
     EXPECT_EQ("", result);
@@ -136,29 +132,30 @@ TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
 
         // The base through the legacy options, then the panel added to it.
         const wxtest::RunResult install =
-            world.run(plus({"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base"}, source));
+            world.run(plus({"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base"},
+                           source));
         findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")) &&
-                            contains(wxtest::ProgramWorld::rpmList(), "talvo-base-18.0.2-1"),
+                            contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1"),
                         "install", &install);
         const wxtest::RunResult panel = world.run(plus({"add", "talvo", "--components", "panel"}, source));
         findings.expect(panel.status == 0 && contains(panel.out + panel.err, Messages::get("install_ok")), "add panel",
                         &panel);
-        const std::string installed = wxtest::ProgramWorld::rpmList();
+        const std::string installed = ProgramWorld::rpmList();
         findings.expect(contains(installed, "talvo-base-18.0.2-1") && contains(installed, "talvo-panel-18.0.2-1"),
                         "rpm lists:\n" + installed);
-        findings.expect(wxtest::ProgramWorld::dpkgList().empty(), "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
+        findings.expect(ProgramWorld::dpkgList().empty(), "dpkg lists:\n" + ProgramWorld::dpkgList());
 
         const wxtest::RunResult releases = world.run(plus({"list", "talvo"}, source));
         findings.expect(contains(releaseLine(releases.out, "TALVO_18_0_2"), "(currently installed)"),
                         "list talvo", &releases);
 
-        const std::string database = wxtest::ProgramWorld::rpmDatabase();
+        const std::string database = ProgramWorld::rpmDatabase();
         const wxtest::RunResult again = world.run(plus({"install", "talvo", "--components", "base"}, source));
         findings.expect(again.status == 1 && contains(again.out, "\nERROR: " + alreadyInstalled()), "second install",
                         &again);
         const wxtest::RunResult add = world.run(plus({"add", "talvo", "--components", "base"}, source));
         findings.expect(add.status == 0, "add", &add);
-        findings.expect(database == wxtest::ProgramWorld::rpmDatabase(), "the rpm database changed");
+        findings.expect(database == ProgramWorld::rpmDatabase(), "the rpm database changed");
         return findings.result();
     });
     EXPECT_EQ("", result);
@@ -179,14 +176,14 @@ TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
         const std::vector<std::string> source = {"--source", copy.filename().string() + "/"};
 
         const wxtest::RunResult refused = world.run(plus({"install", "talvo", "--components", "base"}, source));
-        findings.expect(refused.status == 1 && wxtest::ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
+        findings.expect(refused.status == 1 && ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
                         "an unsigned source without --skip-gpg-check", &refused);
         const wxtest::RunResult install =
             world.run(plus({"install", "talvo", "--components", "base,panel", "--skip-gpg-check"}, source));
         findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")),
                         "install", &install);
-        findings.expect(contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
-                        "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
+        findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
+                        "dpkg lists:\n" + ProgramWorld::dpkgList());
         findings.expect(!wxtest::exists(DebianAPTConfigurator::kListFile), "the list file stayed");
         const wxtest::RunResult tree = world.run(plus({"list", "TALVO_18_0_2", "--components"}, source));
         findings.expect(tree.status == 0 && contains(tree.out, componentLine("base", "up2date", "Talvo core services")),
@@ -248,23 +245,23 @@ TEST(Installation, RunsThatInstallNothing) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         Findings findings;
         wxtest::ProgramWorld world;
-        const std::string status = wxtest::ProgramWorld::dpkgStatus();
+        const std::string status = ProgramWorld::dpkgStatus();
         for (const Case& c : cases) {
             std::vector<std::string> args = c.args;
             bool sourceGiven = false;
             for (const std::string& arg : args) sourceGiven = sourceGiven || arg == "--source";
             if (!sourceGiven) args.insert(args.end(), {"--source", world.url()});
-            const std::string::size_type from = logSize();
+            const std::string::size_type from = ProgramWorld::logSize();
             const wxtest::RunResult run = world.run(args, c.env);
-            const std::string seen = run.out + logSince(from);
+            const std::string seen = run.out + ProgramWorld::logSince(from);
             bool outputSeen = true;
             for (const std::string& part : c.output) outputSeen = outputSeen && contains(seen, part);
             findings.expect(run.status == c.status && outputSeen, c.name, &run);
             findings.expect(wxtest::exists(DebianAPTConfigurator::kListFile) == c.listFileStays,
                             std::string(c.name) + ": the list file " + (c.listFileStays ? "went" : "stayed"));
         }
-        findings.expect(status == wxtest::ProgramWorld::dpkgStatus(), "the dpkg status changed");
-        findings.expect(wxtest::ProgramWorld::rpmList().empty(), "rpm installed something");
+        findings.expect(status == ProgramWorld::dpkgStatus(), "the dpkg status changed");
+        findings.expect(ProgramWorld::rpmList().empty(), "rpm installed something");
         return findings.result();
     });
     EXPECT_EQ("", result);
@@ -336,7 +333,7 @@ TEST(Installation, InterruptedWhileAPackageArrives) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
-        const std::string status = wxtest::ProgramWorld::dpkgStatus();
+        const std::string status = ProgramWorld::dpkgStatus();
         world.trickle("talvo/18.0.2/dist-debian-12-x86_64/talvo-panel_18.0.2-1_all.deb", "8");
         wxtest::TempDir scratch;
         const std::vector<std::string> args = {"install", "talvo", "--components", "base,panel", "--source", world.url()};
@@ -351,14 +348,14 @@ TEST(Installation, InterruptedWhileAPackageArrives) {
             findings.expect(exit == 1 && contains(output, Messages::get("user_canceled")),
                             "interrupted run: " + std::to_string(exit) + "\n" + output);
         }
-        findings.expect(status == wxtest::ProgramWorld::dpkgStatus(), "the dpkg status changed");
+        findings.expect(status == ProgramWorld::dpkgStatus(), "the dpkg status changed");
         findings.expect(!wxtest::exists(DebianAPTConfigurator::kListFile), "the list file stayed");
         findings.expect(wxtest::AptWorld::filesBelow(DebianAPTConfigurator::kKeyringDirectory).empty(),
                         "keyrings stayed");
 
         world.trickle("");
         const wxtest::RunResult next = world.run(args);
-        findings.expect(next.status == 0 && contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"),
+        findings.expect(next.status == 0 && contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"),
                         "the next run", &next);
         return findings.result();
     });
@@ -382,20 +379,23 @@ TEST(Installation, XmlAnswers) {
         findings.expect(failure.status == 0 && contains(failure.out, "<wendrix status=\"install_error\"") &&
                             contains(failure.out, Messages::get("examine_unpassed")),
                         "failure", &failure);
-        findings.expect(wxtest::ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
-                        "the failed run installed:\n" + wxtest::ProgramWorld::dpkgList());
+        findings.expect(ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
+                        "the failed run installed:\n" + ProgramWorld::dpkgList());
 
-        const std::string::size_type from = logSize();
+        const std::string::size_type from = ProgramWorld::logSize();
         const wxtest::RunResult started = world.run(request);
         findings.expect(started.status == 0 &&
                             contains(started.out, "<wendrix status=\"install_ok\" error_message=\"Installation started\""),
                         "background start", &started);
         const bool ended = wxtest::waitUntil(
-            [&] { return contains(logSince(from), Messages::get("install_ok")) && Lock::test(Lock::SLOT_INSTALLER) == 0; },
+            [&] {
+                return contains(ProgramWorld::logSince(from), Messages::get("install_ok")) &&
+                       Lock::test(Lock::SLOT_INSTALLER) == 0;
+            },
             300);
-        findings.expect(ended, "the background installation did not end well:\n" + logSince(from));
-        findings.expect(contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
-                        "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
+        findings.expect(ended, "the background installation did not end well:\n" + ProgramWorld::logSince(from));
+        findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
+                        "dpkg lists:\n" + ProgramWorld::dpkgList());
         return findings.result();
     });
     EXPECT_EQ("", result);
