@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "config/options.h"
 #include "core/child_process.h"
@@ -27,12 +29,24 @@ ResolverOptions Installer::resolverOptions() {
 
 namespace {
 
+// The packages of a list by their (interned) names, each name's packages in
+// list order.
+typedef std::unordered_map<const char*, cpkgs_t> names_t;
+
+names_t namesOf(const cpkgs_t& list) {
+    names_t names;
+    for (const Package* package : list) names[package->getName()].push_back(package);
+    return names;
+}
+
 // The first other object of the same name and an equal version in the list
 // (the package for another architecture); null when there is none or that
 // one is installed already.
-const Package* companionOf(const Package* package, const cpkgs_t& list) {
-    for (const Package* other : list) {
-        if (other == package || other->getName() != package->getName()) continue;
+const Package* companionOf(const Package* package, const names_t& list) {
+    const auto named = list.find(package->getName());
+    if (named == list.end()) return nullptr;
+    for (const Package* other : named->second) {
+        if (other == package) continue;
         if (!other->hasVersion() || !package->hasVersion() || !(other->getVersion() == package->getVersion())) continue;
         return other->getType() == 's' ? nullptr : other;
     }
@@ -114,6 +128,10 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
 
     const ResolverOptions options = resolverOptions();
     const std::string arch = Opsys().getArch();
+    // Every resolver of this step counts the whole list as requested: one
+    // set for all of them, and the list's names looked up, not walked.
+    const auto requested = std::make_shared<const PkgManager::package_set_t>(list.begin(), list.end());
+    const names_t names = namesOf(list);
     bool stepReady = false;
     for (;;) {
         bool groupReady = false;
@@ -128,7 +146,7 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
                                        << ", it goes with the package that needs it";
                 continue;
             }
-            const Package* current2 = companionOf(current, list);
+            const Package* current2 = companionOf(current, names);
             LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: currPackage is " << current->getFileName();
             if (current2 != nullptr)
                 LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: currPackage2 is " << current2->getFileName();
@@ -139,7 +157,7 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
             // Above 4 an unresolved requirement black-lists its owner and
             // the attempt ends with `unhappy`; the next one is blind to it.
             resolver.setLevel(5);
-            resolver.addPackages(list);
+            resolver.shareRequested(requested);
             for (int attempt = 1;; ++attempt) {
                 necessary.clear();
                 try {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/progress.h"
+#include "installers/rpm_group.h"
 #include "installer_fixture.h"
 #include "messages/messages.h"
 #include "rpm_root.h"
@@ -129,6 +131,87 @@ TEST_F(InstallGroupsTest, RepositoryFollowsReplacements) {
         if (std::string(package->getName()) == "wx-up") {
             EXPECT_EQ(package->getVersion().toString(), "2.0-1");
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A package of the shapes below: "name" (noarch) or "name@arch".
+struct Member {
+    std::string label;
+    std::vector<std::string> requires_;
+};
+
+std::string nameOf(const std::string& label) { return label.substr(0, label.find('@')); }
+
+// The exact groups of the basic shapes, in order, and the rpm commands that
+// install them: each group tested, then run, with its members' files in the
+// group's order.
+TEST_F(InstallGroupsTest, GroupsOfEachShape) {
+    struct Case {
+        const char* name;
+        std::vector<Member> list;  // the install list, in order
+        std::vector<Lines> groups;  // labels
+    };
+    const std::vector<Case> cases = {
+        {"independent packages",
+         {{"wx-x", {}}, {"wx-y", {}}, {"wx-z", {}}},
+         {{"wx-x"}, {"wx-y"}, {"wx-z"}}},
+        {"chain listed from the top",
+         {{"wx-a", {"wx-b"}}, {"wx-b", {"wx-c"}}, {"wx-c", {"wx-d"}}, {"wx-d", {}}},
+         {{"wx-d"}, {"wx-c"}, {"wx-b"}, {"wx-a"}}},
+        {"chain listed from the bottom",
+         {{"wx-d", {}}, {"wx-c", {"wx-d"}}, {"wx-b", {"wx-c"}}, {"wx-a", {"wx-b"}}},
+         {{"wx-d"}, {"wx-c"}, {"wx-b"}, {"wx-a"}}},
+        {"diamond",
+         {{"wx-top", {"wx-left", "wx-right"}}, {"wx-left", {"wx-bottom"}}, {"wx-right", {"wx-bottom"}},
+          {"wx-bottom", {}}},
+         {{"wx-bottom"}, {"wx-left"}, {"wx-right"}, {"wx-top"}}},
+        {"mutual pair",
+         {{"wx-ping", {"wx-pong"}}, {"wx-pong", {"wx-ping"}}},
+         {{"wx-pong", "wx-ping"}}},
+        {"chain into a cycle",
+         {{"wx-head", {"wx-ping"}}, {"wx-ping", {"wx-pong"}}, {"wx-pong", {"wx-ping"}}, {"wx-alone", {}}},
+         {{"wx-pong", "wx-ping"}, {"wx-head"}, {"wx-alone"}}},
+        {"companion of another architecture",
+         {{"wx-multi@x86_64", {}}, {"wx-other", {}}, {"wx-multi@noarch", {}}},
+         {{"wx-multi@noarch", "wx-multi@x86_64"}, {"wx-other"}}},
+        {"companion required down a chain",
+         {{"wx-app", {"wx-multi"}}, {"wx-multi@x86_64", {"wx-base"}}, {"wx-multi@noarch", {"wx-base"}}, {"wx-base", {}}},
+         {{"wx-base"}, {"wx-multi@x86_64", "wx-multi@noarch"}, {"wx-app"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RpmRootWorld world;
+        wxtest::RecordingInstaller installer(world);
+        std::map<std::string, const Package*> byLabel;
+        for (const Member& member : c.list) {
+            RpmRecipe r = recipe(nameOf(member.label), member.requires_);
+            if (member.label.find('@') != std::string::npos) r.arch = member.label.substr(member.label.find('@') + 1);
+            byLabel[member.label] = world.available(r);
+            installer.installList.push_back(byLabel[member.label]);
+        }
+        const size_t before = wxtest::commandsRun(log).size();
+        installer.installPackages(installer.installList, false);
+
+        Lines groups, commands;
+        const std::string program = rpmProgram(world.root, "/var/lib/rpm");
+        for (const Lines& group : c.groups) {
+            std::string names, files;
+            for (const std::string& label : group) {
+                names += (names.empty() ? "" : " ") + nameOf(label);
+                files += byLabel.at(label)->getFileName() + " ";
+            }
+            groups.push_back(names);
+            commands.push_back(program + " -U  --test " + files);
+            commands.push_back(program + " -U " + files);
+        }
+        EXPECT_EQ(installer.groups, groups);
+        const Lines run = wxtest::commandsRun(log);
+        EXPECT_EQ(Lines(run.begin() + static_cast<long>(before), run.end()), commands);
+        EXPECT_EQ(world.rpmList().size(), c.list.size());
     }
 }
 

@@ -92,6 +92,17 @@ std::vector<std::string> RpmRootWorld::repositoryInstalled() const {
     return installedOf(repository);
 }
 
+std::vector<std::string> commandsRun(const LogCapture& log) {
+    std::vector<std::string> commands;
+    for (const std::string& line : log.lines()) {
+        if (line.compare(0, 10, "Impl: rpm ") != 0) continue;
+        if (line.find(" -U ") != std::string::npos || line.find(" -i ") != std::string::npos ||
+            line.find(" -e ") != std::string::npos)
+            commands.push_back(line.substr(6));
+    }
+    return commands;
+}
+
 RecordingInstaller::RecordingInstaller(RpmRootWorld& world)
     : InstallRPM(&world.repository, someComponentManager(), nullptr, world.root) {
     setSummaryWriter([this](const std::string& text) { summary += text; });

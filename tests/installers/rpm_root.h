@@ -7,6 +7,7 @@
 #include "installers/install_rpm.h"
 #include "packages/repository.h"
 #include "packages/system/source_sys_rpm.h"
+#include "support/log_capture.h"
 #include "tools/basics.h"
 #include "tools/package_builders.h"
 
@@ -51,6 +52,10 @@ public:
 private:
     std::unique_ptr<SourceSysRPM> system;
 };
+
+// The rpm commands that install or remove (the log's "Impl: " lines), in
+// the order started.
+std::vector<std::string> commandsRun(const LogCapture& log);
 
 // The rpm back end with its groups recorded: each group as its members'
 // names joined by blanks, and whether every member of the earlier groups was

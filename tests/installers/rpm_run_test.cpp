@@ -35,18 +35,6 @@ error errorOf(int errorClass, int retry, int state, int support, const char* key
     return e;
 }
 
-// The rpm commands that install or remove, in the order started.
-Lines commandsRun(const wxtest::LogCapture& log) {
-    Lines commands;
-    for (const std::string& line : log.lines()) {
-        if (line.compare(0, 10, "Impl: rpm ") != 0) continue;
-        if (line.find(" -U ") != std::string::npos || line.find(" -i ") != std::string::npos ||
-            line.find(" -e ") != std::string::npos)
-            commands.push_back(line.substr(6));
-    }
-    return commands;
-}
-
 class RpmRunTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -90,7 +78,7 @@ TEST_F(RpmRunTest, RefusedGroupStopsAtTheTestRun) {
 
         const std::string program = rpmProgram(world.root, "/var/lib/rpm");
         const std::string test = program + " -U  --test " + bad->getFileName() + " ";
-        EXPECT_EQ(commandsRun(log).back(), test);
+        EXPECT_EQ(wxtest::commandsRun(log).back(), test);
         const std::string head = "Rpm failed to install packages:\nError: Installation will not continue\n\n"
                                  "Command line: " + test + "\nReturn code: 1\nOutput:\n";
         EXPECT_EQ(installer.summary.substr(0, head.size()), head);
@@ -115,7 +103,7 @@ TEST_F(RpmRunTest, FailedRealRunIsReported) {
     EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(installer.installList, false); }),
               wxtest::describeError(errorOf(4, 1, 3, 3, "err_inst_rpms_cmd")));
     const std::string real = rpmProgram(world.root, "/var/lib/rpm") + " -U " + package->getFileName() + " ";
-    EXPECT_EQ(commandsRun(log).size(), 2u);
+    EXPECT_EQ(wxtest::commandsRun(log).size(), 2u);
     EXPECT_NE(installer.summary.find("Command line: " + real + "\nReturn code: "), std::string::npos)
         << installer.summary;
     EXPECT_EQ(world.rpmList(), Lines());
@@ -132,7 +120,7 @@ TEST_F(RpmRunTest, UnknownFirstMemberIsRefusedBeforeRpmRuns) {
     EXPECT_EQ(installer.summary, "Rpm failed to install packages:\n"
                                  "Error: Internal error in Installer, line 251: unknown package type.\n\n"
                                  "Command line: \nReturn code: -1\nOutput:\n\n");
-    EXPECT_TRUE(commandsRun(log).empty());
+    EXPECT_TRUE(wxtest::commandsRun(log).empty());
 }
 
 // A file name full of shell syntax reaches rpm as one word.
@@ -156,7 +144,7 @@ TEST_F(RpmRunTest, RemovalOfAnUnsafeNameIsRefused) {
     wxtest::RecordingInstaller installer(world);
     cpkgs_t unsafe = {world.repository.addRemoverFor("wx-old $(reboot)")};
     EXPECT_EQ(wxtest::failureOf([&] { installer.installPackageGroup(unsafe); }).substr(0, 8), "6,1,1,3|");
-    EXPECT_TRUE(commandsRun(log).empty());
+    EXPECT_TRUE(wxtest::commandsRun(log).empty());
     EXPECT_EQ(world.rpmList(), Lines({"wx-old-1.0-1"}));
 }
 

@@ -120,9 +120,10 @@ PkgManager::subject_t PkgManager::subjectOf(const Dependency& dependency) {
 
 // --- Passes ------------------------------------------------------------------------
 
-void PkgManager::addPackages(const cpkgs_t& packages) {
-    addedPackages.insert(addedPackages.end(), packages.begin(), packages.end());
-    requested.insert(packages.begin(), packages.end());
+void PkgManager::addPackages(const cpkgs_t& packages) { requested.insert(packages.begin(), packages.end()); }
+
+void PkgManager::shareRequested(std::shared_ptr<const package_set_t> packages) {
+    if (packages) sharedRequested.push_back(std::move(packages));
 }
 
 void PkgManager::findNecessaryPackages(bool fromLast) {

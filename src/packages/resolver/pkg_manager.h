@@ -111,8 +111,14 @@ public:
     const TrialLimits& getTrialLimits() const { return trialLimits; }
 
     // --- Passes ---------------------------------------------------------
+    typedef std::unordered_set<const Package*> package_set_t;
     // Packages that count as requested besides the start list.
     void addPackages(const cpkgs_t& packages);
+    // The same from a set that several resolvers share (a caller that makes
+    // many resolvers over one list takes it in once): kept, not copied, and
+    // not changed by the resolver. Trials don't see it, as they don't see
+    // what addPackages added.
+    void shareRequested(std::shared_ptr<const package_set_t> packages);
     // Runs the passes until one completes; raises `error`. With fromLast
     // the first pass starts at the list's last package (the trial package).
     void findNecessaryPackages(bool fromLast);
@@ -321,7 +327,6 @@ private:
     ResolverOptions options;
     int level = 1;
     cpkgs_t startPackages;
-    cpkgs_t addedPackages;
     std::string osArch;
     std::list<DeferredDependency> deferredList;
     std::unordered_map<subject_t, int, SubjectHash> deferredSubjects;
@@ -329,7 +334,8 @@ private:
     blacklist_t blackList;
     std::vector<std::string> problems;
     std::unordered_set<const Package*> solutionPackages;
-    std::unordered_set<const Package*> requested;  // startPackages and addedPackages
+    package_set_t requested;  // startPackages and what addPackages added
+    std::vector<std::shared_ptr<const package_set_t>> sharedRequested;
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;
     // The trials of the tournament under way, one per candidate: within one

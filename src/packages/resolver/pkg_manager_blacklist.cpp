@@ -26,7 +26,12 @@ bool PkgManager::isBlack(const Package* package, bool quiet) {
     return false;
 }
 
-bool PkgManager::isRequested(const Package* package) const { return requested.count(package) != 0; }
+bool PkgManager::isRequested(const Package* package) const {
+    if (requested.count(package) != 0) return true;
+    for (const std::shared_ptr<const package_set_t>& shared : sharedRequested)
+        if (shared->count(package) != 0) return true;
+    return false;
+}
 
 void PkgManager::addBlackPackage(const Package* package, const ReasonPtr& reason) {
     FunctionTrace trace("addBlackPackage ", *package);

@@ -226,6 +226,11 @@ TEST_F(ResolverChoiceTest, CmpPriority) {
     }
     resolver->addPackages({t3});
     EXPECT_GT(resolver->cmpPriority(t3, u2), 0);  // both requested: the newer
+    // The same from a set that other resolvers share.
+    start({"lib-2.0-1.x86_64"});
+    EXPECT_LT(resolver->cmpPriority(t3, u2), 0);
+    resolver->shareRequested(std::make_shared<const PkgManager::package_set_t>(PkgManager::package_set_t{t3}));
+    EXPECT_GT(resolver->cmpPriority(t3, u2), 0);
 }
 
 TEST_F(ResolverChoiceTest, CmpDirPriority) {
