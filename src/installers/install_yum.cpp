@@ -15,6 +15,7 @@
 #include "installers/yum_helper.h"
 #include "messages/messages.h"
 #include "packages/ext_catalog_package.h"
+#include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
 #include "reports/products_progress.h"
@@ -50,7 +51,7 @@ void InstallYum::splitPackages(const cpkgs_t& list, std::set<std::string>& insta
         if (dynamic_cast<const ExtCatalogPackage*>(package) != nullptr) continue;
         if (package->getType() == 'd') {
             const std::string name = package->getObsolete(0)->getName();
-            if (dynamic_cast<const ExtCatalogPackage*>(repository->findInstalled(name.c_str())) != nullptr) continue;
+            if (dynamic_cast<const ExtCatalogPackage*>(repository->findInstalled(internString(name))) != nullptr) continue;
             remove.insert(checkedName(name));
             continue;
         }

@@ -16,6 +16,7 @@
 #include "core/util.h"
 #include "installers/yum_helper.h"
 #include "messages/messages.h"
+#include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
 #include "packages/system/system_query.h"
@@ -153,7 +154,7 @@ void YumConfigurator::ensureYumUsable() {
 }
 
 void YumConfigurator::checkMinimalYumVersion() {
-    const Package* installed = checked_pointer<Repository>(repository)->findInstalled("yum");
+    const Package* installed = checked_pointer<Repository>(repository)->findInstalled(internString("yum"));
     const Version minimal(sourceManager->yumMinimalVersion);
     if (installed != nullptr && installed->getVersion().compare(minimal) >= 0) {
         LogRecord(3, LOG_LINE) << "DEBUG: yum version is satisfied to minimal required.";
@@ -180,7 +181,7 @@ void YumConfigurator::checkSystemYum() {
     // below "5.0" as a version.
     const std::string major = beforeFirstDot(running.getVersion());
     if (major != "5") return;
-    const Package* installed = checked_pointer<Repository>(repository)->findInstalled("yum");
+    const Package* installed = checked_pointer<Repository>(repository)->findInstalled(internString("yum"));
     if (installed == nullptr) return;
     const Version lowest(kLowestYum);
     if (installed->getVersion().compare(lowest) >= 0) return;

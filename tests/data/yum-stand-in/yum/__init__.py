@@ -160,7 +160,7 @@ class YumBase:
         return [p for p in self.installed if p.name == name]
 
     def install(self, name=None, arch=None):
-        record("install %s%s" % (name, arch and "." + arch or ""))
+        record("install %s%s" % (name, arch and " arch=" + arch or ""))
         if counter("mark.count") < self.fixture.get("mark_failures", 0):
             raise Errors.RepoError("Cannot retrieve repository metadata")
         found = self._available(name, arch)
@@ -173,7 +173,7 @@ class YumBase:
         return member and [member] or []
 
     def remove(self, name=None, arch=None):
-        record("remove %s" % name)
+        record("remove %s%s" % (name, arch and " arch=" + arch or ""))
         members = []
         for po in self._installed(name):
             if arch is None or po.arch == arch:
