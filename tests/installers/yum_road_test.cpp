@@ -16,13 +16,13 @@
 #include "sources/transfer/file_fetcher.h"
 #include "sources/transfer/source_url.h"
 #include "support/sample_source.h"
+#include "sample_rpm_run.h"
 #include "yum_world.h"
 
 namespace {
 
 typedef std::vector<std::string> Lines;
 
-const std::string kConfig = "talvo/18.0.2/centos-7-x86_64.xml";
 const std::string kRepoFile = "/etc/yum.repos.d/wendrix-sources.repo";
 
 bool contains(const Lines& lines, const std::string& line) {
@@ -49,21 +49,12 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
 
     wxtest::SampleSourceCopy copy;
     const std::string source = copy.path() + "/";
-    BuildFileObjects objects;
-    auto build = std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "", kConfig, "");
-    build->description = std::make_shared<BuildInfFile>(BuildInfFile::load(source + kConfig, kConfig, objects));
-    ASSERT_TRUE(build->description->build.repodata);
-    wxtest::TempDir downloads;
-    Repository repository;
-    SourceManager manager(&repository);
-    manager.addBuildSources(FileFetcher(SourceUrl(source), downloads.path()), build);
-    repository.getFullInfo();
-    SelectionPackages selection;
-    for (const char* name : {"talvo-base", "talvo-panel"}) {
-        const Package* package = repository.findLatest(name);
-        ASSERT_NE(package, nullptr) << name;
-        selection.packagesToInstall.push_back(package);
-    }
+    wxtest::SampleRpmRun run(source);
+    ASSERT_TRUE(run.build->description->build.repodata);
+    ASSERT_EQ(run.selection.packagesToInstall.size(), 2u);
+    Repository& repository = run.repository;
+    SourceManager& manager = run.manager;
+    const SelectionPackages& selection = run.selection;
 
     YumConfigurator configurator(source, &manager, &repository);
     configurator.configureSystem();
