@@ -88,6 +88,13 @@ class Log:
 log = Log()
 
 
+def init_base(cls, obj):
+    """Runs the base class's constructor when it has one of its own."""
+    init = getattr(cls, "__init__", None)
+    if init is not None:
+        init(obj)
+
+
 def split_package(text):
     dot = text.rfind(".")
     if dot > 0 and text[dot + 1:] in ARCHES:
@@ -99,7 +106,7 @@ class StateRecorder(yum.callbacks.ProcessTransBaseCallback):
     """Remembers the last state of the transaction process."""
 
     def __init__(self):
-        yum.callbacks.ProcessTransBaseCallback.__init__(self)
+        init_base(yum.callbacks.ProcessTransBaseCallback, self)
         self.state = None
 
     def event(self, state, data=None):
@@ -112,11 +119,12 @@ class QuietDisplay(yum.rpmtrans.RPMBaseCallback):
     """One line per package step, none for the progress inside a package."""
 
     def __init__(self):
-        yum.rpmtrans.RPMBaseCallback.__init__(self)
+        init_base(yum.rpmtrans.RPMBaseCallback, self)
         self.last = None
 
     def event(self, package, action, te_current, te_total, ts_current, ts_total):
-        text = "%s: %s [%s/%s]" % (self.action.get(action, action), package, ts_current, ts_total)
+        names = getattr(self, "action", {})
+        text = "%s: %s [%s/%s]" % (names.get(action, action), package, ts_current, ts_total)
         if text != self.last:
             self.last = text
             sys.stdout.write(text + "\n")
@@ -133,10 +141,10 @@ class QuietDisplay(yum.rpmtrans.RPMBaseCallback):
         pass
 
 
-class Helper(output.YumOutput, yum.YumBase):
+class Helper(yum.YumBase, output.YumOutput):
     def __init__(self):
-        yum.YumBase.__init__(self)
-        output.YumOutput.__init__(self)
+        init_base(yum.YumBase, self)
+        init_base(output.YumOutput, self)
         self.install_names = []
         self.remove_names = []
 

@@ -304,6 +304,12 @@ TEST_F(YumConfiguratorTest, CheckWithTheCarriedHelper) {
     EXPECT_EQ(second->checkConfiguration(), Messages::get("err_yum_no_repos"));
 }
 
+TEST_F(YumConfiguratorTest, InstallerNeedsARepository) {
+    YumConfigurator yum(source, &manager, nullptr);
+    const std::string failure = wxtest::failureOf([&] { delete yum.createInstaller(wxtest::someComponentManager()); });
+    EXPECT_EQ(failure.find("3,1,0,3|Try of use NULL pointer: "), 0u) << failure;
+}
+
 // ---------------------------------------------------------- yum info
 
 const std::string kRecords =
