@@ -27,6 +27,7 @@
 #include "installers/apt_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_deb.h"
+#include "installers/installer_fixture.h"
 #include "packages/deb_package.h"
 #include "packages/repository.h"
 #include "sources/source_manager.h"
@@ -104,22 +105,16 @@ struct Road {
 Measure throughRoad(const std::string& mirror, const std::shared_ptr<Build>& build, int count, bool chain) {
     wxtest::AptWorld world;
     Road road(mirror, build);
-    std::vector<std::unique_ptr<Package>> wanted;
     return measure([&] {
         road.configurator->configureSystem();
         std::vector<std::string> all;
         for (int i = 0; i < count; ++i) all.push_back("wx-bench-" + std::to_string(i));
         road.configurator->prepareAvailablePackagesList(all.begin(), all.end());
-        std::unique_ptr<Installer> made(road.configurator->createInstaller(nullptr));
+        wxtest::SelectionTree selection;
+        for (const std::string& name : requested(count, chain))
+            selection.request(name, road.repository, name, "1.0-1");
+        std::unique_ptr<Installer> made(road.configurator->createInstaller(selection.manager()));
         InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
-        installer.setBaseReleaseName("bookworm");
-        SelectionPackages selection;
-        for (const std::string& name : requested(count, chain)) {
-            wanted.push_back(std::make_unique<DebPackage>(name, new DebVersion("1.0-1")));
-            wanted.back()->setType('u');
-            selection.packagesToInstall.push_back(wanted.back().get());
-        }
-        installer.setSelection(selection);
         cpkgs_t& list = installer.resolvePackages();
         installer.installPackages(list, false);
         road.configurator->restoreIfConfigured();
@@ -143,7 +138,8 @@ Measure plainApt(const std::string& mirror, int count, bool chain) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     std::vector<int> sizes = {50, 200};
-    if (argc > 2) sizes = {std::atoi(argv[2])};
+    if (argc > 2) sizes = std::atoi(argv[2]) > 0 ? std::vector<int>{std::atoi(argv[2])} : std::vector<int>{};
+    const int names = argc > 3 ? std::atoi(argv[3]) : 500;
     Log::consoleLevel = -1;
     const std::string result = wxtest::inPrivateHost({}, [&] {
         for (const char* place : {"/tmp", "/var/log", "/var/cache"}) mountEmpty(place);
@@ -176,8 +172,7 @@ int main(int argc, char** argv) {
                     std::fputs(line, stderr);
                 }
             }
-            {
-                const int names = 500;
+            if (names > 0) {
                 wxtest::TempDir mirror;
                 const auto build = wxtest::productBuild(mirror.path(), "wx", "WX_1", recipes(names, false));
                 wxtest::AptWorld world;
@@ -206,6 +201,7 @@ int main(int argc, char** argv) {
                               "%ld |\n| one call per name | %.2f | %ld |\n",
                               names, b.seconds, b.processes, s.seconds, s.processes);
                 text += line;
+                std::fputs(line, stderr);
             }
             if (::write(pipeFds[1], text.data(), text.size()) < 0) _exit(1);
             _exit(0);

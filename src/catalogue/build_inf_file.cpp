@@ -155,7 +155,8 @@ BuildInfFile BuildInfFile::load(const std::string& path, const std::string& conf
 
     std::unique_ptr<tinybind::Document> document;
     try {
-        document.reset(new tinybind::Document(path));
+        // An armoured key keeps its line breaks.
+        document.reset(new tinybind::Document(path, {"gpg_public_key"}));
     } catch (const tinybind::err& e) {
         throw error(1, 1, 1, 3) << messageFormat("err_config_parse") % path % e.text;
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,6 +126,63 @@ std::string rowCol(const TiXmlElement* e) {
     return "(row:" + std::to_string(e->Row()) + " col:" + std::to_string(e->Column()) + ")";
 }
 
+bool parseContent(TiXmlDocument& document, std::string& content) {
+    CFile memory(fmemopen(&content[0], content.size(), "rb"));
+    if (memory.get() == nullptr) return false;
+    return document.LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
+}
+
+// TinyXML's choice is global: parse with white space kept, and put the
+// default back however the parse ends.
+class WhiteSpaceKept {
+public:
+    WhiteSpaceKept() : before(TiXmlBase::IsWhiteSpaceCondensed()) { TiXmlBase::SetCondenseWhiteSpace(false); }
+    ~WhiteSpaceKept() { TiXmlBase::SetCondenseWhiteSpace(before); }
+    WhiteSpaceKept(const WhiteSpaceKept&) = delete;
+    WhiteSpaceKept& operator=(const WhiteSpaceKept&) = delete;
+
+private:
+    bool before;
+};
+
+void elementsInOrder(TiXmlElement* element, std::vector<TiXmlElement*>& out) {
+    for (; element != nullptr; element = element->NextSiblingElement()) {
+        out.push_back(element);
+        elementsInOrder(element->FirstChildElement(), out);
+    }
+}
+
+TiXmlText* onlyText(TiXmlElement* element) {
+    TiXmlText* found = nullptr;
+    for (TiXmlNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (node->ToText() == nullptr) continue;
+        if (found != nullptr) return nullptr;
+        found = node->ToText();
+    }
+    return found;
+}
+
+// Gives the named elements of `document` their text as written in `content`,
+// from a second parse that keeps white space. Both parses make the same
+// elements in the same order (white space alone makes no node in either).
+void restoreWrittenText(TiXmlDocument& document, std::string content, const std::set<std::string>& names) {
+    TiXmlDocument written;
+    {
+        WhiteSpaceKept kept;
+        if (!parseContent(written, content)) return;
+    }
+    std::vector<TiXmlElement*> condensed, asWritten;
+    elementsInOrder(document.RootElement(), condensed);
+    elementsInOrder(written.RootElement(), asWritten);
+    if (condensed.size() != asWritten.size()) return;
+    for (size_t i = 0; i < condensed.size(); ++i) {
+        if (names.count(condensed[i]->ValueStr()) == 0) continue;
+        TiXmlText* target = onlyText(condensed[i]);
+        const TiXmlText* text = onlyText(asWritten[i]);
+        if (target != nullptr && text != nullptr) target->SetValue(text->ValueStr());
+    }
+}
+
 } // namespace
 
 err::err(int code_, const std::string& text_) : code(code_), text(text_) {}
@@ -136,7 +194,7 @@ parse_err::parse_err(int code_, const std::string& text_, int row_, int col_) : 
 
 Document::Document() = default;
 
-Document::Document(const std::string& path) : TiXmlDocument(path.c_str()) {
+Document::Document(const std::string& path, const std::set<std::string>& keptAsWritten) : TiXmlDocument(path.c_str()) {
     struct stat st;
     if (isRemoteAddress(path) || stat(path.c_str(), &st) != 0) throw err(-1, "File " + path + " not exists");
     if (S_ISDIR(st.st_mode)) throw err(-1, path + " is directory, xml file expected.");
@@ -174,6 +232,7 @@ Document::Document(const std::string& path) : TiXmlDocument(path.c_str()) {
         loaded = LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
     }
     if (!loaded) throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
+    if (!keptAsWritten.empty()) restoreWrittenText(*this, content, keptAsWritten);
 }
 
 Document::~Document() = default;

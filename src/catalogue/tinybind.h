@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include <tinyxml.h>
@@ -47,8 +48,11 @@ constexpr int kMaxNestingDepth = 512;
 class Document : public TiXmlDocument {
 public:
     Document();
-    // Loads and parses the file; the document's name is `path`.
-    explicit Document(const std::string& path);
+    // Loads and parses the file; the document's name is `path`. TinyXML
+    // condenses white space in element text; the text of the elements named
+    // in `keptAsWritten` stays as the file writes it (an armoured key needs
+    // its line breaks).
+    explicit Document(const std::string& path, const std::set<std::string>& keptAsWritten = {});
     ~Document() override;
 
     // The root element; with a non-empty `expectedName` its tag must match.

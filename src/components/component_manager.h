@@ -45,11 +45,11 @@ public:
     // Thrown by find_and_edit once it has made its edit.
     class done {};
 
-    // Runs each component's status check.
+    // Runs each component's status check. Making one reports the progress
+    // step "checking_comps_status" and logs its title.
     class CheckInstalled : public Visitor {
     public:
-        CheckInstalled(Repository* repository, SystemSpecificConfigurator* configurator)
-            : repository(repository), configurator(configurator) {}
+        CheckInstalled(Repository* repository, SystemSpecificConfigurator* configurator);
         void visit(WxComponent* component) override;
 
     private:
@@ -164,6 +164,8 @@ public:
     bool isSelectedFromRelease(const Release* release) const;
     // "product/name" of each component to be installed, in walk order.
     std::vector<std::string> getSelection() const;
+    // The container template names of the components requested for
+    // installation, ascending, each once.
     std::vector<std::string> getLumoTemplListToInstall() const;
     // "base" among the top-level components of the product (any product for
     // ""), else its first top-level component.
@@ -197,6 +199,39 @@ public:
     void checkRadioGroups(const ComponentsChangeset& changes) const;
     void setState(WxComponent* component, RequestMode request);
     void applyChangeset(ComponentsChangeset& changes);
+
+    // --- Package lists ------------------------------------------------------------------
+    // The state of one package-list walk: the list it appends to, the
+    // repository it looks packages up in and makes removers in, and the
+    // system's configurator (may be null).
+    struct PackagesToInstall {
+        cpkgs_t& list;
+        Repository& repository;
+        SystemSpecificConfigurator* configurator;
+    };
+
+    // Appends what the selection installs: the packages of each component to
+    // be installed that are not installed at the same or a newer version,
+    // its key packages, removers of its rmpackages, removers of the packages
+    // of each component to be removed, then the removers of packagesToRemove
+    // whose package is installed. The configurator may be null.
+    void getPackagesToInstall(cpkgs_t& list, Repository* repository,
+                              checked_pointer<SystemSpecificConfigurator> configurator) const;
+    // Appends the bootstrapper packages of the components to be installed,
+    // and those of their builds once per product.
+    void getBootstrapperPackagesToInstall(cpkgs_t& list, Repository* repository) const;
+    // Appends the repository's package for each of the packages, credited to
+    // the component (its port options, its release's progress). A package
+    // the repository does not hold raises err_misheaders.
+    void addComponentPackages(const WxComponent* component, const cpkgs_t& packages, Repository& repository,
+                              cpkgs_t& list) const;
+    // Appends the best available package for each key-package name.
+    void addKeyPackages(PackagesToInstall& walk, const WxComponent* component,
+                        const std::vector<std::string>& names) const;
+    // Appends the newest available package of each key provide's installed
+    // provider; a provide without one raises an error.
+    void addKeyProvides(PackagesToInstall& walk, const WxComponent* component,
+                        const std::vector<std::string>& provides) const;
 
     // --- Package dependencies ----------------------------------------------------------
     // Components not selected whose packages the resolution installs.

@@ -275,6 +275,9 @@ public:
     bool removeEverything = false;
     bool interactiveUninstall = false;
     int useYum = 2;   // 2 automatic, 1 yes, 0 no
+    // A package-cache file to read the installed packages from in place of
+    // the system's package database; empty: the database. No option sets it.
+    std::string installedPackagesCacheFile;
     std::string sslCertificate;
     std::string sslProtocols;
     std::string sslCiphers;

@@ -47,27 +47,33 @@ ChildProcess::~ChildProcess() { destroy(); }
 void ChildProcess::destroy() { process.closeEnds(); }
 
 std::unique_ptr<ChildProcess> ChildProcess::create(const std::string& command, std::istream& input, std::ostream& output,
-                                                   std::ostream& errorOutput, const std::string& workingDirectory) {
+                                                   std::ostream& errorOutput, const std::string& workingDirectory,
+                                                   const std::vector<std::string>& dropEnvironment) {
     std::unique_ptr<ChildProcess> child(new ChildProcess(input, output, errorOutput));
-    child->start(command, workingDirectory);
+    child->start(command, workingDirectory, dropEnvironment);
     return child;
 }
 
 std::unique_ptr<ChildProcess> ChildProcess::createInCurrentDir(const std::string& command, std::istream& input,
-                                                               std::ostream& output, std::ostream& errorOutput) {
-    return create(command, input, output, errorOutput, std::string());
+                                                               std::ostream& output, std::ostream& errorOutput,
+                                                               const std::vector<std::string>& dropEnvironment) {
+    return create(command, input, output, errorOutput, std::string(), dropEnvironment);
 }
 
-void ChildProcess::start(const std::string& command, const std::string& workingDirectory) {
+void ChildProcess::start(const std::string& command, const std::string& workingDirectory,
+                         const std::vector<std::string>& dropEnvironment) {
     LogRecord(3, LOG_LINE) << "Impl" << ": " << command;
     spawn::Command shell = spawn::Command::shell(command);
+    for (const std::string& name : dropEnvironment) shell.unsetEnv(name);
     shell.setEnv("LC_ALL", "C").setEnv("LANG", "C").pipeToChild(0).pipeFromChild(1).pipeFromChild(2);
     // A directory that can't be entered is passed over: the command runs in ours.
     if (!workingDirectory.empty() && canEnter(workingDirectory)) shell.directory(workingDirectory);
     process = spawn::Process(shell);
 }
 
-int ChildProcess::wait(bool echo) { return process.communicate(*input, *output, *errorOutput, echo, killOnCancel); }
+int ChildProcess::wait(bool echo) {
+    return process.communicate(*input, *output, *errorOutput, echo, killOnCancel, timeLimit);
+}
 
 int executeCommand(const std::string& command, bool echo, bool check, std::ostream* output, std::ostream* errorOutput) {
     std::ostringstream discarded;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -17,11 +18,15 @@ class ChildProcess {
 public:
     // Starts the child in `workingDirectory` (the current one when empty; a
     // directory that can't be entered is ignored). The streams are not owned
-    // and must outlive the object; errorOutput may be output.
+    // and must outlive the object; errorOutput may be output. The child
+    // inherits the installer's environment except the variables named in
+    // `dropEnvironment`.
     static std::unique_ptr<ChildProcess> create(const std::string& command, std::istream& input, std::ostream& output,
-                                                std::ostream& errorOutput, const std::string& workingDirectory);
+                                                std::ostream& errorOutput, const std::string& workingDirectory,
+                                                const std::vector<std::string>& dropEnvironment = {});
     static std::unique_ptr<ChildProcess> createInCurrentDir(const std::string& command, std::istream& input,
-                                                            std::ostream& output, std::ostream& errorOutput);
+                                                            std::ostream& output, std::ostream& errorOutput,
+                                                            const std::vector<std::string>& dropEnvironment = {});
     // Closes the descriptors; neither waits for the child nor stops it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -36,14 +41,20 @@ public:
     void destroy();
 
     pid_t getPid() const { return process.pid(); }
+    // Whether wait() stopped the child because it ran past timeLimit.
+    bool timedOut() const { return process.timedOut(); }
 
     // Set: the loop sends SIGTERM to the child (its process id only, never
     // its group) when a cancellation is claimed.
     bool killOnCancel;
+    // Above zero: wait() kills the child (SIGKILL, its process id only) once
+    // it has waited this long.
+    std::chrono::milliseconds timeLimit{0};
 
 private:
     ChildProcess(std::istream& input, std::ostream& output, std::ostream& errorOutput);
-    void start(const std::string& command, const std::string& workingDirectory);
+    void start(const std::string& command, const std::string& workingDirectory,
+               const std::vector<std::string>& dropEnvironment);
 
     spawn::Process process;
     std::istream* input;

@@ -23,6 +23,7 @@
 #include "core/util.h"
 #include "core/auto_file.h"
 #include "core/unique_fd.h"
+#include "core/whole_io.h"
 
 namespace fs = boost::filesystem;
 
@@ -40,18 +41,6 @@ error fileError(const char* key, const std::string& path, int errnum, int retry,
     error e(4, retry, 1, 2);
     e << prefix << (messageFormat(key) % path % std::strerror(errnum));
     return e;
-}
-
-// Writes the whole buffer; a short write is continued, so only a real
-// failure, with its own errno, stops it. 0 or the errno.
-int writeAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) return errno;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return 0;
 }
 
 // A new file beside `destination`, created exclusively with mode 0666 so the
@@ -150,7 +139,7 @@ void copy_synced(const std::string& source, const std::string& destination) {
         const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
         if (got < 0) throw fileError("err_fileread2", source, errno, 2);
         if (got == 0) break;
-        if (const int err = writeAll(out.get(), buffer, static_cast<size_t>(got))) throw fileError("err_filewrite2", destination, err, 2);
+        if (!writeAll(out.get(), buffer, static_cast<size_t>(got))) throw fileError("err_filewrite2", destination, errno, 2);
     }
     if (::fsync(out.get()) != 0) throw fileError("err_filewrite2", destination, errno, 2, "[fsync] ");
     if (const int err = out.close()) throw fileError("err_filewrite2", destination, err, 2, "[close] ");
@@ -179,7 +168,7 @@ void copy_file(const std::string& source, const std::string& destination) {
             const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
             if (got < 0) throw fileError("err_fileread2", source, errno, 1);
             if (got == 0) break;
-            if (const int err = writeAll(out.get(), buffer, static_cast<size_t>(got))) throw fileError("err_filewrite2", destination, err, 1);
+            if (!writeAll(out.get(), buffer, static_cast<size_t>(got))) throw fileError("err_filewrite2", destination, errno, 1);
         }
         if (::fsync(out.get()) != 0) throw fileError("err_filewrite2", destination, errno, 1);
         if (const int err = out.close()) throw fileError("err_filewrite2", destination, err, 1);

@@ -12,6 +12,7 @@
 #include "core/error.h"
 #include "core/message_format.h"
 #include "core/unique_fd.h"
+#include "core/whole_io.h"
 
 namespace {
 
@@ -26,20 +27,6 @@ std::vector<std::string> components(const std::string& directory) {
     while (std::getline(in, name, '/'))
         if (!name.empty() && name != ".") names.push_back(name);
     return names;
-}
-
-bool writeAll(int fd, const std::string& content) {
-    const char* data = content.data();
-    size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;
-        if (n <= 0) return false;
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace

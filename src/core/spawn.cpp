@@ -300,12 +300,14 @@ Process::Process(const Command& command) {
 }
 
 Process::Process(Process&& other) noexcept
-    : id(std::exchange(other.id, -1)), waited(other.waited), status(other.status), ends(std::move(other.ends)) {}
+    : id(std::exchange(other.id, -1)), waited(other.waited), expired(other.expired), status(other.status),
+      ends(std::move(other.ends)) {}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this == &other) return *this;
     id = std::exchange(other.id, -1);
     waited = other.waited;
+    expired = other.expired;
     status = other.status;
     ends = std::move(other.ends);
     return *this;
@@ -458,10 +460,17 @@ private:
 } // namespace
 
 int Process::communicate(std::istream& input, std::ostream& output, std::ostream& errorOutput, bool echo,
-                         bool killOnCancel) {
+                         bool killOnCancel, std::chrono::milliseconds timeLimit) {
     Pump pump(slot(0), slot(1), slot(2), input, output, errorOutput, echo);
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     for (;;) {
         pump.pass();
+        if (timeLimit.count() > 0 && !expired && std::chrono::steady_clock::now() >= deadline) {
+            LogRecord(2, LOG_LINE) << "Process " << id << " ran past its time limit of " << timeLimit.count()
+                                   << " ms and is killed";
+            expired = true;
+            kill(id, SIGKILL);
+        }
         if (killOnCancel && cancelRequested()) {
             LogRecord(3, LOG_LINE)
                 << "DEBUG: send SIGTERM to child process because Orventhal Installer was canceled by user.";

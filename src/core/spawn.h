@@ -8,6 +8,7 @@
 // environment, working directory and descriptors never change, and a program
 // that can't be executed is an error of the start, not an exit status.
 
+#include <chrono>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -115,11 +116,14 @@ public:
     // child has ended; its raw wait status. With echo the input goes to the
     // installer's standard error too and the output into the log as raw
     // records. With killOnCancel a claimed cancellation sends the child, and
-    // only the child, one SIGTERM; the loop then waits for its end. What
-    // the child wrote before it ended is delivered; descendants that keep
-    // the pipes open don't delay the return.
+    // only the child, one SIGTERM; the loop then waits for its end. With a
+    // time limit above zero the child, and only the child, gets SIGKILL once
+    // the loop has run that long (timedOut() then tells). What the child
+    // wrote before it ended is delivered; descendants that keep the pipes
+    // open don't delay the return.
     int communicate(std::istream& input, std::ostream& output, std::ostream& errorOutput, bool echo,
-                    bool killOnCancel);
+                    bool killOnCancel, std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0));
+    bool timedOut() const { return expired; }
 
 private:
     UniqueFd* slot(int target);
@@ -127,6 +131,7 @@ private:
 
     pid_t id = -1;
     bool waited = false;
+    bool expired = false;
     int status = 0;
     std::vector<std::pair<int, UniqueFd>> ends;
 };

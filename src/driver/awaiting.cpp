@@ -1,6 +1,9 @@
 #include "driver/awaiting.h"
 
 #include "core/error.h"
+#include "installers/system_configurator.h"
+#include "messages/messages.h"
+#include "updates/self_upgrade.h"
 
 namespace awaiting {
 
@@ -10,8 +13,16 @@ void textWizard() { throw internalError("main", __LINE__); }
 
 void webInterface() { throw internalError("main", __LINE__); }
 
-void selfUpgradeAndRestart(const std::string&) {}
+void selfUpgradeAndRestart(const std::string&) {
+    // Nothing is fetched or run yet: the run ends, naming what it needs.
+    throw error(4, 1, 1, 2) << Messages::get("err_self_upgrade_failed") + SelfUpgrade::requiredBinary().version;
+}
 
-void commandLineAfterCatalogue() { throw internalError("main", __LINE__); }
+
+std::unique_ptr<SystemSpecificConfigurator> newYumConfigurator(const std::string&, SourceManager*, Repository*) {
+    throw internalError("configurator_choice", __LINE__);
+}
+
+void ensureYumUsable(SystemSpecificConfigurator&) { throw internalError("configurator_choice", __LINE__); }
 
 } // namespace awaiting

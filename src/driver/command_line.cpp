@@ -1,56 +1,62 @@
 #include "driver/command_line.h"
 
+#include <chrono>
+#include <iomanip>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "catalogue/build_manager.h"
+#include "catalogue/loader/build_loader.h"
+#include "catalogue/loader/lazy_addon_processor.h"
+#include "catalogue/product_inf3_file_guard.h"
+#include "catalogue/releases_compatibility_checker.h"
+#include "components/component_manager.h"
+#include "components/components_examine.h"
 #include "config/options.h"
+#include "config/settings/param_manager.h"
+#include "core/diskspace.h"
 #include "core/error.h"
 #include "core/hostname.h"
 #include "core/log.h"
 #include "core/message_format.h"
-#include "core/opsys.h"
+#include "core/progress.h"
 #include "core/util.h"
 #include "driver/awaiting.h"
+#include "driver/catalogue_loading.h"
+#include "driver/configurator_choice.h"
 #include "driver/exit.h"
+#include "driver/install_type_selection.h"
+#include "driver/installer_factory.h"
+#include "driver/scoped_configurator.h"
+#include "driver/system_package_source.h"
+#include "installers/installer.h"
+#include "installers/new_kernel.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "packages/system/source_sys_deb.h"
-#include "packages/system/source_sys_rpm.h"
+#include "packages/source.h"
 #include "reports/catalogue_reports.h"
+#include "reports/components_report.h"
 #include "reports/error_report.h"
 #include "reports/feedback.h"
+#include "reports/installation_types_report.h"
+#include "reports/os_list_report.h"
+#include "reports/packages_report.h"
 #include "reports/status_server.h"
+#include "reports/time_report.h"
+#include "sources/source_manager.h"
 #include "sources/transfer/file_fetcher.h"
+#include "updates/micro_update_manager.h"
 #include "updates/self_upgrade.h"
 
 namespace {
 
-// The process-wide reader of installed packages.
-Source* systemPackageSource = nullptr;
-
-// Attaches the reader of installed packages to the repository: dpkg on
-// Debian and Ubuntu, rpm elsewhere. The repository keeps every source it
-// was given; a later reader replaces the pointer only.
-void setupSystemPackageSource(Repository* repository, bool keepExisting) {
-    if (keepExisting && systemPackageSource != nullptr) {
-        LogRecord(0, LOG_LINE) << "Warning: system reader Source is already allocated";
-        return;
-    }
-    const std::string vendor = Opsys().getVendor();
-    if (vendor == "Apple")
-        systemPackageSource = nullptr;
-    else if (vendor == "Debian" || vendor == "Ubuntu")
-        systemPackageSource = new SourceSysDeb(repository);
-    else
-        systemPackageSource = new SourceSysRPM(repository);
-}
-
-// The catalogue of the source, restarting into the required installer when
-// the catalogue asks for another one.
-std::unique_ptr<BuildManager> loadCatalogue(FileFetcher& fetcher, const Options& options) {
+// Runs a step that may find the catalogue or a build description asking
+// for another installer, which is then fetched and started in our place.
+template <typename Step>
+auto restartingIntoRequiredInstaller(const Options& options, Step step) -> decltype(step()) {
     try {
-        return std::make_unique<BuildManager>(fetcher, urlBaseName(options.source.url));
+        return step();
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         awaiting::selfUpgradeAndRestart(options.source.url);
         throw;
@@ -69,32 +75,114 @@ void recordFeedbackChoice(const Options& options) {
     exitWithSuccess();
 }
 
-} // namespace
-
-void runCommandLineMode() {
-    Options& options = Options::instance();
-    startStatusServer(options.statusCookie);
-
-    recordFeedbackChoice(options);
-    allowFeedbackWhenUndecided();
-
+void checkHostnameOrWarn() {
     try {
         checkHostname();
     } catch (const error& e) {
         LogRecord(0, LOG_LINE) << (messageFormat("ignored_hostname_chk") % trim(e.getMessages()));
         setEnv("TALVO_DISABLE_HOSTNAME_CHECKING", "1");
     }
+}
+
+// The objects of one run of the driver. They are made as the run gets to
+// them and destroyed in the order below, which orders their effects: the
+// package-manager configuration is put back before the installed-patches
+// database and the settings file are written and the exported settings
+// removed; the repository, which every package source registered with,
+// goes last. Members are declared in the reverse of that order.
+class CommandLineRun {
+public:
+    CommandLineRun() = default;
+    ~CommandLineRun();
+    CommandLineRun(const CommandLineRun&) = delete;
+    CommandLineRun& operator=(const CommandLineRun&) = delete;
+
+    void run();
+
+private:
+    void readCatalogue();
+    void filterCatalogue();
+    void selectReleases();
+    void checkCompatibility();
+    void loadBuilds();
+    void configurePackageManager();
+    void answerTreeListings();
+    void selectComponents();
+    void selectProduct(const std::string& productId, const ProductRequest& request);
+    void prepareChanges();
+    void examine();
+    // Steps 32 to 42; false when there is nothing to install.
+    bool planInstallation();
+    void checkPatchSafety(const cpkgs_t& packages);
+    void reportComponentsChangedByDependencies(const cpkgs_t& packages);
+    void printDiskSpace();
+    void install();
+
+    Options& options = Options::instance();
 
     Repository repository;
-    setupSystemPackageSource(&repository, true);
-    ReportError::set_source_url(options.source.url);
-    FileFetcher fetcher(SourceUrl(urlDirName(options.source.url)), options.targetDir);
-    std::unique_ptr<BuildManager> catalogue = loadCatalogue(fetcher, options);
+    std::unique_ptr<FileFetcher> fetcher;
+    std::unique_ptr<BuildManager> catalogue;
+    std::unique_ptr<ComponentManager> components;
+    std::unique_ptr<SourceManager> sources;
+    std::unique_ptr<ParamManager> settings;
+    // The guards of the loaded build descriptions.
+    guard_list_t loadedBuilds;
+    std::unique_ptr<ComponentsExamine> examination;
+    std::unique_ptr<Installer> installer;
+    std::unique_ptr<MicroUpdateManager> microUpdates;
+    std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
+    std::unique_ptr<driver::ScopedConfigurator> configurator;
+    std::unique_ptr<ComponentsChangeset> changeset;
+    std::unique_ptr<TimeReport> installationTime;
+    std::unique_ptr<TimeReport> patchesTime;
+};
 
+// Each object's destruction is announced in the debug log, so that the
+// order of the effects can be read there.
+template <typename T>
+void release(std::unique_ptr<T>& object, const char* name) {
+    if (!object) return;
+    LogRecord(3, LOG_LINE) << "Command line: releasing the " << name;
+    object.reset();
+}
+
+CommandLineRun::~CommandLineRun() {
+    release(patchesTime, "micro-update time report");
+    release(installationTime, "installation time report");
+    release(changeset, "changeset");
+    release(configurator, "package-manager configurator");
+    release(compatibility, "releases compatibility checker");
+    release(microUpdates, "micro-update manager");
+    release(installer, "installer");
+    release(examination, "components examination");
+    if (!loadedBuilds.empty()) {
+        LogRecord(3, LOG_LINE) << "Command line: releasing the list of loaded releases";
+        loadedBuilds.clear();
+    }
+    release(settings, "settings manager");
+    release(sources, "source manager");
+    release(components, "component manager");
+    release(catalogue, "product catalogue");
+    release(fetcher, "file fetcher");
+    LogRecord(3, LOG_LINE) << "Command line: releasing the repository";
+}
+
+// Steps 5 to 10: the installed packages, the catalogue, the selectors.
+void CommandLineRun::readCatalogue() {
+    driver::setupSystemPackageSource(&repository, true);
+    ReportError::set_source_url(options.source.url);
+    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir);
+    catalogue = restartingIntoRequiredInstaller(options, [this] {
+        return std::make_unique<BuildManager>(*fetcher, urlBaseName(options.source.url));
+    });
     repository.getBriefInfo();
     catalogue->checkInstalledReleases(&repository);
     options.interpretSelectors(*catalogue);
+}
 
+// Step 11: the listings of the whole catalogue end here.
+void CommandLineRun::filterCatalogue() {
     switch (options.action) {
     case ACTION_LIST_ALL_RELEASES:
         catalogue->cropReleasesByTags({}, {});
@@ -110,5 +198,333 @@ void runCommandLineMode() {
         catalogue->cropReleasesByTags(options.releaseTiers, options.releaseIds);
         break;
     }
-    awaiting::commandLineAfterCatalogue();
+}
+
+// Steps 12 to 14.
+void CommandLineRun::selectReleases() {
+    if (options.releaseSelectors.empty()) throw error(2, 1, 1, 2) << Messages::get("releases_no_selected");
+    try {
+        selectReleasesFromOptions(catalogue.get());
+        for (const auto& release : catalogue->releases)
+            if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
+    } catch (const error&) {
+        if (options.action != ACTION_LIST_RELEASES) throw;
+        std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
+        exitWithSuccess();
+    }
+    if (options.action == ACTION_LIST_OS) {
+        std::cout << OSListReporter(catalogue.get());
+        exitWithSuccess();
+    }
+}
+
+// Step 15.
+void CommandLineRun::checkCompatibility() {
+    compatibility = std::make_unique<ReleasesCompatibilityChecker>(*catalogue, &repository);
+    catalogue->visit(*compatibility);
+    if (compatibility->isWarning()) LogRecord(0, LOG_LINE) << "Warning: " << compatibility->getWarning();
+    if (compatibility->isError()) throw error(2, 1, 1, 1) << compatibility->getError();
+}
+
+// Steps 16 and 17.
+void CommandLineRun::loadBuilds() {
+    components = std::make_unique<ComponentManager>();
+    sources = std::make_unique<SourceManager>(&repository);
+    settings = std::make_unique<ParamManager>();
+    microUpdates = std::make_unique<MicroUpdateManager>();
+    restartingIntoRequiredInstaller(options, [this] {
+        BuildLoader loader(&repository, components.get(), fetcher.get(), sources.get(), settings.get(),
+                           microUpdates.get(), &loadedBuilds);
+        loader.penvoriaSelected = catalogue->isProductSelected("penvoria");
+        catalogue->visit(loader);
+        loader.commit();
+    });
+}
+
+// Steps 19 to 25: the other package sources, the system's package manager,
+// the installed state of the components.
+void CommandLineRun::configurePackageManager() {
+    sources->addExtensionSource(components.get());
+    sources->addAdditionalSources(options.additionalSources, options.targetDir);
+
+    configurator = std::make_unique<driver::ScopedConfigurator>(!options.skipCleanup);
+    configurator->reset(
+        driver::configuratorFor(&repository, fetcher.get(), options.source.url, components.get(), sources.get()));
+    (*configurator)->configureSystem();
+    repository.getBriefInfo();
+
+    ComponentManager::PreparePackagesList names;
+    components->visit(names);
+    (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
+    ComponentManager::CheckInstalled check(&repository, configurator->get());
+    components->visit(check);
+    {
+        // The tree changes when the remover goes.
+        ComponentManager::ShriveledRadioGroupsRemover remover(components.get());
+        components->visit(remover);
+    }
+    microUpdates->markComponentsWithMicroUpdates(components.get());
+}
+
+// Step 26.
+void CommandLineRun::answerTreeListings() {
+    switch (options.action) {
+    case ACTION_LIST_COMPONENTS:
+        if (options.showOptions) settings->loadFromOptions();
+        std::cout << ComponentsReporter(&repository, catalogue.get(), components.get(), settings.get());
+        exitWithSuccess();
+    case ACTION_LIST_RELEASES:
+        std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_LIST);
+        exitWithSuccess();
+    case ACTION_CHECK_UPDATES:
+        std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_UPDATES);
+        exitWithSuccess();
+    default: return;
+    }
+}
+
+std::string listText(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+void markNames(ComponentManager& components, const std::string& productId, const std::vector<std::string>& names,
+               RequestMode request) {
+    // The visitor warns about the names it did not find when it goes.
+    ComponentManager::MarkSpecifiedNamesComponents marker(&components, productId, names, request);
+    components.visit(marker);
+}
+
+// Step 27 for one product.
+void CommandLineRun::selectProduct(const std::string& productId, const ProductRequest& request) {
+    LogRecord(3, LOG_LINE) << "Determining components selection from command line options for product '"
+                           << productId << "'";
+    const std::string installed = catalogue->getInstalledVersion(productId);
+    const std::string selected = catalogue->getSelectedVersion(productId);
+    if (options.commandKind == COMMAND_INSTALL && !installed.empty())
+        throw error(2, 1, 1, 1) << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
+    if (options.commandKind == COMMAND_UPGRADE) {
+        if (installed.empty()) throw error(2, 1, 1, 1) << (messageFormat("err_prod_nocurrent") % productId).str();
+        if (selected == installed)
+            throw error(2, 1, 1, 1)
+                << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
+    }
+    switch (request.operation) {
+    case ProductRequest::INSTALL_EVERYTHING:
+        LogRecord(3, LOG_LINE) << "All components selected to install";
+        components->setRequestByName(REQ_INSTALL, std::string());
+        return;
+    case ProductRequest::REMOVE_EVERYTHING:
+        LogRecord(3, LOG_LINE) << "All components selected to remove";
+        components->setRequestByName(REQ_REMOVE, std::string());
+        return;
+    case ProductRequest::UPGRADE: {
+        LogRecord(3, LOG_LINE) << "The following components selected for upgrade: " << listText(request.classes);
+        ComponentManager::MarkComponentsForUpgrade upgrade(request.classes);
+        components->visit(upgrade);
+        upgrade.apply(components.get());
+        return;
+    }
+    case ProductRequest::INSTALL_TYPE: {
+        if (!installed.empty()) throw error(2, 1, 1, 1) << Messages::get("err_no_inst_types");
+        LogRecord(3, LOG_LINE) << "Components from preset '" << request.installationType << "' are selected";
+        const InstTypesData::InstType& type =
+            InstTypesData::getProduct(components->installationTypes, productId).getType(request.installationType);
+        if (type.kind == InstTypesData::CUSTOM && options.command.empty())
+            throw error(2, 1, 1, 1) << Messages::get("err_custom_installation_in_non_interactive_mode");
+        driver::selectComponentsByInstallationType(components.get(), request.installationType, productId);
+        if (request.install.empty() && request.remove.empty()) return;
+        markNames(*components, productId, request.install, REQ_INSTALL);
+        markNames(*components, productId, request.remove, REQ_LEAVE);
+        ComponentsChangeset changes;
+        components->getCurrentChanges(&changes);
+        components->applyChangeset(changes);
+        return;
+    }
+    case ProductRequest::CHANGE_COMPONENTS:
+        LogRecord(3, LOG_LINE) << "Components selected for installation: " << listText(request.install);
+        markNames(*components, productId, request.install, REQ_INSTALL);
+        LogRecord(3, LOG_LINE) << "Components selected for remove: " << listText(request.remove);
+        markNames(*components, productId, request.remove, REQ_REMOVE);
+        return;
+    default: throw error(2, 1, 1, 2) << Messages::get("err_no_command");
+    }
+}
+
+// Steps 27 and 28.
+void CommandLineRun::selectComponents() {
+    // The legacy options keep the default product's request under "".
+    for (const auto& entry : options.productRequests)
+        selectProduct(entry.first.empty() ? std::string(kDefaultProductId) : entry.first, entry.second);
+    for (const std::string& name : options.removePackages)
+        components->packagesToRemove.push_back(repository.addRemoverFor(name));
+}
+
+// Step 29: the changes asked for, what they need, and the sources of the
+// lazily loaded add-ons they use.
+void CommandLineRun::prepareChanges() {
+    changeset = std::make_unique<ComponentsChangeset>();
+    components->getCurrentChanges(changeset.get());
+    ComponentManager::MarkNeedForChecked needs(components.get());
+    components->visit(needs);
+    LazyAddonProcessor lazyAddons(&repository, fetcher.get(), sources.get(), configurator->get());
+    components->visit(lazyAddons);
+    lazyAddons.finish();
+}
+
+// Step 30.
+void CommandLineRun::examine() {
+    examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+    if (options.skipComponentsCheck || examination->doPreExamineAndCheckForCriticalIssues()) return;
+    ExamineResultFormatter formatter;
+    throw error(6, 1, 1, 3) << Messages::get("examine_unpassed") + "\n" +
+                                   ComponentsExamine::getResultsText(formatter, examination->preResults);
+}
+
+// Step 34: an installed patch newer than the one available is not replaced
+// silently.
+void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
+    if (packages.empty()) return;
+    microUpdates->setForceReinstall(false);
+    if (microUpdates->needsPatch("") || !microUpdates->isPatchUnsafe("")) return;
+    if (options.reinstallPatch || options.skipPatch) return;
+    const char* option = options.command.empty() ? "--reinstall-patch" : "--repatch";
+    Reporter(Reporter::STATUS_ERROR,
+             Messages::get("warning_old_patch_is_not_reinstalled") + "\n" +
+                 (messageFormat("warning_old_patch_is_not_reinstalled_non_interactive") % option).str())
+        .put(std::cout);
+    exitWithError();
+}
+
+// Steps 39 and 40: only logged, the command line asks nothing.
+void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packages) {
+    const std::vector<std::string> added = components->needAlsoInstall(packages);
+    if (!added.empty()) {
+        std::string text = Messages::get("added_comps_by_deps");
+        for (const std::string& name : added) text += " '" + name + "'";
+        LogRecord(0, LOG_LINE) << text;
+    }
+    const std::vector<WxComponent*> removed = components->needAlsoRemove(packages, repository, nullptr);
+    if (!removed.empty()) {
+        std::string text = Messages::get("removed_comps_by_deps");
+        for (size_t i = 0; i < removed.size(); ++i)
+            text += (i == 0 ? "" : ", ") + removed[i]->getDescription() + " (" + removed[i]->name + ")";
+        LogRecord(0, LOG_LINE) << text;
+    }
+}
+
+// Step 42: the figures are shown; the run goes on whatever they say.
+void CommandLineRun::printDiskSpace() {
+    if (!options.checkDiskSpace) return;
+    RequiredSpace required;
+    const bool localSource = !options.source.url.empty() && options.source.url[0] == '/';
+    if (!localSource && installer->getTotalSizeKb() > 0)
+        required[options.targetDir] = static_cast<std::uint64_t>(installer->getTotalSizeKb());
+    ComponentManager::disk_space_t builds;
+    components->getDiskSpaceRequirements(builds);
+    for (const auto& entry : builds) required[entry.first] += entry.second;
+    if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
+}
+
+// Steps 31 to 42.
+bool CommandLineRun::planInstallation() {
+    settings->prepare(repository);
+    settings->loadFromOptions();
+    ReportError::set_to_install(catalogue.get(), components.get());
+    Progress().stage(2, 3);
+
+    installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
+    components->checkRadioGroups(*changeset);
+    const cpkgs_t& packages = installer->resolvePackages();
+    ReportError::set_packages(installer->getInstallList(), &repository);
+    checkPatchSafety(packages);
+    if (options.action == ACTION_SHOW_PACKAGES) {
+        std::cout << PackagesReporter(packages, &repository, Reporter::xmlOutput);
+        exitWithSuccess();
+    }
+    if (packages.empty()) {
+        if (microUpdates->installPatches(installer.get(), &repository)) return false;
+        for (const auto& release : catalogue->releases) {
+            if (!release->isCurrent()) continue;
+            LogRecord(0, LOG_LINE) << Messages::get("components_allready_installed");
+            return false;
+        }
+        LogRecord(0, LOG_LINE) << Messages::get("err_no_installed_product");
+        exitWithError();
+    }
+    if (options.disableMajorUpdates) {
+        LogRecord(0, LOG_LINE) << Messages::get("major_updates_skipped");
+        return false;
+    }
+    installer->checkPackageSet(options.holdPackages);
+    reportComponentsChangedByDependencies(packages);
+    if (containsNewKernel(installer->getInstallList()) && !options.allowKernelInstall)
+        throw error(5, 1, 1, 2) << Messages::get("err_kern_inst");
+    printDiskSpace();
+    return true;
+}
+
+// Steps 43 and 44.
+void CommandLineRun::install() {
+    settings->exportToFiles();
+    ReportError::install_utility();
+    const auto started = std::chrono::steady_clock::now();
+    installationTime = std::make_unique<TimeReport>();
+    try {
+        installer->installPkgsStage(options.installSystemOnly);
+    } catch (...) {
+        installationTime->report(catalogue.get(), components.get(), false);
+        throw;
+    }
+    installationTime->report(catalogue.get(), components.get(), true);
+    // What the back end installed, as the system's package database has it
+    // now: a back end that records nothing itself still shows its products
+    // as installed.
+    if (Source* installed = driver::systemPackageSource()) installed->reloadBrief();
+    catalogue->checkInstalledReleases(&repository);
+    microUpdates->cleanInstalledMUDB(catalogue.get());
+    if (microUpdates->installPatches(installer.get(), &repository)) {
+        patchesTime = std::make_unique<TimeReport>();
+        patchesTime->report(catalogue.get(), nullptr, true);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    LogRecord(2, LOG_LINE) << Messages::get("Wendrix") << ": installation time " << elapsed.count() << " sec.";
+    LogRecord(0, LOG_LINE) << Messages::get("install_ok");
+}
+
+void CommandLineRun::run() {
+    readCatalogue();
+    filterCatalogue();
+    selectReleases();
+    checkCompatibility();
+    loadBuilds();
+    if (options.action == ACTION_LIST_INSTALLATION_TYPES) {
+        std::cout << InstallationTypesReporter(&components->installationTypes);
+        exitWithSuccess();
+    }
+    configurePackageManager();
+    answerTreeListings();
+    selectComponents();
+    prepareChanges();
+    examine();
+    if (planInstallation()) install();
+    checkGuards(loadedBuilds);
+}
+
+} // namespace
+
+void selectReleasesFromOptions(BuildManager* catalogue) {
+    if (catalogue == nullptr) throw internalError("main", 975);
+    for (const ReleaseSelector& selector : Options::instance().releaseSelectors)
+        catalogue->checkProductAndReleaseIds(selector.productId, driver::resolveReleaseId(selector, catalogue));
+}
+
+void runCommandLineMode() {
+    Options& options = Options::instance();
+    startStatusServer(options.statusCookie);
+    recordFeedbackChoice(options);
+    allowFeedbackWhenUndecided();
+    checkHostnameOrWarn();
+    CommandLineRun().run();
 }

@@ -27,6 +27,7 @@
 #include "core/progress.h"
 #include "core/spawn.h"
 #include "core/util.h"
+#include "core/whole_io.h"
 #include "driver/awaiting.h"
 #include "driver/command_line.h"
 #include "driver/exit.h"
@@ -313,17 +314,6 @@ std::string prepareLogDirectory(const std::string& directory) {
     if (fchmod(current.get(), 0700) != 0)
         LogRecord(2, LOG_LINE) << "Unable to set the mode of " << directory << ": " << strerror(errno);
     return std::string();
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Copies into a new file of mode 0600, never over an existing one. The

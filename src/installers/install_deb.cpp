@@ -7,6 +7,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include "catalogue/build.h"
+#include "components/component_manager.h"
 #include "config/options.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -108,7 +110,10 @@ AptTool InstallDeb::aptGetCommand() const {
                      "APT::Get::List-Cleanup=true", "-o", "Dpkg::options::=--force-confdef", "-o",
                      "Dpkg::options::=--force-confold", "-o", "APT::Get::AllowUnauthenticated=false", "-o",
                      "Acquire::Retries=" + std::to_string(retries)});
-    command.args({"-t", checkedWord(baseReleaseName, "release name") + "*"});
+    // The release name of the base component's build: a loaded tree always
+    // has a base component, and every component has a build.
+    const std::string& releaseName = componentManager->getBaseComponent("")->build->os_release_name;
+    command.args({"-t", checkedWord(releaseName, "release name") + "*"});
     return command;
 }
 
@@ -167,12 +172,11 @@ void InstallDeb::applyPlanLine(const std::string& line) {
 
 cpkgs_t& InstallDeb::resolvePackages() {
     repository.operator->();  // raises the null-pointer error without a repository
-    bootstrapperPackages.insert(bootstrapperPackages.end(), selection.bootstrapperPackages.begin(),
-                                selection.bootstrapperPackages.end());
+    componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallDeb", 83);
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    installList.insert(installList.end(), selection.packagesToInstall.begin(), selection.packagesToInstall.end());
+    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
     if (installList.empty()) return installList;
 
     const std::string title = Messages::get("checking_deps");

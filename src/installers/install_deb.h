@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "installers/apt_tool.h"
-#include "installers/install_rpm.h"
 #include "installers/installer.h"
 #include "packages/package.h"
 
@@ -27,13 +26,13 @@ public:
     // The selection and its bootstrapper packages, completed by apt-get's plan.
     cpkgs_t& resolvePackages() override;
     // The hold list's refusals; older versions pass, as APT decides them.
-    void checkPackageSet(const std::vector<std::string>& holdPatterns);
+    void checkPackageSet(const std::vector<std::string>& holdPatterns) override;
     // One apt-get run over the list (removals included).
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
     // apt-get fetches what it installs.
     void downloadPackages() override {}
 
-    // apt-get up to the action word.
+    // apt-get up to the action word, for the release of the base component.
     AptTool aptGetCommand() const;
     // The package words of a list: "name", "name=version" for build
     // packages, "name-" for removals; extension packages give none.
@@ -41,10 +40,6 @@ public:
     // Accepts the licence questions of the Java packages in debconf.
     void setJavaDebconfAnswers();
 
-    // The selection as the component tree gives it, and the release name of
-    // its base component's build ("os_release_name").
-    void setSelection(SelectionPackages value) { selection = std::move(value); }
-    void setBaseReleaseName(const std::string& name) { baseReleaseName = name; }
 
 private:
     void applyPlanLine(const std::string& line);
@@ -52,8 +47,6 @@ private:
                                               const std::string& output);
 
     DebianAPTConfigurator* aptConfigurator;
-    SelectionPackages selection;
-    std::string baseReleaseName;
     // The packages apt-get's plan added to the install list.
     std::vector<std::unique_ptr<Package>> planned;
 };

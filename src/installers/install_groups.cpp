@@ -9,11 +9,13 @@
 #include "core/progress.h"
 #include "installers/installer.h"
 #include "installers/rpm_group.h"
+#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/resolver/pkg_manager.h"
 #include "packages/rpm_package.h"
+#include "packages/system/system_query.h"
 
 ResolverOptions Installer::resolverOptions() {
     const Options& options = Options::instance();
@@ -118,6 +120,14 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
         // The group grows during the walk.
         for (size_t index = 0; index < installGroup.size(); ++index) {
             const Package* current = installGroup[index];
+            // A removal that an earlier member asked for goes with a package
+            // that needs it, never alone: erasing first and installing later
+            // would leave neither package when the installation fails.
+            if (index > 0 && isRemover(current)) {
+                LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: skip remover " << *current
+                                       << ", it goes with the package that needs it";
+                continue;
+            }
             const Package* current2 = companionOf(current, list);
             LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: currPackage is " << current->getFileName();
             if (current2 != nullptr)
@@ -150,8 +160,10 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
                 record << "\nDEBUG: ----  end of resolving results ---- ";
             }
 
+            // The removals the package's resolution asks for don't keep it
+            // from its group: they join it (one rpm transaction).
             const bool nonsystemFound = std::any_of(necessary.begin(), necessary.end(), [&](const Package* p) {
-                return p != current && p != current2 && p->getType() != 's';
+                return p != current && p != current2 && p->getType() != 's' && !isRemover(p);
             });
             if (nonsystemFound) {
                 LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: nonsystem_found = true;  (type != SYSTEM)";
@@ -175,6 +187,12 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
                 installGroup.push_back(current2);
                 LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add currPackage2 " << *current2 << " to installGroup";
             }
+            for (const Package* package : necessary) {
+                if (package == current || package->getType() == 's' || !isRemover(package)) continue;
+                if (contains(installGroup, package)) continue;
+                LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add remover " << *package << " to installGroup";
+                installGroup.push_back(package);
+            }
             LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: groupReady = true; ( installGroup.push_back(currPackage2) )";
             groupReady = true;
         }
@@ -187,7 +205,9 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
         // once more from the last member and install what it reaches.
         LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: !groupReady && !stepready: "
                                << "remove all except last from installGroup, set stepReady flag";
-        installGroup.assign(1, installGroup.back());
+        const auto last = std::find_if(installGroup.rbegin(), installGroup.rend(),
+                                       [](const Package* package) { return !isRemover(package); });
+        installGroup.assign(1, last != installGroup.rend() ? *last : installGroup.back());
         LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: now in installGroup only " << installGroup.front()->getFileName();
         stepReady = true;
     }
@@ -224,12 +244,21 @@ void Installer::updateSystemRepository(const cpkgs_t& group) {
     repository->removeMarkedPackages();
 }
 
+void Installer::verifySignatures(const cpkgs_t& group) {
+    importSourceKeys(group);
+    std::vector<std::string> files;
+    for (const Package* package : group)
+        if (!isRemover(package) && signatureRequired(package)) files.push_back(package->getFileName());
+    verifyPackageSignatures(rpmRoot.empty() ? std::string() : absolutePath(rpmRoot), files);
+}
+
 void Installer::installPackageGroup(cpkgs_t& group) {
     const RpmGroupCommand command =
         rpmGroupCommand(group, Options::instance().debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
     switch (command.kind) {
     case RpmGroupCommand::TRANSACTION:
         Progress().step("removing", command.title);
+        importSourceKeys(group);
         installWithRpmTransaction(group);
         updateSystemRepository(group);
         return;
@@ -267,6 +296,7 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             LogRecord(1, LOG_LINE) << "First package in install group is unknown type, can't install it (" << *first << ")";
             throw error(3, 1, 1, 3) << Messages::get("err_unkn_pkgtype");
         }
+        verifySignatures(group);
         run(command.testLine);
         if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped");
         output.str(std::string());

@@ -19,7 +19,7 @@ InstallRPM::InstallRPM(Repository* repository, ComponentManager* componentManage
 
 cpkgs_t& InstallRPM::resolvePackages() {
     if (Options::instance().disableMajorUpdates) {
-        installList.insert(installList.end(), selection.packagesToInstall.begin(), selection.packagesToInstall.end());
+        componentManager->getPackagesToInstall(installList, repository.get(), configurator);
         return installList;
     }
     repository->getFullInfo();
@@ -28,17 +28,16 @@ cpkgs_t& InstallRPM::resolvePackages() {
     Progress().step("searching_need_pkgs", title);
     LogRecord(0, LOG_LINE) << title;
 
-    bootstrapperPackages.insert(bootstrapperPackages.end(), selection.bootstrapperPackages.begin(),
-                                selection.bootstrapperPackages.end());
+    componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallRPM", 105);
     installList = bootstrapperPackages;
-    installList.insert(installList.end(), selection.packagesToInstall.begin(), selection.packagesToInstall.end());
+    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
     if (installList.empty()) return installList;
 
     {
         NotCheckedToUpdates retype(repository.get());
-        for (const SelectionPackages::Component& component : selection.components) retype.visit(component);
+        componentManager->visit(retype);
     }
 
     const PkgManager::Statistics statistics =
@@ -48,9 +47,9 @@ cpkgs_t& InstallRPM::resolvePackages() {
     return installList;
 }
 
-void InstallRPM::NotCheckedToUpdates::visit(const SelectionPackages::Component& component) {
-    all.insert(component.packages.begin(), component.packages.end());
-    if (component.requested) requested.insert(component.packages.begin(), component.packages.end());
+void InstallRPM::NotCheckedToUpdates::visit(WxComponent* component) {
+    all.insert(component->packages.begin(), component->packages.end());
+    if (component->getRequest() == REQ_INSTALL) requested.insert(component->packages.begin(), component->packages.end());
 }
 
 InstallRPM::NotCheckedToUpdates::~NotCheckedToUpdates() {

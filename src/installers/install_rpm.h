@@ -2,22 +2,9 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
+#include "components/component_manager.h"
 #include "installers/installer.h"
-
-// What the component tree says about the selection: the packages it asks
-// for, the bootstrapper packages of the selected components, and each
-// component's packages with whether it is requested for installation.
-struct SelectionPackages {
-    struct Component {
-        bool requested = false;
-        cpkgs_t packages;
-    };
-    cpkgs_t packagesToInstall;
-    cpkgs_t bootstrapperPackages;
-    std::vector<Component> components;
-};
 
 // The back end that installs through rpm itself: the selection is resolved
 // into the install list with the package resolver over the repository, and
@@ -28,31 +15,25 @@ public:
     InstallRPM(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator,
                const std::string& rpmRoot = std::string());
 
-    // The selection's packages, their bootstrapper packages and their
+    // The component tree's selection, its bootstrapper packages and their
     // dependencies, removals included; once per installation.
     cpkgs_t& resolvePackages() override;
-
-    // The selection as the component tree gives it.
-    void setSelection(SelectionPackages value) { selection = std::move(value); }
 
     // Marks the build's packages of components that are not requested for
     // installation as updates only ('b' becomes 't'), so the resolver takes
     // them only to update what is installed. Works in its destructor.
-    class NotCheckedToUpdates {
+    class NotCheckedToUpdates : public ComponentManager::Visitor {
     public:
         explicit NotCheckedToUpdates(Repository* repository) : repository(repository) {}
-        ~NotCheckedToUpdates();
+        ~NotCheckedToUpdates() override;
         NotCheckedToUpdates(const NotCheckedToUpdates&) = delete;
         NotCheckedToUpdates& operator=(const NotCheckedToUpdates&) = delete;
 
-        void visit(const SelectionPackages::Component& component);
+        void visit(WxComponent* component) override;
 
     private:
         Repository* repository;
         std::set<const Package*> requested;
         std::set<const Package*> all;
     };
-
-private:
-    SelectionPackages selection;
 };

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "components/component_manager.h"
 #include "config/options.h"
 #include "core/child_process.h"
 #include "core/error.h"
@@ -39,13 +40,11 @@ InstallUp2date::InstallUp2date(Repository* repository, ComponentManager* compone
 cpkgs_t& InstallUp2date::resolvePackages() {
     // Both must be there, as for every back end that resolves.
     (void)*repository;
-    (void)*componentManager;
-    bootstrapperPackages.insert(bootstrapperPackages.end(), selection.bootstrapperPackages.begin(),
-                                selection.bootstrapperPackages.end());
+    componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallUp2date", 30);
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    installList.insert(installList.end(), selection.packagesToInstall.begin(), selection.packagesToInstall.end());
+    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
     return installList;
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "installers/install_rpm.h"
 #include "installers/installer.h"
 
 // The back end of old Red Hat systems whose package tool is up2date. up2date
@@ -15,7 +14,7 @@ public:
     InstallUp2date(Repository* repository, ComponentManager* componentManager,
                    SystemSpecificConfigurator* configurator);
 
-    // The selection's bootstrapper packages, then its packages; no
+    // The component tree's bootstrapper packages, then its packages; no
     // dependency resolution.
     cpkgs_t& resolvePackages() override;
     // Prep actions, the packages, post actions; no download, no extension
@@ -24,8 +23,6 @@ public:
     // Both runs; the flag is not used.
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
 
-    // The selection as the component tree gives it.
-    void setSelection(SelectionPackages value) { selection = std::move(value); }
     // Whether up2date is told not to check the packages' signatures.
     void setSkipSignatureCheck(bool skip) { skipSignatureCheck = skip; }
     bool skipsSignatureCheck() const { return skipSignatureCheck; }
@@ -38,6 +35,5 @@ private:
     // "up2date-nox", the option and each name as one shell word.
     std::string command(const cpkgs_t& list, int mode) const;
 
-    SelectionPackages selection;
     bool skipSignatureCheck;
 };

@@ -89,11 +89,9 @@ void InstallYum::writeFailure(const char* what, const std::string& message, cons
 
 cpkgs_t& InstallYum::resolvePackages() {
     (void)*repository;
-    (void)*componentManager;
-    bootstrapperPackages.insert(bootstrapperPackages.end(), selection.bootstrapperPackages.begin(),
-                                selection.bootstrapperPackages.end());
+    componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    installList.insert(installList.end(), selection.packagesToInstall.begin(), selection.packagesToInstall.end());
+    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
 
     std::set<std::string> install, remove;
     splitPackages(installList, install, remove);

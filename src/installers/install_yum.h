@@ -20,8 +20,8 @@ public:
     // still runs the actions and passes every package.
     InstallYum(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
 
-    // The selection's bootstrapper packages, its packages and removers for
-    // what yum removes besides.
+    // The component tree's bootstrapper packages, its packages and removers
+    // for what yum removes besides.
     cpkgs_t& resolvePackages() override;
     // yum may install an older version than the installed one; the hold
     // list still holds.
@@ -31,9 +31,6 @@ public:
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
     // The perform run fetches the packages.
     void downloadPackages() override {}
-
-    // The selection as the component tree gives it.
-    void setSelection(SelectionPackages value) { selection = std::move(value); }
 
     // The names to install ("name" or "name.arch") and to remove of a list;
     // extension packages and the removers of installed extensions are left
@@ -47,6 +44,4 @@ private:
     const YumConfigurator& yumConfigurator() const;
     void writeFailure(const char* what, const std::string& message, const std::string& command,
                       const std::string& input, bool withInput, const std::string& output) const;
-
-    SelectionPackages selection;
 };

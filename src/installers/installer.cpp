@@ -14,6 +14,7 @@
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "core/message_format.h"
+#include "installers/gpg_key_manager.h"
 #include "installers/rpm_group.h"
 #include "installers/rpm_transaction.h"
 #include "packages/rpm_package.h"
@@ -171,4 +172,28 @@ bool Installer::signatureRequired(const Package* package) {
     if (Options::instance().skipGpgCheck) return false;
     const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
     return source != nullptr && source->gpgCheck;
+}
+
+void Installer::importSourceKeys(const cpkgs_t& group) {
+    for (const Package* package : group) {
+        const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
+        if (source == nullptr || source->gpgKey.empty() || !keySources.insert(source).second) continue;
+        if (!keyManager) {
+            std::vector<std::string> rpm{"/bin/rpm"};
+            if (!rpmRoot.empty()) rpm.insert(rpm.end(), {"--root", absolutePath(rpmRoot)});
+            const std::string& dbpath = RPMPackage::databasePathOverride();
+            if (!dbpath.empty()) rpm.insert(rpm.end(), {"--dbpath", dbpath});
+            keyManager = std::make_unique<YumGpgKeyManager>(Options::instance().gpgKeyFingerprints, rpm);
+        }
+        std::ostringstream name;
+        source->printName(name);
+        try {
+            keyManager->importKey(name.str(), source->gpgKey);
+        } catch (const error& failure) {
+            if (signatureRequired(package)) throw;
+            LogRecord(1, LOG_LINE) << "The signing key of the package source " << name.str()
+                                   << " was not imported; its packages are installed unchecked: "
+                                   << failure.getMessages();
+        }
+    }
 }

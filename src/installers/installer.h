@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "common/checked_pointer.h"
 #include "sources/extension_installer.h"
@@ -13,7 +15,9 @@ class ComponentManager;
 class ProductsProgress;
 class Repository;
 struct RpmTransactionPlan;
+class Source;
 class SystemSpecificConfigurator;
+class YumGpgKeyManager;
 
 // The base of the installer back ends: turns a planned set of packages into
 // an installed system. The callers use a back end in this order:
@@ -38,6 +42,9 @@ public:
     // Fills the install list (removals as dummy remover packages) and
     // returns it.
     virtual cpkgs_t& resolvePackages() = 0;
+    // Refuses a plan that removes or replaces a package the hold list (the
+    // administrator's patterns) protects; the base refuses nothing.
+    virtual void checkPackageSet(const std::vector<std::string>& holdPatterns) { (void)holdPatterns; }
     // The package stage; systemOnly leaves out the actions, the extension
     // installation and the build's own packages that nothing else needs.
     virtual void installPkgsStage(bool systemOnly);
@@ -79,6 +86,14 @@ protected:
     // Whether the package's signature must verify: it comes from a product
     // source that asks for it, and the check is not switched off.
     static bool signatureRequired(const Package* package);
+    // Imports into rpm, once per source, the signing keys of the product
+    // sources the group's packages come from, so that their signatures can
+    // verify. A key that can't be imported stops the group only when its
+    // packages need a signature.
+    void importSourceKeys(const cpkgs_t& group);
+    // Before rpm commands install the group's files: the keys imported, then
+    // every file that needs a signature checked against rpm's keys.
+    void verifySignatures(const cpkgs_t& group);
     // Writes to the execution summary only.
     void writeSummary(const std::string& text) const;
     // The resolver settings of the options ("upgrade-system-packages",
@@ -98,4 +113,8 @@ private:
     SummaryWriter summary;
     ExtensionStepsFactory extensionSteps;
     std::string rpmRoot;
+    // One manager: it takes away the maker's older keys before its first
+    // import only, so every source's key stays.
+    std::unique_ptr<YumGpgKeyManager> keyManager;
+    std::set<const Source*> keySources;
 };

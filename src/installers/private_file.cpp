@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/unique_fd.h"
+#include "core/whole_io.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ namespace {
 error writeFailure(const std::string& path, int reason, const std::string& failure = std::string()) {
     if (!failure.empty()) return error(4, 1, 1, 2) << failure << std::strerror(reason);
     return error(4, 1, 1, 2) << messageFormat("err_filewrite1") % path % std::strerror(reason);
-}
-
-// Writes the whole text; false with errno set when that fails.
-bool writeAll(int fd, const std::string& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Creates the file from the pattern and writes the text; the name is in

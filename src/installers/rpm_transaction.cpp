@@ -15,6 +15,7 @@
 #include "core/error.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
+#include "packages/rpm_package.h"
 
 const char* const kRpmTransactionMode = "--rpm-transaction-helper";
 
@@ -50,6 +51,16 @@ error readFailure(const std::string& file) {
     return error(4, 1, 1, 2) << messageFormat("err_pkgread_rpmts") % file;
 }
 
+// Reads the header of the package file; refuses a file rpm can't read and,
+// when a signature is required, one that no installed key verifies.
+void readPackageHeader(rpmts transactions, const std::string& file, bool signatureRequired, RpmHeader& header) {
+    RpmFile input(file, "r.ufdio");
+    if (!input.isOpen()) throw error(4, 1, 2, 2) << messageFormat("err_pkgopen") % file;
+    const rpmRC rc = rpmReadPackageFile(transactions, input.get(), file.c_str(), header.out());
+    if (rc != RPMRC_OK && rc != RPMRC_NOTTRUSTED && rc != RPMRC_NOKEY) throw readFailure(file);
+    if (signatureRequired) requireVerifiedSignature(file, rc, header.get());
+}
+
 } // namespace
 
 const std::string& rpmTransactionProgram() { return helperProgram(); }
@@ -72,6 +83,20 @@ void requireVerifiedSignature(const std::string& file, int rc, Header header) {
     throw readFailure(file).addLine(4, 1, 1, 2) << reason;
 }
 
+void verifyPackageSignatures(const std::string& root, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    // Reads the rpm configuration first: the set takes its verification
+    // level and the database path from it.
+    RPMPackage::databasePathOverride();
+    RpmTransactionSet transactions;
+    if (rpmtsSetRootDir(transactions.get(), root.empty() ? nullptr : root.c_str()) != 0)
+        throw error(4, 1, 1, 2) << Messages::get("err_rpmdb_open");
+    for (const std::string& file : files) {
+        RpmHeader header;
+        readPackageHeader(transactions.get(), file, true, header);
+    }
+}
+
 RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpath)
     : configRead(readRpmConfig(dbpath)) {
     // rpm 4.18 takes NULL, not "", for "/".
@@ -83,12 +108,8 @@ RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpat
 RpmTransaction::~RpmTransaction() { rpmpsFree(problems); }
 
 void RpmTransaction::add(const std::string& file, bool signatureRequired) {
-    RpmFile input(file, "r.ufdio");
-    if (!input.isOpen()) throw error(4, 1, 2, 2) << messageFormat("err_pkgopen") % file;
     RpmHeader header;
-    const rpmRC rc = rpmReadPackageFile(transactionSet.get(), input.get(), file.c_str(), header.out());
-    if (rc != RPMRC_OK && rc != RPMRC_NOTTRUSTED && rc != RPMRC_NOKEY) throw readFailure(file);
-    if (signatureRequired) requireVerifiedSignature(file, rc, header.get());
+    readPackageHeader(transactionSet.get(), file, signatureRequired, header);
     // The progress printer opens the file again by this key: it must live as
     // long as the transaction set, as the helper's arguments do.
     if (rpmtsAddInstallElement(transactionSet.get(), header.get(), static_cast<fnpyKey>(file.c_str()), 1, nullptr) != 0)

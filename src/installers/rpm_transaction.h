@@ -43,6 +43,11 @@ private:
 // header read with result `rc` carries a signature that verified.
 void requireVerifiedSignature(const std::string& file, int rc, Header header);
 
+// The check of the package files that rpm commands install: each file's
+// signature must verify against the keys installed below `root` ("" for
+// "/"), by the rule the transaction applies to files that need a signature.
+void verifyPackageSignatures(const std::string& root, const std::vector<std::string>& files);
+
 // The first argument that starts the installer as the transaction helper.
 extern const char* const kRpmTransactionMode;
 

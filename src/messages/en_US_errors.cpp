@@ -530,6 +530,9 @@ const MessageEntry kTexts[] = {
     {"err_prod_ver_already_installed",
         "Version %s of the product '%s' is already installed. Use the 'update' command to update it or "
         "the 'add' command to install additional components."},
+    {"err_no_installer_for_comp",
+        "The packages of the %s component cannot be installed on this system: no package manager that "
+        "Talvo Installer can use here installs packages of their kind."},
 };
 
 } // namespace

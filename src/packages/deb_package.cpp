@@ -8,6 +8,7 @@
 #include "core/message_format.h"
 #include "core/system_cmd.h"
 #include "core/util.h"
+#include "core/whole_io.h"
 #include "packages/system/system_query.h"
 
 namespace {
@@ -16,17 +17,6 @@ bool startsWith(const std::string& text, const char* head, std::string& rest) {
     const std::string prefix(head);
     if (text.compare(0, prefix.size(), prefix) != 0) return false;
     rest = text.substr(prefix.size());
-    return true;
-}
-
-// One whole line of the stream without its line end; false at the end.
-bool readLine(FILE* in, std::string& line) {
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t length = ::getline(&buffer, &capacity, in);
-    std::unique_ptr<char, decltype(&std::free)> owner(buffer, &std::free);
-    if (length < 0) return false;
-    line.assign(buffer, static_cast<size_t>(length));
     return true;
 }
 
@@ -43,7 +33,7 @@ void DebPackage::readInfo() {
         {
             SystemCmd command(shellCommand({"dpkg-deb", "-I", absolutePath(file), "control"}), SystemCmd::OPEN_READ, true);
             std::string line;
-            while (readLine(command.file(), line)) {
+            while (readLine(command.file(), line, LineEnd::Keep)) {
                 // Continuation lines (the description's) start with white
                 // space and may say anything; only field lines name fields.
                 if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;

@@ -19,8 +19,10 @@
 #include "core/replace_file.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
+#include "core/util.h"
 #include "reports/feedback.h"
 #include "reports/packages_report.h"
+#include "reports/to_install_report.h"
 
 const char* const ReportError::kUtilityPath = "/usr/local/qvx/admin/bin/send-error-report";
 
@@ -154,6 +156,18 @@ void ReportError::set_product_version(const std::string& productId, const std::s
 }
 
 void ReportError::set_to_install(const std::string& text) { state().toInstall = text; }
+
+void ReportError::set_to_install(BuildManager* catalogue, ComponentManager* components) {
+    std::ostringstream text;
+    try {
+        ToInstallReporter(catalogue, components).put(text);
+    } catch (const error& failure) {
+        LogRecord(2, LOG_LINE) << "Error report: the to-install summary stops: " << trim(failure.getMessages());
+    } catch (const std::exception& failure) {
+        LogRecord(2, LOG_LINE) << "Error report: the to-install summary stops: " << failure.what();
+    }
+    state().toInstall = text.str();
+}
 
 void ReportError::set_packages(const std::string& text) { state().packages = text; }
 

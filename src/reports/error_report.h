@@ -6,6 +6,8 @@
 #include "packages/package.h"
 #include "packages/resolver/resolution.h"
 
+class BuildManager;
+class ComponentManager;
 class Repository;
 
 // The error report: text gathered during the whole run (package tools'
@@ -34,6 +36,9 @@ public:
     // product's ("zeq-sn"/"zeq", "zeq-mn"/"zeqmn", "talvo"/"talvo").
     static void set_product_version(const std::string& productId, const std::string& version);
     static void set_to_install(const std::string& text);
+    // The to-install summary of the selection; what was written before a
+    // failure stays (the failure is logged).
+    static void set_to_install(BuildManager* catalogue, ComponentManager* components);
     // "==== Packages ======================", a line end and the packages
     // report's text form.
     static void set_packages(const cpkgs_t& packages, Repository* repository);

@@ -43,7 +43,7 @@ public:
 
     // Registers the package with its release (not null) at stage 0,
     // replacing an earlier registration of the key.
-    void add_product_package(const std::shared_ptr<Release>& release, const std::string& key);
+    void add_product_package(const std::shared_ptr<Release>& release, const std::string& key) override;
     // Registers a package that belongs to no single release; its weight is
     // spread over all releases.
     void add_shared_package(const std::string& key);

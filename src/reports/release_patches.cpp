@@ -16,20 +16,26 @@ bool ordinary(const MUInstalledDB::Time& time) { return !time.is_special(); }
 
 } // namespace
 
+const MUInstalledDB* installedPatchesDatabase() {
+    try {
+        return &MUInstalledDB::instance();
+    } catch (const tinybind::err& failure) {
+        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.text;
+    } catch (const error& failure) {
+        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.getMessages();
+    }
+    return nullptr;
+}
+
 void addInstalledPatchData(TiXmlElement& element, const Release& release, MicroUpdateManager* microUpdates) {
     if (!release.isCurrent()) return;
     const std::string& productId = release.product->id;
     const std::string productVersion = release.version.getVersionString();
     const MUInstalledDB::PatchRecord* patch = nullptr;
     MUInstalledDB::Time installedAt(boost::posix_time::not_a_date_time);
-    try {
-        const MUInstalledDB& db = MUInstalledDB::instance();
-        patch = db.getInstalledPatch(productId, productVersion);
-        installedAt = db.getProductInstalledAt(productId, productVersion);
-    } catch (const tinybind::err& failure) {
-        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.text;
-    } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.getMessages();
+    if (const MUInstalledDB* db = installedPatchesDatabase()) {
+        patch = db->getInstalledPatch(productId, productVersion);
+        installedAt = db->getProductInstalledAt(productId, productVersion);
     }
     if (patch != nullptr) element.SetAttribute("installed_patch", patch->version.getVersionString());
     MUInstalledDB::Time last(boost::posix_time::not_a_date_time);

@@ -1,8 +1,13 @@
 #pragma once
 
 class MicroUpdateManager;
+class MUInstalledDB;
 class Release;
 class TiXmlElement;
+
+// The installed-patches database, or null when it cannot be read (logged at
+// level 2): a listing then shows no patch data rather than failing.
+const MUInstalledDB* installedPatchesDatabase();
 
 // The patch attributes of the installed release in the XML releases list:
 // "installed_patch" and "last_update" from the installed-patches database,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -9,6 +10,7 @@
 
 #include "catalogue/product.h"
 #include "catalogue/release.h"
+#include "components/component_manager.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -34,6 +36,25 @@ void loadOrStart(TiXmlDocument& document, const std::string& path) {
     document = TiXmlDocument();
 }
 
+// The components the run changed, in tree order. A component whose state
+// was never checked raises and the run is not recorded.
+class ChangedComponents : public ComponentManager::Visitor {
+public:
+    explicit ChangedComponents(std::vector<TimeReport::ComponentRecord>& records) : records(records) {}
+    void visit(WxComponent* component) override {
+        if (component->isToBeRemoved())
+            records.push_back({component->getFullName(), "R", "", ""});
+        else if (component->isToBeInstalled() && component->isInstalled())
+            records.push_back({component->getFullName(), "U", component->getInstalledVersion(),
+                               component->getAvailableVersion()});
+        else if (component->isToBeInstalled())
+            records.push_back({component->getFullName(), "I", "", ""});
+    }
+
+private:
+    std::vector<TimeReport::ComponentRecord>& records;
+};
+
 } // namespace
 
 void TimeReport::BuildReporter::visitRelease(std::shared_ptr<Release> release) {
@@ -52,7 +73,19 @@ bool TimeReport::newerRelease(const ReleaseRecord& a, const ReleaseRecord& b) {
     return Version(a.id).compare(Version(b.id)) > 0;
 }
 
+void TimeReport::report(BuildManager* catalogue, ComponentManager* tree, bool success) {
+    complete(catalogue, success, [&] {
+        if (tree == nullptr) return;
+        ChangedComponents changed(components);
+        tree->visit(changed);
+    });
+}
+
 void TimeReport::report(BuildManager* catalogue, const std::vector<ComponentRecord>& changedComponents, bool success) {
+    complete(catalogue, success, [&] { components = changedComponents; });
+}
+
+void TimeReport::complete(BuildManager* catalogue, bool success, const std::function<void()>& collectComponents) {
     duration = static_cast<int>(std::time(nullptr) - startTime);
     status = success ? "success" : "failed";
     try {
@@ -60,7 +93,7 @@ void TimeReport::report(BuildManager* catalogue, const std::vector<ComponentReco
             BuildReporter reporter(releases);
             catalogue->visit(reporter);
         }
-        components = changedComponents;
+        collectComponents();
         save();
     } catch (const std::exception& failure) {
         LogRecord(2, LOG_LINE) << "Unable to save time statistics to file - " << failure.what();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/build_manager.h"
 
+class ComponentManager;
 class Release;
 class TiXmlElement;
 
@@ -43,8 +45,11 @@ public:
 
     TimeReport();
 
-    // Completes the record from the catalogue and the changed components (in
-    // tree order) and appends it to the file; failures are logged at level 2.
+    // Completes the record from the catalogue and the components the tree
+    // (may be null) installs, upgrades or removes, and appends it to the
+    // file; failures are logged at level 2, never raised.
+    void report(BuildManager* catalogue, ComponentManager* tree, bool success);
+    // The same with the changed components given, in tree order.
     void report(BuildManager* catalogue, const std::vector<ComponentRecord>& changedComponents, bool success);
     // Appends the record as it stands; raises what goes wrong before the
     // file is reached (no release, more than two releases).
@@ -62,6 +67,7 @@ public:
     std::vector<ReleaseRecord> releases;
 
 private:
+    void complete(BuildManager* catalogue, bool success, const std::function<void()>& collectComponents);
     void releaseElement(TiXmlElement& release) const;
     void patchReleaseElement(TiXmlElement& release) const;
 };

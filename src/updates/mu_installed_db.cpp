@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/replace_file.h"
 #include "core/unique_fd.h"
+#include "core/whole_io.h"
 #include "updates/mu_patch.h"
 
 const char* const MUInstalledDB::kSummaryPath = "/var/orventhal/installed-patches";
@@ -34,18 +35,6 @@ std::string timeText(const MUInstalledDB::Time& time) { return boost::posix_time
 // The patch as log lines name it: "id-version~patch" and the full version.
 std::string patchName(const MUPatch& patch) {
     return patch.productId + "-" + patch.productVersion + "~patch" + patch.version.toString();
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace

@@ -228,6 +228,11 @@ TEST_F(BuildInfFileTest, BuildAttributesAndFlags) {
                   full.build.apt_source + "|" + full.build.yum_source + "|" + full.build.yum_minimal_version + "|" +
                   full.build.gpg_public_key,
               "bookworm|pre|suf|old|h.gz|ar|as|http://y/|3.2|KEY");
+
+    // An armoured key keeps its line breaks.
+    const std::string armoured = "\n-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nmQINBGZ\nAbC=\n-----END PGP PUBLIC KEY BLOCK-----\n";
+    const BuildInfFile keyed = load(build("<gpg_public_key>" + armoured + "</gpg_public_key>"));
+    EXPECT_EQ(keyed.build.gpg_public_key, armoured);
     ASSERT_EQ(full.build.examine.size(), 1u);
     EXPECT_EQ(full.build.examine[0].scope + full.build.examine[0].name + full.build.examine[0].script +
                   full.build.examine[0].launcher + "|" + full.build.examine[0].options + "|" + full.build.examine[0].context,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,38 @@ TEST_F(DocumentLoad, ReadsAFileAndNamesTheDocumentAfterIt) {
     TiXmlElement* root = doc.rootElement("catalogue");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(tinybind::attributeOrEmpty(tinybind::getChild(root, "product"), "id"), "p");
+}
+
+// TinyXML condenses white space in text; elements named at load keep theirs,
+// each one in its own place, and the rest of the document is read as before.
+TEST_F(DocumentLoad, NamedElementsKeepTheirTextAsWritten) {
+    const std::string key = "\n-----BEGIN BLOCK-----\n\n  abc  def\n\tghi &amp; &lt;\n-----END BLOCK-----\n  ";
+    const std::string keyText = "\n-----BEGIN BLOCK-----\n\n  abc  def\n\tghi & <\n-----END BLOCK-----\n  ";
+    const std::string path = write("b.xml", "<build>\n  <name>  two   words\n  </name>\n  <key>" + key +
+                                                "</key>\n  <inner><key>  a\n b  </key></inner>\n"
+                                                "  <other>  x\n  y  </other>\n  <key><![CDATA[ c\n d ]]></key>\n</build>\n");
+    struct Row {
+        std::set<std::string> kept;
+        std::vector<std::string> texts;  // of every element with text, in document order
+    } rows[] = {
+        {{}, {"two words", "-----BEGIN BLOCK----- abc def ghi & < -----END BLOCK-----", "a b", "x y", " c\n d "}},
+        {{"key"}, {"two words", keyText, "  a\n b  ", "x y", " c\n d "}},
+        {{"key", "name"}, {"  two   words\n  ", keyText, "  a\n b  ", "x y", " c\n d "}},
+    };
+    for (const Row& row : rows) {
+        tinybind::Document doc(path, row.kept);
+        std::vector<std::string> texts;
+        std::function<void(TiXmlElement*)> walk = [&](TiXmlElement* e) {
+            for (; e != nullptr; e = e->NextSiblingElement()) {
+                if (e->GetText() != nullptr) texts.push_back(e->GetText());
+                walk(e->FirstChildElement());
+            }
+        };
+        walk(doc.RootElement());
+        EXPECT_EQ(texts, row.texts) << row.kept.size();
+        // The choice is TinyXML's global one: it is back to the default.
+        EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
+    }
 }
 
 TEST_F(DocumentLoad, FailuresToFindTheFile) {

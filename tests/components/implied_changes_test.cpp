@@ -127,16 +127,21 @@ TEST_F(NeedAlsoRemove, Cases) {
 
 // The sample source's build of talvo 18.0.2 over its older release's core
 // and classic web server, as dpkg installed them.
-TEST(ImpliedChangesSample, SwitchingTheWebServer) {
-    const std::string source = wxtest::sampleSourceDirectory();
+class ImpliedChangesSample : public testing::Test {
+protected:
+    void SetUp() override {
+        trees.addFile(wxtest::sampleSourceDirectory() + "/talvo/18.0.2/debian-12-x86_64.xml", comptest::makeBuild("talvo"));
+        system.loadFull();
+        ComponentManager::CheckInstalled checker(&trees.repository, nullptr);
+        trees.manager.visit(checker);
+    }
+
     const wxtest::InstalledSamplePackages installed;
     ManagedTrees trees;
-    trees.addFile(source + "/talvo/18.0.2/debian-12-x86_64.xml", comptest::makeBuild("talvo"));
-    SourceSysDeb system(&trees.repository, installed.adminDirectory());
-    system.loadFull();
-    ComponentManager::CheckInstalled checker(&trees.repository, nullptr);
-    trees.manager.visit(checker);
+    SourceSysDeb system{&trees.repository, installed.adminDirectory()};
+};
 
+TEST_F(ImpliedChangesSample, SwitchingTheWebServer) {
     // The light web server is chosen; the resolution installs its package
     // and the core's newer one.
     trees("websrv-light").setRequest(REQ_INSTALL);
@@ -144,6 +149,17 @@ TEST(ImpliedChangesSample, SwitchingTheWebServer) {
     wxtest::LogCapture log(2);
     EXPECT_EQ(trees.manager.needAlsoInstall(resolved), (std::vector<std::string>{"base"}));
     EXPECT_TRUE(log.contains(kInstallLine + " 'talvo-base'"));
+}
+
+// A remover of the installed classic web server's package names its
+// component: dpkg's installed package is found by its own name and version.
+TEST_F(ImpliedChangesSample, RemovalOfAnInstalledPackageNamesItsComponent) {
+    const cpkgs_t resolved = {trees.repository.addRemoverFor("talvo-websrv-classic")};
+    wxtest::LogCapture log(2);
+    bool denied = true;
+    EXPECT_EQ(names(trees.manager.needAlsoRemove(resolved, trees.repository, &denied)), "websrv-classic");
+    EXPECT_FALSE(denied);
+    EXPECT_TRUE(log.contains(kRemoveLine + "Classic web server (websrv-classic)"));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "catalogue/build.h"
 #include "catalogue/release.h"
+#include "components/component_manager.h"
 #include "components/wx_component.h"
+#include "core/progress.h"
 #include "packages/repository.h"
 #include "sources/source_config.h"
 #include "support/error_text.h"
@@ -281,6 +283,18 @@ TEST_F(StatusCheckTest, LogOfTheBuildPackageStep) {
                         "  Package b is not installed",
                     }));
     EXPECT_EQ(c->getInstallModeName(), "upgrade");
+}
+
+// The walk over the tree shows as a progress step from the moment it is made,
+// and the administrator sees its title.
+TEST_F(StatusCheckTest, TheWalkIsAProgressStep) {
+    Repository repository;
+    wxtest::LogCapture log(0);
+    const ComponentManager::CheckInstalled check(&repository, nullptr);
+    const std::unique_ptr<StatusBlock> block = StatusSharedMemory::copy();
+    EXPECT_STREQ(block->step_id, "checking_comps_status");
+    EXPECT_STREQ(block->step_title, "Detecting installed product components.");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Detecting installed product components."});
 }
 
 } // namespace

@@ -241,6 +241,44 @@ TEST_F(ChildProcessTest, ChildIgnoringSigtermIsWaitedFor) {
     EXPECT_EQ(out.str(), "finished\n");
 }
 
+TEST_F(ChildProcessTest, NamedVariablesAreKeptFromTheChildOnly) {
+    setenv("WX_TEST_SECRET", "s3cret", 1);
+    setenv("WX_TEST_KEPT", "kept", 1);
+    std::istringstream in;
+    std::ostringstream out, err;
+    auto child = ChildProcess::createInCurrentDir("echo \"${WX_TEST_SECRET-unset}/${WX_TEST_KEPT-unset}\"", in, out, err,
+                                                  {"WX_TEST_SECRET", "WX_TEST_ABSENT"});
+    EXPECT_EQ(WEXITSTATUS(child->wait(false)), 0);
+    EXPECT_EQ(out.str(), "unset/kept\n");
+    EXPECT_STREQ(getenv("WX_TEST_SECRET"), "s3cret") << "the installer's own environment changed";
+    unsetenv("WX_TEST_SECRET");
+    unsetenv("WX_TEST_KEPT");
+}
+
+TEST_F(ChildProcessTest, TimeLimitKillsOnlyAChildThatRunsPastIt) {
+    const struct {
+        const char* command;
+        bool stopped;
+        const char* output;
+    } cases[] = {
+        {"echo begun; trap '' TERM; exec sleep 30", true, "begun\n"},
+        {"sleep 0.05; echo finished", false, "finished\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::istringstream in;
+        std::ostringstream out, err;
+        const auto start = std::chrono::steady_clock::now();
+        auto child = ChildProcess::createInCurrentDir(c.command, in, out, err);
+        child->timeLimit = std::chrono::milliseconds(c.stopped ? 300 : 20000);
+        const int status = child->wait(false);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_EQ(child->timedOut(), c.stopped);
+        EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, c.stopped) << status;
+        EXPECT_EQ(out.str(), c.output) << "output before the stop is lost";
+    }
+}
+
 TEST_F(ChildProcessTest, CommandOutputLines) {
     EXPECT_EQ(getCommandOutput("printf", "' a \\n\\nb'"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(getCommandOutput("echo one two", ""), (std::vector<std::string>{"one two"}));

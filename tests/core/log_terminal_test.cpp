@@ -1,62 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/log.h"
 #include "messages/messages.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
 // Runs `body` in a child whose standard error is an 80-column terminal with
 // the given TERM; what the terminal received, carriage returns dropped.
 std::string onTerminal(const char* term, const std::function<void()>& body) {
-    int master = -1;
-    struct winsize size = {};
-    size.ws_row = 24;
-    size.ws_col = 80;
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    if (child < 0) return "forkpty failed";
-    if (child == 0) {
+    return wxtest::onPseudoTerminal(80, [&] {
         setenv("TERM", term, 1);
         Log::resetForTests();
         Log::inPlaceEnabled = Log::consoleIsTerminal();
         body();
-        fflush(stderr);
-        _exit(0);
-    }
-    std::string seen;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;   // EIO once the child has closed its side
-        seen.append(buffer, static_cast<size_t>(n));
-    }
-    close(master);
-    waitpid(child, nullptr, 0);
-    std::string text;
-    for (char c : seen)
-        if (c != '\r') text += c;
-    return text;
-}
-
-// The widest a line gets on the screen: backspaces move left, a line feed
-// starts over.
-int widestLine(const std::string& text) {
-    int column = 0, widest = 0;
-    for (char c : text) {
-        if (c == '\n') column = 0;
-        else if (c == '\b') column = column > 0 ? column - 1 : 0;
-        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) widest = std::max(widest, ++column);
-    }
-    return widest;
+    });
 }
 
 class LogTerminal : public testing::Test {
@@ -75,7 +39,7 @@ TEST_F(LogTerminal, InPlaceLinesAreCutToTheTerminalAndRedrawnWithoutLineFeeds) {
         LogRecord(0, LOG_INPLACE_LINE) << "all done";
         LogRecord(0, LOG_LINE) << "";
     });
-    EXPECT_EQ(widestLine(shown), 79) << shown;
+    EXPECT_EQ(wxtest::widestLine(shown), 79) << shown;
     EXPECT_EQ(shown.find('\n'), shown.size() - 1) << shown;   // only after "~empty"
     EXPECT_NE(shown.find(std::string(79 - 26, 'p') + std::string(79, '\b')), std::string::npos);
     EXPECT_NE(shown.find("all done" + std::string(71, ' ') + std::string(79, '\b')), std::string::npos);

@@ -12,6 +12,7 @@
 #include "core/lock.h"
 #include "reports/status_server.h"
 #include "support/installer_runs.h"
+#include "support/private_host.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
 #include "updates/mu_installed_db.h"
@@ -128,12 +129,6 @@ TEST_F(Listing, XmlProductsAndFailures) {
               "version. Use either 'list' or 'list-all' command to list known entities.\n",
               unknown.out.substr(0, unknown.out.find('\n', 1) + 1))
         << unknown.out;
-
-    // The operations go no further than the listings yet.
-    const wxtest::RunResult install =
-        wxtest::runWendrix({"install", "--source", wxtest::sampleSourceDirectory() + "/"});
-    EXPECT_EQ(1, install.status);
-    EXPECT_EQ(0u, install.out.find("\nERROR: An internal error occured in wendrix, rev.")) << install.out;
 }
 
 TEST_F(Listing, XmlReleasesCarryTheInstalledReleasesLastPatchAndUpdate) {
@@ -166,6 +161,31 @@ TEST_F(Listing, XmlReleasesCarryTheInstalledReleasesLastPatchAndUpdate) {
         EXPECT_EQ(releases(run.out),
                   others + "release(id=TALVO_17_8_11 action=up2date " + c.current + ")[description version ]\n" + ovq);
     }
+    fileops::remove(MUInstalledDB::dbPath());
+}
+
+TEST_F(Listing, XmlReleasesOverHttp) {
+    installOlderTalvo();
+    fileops::create_directory(fileops::dirname(MUInstalledDB::dbPath()));
+    wxtest::writeFile(MUInstalledDB::dbPath(),
+                      "<patches><product id='talvo' version='17.8.11' installed-at='20240101T000000'>"
+                      "<patch version='4' timestamp='t' installed-at='20240301T101112'/></product></patches>",
+                      0600);
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        wxtest::SampleSourceServer server;
+        const wxtest::RunResult run = wxtest::runWendrix({"list-all", "--xml", "--source", server.url()});
+        std::string text = std::to_string(run.status) + "\n" + releases(run.out);
+        if (run.out.find("<wendrix status=\"ok\">") == std::string::npos) text += run.out;
+        if (server.nginx().accessLog().find("GET /talvo/versions.inf3 ") == std::string::npos)
+            text += "versions.inf3 not fetched over HTTP\n";
+        return text;
+    });
+    EXPECT_EQ(result,
+              "0\n"
+              "release(id=TALVO_18_0_2 action=update )[description version ]\n"
+              "release(id=TALVO_17_8_11 action=up2date installed_patch=4 last_update=2024-Mar-01 10:11:12 )"
+              "[description version ]\n"
+              "release(id=OVQ_4_2_1 action=install )[description version ]\n");
     fileops::remove(MUInstalledDB::dbPath());
 }
 

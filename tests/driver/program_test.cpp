@@ -19,6 +19,7 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "messages/messages.h"
+#include "program_world.h"
 #include "support/installer_runs.h"
 #include "support/processes.h"
 #include "support/sample_source.h"
@@ -47,6 +48,10 @@ std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // Runs that reach the command-line driver start the status server, which
+    // outlives them: stop it, and wait until its slot is free.
+    void TearDown() override { EXPECT_TRUE(wxtest::stopStatusServerAndWait()); }
+
     // The program leaves the service manager's control groups: the sandbox's
     // fake tree shows that it did.
     static bool leftControlGroups() {
@@ -386,11 +391,12 @@ TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
         wxtest::runWendrix({"--install-everything", "--enable-xml-output", "--source", sampleSource()});
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(kDeclaration + "<wendrix status=\"install_ok\" error_message=\"Installation started\" />\n", run.out);
-    // The detached process goes on alone, into the driver, which fails for now.
+    // The detached process goes on alone, into the driver, which wants a
+    // release selected.
     EXPECT_TRUE(wxtest::waitUntil([] {
         const std::string log = logText();
         return contains(log, "The packages are being installed in the background mode.") &&
-               contains(log, "Error: An internal error occured") && Lock::test(Lock::SLOT_INSTALLER) == 0;
+               contains(log, "Error: " + text("releases_no_selected")) && Lock::test(Lock::SLOT_INSTALLER) == 0;
     })) << logText();
 }
 

@@ -128,8 +128,8 @@ protected:
     AptBackEnd()
         : options(wxtest::freshOptions()),
           configurator("/srv/", wxtest::someComponentManager(), nullptr, &repository),
-          installer(&repository, wxtest::someComponentManager(), &configurator) {
-        installer.setBaseReleaseName("bookworm");
+          installer(&repository, tree.manager(), &configurator) {
+        tree.add("base", {}, false);
         installer.setSummaryWriter([this](const std::string& text) { summary += text; });
     }
     const Package* deb(const char* name, const char* version, char type) {
@@ -140,6 +140,7 @@ protected:
 
     Options& options;
     Repository repository;
+    wxtest::SelectionTree tree;
     DebianAPTConfigurator configurator;
     InstallDeb installer;
     std::string summary;
@@ -185,7 +186,7 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
                   "APT::Get::AllowUnauthenticated=false -o Acquire::Retries=" +
                       retries + " -t bookworm*");
     }
-    installer.setBaseReleaseName("bookworm;reboot");
+    tree.build->os_release_name = "bookworm;reboot";
     EXPECT_EQ(wxtest::failureOf([&] { installer.aptGetCommand(); }),
               "6,1,1,3|The release name 'bookworm;reboot' can not be handed to apt-get.\n");
 }
@@ -242,26 +243,24 @@ TEST_F(AptProducts, PlanCompletesTheListOnceAndAFailedPlanReportsTheDetails) {
     auto apt = configurator();
     std::string summary;
     apt->configureSystem();
-    const std::unique_ptr<Installer> made(apt->createInstaller(wxtest::someComponentManager()));
+    wxtest::SelectionTree tree;
+    tree.request("app", repository, "wx-app", "1.0-1");
+    std::unique_ptr<Installer> made(apt->createInstaller(tree.manager()));
     InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
     installer.setSummaryWriter([&](const std::string& text) { summary += text; });
-    installer.setBaseReleaseName("bookworm");
-    DebPackage wanted("wx-app", new DebVersion("1.0-1"));
-    wanted.setType('u');
-    installer.setSelection({{&wanted}, {}, {}});
     std::string listed;
     for (const Package* p : installer.resolvePackages()) listed += std::string(p->getName()) + " ";
     EXPECT_EQ(listed, "wx-app wx-lib ");
     EXPECT_EQ(summary, "");
 
     wxtest::AptWorld::dpkgInstall({wxtest::buildDeb(target.path(), wxtest::debRecipe("wx-present", "3.1-4"))});
-    const std::unique_ptr<Installer> second(apt->createInstaller(wxtest::someComponentManager()));
+    // One installer at a time: each owns the run's products progress.
+    made.reset();
+    wxtest::SelectionTree brokenTree;
+    brokenTree.request("broken", repository, "wx-broken", "1.0-1");
+    const std::unique_ptr<Installer> second(apt->createInstaller(brokenTree.manager()));
     InstallDeb& failing = dynamic_cast<InstallDeb&>(*second);
     failing.setSummaryWriter([&](const std::string& text) { summary += text; });
-    failing.setBaseReleaseName("bookworm");
-    DebPackage brokenWanted("wx-broken", new DebVersion("1.0-1"));
-    brokenWanted.setType('u');
-    failing.setSelection({{&brokenWanted}, {}, {}});
     wxtest::LogCapture log(0);
     const std::string failure = wxtest::failureOf([&] { failing.resolvePackages(); });
     EXPECT_EQ(failure.rfind("5,1,1,3|Installation will not continue\n\nThe apg-get failed with the following message:\n",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -42,16 +43,20 @@ namespace {
 const std::string kConfig = "talvo/18.0.2/debian-12-x86_64.xml";
 const std::string kBuildDir = "talvo/18.0.2/dist-debian-12-x86_64";
 
-// The selection of named components of one loaded build description, as
-// the component tree gives it.
-SelectionPackages selectionOf(const BuildInfFile& description, const std::vector<std::string>& names) {
-    SelectionPackages selection;
-    for (const Package* p : description.build.bootstrapper.packages) selection.bootstrapperPackages.push_back(p);
-    for (const std::string& name : names)
-        for (const auto& component : description.components)
-            if (component->name == name)
-                for (const Package* p : component->packages) selection.packagesToInstall.push_back(p);
-    return selection;
+// The components of one loaded build description as a component tree in
+// which the named ones are requested for installation; the description's
+// packages join the repository, as the loader puts them there.
+void selectFrom(const BuildInfFile& description, const std::vector<std::string>& names, wxtest::SelectionTree& tree,
+                Repository& repository) {
+    for (Package* p : description.build.bootstrapper.packages) {
+        repository.addPackage(p, nullptr);
+        tree.build->bootstrapper_packages.push_back(p);
+    }
+    for (const auto& component : description.components) {
+        for (Package* p : component->packages) repository.addPackage(p, nullptr);
+        const bool requested = std::find(names.begin(), names.end(), component->name) != names.end();
+        tree.add(component->name, cpkgs_t(component->packages.begin(), component->packages.end()), requested);
+    }
 }
 
 // Every package name of every component, as the drivers collect them.
@@ -70,11 +75,7 @@ public:
         wxtest::writeRelease(sample / (kBuildDir + "/dists/bookworm"), "Talvo sample", &key);
         std::string text = wxtest::readFile(sample / kConfig);
         text.replace(text.find("<build "), 7, "<build gpgcheck=\"yes\" ");
-        // The reader condenses white space in element text: the key's line
-        // breaks travel as character references.
-        std::string armoured;
-        for (char c : key.armoured()) armoured += c == '\n' ? std::string("&#10;") : std::string(1, c);
-        text.replace(text.find("</build>"), 8, "<gpg_public_key>" + armoured + "</gpg_public_key>\n</build>");
+        text.replace(text.find("</build>"), 8, "<gpg_public_key>\n" + key.armoured() + "</gpg_public_key>\n</build>");
         wxtest::writeFile(sample / kConfig, text);
         description = std::make_shared<BuildInfFile>(BuildInfFile::load(sample / kConfig, kConfig, objects));
         build = std::make_shared<Build>(nullptr, "Linux", "Debian", "12", "x86_64", "bookworm", "", kConfig, "");
@@ -111,7 +112,9 @@ TEST(AptRoadTest, InstallsTheSampleBuildThroughItsSignedRepository) {
         Repository repository;
         SourceManager sources(&repository);
         sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), signedSample.build);
-        ComponentManager* tree = wxtest::someComponentManager();
+        wxtest::SelectionTree selection(signedSample.description->build.os_release_name);
+        selectFrom(*signedSample.description, {"base", "panel"}, selection, repository);
+        ComponentManager* tree = selection.manager();
         DebianAPTConfigurator configurator(nginx.url() + "/", tree, &sources, &repository);
         std::vector<std::string> summary;
         configurator.setSummaryWriter([&](const std::string& part) { summary.push_back(part); });
@@ -128,8 +131,6 @@ TEST(AptRoadTest, InstallsTheSampleBuildThroughItsSignedRepository) {
 
         std::unique_ptr<Installer> installer(configurator.createInstaller(tree));
         InstallDeb& deb = dynamic_cast<InstallDeb&>(*installer);
-        deb.setSelection(selectionOf(*signedSample.description, {"base", "panel"}));
-        deb.setBaseReleaseName(signedSample.description->build.os_release_name);
         deb.resolvePackages();
         deb.checkPackageSet(Options::instance().holdPackages);
         deb.installPkgsStage(false);
@@ -171,12 +172,10 @@ TEST_F(AptProducts, HeldRemovalIsRefusedBeforeAptGetInstalls) {
     Options::instance().holdPackages = {"^legacy-tool$"};
     auto apt = configurator();
     apt->configureSystem();
-    const std::unique_ptr<Installer> made(apt->createInstaller(wxtest::someComponentManager()));
+    wxtest::SelectionTree tree;
+    tree.request("base", repository, "wx-base", "2.0-1");
+    const std::unique_ptr<Installer> made(apt->createInstaller(tree.manager()));
     InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
-    installer.setBaseReleaseName("bookworm");
-    DebPackage base("wx-base", new DebVersion("2.0-1"));
-    base.setType('u');
-    installer.setSelection({{&base}, {}, {}});
     std::string planned;
     for (const Package* p : installer.resolvePackages()) planned += std::string(p->getName()) + ":" + p->getType() + " ";
     EXPECT_EQ(planned, "wx-base:u dummy_obsoleter_legacy-tool:d ");
@@ -204,13 +203,11 @@ TEST_F(AptProducts, UnsignedSourceIsWarnedAboutAndRefusedByApt) {
                              "trusts signed it."));
     EXPECT_TRUE(log.contains("Warning: there are errors in 'apt-get update'"));
     EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile), std::string(kHeader) + "deb " + line("wx") + "\n");
-    const std::unique_ptr<Installer> made(apt->createInstaller(wxtest::someComponentManager()));
+    wxtest::SelectionTree tree;
+    tree.request("base", repository, "wx-base", "2.0-1");
+    const std::unique_ptr<Installer> made(apt->createInstaller(tree.manager()));
     InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
     installer.setSummaryWriter([&](const std::string& text) { summary += text; });
-    installer.setBaseReleaseName("bookworm");
-    DebPackage base("wx-base", new DebVersion("2.0-1"));
-    base.setType('u');
-    installer.setSelection({{&base}, {}, {}});
     const std::string failure = wxtest::failureOf([&] { installer.resolvePackages(); });
     EXPECT_EQ(failure.rfind("5,1,1,3|Installation will not continue\n", 0), 0u) << failure;
     EXPECT_NE(summary.find("Apt failed to update the package index:\nOutput:\n"), std::string::npos) << summary;
@@ -241,12 +238,10 @@ TEST(AptRoadTest, ProxyCarriesEveryRequestOfApt) {
         DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository);
         apt.configureSystem();
         std::string text = "proxy file mode: " + std::to_string(wxtest::modeOf(DebianAPTConfigurator::kProxyFile)) + "\n";
-        const std::unique_ptr<Installer> made(apt.createInstaller(wxtest::someComponentManager()));
+        wxtest::SelectionTree tree;
+        tree.request("base", repository, "wx-base", "2.0-1");
+        const std::unique_ptr<Installer> made(apt.createInstaller(tree.manager()));
         InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
-        installer.setBaseReleaseName("bookworm");
-        DebPackage base("wx-base", new DebVersion("2.0-1"));
-        base.setType('u');
-        installer.setSelection({{&base}, {}, {}});
         installer.resolvePackages();
         installer.installPkgsStage(false);
         text += "installed: " + wxtest::AptWorld::installed();

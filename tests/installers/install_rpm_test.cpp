@@ -47,7 +47,8 @@ public:
 
 class Resolver : public InstallRPM {
 public:
-    explicit Resolver(ResolutionWorld& world) : InstallRPM(&world.repository, wxtest::someComponentManager(), nullptr) {
+    Resolver(ResolutionWorld& world, wxtest::SelectionTree& tree)
+        : InstallRPM(&world.repository, tree.manager(), nullptr) {
         setSummaryWriter([this](const std::string& text) { summary += text; });
     }
     using Installer::totalSizeKb;
@@ -74,10 +75,12 @@ protected:
     Options* options = nullptr;
     wxtest::LogCapture log;
     ResolutionWorld world;
+    wxtest::SelectionTree tree;
 };
 
 TEST_F(InstallRpmTest, EmptySelectionRunsNoResolver) {
-    Resolver installer(world);
+    tree.add("base", {world.add('b', "wx-base", "1.0-1")}, false);
+    Resolver installer(world, tree);
     installer.totalSizeKb = 77;
     EXPECT_TRUE(installer.resolvePackages().empty());
     EXPECT_EQ(installer.totalSizeKb, 77);
@@ -90,11 +93,9 @@ TEST_F(InstallRpmTest, EmptySelectionRunsNoResolver) {
 // packages, no dependencies, no resolver (which would refuse wx-app).
 TEST_F(InstallRpmTest, DisabledMajorUpdatesTakeTheSelectionAsItIs) {
     options->disableMajorUpdates = true;
-    SelectionPackages selection;
-    selection.packagesToInstall = {world.add('b', "wx-b", "1.0-1"), world.add('b', "wx-app", "1.0-1", {"R:wx-missing"})};
-    selection.bootstrapperPackages = {world.add('b', "wx-boot", "1.0-1")};
-    Resolver installer(world);
-    installer.setSelection(selection);
+    WxComponent& app = tree.add("app", {world.add('b', "wx-b", "1.0-1"), world.add('b', "wx-app", "1.0-1", {"R:wx-missing"})}, true);
+    app.bootstrapper_packages = {world.add('b', "wx-boot", "1.0-1")};
+    Resolver installer(world, tree);
     installer.totalSizeKb = 5;
     EXPECT_EQ(names(installer.resolvePackages()), Lines({"b wx-b-1.0-1.x86_64", "b wx-app-1.0-1.x86_64"}));
     EXPECT_TRUE(installer.getBootstrapperPackages().empty());
@@ -112,12 +113,12 @@ TEST_F(InstallRpmTest, ResolvesBootstrapperPackagesFirstAndCountsSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buildSize);
         ResolutionWorld sized;
-        SelectionPackages selection;
-        selection.bootstrapperPackages = {sized.add('b', "wx-boot", "1.0-1", {"s:0"})};
-        selection.packagesToInstall = {sized.add('b', "wx-app", "1.0-1", {"R:libx", std::string("s:") + c.buildSize})};
+        wxtest::SelectionTree selection;
+        WxComponent& app = selection.add(
+            "app", {sized.add('b', "wx-app", "1.0-1", {"R:libx", std::string("s:") + c.buildSize})}, true);
+        app.bootstrapper_packages = {sized.add('b', "wx-boot", "1.0-1", {"s:0"})};
         sized.add('u', "libx", "2.0-1", {std::string("s:") + c.repoSize});
-        Resolver installer(sized);
-        installer.setSelection(selection);
+        Resolver installer(sized, selection);
         EXPECT_EQ(names(installer.resolvePackages()),
                   Lines({"b wx-boot-1.0-1.x86_64", "b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"}));
         EXPECT_EQ(names(installer.getBootstrapperPackages()), Lines({"b wx-boot-1.0-1.x86_64"}));
@@ -139,11 +140,9 @@ TEST_F(InstallRpmTest, PackagesOfComponentsNotRequestedBecomeUpdates) {
     const Package* otherVersion = elsewhere.add('b', "wx-versioned", "2.0-1");
     const Package* otherArch = elsewhere.add('b', "wx-arch", "1.0-1");
 
-    SelectionPackages selection;
-    selection.packagesToInstall = {app};
-    selection.components = {{true, {app, shared}}, {false, {shared, extra, repoOnly, otherVersion, otherArch}}};
-    Resolver installer(world);
-    installer.setSelection(selection);
+    tree.add("app", {app, shared}, true);
+    tree.add("extra", {shared, extra, repoOnly, otherVersion, otherArch}, false);
+    Resolver installer(world, tree);
     installer.resolvePackages();
 
     const std::map<const Package*, char> expected = {{app, 'b'},      {shared, 'b'},    {extra, 't'},
@@ -152,11 +151,9 @@ TEST_F(InstallRpmTest, PackagesOfComponentsNotRequestedBecomeUpdates) {
 }
 
 TEST_F(InstallRpmTest, FailureCarriesTheReportToTheSummary) {
-    SelectionPackages selection;
-    selection.packagesToInstall = {world.add('b', "wx-app", "1.0-1", {"R:libx >= 2"})};
+    tree.add("app", {world.add('b', "wx-app", "1.0-1", {"R:libx >= 2"})}, true);
     world.add('u', "libx", "1.0-1");
-    Resolver installer(world);
-    installer.setSelection(selection);
+    Resolver installer(world, tree);
     const std::string failure = wxtest::failureOf([&] { installer.resolvePackages(); });
     EXPECT_EQ(failure.substr(0, 8), "5,1,1,3|") << failure;
     const std::string head = "Rpm failed to resolve packages:\nDependency report:\n";
@@ -165,17 +162,15 @@ TEST_F(InstallRpmTest, FailureCarriesTheReportToTheSummary) {
 }
 
 TEST_F(InstallRpmTest, SecondResolutionIsAnInternalError) {
-    SelectionPackages selection;
-    selection.packagesToInstall = {world.add('b', "wx-app", "1.0-1")};
-    Resolver installer(world);
-    installer.setSelection(selection);
+    tree.add("app", {world.add('b', "wx-app", "1.0-1")}, true);
+    Resolver installer(world, tree);
     installer.resolvePackages();
     EXPECT_EQ(wxtest::failureOf([&] { installer.resolvePackages(); }),
               wxtest::describeError(internalError("InstallRPM", 105)));
 }
 
 TEST_F(InstallRpmTest, MissingRepositoryIsTheNullPointerError) {
-    InstallRPM installer(nullptr, wxtest::someComponentManager(), nullptr);
+    InstallRPM installer(nullptr, tree.manager(), nullptr);
     EXPECT_EQ(wxtest::failureOf([&] { installer.resolvePackages(); }),
               "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
 }

@@ -49,13 +49,14 @@ protected:
         return list;
     }
     std::unique_ptr<InstallUp2date> installer(bool skipSignatureCheck = true) {
-        auto made = std::make_unique<InstallUp2date>(&repository, wxtest::someComponentManager(), nullptr);
+        auto made = std::make_unique<InstallUp2date>(&repository, tree.manager(), nullptr);
         made->setSummaryWriter([this](const std::string& text) { summary += text; });
         made->setSkipSignatureCheck(skipSignatureCheck);
         return made;
     }
 
     Repository repository;
+    wxtest::SelectionTree tree;
     std::string summary;
 };
 
@@ -177,11 +178,10 @@ TEST_F(InstallUp2dateTest, TheStageRunsActionsAndAllPackages) {
         SCOPED_TRACE(systemOnly ? "system only" : "whole stage");
         Up2dateWorld world;
         wxtest::StageRecorder recorder;
+        tree.components.topNodes.clear();
+        WxComponent& base = tree.add("base", packages({"talvo-base", "qvx-updates-1"}), true);
+        base.bootstrapper_packages = packages({"talvo-bootstrap"});
         auto backEnd = installer();
-        SelectionPackages selection;
-        selection.bootstrapperPackages = packages({"talvo-bootstrap"});
-        selection.packagesToInstall = packages({"talvo-base", "qvx-updates-1"});
-        backEnd->setSelection(selection);
         backEnd->resolvePackages();
         backEnd->installPkgsStage(systemOnly);
         EXPECT_EQ(StatusSharedMemory::copy()->step_id, std::string("install"));
@@ -211,10 +211,10 @@ TEST(Up2dateRunTest, InstallsTheSampleBuildAndLeavesNoTrace) {
 
     const std::string source = wxtest::sampleSourceDirectory() + "/";
     wxtest::SampleRpmRun run(source);
-    ASSERT_EQ(run.selection.packagesToInstall.size(), 2u);
+    ASSERT_EQ(run.selection.components.topNodes.size(), 2u);
     Repository& repository = run.repository;
     SourceManager& manager = run.manager;
-    const SelectionPackages& selection = run.selection;
+    wxtest::SelectionTree& selection = run.selection;
 
     {
         Up2dateConfigurator configurator(source, &manager, &repository);
@@ -227,10 +227,9 @@ TEST(Up2dateRunTest, InstallsTheSampleBuildAndLeavesNoTrace) {
         EXPECT_EQ(wxtest::readFile("/etc/sysconfig/rhn/up2date"),
                   "noReplaceConfig=0\npkgSkipList=kernel*;dummy-selinux-*;\n");
 
-        std::unique_ptr<Installer> installer(configurator.createInstaller(wxtest::someComponentManager()));
+        std::unique_ptr<Installer> installer(configurator.createInstaller(selection.manager()));
         auto* up2date = dynamic_cast<InstallUp2date*>(installer.get());
         ASSERT_NE(up2date, nullptr);
-        up2date->setSelection(selection);
         up2date->resolvePackages();
         up2date->installPkgsStage(false);
         const std::string nosig = up2date->skipsSignatureCheck() ? "--nosig|" : "";

@@ -73,14 +73,16 @@ protected:
         repository.invalidateCaches();
         return extensions.back().get();
     }
-    std::unique_ptr<InstallYum> installer(const cpkgs_t& selected = {}, const cpkgs_t& bootstrap = {}) {
-        std::unique_ptr<InstallYum> made(
-            dynamic_cast<InstallYum*>(configurator->createInstaller(wxtest::someComponentManager())));
-        SelectionPackages selection;
-        selection.packagesToInstall = selected;
-        selection.bootstrapperPackages = bootstrap;
-        made->setSelection(selection);
-        return made;
+    // A back end over a fresh component tree: one component requested with
+    // `selected` and `bootstrap`, one installed and requested for removal
+    // with `removed`.
+    std::unique_ptr<InstallYum> installer(const cpkgs_t& selected = {}, const cpkgs_t& bootstrap = {},
+                                          const cpkgs_t& removed = {}) {
+        tree = std::make_unique<wxtest::SelectionTree>("", "talvo");
+        requested = &tree->add("main", selected, true);
+        requested->bootstrapper_packages = bootstrap;
+        if (!removed.empty()) tree->add("old", removed, false).setRequest(REQ_REMOVE);
+        return std::unique_ptr<InstallYum>(dynamic_cast<InstallYum*>(configurator->createInstaller(tree->manager())));
     }
     static Lines names(const cpkgs_t& list) {
         Lines out;
@@ -95,6 +97,8 @@ protected:
     SourceManager manager{&repository};
     std::vector<std::shared_ptr<Build>> builds;
     std::unique_ptr<YumConfigurator> configurator;
+    std::unique_ptr<wxtest::SelectionTree> tree;
+    WxComponent* requested = nullptr;
     std::string summary;
 };
 
@@ -150,8 +154,8 @@ TEST_F(InstallYumTest, SplitsTheListIntoNames) {
 
 // The removals yum needs join the install list; what it adds doesn't.
 TEST_F(InstallYumTest, ResolutionAddsRemovals) {
-    const cpkgs_t selected = {package("talvo-base"), repository.addRemoverFor("gone")};
-    auto yum = installer(selected, {package("talvo-bootstrap")});
+    package("gone", "x86_64", 's');
+    auto yum = installer({package("talvo-base")}, {package("talvo-bootstrap")}, {package("gone")});
     world.recordingHelper("Loading mirror speeds\n+ talvo-base\n+ dependency\n- conflicting\n- gone\n");
     wxtest::LogCapture log;
     const cpkgs_t& list = yum->resolvePackages();
@@ -250,7 +254,10 @@ TEST_F(InstallYumTest, TheStageRunsActionsAndAllPackages) {
 TEST_F(InstallYumTest, OlderVersionsPassTheCheck) {
     package("talvo-base", "x86_64", 's', "2.0");
     auto yum = installer({package("talvo-base", "x86_64", 'b', "1.0")});
+    // A package with port options is taken even below the installed version.
+    requested->port_options["talvo-base.rpm"];
     yum->resolvePackages();
+    ASSERT_EQ(names(yum->getInstallList()), Lines{"talvo-base"});
     EXPECT_EQ(wxtest::failureOf([&] { yum->checkPackageSet({}); }), "none");
     EXPECT_NE(wxtest::failureOf([&] { yum->checkPackageSet({"^talvo-base$"}); }).find("5,1,1,1|"), std::string::npos);
 }

@@ -1,6 +1,10 @@
 #include "installer_fixture.h"
 
 #include <algorithm>
+#include <sstream>
+
+#include "catalogue/product.h"
+#include "catalogue/release.h"
 
 namespace wxtest {
 
@@ -16,6 +20,31 @@ Options& freshOptions() {
 ComponentManager* someComponentManager() {
     static char standIn;
     return reinterpret_cast<ComponentManager*>(&standIn);
+}
+
+SelectionTree::SelectionTree(const std::string& osReleaseName, const std::string& productId) {
+    auto product = std::make_shared<Product>(productId, productId, false);
+    auto release = std::make_shared<Release>(product, productId + "-1", productId + " 1", "", "1.0", "1.0");
+    build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", osReleaseName, "", "", "");
+}
+
+WxComponent& SelectionTree::add(const std::string& name, const cpkgs_t& packages, bool requested) {
+    auto component = std::make_shared<WxComponent>(build, name);
+    component->packages = packages;
+    component->setInstallMode(requested ? WxComponent::MODE_INSTALL : WxComponent::MODE_UP2DATE);
+    if (requested) component->setRequest(REQ_INSTALL);
+    components.topNodes.push_back(component);
+    return *component;
+}
+
+WxComponent& SelectionTree::request(const std::string& name, Repository& repository, const std::string& package,
+                                    const std::string& version) {
+    // A record, so that the repository owns the package: it may outlive the tree.
+    const size_t dash = version.find('-');
+    std::istringstream record("F:" + package + "_" + version + "_all.deb\nN:" + package + "\nV:" +
+                              version.substr(0, dash) + "\nL:" + version.substr(dash + 1) + "\nA:all\nX:\n");
+    repository.addFromCache(record, 'u', Repository::DUPS_KEEP_ALL, nullptr);
+    return add(name, {repository.getPkgList().back()}, true);
 }
 
 namespace {

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/build.h"
+#include "components/component_manager.h"
 #include "config/options.h"
+#include "packages/repository.h"
 #include "sources/extension_installer.h"
 #include "updates/bootstrapper.h"
-
-class ComponentManager;
 
 namespace wxtest {
 
@@ -17,8 +18,27 @@ namespace wxtest {
 Options& freshOptions();
 
 // A component tree stand-in: the package stage only hands the pointer on,
-// and the bootstrapper does not look inside yet.
+// and the bootstrapper does not look inside yet. Not for resolving.
 ComponentManager* someComponentManager();
+
+// A component tree of one build of a fresh product release for the back
+// ends to resolve: each component has its packages, and is either requested
+// for installation (not installed yet) or installed and left as it is.
+class SelectionTree {
+public:
+    // `osReleaseName`: the build's release name ("os_release_name").
+    explicit SelectionTree(const std::string& osReleaseName = "bookworm", const std::string& productId = "talvo");
+
+    WxComponent& add(const std::string& name, const cpkgs_t& packages, bool requested);
+    // A component requested for installation whose one package is a Debian
+    // package "name_version_all.deb" (type 'u') that the repository offers.
+    WxComponent& request(const std::string& name, Repository& repository, const std::string& package,
+                         const std::string& version);
+    ComponentManager* manager() { return &components; }
+
+    std::shared_ptr<Build> build;
+    ComponentManager components;
+};
 
 // Records the bootstrapper's stages and the extension steps into one list of
 // events, and answers "execute" with false for the sequences told to fail.

@@ -32,10 +32,12 @@ std::vector<std::string> installedOf(const Repository& repository) {
 
 } // namespace
 
-RpmRootWorld::RpmRootWorld(const std::vector<RpmRecipe>& installedRecipes) : root(dir / "root") {
+RpmRootWorld::RpmRootWorld(const std::vector<RpmRecipe>& installedRecipes,
+                           const std::vector<std::string>& installedFiles)
+    : root(dir / "root") {
     shieldSystemRpmDatabase();
     initRpmRoot(root);
-    std::vector<std::string> packageFiles;
+    std::vector<std::string> packageFiles = installedFiles;
     for (const RpmRecipe& recipe : installedRecipes) packageFiles.push_back(buildRpm(dir.path(), recipe));
     if (!packageFiles.empty()) installRpm(root, packageFiles);
     system.reset(new SourceSysRPM(&repository, root));
@@ -56,13 +58,13 @@ const Package* RpmRootWorld::availableBare(const RpmRecipe& recipe, Package::typ
     return package;
 }
 
-const Package* RpmRootWorld::availableFile(const std::string& file, Package::type_t type) {
+const Package* RpmRootWorld::availableFile(const std::string& file, Package::type_t type, const Source* source) {
     files.emplace_back(new RPMPackage("unread", "0"));
     Package* package = files.back().get();
     package->setFileName(file);
     package->readInfo();
     package->setType(type);
-    repository.addPackage(package, nullptr);
+    repository.addPackage(package, source);
     return package;
 }
 

@@ -17,15 +17,17 @@ namespace wxtest {
 // package files built for the test, added to the repository as available.
 class RpmRootWorld {
 public:
-    explicit RpmRootWorld(const std::vector<RpmRecipe>& installed = {});
+    // `installedFiles`: package files made elsewhere, installed as well.
+    explicit RpmRootWorld(const std::vector<RpmRecipe>& installed = {},
+                          const std::vector<std::string>& installedFiles = {});
 
     // Builds the package and adds it to the repository with the type.
     const Package* available(const RpmRecipe& recipe, Package::type_t type = 'u');
     // Builds the package and adds it as a catalogue record would: name,
     // version, arch and file, nothing of its contents.
     const Package* availableBare(const RpmRecipe& recipe, Package::type_t type = 'b');
-    // Adds a package made from a package file elsewhere.
-    const Package* availableFile(const std::string& file, Package::type_t type = 'u');
+    // Adds a package made from a package file elsewhere, from the source.
+    const Package* availableFile(const std::string& file, Package::type_t type = 'u', const Source* source = nullptr);
     // The installed package of the name in the repository, or null.
     const Package* installed(const std::string& name);
 

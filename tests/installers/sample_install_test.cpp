@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
+#include "catalogue/release.h"
 #include "installer_fixture.h"
 #include "installers/install_rpm.h"
 #include "installers/rpm_group.h"
+#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
+#include "reports/products_progress.h"
 #include "rpm_root.h"
 #include "sources/source_talvo.h"
 #include "sources/transfer/file_fetcher.h"
@@ -18,6 +23,7 @@
 #include "support/log_capture.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -48,63 +54,92 @@ std::string rpmRuns(const wxtest::LogCapture& log, const std::string& program) {
     return text;
 }
 
+// The sample source's RPM build, served by nginx, and a fresh rpm root
+// holding the given sample packages.
+struct SampleRoot {
+    explicit SampleRoot(const std::string& sourceDirectory, const std::vector<std::string>& installed = {})
+        : server(sourceDirectory), world({}, installed) {
+        Messages::get("installling_pkgs");
+        build = std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "", kConfig, "");
+        build->description =
+            std::make_shared<BuildInfFile>(BuildInfFile::load(sourceDirectory + "/" + kConfig, kConfig, objects));
+        dist.reset(new SourceDistTalvo(&world.repository, FileFetcher(SourceUrl(server.url()), downloads.path()), build));
+        world.repository.getFullInfo();
+    }
+
+    // The component tree of the build with the components whose names are
+    // requested; every component of the build is in the tree, requested or
+    // not.
+    wxtest::SelectionTree& selection(const std::vector<std::string>& requested) {
+        tree.reset(new wxtest::SelectionTree("", "talvo"));
+        for (const char* name : kComponents) {
+            const Package* package = world.repository.findLatest(name);
+            if (package == nullptr) throw std::runtime_error(std::string("missing ") + name);
+            const bool wanted = std::find(requested.begin(), requested.end(), name) != requested.end();
+            tree->add(name, {package}, wanted);
+        }
+        return *tree;
+    }
+
+    // Resolves and installs the selection as the command line does; gives
+    // "done" or "failed: " and the error.
+    std::string install(wxtest::SelectionTree& selection) {
+        InstallRPM installer(&world.repository, selection.manager(), nullptr, world.root);
+        installer.setSummaryWriter([&](const std::string& text) { summary += text; });
+        // The transaction helper is the installer itself, not the test program.
+        setRpmTransactionProgram(wxtest::binaryPath());
+        // The release's progress, as the web interface reads it.
+        const auto progress = [] {
+            std::vector<ProductsProgress::Record> records;
+            ProductsProgress::instance()->get_progress(records);
+            std::string text;
+            for (const auto& record : records)
+                text += " " + record.release->id + "=" + std::to_string(record.percentage);
+            return text;
+        };
+        try {
+            installer.resolvePackages();
+            moved = progress();
+            installer.installPkgsStage(false);
+            moved += " ->" + progress();
+            return "done";
+        } catch (const error& failure) {
+            return "failed: " + failure.getMessages();
+        }
+    }
+
+    BuildFileObjects objects;
+    std::shared_ptr<Build> build;
+    wxtest::SampleSourceServer server;
+    wxtest::TempDir downloads;
+    wxtest::RpmRootWorld world;
+    std::unique_ptr<SourceDistTalvo> dist;
+    std::unique_ptr<wxtest::SelectionTree> tree;
+    std::string summary;
+    std::string moved;   // the release's progress after resolution and after the stage
+};
+
 // Installs the components "base" and "panel" of the sample source's RPM
 // build, served by nginx, into a fresh rpm root: resolution, download with
 // MD5 checks and the package stage, as the command line runs them.
 std::string installFromSample(const std::string& sourceDirectory) {
-    Messages::get("installling_pkgs");
     wxtest::freshOptions();
-    BuildFileObjects objects;
-    auto build = std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "", kConfig, "");
-    build->description =
-        std::make_shared<BuildInfFile>(BuildInfFile::load(sourceDirectory + "/" + kConfig, kConfig, objects));
-    wxtest::SampleSourceServer server(sourceDirectory);
-    wxtest::TempDir downloads;
-    wxtest::RpmRootWorld world;
-    SourceDistTalvo dist(&world.repository, FileFetcher(SourceUrl(server.url()), downloads.path()), build);
-    world.repository.getFullInfo();
-    // rpm gives every package the provide of its own name and version; the
-    // sample's headers file leaves it out, and the resolver goes by provides.
-    for (Package* package : world.repository.getPkgList()) {
-        if (package->getType() == 'b')
-            package->addProvide(std::string(package->getName()) + " = " + package->getVersion().toString());
-    }
-    world.repository.invalidateCaches();
-
-    SelectionPackages selection;
-    for (const char* name : kComponents) {
-        const Package* package = world.repository.findLatest(name);
-        if (package == nullptr) return std::string("missing ") + name;
-        const bool requested = std::string(name) == "talvo-base" || std::string(name) == "talvo-panel";
-        selection.components.push_back({requested, {package}});
-        if (requested) selection.packagesToInstall.push_back(package);
-    }
-
+    SampleRoot sample(sourceDirectory);
     wxtest::LogCapture log;
-    std::string summary;
-    InstallRPM installer(&world.repository, wxtest::someComponentManager(), nullptr, world.root);
-    installer.setSummaryWriter([&](const std::string& text) { summary += text; });
-    installer.setSelection(selection);
-    std::string result;
-    try {
-        installer.resolvePackages();
-        installer.installPkgsStage(false);
-        result = "done";
-    } catch (const error& failure) {
-        result = "failed: " + failure.getMessages();
-    }
-    result += "|" + rpmRuns(log, rpmProgram(world.root, "/var/lib/rpm"));
+    std::string result = sample.install(sample.selection({"talvo-base", "talvo-panel"}));
+    result += "|" + sample.moved;
+    result += "|" + rpmRuns(log, rpmProgram(sample.world.root, "/var/lib/rpm"));
     result += "|";
-    for (const std::string& line : world.rpmList()) result += line + ";";
+    for (const std::string& line : sample.world.rpmList()) result += line + ";";
     result += "|";
-    for (const std::string& line : world.readBack()) result += line + ";";
+    for (const std::string& line : sample.world.readBack()) result += line + ";";
     return result;
 }
 
 TEST(SampleInstallTest, InstallsBaseAndPanelIntoAFreshRoot) {
     const std::string result = wxtest::inPrivateHost({}, [] { return installFromSample(wxtest::sampleSourceDirectory()); });
     EXPECT_EQ(result,
-              "done|"
+              "done| talvo-1=0 -> talvo-1=100|"
               "test talvo-base-18.0.2-1.x86_64.rpm;run talvo-base-18.0.2-1.x86_64.rpm;"
               "test talvo-panel-18.0.2-1.noarch.rpm;run talvo-panel-18.0.2-1.noarch.rpm;"
               "|talvo-base-18.0.2-1;talvo-panel-18.0.2-1;"
@@ -120,7 +155,45 @@ TEST(SampleInstallTest, WrongChecksumStopsAtDownload) {
     const std::string result = wxtest::inPrivateHost({}, [&] { return installFromSample(copy.path()); });
     EXPECT_EQ(result.compare(0, 8, "failed: "), 0) << result;
     EXPECT_NE(result.find("talvo-panel-18.0.2-1.noarch.rpm"), std::string::npos) << result;
-    EXPECT_EQ(result.substr(result.find('|')), "|||") << result;
+    EXPECT_EQ(result.substr(result.find('|')), "| talvo-1=0|||") << result;
+}
+
+} // namespace
+
+namespace {
+
+// On a root holding the base and the classic web server, choosing the light
+// one of the radio group erases the classic one and installs the light one
+// in one rpm transaction: the two conflict, so neither order of two rpm
+// commands would do.
+TEST(SampleInstallTest, SwitchingTheWebServerRunsOneTransaction) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        wxtest::freshOptions();
+        const std::string dist = wxtest::sampleSourceDirectory() + "/talvo/18.0.2/dist-centos-7-x86_64/";
+        SampleRoot sample(wxtest::sampleSourceDirectory(),
+                          {dist + "talvo-base-18.0.2-1.x86_64.rpm", dist + "talvo-websrv-classic-18.0.2-1.noarch.rpm"});
+        wxtest::LogCapture log;
+        // The component tree takes the deselected alternative away.
+        wxtest::SelectionTree& selection = sample.selection({"talvo-base", "talvo-websrv-light"});
+        selection.components.packagesToRemove.push_back(sample.world.repository.addRemoverFor("talvo-websrv-classic"));
+        std::string text = sample.install(selection);
+        text += "|" + rpmRuns(log, rpmProgram(sample.world.root, "/var/lib/rpm"));
+        text += "|" + std::to_string(log.count("Installation with rpm transaction OK"));
+        text += "|";
+        for (const std::string& line : sample.world.rpmList()) text += line + ";";
+        text += "|";
+        // The remover counts as installed once its group is; it names no package.
+        for (const std::string& line : sample.world.repositoryInstalled())
+            if (line.rfind("dummy_", 0) != 0) text += line + ";";
+        text += "|" + sample.summary;
+        return text;
+    });
+    EXPECT_EQ(result.substr(0, result.rfind('|')),
+              "done||1|talvo-base-18.0.2-1;talvo-websrv-light-18.0.2-1;|talvo-base-18.0.2-1;talvo-websrv-light-18.0.2-1;")
+        << result;
+    const std::string summary = result.substr(result.rfind('|') + 1);
+    EXPECT_NE(summary.find("package talvo-websrv-light"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Committing changes..."), std::string::npos) << summary;
 }
 
 } // namespace

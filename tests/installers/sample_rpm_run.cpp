@@ -12,14 +12,10 @@ SampleRpmRun::SampleRpmRun(const std::string& source)
     build->description = std::make_shared<BuildInfFile>(BuildInfFile::load(source + kConfig, kConfig, objects));
     manager.addBuildSources(FileFetcher(SourceUrl(source), downloads.path()), build);
     repository.getFullInfo();
-    for (const char* name : {"talvo-base", "talvo-panel"}) {
-        const Package* package = repository.findLatest(name);
-        if (package == nullptr) {
-            selection.packagesToInstall.clear();
-            return;
-        }
-        selection.packagesToInstall.push_back(package);
-    }
+    const char* const names[] = {"talvo-base", "talvo-panel"};
+    for (const char* name : names)
+        if (repository.findLatest(name) == nullptr) return;
+    for (const char* name : names) selection.add(name, {repository.findLatest(name)}, true);
 }
 
 } // namespace wxtest

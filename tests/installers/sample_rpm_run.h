@@ -5,7 +5,7 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
-#include "installers/install_rpm.h"
+#include "installer_fixture.h"
 #include "packages/repository.h"
 #include "sources/source_manager.h"
 #include "tools/basics.h"
@@ -14,8 +14,9 @@ namespace wxtest {
 
 // A run over the sample source's RPM build (CentOS 7 x86_64) at `source`
 // (ending in "/"): its product sources in the run's source manager, their
-// packages read into the repository, and the selection of the components
-// "base" and "panel" (empty when the build lacks one of their packages).
+// packages read into the repository, and a component tree that requests
+// "talvo-base" and "talvo-panel", one component each (empty when the build
+// lacks one of them).
 class SampleRpmRun {
 public:
     static const char* const kConfig;  // "talvo/18.0.2/centos-7-x86_64.xml"
@@ -29,7 +30,7 @@ public:
     TempDir downloads;
     Repository repository;
     SourceManager manager{&repository};
-    SelectionPackages selection;
+    SelectionTree selection{"", "talvo"};
 };
 
 } // namespace wxtest

@@ -7,11 +7,13 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
+#include "catalogue/release.h"
 #include "installer_fixture.h"
 #include "installers/install_yum.h"
 #include "installers/yum_configurator.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
+#include "reports/products_progress.h"
 #include "sources/source_manager.h"
 #include "sources/transfer/file_fetcher.h"
 #include "sources/transfer/source_url.h"
@@ -51,10 +53,9 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     const std::string source = copy.path() + "/";
     wxtest::SampleRpmRun run(source);
     ASSERT_TRUE(run.build->description->build.repodata);
-    ASSERT_EQ(run.selection.packagesToInstall.size(), 2u);
+    ASSERT_EQ(run.selection.components.topNodes.size(), 2u);
     Repository& repository = run.repository;
     SourceManager& manager = run.manager;
-    const SelectionPackages& selection = run.selection;
 
     YumConfigurator configurator(source, &manager, &repository);
     configurator.configureSystem();
@@ -63,14 +64,18 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     EXPECT_NE(wxtest::readFile(kRepoFile).find(section), std::string::npos) << wxtest::readFile(kRepoFile);
     EXPECT_EQ(configurator.checkConfiguration(), "");
 
-    std::unique_ptr<Installer> installer(configurator.createInstaller(wxtest::someComponentManager()));
+    std::unique_ptr<Installer> installer(configurator.createInstaller(run.selection.manager()));
     auto* yum = dynamic_cast<InstallYum*>(installer.get());
     ASSERT_NE(yum, nullptr);
-    yum->setSelection(selection);
     Lines listed;
     for (const Package* package : yum->resolvePackages()) listed.push_back(package->getName());
     // The conflict yum settles by removing the old package shows in the list.
     EXPECT_EQ(listed, (Lines{"talvo-base", "talvo-panel", "dummy_obsoleter_talvo-legacy"}));
+    // The scheduled packages count for the release's progress.
+    std::vector<ProductsProgress::Record> records;
+    ProductsProgress::instance()->get_progress(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].release->id, "talvo-1");
     yum->installPkgsStage(false);
 
     const Lines calls = world.calls();

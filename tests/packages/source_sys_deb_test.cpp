@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <map>
@@ -75,14 +76,46 @@ TEST_F(DpkgDatabase, InstalledPackagesAreListed) {
         EXPECT_EQ(p->getFileName(), std::string(p->getName()) + "_installed.deb");
         EXPECT_TRUE(p->requireList().empty());
     }
+    // The provides dpkg lists, then the package's own at its version.
+    const std::map<std::string, std::vector<std::string>> provides = {
+        {"wx-inst:all", {"a", "b = 1.0", "wx-inst = 2.4-3"}},
+        {"wx-hold:all", {"wx-hold = 1.0-1"}},
+        {"wx-epoch:all", {"wx-epoch = 1:2.4-3"}},
+        {"wx-multi:i386", {"wx-multi = 1.5-2"}},
+    };
     const auto byName = loaded(repository);
-    const Package* inst = byName.at("wx-inst:all");
-    ASSERT_EQ(inst->provideList().size(), 2u);
-    EXPECT_EQ(inst->getProvide(0)->toString(), "a");
-    EXPECT_EQ(inst->getProvide(1)->toString(), "b = 1.0");
-    EXPECT_TRUE(byName.at("wx-hold:all")->provideList().empty());
+    for (const auto& row : provides) {
+        std::vector<std::string> texts;
+        for (const DependencyPtr& provide : byName.at(row.first)->provideList()) texts.push_back(provide->toString());
+        EXPECT_EQ(texts, row.second) << row.first;
+    }
     EXPECT_EQ(byName.at("wx-epoch:all")->getVersion().toString(), "1:2.4-3");
     EXPECT_EQ(repository.findInstalled(internString("wx-multi"))->getVersion().toString(), "1.5-2");
+}
+
+// A remover of a name finds the installed packages of that name (every
+// architecture) by their own provide, and those that provide the name.
+TEST_F(DpkgDatabase, RemoversFindInstalledPackages) {
+    Repository repository;
+    SourceSysDeb source(&repository, admin.path());
+    source.loadFull();
+    const struct {
+        const char* removed;
+        std::vector<std::string> found;
+    } rows[] = {
+        {"wx-hold", {"wx-hold:all"}},
+        {"wx-multi", {"wx-multi:amd64", "wx-multi:i386"}},
+        {"wx-epoch", {"wx-epoch:all"}},
+        {"a", {"wx-inst:all"}},
+        {"wx-conf", {}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> found;
+        for (const Package* p : repository.findObsoletedBy(repository.addRemoverFor(row.removed)))
+            found.push_back(std::string(p->getName()) + ":" + p->getArch());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, row.found) << row.removed;
+    }
 }
 
 TEST_F(DpkgDatabase, VersionAskedDirectly) {

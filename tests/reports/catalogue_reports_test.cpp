@@ -10,6 +10,8 @@
 #include "sources/transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/sample_source.h"
+#include "updates/micro_update_manager.h"
+#include "updates/mu_installed_db.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ TEST_F(CatalogueReports, EmptyCatalogueAnswers) {
          "\nThere are no updates. You have up-to-date versions of installed components.\n|none"},
         {true, -1,
          kDeclaration + "<wendrix status=\"error\" error_message=\"There are no suitable product versions.\" />\n|none"},
+        {true, ReleasesReporter::MODE_LIST,
+         kDeclaration + "<wendrix status=\"error\" error_message=\"There are no suitable product versions.\" />\n|none"},
         {true, ReleasesReporter::MODE_UPDATES,
          kDeclaration +
              "<wendrix status=\"ok\" error_message=\"There are no updates. You have up-to-date versions of installed "
@@ -63,10 +67,15 @@ TEST_F(CatalogueReports, EmptyCatalogueAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.xml) + " " + std::to_string(c.mode));
         Reporter::xmlOutput = c.xml;
+        testing::internal::CaptureStderr();
         if (c.mode < 0)
             EXPECT_EQ(c.out, output(ProductsReporter(&catalogue)));
         else
             EXPECT_EQ(c.out, output(ReleasesReporter(&catalogue, nullptr, c.mode)));
+        // A calling program reads the answer; a person still sees the failure.
+        const bool failed = c.out.find("status=\"error\"") != std::string::npos;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  failed ? "ERROR: There are no suitable product versions.\n" : "");
     }
 }
 
@@ -122,6 +131,22 @@ TEST_F(CatalogueReports, ReleasesOfTheSelectedProductsWithTheirActions) {
                   "<release id=\"OVQ_4_2_1\" action=\"install\"><description>OVQ 4.2.1</description>"
                   "<version>4.2.1</version></release></releases></wendrix>\n|none",
               output(ReleasesReporter(&catalogue, nullptr, ReleasesReporter::MODE_UPDATES)));
+}
+
+TEST_F(CatalogueReports, AManagerWithoutPatchesListsNoneForTheInstalledRelease) {
+    MUInstalledDB::resetForTests();
+    catalogue.releases[1]->setInstalledVersion("17.8.11");
+    catalogue.releases[1]->setUpdateMode(Release::MODE_UP2DATE);
+    MicroUpdateManager patches;
+    Reporter::xmlOutput = true;
+    const std::string answer = output(ReleasesReporter(&catalogue, &patches, ReleasesReporter::MODE_LIST));
+    EXPECT_NE(answer.find("<release id=\"TALVO_17_8_11\" action=\"up2date\"><patches /><description>"),
+              std::string::npos)
+        << answer;
+    EXPECT_EQ(answer.find("available_patch"), std::string::npos) << answer;
+    // Only the installed release carries the list.
+    EXPECT_EQ(answer.find("<patches />"), answer.rfind("<patches />")) << answer;
+    MUInstalledDB::resetForTests();
 }
 
 } // namespace

@@ -108,16 +108,21 @@ std::string recordForm(std::string field) {
     return squeezed;
 }
 
+// rpm's own dependencies ("rpmlib(...)") and its architecture-qualified
+// provides ("name(x86-64) = ...") have no record.
 std::string rpmDependencies(const std::string& file, const char* query) {
     std::istringstream lines(output({"rpm", "-qp", query, file}));
     std::string text;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("rpmlib(", 0) != 0 && !line.empty()) text += (text.empty() ? "" : ", ") + line;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(0, line.find(' '));
+        if (line.rfind("rpmlib(", 0) != 0 && !line.empty() && name.back() != ')')
+            text += (text.empty() ? "" : ", ") + line;
+    }
     return text;
 }
 
 // What the real package file says, in the element's terms.
-Element fileFacts(const std::string& path, std::string& requires_, std::string& conflicts) {
+Element fileFacts(const std::string& path, std::string& requires_, std::string& provides, std::string& conflicts) {
     Element facts;
     facts.md5 = md5OfFile(path);
     facts.size = std::to_string(fs::file_size(path));
@@ -131,6 +136,7 @@ Element fileFacts(const std::string& path, std::string& requires_, std::string& 
         facts.release = version.substr(version.rfind('-') + 1);
         facts.buildtime = std::to_string(wxtest::kSampleSourceTime);
         requires_ = recordForm(output({"dpkg-deb", "--showformat=${Depends}", "--show", path}));
+        provides = recordForm(output({"dpkg-deb", "--showformat=${Provides}", "--show", path}));
         conflicts = recordForm(output({"dpkg-deb", "--showformat=${Conflicts}", "--show", path}));
         EXPECT_NE(output({"dpkg", "-I", path}).find(" Package: " + facts.name), std::string::npos);
         return facts;
@@ -142,6 +148,7 @@ Element fileFacts(const std::string& path, std::string& requires_, std::string& 
     std::getline(lines, facts.arch);
     std::getline(lines, facts.buildtime);
     requires_ = rpmDependencies(path, "--requires");
+    provides = rpmDependencies(path, "--provides");
     conflicts = rpmDependencies(path, "--conflicts");
     EXPECT_NE(output({"rpm", "-qpi", path}).find("Name        : " + facts.name), std::string::npos);
     return facts;
@@ -171,8 +178,8 @@ TEST_F(SampleSource, ElementsRecordsAndFilesAgree) {
         for (const Element& element : description.packages) {
             SCOPED_TRACE(element.file);
             named.insert(element.file);
-            std::string requires_, conflicts;
-            const Element real = fileFacts(directory + "/" + element.file, requires_, conflicts);
+            std::string requires_, provides, conflicts;
+            const Element real = fileFacts(directory + "/" + element.file, requires_, provides, conflicts);
             EXPECT_EQ(element.name, real.name);
             EXPECT_EQ(element.version + "-" + element.release, real.version + "-" + real.release);
             EXPECT_EQ(element.arch, real.arch);
@@ -190,6 +197,7 @@ TEST_F(SampleSource, ElementsRecordsAndFilesAgree) {
             EXPECT_EQ(std::to_string(package.getSize()), real.size);
             EXPECT_EQ(std::to_string(package.getBuildTime()), real.buildtime);
             EXPECT_EQ(dependencies(package, &Package::getRequire), requires_);
+            EXPECT_EQ(dependencies(package, &Package::getProvide), provides);
             EXPECT_EQ(dependencies(package, &Package::getConflict), conflicts);
         }
         EXPECT_EQ(named, files);
@@ -415,8 +423,9 @@ TEST_F(SampleSource, InstalledStateReadsLikeItsRecords) {
                          dependencies(*p, &Package::getProvide) + "]");
         return lines;
     };
-    const std::set<std::string> expected = {"talvo-base 17.8.11-1 amd64 []",
-                                            "talvo-websrv-classic 17.8.11-1 all [talvo-websrv]"};
+    const std::set<std::string> expected = {
+        "talvo-base 17.8.11-1 amd64 [talvo-base = 17.8.11-1]",
+        "talvo-websrv-classic 17.8.11-1 all [talvo-websrv, talvo-websrv-classic = 17.8.11-1]"};
     EXPECT_EQ(describe(fromDpkg), expected);
     EXPECT_EQ(describe(fromRecords), expected);
 }

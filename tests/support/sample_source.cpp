@@ -11,7 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the installed-package query makes of one installed package: its
-// name, version and architecture, and one "P:" line per provided name.
+// name, version and architecture, one "P:" line per provided name and the
+// package's own provide.
 std::string installedRecord(const std::string& file) {
     const std::string out = runChecked({"dpkg-deb", "--showformat=${Package}\\n${Version}\\n${Architecture}\\n${Provides}\\n",
                                         "--show", file})
@@ -28,7 +29,7 @@ std::string installedRecord(const std::string& file) {
         const auto first = item.find_first_not_of(' ');
         if (first != std::string::npos) record += "P:" + item.substr(first) + "\n";
     }
-    return record + "X:\n";
+    return record + "P:" + name + " (= " + version + ")\nX:\n";
 }
 
 } // namespace

@@ -169,6 +169,10 @@ Built buildFromSpec(const std::string& recipePath, const std::string& scratch) {
     built.arch = recipe.arch;
     built.requires_ = recipe.requires_;
     built.provides = recipe.provides;
+    // rpm gives every package the provide of its own name and version, after
+    // the ones its spec states; the headers file carries it as rpm does.
+    built.provides.push_back(recipe.name + " = " + (recipe.epoch.empty() ? "" : recipe.epoch + ":") + recipe.version +
+                             "-" + recipe.release);
     built.conflicts = recipe.conflicts;
     built.obsoletes = recipe.obsoletes;
     const std::string file = buildRpm(scratch, recipe);

@@ -22,36 +22,6 @@ namespace {
 
 const char* const kProduct = "yum";
 
-class BuildPackage : public Package::Predicate {
-public:
-    bool operator()(const Package* package) const override { return package->getType() == 'b'; }
-};
-
-// The packages of the components requested for installation, as the
-// catalogue's build offers them.
-class RequestedPackages : public ComponentManager::Visitor {
-public:
-    explicit RequestedPackages(Repository& repository) : repository(repository) {}
-    void visit(WxComponent* component) override {
-        SelectionPackages::Component entry;
-        entry.requested = component->getRequest() == REQ_INSTALL;
-        std::vector<std::string> names;
-        component->appendPackages(names);
-        for (const std::string& name : names) {
-            const Package* package = repository.findLatestMatching(name, BuildPackage());
-            if (package == nullptr) continue;
-            entry.packages.push_back(package);
-            if (entry.requested) selection.packagesToInstall.push_back(package);
-        }
-        selection.components.push_back(entry);
-    }
-
-    SelectionPackages selection;
-
-private:
-    Repository& repository;
-};
-
 } // namespace
 
 void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rpmRoot) {
@@ -83,11 +53,7 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     components.visit(check);
     components.setRequestByName(REQ_INSTALL, "");
 
-    repository.getFullInfo();
-    RequestedPackages requested(repository);
-    components.visit(requested);
     InstallRPM installer(&repository, &components, nullptr, rpmRoot);
-    installer.setSelection(requested.selection);
     const cpkgs_t& list = installer.resolvePackages();
     checkHoldList(list, &repository, Options::instance().holdPackages, false);
     installer.installPkgsStage(false);

@@ -48,6 +48,14 @@ std::string quotedMembers(const List& list) {
     return text;
 }
 
+// A release id named without its product stands for that release's product:
+// the default product would not have the release.
+void takeProductOfRelease(const BuildManager& catalogue, const std::string& releaseId, std::string& productId) {
+    if (!productId.empty() || releaseId.empty()) return;
+    const std::shared_ptr<Release> release = catalogue.findRelease(releaseId);
+    if (release) productId = release->product->id;
+}
+
 } // namespace
 
 void Options::interpretSelectors(BuildManager& catalogue) {
@@ -131,6 +139,7 @@ void Options::resolveVersionSelector(BuildManager& catalogue) {
 void Options::validateList(BuildManager& catalogue) {
     if (!selectedReleaseId.empty() || !selectedVersion.empty()) {
         resolveVersionSelector(catalogue);
+        takeProductOfRelease(catalogue, selectedReleaseId, selectedProductId);
         if (!selectedReleaseId.empty()) {
             addSelector(selectedProductId, ReleaseSelector::BY_ID, selectedReleaseId);
             releaseIds.push_back(selectedReleaseId);
@@ -151,6 +160,7 @@ void Options::validateList(BuildManager& catalogue) {
 
 void Options::validateInstall(BuildManager& catalogue) {
     resolveVersionSelector(catalogue);
+    takeProductOfRelease(catalogue, selectedReleaseId, selectedProductId);
     if (selectedProductId.empty()) selectedProductId = kDefaultProductId;
     if (!selectedReleaseId.empty()) {
         addSelector(selectedProductId, ReleaseSelector::BY_ID, selectedReleaseId);

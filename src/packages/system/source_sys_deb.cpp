@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/progress.h"
 #include "core/system_cmd.h"
+#include "core/whole_io.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
@@ -42,18 +43,6 @@ DpkgStatus parseStatus(const std::string& text) {
 // Unpacked and configured: the only state in which the version query counts a
 // package as installed, whatever dpkg is asked to do with it next.
 bool isFullyInstalled(const DpkgStatus& status) { return status.flag == "ok" && status.state == "installed"; }
-
-bool readLine(FILE* in, std::string& line) {
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t length = ::getline(&buffer, &capacity, in);
-    std::unique_ptr<char, decltype(&std::free)> owner(buffer, &std::free);
-    if (length < 0) return false;
-    size_t n = static_cast<size_t>(length);
-    if (n > 0 && buffer[n - 1] == '\n') --n;
-    line.assign(buffer, n);
-    return true;
-}
 
 bool startsWith(const std::string& text, const char* head) { return text.compare(0, std::strlen(head), head) == 0; }
 
@@ -98,16 +87,25 @@ std::string SourceSysDeb::installedRecords(FILE* queryOutput) {
     std::string records;
     bool inBlock = false;
     bool keep = false;
-    std::string line;
+    std::string line, name, version;
     while (readLine(queryOutput, line)) {
         if (!inBlock && startsWith(line, "s:")) {
             inBlock = true;
             keep = isListedStatus(line.substr(2));
+            name.clear();
+            version.clear();
             continue;
         }
         if (!inBlock) continue;
         if (startsWith(line, "X:")) inBlock = false;
         if (!keep) continue;
+        if (startsWith(line, "N:")) name = line.substr(2);
+        if (startsWith(line, "V:")) version = line.substr(2);
+        // dpkg lets every package satisfy "name (= version)" of itself; the
+        // package's own provide comes last, as rpm lists it, so that the
+        // removers and conflicts find installed packages by it.
+        if (startsWith(line, "X:") && !name.empty() && !version.empty())
+            records += "P:" + name + " (= " + version + ")\n";
         if (startsWith(line, "P:, ")) {
             splitProvides(line, records);
         } else {

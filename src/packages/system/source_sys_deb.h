@@ -23,7 +23,8 @@ public:
     // package in the list of installed packages.
     static bool isListedStatus(const std::string& status);
     // The records of the installed packages among dpkg-query's blocks: the
-    // status line dropped, the Provides field split into one "P:" line each.
+    // status line dropped, the Provides field split into one "P:" line each,
+    // and the package's own "name (= version)" provide after them.
     static std::string installedRecords(FILE* queryOutput);
 
 protected:

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "catalogue/build_manager.h"
+#include "load_run.h"
 #include "components/component_manager.h"
 #include "config/settings/param_manager.h"
 #include "core/opsys.h"
@@ -23,33 +24,8 @@
 
 namespace {
 
-// One run's collaborators over a source, as a driver holds them.
-struct LoadRun {
-    explicit LoadRun(const std::string& source)
-        : fetcher(SourceUrl(source), target.path()), sourceManager(&repository), catalogue(fetcher, "") {
-        catalogue.checkInstalledReleases(&repository);
-    }
-    void select(const std::vector<std::string>& ids) {
-        for (const auto& release : catalogue.releases)
-            release->selected = std::find(ids.begin(), ids.end(), release->id) != ids.end();
-    }
-    // Walks and commits; the loader is gone afterwards.
-    void load() {
-        BuildLoader loader(&repository, &components, &fetcher, &sourceManager, &params, &patches, &guards);
-        catalogue.visit(loader);
-        loader.commit();
-    }
-
-    wxtest::TempDir target;
-    Repository repository;
-    FileFetcher fetcher;
-    SourceManager sourceManager;
-    ComponentManager components;
-    ParamManager params;
-    MicroUpdateManager patches;
-    guard_list_t guards;
-    BuildManager catalogue;
-};
+using loadtest::LoadRun;
+using loadtest::replaceIn;
 
 std::string node(const std::shared_ptr<WxCompNode>& n) {
     if (auto* c = dynamic_cast<const WxComponent*>(n.get())) return c->getFullName();
@@ -88,20 +64,8 @@ const char* const kNewerTalvo =
 
 class BuildLoaderTest : public testing::Test {
 protected:
-    void TearDown() override {
-        Opsys::overrideOsName.clear();
-        Opsys::overrideOsVendor.clear();
-        Opsys::overrideOsVersion.clear();
-        Opsys::overrideOsArch.clear();
-        Opsys::resetForTests();
-    }
-    void runOn(const char* vendor, const char* version) {
-        Opsys::overrideOsName = "Linux";
-        Opsys::overrideOsVendor = vendor;
-        Opsys::overrideOsVersion = version;
-        Opsys::overrideOsArch = "x86_64";
-        Opsys::resetForTests();
-    }
+    void TearDown() override { loadtest::runOnThisSystem(); }
+    void runOn(const char* vendor, const char* version) { loadtest::runOn(vendor, version); }
 };
 
 TEST_F(BuildLoaderTest, NewerReleaseWithItsAddonFromTheDirectory) {
@@ -174,17 +138,6 @@ TEST_F(BuildLoaderTest, ComponentsOfTwoProductsKeepTheirNames) {
     EXPECT_NE(std::string::npos, tree.find("talvo/base")) << tree;
     EXPECT_NE(std::string::npos, tree.find("ovq/base")) << tree;
     EXPECT_EQ(0, log.count("Skip component base"));
-}
-
-void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const auto at = s.find(from);
-    ASSERT_NE(std::string::npos, at) << from;
-    s.replace(at, from.size(), to);
-    std::ofstream(path) << s;
 }
 
 TEST_F(BuildLoaderTest, VisitErrorsLeaveAsReleaseLoadErrors) {

@@ -130,14 +130,17 @@ TEST_F(Selectors, ListAndInstall) {
         {{"list", "ovq"}, "action 4; ovq:1:;"},
         {{"list", "TALVO_18_0_2"}, "action 7; talvo:2:TALVO_18_0_2;; ids TALVO_18_0_2"},
         {{"list", "talvo", "17.8.11", "--presets"}, "action 6; talvo:2:TALVO_17_8_11;; ids TALVO_17_8_11"},
+        {{"list", "OVQ_4_2_1", "--presets"}, "action 6; ovq:2:OVQ_4_2_1;; ids OVQ_4_2_1"},
         {{"list", "ovq", "9.9"},
          user("Selector '9.9' does not match any product ID, release ID, release tier, or release version. " + kUseList)},
         {{"list", "--components"},
          user("Options --presets, --components, and --options require exact release to be specified either as "
               "release ID or product ID and version")},
         {{"install"}, "action 9; talvo:0:; talvo op 4 type 'Custom' + - classes "},
-        // A release id alone stays with the default product: selecting it fails later.
-        {{"install", "OVQ_4_2_1"}, "action 9; talvo:2:OVQ_4_2_1; talvo op 4 type 'Custom' + - classes ; ids OVQ_4_2_1"},
+        // A release id alone names its own product, not the default one.
+        {{"install", "OVQ_4_2_1"}, "action 9; ovq:2:OVQ_4_2_1; ovq op 4 type 'Custom' + - classes ; ids OVQ_4_2_1"},
+        {{"install", "TALVO_17_8_11"},
+         "action 9; talvo:2:TALVO_17_8_11; talvo op 4 type 'Custom' + - classes ; ids TALVO_17_8_11"},
         {{"install", "ovq", "OVQ_4_2_1"}, "action 9; ovq:2:OVQ_4_2_1; ovq op 4 type 'Custom' + - classes ; ids OVQ_4_2_1"},
         {{"install", "talvo", "--components", "a,b", "--components", "c"},
          "action 9; talvo:0:; talvo op 5 type '' +a,b,c - classes "},

@@ -1,0 +1,121 @@
+#include "driver/configurator_choice.h"
+
+#include <optional>
+
+#include "common/checked_pointer.h"
+#include "components/component_manager.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "core/opsys.h"
+#include "core/util.h"
+#include "driver/awaiting.h"
+#include "installers/debian_apt_configurator.h"
+#include "installers/up2date_configurator.h"
+#include "installers/up2date_detection.h"
+#include "messages/messages.h"
+#include "sources/source_manager.h"
+
+namespace driver {
+
+namespace {
+
+// What the last choice was made from, and the notice of its configurator.
+std::string lastConfiguratorKey;
+std::optional<std::string> cachedConfiguratorNotice;
+
+struct ChoiceInputs {
+    bool allowUp2date;
+    bool yumRepository;   // a loaded build allows the system's package managers
+    bool useYumTrue;
+    bool useYumFalse;
+    bool yumSourceEmpty;
+    bool baseIsDeb;
+
+    std::string key() const {
+        std::string text;
+        for (bool value : {allowUp2date, yumRepository, useYumTrue, useYumFalse, yumSourceEmpty, baseIsDeb})
+            text += value ? '1' : '0';
+        return text;
+    }
+};
+
+bool isCentOSOrRedHat(const std::string& vendor) { return vendor == "CentOS" || vendor == "RedHat"; }
+
+bool isRpmFamilyVendor(const std::string& vendor) {
+    return isCentOSOrRedHat(vendor) || vendor == "CloudLinux" || vendor == "ZEVevod";
+}
+
+// Whether yum is the package manager to configure; otherwise the Debian rule
+// decides.
+bool yumChosen(const ChoiceInputs& in) {
+    const Opsys os;
+    const std::string& vendor = os.getVendor();
+    const bool rpmFamily = in.yumRepository && isRpmFamilyVendor(vendor);
+    // Without a version text there is no release number to go by.
+    if (!isCentOSOrRedHat(vendor) || os.getVersion().empty()) return rpmFamily;
+    const char release = os.getVersion()[0];
+    if (release <= '4') return false;
+    if (release == '5' && !in.yumSourceEmpty) return in.useYumTrue || (in.yumRepository && !in.useYumFalse);
+    return rpmFamily;
+}
+
+std::unique_ptr<SystemSpecificConfigurator> usableYum(const std::string& source, SourceManager* sourceManager,
+                                                      Repository* repository) {
+    YumRoad& road = yumRoad();
+    std::unique_ptr<SystemSpecificConfigurator> yum = road.make(source, sourceManager, repository);
+    try {
+        road.ensureUsable(*yum);
+    } catch (const error& e) {
+        LogRecord(2, LOG_LINE) << trim(e.getMessages());
+        road.ensureUsable(*yum);
+    }
+    return yum;
+}
+
+} // namespace
+
+YumRoad& yumRoad() {
+    static YumRoad road{awaiting::newYumConfigurator, awaiting::ensureYumUsable};
+    return road;
+}
+
+std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* repository, FileFetcher*,
+                                                            const std::string& source,
+                                                            ComponentManager* componentManager,
+                                                            SourceManager* sourceManager) {
+    const Options& options = Options::instance();
+    const checked_pointer<ComponentManager> components(componentManager);
+    const checked_pointer<SourceManager> sources(sourceManager);
+    const ChoiceInputs in{options.allowUp2date,
+                          sources->nativePkgManagersAllowed,
+                          options.useYum == 1,
+                          options.useYum == 0,
+                          sources->yumSource.empty(),
+                          components->getBaseComponent(std::string())->firstPackageIsDeb()};
+    const std::string key = in.key();
+    if (key != lastConfiguratorKey) {
+        cachedConfiguratorNotice.reset();
+        lastConfiguratorKey = key;
+    }
+
+    if (RHNChecker().isUp2dateConfigured() && isOldRedHat() && in.allowUp2date)
+        return std::make_unique<Up2dateConfigurator>(source, sourceManager, repository);
+    if (!in.yumRepository) LogRecord(2, LOG_LINE) << Messages::get("system_native_pkg_managers_disabled");
+    if (yumChosen(in)) return usableYum(source, sourceManager, repository);
+    if (in.baseIsDeb) return std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository);
+    return nullptr;
+}
+
+std::string configuratorWarning(SystemSpecificConfigurator* configurator) {
+    if (!cachedConfiguratorNotice)
+        cachedConfiguratorNotice = checked_pointer<SystemSpecificConfigurator>(configurator)->checkConfiguration();
+    return *cachedConfiguratorNotice;
+}
+
+void resetConfiguratorChoiceForTests() {
+    lastConfiguratorKey.clear();
+    cachedConfiguratorNotice.reset();
+}
+
+} // namespace driver

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class ComponentManager;
+class FileFetcher;
+class Repository;
+class SourceManager;
+class SystemSpecificConfigurator;
+
+namespace driver {
+
+// The configurator of the system's package manager for the loaded builds, or
+// null when none applies (the caller then holds a DummyConfigurator):
+// up2date on a registered old Red Hat when ALLOW_TO_USE_UP2DATE allows it,
+// yum where the builds and USE_YUM ask for it, APT when the base component
+// is made of Debian packages. The fetcher is not used. Errors of the
+// configurators' constructors pass; yum gets a second try to become usable.
+std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* repository, FileFetcher* fetcher,
+                                                            const std::string& source,
+                                                            ComponentManager* componentManager,
+                                                            SourceManager* sourceManager);
+
+// The configurator's notice ("" when there is nothing to say), computed once
+// per set of inputs of configuratorFor in the process, however many
+// configurators are made for them. Only after configureSystem.
+std::string configuratorWarning(SystemSpecificConfigurator* configurator);
+
+// How the yum row makes its configurator and makes yum usable: the
+// YumConfigurator, or stand-ins that record the choice.
+struct YumRoad {
+    std::function<std::unique_ptr<SystemSpecificConfigurator>(const std::string& source, SourceManager*, Repository*)>
+        make;
+    std::function<void(SystemSpecificConfigurator&)> ensureUsable;
+};
+YumRoad& yumRoad();
+
+// Forgets the last choice's inputs and notice (tests only).
+void resetConfiguratorChoiceForTests();
+
+} // namespace driver

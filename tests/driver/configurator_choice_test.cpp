@@ -1,0 +1,262 @@
+// Which package-manager configurator the system gets, from the running
+// system (the rc file's overrides), the rc keys USE_YUM and
+// ALLOW_TO_USE_UP2DATE, what the loaded builds say about yum and what the
+// base component is made of. Yum cannot run here: its row goes through a
+// recording stand-in of the yum road.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/options.h"
+#include "core/fileops.h"
+#include "driver/blocks_fixture.h"
+#include "driver/configurator_choice.h"
+#include "driver/installer_factory.h"
+#include "installers/debian_apt_configurator.h"
+#include "installers/install_rpm.h"
+#include "installers/up2date_configurator.h"
+#include "messages/messages.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using wxtest::BaseKind;
+
+const char* const kRegistration = "/etc/sysconfig/rhn/systemid";
+
+// The yum road replaced by recording configurators named "yum 1", "yum 2"...;
+// ensureUsable fails the first `failures` calls. Put back at scope end.
+class RecordingYumRoad {
+public:
+    explicit RecordingYumRoad(int failures = 0) : saved(driver::yumRoad()), failuresLeft(failures) {
+        driver::yumRoad().make = [this](const std::string& source, SourceManager*, Repository*) {
+            sources.push_back(source);
+            return std::make_unique<wxtest::RecordingConfigurator>("yum " + std::to_string(sources.size()), log);
+        };
+        driver::yumRoad().ensureUsable = [this](SystemSpecificConfigurator& yum) {
+            log.push_back(static_cast<wxtest::RecordingConfigurator&>(yum).name + " ensure usable");
+            if (failuresLeft > 0) {
+                --failuresLeft;
+                throw error(4, 1, 1, 2) << "yum is broken";
+            }
+        };
+    }
+    ~RecordingYumRoad() { driver::yumRoad() = saved; }
+
+    std::vector<std::string> sources;
+    std::vector<std::string> log;
+
+private:
+    driver::YumRoad saved;
+    int failuresLeft;
+};
+
+std::string kindOf(const SystemSpecificConfigurator* configurator) {
+    if (configurator == nullptr) return "none";
+    if (dynamic_cast<const DebianAPTConfigurator*>(configurator) != nullptr) return "apt";
+    if (dynamic_cast<const Up2dateConfigurator*>(configurator) != nullptr) return "up2date";
+    if (dynamic_cast<const wxtest::RecordingConfigurator*>(configurator) != nullptr) return "yum";
+    return "other";
+}
+
+struct System {
+    std::string vendor;
+    std::string version;
+};
+
+std::vector<std::string> rcLines(const System& system, const std::vector<std::string>& keys) {
+    std::vector<std::string> lines{"OVERRIDE_OS_NAME=Linux", "OVERRIDE_OS_VENDOR=" + system.vendor,
+                                   "OVERRIDE_OS_VERSION=" + system.version, "OVERRIDE_OS_ARCH=x86_64"};
+    lines.insert(lines.end(), keys.begin(), keys.end());
+    return lines;
+}
+
+TEST(ConfiguratorChoice, FollowsTheSystemTheRcKeysAndTheBuilds) {
+    const System centos5{"CentOS", "5"}, centos4{"CentOS", "4"}, centos7{"CentOS", "7"}, cloud7{"CloudLinux", "7"},
+        el4{"RedHat", "el4"}, el5{"RedHat", "el5"}, debian{"Debian", "12"}, ubuntu{"Ubuntu", "22.04"};
+    const std::string yumSource = "http://127.0.0.1/yum/";
+    const struct {
+        const char* name;
+        System system;
+        std::vector<std::string> rcKeys;
+        bool repodata;          // a build declares repodata="yes"
+        std::string yumSource;  // the builds' yum element
+        bool registered;        // up2date is configured
+        BaseKind base;
+        const char* expected;
+    } rows[] = {
+        {"CentOS 5, USE_YUM unset, repodata", centos5, {}, true, yumSource, false, BaseKind::Rpm, "yum"},
+        {"CentOS 5, USE_YUM unset, no repodata", centos5, {}, false, yumSource, false, BaseKind::Rpm, "none"},
+        {"CentOS 5, USE_YUM yes, no repodata", centos5, {"USE_YUM=yes"}, false, yumSource, false, BaseKind::Rpm, "yum"},
+        {"CentOS 5, USE_YUM no, repodata", centos5, {"USE_YUM=no"}, true, yumSource, false, BaseKind::Rpm, "none"},
+        {"CentOS 5, USE_YUM no, Debian base", centos5, {"USE_YUM=no"}, true, yumSource, false, BaseKind::Deb, "apt"},
+        {"CentOS 5 without a yum source, repodata", centos5, {"USE_YUM=no"}, true, "", false, BaseKind::Rpm, "yum"},
+        {"CentOS 5 without a yum source, no repodata", centos5, {"USE_YUM=yes"}, false, "", false, BaseKind::Rpm, "none"},
+        {"CentOS 4 never yum", centos4, {"USE_YUM=yes"}, true, yumSource, false, BaseKind::Rpm, "none"},
+        {"CentOS 7, repodata", centos7, {}, true, "", false, BaseKind::Rpm, "yum"},
+        {"CentOS 7, no repodata", centos7, {"USE_YUM=yes"}, false, yumSource, false, BaseKind::Rpm, "none"},
+        {"CloudLinux 7, repodata", cloud7, {}, true, "", false, BaseKind::Rpm, "yum"},
+        {"RedHat el4 with up2date", el4, {}, false, "", true, BaseKind::Rpm, "up2date"},
+        {"RedHat el4 with up2date, repodata", el4, {}, true, "", true, BaseKind::Rpm, "up2date"},
+        {"RedHat el4, up2date not allowed", el4, {"ALLOW_TO_USE_UP2DATE=no"}, false, "", true, BaseKind::Rpm, "none"},
+        {"RedHat el4, up2date not allowed, repodata", el4, {"ALLOW_TO_USE_UP2DATE=no"}, true, "", true,
+         BaseKind::Rpm, "yum"},
+        {"RedHat el4 not registered", el4, {}, false, "", false, BaseKind::Rpm, "none"},
+        {"RedHat el5 registered is no old Red Hat", el5, {}, true, "", true, BaseKind::Rpm, "yum"},
+        {"Debian, Debian base", debian, {}, false, "", false, BaseKind::Deb, "apt"},
+        {"Debian, Debian base, repodata", debian, {"USE_YUM=yes"}, true, yumSource, false, BaseKind::Deb, "apt"},
+        {"Debian, rpm base", debian, {}, false, "", false, BaseKind::Rpm, "none"},
+        {"Ubuntu, Debian base", ubuntu, {}, false, "", false, BaseKind::Deb, "apt"},
+    };
+    for (const auto& row : rows) {
+        wxtest::RcWorld world(rcLines(row.system, row.rcKeys));
+        if (row.registered) {
+            std::filesystem::create_directories("/etc/sysconfig/rhn");
+            wxtest::writeFile(kRegistration, "registered\n");
+        }
+        wxtest::BaseTree tree(row.base);
+        tree.sources.nativePkgManagersAllowed = row.repodata;
+        tree.sources.yumSource = row.yumSource;
+        RecordingYumRoad yum;
+        std::unique_ptr<SystemSpecificConfigurator> chosen;
+        EXPECT_EQ(wxtest::failureOf([&] {
+                      chosen = driver::configuratorFor(&tree.repository, nullptr, "http://127.0.0.1/products.inf3",
+                                                       &tree.components, &tree.sources);
+                  }),
+                  "none")
+            << row.name;
+        EXPECT_EQ(kindOf(chosen.get()), row.expected) << row.name;
+        if (kindOf(chosen.get()) == "yum") {
+            EXPECT_EQ(yum.sources, std::vector<std::string>{"http://127.0.0.1/products.inf3"}) << row.name;
+            EXPECT_EQ(yum.log, std::vector<std::string>{"yum 1 ensure usable"}) << row.name;
+        }
+        chosen.reset();
+        fileops::remove(kRegistration);
+    }
+}
+
+// On a Debian system a base made of rpm packages gets no configurator, and
+// the installer is then the rpm back end.
+TEST(ConfiguratorChoice, DebianSystemWithAnRpmBaseInstallsThroughRpm) {
+    wxtest::RcWorld world(rcLines({"Debian", "12"}, {}));
+    wxtest::BaseTree tree(BaseKind::Rpm);
+    auto chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+                                          &tree.sources);
+    ASSERT_EQ(chosen, nullptr);
+    auto installer = driver::makeInstaller(&tree.repository, &tree.components, nullptr, &tree.sources);
+    EXPECT_NE(dynamic_cast<InstallRPM*>(installer.get()), nullptr);
+}
+
+TEST(ConfiguratorChoice, WithoutYumInTheBuildsTheNativeManagersAreLoggedAsDisabled) {
+    for (bool repodata : {false, true}) {
+        wxtest::RcWorld world(rcLines({"Debian", "12"}, {}));
+        wxtest::BaseTree tree(BaseKind::Deb);
+        tree.sources.nativePkgManagersAllowed = repodata;
+        wxtest::LogCapture log(2);
+        driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components, &tree.sources);
+        EXPECT_EQ(log.count("The use of native package managers (such as yum and zypper) is not supported"),
+                  repodata ? 0 : 1)
+            << repodata;
+    }
+}
+
+TEST(ConfiguratorChoice, YumThatCannotBeUsedGetsOneMoreTry) {
+    const struct {
+        int failures;
+        const char* failure;
+        std::vector<std::string> calls;
+        int logged;
+    } rows[] = {
+        {0, "none", {"yum 1 ensure usable"}, 0},
+        {1, "none", {"yum 1 ensure usable", "yum 1 ensure usable"}, 1},
+        {2, "4,1,1,2|yum is broken\n", {"yum 1 ensure usable", "yum 1 ensure usable", "yum 1 deleted"}, 1},
+    };
+    for (const auto& row : rows) {
+        wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
+        wxtest::BaseTree tree(BaseKind::Rpm);
+        tree.sources.nativePkgManagersAllowed = true;
+        RecordingYumRoad yum(row.failures);
+        wxtest::LogCapture log(2);
+        std::unique_ptr<SystemSpecificConfigurator> chosen;
+        EXPECT_EQ(wxtest::failureOf([&] {
+                      chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3",
+                                                       &tree.components, &tree.sources);
+                  }),
+                  row.failure)
+            << row.failures;
+        EXPECT_EQ(yum.log, row.calls) << row.failures;
+        EXPECT_EQ(log.count("yum is broken"), row.logged) << row.failures;
+    }
+}
+
+// Until the yum configurator is wired in, the yum row is an internal error:
+// never a run that looks configured.
+TEST(ConfiguratorChoice, TheYumRowWithoutItsConfiguratorIsAnInternalError) {
+    wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
+    wxtest::BaseTree tree(BaseKind::Rpm);
+    tree.sources.nativePkgManagersAllowed = true;
+    const std::string failure = wxtest::failureOf([&] {
+        driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components, &tree.sources);
+    });
+    EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|") << failure;
+    EXPECT_NE(failure.find("An internal error occured in wendrix"), std::string::npos) << failure;
+}
+
+TEST(ConfiguratorChoice, ABaseWithoutPackagesIsNamed) {
+    wxtest::RcWorld world(rcLines({"Debian", "12"}, {}));
+    wxtest::BaseTree tree(BaseKind::NoPackages);
+    EXPECT_EQ(wxtest::failureOf([&] {
+                  driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+                                          &tree.sources);
+              }),
+              "1,1,1,3|There are no packages in the base component.\n");
+}
+
+// The notice's check runs once per set of inputs in the process, whichever
+// configurator object asks; a change of USE_YUM alone (the same kind of
+// configurator again) makes it run anew.
+TEST(ConfiguratorChoice, TheNoticeIsComputedOncePerSetOfInputs) {
+    wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
+    wxtest::BaseTree tree(BaseKind::Rpm);
+    tree.sources.nativePkgManagersAllowed = true;
+    RecordingYumRoad yum;
+    auto choose = [&] {
+        auto chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+                                              &tree.sources);
+        chosen->configureSystem();
+        return chosen;
+    };
+    auto first = choose();
+    auto second = choose();
+    EXPECT_EQ(driver::configuratorWarning(first.get()), "notice of yum 1");
+    EXPECT_EQ(driver::configuratorWarning(second.get()), "notice of yum 1");
+    EXPECT_EQ(driver::configuratorWarning(first.get()), "notice of yum 1");
+
+    Options::instance().useYum = 1;
+    auto third = choose();
+    EXPECT_EQ(kindOf(third.get()), "yum");
+    EXPECT_EQ(driver::configuratorWarning(third.get()), "notice of yum 3");
+    Options::instance().useYum = 2;
+    auto fourth = choose();
+    EXPECT_EQ(driver::configuratorWarning(fourth.get()), "notice of yum 4");
+
+    std::vector<std::string> checks;
+    for (const std::string& line : yum.log)
+        if (line.find("checked") != std::string::npos) checks.push_back(line);
+    EXPECT_EQ(checks, (std::vector<std::string>{"yum 1 checked", "yum 3 checked", "yum 4 checked"}));
+}
+
+TEST(ConfiguratorChoice, TheNoticeNeedsAConfiguredSystem) {
+    wxtest::RcWorld world;
+    std::vector<std::string> log;
+    wxtest::RecordingConfigurator configurator("fresh", log);
+    const std::string failure = wxtest::failureOf([&] { driver::configuratorWarning(&configurator); });
+    EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|") << failure;
+    EXPECT_TRUE(log.empty());
+}
+
+} // namespace

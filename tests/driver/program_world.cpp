@@ -1,0 +1,138 @@
+#include "program_world.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include <pwd.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "core/lock.h"
+#include "reports/status_server.h"
+#include "tools/package_builders.h"
+
+namespace fs = std::filesystem;
+
+namespace wxtest {
+
+namespace {
+
+const char kRpmDatabase[] = "/var/lib/rpm";
+
+std::string sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines) sorted += line + "\n";
+    return sorted;
+}
+
+// The build descriptions of the copy whose build directory is an APT tree.
+std::vector<fs::path> debianDescriptions(const std::string& root) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".xml" || path.filename().string().rfind("debian-", 0) != 0) continue;
+        const fs::path directory = path.parent_path() / ("dist-" + path.stem().string());
+        if (fs::exists(directory / "dists/bookworm/Release")) found.push_back(path);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Root's home, where the program looks for its rc file.
+std::string homeDirectory() {
+    const struct passwd* entry = ::getpwuid(::geteuid());
+    if (entry == nullptr || entry->pw_dir == nullptr) throw std::runtime_error("no home directory");
+    return entry->pw_dir;
+}
+
+} // namespace
+
+ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
+    : apt(options.sections, options.debianVersion), rcPath(homeDirectory() + "/.wendrixrc") {
+    fs::create_directories(kRpmDatabase);
+    if (::mount("tmpfs", kRpmDatabase, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
+        throw std::runtime_error("cannot mount an empty /var/lib/rpm");
+    rpmMounted = true;
+    initRpmRoot("/");
+    if (options.signedSource) signDebianBuilds();
+    server = std::make_unique<Nginx>(copy.path());
+}
+
+ProgramWorld::~ProgramWorld() {
+    stopStatusServerAndWait();
+    server.reset();
+    std::error_code ignored;
+    fs::remove(rcPath, ignored);
+    if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
+}
+
+void ProgramWorld::signDebianBuilds() {
+    for (const fs::path& description : debianDescriptions(copy.path())) {
+        writeRelease(description.parent_path() / ("dist-" + description.stem().string()) / "dists/bookworm",
+                     "Talvo sample", &signer);
+        std::string text = readFile(description);
+        const auto build = text.find("<build ");
+        const auto end = text.rfind("</build>");
+        if (build == std::string::npos || end == std::string::npos)
+            throw std::runtime_error("not a build description: " + description.string());
+        // The key as gpg armours it, line breaks and all.
+        text.replace(end, 8, "<gpg_public_key>\n" + signer.armoured() + "</gpg_public_key>\n</build>");
+        text.replace(build, 7, "<build gpgcheck=\"yes\" ");
+        writeFile(description, text);
+    }
+}
+
+bool ProgramWorld::requested(const std::string& path) const {
+    for (const NginxRequest& request : server->requests())
+        if (request.request.find(" /" + path + " ") != std::string::npos) return true;
+    return false;
+}
+
+void ProgramWorld::trickle(const std::string& path, const std::string& rate) {
+    NginxOptions options;
+    options.root = copy.path();
+    if (!path.empty()) options.serverExtra = "location = /" + path + " { limit_rate " + rate + "; }";
+    server->reconfigure(options);
+}
+
+void ProgramWorld::writeRc(const std::string& content) { writeFile(rcPath, content, 0600); }
+
+RunResult ProgramWorld::run(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                            const std::string& input) const {
+    return runWendrix(args, env, input);
+}
+
+std::string ProgramWorld::dpkgList() {
+    return sortedLines(runChecked({"dpkg-query", "-W", "-f", "${Package} ${Version}\\n"}).out);
+}
+
+std::string ProgramWorld::rpmList() { return sortedLines(runChecked({"rpm", "--dbpath", kRpmDatabase, "-qa"}).out); }
+
+std::string ProgramWorld::dpkgStatus() { return readFile("/var/lib/dpkg/status"); }
+
+std::string ProgramWorld::rpmDatabase() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kRpmDatabase))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string bytes;
+    for (const fs::path& file : files) {
+        const std::string content = readFile(file);
+        bytes += file.string() + " " + std::to_string(content.size()) + "\n" + content;
+    }
+    return bytes;
+}
+
+bool stopStatusServerAndWait(double seconds) {
+    stopStatusServer();
+    return waitUntil([] { return Lock::test(Lock::SLOT_STATUS_SERVER) == 0; }, seconds);
+}
+
+} // namespace wxtest

@@ -1,0 +1,118 @@
+#pragma once
+
+// The built program's world for installations: what `wendrix install`,
+// `add`, `list` and `remove` need to run for real inside a test's private
+// namespaces, and the means to judge what they did.
+//
+// Make it inside wxtest::inPrivateHost (nginx needs the private network):
+//
+//     const std::string result = wxtest::inPrivateHost({}, [] {
+//         wxtest::ProgramWorld world;                  // or world(options)
+//         const std::string statusBefore = world.dpkgStatus();
+//         const wxtest::RunResult run =
+//             world.run({"install", "talvo", "--components", "base", "--source", world.url()});
+//         return std::to_string(run.status) + "\n" + wxtest::ProgramWorld::dpkgList();
+//     });
+//
+// What it sets up, and takes down again at scope end:
+// - private APT and dpkg state (wxtest::AptWorld: empty file systems over
+//   "/etc/apt", "/var/lib/apt", "/var/cache/apt", "/var/lib/dpkg",
+//   "/var/cache/debconf", "/var/log/apt" and the sample packages' payload
+//   directory "/opt/sample-payload"), with the small local "Debian" release
+//   repository of the running system's version;
+// - a private "/var/lib/rpm" with an empty rpm database, for the rpm road
+//   (`--override-os-vendor CentOS --override-os-version 7
+//   --override-os-arch x86_64`);
+// - a copy of the generated sample source, its Debian builds signed with a
+//   key made at test time: "InRelease" beside each "Release", and each
+//   Debian build description with gpgcheck="yes" and the armoured key as
+//   its gpg_public_key text; served by nginx on 127.0.0.1 (`url()`), whose
+//   access log `requests()` reads; `trickle()` slows one file down;
+// - the rc file "~/.wendrixrc" (`writeRc()`, removed at the end);
+// - the status server that the program's runs start is stopped at the end.
+//
+// Installed state: `dpkgList()` (`dpkg-query -W`), `rpmList()` (`rpm -qa`),
+// and the bytes of the dpkg status file and of the rpm database, to show that
+// a run changed nothing.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installers/apt_world.h"
+#include "support/installer_runs.h"
+#include "support/nginx.h"
+#include "support/sample_source.h"
+#include "support/test_support.h"
+
+namespace wxtest {
+
+struct ProgramWorldOptions {
+    // Sign the Debian builds of the served copy (gpgcheck on); unsigned
+    // copies keep the generated Release files and gpgcheck off.
+    bool signedSource = true;
+    // The system's release sections and version (AptWorld's).
+    std::vector<std::string> sections = {"main", "contrib", "non-free"};
+    std::string debianVersion;
+};
+
+class ProgramWorld {
+public:
+    explicit ProgramWorld(const ProgramWorldOptions& options = {});
+    ~ProgramWorld();
+    ProgramWorld(const ProgramWorld&) = delete;
+    ProgramWorld& operator=(const ProgramWorld&) = delete;
+
+    // The source's URL, "http://127.0.0.1:PORT/".
+    std::string url() const { return server->url() + "/"; }
+    // The served copy (a test may change it before the run that reads it).
+    const SampleSourceCopy& source() const { return copy; }
+    const Nginx& nginx() const { return *server; }
+    // nginx's access log, one entry a request; waits for at least `atLeast`.
+    std::vector<NginxRequest> requests(std::size_t atLeast = 0) const { return server->requests(atLeast); }
+    // Whether a request for the path (relative to the source, e.g.
+    // "talvo/18.0.2/dist-debian-12-x86_64/talvo-base_18.0.2-1_amd64.deb")
+    // shows in the access log. nginx logs a request when its answer is
+    // sent, so a trickled file shows only once it is through.
+    bool requested(const std::string& path) const;
+    // Serves the file (a path relative to the source) at `rate` ("1k",
+    // nginx's limit_rate) from now on, the rest at full speed; "" for
+    // every file at full speed again.
+    void trickle(const std::string& path, const std::string& rate = "1k");
+    // The key that signs the served Debian builds.
+    const SigningKey& key() const { return signer; }
+
+    // Writes "~/.wendrixrc" (mode 0600, as the program trusts it).
+    void writeRc(const std::string& content);
+
+    // The built program, run with the arguments.
+    RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                  const std::string& input = "") const;
+
+    // "name version" of every package dpkg lists (`dpkg-query -W`), one a line, sorted.
+    static std::string dpkgList();
+    // "name-version-release" of every installed rpm (`rpm -qa`), one a line, sorted.
+    static std::string rpmList();
+    // The bytes of "/var/lib/dpkg/status".
+    static std::string dpkgStatus();
+    // The bytes of every file of the rpm database, by name.
+    static std::string rpmDatabase();
+
+private:
+    void signDebianBuilds();
+
+    // In this order: the state first, then what serves it.
+    AptWorld apt;
+    bool rpmMounted = false;
+    SigningKey signer;
+    SampleSourceCopy copy;
+    std::unique_ptr<Nginx> server;
+    std::string rcPath;
+};
+
+// Stops the status server that runs of the program leave behind and waits
+// until its lock slot is free; false when it is still held after seconds.
+bool stopStatusServerAndWait(double seconds = 10);
+
+} // namespace wxtest
