@@ -25,7 +25,7 @@ public:
     cpkgs_t& resolvePackages() override;
     // yum may install an older version than the installed one; the hold
     // list still holds.
-    void checkPackageSet(const std::vector<std::string>& holdPatterns);
+    void checkPackageSet(const std::vector<std::string>& holdPatterns) override;
     // One perform run for the list; nothing when it holds nothing for yum.
     // The flag is not used.
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
