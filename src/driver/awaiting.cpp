@@ -1,7 +1,6 @@
 #include "driver/awaiting.h"
 
 #include "core/error.h"
-#include "installers/system_configurator.h"
 #include "messages/messages.h"
 #include "updates/self_upgrade.h"
 
@@ -17,12 +16,5 @@ void selfUpgradeAndRestart(const std::string&) {
     // Nothing is fetched or run yet: the run ends, naming what it needs.
     throw error(4, 1, 1, 2) << Messages::get("err_self_upgrade_failed") + SelfUpgrade::requiredBinary().version;
 }
-
-
-std::unique_ptr<SystemSpecificConfigurator> newYumConfigurator(const std::string&, SourceManager*, Repository*) {
-    throw internalError("configurator_choice", __LINE__);
-}
-
-void ensureYumUsable(SystemSpecificConfigurator&) { throw internalError("configurator_choice", __LINE__); }
 
 } // namespace awaiting

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <memory>
 #include <string>
-
-class Repository;
-class SourceManager;
-class SystemSpecificConfigurator;
 
 // Services that start-up and the exit handling call but that are not part of
 // the program yet. Each function stands where the real call belongs; when
@@ -28,14 +23,5 @@ void webInterface();      // driver::web_ui
 // err_self_upgrade_failed with the required version: the run must not end
 // as a success.
 void selfUpgradeAndRestart(const std::string& source);
-
-// The yum row of the configurator choice (driver::configuratorFor).
-// YumConfigurator(source, sourceManager, repository): an internal error until
-// the yum configurator exists.
-std::unique_ptr<SystemSpecificConfigurator> newYumConfigurator(const std::string& source,
-                                                               SourceManager* sourceManager, Repository* repository);
-// YumConfigurator::ensureYumUsable on the configurator newYumConfigurator
-// made: an internal error until then.
-void ensureYumUsable(SystemSpecificConfigurator& yum);
 
 } // namespace awaiting

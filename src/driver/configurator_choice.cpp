@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "catalogue/loader/yum_self_install.h"
 #include "common/checked_pointer.h"
 #include "components/component_manager.h"
 #include "config/options.h"
@@ -9,11 +10,12 @@
 #include "core/log.h"
 #include "core/opsys.h"
 #include "core/util.h"
-#include "driver/awaiting.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/up2date_configurator.h"
 #include "installers/up2date_detection.h"
+#include "installers/yum_configurator.h"
 #include "messages/messages.h"
+#include "reports/error_report.h"
 #include "sources/source_manager.h"
 
 namespace driver {
@@ -62,21 +64,28 @@ bool yumChosen(const ChoiceInputs& in) {
 
 std::unique_ptr<SystemSpecificConfigurator> usableYum(const std::string& source, SourceManager* sourceManager,
                                                       Repository* repository) {
-    YumRoad& road = yumRoad();
-    std::unique_ptr<SystemSpecificConfigurator> yum = road.make(source, sourceManager, repository);
+    YumRoad::Made yum = yumRoad().make(source, sourceManager, repository);
     try {
-        road.ensureUsable(*yum);
+        yum.ensureUsable();
     } catch (const error& e) {
         LogRecord(2, LOG_LINE) << trim(e.getMessages());
-        road.ensureUsable(*yum);
+        yum.ensureUsable();
     }
-    return yum;
+    return std::move(yum.configurator);
+}
+
+YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository) {
+    auto yum = std::make_unique<YumConfigurator>(source, sourceManager, repository);
+    yum->setCatalogueInstall([](SourceManager& manager) { installYumFromCatalogue(manager); });
+    yum->setSummaryWriter(ReportError::writer(-1));
+    YumConfigurator* typed = yum.get();
+    return {std::move(yum), [typed] { typed->ensureYumUsable(); }};
 }
 
 } // namespace
 
 YumRoad& yumRoad() {
-    static YumRoad road{awaiting::newYumConfigurator, awaiting::ensureYumUsable};
+    static YumRoad road{yumConfigurator};
     return road;
 }
 

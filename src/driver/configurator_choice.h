@@ -29,11 +29,16 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
 std::string configuratorWarning(SystemSpecificConfigurator* configurator);
 
 // How the yum row makes its configurator and makes yum usable: the
-// YumConfigurator, or stand-ins that record the choice.
+// YumConfigurator, which installs a yum the builds ask for from their yum
+// catalogue and writes its summary texts to the execution summary; or
+// stand-ins that record the choice.
 struct YumRoad {
-    std::function<std::unique_ptr<SystemSpecificConfigurator>(const std::string& source, SourceManager*, Repository*)>
-        make;
-    std::function<void(SystemSpecificConfigurator&)> ensureUsable;
+    struct Made {
+        std::unique_ptr<SystemSpecificConfigurator> configurator;
+        // Raises when yum can't be used; may be called again after that.
+        std::function<void()> ensureUsable;
+    };
+    std::function<Made(const std::string& source, SourceManager*, Repository*)> make;
 };
 YumRoad& yumRoad();
 

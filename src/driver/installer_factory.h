@@ -10,8 +10,9 @@ class SystemSpecificConfigurator;
 
 namespace driver {
 
-// The installer back end of the run: the configurator's own (APT, up2date),
-// else the rpm back end when the base component is made of rpm packages.
+// The installer back end of the run: the configurator's own (APT, up2date,
+// yum), else the rpm back end when the base component is made of rpm
+// packages.
 // Never null: a base component whose packages no back end here can install
 // (an extension package first, or Debian packages without the APT
 // configurator) raises err_no_installer_for_comp naming it, before anything

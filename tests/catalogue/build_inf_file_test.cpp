@@ -624,7 +624,8 @@ TEST(SampleBuildDescriptions, AllLoad) {
     std::sort(loaded.begin(), loaded.end());
     EXPECT_EQ(loaded, (std::vector<std::string>{"mailguard/1.3.0/debian-12-x86_64.xml", "ovq/4.2.1/debian-12-x86_64.xml",
                                                  "talvo/17.8.11/debian-12-x86_64.xml", "talvo/18.0.2/centos-7-x86_64.xml",
-                                                 "talvo/18.0.2/debian-12-x86_64.xml"}));
+                                                 "talvo/18.0.2/debian-12-x86_64.xml",
+                                                 "yum-catalogue/yum/3.4.4/centos-7-x86_64.xml"}));
 }
 
 } // namespace

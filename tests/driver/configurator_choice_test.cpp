@@ -1,12 +1,13 @@
 // Which package-manager configurator the system gets, from the running
 // system (the rc file's overrides), the rc keys USE_YUM and
 // ALLOW_TO_USE_UP2DATE, what the loaded builds say about yum and what the
-// base component is made of. Yum cannot run here: its row goes through a
-// recording stand-in of the yum road.
+// base component is made of. Yum cannot run here: the table's yum rows make
+// the real yum configurator but only record the check that yum is usable.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_rpm.h"
 #include "installers/up2date_configurator.h"
+#include "installers/yum_configurator.h"
 #include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
@@ -28,21 +30,28 @@ using wxtest::BaseKind;
 
 const char* const kRegistration = "/etc/sysconfig/rhn/systemid";
 
-// The yum road replaced by recording configurators named "yum 1", "yum 2"...;
-// ensureUsable fails the first `failures` calls. Put back at scope end.
+// The yum road with recording stand-ins, put back at scope end: the real
+// YumConfigurator (`real`) or configurators named "yum 1", "yum 2"... that
+// record what is done to them; ensureUsable is recorded in either case and
+// fails its first `failures` calls.
 class RecordingYumRoad {
 public:
-    explicit RecordingYumRoad(int failures = 0) : saved(driver::yumRoad()), failuresLeft(failures) {
-        driver::yumRoad().make = [this](const std::string& source, SourceManager*, Repository*) {
+    explicit RecordingYumRoad(bool real, int failures = 0) : saved(driver::yumRoad()), failuresLeft(failures) {
+        driver::yumRoad().make = [this, real](const std::string& source, SourceManager* manager,
+                                              Repository* repository) {
             sources.push_back(source);
-            return std::make_unique<wxtest::RecordingConfigurator>("yum " + std::to_string(sources.size()), log);
-        };
-        driver::yumRoad().ensureUsable = [this](SystemSpecificConfigurator& yum) {
-            log.push_back(static_cast<wxtest::RecordingConfigurator&>(yum).name + " ensure usable");
-            if (failuresLeft > 0) {
-                --failuresLeft;
-                throw error(4, 1, 1, 2) << "yum is broken";
-            }
+            const std::string name = "yum " + std::to_string(sources.size());
+            driver::YumRoad::Made made;
+            if (real) made.configurator = saved.make(source, manager, repository).configurator;
+            else made.configurator = std::make_unique<wxtest::RecordingConfigurator>(name, log);
+            made.ensureUsable = [this, name] {
+                log.push_back(name + " ensure usable");
+                if (failuresLeft > 0) {
+                    --failuresLeft;
+                    throw error(4, 1, 1, 2) << "yum is broken";
+                }
+            };
+            return made;
         };
     }
     ~RecordingYumRoad() { driver::yumRoad() = saved; }
@@ -59,7 +68,8 @@ std::string kindOf(const SystemSpecificConfigurator* configurator) {
     if (configurator == nullptr) return "none";
     if (dynamic_cast<const DebianAPTConfigurator*>(configurator) != nullptr) return "apt";
     if (dynamic_cast<const Up2dateConfigurator*>(configurator) != nullptr) return "up2date";
-    if (dynamic_cast<const wxtest::RecordingConfigurator*>(configurator) != nullptr) return "yum";
+    if (dynamic_cast<const YumConfigurator*>(configurator) != nullptr) return "yum";
+    if (dynamic_cast<const wxtest::RecordingConfigurator*>(configurator) != nullptr) return "yum stand-in";
     return "other";
 }
 
@@ -98,7 +108,9 @@ TEST(ConfiguratorChoice, FollowsTheSystemTheRcKeysAndTheBuilds) {
         {"CentOS 5 without a yum source, no repodata", centos5, {"USE_YUM=yes"}, false, "", false, BaseKind::Rpm, "none"},
         {"CentOS 4 never yum", centos4, {"USE_YUM=yes"}, true, yumSource, false, BaseKind::Rpm, "none"},
         {"CentOS 7, repodata", centos7, {}, true, "", false, BaseKind::Rpm, "yum"},
+        {"CentOS 7 with a yum source, repodata", centos7, {}, true, yumSource, false, BaseKind::Rpm, "yum"},
         {"CentOS 7, no repodata", centos7, {"USE_YUM=yes"}, false, yumSource, false, BaseKind::Rpm, "none"},
+        {"CentOS 7, USE_YUM unset, no repodata", centos7, {}, false, yumSource, false, BaseKind::Rpm, "none"},
         {"CloudLinux 7, repodata", cloud7, {}, true, "", false, BaseKind::Rpm, "yum"},
         {"RedHat el4 with up2date", el4, {}, false, "", true, BaseKind::Rpm, "up2date"},
         {"RedHat el4 with up2date, repodata", el4, {}, true, "", true, BaseKind::Rpm, "up2date"},
@@ -121,7 +133,7 @@ TEST(ConfiguratorChoice, FollowsTheSystemTheRcKeysAndTheBuilds) {
         wxtest::BaseTree tree(row.base);
         tree.sources.nativePkgManagersAllowed = row.repodata;
         tree.sources.yumSource = row.yumSource;
-        RecordingYumRoad yum;
+        RecordingYumRoad yum(true);
         std::unique_ptr<SystemSpecificConfigurator> chosen;
         EXPECT_EQ(wxtest::failureOf([&] {
                       chosen = driver::configuratorFor(&tree.repository, nullptr, "http://127.0.0.1/products.inf3",
@@ -179,7 +191,7 @@ TEST(ConfiguratorChoice, YumThatCannotBeUsedGetsOneMoreTry) {
         wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
         wxtest::BaseTree tree(BaseKind::Rpm);
         tree.sources.nativePkgManagersAllowed = true;
-        RecordingYumRoad yum(row.failures);
+        RecordingYumRoad yum(false, row.failures);
         wxtest::LogCapture log(2);
         std::unique_ptr<SystemSpecificConfigurator> chosen;
         EXPECT_EQ(wxtest::failureOf([&] {
@@ -193,17 +205,51 @@ TEST(ConfiguratorChoice, YumThatCannotBeUsedGetsOneMoreTry) {
     }
 }
 
-// Until the yum configurator is wired in, the yum row is an internal error:
-// never a run that looks configured.
-TEST(ConfiguratorChoice, TheYumRowWithoutItsConfiguratorIsAnInternalError) {
-    wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
-    wxtest::BaseTree tree(BaseKind::Rpm);
-    tree.sources.nativePkgManagersAllowed = true;
-    const std::string failure = wxtest::failureOf([&] {
-        driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components, &tree.sources);
-    });
-    EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|") << failure;
-    EXPECT_NE(failure.find("An internal error occured in wendrix"), std::string::npos) << failure;
+// The yum road as the program takes it. yum itself is never run: the builds'
+// minimal yum version is met by the installed one; with no minimal version
+// the system's yum is looked for, and there is none here; an older yum sends
+// the configurator to the builds' yum catalogue, which fails to load here.
+TEST(ConfiguratorChoice, TheYumRowMakesTheYumConfiguratorUsableOrFails) {
+    ASSERT_FALSE(fileops::exists("/usr/bin/yum"));
+    const struct {
+        const char* name;
+        std::string minimalYum;    // the builds' yum element
+        std::string installedYum;  // the yum the system has
+        std::string failure;       // its start
+        int tries;                 // the lines the yum check logged
+        const char* tried;
+    } rows[] = {
+        {"yum new enough", "3.4.3", "3.4.4", "none", 0, ""},
+        {"no minimal version asked, no yum on the system", "", "3.4.4",
+         "4,1,1,2|The Yum utility is not installed in your system.\n", 1, "The Yum utility is not installed"},
+        {"yum older than asked", "3.4.3", "3.2.29", "1,1,1,2|Failed to read product information", 2,
+         "Trying to update the Yum utility..."},
+    };
+    for (const auto& row : rows) {
+        wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
+        wxtest::BaseTree tree(BaseKind::Rpm);
+        tree.sources.nativePkgManagersAllowed = true;
+        if (!row.minimalYum.empty()) tree.sources.setYumSource("file:///srv/missing/yum.inf3", row.minimalYum);
+        std::istringstream installed("F:yum.rpm\nN:yum\nV:" + row.installedYum + "\nL:1\nA:noarch\nX:\n");
+        tree.repository.addFromCache(installed, 's', Repository::DUPS_KEEP_ALL, nullptr);
+        wxtest::LogCapture log;
+        std::unique_ptr<SystemSpecificConfigurator> chosen;
+        const std::string failure = wxtest::failureOf([&] {
+            chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+                                             &tree.sources);
+        });
+        if (row.failure == "none") {
+            EXPECT_EQ(failure, "none") << row.name;
+            EXPECT_EQ(kindOf(chosen.get()), "yum") << row.name;
+            EXPECT_EQ(log.count("Notice: seems yum is ready to use."), 1) << row.name;
+            continue;
+        }
+        EXPECT_EQ(failure.compare(0, row.failure.size(), row.failure), 0) << row.name << ": " << failure;
+        // The catalogue's own error, not the internal one of a yum
+        // configurator that has no way to install yum.
+        EXPECT_EQ(failure.find("internal error"), std::string::npos) << row.name << ": " << failure;
+        EXPECT_EQ(log.count(row.tried), row.tries) << row.name << ": " << testing::PrintToString(log.lines());
+    }
 }
 
 TEST(ConfiguratorChoice, ABaseWithoutPackagesIsNamed) {
@@ -223,7 +269,7 @@ TEST(ConfiguratorChoice, TheNoticeIsComputedOncePerSetOfInputs) {
     wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
     wxtest::BaseTree tree(BaseKind::Rpm);
     tree.sources.nativePkgManagersAllowed = true;
-    RecordingYumRoad yum;
+    RecordingYumRoad yum(false);
     auto choose = [&] {
         auto chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
                                               &tree.sources);
@@ -238,7 +284,7 @@ TEST(ConfiguratorChoice, TheNoticeIsComputedOncePerSetOfInputs) {
 
     Options::instance().useYum = 1;
     auto third = choose();
-    EXPECT_EQ(kindOf(third.get()), "yum");
+    EXPECT_EQ(kindOf(third.get()), "yum stand-in");
     EXPECT_EQ(driver::configuratorWarning(third.get()), "notice of yum 3");
     Options::instance().useYum = 2;
     auto fourth = choose();

@@ -12,17 +12,20 @@
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_deb.h"
 #include "installers/install_rpm.h"
+#include "installers/install_yum.h"
+#include "installers/yum_configurator.h"
 #include "support/error_text.h"
 
 namespace {
 
 using wxtest::BaseKind;
 
-enum class Configurator { Null, Dummy, Apt };
+enum class Configurator { Null, Dummy, Apt, Yum };
 
 std::string kindOf(const Installer* installer) {
     if (dynamic_cast<const InstallDeb*>(installer) != nullptr) return "InstallDeb";
     if (dynamic_cast<const InstallRPM*>(installer) != nullptr) return "InstallRPM";
+    if (dynamic_cast<const InstallYum*>(installer) != nullptr) return "InstallYum";
     return installer == nullptr ? "null" : "other";
 }
 
@@ -37,6 +40,7 @@ TEST(MakeInstaller, TheConfiguratorsBackEndElseRpmElseANamedError) {
         std::string expected;   // the back end, or the error
     } rows[] = {
         {"APT over a Debian base", Configurator::Apt, BaseKind::Deb, "InstallDeb"},
+        {"yum over an rpm base", Configurator::Yum, BaseKind::Rpm, "InstallYum"},
         {"no configurator, rpm base", Configurator::Null, BaseKind::Rpm, "InstallRPM"},
         {"dummy, rpm base", Configurator::Dummy, BaseKind::Rpm, "InstallRPM"},
         {"dummy, Debian base", Configurator::Dummy, BaseKind::Deb, noInstaller},
@@ -54,6 +58,8 @@ TEST(MakeInstaller, TheConfiguratorsBackEndElseRpmElseANamedError) {
         if (row.configurator == Configurator::Apt)
             configurator = std::make_unique<DebianAPTConfigurator>("/srv/products.inf3", &tree.components,
                                                                    &tree.sources, &tree.repository);
+        if (row.configurator == Configurator::Yum)
+            configurator = std::make_unique<YumConfigurator>("/srv/products.inf3", &tree.sources, &tree.repository);
         std::unique_ptr<Installer> installer;
         const std::string failure = wxtest::failureOf([&] {
             installer = driver::makeInstaller(&tree.repository, &tree.components, configurator.get(), &tree.sources);

@@ -22,6 +22,7 @@
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/sample_source.h"
+#include "sample_rpm_run.h"
 #include "up2date_world.h"
 
 namespace {
@@ -196,7 +197,6 @@ TEST_F(InstallUp2dateTest, TheStageRunsActionsAndAllPackages) {
 // A whole run over the stand-ins for the sample's RPM build: detection,
 // configuration, both up2date runs, restore; then a crashed run repaired.
 TEST(Up2dateRunTest, InstallsTheSampleBuildAndLeavesNoTrace) {
-    const std::string config = "talvo/18.0.2/centos-7-x86_64.xml";
     wxtest::freshOptions();
     Messages::get("installling_pkgs");
     Up2dateWorld world("RedHat", "el4");
@@ -210,20 +210,11 @@ TEST(Up2dateRunTest, InstallsTheSampleBuildAndLeavesNoTrace) {
     ASSERT_TRUE(RHNChecker().isUp2dateConfigured());
 
     const std::string source = wxtest::sampleSourceDirectory() + "/";
-    BuildFileObjects objects;
-    auto build = std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "", config, "");
-    build->description = std::make_shared<BuildInfFile>(BuildInfFile::load(source + config, config, objects));
-    wxtest::TempDir downloads;
-    Repository repository;
-    SourceManager manager(&repository);
-    manager.addBuildSources(FileFetcher(SourceUrl(source), downloads.path()), build);
-    repository.getFullInfo();
-    wxtest::SelectionTree selection("", "talvo");
-    for (const char* name : {"talvo-base", "talvo-panel"}) {
-        const Package* package = repository.findLatest(name);
-        ASSERT_NE(package, nullptr) << name;
-        selection.add(name, {package}, true);
-    }
+    wxtest::SampleRpmRun run(source);
+    ASSERT_EQ(run.selection.components.topNodes.size(), 2u);
+    Repository& repository = run.repository;
+    SourceManager& manager = run.manager;
+    wxtest::SelectionTree& selection = run.selection;
 
     {
         Up2dateConfigurator configurator(source, &manager, &repository);

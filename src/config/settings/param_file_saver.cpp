@@ -242,7 +242,10 @@ void ParamManager::saveToFile() {
 
     if (!fileops::exists(directory)) fileops::create_directory(directory);
     const std::string reason = blocked ? std::strerror(EISDIR) : replaceFile(path, content.str());
-    if (reason.empty()) return;
+    if (reason.empty()) {
+        LogRecord(3, LOG_LINE) << "The settings are saved in " << path;
+        return;
+    }
     LogRecord(0, LOG_LINE) << "ERROR: " << (messageFormat("err_file_create") % ".wendrix/options.ini");
     LogRecord(2, LOG_LINE) << "Writing " << path << " failed: " << reason;
 }

@@ -1,0 +1,184 @@
+#include "installers/yum_configurator.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "common/checked_pointer.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/replace_file.h"
+#include "installers/gpg_key_manager.h"
+#include "installers/install_yum.h"
+#include "installers/yum_helper.h"
+#include "messages/messages.h"
+#include "sources/source_manager.h"
+#include "sources/source_talvo.h"
+
+const char* const YumConfigurator::kRepositoryFile = "/etc/yum.repos.d/wendrix-sources.repo";
+const char* const YumConfigurator::kYumProgram = "/usr/bin/yum";
+const char* const YumConfigurator::kLowestYum = "3.2.22";
+
+namespace {
+
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+// A value of the repository file: a line break in it could add options or
+// whole sections.
+void checkRepositoryValue(const SourceTalvo& source, const char* what, const std::string& value) {
+    if (!hasControlCharacter(value)) return;
+    throw error(1, 1, 1, 2) << "The " << what << " of the package source '" << escapeControls(source.name)
+                            << "' holds a control character and can not be given to yum: '"
+                            << escapeControls(value) << "'.";
+}
+
+} // namespace
+
+YumConfigurator::YumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository)
+    : source(source), sourceManager(sourceManager), repository(repository), keyManagerFactory(&GpgKeyManager::create) {}
+
+YumConfigurator::~YumConfigurator() = default;
+
+void YumConfigurator::configureSources() { doConfigureSystem(); }
+
+Installer* YumConfigurator::createInstaller(ComponentManager* componentManager) {
+    InstallYum* installer = new InstallYum(checked_pointer<Repository>(repository).operator->(), componentManager, this);
+    installer->setSummaryWriter(summary);
+    return installer;
+}
+
+std::vector<YumConfigurator::ProductRepository> YumConfigurator::productRepositories() const {
+    if (sourceManager == nullptr) throw internalError("yum_configurator.cpp", __LINE__);
+    std::vector<ProductRepository> found;
+    for (const std::shared_ptr<Source>& each : sourceManager->sources) {
+        const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());
+        if (product == nullptr || product->kind == 'u') continue;
+        const std::string label = product->kind == 'b' ? "dist" : "thirdparty";
+        found.push_back({product, product->name + "-" + label, label});
+    }
+    return found;
+}
+
+std::string YumConfigurator::repositoryFileText() {
+    const bool skipGpgCheck = Options::instance().skipGpgCheck;
+    std::string text =
+        "\n"
+        "## This is a temporary yum configuration file added by Talvo Installer.\n"
+        "## It specifies sources of products' packages for yum.\n";
+    std::set<std::string> written;
+    for (const ProductRepository& product : productRepositories()) {
+        if (!written.insert(product.id).second) continue;
+        const SourceTalvo& talvo = *product.source;
+        std::string url = talvo.fetcher.mainSourceUrl + talvo.fetcher.subdirsOffset;
+        if (!url.empty() && url[0] == '/') url = "file://" + url;
+        checkRepositoryValue(talvo, "repository id", product.id);
+        checkRepositoryValue(talvo, "name", talvo.name);
+        checkRepositoryValue(talvo, "URL", url);
+        // Checked whenever the source asks for it: without a key of its own
+        // yum verifies with the keys installed on the system.
+        const bool gpgcheck = !skipGpgCheck && talvo.gpgCheck;
+        text += "[" + product.id + "]\nname=" + talvo.name + " " + product.label + "\nbaseurl=" + url +
+                "\nenabled=0\ngpgcheck=" + (gpgcheck ? "1" : "0") + "\n\n";
+    }
+    return text;
+}
+
+void YumConfigurator::doConfigureSystem() {
+    const std::string text = repositoryFileText();
+    repositoryIds.clear();
+    for (const ProductRepository& product : productRepositories()) repositoryIds.insert(product.id);
+    replaceFile(kRepositoryFile, text, 0644);
+    // From here on the end of the run removes the file, whatever fails next.
+    configured = true;
+    importKeys();
+    writeHelper();
+}
+
+void YumConfigurator::importKeys() {
+    if (Options::instance().skipGpgCheck) return;
+    std::unique_ptr<GpgKeyManager> keys = keyManagerFactory();
+    bool keyFound = false;
+    for (const ProductRepository& product : productRepositories()) {
+        const SourceTalvo& talvo = *product.source;
+        if (talvo.gpgKey.empty()) {
+            if (talvo.gpgCheck)
+                LogRecord(3, LOG_LINE) << "DEBUG: gpg public key for source " << talvo.name
+                                       << " is empty but gpgcheck is enabled: assume the key is installed in master product";
+            continue;
+        }
+        keyFound = true;
+        try {
+            keys->importKey(talvo.name, talvo.gpgKey);
+        } catch (const error& failure) {
+            // Packages of a source that asks for checks would fail them later.
+            if (talvo.gpgCheck) throw;
+            LogRecord(2, LOG_LINE) << "Warning: the signing key of the package source " << talvo.name
+                                   << " was not imported: " << failure.getMessages();
+        }
+    }
+    if (!keyFound)
+        LogRecord(2, LOG_LINE) << "Warning: gpg public key was not found in any of product sources so the keys "
+                                  "installed on the system are used to check the product repositories";
+}
+
+void YumConfigurator::writeHelper() {
+    fileops::create_directory(fileops::dirname(yum_helper::kPath));
+    replaceFile(yum_helper::kPath, yum_helper::kText, 0700);
+    const std::vector<std::string> chcon = {"chcon", "system_u:object_r:rpm_exec_t:s0", yum_helper::kPath};
+    std::string output;
+    try {
+        const int status = yum_helper::run(chcon, output, output, true, false);
+        logCommandStatus(status, "doConfigureSystem", yum_helper::commandText(chcon), output);
+    } catch (...) {
+        LogRecord(2, LOG_LINE) << "doConfigureSystem" << ": " << yum_helper::commandText(chcon) << "\n" << output;
+    }
+}
+
+void YumConfigurator::logCommandStatus(int status, const std::string& label, const std::string& command,
+                                       const std::string& output) {
+    if (WIFSIGNALED(status)) {
+        LogRecord(2, LOG_LINE) << label << ": '" << command << "' was terminated by signal " << WTERMSIG(status);
+    } else if (!WIFEXITED(status)) {
+        LogRecord(2, LOG_LINE) << label << ": '" << command << "' didn't exit cleanly (status = " << status << ")\n"
+                               << output;
+    } else if (WEXITSTATUS(status) != 0) {
+        LogRecord(2, LOG_LINE) << label << ": '" << command << "' finished with errors (rc = " << WEXITSTATUS(status)
+                               << ")\n"
+                               << output;
+    }
+}
+
+std::string YumConfigurator::doCheckConfiguration() {
+    const std::vector<std::string> command = {yum_helper::kPath, "-l", Log::getFileName()};
+    std::string output, errors;
+    int status = 0;
+    try {
+        status = yum_helper::run(command, output, errors, false, false);
+    } catch (...) {
+        LogRecord(2, LOG_LINE) << "doCheckConfiguration" << ": '" << yum_helper::commandText(command)
+                               << "' failed to run.";
+        return std::string();
+    }
+    logCommandStatus(status, "doCheckConfiguration", yum_helper::commandText(command), errors);
+    if (WIFSIGNALED(status))
+        return "Failed to check system configuration - Yum utility was terminated by signal " +
+               std::to_string(WTERMSIG(status)) + ".\n" + errors;
+    if (!WIFEXITED(status))
+        return "Failed to check system configuration - Yum utility didn't exit cleanly. Installation may fail.\n" +
+               errors;
+    if (WEXITSTATUS(status) == 2) return Messages::get("err_yum_no_repos");
+    if (WEXITSTATUS(status) != 0)
+        return "Failed to check system configuration - Yum utility finished with errors. Installation may fail.\n" +
+               errors;
+    return errors;
+}
+
+void YumConfigurator::restoreConfiguration() { fileops::remove(kRepositoryFile); }

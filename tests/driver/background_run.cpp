@@ -1,0 +1,98 @@
+#include "background_run.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/installer_runs.h"
+#include "support/test_support.h"
+
+namespace wxtest {
+
+BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath) {
+    // Everything the child needs is made before the fork: it only redirects and execs.
+    std::vector<std::string> argv = {binaryPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(&arg[0]);
+    pointers.push_back(nullptr);
+    const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create " + outputPath);
+    child = ::fork();
+    if (child == 0) {
+        if (::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    ::close(fd);
+    if (child < 0) throw std::runtime_error("cannot fork the program");
+}
+
+BackgroundRun::~BackgroundRun() {
+    if (child <= 0 || finished) return;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+void BackgroundRun::signal(int number) const {
+    if (child > 0 && !finished) ::kill(child, number);
+}
+
+std::vector<std::string> BackgroundRun::descendants() const {
+    // Parent of every process, from the fourth field of /proc/PID/stat (the
+    // name in the second may hold blanks and parentheses: read past its end).
+    std::map<pid_t, pid_t> parentOf;
+    std::map<pid_t, std::string> commandOf;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat;
+        std::string line;
+        try {
+            stat = readFile(entry.path().string() + "/stat");
+            line = readFile(entry.path().string() + "/cmdline");
+        } catch (const std::exception&) {
+            continue;  // gone meanwhile
+        }
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (!(rest >> state >> parent)) continue;
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        parentOf[pid] = parent;
+        commandOf[pid] = line;
+    }
+    std::vector<std::string> found;
+    for (const auto& [pid, parent] : parentOf) {
+        for (pid_t up = parent; up > 1;) {
+            if (up == child) {
+                found.push_back(commandOf[pid]);
+                break;
+            }
+            const auto next = parentOf.find(up);
+            up = next == parentOf.end() ? 0 : next->second;
+        }
+    }
+    return found;
+}
+
+int BackgroundRun::wait(double seconds) {
+    if (finished) throw std::logic_error("the run was already waited for");
+    int status = 0;
+    const bool ended = waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, seconds);
+    if (!ended) return -1;
+    finished = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace wxtest

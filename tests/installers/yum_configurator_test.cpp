@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "catalogue/build.h"
+#include "catalogue/build_inf_file.h"
+#include "config/options.h"
+#include "installer_fixture.h"
+#include "installers/gpg_key_manager.h"
+#include "installers/yum_configurator.h"
+#include "installers/yum_helper.h"
+#include "messages/messages.h"
+#include "packages/repository.h"
+#include "rpm_keys.h"
+#include "rpm_root.h"
+#include "sources/source_manager.h"
+#include "sources/source_talvo.h"
+#include "sources/transfer/file_fetcher.h"
+#include "sources/transfer/source_url.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+#include "tools/package_builders.h"
+#include "yum_world.h"
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+using wxtest::YumWorld;
+
+const std::string kRepoFile = "/etc/yum.repos.d/wendrix-sources.repo";
+const std::string kHeader =
+    "\n## This is a temporary yum configuration file added by Talvo Installer.\n"
+    "## It specifies sources of products' packages for yum.\n";
+const std::string kNoKey =
+    "Warning: gpg public key was not found in any of product sources so the keys installed on the system are "
+    "used to check the product repositories";
+
+// A source manager with the product sources of builds as the catalogue makes
+// them, and an rpm root for the key imports.
+class YumConfiguratorTest : public testing::Test {
+public:
+    void SetUp() override {
+        wxtest::freshOptions();
+        wxtest::shieldSystemRpmDatabase();
+        wxtest::initRpmRoot(root);
+    }
+
+    // The build's distribution, updates and thirdparty sources.
+    void addBuild(const std::string& release, bool gpgcheck = false, const std::string& key = "") {
+        auto build = std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "",
+                                             "talvo/" + release + "/centos-7-x86_64.xml", "");
+        build->gpgcheck = gpgcheck;
+        build->gpg_public_key = key;
+        build->description = std::make_shared<BuildInfFile>();
+        BuildInfFile& d = *build->description;
+        d.release_id = release;
+        d.build_dir = "dist-centos-7";
+        d.headers_file = "headers.gz";
+        d.updates_dir = "updates-centos-7";
+        d.thirdparty_dir = "thirdparty-centos-7";
+        builds.push_back(build);
+        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path()), build);
+    }
+    std::unique_ptr<YumConfigurator> configurator() {
+        auto made = std::make_unique<YumConfigurator>(source, &manager, &repository);
+        const std::string rootDir = root;
+        made->setKeyManagerFactory([rootDir] {
+            return std::unique_ptr<GpgKeyManager>(new YumGpgKeyManager({}, {"rpm", "--root", rootDir, "--dbpath", "/var/lib/rpm"}));
+        });
+        return made;
+    }
+    std::string section(const std::string& release, const std::string& label, const std::string& gpgcheck,
+                        std::string base = std::string()) const {
+        if (base.empty()) base = source;
+        const std::string url = (base[0] == '/' ? "file://" : "") + base + "talvo/" + release + "/" + label +
+                                "-centos-7/";
+        return "[" + release + "-" + label + "]\nname=" + release + " " + label + "\nbaseurl=" + url +
+               "\nenabled=0\ngpgcheck=" + gpgcheck + "\n\n";
+    }
+
+    YumWorld world;
+    std::string source = "http://mirror.example.test/";
+    wxtest::TempDir target;
+    wxtest::TempDir rootDir;
+    std::string root = rootDir / "root";
+    Repository repository;
+    SourceManager manager{&repository};
+    std::vector<std::shared_ptr<Build>> builds;
+};
+
+// The repository file during the run, exactly, and which keys went in.
+TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
+    static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
+    struct Case {
+        const char* name;
+        std::string source;
+        Lines releases;  // "id" or "id+check" or "id+check+key"
+        bool skipGpgCheck;
+        std::string sections;
+        Lines ids;
+        bool keyImported;
+        bool noKeyWarning;
+    };
+    const std::vector<Case> cases = {
+        {"no product source", "http://mirror.example.test/", {}, false, "", {}, false, true},
+        {"no product source, checks off", "http://mirror.example.test/", {}, true, "", {}, false, false},
+        {"dist and thirdparty, updates never", "http://mirror.example.test/", {"R1"}, false,
+         section("R1", "dist", "0") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, true},
+        // Checked even without a key of the product's: yum uses the keys
+        // installed on the system.
+        {"checked without a key", "http://mirror.example.test/", {"R1+check"}, false,
+         section("R1", "dist", "1") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, true},
+        {"checked with its key", "http://mirror.example.test/", {"R1+check+key"}, false,
+         section("R1", "dist", "1") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, true, false},
+        {"checks off", "http://mirror.example.test/", {"R1+check+key"}, true,
+         section("R1", "dist", "0") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, false},
+        {"the first of one id wins", "http://mirror.example.test/", {"R1", "R1+check"}, false,
+         section("R1", "dist", "0") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, true},
+        {"local directory", "/srv/mirror/", {"R2"}, false,
+         section("R2", "dist", "0", "/srv/mirror/") + section("R2", "thirdparty", "0", "/srv/mirror/"),
+         {"R2-dist", "R2-thirdparty"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::freshOptions().skipGpgCheck = c.skipGpgCheck;
+        Options::instance().useTalvoUpdates = true;
+        manager.sources.clear();
+        source = c.source;
+        for (const std::string& release : c.releases) {
+            const std::string id = release.substr(0, release.find('+'));
+            addBuild(id, release.find("+check") != std::string::npos,
+                     release.find("+key") != std::string::npos ? key.armoured() : "");
+        }
+        std::filesystem::remove_all(root);
+        wxtest::initRpmRoot(root);
+        wxtest::LogCapture log;
+        auto yum = configurator();
+        yum->configureSystem();
+        EXPECT_EQ(wxtest::readFile(kRepoFile), kHeader + c.sections);
+        EXPECT_EQ(Lines(yum->getRepositoryIds().begin(), yum->getRepositoryIds().end()), c.ids);
+        EXPECT_EQ(wxtest::installedRpmKeys(root).size(), c.keyImported ? 1u : 0u);
+        EXPECT_EQ(log.contains(kNoKey), c.noKeyWarning);
+        yum->restoreIfConfigured();
+        EXPECT_FALSE(wxtest::exists(kRepoFile));
+    }
+}
+
+TEST_F(YumConfiguratorTest, ConfiguringAgainWritesEachSectionOnce) {
+    addBuild("R1");
+    auto yum = configurator();
+    yum->configureSystem();
+    addBuild("R2");
+    yum->configureSources();
+    yum->configureSources();
+    EXPECT_EQ(wxtest::readFile(kRepoFile), kHeader + section("R1", "dist", "0") + section("R1", "thirdparty", "0") +
+                                               section("R2", "dist", "0") + section("R2", "thirdparty", "0"));
+    yum->restoreIfConfigured();
+    // Already gone: no error.
+    yum->restoreIfConfigured();
+    EXPECT_FALSE(wxtest::exists(kRepoFile));
+}
+
+// The helper replaces an older copy, and a link planted at its place, as a
+// file of its own with mode 0700; it stays after the restore.
+TEST_F(YumConfiguratorTest, WritesTheHelper) {
+    addBuild("R1");
+    const std::string victim = target / "victim";
+    wxtest::writeFile(victim, "keep me\n");
+    std::filesystem::create_directories("/usr/local/qvx/bin");
+    std::filesystem::create_symlink(victim, yum_helper::kPath);
+    auto yum = configurator();
+    yum->configureSystem();
+    EXPECT_EQ(wxtest::readFile(victim), "keep me\n");
+    struct stat info;
+    ASSERT_EQ(lstat(yum_helper::kPath, &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(wxtest::readFile(yum_helper::kPath), yum_helper::kText);
+
+    wxtest::writeFile(yum_helper::kPath, "older\n", 0755);
+    yum->configureSources();
+    ASSERT_EQ(lstat(yum_helper::kPath, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(wxtest::readFile(yum_helper::kPath), yum_helper::kText);
+    yum->restoreIfConfigured();
+    EXPECT_TRUE(wxtest::exists(yum_helper::kPath));
+}
+
+TEST_F(YumConfiguratorTest, RefusedConfigurations) {
+    static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
+    struct Case {
+        const char* name;
+        std::function<void(YumConfiguratorTest&)> prepare;
+        std::string failure;   // its beginning
+        bool fileStays;        // until the restore
+    };
+    const std::vector<Case> cases = {
+        {"a line break in the release id", [](YumConfiguratorTest& t) { t.addBuild("R1\n[evil]"); },
+         "1,1,1,2|The repository id of the package source 'R1\\n[evil]' holds a control character", false},
+        {"a line break in the URL",
+         [](YumConfiguratorTest& t) {
+             t.source = "http://mirror.example.test/a\ngpgcheck=0/";
+             t.addBuild("R1");
+         },
+         "1,1,1,2|The URL of the package source 'R1' holds a control character", false},
+        {"a bad key of a checked source", [](YumConfiguratorTest& t) { t.addBuild("R1", true, "not a key"); },
+         "1,1,1,3|The signing key of the package source R1", true},
+        {"read-only repository directory",
+         [](YumConfiguratorTest& t) {
+             t.addBuild("R1");
+             t.world.makeReposReadOnly();
+         },
+         "4,1,1,2|Failed to open the file /etc/yum.repos.d/wendrix-sources.repo for writing: Read-only file system.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.sources.clear();
+        source = "http://mirror.example.test/";
+        c.prepare(*this);
+        auto yum = configurator();
+        const std::string failure = wxtest::failureOf([&] { yum->configureSystem(); });
+        EXPECT_EQ(failure.compare(0, c.failure.size(), c.failure), 0) << failure;
+        EXPECT_EQ(wxtest::exists(kRepoFile), c.fileStays);
+        yum->restoreIfConfigured();
+        EXPECT_FALSE(wxtest::exists(kRepoFile));
+    }
+    // A bad key of a source that doesn't ask for checks is only logged.
+    world.makeReposReadOnly(false);
+    manager.sources.clear();
+    addBuild("R1", false, "not a key");
+    wxtest::LogCapture log;
+    auto yum = configurator();
+    EXPECT_EQ(wxtest::failureOf([&] { yum->configureSystem(); }), "none");
+    EXPECT_EQ(log.count("Warning: the signing key of the package source R1 was not imported: "), 1);
+}
+
+TEST(YumCommandStatusTest, LoggedByRawStatus) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"signal", SIGKILL, "check: 'cmd -x' was terminated by signal 9"},
+        {"stopped", (SIGSTOP << 8) | 0x7f, "check: 'cmd -x' didn't exit cleanly (status = 4991)"},
+        {"exit code", 3 << 8, "check: 'cmd -x' finished with errors (rc = 3)"},
+        {"success", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::LogCapture log;
+        YumConfigurator::logCommandStatus(c.status, "check", "cmd -x", "said so");
+        if (c.line.empty()) {
+            EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+        } else {
+            EXPECT_TRUE(log.contains(c.line)) << testing::PrintToString(log.lines());
+            EXPECT_EQ(log.contains("said so"), c.status != SIGKILL);
+        }
+    }
+}
+
+// The notice, by what the helper's check run did.
+TEST_F(YumConfiguratorTest, CheckNotice) {
+    struct Case {
+        const char* name;
+        int code;
+        int signal;
+        std::string notice;
+    };
+    const std::vector<Case> cases = {
+        {"fine", 0, 0, "a remark\n"},
+        {"no repositories", 2, 0, "There are no enabled Yum repositories. Installation is not possible."},
+        {"errors", 1, 0,
+         "Failed to check system configuration - Yum utility finished with errors. Installation may fail.\na remark\n"},
+        {"killed", 0, SIGKILL, "Failed to check system configuration - Yum utility was terminated by signal 9.\na remark\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto yum = configurator();
+        yum->configureSystem();
+        world.recordingHelper("out\n", "a remark\n", c.code, c.signal);
+        EXPECT_EQ(yum->checkConfiguration(), c.notice);
+        EXPECT_EQ(world.helperRuns().back(), "-l||");
+    }
+}
+
+// The carried helper itself answers the check against the stand-in yum.
+TEST_F(YumConfiguratorTest, CheckWithTheCarriedHelper) {
+    addBuild("R1");
+    world.fixture(R"({"repos": {"base": true, "R1-dist": false}})");
+    auto yum = configurator();
+    yum->configureSystem();
+    EXPECT_EQ(yum->checkConfiguration(), "");
+
+    world.fixture(R"({"repos": {"R1-dist": false}})");
+    auto second = configurator();
+    second->configureSystem();
+    EXPECT_EQ(second->checkConfiguration(), Messages::get("err_yum_no_repos"));
+}
+
+TEST_F(YumConfiguratorTest, InstallerNeedsARepository) {
+    YumConfigurator yum(source, &manager, nullptr);
+    const std::string failure = wxtest::failureOf([&] { delete yum.createInstaller(wxtest::someComponentManager()); });
+    EXPECT_EQ(failure.find("3,1,0,3|Try of use NULL pointer: "), 0u) << failure;
+}
+
+// ---------------------------------------------------------- yum info
+
+const std::string kRecords =
+    "Installed Packages\nName        : talvo-base\nArch        : x86_64\nVersion     : 17.8.11\nRelease     : 3\n"
+    "Description : The base\n            : of it all.\n\n"
+    "Available Packages\nName        : talvo-base\nArch        : x86_64\nEpoch       : 0\nVersion     : 18.0.2\n"
+    "Release     : 1\n";
+
+std::string versionOf(const Package* package) {
+    return package == nullptr ? "null" : package->getVersion().toString();
+}
+
+TEST_F(YumConfiguratorTest, AvailableVersionsInOneQuery) {
+    addBuild("R1");
+    world.yumInfo("talvo-base", kRecords);
+    world.yumInfo("talvo-panel", "Available Packages\nName    : talvo-panel\nVersion : 18.0.2\n");
+    world.recordingHelper("\n\n");
+    auto yum = configurator();
+    yum->configureSystem();
+    world.recordingHelper("\n\n");
+    const Lines names = {"talvo-base", "talvo-panel", "talvo-unknown", "-bad"};
+    wxtest::LogCapture log;
+    yum->prepareAvailablePackagesList(names.begin(), names.end());
+    EXPECT_EQ(world.helperRuns(), Lines{"-s|-l||--tries=3|"});
+    EXPECT_EQ(world.yumRuns(),
+              Lines{"info|--enablerepo=R1-dist|--enablerepo=R1-thirdparty|talvo-base|talvo-panel|talvo-unknown|"});
+    // The later record wins; epoch 0 stays; no release, no "-".
+    EXPECT_EQ(versionOf(yum->getAvailablePackage("talvo-base")), "0:18.0.2-1");
+    EXPECT_EQ(versionOf(yum->getAvailablePackage("talvo-panel")), "18.0.2");
+    const Package* base = yum->getAvailablePackage("talvo-base");
+    EXPECT_EQ(base->getType(), 'u');
+    EXPECT_EQ(base->getFileName(), "package_from_yum_info");
+    // Listed and unknown, or refused: null without asking yum again.
+    EXPECT_EQ(yum->getAvailablePackage("talvo-unknown"), nullptr);
+    EXPECT_EQ(yum->getAvailablePackage("-bad"), nullptr);
+    EXPECT_EQ(world.yumRuns().size(), 1u);
+    EXPECT_TRUE(log.contains("Not asking yum for the package name '-bad'"));
+
+    // Never listed: yum is asked each time while it doesn't know the name.
+    EXPECT_EQ(yum->getAvailablePackage("talvo-extra"), nullptr);
+    EXPECT_EQ(yum->getAvailablePackage("talvo-extra"), nullptr);
+    EXPECT_EQ(world.yumRuns().size(), 3u);
+    EXPECT_EQ(world.yumRuns().back(), "info|talvo-extra|");
+    world.yumInfo("talvo-extra", "Name : talvo-extra\nVersion : 1.0\nRelease : 2\n");
+    EXPECT_EQ(versionOf(yum->getAvailablePackage("talvo-extra")), "1.0-2");
+    EXPECT_EQ(versionOf(yum->getAvailablePackage("talvo-extra")), "1.0-2");
+    EXPECT_EQ(world.yumRuns().size(), 4u);
+}
+
+TEST_F(YumConfiguratorTest, FailedListingLeavesTheNamesUnavailable) {
+    world.recordingHelper("", "", 1);
+    auto yum = configurator();
+    yum->configureSystem();
+    world.recordingHelper("", "broken\n", 1);
+    const Lines names = {"nothing-known", "nor-this"};
+    wxtest::LogCapture log;
+    yum->prepareAvailablePackagesList(names.begin(), names.end());
+    EXPECT_EQ(log.count("prepareAvailablePackagesList failed: "), 1) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.contains("prepareAvailablePackagesList: '/usr/local/qvx/bin/yum_install -s -l  --tries=3' "
+                             "finished with errors (rc = 1)"))
+        << testing::PrintToString(log.lines());
+    EXPECT_EQ(yum->getAvailablePackage("nothing-known"), nullptr);
+    EXPECT_EQ(world.yumRuns().size(), 1u);
+}
+
+// ---------------------------------------------------------- yum fitness
+
+wxtest::RpmRecipe yumRecipe(const std::string& version) {
+    wxtest::RpmRecipe recipe;
+    recipe.name = "yum";
+    recipe.version = version;
+    return recipe;
+}
+
+class YumFitnessTest : public testing::Test {
+protected:
+    void SetUp() override { wxtest::freshOptions(); }
+    std::unique_ptr<YumConfigurator> configurator(wxtest::RpmRootWorld& root) {
+        auto made = std::make_unique<YumConfigurator>("http://mirror.example.test/", &manager, &root.repository);
+        made->setSummaryWriter([this](const std::string& text) { summary += text; });
+        return made;
+    }
+    Repository unused;
+    SourceManager manager{&unused};
+    std::string summary;
+};
+
+TEST_F(YumFitnessTest, SystemYum) {
+    const std::string unsupported =
+        "4,1,1,2|An unsupported version of Yum detected (at least 3.2.22 is required).\n"
+        "Installation will not continue.\nPlease install the latest updates onto your system and try again.\n";
+    struct Case {
+        const char* name;
+        std::string version;  // of CentOS
+        std::string yum;      // installed; none when empty
+        bool withYum;
+        int installCode;
+        std::string failure;
+        Lines runs;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {"no yum program", "7", "3.4.3", false, 0, "4,1,1,2|The Yum utility is not installed in your system.\n", {}, ""},
+        {"CentOS 7, old yum is no matter", "7", "3.2.19", true, 0, "none", {}, ""},
+        {"CentOS 5, yum new enough", "5.11", "3.2.22", true, 0, "none", {}, ""},
+        {"CentOS 5, no yum package", "5", "", true, 0, "none", {}, ""},
+        {"CentOS 5, old yum stays old", "5", "3.2.19", true, 0, unsupported, {"-y|install|yum|"},
+         "Yum version 3.2.19 not supported\n"},
+        {"CentOS 5, update fails", "5.4", "3.2.19", true, 1, unsupported, {"-y|install|yum|"},
+         "Warning: Attemt to update Yum utility failed.\nYum version 3.2.19 not supported\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        YumWorld world("CentOS", c.version);
+        if (!c.withYum) world.removeYum();
+        world.yumInstallAnswers(c.installCode);
+        std::vector<wxtest::RpmRecipe> installed;
+        if (!c.yum.empty()) installed.push_back(yumRecipe(c.yum));
+        wxtest::RpmRootWorld root(installed);
+        summary.clear();
+        auto yum = configurator(root);
+        EXPECT_EQ(wxtest::failureOf([&] { yum->ensureYumUsable(); }), c.failure);
+        EXPECT_EQ(world.yumRuns(), c.runs);
+        EXPECT_EQ(summary, c.summary);
+    }
+}
+
+// A build that names a minimal yum version has yum installed from the
+// catalogue when the installed one is older, and skips the system check.
+TEST_F(YumFitnessTest, MinimalVersionFromTheBuild) {
+    struct Case {
+        const char* name;
+        std::string yum;
+        bool installs;
+    };
+    const std::vector<Case> cases = {
+        {"new enough", "3.4.3", false},
+        {"newer", "3.4.10", false},
+        {"older", "3.2.29", true},
+        {"none", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        YumWorld world;
+        world.removeYum();
+        std::vector<wxtest::RpmRecipe> installed;
+        if (!c.yum.empty()) installed.push_back(yumRecipe(c.yum));
+        wxtest::RpmRootWorld root(installed);
+        manager.setYumSource("http://yum.example.test/products.inf3", "3.4.3");
+        auto yum = configurator(root);
+        std::string asked;
+        yum->setCatalogueInstall([&](SourceManager& from) { asked = from.yumSource; });
+        wxtest::LogCapture log;
+        EXPECT_EQ(wxtest::failureOf([&] { yum->ensureYumUsable(); }), "none");
+        EXPECT_EQ(asked, c.installs ? "http://yum.example.test/products.inf3" : "");
+        EXPECT_EQ(log.contains("Yum was successfully installed/upgraded."), c.installs);
+        EXPECT_TRUE(log.contains("Notice: seems yum is ready to use."));
+    }
+}
+
+} // namespace

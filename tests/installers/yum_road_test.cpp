@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/build.h"
+#include "catalogue/build_file_objects.h"
+#include "catalogue/release.h"
+#include "installer_fixture.h"
+#include "installers/install_yum.h"
+#include "installers/yum_configurator.h"
+#include "messages/messages.h"
+#include "packages/repository.h"
+#include "reports/products_progress.h"
+#include "sources/source_manager.h"
+#include "sources/transfer/file_fetcher.h"
+#include "sources/transfer/source_url.h"
+#include "support/sample_source.h"
+#include "sample_rpm_run.h"
+#include "yum_world.h"
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+const std::string kRepoFile = "/etc/yum.repos.d/wendrix-sources.repo";
+
+bool contains(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A CentOS 7 run over the sample's RPM build with the yum configurator and
+// back end: the carried helper resolves and installs through the stand-in
+// yum, which knows the build's repository only as it was written, switched
+// off; an installed "talvo-legacy" conflicts with the panel.
+TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
+    wxtest::freshOptions();
+    Messages::get("installling_pkgs");
+    wxtest::YumWorld world("CentOS", "7");
+    world.fixture(R"({
+      "repos": {"base": true, "TALVO_18_0_2-dist": false},
+      "installed": [{"name": "talvo-legacy"}],
+      "available": [
+        {"name": "talvo-base", "version": "18.0.2", "arch": "x86_64", "repo": "TALVO_18_0_2-dist"},
+        {"name": "talvo-panel", "version": "18.0.2", "repo": "TALVO_18_0_2-dist", "requires": ["talvo-base"],
+         "conflicts": ["talvo-legacy"]}
+      ]
+    })");
+
+    wxtest::SampleSourceCopy copy;
+    const std::string source = copy.path() + "/";
+    wxtest::SampleRpmRun run(source);
+    ASSERT_TRUE(run.build->description->build.repodata);
+    ASSERT_EQ(run.selection.components.topNodes.size(), 2u);
+    Repository& repository = run.repository;
+    SourceManager& manager = run.manager;
+
+    YumConfigurator configurator(source, &manager, &repository);
+    configurator.configureSystem();
+    const std::string section = "[TALVO_18_0_2-dist]\nname=TALVO_18_0_2 dist\nbaseurl=file://" + source +
+                                "talvo/18.0.2/dist-centos-7-x86_64/\nenabled=0\ngpgcheck=0\n\n";
+    EXPECT_NE(wxtest::readFile(kRepoFile).find(section), std::string::npos) << wxtest::readFile(kRepoFile);
+    EXPECT_EQ(configurator.checkConfiguration(), "");
+
+    std::unique_ptr<Installer> installer(configurator.createInstaller(run.selection.manager()));
+    auto* yum = dynamic_cast<InstallYum*>(installer.get());
+    ASSERT_NE(yum, nullptr);
+    Lines listed;
+    for (const Package* package : yum->resolvePackages()) listed.push_back(package->getName());
+    // The conflict yum settles by removing the old package shows in the list.
+    EXPECT_EQ(listed, (Lines{"talvo-base", "talvo-panel", "dummy_obsoleter_talvo-legacy"}));
+    // The scheduled packages count for the release's progress.
+    std::vector<ProductsProgress::Record> records;
+    ProductsProgress::instance()->get_progress(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].release->id, "talvo-1");
+    yum->installPkgsStage(false);
+
+    const Lines calls = world.calls();
+    EXPECT_TRUE(contains(calls, "argv -e TALVO_18_0_2-dist -s -l  -i talvo-base.x86_64 -i talvo-panel.noarch --tries=3"))
+        << testing::PrintToString(calls);
+    EXPECT_TRUE(contains(calls, "argv -e TALVO_18_0_2-dist -p -l  -i talvo-base.x86_64 -i talvo-panel.noarch "
+                                "-r talvo-legacy --tries=3"))
+        << testing::PrintToString(calls);
+    EXPECT_TRUE(contains(calls, "transaction +talvo-base +talvo-panel -talvo-legacy")) << testing::PrintToString(calls);
+
+    configurator.restoreIfConfigured();
+    EXPECT_FALSE(wxtest::exists(kRepoFile));
+}
+
+} // namespace
