@@ -112,7 +112,11 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
         return std::make_unique<Up2dateConfigurator>(source, sourceManager, repository);
     if (!in.yumRepository) LogRecord(2, LOG_LINE) << Messages::get("system_native_pkg_managers_disabled");
     if (yumChosen(in)) return usableYum(source, sourceManager, repository);
-    if (in.baseIsDeb) return std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository);
+    if (in.baseIsDeb) {
+        auto apt = std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository);
+        apt->setSummaryWriter(ReportError::writer(-1));
+        return apt;
+    }
     return nullptr;
 }
 

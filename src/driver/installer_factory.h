@@ -17,7 +17,8 @@ namespace driver {
 // (an extension package first, or Debian packages without the APT
 // configurator) raises err_no_installer_for_comp naming it, before anything
 // is resolved. A base component without packages raises err_empty_comp. The
-// configurator may be null; the source manager is not used.
+// configurator may be null; the source manager is not used. What the back
+// end writes for the execution summary goes into the run's error report.
 std::unique_ptr<Installer> makeInstaller(Repository* repository, ComponentManager* componentManager,
                                          SystemSpecificConfigurator* configurator, SourceManager* sourceManager);
 

@@ -193,6 +193,40 @@ TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
     EXPECT_EQ("", result);
 }
 
+// A package step that fails: the error report that goes to root holds what
+// the back end told about it, apt-get's command, return code and output.
+TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        // The build lets reports go, the administrator agreed, and "mail"
+        // keeps what it is given.
+        const std::string build = world.source() / "talvo/18.0.2/debian-12-x86_64.xml";
+        std::string description = wxtest::readFile(build);
+        const std::string::size_type at = description.find("<build ");
+        if (at == std::string::npos) return "not a build description: " + build;
+        wxtest::writeFile(build, description.insert(at + 7, "send_feedback=\"yes\" "));
+        wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
+        wxtest::TempDir bin;
+        wxtest::writeFile(bin / "mail", "#!/bin/sh\ncat > \"$(dirname \"$0\")/body.new\" && mv \"$(dirname \"$0\")/body.new\" \"$(dirname \"$0\")/body\"\n", 0755);
+        // The panel's package is damaged after its repository was indexed:
+        // apt-get refuses it.
+        wxtest::writeFile(world.source() / "talvo/18.0.2/dist-debian-12-x86_64/talvo-panel_18.0.2-1_all.deb",
+                          "damaged\n");
+
+        const wxtest::RunResult run = world.run({"install", "talvo", "--components", "base,panel", "--source", world.url()},
+                                                {"PATH=" + bin.path() + ":/usr/sbin:/usr/bin:/sbin:/bin"});
+        findings.expect(run.status == 1, "the failed installation", &run);
+        findings.expect(wxtest::waitUntil([&] { return wxtest::exists(bin / "body"); }, 30), "no report was mailed");
+        const std::string report = wxtest::exists(bin / "body") ? wxtest::readFile(bin / "body") : std::string();
+        findings.expect(contains(report, "Apt failed to install packages:") && contains(report, "Return code: 100") &&
+                            contains(report, "talvo-panel"),
+                        "the report:\n" + report);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // Runs that stop before anything is installed, on a fresh system: their
 // answer, and the package-manager configuration put back on every way out
 // unless --skip-cleanup keeps it.
