@@ -3,18 +3,16 @@
 // and the rpm road into a private rpm database, judged by the exit status,
 // the output and the package databases.
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "background_run.h"
 #include "core/fileops.h"
 #include "core/lock.h"
 #include "core/message_format.h"
@@ -301,82 +299,34 @@ TEST(Installation, RunsThatInstallNothing) {
     EXPECT_EQ("", result);
 }
 
-// The program started in the background, its output into a file.
-class BackgroundRun {
-public:
-    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath) {
-        std::vector<std::string> argv = {wxtest::binaryPath()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (std::string& arg : argv) pointers.push_back(&arg[0]);
-        pointers.push_back(nullptr);
-        child = fork();
-        if (child == 0) {
-            const int fd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
-            execv(pointers[0], pointers.data());
-            _exit(127);
-        }
-    }
-    ~BackgroundRun() {
-        if (child <= 0 || finished) return;
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    BackgroundRun(const BackgroundRun&) = delete;
-    BackgroundRun& operator=(const BackgroundRun&) = delete;
-
-    pid_t pid() const { return child; }
-    // The exit status, or -1 when the program still runs after `seconds`.
-    int wait(double seconds) {
-        int status = 0;
-        const bool ended = wxtest::waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, seconds);
-        if (!ended) return -1;
-        finished = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t child = -1;
-    bool finished = false;
-};
-
-// Whether a process whose command line holds every word runs.
-bool processRuns(const std::vector<std::string>& words) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string line;
-        try {
-            line = wxtest::readFile(entry.path().string() + "/cmdline");
-        } catch (const std::exception&) {
-            continue;
-        }
-        std::replace(line.begin(), line.end(), '\0', ' ');
-        bool all = !line.empty();
-        for (const std::string& word : words) all = all && contains(line, word);
-        if (all) return true;
-    }
+// Whether one of the run's processes is apt-get installing the package (not
+// only planning).
+bool aptGetInstalls(const wxtest::BackgroundRun& run, const std::string& package) {
+    for (const std::string& command : run.descendants())
+        if (contains(command, "apt-get ") && contains(command, " install ") && contains(command, " " + package + "=") &&
+            !contains(command, "--just-print"))
+            return true;
     return false;
 }
 
-// Ctrl-C while apt-get fetches a package that nginx sends slowly: the run
-// stops at once, installs nothing and leaves no APT file behind; the next
-// run takes the lock and installs.
+// Ctrl-C while apt-get fetches a package that nginx sends slowly (the
+// bootstrap package, which comes first, on its own): the run stops at once,
+// installs nothing and leaves no APT file behind; the next run takes the
+// lock and installs.
 TEST(Installation, InterruptedWhileAPackageArrives) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
         const std::string status = ProgramWorld::dpkgStatus();
-        world.trickle("talvo/18.0.2/dist-debian-12-x86_64/talvo-panel_18.0.2-1_all.deb", "8");
+        world.trickle("talvo/18.0.2/dist-debian-12-x86_64/talvo-bootstrap_18.0.2-1_all.deb", "8");
         wxtest::TempDir scratch;
         const std::vector<std::string> args = {"install", "talvo", "--components", "base,panel", "--source", world.url()};
         {
-            BackgroundRun run(args, scratch / "output");
-            findings.expect(wxtest::waitUntil([] { return processRuns({"apt-get", " install "}); }, 120),
-                            "apt-get install never ran");
+            wxtest::BackgroundRun run(args, scratch / "output");
+            findings.expect(wxtest::waitUntil([&] { return aptGetInstalls(run, "talvo-bootstrap"); }, 120),
+                            "apt-get never installed the bootstrap package");
             sleepSeconds(1);
-            kill(run.pid(), SIGINT);
+            run.signal(SIGINT);
             const int exit = run.wait(20);
             const std::string output = wxtest::readFile(scratch / "output");
             findings.expect(exit == 1 && contains(output, Messages::get("user_canceled")),
