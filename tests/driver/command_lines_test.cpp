@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ namespace {
 
 const std::string kCentOsBuild = "talvo/18.0.2/dist-centos-7-x86_64/";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
 // The package files nginx sent after the first `from` requests.
 std::string packageRequestsSince(const wxtest::ProgramWorld& world, std::size_t from) {
@@ -52,22 +51,16 @@ Change editServed(const wxtest::ProgramWorld& world, const std::string& file,
     return Change(nullptr, [path, original](void*) { wxtest::writeFile(path, original); });
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the served file");
-    return text.replace(at, from.size(), to);
-}
-
 // The CentOS build on the rpm road (no yum: the build does not allow the
 // system's package managers), its panel package providing "kernel" as a
 // kernel package does. The rpm road resolves over the build's package
 // records; the APT road knows no provides of the packages APT offers.
 Change panelProvidesKernel(const wxtest::ProgramWorld& world) {
     const Change noYum = editServed(world, "talvo/18.0.2/centos-7-x86_64.xml", [](std::string text) {
-        return replaced(text, " repodata=\"yes\"", "");
+        return wxtest::replacedOnce(text, " repodata=\"yes\"", "");
     });
     const Change kernel = editServed(world, kCentOsBuild + "headers.gz", [](std::string records) {
-        return replaced(records, "P:talvo-panel = 18.0.2-1\n", "P:talvo-panel = 18.0.2-1\nP:kernel\n");
+        return wxtest::replacedOnce(records, "P:talvo-panel = 18.0.2-1\n", "P:talvo-panel = 18.0.2-1\nP:kernel\n");
     });
     return Change(nullptr, [noYum, kernel](void*) {});
 }

@@ -29,7 +29,7 @@ using wxtest::ProgramWorld;
 const std::vector<std::string> kCentOs = {"--override-os-vendor", "CentOS", "--override-os-version", "7",
                                           "--override-os-arch", "x86_64"};
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
 std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -121,11 +121,7 @@ TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
         Findings findings;
         wxtest::ProgramWorld world;
         // Without yum metadata the CentOS build is installed by rpm itself.
-        const std::string build = world.source() / "talvo/18.0.2/centos-7-x86_64.xml";
-        std::string description = wxtest::readFile(build);
-        const std::string::size_type at = description.find(" repodata=\"yes\"");
-        if (at == std::string::npos) return std::string("no repodata flag in ") + build;
-        wxtest::writeFile(build, description.erase(at, std::string(" repodata=\"yes\"").size()));
+        world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", " repodata=\"yes\"", "");
         const std::vector<std::string> source = plus({"--source", world.url()}, kCentOs);
 
         // The base through the legacy options, then the panel added to it.
@@ -199,11 +195,7 @@ TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
         wxtest::ProgramWorld world;
         // The build lets reports go, the administrator agreed, and "mail"
         // keeps what it is given.
-        const std::string build = world.source() / "talvo/18.0.2/debian-12-x86_64.xml";
-        std::string description = wxtest::readFile(build);
-        const std::string::size_type at = description.find("<build ");
-        if (at == std::string::npos) return "not a build description: " + build;
-        wxtest::writeFile(build, description.insert(at + 7, "send_feedback=\"yes\" "));
+        world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml", "<build ", "<build send_feedback=\"yes\" ");
         wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
         wxtest::TempDir bin;
         wxtest::writeFile(bin / "mail", "#!/bin/sh\ncat > \"$(dirname \"$0\")/body.new\" && mv \"$(dirname \"$0\")/body.new\" \"$(dirname \"$0\")/body\"\n", 0755);

@@ -44,7 +44,7 @@ const std::string kDebian = "debian-12-x86_64.xml";
 const std::string kCentos = "centos-7-x86_64.xml";
 const std::string kCatalogue[] = {"mailguard/addon.inf3", "ovq/versions.inf3", "products.inf3", "talvo/versions.inf3"};
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
 // Collects the differences a check inside the private host finds; the test
 // expects the text to stay empty.

@@ -41,7 +41,7 @@ std::string linkTarget(const std::string& path) {
 
 std::string logText() { return wxtest::exists(kLog) ? wxtest::readFile(kLog) : std::string(); }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
 // The operations run the command-line driver: a local source keeps them off the network.
 std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }

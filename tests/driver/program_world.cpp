@@ -103,6 +103,17 @@ void ProgramWorld::trickle(const std::string& path, const std::string& rate) {
     server->reconfigure(options);
 }
 
+void ProgramWorld::replaceInServed(const std::string& file, const std::string& from, const std::string& to) const {
+    const std::string path = copy / file;
+    writeFile(path, replacedOnce(readFile(path), from, to));
+}
+
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+    const std::string::size_type at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the text");
+    return text.replace(at, from.size(), to);
+}
+
 void ProgramWorld::writeRc(const std::string& content) { writeFile(rcPath, content, 0600); }
 
 RunResult ProgramWorld::run(const std::vector<std::string>& args, const std::vector<std::string>& env,

@@ -80,6 +80,9 @@ public:
     // nginx's limit_rate) from now on, the rest at full speed; "" for
     // every file at full speed again.
     void trickle(const std::string& path, const std::string& rate = "1k");
+    // Replaces the first occurrence of `from` in a file of the served copy
+    // (a path relative to the source); raises when it is not there.
+    void replaceInServed(const std::string& file, const std::string& from, const std::string& to) const;
     // The key that signs the served Debian builds.
     const SigningKey& key() const { return signer; }
 
@@ -118,5 +121,9 @@ private:
 // Stops the status server that runs of the program leave behind and waits
 // until its lock slot is free; false when it is still held after seconds.
 bool stopStatusServerAndWait(double seconds = 10);
+
+// The text with the first occurrence of `from` replaced; raises when it is
+// not there.
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to);
 
 } // namespace wxtest

@@ -18,7 +18,7 @@ const std::string kOlderBuild = "talvo/17.8.11/dist-debian-12-x86_64";
 const std::vector<std::string> kCentOs = {"--override-os-vendor", "CentOS", "--override-os-version", "7",
                                           "--override-os-arch", "x86_64"};
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
 std::string statusLine(const char* what, const wxtest::RunResult& run) {
     return std::string(what) + ": " + std::to_string(run.status) + "\n" + (run.status == 0 ? "" : run.out + run.err);

@@ -28,14 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLog = "/var/log/talvo/install/wendrix3.log";
 const std::string kDist = "talvo/18.0.2/dist-debian-12-x86_64";
 const std::string kPanelDeb = kDist + "/talvo-panel_18.0.2-1_all.deb";
 const std::string kParametersFile = "/etc/talvo/install-parameters.conf";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string logText() { return wxtest::exists(kLog) ? wxtest::readFile(kLog) : std::string(); }
+using wxtest::contains;
 
 // The files of the run's package-manager configuration still there, one a line.
 std::string configurationLeft() {
@@ -213,11 +210,11 @@ TEST(Restore, DebugLogShowsTheEndOfARunInOrder) {
         for (const bool failing : {true, false}) {
             const std::string name = failing ? "failure" : "success";
             if (!failing) fs::rename(panel + ".away", panel);
-            const std::string::size_type from = logText().size();
+            const std::string::size_type from = wxtest::ProgramWorld::logSize();
             const wxtest::RunResult run = world.run(args);
             findings.expect(run.status == (failing ? 1 : 0), name + ": status " + std::to_string(run.status),
                             run.out + run.err);
-            const std::string log = logText().substr(from);
+            const std::string log = wxtest::ProgramWorld::logSince(from);
             const std::string order = effectsOutOfOrder(log);
             findings.expect(order.empty(), name + ": " + order, endOfRun(log));
             findings.expect(configurationLeft().empty(), name + ": left behind:\n" + configurationLeft());

@@ -25,6 +25,9 @@ private:
     std::string file;
 };
 
+// Whether the text holds the part.
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 // The built program and the test data folder.
 std::string binaryPath();
 std::string dataPath(const std::string& name);
