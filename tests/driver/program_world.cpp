@@ -121,9 +121,7 @@ RunResult ProgramWorld::run(const std::vector<std::string>& args, const std::vec
     return runWendrix(args, env, input);
 }
 
-std::string ProgramWorld::dpkgList() {
-    return sortedLines(runChecked({"dpkg-query", "-W", "-f", "${Package} ${Version}\\n"}).out);
-}
+std::string ProgramWorld::dpkgList() { return AptWorld::installed(); }
 
 std::string ProgramWorld::rpmList() { return sortedLines(runChecked({"rpm", "--dbpath", kRpmDatabase, "-qa"}).out); }
 

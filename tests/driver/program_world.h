@@ -93,7 +93,7 @@ public:
     RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                   const std::string& input = "") const;
 
-    // "name version" of every package dpkg lists (`dpkg-query -W`), one a line, sorted.
+    // "name version" of every package dpkg lists (AptWorld::installed()).
     static std::string dpkgList();
     // "name-version-release" of every installed rpm (`rpm -qa`), one a line, sorted.
     static std::string rpmList();

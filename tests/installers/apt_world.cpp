@@ -91,7 +91,7 @@ AptWorld::~AptWorld() {
 }
 
 std::string AptWorld::installed() {
-    const RunResult r = run({"dpkg-query", "-W", "-f", "${Package} ${Version}\\n"});
+    const RunResult r = runChecked({"dpkg-query", "-W", "-f", "${Package} ${Version}\\n"});
     std::istringstream in(r.out);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)

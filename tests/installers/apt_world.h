@@ -28,7 +28,8 @@ public:
     AptWorld(const AptWorld&) = delete;
     AptWorld& operator=(const AptWorld&) = delete;
 
-    // "name version" of every installed package, one a line, sorted.
+    // "name version" of every installed package, one a line, sorted; raises
+    // when dpkg-query fails.
     static std::string installed();
     // Installs package files with dpkg itself.
     static void dpkgInstall(const std::vector<std::string>& files);
