@@ -31,8 +31,8 @@
 #include "packages/deb_package.h"
 #include "packages/repository.h"
 #include "sources/source_manager.h"
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
 

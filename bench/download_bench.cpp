@@ -12,8 +12,8 @@
 
 #include "config/options.h"
 #include "core/md5.h"
-#include "sources/transfer/downloader.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/downloader.h"
+#include "transfer/file_fetcher.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
 #include "support/tcp_relay.h"

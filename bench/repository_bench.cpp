@@ -14,7 +14,7 @@
 
 #include "packages/file_dependency.h"
 #include "packages/repository.h"
-#include "packages/resolver/resolver_repository.h"
+#include "resolver/resolver_repository.h"
 
 namespace {
 

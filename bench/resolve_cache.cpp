@@ -28,9 +28,9 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "packages/package.h"
-#include "packages/resolver/pkg_manager.h"
+#include "resolver/pkg_manager.h"
 #include "packages/repository.h"
-#include "packages/resolver/resolution.h"
+#include "resolver/resolution.h"
 #include "peer_runs.h"
 
 namespace {

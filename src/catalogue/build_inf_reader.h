@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/build_inf_file.h"
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "core/error.h"
 
 namespace buildinf {

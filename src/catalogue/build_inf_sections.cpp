@@ -15,7 +15,7 @@
 #include "core/opsys.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/package.h"
-#include "sources/transfer/ext_catalog_feed.h"
+#include "transfer/ext_catalog_feed.h"
 
 namespace buildinf {
 

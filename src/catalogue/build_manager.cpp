@@ -10,7 +10,7 @@
 #include "core/message_format.h"
 #include "core/util.h"
 #include "messages/messages.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "updates/self_upgrade.h"
 
 using tinybind::ChildIterator;

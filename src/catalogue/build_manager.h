@@ -8,7 +8,7 @@
 #include "catalogue/addon.h"
 #include "catalogue/build.h"
 #include "catalogue/release.h"
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 
 class FileFetcher;
 class Repository;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 
 // Notices that the source published a new build description while the run
 // was working: the guard fetches the file, remembers its MD5 digest and, at

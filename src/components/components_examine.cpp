@@ -20,7 +20,7 @@
 #include "core/util.h"
 #include "messages/messages.h"
 #include "packages/system/system_query.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/additional_source.h"
-#include "sources/transfer/source_url.h"
+#include "config/source_url.h"
 
 class error;
 class BuildManager;
@@ -214,7 +214,7 @@ public:
     // command against it (product ids, tiers, release ids, versions), stores
     // the chosen ones, runs the command's validator, then the final checks.
     // These need the catalogue and are built in a layer above it
-    // (config/settings/command_selectors.cpp).
+    // (settings/command_selectors.cpp).
     void interpretSelectors(BuildManager& catalogue);
     // The command validators: each turns the selectors and options of its
     // command into the action, release selectors and product requests.

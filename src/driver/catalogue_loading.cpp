@@ -9,8 +9,8 @@
 #include "core/message_format.h"
 #include "driver/system_package_source.h"
 #include "packages/repository.h"
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 
 namespace driver {
 

@@ -7,14 +7,14 @@
 #include <sstream>
 
 #include "catalogue/build_manager.h"
-#include "catalogue/loader/build_loader.h"
-#include "catalogue/loader/lazy_addon_processor.h"
+#include "loading/build_loader.h"
+#include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "catalogue/releases_compatibility_checker.h"
 #include "components/component_manager.h"
 #include "components/components_examine.h"
 #include "config/options.h"
-#include "config/settings/param_manager.h"
+#include "settings/param_manager.h"
 #include "core/diskspace.h"
 #include "core/error.h"
 #include "core/hostname.h"
@@ -45,7 +45,7 @@
 #include "reports/status_server.h"
 #include "reports/time_report.h"
 #include "sources/source_manager.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
 #include "updates/self_upgrade.h"
 

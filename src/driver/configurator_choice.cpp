@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "catalogue/loader/yum_self_install.h"
+#include "loading/yum_self_install.h"
 #include "common/checked_pointer.h"
 #include "components/component_manager.h"
 #include "config/options.h"

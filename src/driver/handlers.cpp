@@ -6,7 +6,7 @@
 #include <boost/program_options/errors.hpp>
 
 #include "backend/webui_transport.h"
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "config/options.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -17,7 +17,7 @@
 #include "messages/messages.h"
 #include "reports/error_report.h"
 #include "reports/reporter.h"
-#include "sources/transfer/http_error.h"
+#include "transfer/http_error.h"
 #include "updates/self_upgrade.h"
 
 namespace {

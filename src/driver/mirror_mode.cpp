@@ -6,8 +6,8 @@
 #include "messages/messages.h"
 #include "reports/error_report.h"
 #include "sources/mirror.h"
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 
 void runMirrorMode() {
     const Options& options = Options::instance();

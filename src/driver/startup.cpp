@@ -34,7 +34,7 @@
 #include "driver/handlers.h"
 #include "driver/mirror_mode.h"
 #include "messages/messages.h"
-#include "sources/transfer/downloader.h"
+#include "transfer/downloader.h"
 #include "reports/error_report.h"
 #include "reports/reporter.h"
 #include "reports/source_reports.h"

@@ -23,8 +23,8 @@
 #include "packages/system/system_query.h"
 #include "sources/source_manager.h"
 #include "sources/source_talvo.h"
-#include "sources/transfer/downloader.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/downloader.h"
+#include "config/source_url.h"
 
 const char* const DebianAPTConfigurator::kListDirectory = "/etc/apt/sources.list.d";
 const char* const DebianAPTConfigurator::kListFile = "/etc/apt/sources.list.d/50nivolt_wendrix.list";

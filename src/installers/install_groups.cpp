@@ -15,7 +15,7 @@
 #include "messages/messages.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
-#include "packages/resolver/pkg_manager.h"
+#include "resolver/pkg_manager.h"
 #include "packages/rpm_package.h"
 #include "packages/system/system_query.h"
 

@@ -9,7 +9,7 @@
 #include "common/checked_pointer.h"
 #include "sources/extension_installer.h"
 #include "packages/package.h"
-#include "packages/resolver/resolution.h"
+#include "resolver/resolution.h"
 
 class ComponentManager;
 class ProductsProgress;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "installers/system_configurator.h"
-#include "packages/resolver/resolution.h"
+#include "resolver/resolution.h"
 
 class GpgKeyManager;
 class Package;

@@ -10,7 +10,7 @@
 #include "catalogue/release.h"
 #include "components/component_manager.h"
 #include "config/options.h"
-#include "config/settings/param_types.h"
+#include "settings/param_types.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "messages/messages.h"

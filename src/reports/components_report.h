@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/checked_pointer.h"
-#include "config/settings/param_manager.h"
+#include "settings/param_manager.h"
 #include "reports/reporter.h"
 
 class BuildManager;

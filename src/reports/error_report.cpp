@@ -11,8 +11,8 @@
 
 #include "config/options.h"
 #include "config/secret_mask.h"
-#include "config/settings/param.h"
-#include "config/settings/param_manager.h"
+#include "settings/param.h"
+#include "settings/param_manager.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"

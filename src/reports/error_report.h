@@ -4,7 +4,7 @@
 #include <string>
 
 #include "packages/package.h"
-#include "packages/resolver/resolution.h"
+#include "resolver/resolution.h"
 
 class BuildManager;
 class ComponentManager;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "sources/transfer/progress_value.h"
+#include "transfer/progress_value.h"
 
 // Prints one counter through the counter's own format text, whose two "%s"
 // take value and maximum: in place on the console, a line in the log.

@@ -5,7 +5,7 @@
 
 #include "catalogue/product.h"
 #include "catalogue/release.h"
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "updates/mu_installed_db.h"

@@ -10,7 +10,7 @@
 #include "catalogue/addon.h"
 #include "catalogue/build.h"
 #include "catalogue/release.h"
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/lists.h"
@@ -21,7 +21,7 @@
 #include "packages/deb_package.h"
 #include "packages/package.h"
 #include "packages/rpm_package.h"
-#include "sources/transfer/http_error.h"
+#include "transfer/http_error.h"
 
 namespace {
 

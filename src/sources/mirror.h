@@ -8,7 +8,7 @@
 #include "catalogue/build_file_objects.h"
 #include "catalogue/build_inf_file.h"
 #include "catalogue/build_manager.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 
 class Build;
 class Package;

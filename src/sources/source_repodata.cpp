@@ -14,7 +14,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/fileops.h"

@@ -6,7 +6,7 @@
 
 #include "packages/source.h"
 #include "sources/source_packages.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 
 class Build;
 

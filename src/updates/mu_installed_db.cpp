@@ -10,7 +10,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <tinyxml.h>
 
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"

@@ -7,7 +7,7 @@
 #include <tinyxml.h>
 
 #include "catalogue/build_inf_file.h"
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "common/version.h"
 #include "config/options.h"
 #include "core/opsys.h"

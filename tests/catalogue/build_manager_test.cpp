@@ -9,7 +9,7 @@
 #include "catalogue/build_manager.h"
 #include "config/options.h"
 #include "messages/messages.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/private_host.h"

@@ -12,7 +12,7 @@
 #include "core/opsys.h"
 #include "packages/repository.h"
 #include "packages/system/source_sys_deb.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/sample_source.h"

@@ -16,7 +16,7 @@
 #include "driver/system_package_source.h"
 #include "packages/repository.h"
 #include "sources/source_sys_cache.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/sample_source.h"
 #include "tools/package_builders.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/webui_transport.h"
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "config/options.h"
 #include "core/process_flags.h"
 #include "core/error.h"
@@ -19,7 +19,7 @@
 #include "driver/handlers.h"
 #include "messages/messages.h"
 #include "reports/status_server.h"
-#include "sources/transfer/http_error.h"
+#include "transfer/http_error.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "updates/self_upgrade.h"

@@ -19,8 +19,8 @@
 #include "installers/debian_apt_configurator.h"
 #include "packages/repository.h"
 #include "sources/source_manager.h"
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 

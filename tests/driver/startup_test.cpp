@@ -14,7 +14,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "driver/startup.h"
-#include "sources/transfer/downloader.h"
+#include "transfer/downloader.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
 

@@ -12,8 +12,8 @@
 #include "installers/installer_fixture.h"
 #include "packages/repository.h"
 #include "sources/source_manager.h"
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 #include "support/test_support.h"
 
 // Product builds on a local mirror and the configurator over them, in the

@@ -26,8 +26,8 @@
 #include "packages/repository.h"
 #include "sources/source_manager.h"
 #include "sources/source_talvo.h"
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/nginx.h"
@@ -36,7 +36,7 @@
 #include "support/test_support.h"
 #include "support/tinyproxy.h"
 #include "packages/deb_package.h"
-#include "sources/transfer/downloader.h"
+#include "transfer/downloader.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "rpm_keys.h"
 #include "rpm_root.h"
 #include "sources/source_talvo.h"
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
 

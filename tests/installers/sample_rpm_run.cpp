@@ -1,7 +1,7 @@
 #include "sample_rpm_run.h"
 
-#include "sources/transfer/file_fetcher.h"
-#include "sources/transfer/source_url.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
 
 namespace wxtest {
 

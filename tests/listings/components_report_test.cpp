@@ -10,7 +10,7 @@
 #include <tinyxml.h>
 
 #include "config/options.h"
-#include "config/settings/sub_params.h"
+#include "settings/sub_params.h"
 #include "core/fileops.h"
 #include "loaded_tree.h"
 #include "reports/components_report.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "catalogue/loader/build_loader.h"
+#include "loading/build_loader.h"
 #include "config/options.h"
 #include "core/fileops.h"
 #include "core/opsys.h"

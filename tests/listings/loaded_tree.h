@@ -8,11 +8,11 @@
 #include "catalogue/build_manager.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "components/component_manager.h"
-#include "config/settings/param_manager.h"
+#include "settings/param_manager.h"
 #include "packages/repository.h"
 #include "packages/system/source_sys_deb.h"
 #include "sources/source_manager.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "support/sample_source.h"
 #include "updates/micro_update_manager.h"
 

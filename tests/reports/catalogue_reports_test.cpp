@@ -7,7 +7,7 @@
 #include "config/options.h"
 #include "packages/repository.h"
 #include "reports/catalogue_reports.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/sample_source.h"
 #include "updates/micro_update_manager.h"

@@ -11,7 +11,7 @@
 #include "packages/repository.h"
 #include "reports/installation_types_report.h"
 #include "reports/os_list_report.h"
-#include "sources/transfer/file_fetcher.h"
+#include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/sample_source.h"
 

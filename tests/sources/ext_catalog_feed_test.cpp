@@ -6,8 +6,8 @@
 #include <sys/mount.h>
 
 #include "core/error.h"
-#include "sources/transfer/ext_catalog_curl_feed_downloader.h"
-#include "sources/transfer/ext_catalog_feed.h"
+#include "transfer/ext_catalog_curl_feed_downloader.h"
+#include "transfer/ext_catalog_feed.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/nginx.h"

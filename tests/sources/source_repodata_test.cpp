@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "core/error.h"
 #include "core/opsys.h"
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/system/work_dir.h"
-#include "sources/transfer/http_error.h"
+#include "transfer/http_error.h"
 #include "sources/source_repodata.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"

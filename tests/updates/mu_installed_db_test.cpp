@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include "catalogue/tinybind.h"
+#include "core/tinybind.h"
 #include "core/fileops.h"
 #include "core/log.h"
 #include "support/error_text.h"

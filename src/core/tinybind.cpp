@@ -1,0 +1,347 @@
+#include "core/tinybind.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "core/unique_fd.h"
+
+namespace tinybind {
+
+namespace {
+
+// Owns a C stream.
+class CFile {
+public:
+    explicit CFile(FILE* file) : file(file) {}
+    ~CFile() {
+        if (file != nullptr) fclose(file);
+    }
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    FILE* get() const { return file; }
+
+private:
+    FILE* file;
+};
+
+bool isRemoteAddress(const std::string& path) {
+    return path.compare(0, 7, "http://") == 0 || path.compare(0, 6, "ftp://") == 0;
+}
+
+bool readAll(int fd, std::string& content) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Finds the first start tag that opens more than kMaxNestingDepth elements,
+// following the node kinds TinyXML tells apart: comments, CDATA sections,
+// declarations and other "<!"/"<?" nodes, end tags, empty-element tags, and
+// quoted attribute values that may hold ">". Gives its row and column, or
+// false when the nesting stays within the limit.
+bool findTooDeepElement(const std::string& text, int& row, int& col) {
+    int depth = 0;
+    size_t lineStart = 0;
+    int line = 0;
+    auto skipPast = [&](size_t from, const char* end) {
+        size_t at = text.find(end, from);
+        return at == std::string::npos ? text.size() : at + strlen(end);
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        if (c != '<') {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        size_t next;
+        if (text.compare(i, 4, "<!--") == 0) {
+            next = skipPast(i + 4, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            next = skipPast(i + 9, "]]>");
+        } else if (text.compare(i, 2, "</") == 0) {
+            if (depth > 0) --depth;
+            next = skipPast(i + 2, ">");
+        } else {
+            const unsigned char first = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            const bool element = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
+                                 first >= 0x80;
+            if (!element) {
+                next = skipPast(i + 1, ">");
+            } else {
+                size_t j = i + 1;
+                char quote = 0;
+                for (; j < text.size(); ++j) {
+                    if (quote != 0) {
+                        if (text[j] == quote) quote = 0;
+                    } else if (text[j] == '"' || text[j] == '\'') {
+                        quote = text[j];
+                    } else if (text[j] == '>') {
+                        break;
+                    }
+                }
+                const bool empty = j < text.size() && text[j - 1] == '/';
+                if (!empty && ++depth > kMaxNestingDepth) {
+                    row = line + 1;
+                    col = static_cast<int>(start - lineStart) + 1;
+                    return true;
+                }
+                next = j < text.size() ? j + 1 : j;
+            }
+        }
+        // Keep the row count right across the skipped bytes.
+        for (size_t k = start + 1; k < next && k < text.size(); ++k) {
+            if (text[k] == '\n') {
+                ++line;
+                lineStart = k + 1;
+            }
+        }
+        i = next;
+    }
+    return false;
+}
+
+void requireElement(const Element& handle) {
+    if (handle.element == nullptr) throw err(0, "no element pointer");
+}
+
+std::string rowCol(const TiXmlElement* e) {
+    return "(row:" + std::to_string(e->Row()) + " col:" + std::to_string(e->Column()) + ")";
+}
+
+bool parseContent(TiXmlDocument& document, std::string& content) {
+    CFile memory(fmemopen(&content[0], content.size(), "rb"));
+    if (memory.get() == nullptr) return false;
+    return document.LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
+}
+
+// TinyXML's choice is global: parse with white space kept, and put the
+// default back however the parse ends.
+class WhiteSpaceKept {
+public:
+    WhiteSpaceKept() : before(TiXmlBase::IsWhiteSpaceCondensed()) { TiXmlBase::SetCondenseWhiteSpace(false); }
+    ~WhiteSpaceKept() { TiXmlBase::SetCondenseWhiteSpace(before); }
+    WhiteSpaceKept(const WhiteSpaceKept&) = delete;
+    WhiteSpaceKept& operator=(const WhiteSpaceKept&) = delete;
+
+private:
+    bool before;
+};
+
+void elementsInOrder(TiXmlElement* element, std::vector<TiXmlElement*>& out) {
+    for (; element != nullptr; element = element->NextSiblingElement()) {
+        out.push_back(element);
+        elementsInOrder(element->FirstChildElement(), out);
+    }
+}
+
+TiXmlText* onlyText(TiXmlElement* element) {
+    TiXmlText* found = nullptr;
+    for (TiXmlNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (node->ToText() == nullptr) continue;
+        if (found != nullptr) return nullptr;
+        found = node->ToText();
+    }
+    return found;
+}
+
+// Gives the named elements of `document` their text as written in `content`,
+// from a second parse that keeps white space. Both parses make the same
+// elements in the same order (white space alone makes no node in either).
+void restoreWrittenText(TiXmlDocument& document, std::string content, const std::set<std::string>& names) {
+    TiXmlDocument written;
+    {
+        WhiteSpaceKept kept;
+        if (!parseContent(written, content)) return;
+    }
+    std::vector<TiXmlElement*> condensed, asWritten;
+    elementsInOrder(document.RootElement(), condensed);
+    elementsInOrder(written.RootElement(), asWritten);
+    if (condensed.size() != asWritten.size()) return;
+    for (size_t i = 0; i < condensed.size(); ++i) {
+        if (names.count(condensed[i]->ValueStr()) == 0) continue;
+        TiXmlText* target = onlyText(condensed[i]);
+        const TiXmlText* text = onlyText(asWritten[i]);
+        if (target != nullptr && text != nullptr) target->SetValue(text->ValueStr());
+    }
+}
+
+} // namespace
+
+err::err(int code_, const std::string& text_) : code(code_), text(text_) {}
+
+notfound::notfound(const std::string& tag, const std::string& child)
+    : err(1, "There is no child element '" + child + "' in tag '" + tag + "'") {}
+
+parse_err::parse_err(int code_, const std::string& text_, int row_, int col_) : err(code_, text_), row(row_), col(col_) {}
+
+Document::Document() = default;
+
+Document::Document(const std::string& path, const std::set<std::string>& keptAsWritten) : TiXmlDocument(path.c_str()) {
+    struct stat st;
+    if (isRemoteAddress(path) || stat(path.c_str(), &st) != 0) throw err(-1, "File " + path + " not exists");
+    if (S_ISDIR(st.st_mode)) throw err(-1, path + " is directory, xml file expected.");
+
+    // Non-blocking, so that a FIFO in place of the file cannot stall the open.
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        // TinyXML tries again and reports the failure in its own words.
+        if (!LoadFile(path, TIXML_ENCODING_UNKNOWN)) throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
+        return;
+    }
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw err(-1, path + " is not a regular file, xml file expected.");
+
+    std::string content;
+    if (!readAll(fd.get(), content)) {
+        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
+    }
+    int row = 0, col = 0;
+    if (findTooDeepElement(content, row, col))
+        throw parse_err(TIXML_ERROR_PARSING_ELEMENT,
+                        "Error parsing Element: nested deeper than " + std::to_string(kMaxNestingDepth) + " levels.",
+                        row, col);
+
+    bool loaded;
+    if (content.empty()) {
+        // fmemopen of nothing is allowed, but keep TinyXML's own verdict on an
+        // empty file independent of that.
+        SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        loaded = false;
+    } else {
+        CFile memory(fmemopen(&content[0], content.size(), "rb"));
+        if (memory.get() == nullptr) throw err(-1, "File " + path + " cannot be read: " + strerror(errno));
+        loaded = LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
+    }
+    if (!loaded) throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
+    if (!keptAsWritten.empty()) restoreWrittenText(*this, content, keptAsWritten);
+}
+
+Document::~Document() = default;
+
+TiXmlElement* Document::rootElement(const std::string& expectedName) {
+    TiXmlElement* root = RootElement();
+    if (root == nullptr) throw err(ErrorId(), ErrorDesc());
+    if (!expectedName.empty() && root->ValueStr() != expectedName) throw err(1, "Root element name not match");
+    return root;
+}
+
+ChildIterator::ChildIterator(const Element& parent, const std::string& name_) : name(name_), current(nullptr) {
+    if (parent.element == nullptr) return;
+    current = name.empty() ? parent.element->FirstChildElement() : parent.element->FirstChildElement(name);
+}
+
+ChildIterator& ChildIterator::operator++() {
+    if (current != nullptr)
+        current = name.empty() ? current->NextSiblingElement() : current->NextSiblingElement(name);
+    return *this;
+}
+
+std::string attributeOrEmpty(const Element& handle, const std::string& name) {
+    requireElement(handle);
+    const std::string* value = handle.element->Attribute(name);
+    return value == nullptr ? std::string() : *value;
+}
+
+std::string getRequiredAttribute(const Element& handle, const std::string& name) {
+    requireElement(handle);
+    const std::string* value = handle.element->Attribute(name);
+    if (value == nullptr)
+        throw err(1, "There is no attribute '" + name + "' in element " + handle.element->ValueStr() + " " +
+                         rowCol(handle.element));
+    return *value;
+}
+
+bool hasAttribute(const Element& handle, const std::string& name) {
+    requireElement(handle);
+    return handle.element->Attribute(name) != nullptr;
+}
+
+bool firstText(const Element& handle, std::string& text) {
+    requireElement(handle);
+    for (const TiXmlNode* node = handle.element->FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (const TiXmlText* found = node->ToText()) {
+            text = found->ValueStr();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<TiXmlElement> deepCopy(const Element& handle) {
+    requireElement(handle);
+    return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement*>(handle.element->Clone()));
+}
+
+std::string getText(const Element& handle, bool optional) {
+    requireElement(handle);
+    const TiXmlText* found = nullptr;
+    for (const TiXmlNode* node = handle.element->FirstChild(); node != nullptr; node = node->NextSibling()) {
+        const TiXmlText* text = node->ToText();
+        if (text == nullptr) continue;
+        if (found != nullptr)
+            throw err(1, "There is not only text node in element '" + handle.element->ValueStr() + "' " +
+                             rowCol(handle.element));
+        found = text;
+    }
+    if (found != nullptr) return found->ValueStr();
+    if (optional) return std::string();
+    throw err(1, "Text node not found in element '" + handle.element->ValueStr() + "' " + rowCol(handle.element));
+}
+
+Element getChild(const Element& handle, const std::string& name) {
+    requireElement(handle);
+    TiXmlElement* child = handle.element->FirstChildElement(name);
+    if (child == nullptr) throw notfound(handle.element->ValueStr(), name);
+    return Element(child);
+}
+
+Element& findChildByAttribute(Element& handle, const std::string& name, const std::string& attribute,
+                              const std::string& value) {
+    if (handle.element == nullptr) return handle;
+    if (name.empty()) {
+        handle.element = nullptr;
+        handle.error = "not specified child element name";
+        return handle;
+    }
+    for (TiXmlElement* child = handle.element->FirstChildElement(name); child != nullptr;
+         child = child->NextSiblingElement(name)) {
+        if (!attribute.empty()) {
+            const std::string* actual = child->Attribute(attribute);
+            if (actual == nullptr || *actual != value) continue;
+        }
+        handle.element = child;
+        return handle;
+    }
+    std::string reason = "not found child element " + name + " in element " + handle.element->ValueStr();
+    if (!attribute.empty()) reason += " with attribute " + attribute + "=\"" + value + "\"";
+    handle.element = nullptr;
+    handle.error = reason;
+    return handle;
+}
+
+std::string positionText(const Element& handle) {
+    if (handle.element == nullptr) return std::string();
+    return " (line " + std::to_string(handle.element->Row()) + " column " + std::to_string(handle.element->Column()) +
+           ")";
+}
+
+} // namespace tinybind

@@ -1,0 +1,60 @@
+#include "loading/yum_self_install.h"
+
+#include "catalogue/build_manager.h"
+#include "loading/build_loader.h"
+#include "components/component_manager.h"
+#include "components/wx_component.h"
+#include "config/options.h"
+#include "settings/param_manager.h"
+#include "core/log.h"
+#include "core/progress.h"
+#include "installers/hold_list.h"
+#include "installers/install_rpm.h"
+#include "messages/messages.h"
+#include "packages/repository.h"
+#include "packages/system/source_sys_rpm.h"
+#include "sources/source_manager.h"
+#include "transfer/file_fetcher.h"
+#include "config/source_url.h"
+#include "updates/micro_update_manager.h"
+
+namespace {
+
+const char* const kProduct = "yum";
+
+} // namespace
+
+void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rpmRoot) {
+    Repository repository;
+    SourceSysRPM installed(&repository, rpmRoot);
+
+    const SourceUrl location(sourceManager.yumSource);
+    FileFetcher fetcher(SourceUrl(urlDirName(location.url)), Options::instance().targetDir);
+    BuildManager catalogue(fetcher, urlBaseName(location.url));
+    catalogue.checkInstalledReleases(&repository);
+    catalogue.removeNotActualReleases();
+    catalogue.checkProductAndReleaseIds(kProduct, catalogue.getLatestReleaseId(kProduct));
+
+    ComponentManager components;
+    SourceManager sources(&repository);
+    ParamManager params;
+    MicroUpdateManager patches;
+    guard_list_t guards;
+    {
+        BuildLoader loader(&repository, &components, &fetcher, &sources, &params, &patches, &guards);
+        catalogue.visit(loader);
+        loader.commit();
+    }
+
+    const std::string& checking = Messages::get("checking_comps_status");
+    Progress().step("checking_comps_status", checking);
+    LogRecord(0, LOG_LINE) << checking;
+    ComponentManager::CheckInstalled check(&repository, nullptr);
+    components.visit(check);
+    components.setRequestByName(REQ_INSTALL, "");
+
+    InstallRPM installer(&repository, &components, nullptr, rpmRoot);
+    const cpkgs_t& list = installer.resolvePackages();
+    checkHoldList(list, &repository, Options::instance().holdPackages, false);
+    installer.installPkgsStage(false);
+}

@@ -1,0 +1,383 @@
+// The resolver's passes: the walk over the necessary list, deferred
+// requirements, and appending packages with their checks.
+
+#include "resolver/pkg_manager.h"
+
+#include <algorithm>
+
+#include "core/error.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/progress.h"
+#include "messages/messages.h"
+#include "packages/file_dependency.h"
+#include "resolver/resolver_log.h"
+#include "packages/interned.h"
+#include "resolver/plan_check.h"
+
+namespace resolver_state {
+
+ProcessState& processState() {
+    static ProcessState* state = new ProcessState;
+    return *state;
+}
+
+} // namespace resolver_state
+
+using resolver_state::processState;
+
+namespace {
+
+Repository* checkedRepository(Repository* repository) {
+    if (repository == nullptr) throw internalError("PkgManager.cpp", __LINE__);
+    return repository;
+}
+
+} // namespace
+
+// --- Construction and process-wide state ------------------------------------
+
+PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
+    : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()),
+      trialWork(std::make_shared<TrialWork>()) {
+    if (list == nullptr) throw internalError("PkgManager.cpp", __LINE__);
+    startPackages = *list;
+    requested.insert(startPackages.begin(), startPackages.end());
+}
+
+PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
+    : view(ResolverRepository::overlayOf(parent.view)),
+      necessaryList(list),
+      options(parent.options),
+      startPackages(*list),
+      osArch(parent.osArch),
+      blackList(parent.blackList),
+      hardwired(parent.hardwired),
+      trialLimits(parent.trialLimits),
+      trialDepth(parent.trialDepth + 1),
+      trialWork(parent.trialWork) {
+    requested.insert(startPackages.begin(), startPackages.end());
+}
+
+PkgManager::~PkgManager() = default;
+
+void PkgManager::addPreferredPackage(const std::string& name) {
+    processState().preferredNames.insert(name);
+    processState().preferred.insert(internString(name));
+}
+
+bool PkgManager::isPreferredPackage(const char* internedName) { return processState().preferred.count(internedName) != 0; }
+
+void PkgManager::resetProcessStateForTests() {
+    resolver_state::ProcessState& state = processState();
+    state.preferredNames.clear();
+    state.preferred.clear();
+    state.reportedConflictNames.clear();
+    state.reportedObsoletes.clear();
+    state.reportedHardwired.clear();
+}
+
+// --- The index of the necessary list -------------------------------------------
+
+void PkgManager::ListIndex::clear() {
+    indexed = 0;
+    objects.clear();
+    names.clear();
+    removed.clear();
+}
+
+void PkgManager::ListIndex::follow(const cpkgs_t& list) {
+    if (list.size() < indexed) clear();
+    for (; indexed < list.size(); ++indexed) {
+        const Package* package = list[indexed];
+        objects.insert(package);
+        names[package->getName()].push_back(indexed);
+        if (package->getType() != 'd') continue;
+        const DependencyPtr obsolete = package->getObsolete(0);
+        if (!obsolete) continue;
+        const char* name = obsolete->getInternedName();
+        removed.insert(name != nullptr ? name : internString(obsolete->getName()));
+    }
+}
+
+const std::vector<size_t>* PkgManager::ListIndex::positionsOf(const char* name) const {
+    const auto found = names.find(name);
+    return found == names.end() ? nullptr : &found->second;
+}
+
+const PkgManager::ListIndex& PkgManager::listIndex() {
+    index.follow(*necessaryList);
+    return index;
+}
+
+PkgManager::subject_t PkgManager::subjectOf(const Dependency& dependency) {
+    if (dependency.isFile()) {
+        const DependencyFile& file = static_cast<const DependencyFile&>(dependency);
+        return subject_t(file.getDirectory(), file.getBaseName());
+    }
+    return subject_t(dependency.getInternedName(), nullptr);
+}
+
+// --- Passes ------------------------------------------------------------------------
+
+void PkgManager::addPackages(const cpkgs_t& packages) { requested.insert(packages.begin(), packages.end()); }
+
+void PkgManager::shareRequested(std::shared_ptr<const package_set_t> packages) {
+    if (packages) sharedRequested.push_back(std::move(packages));
+}
+
+void PkgManager::findNecessaryPackages(bool fromLast) {
+    FunctionTrace trace("findNecessaryPackages");
+    if (necessaryList->empty()) throw error(3, 0, 0, 2) << "start packages list for resolver is empty";
+    logLine(2, "PkgManager: start resolving packages");
+    const size_t passLimit = std::max<size_t>(view.packageCount(), 3);
+    const Package* trialPackage = nullptr;
+
+    for (size_t pass = 0;; ++pass) {
+        checkCancel();
+        logLine(2, "findNecessaryPackages(): start pass ", pass);
+        size_t next = 0;
+        if (fromLast && pass == 0) {
+            next = necessaryList->size() - 1;
+            trialPackage = necessaryList->back();
+        }
+        try {
+            for (;;) {
+                // The list grows while it is walked.
+                for (; next < necessaryList->size(); ++next) findRequiredFor((*necessaryList)[next]);
+                const size_t length = necessaryList->size();
+                resolveDefferedDependencies();
+                if (necessaryList->size() == length && deferredList.empty()) break;
+            }
+            logLine(2, "=== Package resolving sucessfuly ends ===");
+            logPackageList(2, *necessaryList);
+            // A trial's plan only serves a comparison; the plan of the
+            // resolution itself is what gets installed.
+            if (trialDepth == 0) checkPlan();
+            return;
+        } catch (const unhappy&) {
+            logLine(1, "Unhappy caught; try to resolve again.");
+        }
+        *necessaryList = startPackages;
+        index.clear();
+        if (trialPackage != nullptr) appendToNecessaryList(trialPackage, false);
+        deferredList.clear();
+        deferredSubjects.clear();
+        resolvedDependencies.clear();
+        if (trialPackage != nullptr && isBlack(trialPackage, false)) {
+            logLine(2, "Can't find solution with predictionally for package ", *trialPackage, ": it was added to blacklist");
+            throw error(5, 1, 1, 3) << Messages::get("err_deps_nochance");
+        }
+        if (pass + 1 >= passLimit) {
+            logLine(1, "passCount is reached passLimit");
+            throw error(5, 1, 1, 3) << Messages::get("err_bad_deps");
+        }
+    }
+}
+
+void PkgManager::checkPlan() {
+    const std::vector<std::string> faults = findPlanFaults(view.base(), *necessaryList);
+    if (faults.empty()) return;
+    for (const std::string& fault : faults) logLine(1, "The resolver's plan is not sound: ", fault);
+    throw internalError("PkgManager.cpp", __LINE__);
+}
+
+void PkgManager::findRequiredFor(const Package* package) {
+    FunctionTrace trace("findRequiredFor ", *package);
+    if (package->getType() == 's') return;
+    if (trialDepth > 0 && ++trialWork->steps > trialLimits.steps) throw trialsSpent();
+    logLine(2, "Find directly required packages for ", *package);
+
+    for (size_t i = 0;; ++i) {
+        const DependencyPtr requirement = package->getRequire(i);
+        if (!requirement) break;
+        const bool asSolution = isSolutionPackage(package);
+        try {
+            if (selectBestResolvers(requirement, asSolution, level, false)) continue;
+            if (level > 4) blackListMasterAndThrowUnhappy(requirement);
+            logLine(3, "Will try to resolve it later, put to deffered list");
+            addDeferred(requirement, asSolution);
+        } catch (const error&) {
+            logLine(1, "Problem occured during searching directly resolved dependencies for '", *requirement, "' of package ", *package, " ");
+            throw;
+        }
+    }
+
+    try {
+        findHardwiredDependencies(package);
+    } catch (const error&) {
+        logLine(1, "Problem occured during searching indirect dependencies for package ", *package);
+        throw;
+    }
+    try {
+        findObsoletesDependencies(package);
+    } catch (const error&) {
+        logLine(1, "Problem occured during search indirect dependencies produced by obsolete tags for package ", *package);
+        throw;
+    }
+    try {
+        findConflictsDependencies(package);
+    } catch (const error&) {
+        logLine(1, "Problem occured during searching conflicts for package ", *package, " ");
+        throw;
+    }
+    try {
+        findBackConflicts(package);
+    } catch (const error&) {
+        logLine(1, "Problem occured during searching reverse-conflicts for package ", *package);
+        throw;
+    }
+    try {
+        findArchDependencies(package);
+    } catch (const error&) {
+        logLine(1, "Problem occured during searching other arch for package ", *package);
+        throw;
+    }
+}
+
+void PkgManager::resolveDefferedDependencies() {
+    FunctionTrace trace("resolveDefferedDependencies");
+    logLine(3, "Resolve deffered dependencies.");
+    for (int tryLevel = 1; tryLevel <= 5; ++tryLevel) {
+        for (auto entry = deferredList.begin(); entry != deferredList.end(); ++entry) {
+            if (selectBestResolvers(entry->dependency, entry->asSolution, tryLevel, false)) {
+                const subject_t subject = subjectOf(*entry->dependency);
+                if (--deferredSubjects[subject] <= 0) deferredSubjects.erase(subject);
+                deferredList.erase(entry);
+                return;
+            }
+            if (tryLevel == 5) blackListMasterAndThrowUnhappy(entry->dependency);
+        }
+    }
+}
+
+void PkgManager::addDeferred(const DependencyPtr& dependency, bool asSolution) {
+    const subject_t subject = subjectOf(*dependency);
+    if (deferredSubjects.count(subject) != 0) {
+        // One entry per subject would lose "cap >= 4" behind a deferred
+        // "cap" that a package of version 1 may settle: a requirement of the
+        // same subject is left out only when a deferred one implies it.
+        for (const DeferredDependency& entry : deferredList) {
+            if (subjectOf(*entry.dependency) != subject || !implies(entry.dependency, dependency)) continue;
+            logLine(3, " is already in deffered list, skip");
+            return;
+        }
+        logLine(3, " is deferred too: no deferred requirement of its subject implies it");
+    }
+    deferredList.push_back(DeferredDependency{dependency, asSolution});
+    ++deferredSubjects[subject];
+}
+
+bool PkgManager::implies(const DependencyPtr& kept, const DependencyPtr& other) {
+    if (kept->equals(other)) return true;
+    // Whatever settles the kept one is one of its resolvers: when each of
+    // them resolves the other too, settling the kept one settles both.
+    std::unordered_set<const Dependency*> resolvers;
+    for (size_t i = 0; i < other->resolverCount(); ++i) resolvers.insert(other->getResolver(i).get());
+    for (size_t i = 0; i < kept->resolverCount(); ++i) {
+        const DependencyPtr resolver = kept->getResolver(i);
+        if (resolver && resolvers.count(resolver.get()) == 0) return false;
+    }
+    return true;
+}
+
+bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution) {
+    FunctionTrace trace("appendNecessaryPackage: ", *package, " ~", package->getType());
+    const ListIndex& listed = listIndex();
+
+    // The packages a walk over the list would stop at: those of the same
+    // name and those in conflict with the package, in list order.
+    std::vector<size_t> positions;
+    if (const std::vector<size_t>* same = listed.positionsOf(package->getName()))
+        positions.insert(positions.end(), same->begin(), same->end());
+    auto addConflicting = [&](const Package* other) {
+        if (other->getName() == package->getName() || !listed.contains(other)) return;
+        for (size_t position : *listed.positionsOf(other->getName())) {
+            if ((*necessaryList)[position] == other) positions.push_back(position);
+        }
+    };
+    for (const Package* other : view.findConflictsOf(package)) addConflicting(other);
+    for (const Package* other : view.findConflictersOf(package)) addConflicting(other);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+
+    for (size_t position : positions) {
+        const Package* listedPackage = (*necessaryList)[position];
+        try {
+            if (listedPackage == package) {
+                logLine(3, " is already in list, skip.");
+                return false;
+            }
+            if (listedPackage->getName() == package->getName()) {
+                if (listedPackage->getVersion() == package->getVersion()) {
+                    if (listedPackage->getArch() != package->getArch()) continue;
+                    logLine(3, " skipped, same name-ver-arch is already in list.");
+                    if (!asSolution && isSolutionPackage(listedPackage)) dropSolutionMark(listedPackage);
+                    return false;
+                }
+                const ReasonPtr reason(new ReasonClash(package, listedPackage));
+                logLine(2, " - there is another package '", *listedPackage, "'", " with same name in necessaryList");
+                const Package* older = package->getVersion() < listedPackage->getVersion() ? package : listedPackage;
+                appendBlackPackage(older, reason);
+                continue;
+            }
+            logLine(2, " - conflicts with ", *listedPackage, " which is already in necessaryList");
+            const ReasonPtr reason(new ReasonClash(listedPackage, package));
+            switch (selectBlackPackage(listedPackage, package, reason)) {
+            case 0:
+                logLine(2, "appendNecessaryPackage(): add to black list ", *listedPackage, " by selectBlackPackage().");
+                appendBlackPackage(listedPackage, reason);
+                break;
+            case 1:
+                logLine(2, "appendNecessaryPackage(): add to black list ", *package, " by selectBlackPackage().");
+                appendBlackPackage(package, reason);
+                break;
+            default:
+                logLine(1, "Can't select which of conflicting packages add to blacklist: ", *listedPackage, " or ", *package, ": adding them both.");
+                appendBlackPackage(listedPackage, reason);
+                appendBlackPackage(package, reason);
+                break;
+            }
+        } catch (const error&) {
+            logLine(1, "Unable to install both ", *listedPackage, " and ", *package, " because they conflict with each other.");
+            throw;
+        }
+    }
+    logLine(3, " added.");
+    appendToNecessaryList(package, asSolution);
+    return true;
+}
+
+void PkgManager::appendToNecessaryList(const Package* package, bool asSolution) {
+    const ListIndex& listed = listIndex();
+    if (const std::vector<size_t>* same = listed.positionsOf(package->getName())) {
+        for (size_t position : *same) {
+            const Package* other = (*necessaryList)[position];
+            if (other->getVersion() == package->getVersion() && other->getArch() == package->getArch()) return;
+        }
+    }
+    necessaryList->push_back(package);
+    if (asSolution) solutionPackages.insert(package);
+}
+
+void PkgManager::dropSolutionMark(const Package* package) { solutionPackages.erase(package); }
+
+void PkgManager::removeModeSolution(const Package* package) {
+    if (!options.removePackagesTree) throw error(5, 1, 1, 2) << (messageFormat("err_deps_badpkg") % *package);
+    if (isRequested(package)) return;
+    addRemoverPackage(package->getName());
+}
+
+void PkgManager::addRemoverPackage(const std::string& name) {
+    try {
+        appendNecessaryPackage(view.addRemoverFor(name), true);
+    } catch (const error&) {
+        logLine(1, "Could not create remover for ", name);
+        throw;
+    }
+}
+
+void PkgManager::logPackageList(int level, const cpkgs_t& packages) {
+    if (!logLineReached(level)) return;
+    for (const Package* package : packages) logLine(level, " (", package->getType(), ") ", package->getFileName());
+}

@@ -1,0 +1,350 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "packages/dependency.h"
+#include "packages/package.h"
+#include "packages/package_table.h"
+#include "resolver/reason.h"
+#include "resolver/resolver_repository.h"
+#include "resolver/resolver_state.h"
+
+class Repository;
+
+// The two settings that steer the resolver.
+struct ResolverOptions {
+    // "upgrade-system-packages": a newer version beats an installed one of
+    // the same name before the kind of package is asked.
+    bool upgradeSystemPackages = false;
+    // "force-remove-packages-tree": installed packages that would break may
+    // be removed; otherwise needing that fails the resolution.
+    bool removePackagesTree = false;
+};
+
+// The dependency resolver. Given a repository of installed (type 's') and
+// available packages and a list of packages to install (the start list), it
+// grows the list in place into every package the start packages need,
+// directly or through the consequences of installing them, with one dummy
+// remover package (type 'd') for every installed package that has to go.
+//
+// It works in passes instead of backtracking: a pass walks the list from
+// the front and resolves each package's requirements; when anything in a
+// pass has to exclude a package, the package goes on the black list and the
+// pass ends with `unhappy`; the next pass starts again from the start list,
+// blind to everything black-listed so far.
+//
+// The resolution of an installation:
+//   PkgManager resolver(&repository, &list, options);   // after Repository::resolveRequires
+//   resolver.setOsArch(arch);
+//   resolver.blackListUnresolved();
+//   resolver.findNecessaryPackages(false);              // raises error; list is the plan
+//   resolver.getStatistics(statistics);
+// and on an error, printDependencyReport() when hasProblems().
+//
+// Wherever a choice would follow the objects' addresses, packages are taken
+// by name, version and arch, then in the order they were met, so the same
+// input gives the same plan and the same log.
+class PkgManager {
+public:
+    // Ends a pass that black-listed a package. Carries nothing.
+    class unhappy {};
+
+    // The counts and sizes of a necessary list.
+    struct Statistics {
+        int repoInstalls = 0;   // type 'u' without an installed package of the name
+        int repoUpgrades = 0;   // type 'u' with one
+        int removals = 0;       // dummies with an obsoletes: the planned removals
+        uint64_t repoBytes = 0;
+        int buildInstalls = 0;  // type 'b' without an installed package of the name
+        int buildUpgrades = 0;  // type 'b' with one
+        uint64_t buildBytes = 0;
+        int installs = 0;
+        int upgrades = 0;
+        uint64_t totalBytes = 0;
+    };
+
+    // A requirement left for later, and whether it came from a solution.
+    struct DeferredDependency {
+        DependencyPtr dependency;
+        bool asSolution;
+    };
+
+    typedef PackageTable<ReasonPtr> blacklist_t;
+
+    // How far trial resolutions may go. A choice between resolvers of
+    // different names that the cheap tests leave open is decided by trials,
+    // and a trial meets the other open choices again and tries them in turn:
+    // unbounded, the work doubles with every open choice. Past a bound a
+    // choice goes by package order (name, version, arch) instead.
+    struct TrialLimits {
+        // Trials nested this deep start no trials of their own.
+        int depth = 3;
+        // Packages that all the trials of one resolution may walk together.
+        // When they are used up the trials under way are abandoned and the
+        // resolution makes its remaining choices by package order.
+        uint64_t steps = 20000;
+    };
+
+    // Keeps the two pointers (neither is owned); the list is the start list
+    // and receives the result.
+    PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options);
+    ~PkgManager();
+    PkgManager(const PkgManager&) = delete;
+    PkgManager& operator=(const PkgManager&) = delete;
+
+    // The comparison level at which requirements and solutions are first
+    // tried (1 to 5; above 4 an undecided requirement black-lists its owner).
+    void setLevel(int value) { level = value; }
+    int getLevel() const { return level; }
+    // The running system's architecture; needed before any arch comparison.
+    void setOsArch(const std::string& arch) { osArch = arch; }
+    // Before resolving; trials take the limits of the resolution.
+    void setTrialLimits(const TrialLimits& limits) { trialLimits = limits; }
+    const TrialLimits& getTrialLimits() const { return trialLimits; }
+
+    // --- Passes ---------------------------------------------------------
+    typedef std::unordered_set<const Package*> package_set_t;
+    // Packages that count as requested besides the start list.
+    void addPackages(const cpkgs_t& packages);
+    // The same from a set that several resolvers share (a caller that makes
+    // many resolvers over one list takes it in once): kept, not copied, and
+    // not changed by the resolver. Trials don't see it, as they don't see
+    // what addPackages added.
+    void shareRequested(std::shared_ptr<const package_set_t> packages);
+    // Runs the passes until one completes; raises `error`. With fromLast
+    // the first pass starts at the list's last package (the trial package).
+    void findNecessaryPackages(bool fromLast);
+    // Checks the necessary list as a whole (plan_check.h); a plan that is
+    // not sound is the resolver's fault: logged, then an internal error.
+    // findNecessaryPackages runs it after its last pass.
+    void checkPlan();
+    // Resolves the package's requirements and follows its consequences;
+    // raises `unhappy` when a package was black-listed.
+    void findRequiredFor(const Package* package);
+    // Settles at most one deferred requirement, at the lowest level possible.
+    void resolveDefferedDependencies();
+    // Appends the package after checking it against the list; false when it
+    // (or a copy) is there already.
+    bool appendNecessaryPackage(const Package* package, bool asSolution);
+    // Appends without checks unless a copy is there.
+    void appendToNecessaryList(const Package* package, bool asSolution);
+    void dropSolutionMark(const Package* package);
+    // Defers the requirement unless a deferred one of its subject implies it.
+    void addDeferred(const DependencyPtr& dependency, bool asSolution);
+    // Plans the removal of an installed package, or fails when removals
+    // are not allowed.
+    void removeModeSolution(const Package* package);
+    void addRemoverPackage(const std::string& name);
+    static void logPackageList(int level, const cpkgs_t& packages);
+
+    // --- Choice of the resolvers -----------------------------------------
+    // True when the requirement is settled (its chosen resolvers appended),
+    // false when it must wait for a higher level.
+    bool selectBestResolvers(const DependencyPtr& dependency, bool asSolution, int level, bool skipResolvedCheck);
+    // Sign of the preference of a over b (same name).
+    int cmpPriority(const Package* a, const Package* b);
+    int cmpArchPriority(const Package* a, const Package* b);
+    int cmpDirPriority(const Package* a, const Package* b);
+    std::string getOsArch() const;
+    // Sign of the preference of a over b (different names) at the level.
+    int smartGravity(const DependencyPtr& dependency, const Package* a, const Package* b, int level);
+    int cmpByTrialResolution(const Package* a, const Package* b);
+    // Candidates of different names equal on every level: one that stays
+    // installed, then the earlier in package order.
+    int lastLevelOrder(const Package* a, const Package* b);
+    bool conflictsWithSystemOrNecessary(const Package* package);
+    int countUnsatisfiedRequires(const Package* package);
+
+    // --- Black list ---------------------------------------------------------
+    bool isBlack(const Package* package, bool quiet);
+    bool isRequested(const Package* package) const;
+    // Raises `error` for a requested package unless a newer one of its name
+    // takes its place.
+    void addBlackPackage(const Package* package, const ReasonPtr& reason);
+    // Black-lists the package, its copies and what then loses every
+    // resolver, and raises `unhappy`; returns only when the package was
+    // black-listed already.
+    void appendBlackPackage(const Package* package, const ReasonPtr& reason);
+    void blackSamePackages(blacklist_t& newBlacks, const Package* package, const ReasonPtr& reason);
+    void blackListUnresolved();
+    [[noreturn]] void blackListMasterAndThrowUnhappy(const DependencyPtr& dependency);
+    const Package* findNewerNonBlackPackage(const Package* package);
+    // 0: black-list a, 1: black-list b, 2: no choice.
+    int selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason);
+    // Fills the record from the current list; answers totalBytes.
+    uint64_t getStatistics(Statistics& statistics);
+
+    // --- Problem reports ----------------------------------------------------
+    void explainProblem(const Package* package, std::set<const Package*>& explained);
+    void explainClash(const Package* x, const Package* y);
+    // The short report; the full one goes to the log.
+    std::string printDependencyReport();
+    bool hasProblems() const { return !problems.empty(); }
+    const std::vector<std::string>& getProblems() const { return problems; }
+
+    // --- Consequences of a new package ------------------------------------
+    void findHardwiredDependencies(const Package* package);
+    void checkHardwiredRequirer(const Package* package, const Package* old, const Package* requirer);
+    void findObsoletesDependencies(const Package* package);
+    void findConflictsDependencies(const Package* package);
+    void findBackConflicts(const Package* package);
+    void findArchDependencies(const Package* package);
+    bool upgradeModeSolution(const Package* target);
+    bool archModeSolution(const DependencyPtr& dependency, const Package* package);
+    bool replaceModeSolution(const DependencyPtr& dependency, const Package* oldPackage, const Package* newPackage);
+    bool obsoleteModeSolution(const Package* package);
+    static bool archEquivalent(const char* x, const char* y);
+    bool dependsOnlyOn(const Package* n, const Package* o);
+
+    // --- State for callers and tests --------------------------------------
+    const blacklist_t& getBlackList() const { return blackList; }
+    const std::list<DeferredDependency>& getDeferred() const { return deferredList; }
+    bool isSolutionPackage(const Package* package) const { return solutionPackages.count(package) != 0; }
+
+    // The names the build description prefers; shared by every resolver of
+    // the process.
+    static void addPreferredPackage(const std::string& name);
+    static bool isPreferredPackage(const char* internedName);
+    // Forgets the preferred names and the problems reported once per
+    // process. For tests only.
+    static void resetProcessStateForTests();
+
+private:
+    struct TrialOutcome {
+        bool failed;
+        Statistics statistics;
+    };
+
+    // Abandons the trials under way when their packages are used up; the
+    // resolution itself catches it and stops trying. Carries nothing.
+    class trialsSpent {};
+    // The work of the trials, shared by a resolution and all its trials.
+    struct TrialWork {
+        uint64_t steps = 0;  // packages walked in trials
+    };
+
+    // Where the packages of the necessary list stand, kept in step with the
+    // list as it grows, so that no check walks the list.
+    class ListIndex {
+    public:
+        void clear();
+        // Takes in what was appended since the last call.
+        void follow(const cpkgs_t& list);
+        bool contains(const Package* package) const { return objects.count(package) != 0; }
+        bool hasName(const char* name) const { return names.count(name) != 0; }
+        // Positions of the packages of the name, ascending.
+        const std::vector<size_t>* positionsOf(const char* name) const;
+        // Whether a dummy of the list has the name as its first obsoletes.
+        bool isRemoved(const char* name) const { return removed.count(name) != 0; }
+
+    private:
+        size_t indexed = 0;
+        std::unordered_set<const Package*> objects;
+        std::unordered_map<const char*, std::vector<size_t>> names;
+        std::unordered_set<const char*> removed;
+    };
+
+    // The requirements of an installed requirer that an installed old
+    // version provides and the new version does not.
+    struct HardwiredRequirer {
+        const Package* requirer;
+        std::vector<DependencyPtr> broken;
+    };
+    struct HardwiredCheck {
+        bool anyRequirer = false;                 // an installed package requires the old version
+        std::vector<HardwiredRequirer> requirers;  // those with broken requirements, in range order
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<const Package*, const Package*>& key) const {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    // By (new package, old version); shared by a resolution and its trials.
+    typedef std::unordered_map<std::pair<const Package*, const Package*>, HardwiredCheck, PairHash> hardwired_t;
+
+    // A trial: a resolver on an overlay of this one's repository.
+    PkgManager(const PkgManager& parent, cpkgs_t* list);
+
+    const ListIndex& listIndex();
+    // The trial of the list with the candidate appended (fromLast).
+    TrialOutcome runTrial(const Package* candidate);
+    // Whether a choice may be decided by trials: false at the depth limit
+    // and once the resolution gave trials up; raises trialsSpent when the
+    // budget is used up.
+    bool trialsAllowed() const;
+    // The resolution's answer to trialsSpent: later choices by package order.
+    void giveUpTrials();
+    // The tournament of selectBestResolvers; false on a tie at the level.
+    struct Candidate {
+        DependencyPtr provide;
+        const Package* package;
+        bool black;
+    };
+    bool runTournament(const DependencyPtr& dependency, const std::vector<Candidate>& candidates, int tryLevel,
+                       std::vector<const Package*>& chosen, int& considered);
+    // The candidates, less those that another of their name beats.
+    std::vector<Candidate> bestOfEachName(std::vector<Candidate> candidates);
+    // cmpPriority, after a listed package beats one that is not listed and
+    // an installed one in conflict with the list loses to a newer one that
+    // is not.
+    int cmpListed(const Package* a, const Package* b);
+    bool conflictsWithListed(const Package* package);
+    // isBlack without its log lines.
+    bool blackFlag(const Package* package) const;
+    const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
+    static std::vector<DependencyPtr> brokenRequirements(const Package* package, const Package* old, const Package* requirer);
+    void solveHardwired(const Package* package, const Package* old, const Package* requirer,
+                        const std::vector<DependencyPtr>& broken);
+    // The common end of the solutions: choose now, or defer.
+    bool settleSolution(const DependencyPtr& solution);
+    // Whether a listed package other than the victim still meets the requirement.
+    bool stillResolved(const DependencyPtr& requirement, const Package* victim);
+    // Whether a listed, not installed package obsoletes the requirer.
+    bool hasListedObsoleter(const Package* requirer);
+    // Upgrade, obsolete or remove an installed package in conflict with a new one.
+    void solveConflict(const Package* package, const Package* other, bool backward);
+    // The subject of a requirement: what Dependency::sameName compares.
+    typedef std::pair<const void*, const void*> subject_t;
+    struct SubjectHash {
+        size_t operator()(const subject_t& key) const {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    static subject_t subjectOf(const Dependency& dependency);
+    // Whether settling the kept requirement settles the other one as well.
+    static bool implies(const DependencyPtr& kept, const DependencyPtr& other);
+
+    ResolverRepository view;
+    cpkgs_t* necessaryList;
+    ResolverOptions options;
+    int level = 1;
+    cpkgs_t startPackages;
+    std::string osArch;
+    std::list<DeferredDependency> deferredList;
+    std::unordered_map<subject_t, int, SubjectHash> deferredSubjects;
+    resolver_state::dependency_set_t resolvedDependencies;
+    blacklist_t blackList;
+    std::vector<std::string> problems;
+    std::unordered_set<const Package*> solutionPackages;
+    package_set_t requested;  // startPackages and what addPackages added
+    std::vector<std::shared_ptr<const package_set_t>> sharedRequested;
+    ListIndex index;
+    std::shared_ptr<hardwired_t> hardwired;
+    // The trials of the tournament under way, one per candidate: within one
+    // choice the list and the black list stand still, so a candidate's
+    // trial always ends the same.
+    std::unordered_map<const Package*, TrialOutcome>* trialOutcomes = nullptr;
+    TrialLimits trialLimits;
+    // How many trials this resolver is nested in: 0 for the resolution itself.
+    int trialDepth = 0;
+    std::shared_ptr<TrialWork> trialWork;
+    bool trialsGivenUp = false;
+};

@@ -1,0 +1,13 @@
+#include "resolver/resolver_log.h"
+
+FunctionTrace::~FunctionTrace() {
+    if (!active) return;
+    // A destructor run by unwinding sees more exceptions in flight than the
+    // scope began with.
+    const bool unwinding = std::uncaught_exceptions() > pending;
+    try {
+        LogRecord(3, LOG_LINE) << (unwinding ? "DEBUG: function exception [" : "DEBUG: function return [") + name + "]";
+    } catch (...) {
+        // A log line is not worth ending the process while an exception travels.
+    }
+}

@@ -1,0 +1,264 @@
+#include "transfer/curl_downloader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
+
+#include "config/secret_mask.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "core/progress.h"
+#include "messages/messages.h"
+#include "core/auto_file.h"
+#include "transfer/http_error.h"
+
+// What the headers of the last response of an attempt said.
+struct CurlDownloader::Response {
+    std::string etag;
+    std::string lastModified;
+
+    // The validator that lets a later request ask for the rest of this very
+    // body (If-Range); empty when the server gave none that may be used.
+    std::string validator() const {
+        // A weak entity tag never matches an If-Range.
+        if (!etag.empty() && etag.compare(0, 2, "W/") != 0) return etag;
+        return lastModified;
+    }
+};
+
+namespace {
+
+// The answers after which another request for the same file is pointless.
+bool isFinalHttpCode(long code) { return code == 401 || code == 402 || code == 403 || code == 404 || code == 418; }
+
+const unsigned int kWaits[] = {3, 7, 15};
+
+// The request headers of one attempt, freed at scope end.
+class HeaderList {
+public:
+    HeaderList() : list(nullptr) {}
+    ~HeaderList() { curl_slist_free_all(list); }
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
+
+    void add(const std::string& line) {
+        curl_slist* longer = curl_slist_append(list, line.c_str());
+        if (longer == nullptr) throw std::bad_alloc();
+        list = longer;
+    }
+    curl_slist* get() const { return list; }
+
+private:
+    curl_slist* list;
+};
+
+// Empties the file and puts its position at the start.
+bool truncateFile(FILE* file) {
+    return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0 && fseeko(file, 0, SEEK_SET) == 0;
+}
+
+std::string headerValue(const std::string& line, size_t nameLength) {
+    size_t begin = nameLength;
+    while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+    size_t end = line.size();
+    while (end > begin && (line[end - 1] == '\r' || line[end - 1] == '\n' || line[end - 1] == ' ')) --end;
+    return line.substr(begin, end - begin);
+}
+
+bool hasName(const std::string& line, const char* name) {
+    const size_t length = std::strlen(name);
+    return line.size() >= length && strncasecmp(line.c_str(), name, length) == 0;
+}
+
+} // namespace
+
+CurlDownloader::CurlDownloader(const std::string& destination_, const std::string& url_)
+    : Downloader(destination_, url_), state(READY), keptBytes(0) {}
+
+CurlDownloader::~CurlDownloader() = default;
+
+int CurlDownloader::onProgress(void* data, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* self = static_cast<CurlDownloader*>(data);
+    try {
+        self->updateBytes(received, expected);
+    } catch (...) {
+        self->callbackFailure = std::current_exception();
+        return 1;
+    }
+    return cancelRequested() ? 1 : 0;
+}
+
+size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* target) {
+    auto* response = static_cast<Response*>(target);
+    try {
+        const std::string line(data, size * count);
+        // Each response (a redirect, a proxy's answer to CONNECT, the final
+        // one) starts with its status line.
+        if (line.compare(0, 5, "HTTP/") == 0) {
+            *response = Response();
+        } else if (hasName(line, "ETag:")) {
+            response->etag = headerValue(line, 5);
+        } else if (hasName(line, "Last-Modified:")) {
+            response->lastModified = headerValue(line, 14);
+        }
+    } catch (...) {
+        // Out of memory: the attempt simply has no validator.
+        *response = Response();
+    }
+    return size * count;
+}
+
+void CurlDownloader::updateBytes(std::int64_t received, std::int64_t expected) {
+    const std::int64_t total = expected == 0 ? 0 : keptBytes + expected;
+    const auto scaled = scaledByteProgress(keptBytes + received, total);
+    byteProgress->set(scaled.first, scaled.second);
+}
+
+void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response& response) {
+    handle.set(CURLOPT_URL, fullUrl.c_str());
+    handle.set(CURLOPT_WRITEDATA, file);
+    handle.set(CURLOPT_NOPROGRESS, 0L);
+    handle.set(CURLOPT_XFERINFOFUNCTION, &CurlDownloader::onProgress);
+    handle.set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+    handle.set(CURLOPT_HEADERFUNCTION, &CurlDownloader::onHeader);
+    handle.set(CURLOPT_HEADERDATA, static_cast<void*>(&response));
+    handle.set(CURLOPT_FOLLOWLOCATION, 1L);
+    handle.set(CURLOPT_MAXREDIRS, 1L);
+    handle.set(CURLOPT_FAILONERROR, 1L);
+    handle.set(CURLOPT_CONNECTTIMEOUT, downloadTimings().connectSeconds);
+    // A server that sends nothing for this long fails the attempt instead of
+    // holding the installation for ever.
+    handle.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    handle.set(CURLOPT_LOW_SPEED_TIME, downloadTimings().stallSeconds);
+    if (!user.empty()) {
+        // Separate options: any byte of user or password reaches the server as it is.
+        handle.set(CURLOPT_USERNAME, user.c_str());
+        handle.set(CURLOPT_PASSWORD, password.c_str());
+        handle.set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+    }
+    if (conditional) {
+        handle.set(CURLOPT_FILETIME, 1L);
+        if (ifModifiedSince > 0) {
+            handle.set(CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+            handle.set(CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(ifModifiedSince));
+        }
+    }
+    const Proxy current = proxy();
+    if (!current.host.empty()) {
+        handle.set(CURLOPT_PROXY, current.host.c_str());
+        handle.set(CURLOPT_PROXYPORT, static_cast<long>(current.port));
+        if (!current.user.empty()) {
+            handle.set(CURLOPT_PROXYUSERNAME, current.user.c_str());
+            handle.set(CURLOPT_PROXYPASSWORD, current.password.c_str());
+        }
+    }
+}
+
+void CurlDownloader::readRemoteTime() {
+    long unmet = 0;
+    if (curl_easy_getinfo(handle.get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0) {
+        notModified = true;
+        LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << url;
+    }
+    curl_off_t time = -1;
+    if (curl_easy_getinfo(handle.get(), CURLINFO_FILETIME_T, &time) == CURLE_OK && time >= 0)
+        remoteTime = static_cast<std::time_t>(time);
+}
+
+void CurlDownloader::waitBeforeRetry(const std::string& reason) {
+    const unsigned int failed = retryProgress->value;
+    const unsigned int wait = kWaits[std::min<unsigned int>(failed, 2)];
+    for (unsigned int left = wait; left >= 1; --left) {
+        retryProgress->setText((messageFormat("download_retry") % reason % left).str());
+        downloadTimings().sleep(1);
+    }
+}
+
+void CurlDownloader::giveUp(const std::string& fullUrl, bool http, const std::string& reason) {
+    long code = 0;
+    const bool codeRead = !http || handle.responseCode(code);
+    const std::string shown = maskedUrl(fullUrl);
+    if (!codeRead) throw error(4, 1, 1, 2) << (messageFormat("err_pkg_dwnld") % shown % reason);
+    throw http_error(1, 2, 1, 2, shown, static_cast<int>(code)) << (messageFormat("err_pkg_dwnld") % shown % reason);
+}
+
+void CurlDownloader::download() {
+    if (state != READY) return;
+    if (baseUrls.empty()) throw error(3, 1, 1, 3) << Messages::get("err_srcs_empty");
+    const std::string fullUrl = baseUrls.front() + url;
+    const bool http = fullUrl.compare(0, 4, "http") == 0;
+    LogRecord(3, LOG_LINE) << "CurlDownloader: save url '" << maskedUrl(fullUrl) << "' to file '" << destination
+                           << "'";
+    // "wb": a file left by an earlier run is emptied.
+    AutoFile file(destination, "wb");
+    Response response;
+    setOptions(fullUrl, file.file, response);
+    std::string validator;   // of the body whose first bytes the file holds
+    keptBytes = 0;
+    for (;;) {
+        // A cancellation point between attempts: no request after a termination signal.
+        checkCancel();
+        HeaderList headers;
+        if (keptBytes > 0) headers.add("If-Range: " + validator);
+        handle.set(CURLOPT_HTTPHEADER, headers.get());
+        handle.set(CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(keptBytes));
+        updateBytes(0, 0);
+
+        const CURLcode result = handle.perform();
+        handle.set(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        if (callbackFailure) std::rethrow_exception(std::exchange(callbackFailure, nullptr));
+        checkCancel();
+
+        long code = 0;
+        if (http) handle.responseCode(code);
+        // Asked for the rest but not given it: a refused range (416), the
+        // whole body of a changed file (33), or a plain 200 that libcurl
+        // took for "already complete". Start again from the first byte.
+        const bool resumeRefused = keptBytes > 0 && (result == CURLE_RANGE_ERROR || code == 416 ||
+                                                     (result == CURLE_OK && code != 206));
+        if (resumeRefused) {
+            LogRecord(2, LOG_LINE) << "CurlDownloader: the server did not continue " << maskedUrl(fullUrl)
+                                   << ", fetching it again from the start";
+            if (!truncateFile(file.file)) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
+            keptBytes = 0;
+            validator.clear();
+            continue;
+        }
+        if (result == CURLE_OK) {
+            state = FINISHED;
+            file.close();
+            if (conditional) readRemoteTime();
+            return;
+        }
+        state = FAILED;
+        if (result == CURLE_WRITE_ERROR) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
+        const std::string reason = handle.errorText(result);
+        LogRecord(2, LOG_LINE) << "CurlDownloader: attempt failed for " << maskedUrl(fullUrl) << ": " << reason;
+        if (http && isFinalHttpCode(code)) giveUp(fullUrl, http, reason);
+        if (retryProgress->maximum != 0 && retryProgress->value == retryProgress->maximum) {
+            retryProgress->setText(reason);
+            giveUp(fullUrl, http, reason);
+        }
+        if (keptBytes == 0 && http) validator = response.validator();
+        waitBeforeRetry(reason);
+
+        // Keep what arrived when the server can be asked for exactly the rest of it.
+        if (std::fflush(file.file) != 0) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
+        const off_t size = ftello(file.file);
+        if (http && size > 0 && !validator.empty()) {
+            keptBytes = size;
+        } else {
+            if (!truncateFile(file.file)) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
+            keptBytes = 0;
+            validator.clear();
+        }
+        updateBytes(0, 0);
+        ProgressValue<unsigned int>::checkRange(0, retryProgress->value + 1, retryProgress->maximum);
+        retryProgress->value += 1;
+        retryProgress->text.clear();
+        retryProgress->notify(false);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "transfer/curl_handle.h"
+#include "transfer/downloader.h"
+
+// A Downloader over one libcurl easy handle: bounded retries with growing
+// waits, resumption of a partly received file, the process's proxy, byte
+// progress, and cancellation through the progress callback.
+class CurlDownloader : public Downloader {
+public:
+    CurlDownloader(const std::string& destination, const std::string& url);
+    ~CurlDownloader() override;
+
+    // Raises `error` or `http_error`; a second call does nothing.
+    void download() override;
+
+    enum State { NO_HANDLE = 0, READY = 1, FINISHED = 2, FAILED = 3 };
+    int state;
+
+private:
+    struct Response;
+    void setOptions(const std::string& fullUrl, FILE* file, Response& response);
+    void updateBytes(std::int64_t received, std::int64_t expected);
+    // notModified and remoteTime of a finished conditional request.
+    void readRemoteTime();
+    void waitBeforeRetry(const std::string& reason);
+    [[noreturn]] void giveUp(const std::string& fullUrl, bool http, const std::string& reason);
+
+    static int onProgress(void* self, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t);
+    static size_t onHeader(char* data, size_t size, size_t count, void* response);
+
+    CurlHandle handle;
+    // Bytes of the file kept from earlier attempts; the current request asks for the rest.
+    std::int64_t keptBytes;
+    // An exception raised inside a libcurl callback, raised again once the
+    // transfer has returned: nothing may unwind through libcurl.
+    std::exception_ptr callbackFailure;
+};

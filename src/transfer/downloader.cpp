@@ -1,0 +1,92 @@
+#include "transfer/downloader.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+#include "config/options.h"
+#include "core/fileops.h"
+#include "core/message_format.h"
+#include "core/util.h"
+#include "transfer/curl_downloader.h"
+
+namespace {
+
+std::mutex& proxyMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Downloader::Proxy& proxyValue() {
+    static Downloader::Proxy value;
+    return value;
+}
+
+} // namespace
+
+Downloader::Proxy Downloader::proxy() {
+    std::lock_guard<std::mutex> guard(proxyMutex());
+    return proxyValue();
+}
+
+void Downloader::setProxy(const std::string& host, int port) {
+    std::lock_guard<std::mutex> guard(proxyMutex());
+    proxyValue().host = host;
+    proxyValue().port = port;
+}
+
+void Downloader::setProxyAuth(const std::string& user_, const std::string& password_) {
+    std::lock_guard<std::mutex> guard(proxyMutex());
+    proxyValue().user = user_;
+    proxyValue().password = password_;
+}
+
+Downloader::Downloader(const std::string& destination_, const std::string& url_)
+    : destination(destination_), url(url_), retryProgress(std::make_shared<ProgressValue<unsigned int>>()),
+      byteProgress(std::make_shared<ProgressValue<unsigned int>>()) {
+    retryProgress->maximum = static_cast<unsigned int>(std::max(0, Options::instance().retryCount));
+    const size_t slash = destination.rfind('/');
+    if (slash == std::string::npos || slash == 0) return;
+    const std::string directory = destination.substr(0, slash);
+    try {
+        fileops::create_directory(directory);
+    } catch (error& e) {
+        e.addLine(4, 1, 1, 2) << (messageFormat("err_download_mkdir") % directory);
+        throw;
+    }
+}
+
+Downloader::~Downloader() = default;
+
+void Downloader::addBaseUrl(const std::string& baseUrl) {
+    std::string entry = baseUrl;
+    if (entry.empty() || entry.back() != '/') entry += '/';
+    baseUrls.push_back(entry);
+}
+
+void Downloader::setAuth(const std::string& user_, const std::string& password_) {
+    user = user_;
+    password = password_;
+}
+
+std::unique_ptr<Downloader> createDownloader(const std::string& destination, const std::string& url) {
+    return std::make_unique<CurlDownloader>(destination, url);
+}
+
+DownloadTimings& downloadTimings() {
+    static DownloadTimings timings{[](unsigned int seconds) { sleepSeconds(seconds); }};
+    return timings;
+}
+
+std::pair<std::uint32_t, std::uint32_t> scaledByteProgress(std::int64_t received, std::int64_t expected) {
+    constexpr std::uint64_t top = std::numeric_limits<std::uint32_t>::max();
+    std::uint64_t r = received < 0 ? 0 : static_cast<std::uint64_t>(received);
+    std::uint64_t e = expected < 0 ? 0 : static_cast<std::uint64_t>(expected);
+    if (e != 0) {
+        while (e > top) {
+            e >>= 1;
+            r >>= 1;
+        }
+    }
+    return {static_cast<std::uint32_t>(std::min(r, top)), static_cast<std::uint32_t>(e)};
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "transfer/progress_value.h"
+
+// One file of a package source fetched into one local file. The only kind is
+// CurlDownloader; FileFetcher creates them through createDownloader.
+class Downloader {
+public:
+    // The proxy of every transfer of the process.
+    struct Proxy {
+        std::string host;   // empty: no proxy
+        int port = 3128;
+        std::string user;
+        std::string password;
+    };
+    // A copy, taken under the lock: the web interface may change the proxy
+    // while a download in another thread reads it.
+    static Proxy proxy();
+    static void setProxy(const std::string& host, int port);
+    static void setProxyAuth(const std::string& user, const std::string& password);
+
+    // Creates the destination's directory; raises the error of
+    // fileops::create_directory with an "err_download_mkdir" line.
+    Downloader(const std::string& destination, const std::string& url);
+    virtual ~Downloader();
+    Downloader(const Downloader&) = delete;
+    Downloader& operator=(const Downloader&) = delete;
+
+    virtual void download() = 0;
+
+    // Appends the base URL, with a '/' unless it ends with one.
+    void addBaseUrl(const std::string& baseUrl);
+    void setAuth(const std::string& user, const std::string& password);
+
+    std::string destination;
+    std::string url;                     // relative to a base URL
+    std::vector<std::string> baseUrls;   // only the first is used
+    std::string user;
+    std::string password;
+    // A conditional request: the body only when the file changed after this
+    // time (If-Modified-Since); 0 asks unconditionally. Either way the
+    // server's Last-Modified is read into remoteTime.
+    std::time_t ifModifiedSince = 0;
+    bool conditional = false;
+    // After download(): the server answered that the file did not change
+    // (the destination then holds nothing of it).
+    bool notModified = false;
+    // After download() of a conditional request: the server's Last-Modified, -1 when it sent none.
+    std::time_t remoteTime = -1;
+    // value: failed attempts; maximum: the retry count (0: no limit); text:
+    // the countdown while waiting, the transfer's error text when giving up.
+    ProgressValuePtr retryProgress;
+    // value: bytes of the file received so far; maximum: its size (0: not known).
+    ProgressValuePtr byteProgress;
+};
+
+std::unique_ptr<Downloader> createDownloader(const std::string& destination, const std::string& url);
+
+// How long transfers wait. Process-wide; tests shorten them.
+struct DownloadTimings {
+    std::function<void(unsigned int)> sleep;   // one second of a retry wait at a time; sleepSeconds
+    long connectSeconds = 120;
+    long stallSeconds = 60;                    // nothing received this long: the attempt failed
+};
+DownloadTimings& downloadTimings();
+
+// Byte numbers of libcurl as progress values: both scaled down by the same
+// power of two until the expected number fits 32 bits, so that a file of
+// 4 GiB or more keeps received <= expected. With no expected number (0) the
+// received number is capped.
+std::pair<std::uint32_t, std::uint32_t> scaledByteProgress(std::int64_t received, std::int64_t expected);

@@ -1,0 +1,206 @@
+#include "transfer/file_fetcher.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/md5.h"
+#include "core/message_format.h"
+#include "messages/messages.h"
+#include "reports/progress_renderers.h"
+#include "transfer/downloader.h"
+
+namespace {
+
+std::string localNameOf(std::string name) {
+    for (char& c : name) {
+        switch (c) {
+        case ':': case '*': case '?': case '<': case '>': case '|': c = '_'; break;
+        default: break;
+        }
+    }
+    return name;
+}
+
+// Names come from remote texts (header records, catalogues, patch lists):
+// one that leaves its directory is refused before anything is written.
+std::string checkedRelativePath(const std::string& path, const std::string& urlPart) {
+    const std::string folded = foldedRelativePath(path);
+    if (folded.empty())
+        throw error(1, 1, 1, 2)
+            << (messageFormat("err_pkg_dwnld") % urlPart % Messages::get("param_path_not_valid"));
+    return folded;
+}
+
+} // namespace
+
+std::string foldedRelativePath(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return "";
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string folded;
+    for (const std::string& part : parts) folded += (folded.empty() ? "" : "/") + part;
+    return folded;
+}
+
+FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_)
+    : mainSourceUrl(source.url), targetDir(targetDir_), renderer(DownloadProgressRenderer::create()) {
+    ensureTrailingChar(targetDir, '/');
+    baseUrls.push_back(urlDirName(mainSourceUrl));
+    LogRecord(2, LOG_LINE) << "FileFetcher new object: " << "target_dir=" << targetDir << ", "
+                           << "main_source_url=" << baseUrls.front();
+}
+
+FileFetcher::FileFetcher(const FileFetcher& other)
+    : baseUrls(other.baseUrls), mainSourceUrl(other.mainSourceUrl), targetDir(other.targetDir),
+      subdirsOffset(other.subdirsOffset), user(other.user), password(other.password),
+      renderer(DownloadProgressRenderer::create()), mirrorCopies(other.mirrorCopies) {}
+
+FileFetcher::~FileFetcher() = default;
+
+bool FileFetcher::isLocal() const { return !mainSourceUrl.empty() && mainSourceUrl[0] == '/'; }
+
+void FileFetcher::addSubdirsOffset(const std::string& offset) {
+    if (offset.empty()) return;
+    subdirsOffset += offset;
+    ensureTrailingChar(subdirsOffset, '/');
+    LogRecord(3, LOG_LINE) << "FileFetcher: current subdirs offset is " << subdirsOffset;
+}
+
+void FileFetcher::setProgressValue(const ProgressValuePtr& value) { renderer->observeValue(value); }
+
+void FileFetcher::setQuietProgress(bool quiet) { renderer->setQuiet(quiet); }
+
+std::string FileFetcher::getFile(const std::string& path, const std::string& md5, const std::string& localName) {
+    LogRecord(2, LOG_LINE) << "FileFetcher: get file (" << subdirsOffset << ")/" << path;
+    kept = false;
+    const std::string urlPart = subdirsOffset + path;
+    std::string checkPath;
+    std::string resultPath;
+    if (isLocal()) {
+        resultPath = baseUrls.front() + checkedRelativePath(urlPart, urlPart);
+        checkPath = resultPath;
+    } else {
+        resultPath = targetDir + checkedRelativePath(localNameOf(localName.empty() ? urlPart : localName), urlPart);
+        if (mirrorCopies) checkInsideDirectory(targetDir, resultPath);
+        DownloadProgressScope scope(renderer, urlPart);
+        if (!md5.empty()) {
+            LogRecord(3, LOG_LINE) << "FileFetcher: calculate md5sum of " << resultPath;
+            if (md5OfFile(resultPath) == md5) {
+                scope.completed = true;
+                kept = true;
+                return resultPath;
+            }
+        }
+        checkPath = download(urlPart, resultPath, md5);
+        if (kept) {
+            scope.completed = true;
+            return resultPath;
+        }
+    }
+    if (!fileops::is_file(checkPath)) throw error(4, 2, 1, 1) << (messageFormat("err_misfile") % checkPath);
+    if (!md5.empty()) {
+        const std::string sum = md5OfFile(checkPath);
+        if (sum != md5) {
+            LogRecord record(2, LOG_LINE);
+            record << "MD5 mismatch: ";
+            if (!sum.empty()) record << sum;
+            if (mirrorCopies) ::unlink(checkPath.c_str());
+            throw error(4, 1, 1, 2) << (messageFormat("err_mk5check") % checkPath);
+        }
+    }
+    if (checkPath == resultPath) return resultPath;
+    if (fileops::exists(resultPath)) fileops::remove(resultPath);
+    fileops::rename(checkPath, resultPath);
+    if (mirrorCopies && remoteTime >= 0) {
+        const struct timeval times[2] = {{static_cast<time_t>(remoteTime), 0}, {static_cast<time_t>(remoteTime), 0}};
+        if (::utimes(resultPath.c_str(), times) != 0)
+            LogRecord(2, LOG_LINE) << "FileFetcher: cannot set the time of " << resultPath << ": " << std::strerror(errno);
+    }
+    return resultPath;
+}
+
+// Downloads into the ".tmp" beside `resultPath` and gives that path.
+std::string FileFetcher::download(const std::string& urlPart, const std::string& resultPath, const std::string& md5) {
+    const std::string checkPath = resultPath + ".tmp";
+    remoteTime = -1;
+    // The directories that the download is about to make, removed again
+    // when it fails, so that a failed mirror copy leaves no trace.
+    std::string existing = fileops::dirname(checkPath);
+    while (!existing.empty() && !fileops::is_directory(existing)) existing = fileops::dirname(existing);
+    auto removeMade = [&checkPath, &existing] {
+        ::unlink(checkPath.c_str());
+        for (std::string dir = fileops::dirname(checkPath); dir.size() > existing.size(); dir = fileops::dirname(dir))
+            if (::rmdir(dir.c_str()) != 0) break;
+    };
+    std::unique_ptr<Downloader> downloader;
+    try {
+        downloader = createDownloader(checkPath, urlPart);
+        renderer->observeFile(downloader->byteProgress, downloader->retryProgress);
+        for (const std::string& base : baseUrls) downloader->addBaseUrl(base);
+        if (!user.empty()) {
+            LogRecord(3, LOG_LINE) << "FileFetcher: set auth for downloader: user=" << user;
+            downloader->setAuth(user, password);
+        }
+        if (mirrorCopies) {
+            downloader->conditional = true;
+            struct stat present;
+            if (md5.empty() && ::lstat(resultPath.c_str(), &present) == 0 && S_ISREG(present.st_mode))
+                downloader->ifModifiedSince = present.st_mtime;
+            // A leftover (or a planted link) is removed, never written through.
+            ::unlink(checkPath.c_str());
+        }
+        downloader->download();
+    } catch (error& failure) {
+        if (!mirrorCopies) throw;
+        removeMade();
+        // The message names the file that did not fit.
+        if (failure.getMessages().find(Messages::get("err_no_space2")) != std::string::npos)
+            failure.insertLine(0, 0, 0, 0) << resultPath;
+        throw;
+    } catch (...) {
+        if (mirrorCopies) removeMade();
+        throw;
+    }
+    if (mirrorCopies && downloader->notModified) {
+        ::unlink(checkPath.c_str());
+        kept = true;
+    }
+    remoteTime = downloader->remoteTime;
+    return checkPath;
+}
+
+void checkInsideDirectory(const std::string& root, const std::string& path) {
+    fileops::create_directory(root);
+    char* realRoot = ::realpath(root.c_str(), nullptr);
+    if (realRoot == nullptr) throw error(4, 1, 1, 2) << (messageFormat("err_misfile") % root);
+    std::string inside(realRoot);
+    std::free(realRoot);
+    ensureTrailingChar(inside, '/');
+    std::string dir = fileops::dirname(path);
+    while (!dir.empty() && !fileops::is_directory(dir)) dir = fileops::dirname(dir);
+    char* realDir = ::realpath(dir.empty() ? "/" : dir.c_str(), nullptr);
+    std::string real = realDir == nullptr ? std::string() : std::string(realDir);
+    std::free(realDir);
+    ensureTrailingChar(real, '/');
+    if (real.compare(0, inside.size(), inside) != 0)
+        throw error(1, 1, 1, 2) << (messageFormat("err_pkg_dwnld") % path % Messages::get("param_path_not_valid"));
+}

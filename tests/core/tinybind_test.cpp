@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "core/tinybind.h"
+#include "support/test_support.h"
+
+namespace {
+
+// A document parsed from text, for the accessor tests.
+class Parsed {
+public:
+    explicit Parsed(const std::string& text) {
+        doc.Parse(text.c_str());
+        EXPECT_FALSE(doc.Error()) << doc.ErrorDesc();
+    }
+    tinybind::Element root() { return tinybind::Element(doc.RootElement()); }
+    // The first element with the tag anywhere below the root (depth first).
+    tinybind::Element find(const std::string& tag) { return tinybind::Element(findIn(doc.RootElement(), tag)); }
+
+private:
+    static TiXmlElement* findIn(TiXmlElement* e, const std::string& tag) {
+        if (e == nullptr || e->ValueStr() == tag) return e;
+        for (TiXmlElement* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+            if (TiXmlElement* f = findIn(c, tag)) return f;
+        return nullptr;
+    }
+    tinybind::Document doc;
+};
+
+// Runs the action and gives the tinybind exception it raised.
+struct Caught {
+    bool raised = false;
+    int code = 0;
+    std::string text;
+};
+
+template <typename Exception>
+Caught catchOf(const std::function<void()>& action) {
+    Caught c;
+    try {
+        action();
+    } catch (const Exception& e) {
+        c.raised = true;
+        c.code = e.code;
+        c.text = e.text;
+    }
+    return c;
+}
+
+class DocumentLoad : public testing::Test {
+protected:
+    std::string write(const std::string& name, const std::string& content) {
+        std::string path = dir / name;
+        wxtest::writeFile(path, content);
+        return path;
+    }
+    wxtest::TempDir dir;
+};
+
+TEST_F(DocumentLoad, ReadsAFileAndNamesTheDocumentAfterIt) {
+    const std::string path = write("c.xml", "<?xml version=\"1.0\"?>\n<catalogue><product id=\"p\"/></catalogue>\n");
+    tinybind::Document doc(path);
+    EXPECT_EQ(doc.ValueStr(), path);
+    TiXmlElement* root = doc.rootElement("catalogue");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(tinybind::attributeOrEmpty(tinybind::getChild(root, "product"), "id"), "p");
+}
+
+// TinyXML condenses white space in text; elements named at load keep theirs,
+// each one in its own place, and the rest of the document is read as before.
+TEST_F(DocumentLoad, NamedElementsKeepTheirTextAsWritten) {
+    const std::string key = "\n-----BEGIN BLOCK-----\n\n  abc  def\n\tghi &amp; &lt;\n-----END BLOCK-----\n  ";
+    const std::string keyText = "\n-----BEGIN BLOCK-----\n\n  abc  def\n\tghi & <\n-----END BLOCK-----\n  ";
+    const std::string path = write("b.xml", "<build>\n  <name>  two   words\n  </name>\n  <key>" + key +
+                                                "</key>\n  <inner><key>  a\n b  </key></inner>\n"
+                                                "  <other>  x\n  y  </other>\n  <key><![CDATA[ c\n d ]]></key>\n</build>\n");
+    struct Row {
+        std::set<std::string> kept;
+        std::vector<std::string> texts;  // of every element with text, in document order
+    } rows[] = {
+        {{}, {"two words", "-----BEGIN BLOCK----- abc def ghi & < -----END BLOCK-----", "a b", "x y", " c\n d "}},
+        {{"key"}, {"two words", keyText, "  a\n b  ", "x y", " c\n d "}},
+        {{"key", "name"}, {"  two   words\n  ", keyText, "  a\n b  ", "x y", " c\n d "}},
+    };
+    for (const Row& row : rows) {
+        tinybind::Document doc(path, row.kept);
+        std::vector<std::string> texts;
+        std::function<void(TiXmlElement*)> walk = [&](TiXmlElement* e) {
+            for (; e != nullptr; e = e->NextSiblingElement()) {
+                if (e->GetText() != nullptr) texts.push_back(e->GetText());
+                walk(e->FirstChildElement());
+            }
+        };
+        walk(doc.RootElement());
+        EXPECT_EQ(texts, row.texts) << row.kept.size();
+        // The choice is TinyXML's global one: it is back to the default.
+        EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
+    }
+}
+
+TEST_F(DocumentLoad, FailuresToFindTheFile) {
+    const std::string missing = dir / "missing.xml";
+    struct Row {
+        std::string path;
+        std::string text;
+    } rows[] = {
+        {missing, "File " + missing + " not exists"},
+        {"http://127.0.0.1:1/c.xml", "File http://127.0.0.1:1/c.xml not exists"},
+        {"ftp://127.0.0.1:1/c.xml", "File ftp://127.0.0.1:1/c.xml not exists"},
+        {dir.path(), dir.path() + " is directory, xml file expected."},
+        {"", "File  not exists"},
+    };
+    for (const Row& row : rows) {
+        Caught c = catchOf<tinybind::err>([&] { tinybind::Document doc(row.path); });
+        EXPECT_TRUE(c.raised) << row.path;
+        EXPECT_EQ(c.code, -1) << row.path;
+        EXPECT_EQ(c.text, row.text);
+    }
+}
+
+TEST_F(DocumentLoad, AFifoIsRefusedWithoutWaitingForAWriter) {
+    const std::string path = dir / "fifo.xml";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    Caught c = catchOf<tinybind::err>([&] { tinybind::Document doc(path); });
+    EXPECT_TRUE(c.raised);
+    EXPECT_EQ(c.code, -1);
+    EXPECT_EQ(c.text, path + " is not a regular file, xml file expected.");
+}
+
+struct ParseRow {
+    const char* name;
+    std::string content;
+    int code;
+    std::string text;
+    int row;
+    int col;
+};
+
+TEST_F(DocumentLoad, ParseErrorsCarryTinyXmlsErrorAndPosition) {
+    const ParseRow rows[] = {
+        {"empty", "", TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, "Error document empty.", 0, 0},
+        {"blank", "  \n  ", TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, "Error document empty.", 0, 0},
+        {"wrong end tag", "<a><b></a>", TiXmlBase::TIXML_ERROR_READING_END_TAG, "Error reading end tag.", 1, 7},
+        {"second line", "<a>\n  <b></c></a>", TiXmlBase::TIXML_ERROR_READING_END_TAG, "Error reading end tag.", 2, 6},
+        {"bad attribute", "<a>\n  <b <</b></a>", TiXmlBase::TIXML_ERROR_READING_ATTRIBUTES,
+         "Error reading Attributes.", 2, 6},
+        {"unclosed", "<a><b>", TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE, "Error reading Element value.", 0, 0},
+        {"garbage", "\x01\x02 not xml", TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, "Error document empty.", 0, 0},
+    };
+    for (const ParseRow& r : rows) {
+        const std::string path = write("bad.xml", r.content);
+        bool raised = false;
+        try {
+            tinybind::Document doc(path);
+        } catch (const tinybind::parse_err& e) {
+            raised = true;
+            EXPECT_EQ(e.code, r.code) << r.name;
+            EXPECT_EQ(e.text, r.text) << r.name;
+            EXPECT_EQ(e.row, r.row) << r.name;
+            EXPECT_EQ(e.col, r.col) << r.name;
+        }
+        EXPECT_TRUE(raised) << r.name;
+    }
+}
+
+TEST_F(DocumentLoad, ParseErrorIsCaughtAsTheBaseError) {
+    const std::string path = write("bad.xml", "<a><b></a>");
+    Caught c = catchOf<tinybind::err>([&] { tinybind::Document doc(path); });
+    EXPECT_TRUE(c.raised);
+    EXPECT_EQ(c.text, "Error reading end tag.");
+}
+
+std::string nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+}
+
+TEST_F(DocumentLoad, NestingIsLimitedBeforeTinyXmlRecursesIntoIt) {
+    {
+        tinybind::Document doc(write("ok.xml", nested(tinybind::kMaxNestingDepth)));
+        EXPECT_NE(doc.rootElement("a"), nullptr);
+    }
+    // Far beyond what the parser's recursion survives: a clear error, no crash.
+    const std::string path = write("deep.xml", "<r>\n  " + nested(200000) + "</r>");
+    bool raised = false;
+    try {
+        tinybind::Document doc(path);
+    } catch (const tinybind::parse_err& e) {
+        raised = true;
+        EXPECT_EQ(e.code, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
+        EXPECT_EQ(e.text, "Error parsing Element: nested deeper than 512 levels.");
+        EXPECT_EQ(e.row, 2);
+        EXPECT_EQ(e.col, 3 + 3 * (tinybind::kMaxNestingDepth - 1));
+    }
+    EXPECT_TRUE(raised);
+}
+
+TEST_F(DocumentLoad, NestingCountIgnoresWhatIsNoOpenElement) {
+    // Empty elements, comments, CDATA, declarations and quoted ">" never deepen.
+    std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r><r>";
+    for (int i = 0; i < 2000; ++i)
+        text += "<e a=\"x>y\" b='/>'/><!-- <c> --><![CDATA[<d>]]><?pi <f>?>\n";
+    text += nested(tinybind::kMaxNestingDepth - 1) + "</r>";
+    tinybind::Document doc(write("wide.xml", text));
+    EXPECT_NE(doc.rootElement("r"), nullptr);
+}
+
+TEST_F(DocumentLoad, MalformedFilesGiveErrorsNotCrashes) {
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<build version=\"1\"><!-- c --><component name=\"base\">"
+        "<settings><setting id=\"a\" type=\"enum\"><choice id=\"x\"><name lang=\"de_DE\">&amp;&#233;</name>"
+        "</choice></setting></settings><![CDATA[raw]]></component></build>\n";
+    std::vector<std::string> inputs = {
+        std::string("<a>\0</a>", 8), "<a", "<a x='1>", "<!-- open", "<![CDATA[ open", "<?xml", "</a>",
+        "<a>&#xFFFFFFFF;</a>", "<a>&#99999999999;</a>", "\xef\xbb\xbf", "\xef\xbb\xbf<a/>", "<\xff\xfe/>",
+        "<a b=\"\xc3\"/>", std::string(100000, '<'), "<a>" + std::string(100000, '&') + "</a>",
+    };
+    // Plus many damaged copies of a valid description.
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 3000; ++i) {
+        std::string damaged = valid;
+        for (int k = 0; k < 3; ++k) {
+            const size_t at = next() % damaged.size();
+            switch (next() % 3) {
+            case 0: damaged[at] = static_cast<char>(next() & 0xFF); break;
+            case 1: damaged.erase(at, 1 + next() % 8); break;
+            default: damaged.insert(at, 1, "<>/\"'&;!?-["[next() % 12]); break;
+            }
+            if (damaged.empty()) damaged = "x";
+        }
+        inputs.push_back(damaged);
+    }
+    const std::string path = dir / "fuzz.xml";
+    int loaded = 0, refused = 0;
+    for (const std::string& input : inputs) {
+        wxtest::writeFile(path, input);
+        try {
+            tinybind::Document doc(path);
+            TiXmlElement* root = doc.rootElement("");
+            for (tinybind::ChildIterator it(root, ""); it; ++it) tinybind::getText(*it, true);
+            ++loaded;
+        } catch (const tinybind::err&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST(DocumentRoot, RootElementChecksTheName) {
+    tinybind::Document doc;
+    doc.Parse("<!-- c --><vendors/>");
+    EXPECT_EQ(doc.rootElement("")->ValueStr(), "vendors");
+    EXPECT_EQ(doc.rootElement("vendors")->ValueStr(), "vendors");
+    Caught c = catchOf<tinybind::err>([&] { doc.rootElement("Vendors"); });
+    EXPECT_TRUE(c.raised);
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.text, "Root element name not match");
+}
+
+TEST(DocumentRoot, DocumentWithoutRootGivesItsOwnErrorState) {
+    tinybind::Document empty;
+    Caught c = catchOf<tinybind::err>([&] { empty.rootElement(""); });
+    EXPECT_TRUE(c.raised);
+    EXPECT_EQ(c.code, 0);
+    EXPECT_EQ(c.text, "");
+}
+
+TEST(Attributes, ReadersTellMissingFromEmpty) {
+    Parsed xml("<a x=\"1\" empty=\"\">\n    <b/></a>");
+    EXPECT_EQ(tinybind::attributeOrEmpty(xml.root(), "x"), "1");
+    EXPECT_EQ(tinybind::attributeOrEmpty(xml.root(), "empty"), "");
+    EXPECT_EQ(tinybind::attributeOrEmpty(xml.root(), "none"), "");
+    EXPECT_EQ(tinybind::getRequiredAttribute(xml.root(), "x"), "1");
+    EXPECT_EQ(tinybind::getRequiredAttribute(xml.root(), "empty"), "");
+
+    Caught top = catchOf<tinybind::err>([&] { tinybind::getRequiredAttribute(xml.root(), "none"); });
+    EXPECT_EQ(top.code, 1);
+    EXPECT_EQ(top.text, "There is no attribute 'none' in element a (row:1 col:1)");
+    Caught inner = catchOf<tinybind::err>([&] { tinybind::getRequiredAttribute(xml.find("b"), "X"); });
+    EXPECT_EQ(inner.text, "There is no attribute 'X' in element b (row:2 col:5)");
+}
+
+TEST(Attributes, HandleWithoutElementIsCodeZero) {
+    const tinybind::Element none;
+    for (auto action : std::vector<std::function<void()>>{
+             [&] { tinybind::attributeOrEmpty(none, "x"); },
+             [&] { tinybind::getRequiredAttribute(none, "x"); },
+         }) {
+        Caught c = catchOf<tinybind::err>(action);
+        EXPECT_TRUE(c.raised);
+        EXPECT_EQ(c.code, 0);
+        EXPECT_EQ(c.text, "no element pointer");
+    }
+}
+
+TEST(Text, OnlyTextNodesCount) {
+    struct Row {
+        const char* xml;
+        bool optional;
+        bool raises;
+        std::string result;
+    } rows[] = {
+        {"<t>plain text</t>", false, false, "plain text"},
+        {"<t><![CDATA[<raw> & ]]></t>", false, false, "<raw> & "},
+        {"<t>text<child/></t>", false, false, "text"},
+        {"<t><!-- note -->text</t>", false, false, "text"},
+        {"<t>a &amp; b</t>", false, false, "a & b"},
+        {"<t/>", true, false, ""},
+        {"<t><child>inner</child></t>", true, false, ""},
+    };
+    for (const Row& r : rows) {
+        Parsed xml(r.xml);
+        EXPECT_EQ(tinybind::getText(xml.root(), r.optional), r.result) << r.xml;
+    }
+}
+
+TEST(Text, MissingOrSeveralTextNodesAreErrors) {
+    struct Row {
+        const char* xml;
+        bool optional;
+        std::string text;
+    } rows[] = {
+        {"<t/>", false, "Text node not found in element 't' (row:1 col:1)"},
+        {"<r>\n <t><c/></t></r>", false, "Text node not found in element 't' (row:2 col:2)"},
+        {"<t>a<c/>b</t>", true, "There is not only text node in element 't' (row:1 col:1)"},
+        {"<t>a<!-- c -->b</t>", false, "There is not only text node in element 't' (row:1 col:1)"},
+    };
+    for (const Row& r : rows) {
+        Parsed xml(r.xml);
+        Caught c = catchOf<tinybind::err>([&] { tinybind::getText(xml.find("t"), r.optional); });
+        EXPECT_TRUE(c.raised) << r.xml;
+        EXPECT_EQ(c.code, 1) << r.xml;
+        EXPECT_EQ(c.text, r.text) << r.xml;
+    }
+}
+
+TEST(Children, GetChildFindsTheFirstOrRaisesNotFound) {
+    Parsed xml("<build><component n=\"1\"/><component n=\"2\"/></build>");
+    EXPECT_EQ(tinybind::attributeOrEmpty(tinybind::getChild(xml.root(), "component"), "n"), "1");
+    bool raised = false;
+    try {
+        tinybind::getChild(xml.root(), "settings");
+    } catch (const tinybind::notfound& e) {
+        raised = true;
+        EXPECT_EQ(e.code, 1);
+        EXPECT_EQ(e.text, "There is no child element 'settings' in tag 'build'");
+    }
+    EXPECT_TRUE(raised);
+    Caught asBase = catchOf<tinybind::err>([&] { tinybind::getChild(xml.root(), "settings"); });
+    EXPECT_EQ(asBase.text, "There is no child element 'settings' in tag 'build'");
+}
+
+TEST(Children, FindChildByAttributeMovesTheHandle) {
+    Parsed xml("<os><build name=\"a\"/><build/><build name=\"b\" v=\"2\"/><other name=\"b\"/></os>");
+    struct Row {
+        std::string name, attribute, value;
+        bool found;
+        std::string foundValue;   // the "v" attribute of the element found
+        std::string error;
+    } rows[] = {
+        {"build", "", "", true, "", ""},
+        {"build", "name", "b", true, "2", ""},
+        {"build", "name", "B", false, "", "not found child element build in element os with attribute name=\"B\""},
+        {"missing", "", "", false, "", "not found child element missing in element os"},
+        {"", "", "", false, "", "not specified child element name"},
+    };
+    for (const Row& r : rows) {
+        tinybind::Element handle = xml.root();
+        tinybind::Element& same = tinybind::findChildByAttribute(handle, r.name, r.attribute, r.value);
+        EXPECT_EQ(&same, &handle);
+        EXPECT_EQ(handle.element != nullptr, r.found) << r.name << r.attribute << r.value;
+        if (r.found) {
+            EXPECT_EQ(tinybind::attributeOrEmpty(handle, "v"), r.foundValue);
+        }
+        EXPECT_EQ(handle.error, r.error);
+    }
+}
+
+TEST(Children, FailedLookupKeepsTheFirstReason) {
+    Parsed xml("<os><build/></os>");
+    tinybind::Element handle = xml.root();
+    tinybind::findChildByAttribute(handle, "nothing");
+    tinybind::findChildByAttribute(handle, "build", "name", "x");
+    EXPECT_EQ(handle.element, nullptr);
+    EXPECT_EQ(handle.error, "not found child element nothing in element os");
+}
+
+TEST(Children, IteratorWalksElementsOnly) {
+    Parsed xml("<s>text<a i=\"1\"/><!-- c --><b i=\"2\"/><a i=\"3\"/>tail</s>");
+    auto walk = [&](const std::string& name) {
+        std::string seen;
+        for (tinybind::ChildIterator it(xml.root(), name); it; ++it)
+            seen += it->ValueStr() + tinybind::attributeOrEmpty(*it, "i") + " ";
+        return seen;
+    };
+    EXPECT_EQ(walk(""), "a1 b2 a3 ");
+    EXPECT_EQ(walk("a"), "a1 a3 ");
+    EXPECT_EQ(walk("c"), "");
+    EXPECT_FALSE(tinybind::ChildIterator(tinybind::Element(), ""));
+}
+
+TEST(Position, TextCountsFromOne) {
+    Parsed xml("<r>\n\n  <e/></r>");
+    EXPECT_EQ(tinybind::positionText(xml.root()), " (line 1 column 1)");
+    EXPECT_EQ(tinybind::positionText(xml.find("e")), " (line 3 column 3)");
+}
+
+} // namespace

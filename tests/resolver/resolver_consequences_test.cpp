@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "messages/messages.h"
+#include "resolver/pkg_manager.h"
+#include "resolver_world.h"
+
+namespace {
+
+using wxtest::hasLine;
+using wxtest::record;
+using wxtest::ResolverWorld;
+
+typedef std::vector<std::string> lines_t;
+
+struct Case {
+    const char* name;
+    std::string installed;
+    std::string available;
+    lines_t start;
+    bool removeTree;
+    lines_t plan;       // when it succeeds
+    std::string error;  // the package named by err_deps_badpkg when it fails
+    lines_t logged;
+};
+
+std::string refused(const std::string& printed) {
+    return (boost::format(Messages::get("err_deps_badpkg")) % printed).str() + "\n";
+}
+
+void runCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld world;
+        world.add('s', c.installed);
+        world.add('u', c.available);
+        ResolverOptions options;
+        options.removePackagesTree = c.removeTree;
+        const ResolverWorld::Outcome outcome = world.install(c.start, options);
+        if (c.error.empty()) {
+            EXPECT_FALSE(outcome.failed) << outcome.messages;
+            EXPECT_EQ(outcome.plan, c.plan);
+        } else {
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.messages, refused(c.error));
+        }
+        for (const std::string& line : c.logged) EXPECT_TRUE(hasLine(outcome.log, line)) << line;
+    }
+}
+
+// An upgrade whose older version installed packages still need.
+TEST(ResolverConsequencesTest, OlderVersionRequiredByInstalledPackages) {
+    const std::string lib1 = record("lib", "1.0-1");
+    const std::string lib2 = record("lib", "2.0-1");
+    const std::string pinned = record("user", "1.0-1", "x86_64", {"R:lib = 1.0-1"});
+    runCases({
+        {"still satisfied", lib1 + record("user", "1.0-1", "x86_64", {"R:lib"}), lib2, {"lib-2.0-1.x86_64"}, false,
+         {"u lib-2.0-1.x86_64"}, "", {}},
+        {"a newer requirer accepts the new version", lib1 + pinned, lib2 + record("user", "2.0-1", "x86_64", {"R:lib >= 2"}),
+         {"lib-2.0-1.x86_64"}, false, {"u lib-2.0-1.x86_64", "u user-2.0-1.x86_64"}, "",
+         {"Hardwired package detected: dependency 'lib = 1.0-1' of package user-1.0-1.x86_64 is resolved by old "
+          "lib-1.0-1.x86_64 but not resolved by necessary lib-2.0-1.x86_64"}},
+        {"a newer requirer that wants the old version again is no help", lib1 + pinned,
+         lib2 + record("user", "2.0-1", "x86_64", {"R:lib < 2"}), {"lib-2.0-1.x86_64"}, false, {}, "user-1.0-1.x86_64", {}},
+        {"the new version in the other arch", record("lib", "1.0-1", "x86_64", {"P:compat"}) + record("user", "1.0-1", "x86_64", {"R:compat"}),
+         lib2 + record("lib", "2.0-1", "i686", {"P:compat"}), {"lib-2.0-1.x86_64"}, false,
+         {"u lib-2.0-1.x86_64", "u lib-2.0-1.i686"}, "", {}},
+        {"another provider", record("lib", "1.0-1", "x86_64", {"P:cap"}) + record("user", "1.0-1", "x86_64", {"R:cap"}),
+         lib2 + record("alt", "1.0-1", "x86_64", {"P:cap"}), {"lib-2.0-1.x86_64"}, false,
+         {"u lib-2.0-1.x86_64", "u alt-1.0-1.x86_64"}, "", {}},
+        {"a package that obsoletes the requirer", lib1 + pinned, lib2 + record("user-ng", "1.0-1", "x86_64", {"O:user"}),
+         {"lib-2.0-1.x86_64"}, false, {"u lib-2.0-1.x86_64", "u user-ng-1.0-1.x86_64"}, "", {}},
+        {"nothing helps: removal refused", lib1 + pinned, lib2, {"lib-2.0-1.x86_64"}, false, {}, "user-1.0-1.x86_64",
+         {"A dependency problem is found: an older version of required package lib-2.0-1.x86_64 is installed "
+          "(lib-1.0-1.x86_64) . After upgrade procedure the dependency 'lib = 1.0-1' of package user-1.0-1.x86_64 will be "
+          "unresolved. Try to add to removable list user"}},
+        {"nothing helps: removal", lib1 + pinned, lib2, {"lib-2.0-1.x86_64"}, true,
+         {"u lib-2.0-1.x86_64", "d dummy_obsoleter_user-0.0"}, "",
+         {"Unresolved dependency: necessary package lib-2.0-1.x86_64 has older version lib-1.0-1.x86_64. After upgrade we "
+          "will have unresolved dependency 'lib = 1.0-1' of package user-1.0-1.x86_64, add to removable list user"}},
+    });
+}
+
+TEST(ResolverConsequencesTest, Conflicts) {
+    runCases({
+        {"a newer version that does not conflict", record("tool", "1.0-1"),
+         record("new", "1.0-1", "x86_64", {"C:tool < 2"}) + record("tool", "2.0-1"), {"new-1.0-1.x86_64"}, false,
+         {"u new-1.0-1.x86_64", "u tool-2.0-1.x86_64"}, "", {"Found conflict with tool-1.0-1.x86_64"}},
+        {"an installed package conflicting with the new one has a newer version",
+         record("tool", "1.0-1", "x86_64", {"C:new"}), record("new", "1.0-1") + record("tool", "2.0-1"), {"new-1.0-1.x86_64"},
+         false, {"u new-1.0-1.x86_64", "u tool-2.0-1.x86_64"}, "", {}},
+        {"a newer version that conflicts too is no help", record("tool", "1.0-1"),
+         record("new", "1.0-1", "x86_64", {"C:tool"}) + record("tool", "2.0-1"), {"new-1.0-1.x86_64"}, true,
+         {"u new-1.0-1.x86_64", "d dummy_obsoleter_tool-0.0"}, "",
+         {"Unresolved conflict: necessary package new-1.0-1.x86_64 conflicts with tool-1.0-1.x86_64. There is no upgrade "
+          "solution or obsoleter for tool, adding to removable list tool"}},
+        {"an obsoleter of the conflicting package", record("tool", "1.0-1"),
+         record("new", "1.0-1", "x86_64", {"C:tool"}) + record("tool-ng", "1.0-1", "x86_64", {"O:tool"}), {"new-1.0-1.x86_64"},
+         false, {"u new-1.0-1.x86_64", "u tool-ng-1.0-1.x86_64"}, "", {}},
+        {"back conflict, removal refused", record("tool", "1.0-1", "x86_64", {"C:new"}), record("new", "1.0-1"),
+         {"new-1.0-1.x86_64"}, false, {}, "tool-1.0-1.x86_64",
+         {"A dependency problem was found: the package tool-1.0-1.x86_64 conflicts with required package new-1.0-1.x86_64. "
+          "No upgrade or obsolete solution was found. Try to add tool to removable list"}},
+    });
+}
+
+TEST(ResolverConsequencesTest, Obsoletes) {
+    const std::string installed = record("old", "1.0-1") + record("user", "1.0-1", "x86_64", {"R:old"});
+    runCases({
+        {"the obsoleter provides what the old one did", installed,
+         record("new", "1.0-1", "x86_64", {"O:old", "P:old = 1.1"}), {"new-1.0-1.x86_64"}, false, {"u new-1.0-1.x86_64"}, "", {}},
+        {"a newer requirer", installed, record("new", "1.0-1", "x86_64", {"O:old"}) + record("user", "2.0-1", "x86_64", {"R:new"}),
+         {"new-1.0-1.x86_64"}, false, {"u new-1.0-1.x86_64", "u user-2.0-1.x86_64"}, "",
+         {"We also need to install user-2.0-1.x86_64 because new-1.0-1.x86_64 obsoletes old-1.0-1.x86_64 which is needed for "
+          "user-1.0-1.x86_64"}},
+        {"removal refused", installed, record("new", "1.0-1", "x86_64", {"O:old"}), {"new-1.0-1.x86_64"}, false, {},
+         "user-1.0-1.x86_64", {}},
+        {"removal", installed, record("new", "1.0-1", "x86_64", {"O:old"}), {"new-1.0-1.x86_64"}, true,
+         {"u new-1.0-1.x86_64", "d dummy_obsoleter_user-0.0"}, "",
+         {"Unresolved obsoletes: necessary package new-1.0-1.x86_64 obsoletes package old-1.0-1.x86_64. After installation "
+          "of necessary package we will have the dependency 'old' of package user-1.0-1.x86_64 unresolved, add to removable "
+          "user"}},
+    });
+}
+
+// Removing a package removes what needs it, and what needs that.
+TEST(ResolverConsequencesTest, RemovalTree) {
+    runCases({
+        {"a chain of requirers", record("base", "1.0-1") + record("mid", "1.0-1", "x86_64", {"R:base"}) +
+                                     record("top", "1.0-1", "x86_64", {"R:mid"}) + record("free", "1.0-1"),
+         record("new", "1.0-1", "x86_64", {"C:base"}), {"new-1.0-1.x86_64"}, true,
+         {"u new-1.0-1.x86_64", "d dummy_obsoleter_base-0.0", "d dummy_obsoleter_mid-0.0", "d dummy_obsoleter_top-0.0"}, "", {}},
+    });
+}
+
+TEST(ResolverConsequencesTest, OtherArchitectures) {
+    runCases({
+        {"installed in two arches, upgraded in one", record("foo", "1.0-1", "i386") + record("foo", "1.0-1"),
+         record("foo", "2.0-1", "i386") + record("foo", "2.0-1") + record("foo", "2.0-1", "ppc"), {"foo-2.0-1.i386"}, false,
+         {"u foo-2.0-1.i386", "u foo-2.0-1.x86_64"}, "", {}},
+        {"installed in one arch", record("foo", "1.0-1"), record("foo", "2.0-1") + record("foo", "2.0-1", "i686"),
+         {"foo-2.0-1.x86_64"}, false, {"u foo-2.0-1.x86_64"}, "", {}},
+    });
+}
+
+// A problem met in every pass is logged once; its solution applies each time.
+TEST(ResolverConsequencesTest, UnresolvedConflictLoggedOnce) {
+    ResolverWorld world;
+    world.add('s', record("sys", "1.0-1"));
+    world.add('b', record("app", "1.0-1", "x86_64", {"R:helper", "C:sys"}));
+    world.add('u', record("app", "2.0-1", "x86_64", {"C:sys"}) + record("helper", "1.0-1", "x86_64", {"R:app >= 2"}));
+    ResolverOptions options;
+    options.removePackagesTree = true;
+    const ResolverWorld::Outcome outcome = world.install({"app-1.0-1.x86_64"}, options);
+    ASSERT_FALSE(outcome.failed) << outcome.messages;
+    EXPECT_EQ(outcome.plan,
+              (lines_t{"b app-1.0-1.x86_64", "u helper-1.0-1.x86_64", "d dummy_obsoleter_sys-0.0", "u app-2.0-1.x86_64"}));
+    EXPECT_EQ(wxtest::countPrefix(outcome.log, "findNecessaryPackages(): start pass "), 2);
+    EXPECT_EQ(wxtest::countPrefix(outcome.log, "Unresolved conflict"), 1);
+}
+
+TEST(ResolverConsequencesTest, ArchEquivalent) {
+    struct Row {
+        const char* x;
+        const char* y;
+        bool equivalent;
+    };
+    const Row rows[] = {{"i586", "i686", true},  {"i386", "i686", true},     {"x86_64", "x86_64", true},
+                        {"i686", "x86_64", false}, {"ia64", "i686", false},   {"i86", "i686", false},
+                        {"i686x", "i686", false}, {"noarch", "i686", false}, {"i6x6", "i686", false}, {"i786", "i686", true}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(PkgManager::archEquivalent(row.x, row.y), row.equivalent) << row.x << " " << row.y;
+        EXPECT_EQ(PkgManager::archEquivalent(row.y, row.x), row.equivalent) << row.y << " " << row.x;
+    }
+}
+
+TEST(ResolverConsequencesTest, DependsOnlyOn) {
+    ResolverWorld world;
+    world.add('s', record("old", "1.0-1") + record("other", "1.0-1"));
+    world.add('u', record("only", "1.0-1", "x86_64", {"R:old", "R:old = 1.0-1"}) +
+                       record("more", "1.0-1", "x86_64", {"R:old", "R:other"}) + record("none", "1.0-1", "x86_64", {"R:other"}));
+    world.repository.resolveRequires();
+    cpkgs_t list = world.list({"only-1.0-1.x86_64"});
+    PkgManager resolver(&world.repository, &list, ResolverOptions());
+    const Package* old = world.get("old-1.0-1.x86_64");
+    EXPECT_TRUE(resolver.dependsOnlyOn(world.get("only-1.0-1.x86_64"), old));
+    EXPECT_FALSE(resolver.dependsOnlyOn(world.get("more-1.0-1.x86_64"), old));
+    EXPECT_FALSE(resolver.dependsOnlyOn(world.get("none-1.0-1.x86_64"), old));
+}
+
+} // namespace

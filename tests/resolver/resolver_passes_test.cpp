@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "messages/messages.h"
+#include "resolver/pkg_manager.h"
+#include "resolver_world.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using wxtest::countPrefix;
+using wxtest::hasLine;
+using wxtest::record;
+using wxtest::ResolverWorld;
+
+typedef std::vector<std::string> lines_t;
+
+struct Records {
+    char type;
+    std::string text;
+};
+
+// One resolution: the repository, the start list and the options, and what
+// the plan (or the error) must be.
+struct PassCase {
+    const char* name;
+    std::vector<Records> repository;
+    lines_t start;
+    ResolverOptions options;
+    lines_t plan;           // when the resolution succeeds
+    std::string error;      // the error's messages when it fails
+    int passes;             // "start pass" lines, 0 for any number
+    lines_t logged;         // lines the log must hold
+};
+
+ResolverOptions removeTree() {
+    ResolverOptions options;
+    options.removePackagesTree = true;
+    return options;
+}
+
+std::string text(const char* key) { return Messages::get(key) + "\n"; }
+
+void runCases(const std::vector<PassCase>& cases) {
+    for (const PassCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld world;
+        for (const Records& records : c.repository) world.add(records.type, records.text);
+        const ResolverWorld::Outcome outcome = world.install(c.start, c.options);
+        if (c.error.empty()) {
+            EXPECT_FALSE(outcome.failed) << outcome.messages;
+            EXPECT_EQ(outcome.plan, c.plan);
+        } else {
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.messages, c.error);
+        }
+        if (c.passes != 0) {
+            EXPECT_EQ(countPrefix(outcome.log, "findNecessaryPackages(): start pass "), c.passes);
+        }
+        for (const std::string& line : c.logged) EXPECT_TRUE(hasLine(outcome.log, line)) << line;
+    }
+}
+
+TEST(ResolverPassesTest, Passes) {
+    const std::string libx = record("libx", "1.0-1");
+    runCases({
+        {"one package without requirements: one pass, the list unchanged",
+         {{'u', record("foo", "1.0-1")}},
+         {"foo-1.0-1.x86_64"},
+         {},
+         {"u foo-1.0-1.x86_64"},
+         "",
+         1,
+         {"=== Package resolving sucessfuly ends ===", " (u) foo-1.0-1.x86_64.rpm"}},
+        {"a requirement pulls its provider in",
+         {{'u', record("foo", "1.0-1", "x86_64", {"R:libx"}) + libx}},
+         {"foo-1.0-1.x86_64"},
+         {},
+         {"u foo-1.0-1.x86_64", "u libx-1.0-1.x86_64"},
+         "",
+         1,
+         {"Find directly required packages for foo-1.0-1.x86_64"}},
+        {"an installed package's requirements are never resolved",
+         {{'s', record("sys", "1.0-1", "x86_64", {"R:nowhere"})}},
+         {"sys-1.0-1.x86_64"},
+         {},
+         {"s sys-1.0-1.x86_64"},
+         "",
+         1,
+         {}},
+        {"a newer version replaces the requested one: a second pass",
+         {{'b', record("foo", "1.0-1", "x86_64", {"R:helper"})},
+          {'u', record("foo", "2.0-1") + record("helper", "1.0-1", "x86_64", {"R:foo >= 2"})}},
+         {"foo-1.0-1.x86_64"},
+         {},
+         {"b foo-1.0-1.x86_64", "u helper-1.0-1.x86_64", "u foo-2.0-1.x86_64"},
+         "",
+         2,
+         {"Unhappy caught; try to resolve again.",
+          "Allow to replace build packagefoo-1.0-1.x86_64", "  with newer package foo-2.0-1.x86_64"}},
+        {"two replacements: three passes",
+         {{'b', record("a", "1.0-1", "x86_64", {"R:b-api >= 2"}) + record("b", "1.0-1", "x86_64", {"R:a-api >= 2"})},
+          {'u', record("a", "2.0-1", "x86_64", {"P:a-api = 2"}) + record("b", "2.0-1", "x86_64", {"P:b-api = 2"})}},
+         {"a-1.0-1.x86_64", "b-1.0-1.x86_64"},
+         {},
+         {"b a-1.0-1.x86_64", "b b-1.0-1.x86_64", "u b-2.0-1.x86_64", "u a-2.0-1.x86_64"},
+         "",
+         3,
+         {}},
+    });
+}
+
+// The pass limit is the repository's size, at least 3. A start package the
+// repository does not hold cannot be black-listed, so each pass ends as the
+// one before.
+TEST(ResolverPassesTest, PassLimit) {
+    ResolverWorld world;
+    world.add('s', record("a", "1.0-1") + record("b", "1.0-1"));
+    std::istringstream stray(record("stray", "1.0-1", "x86_64", {"R:nothing-provides-this"}));
+    int line = 0;
+    const Package* outside = Package::createFromCache(stray, &line);
+    cpkgs_t list{outside};
+    wxtest::LogCapture log;
+    PkgManager resolver(&world.repository, &list, ResolverOptions());
+    resolver.setOsArch("x86_64");
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(false); }), "5,1,1,3|" + text("err_bad_deps"));
+    EXPECT_EQ(log.count("findNecessaryPackages(): start pass "), 3);
+    EXPECT_EQ(log.count("Unhappy caught; try to resolve again."), 3);
+    EXPECT_TRUE(log.contains("passCount is reached passLimit"));
+    delete outside;
+}
+
+TEST(ResolverPassesTest, EmptyStartList) {
+    ResolverWorld world;
+    cpkgs_t list;
+    PkgManager resolver(&world.repository, &list, ResolverOptions());
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(false); }),
+              "3,0,0,2|start packages list for resolver is empty\n");
+}
+
+// A trial resolution whose trial package (the last) ends up black-listed
+// has no chance: no further pass.
+TEST(ResolverPassesTest, TrialPackageBlackListed) {
+    ResolverWorld world;
+    world.add('b', record("foo", "1.0-1", "x86_64", {"R:helper"}));
+    world.add('u', record("foo", "2.0-1") + record("helper", "1.0-1", "x86_64", {"R:foo >= 2"}));
+    world.repository.resolveRequires();
+    cpkgs_t list = world.list({"foo-1.0-1.x86_64"});
+    wxtest::LogCapture log;
+    PkgManager resolver(&world.repository, &list, ResolverOptions());
+    resolver.setOsArch("x86_64");
+    EXPECT_EQ(wxtest::failureOf([&] { resolver.findNecessaryPackages(true); }), "5,1,1,3|" + text("err_deps_nochance"));
+    EXPECT_TRUE(log.contains("Can't find solution with predictionally for package foo-1.0-1.x86_64: it was added to blacklist"));
+    EXPECT_EQ(log.count("findNecessaryPackages(): start pass "), 1);
+}
+
+// Appending checks the package against the list by object, by name, version
+// and arch, and by version.
+TEST(ResolverPassesTest, AppendNecessaryPackage) {
+    ResolverWorld world;
+    world.add('u', record("foo", "1.0-1") + record("foo", "1.0-1", "i686") + record("foo", "2.0-1"));
+    world.add('t', record("foo", "1.0-1") + record("foo", "1.0-1", "i686"));
+    const Package* foo = world.get("foo-1.0-1.x86_64", 'u');
+    const Package* copy = world.get("foo-1.0-1.x86_64", 't');
+    const Package* otherArch = world.get("foo-1.0-1.i686", 'u');
+    const Package* otherArchCopy = world.get("foo-1.0-1.i686", 't');
+    const Package* newer = world.get("foo-2.0-1.x86_64");
+    world.repository.resolveRequires();
+
+    cpkgs_t list{foo};
+    PkgManager resolver(&world.repository, &list, ResolverOptions());
+    resolver.setOsArch("x86_64");
+    EXPECT_FALSE(resolver.appendNecessaryPackage(foo, false));
+    EXPECT_FALSE(resolver.appendNecessaryPackage(copy, false));
+    EXPECT_TRUE(resolver.appendNecessaryPackage(otherArch, true));
+    EXPECT_EQ(list, (cpkgs_t{foo, otherArch}));
+    EXPECT_TRUE(resolver.isSolutionPackage(otherArch));
+    // A copy met as a requirement's choice: the listed one is no solution any more.
+    EXPECT_FALSE(resolver.appendNecessaryPackage(otherArchCopy, false));
+    EXPECT_FALSE(resolver.isSolutionPackage(otherArch));
+    EXPECT_EQ(list, (cpkgs_t{foo, otherArch}));
+
+    // Two versions of one name: the older goes, and the pass ends; a
+    // requested package may give way to a newer one of its name.
+    EXPECT_THROW(resolver.appendNecessaryPackage(newer, false), PkgManager::unhappy);
+    EXPECT_TRUE(resolver.isBlack(foo, true));
+    EXPECT_TRUE(resolver.isBlack(copy, true));
+    cpkgs_t second{newer};
+    PkgManager other(&world.repository, &second, ResolverOptions());
+    EXPECT_THROW(other.appendNecessaryPackage(copy, false), PkgManager::unhappy);
+    EXPECT_TRUE(other.isBlack(copy, true));
+    EXPECT_TRUE(other.isBlack(foo, true));  // the copy of the same name, version and arch
+    EXPECT_FALSE(other.isBlack(newer, true));
+    EXPECT_FALSE(other.isBlack(otherArch, true));
+}
+
+// Installed packages that a new package would break: removed only when the
+// tree may be removed, and never when requested.
+TEST(ResolverPassesTest, RemovalsOnlyWhenAllowed) {
+    const std::string repository = record("new", "1.0-1", "x86_64", {"C:old"});
+    const std::string installed = record("old", "1.0-1");
+    const std::string refused = (boost::format(Messages::get("err_deps_badpkg")) % "old-1.0-1.x86_64").str() + "\n";
+    runCases({
+        {"not allowed", {{'u', repository}, {'s', installed}}, {"new-1.0-1.x86_64"}, {}, {}, refused, 0, {}},
+        {"not allowed, requested", {{'u', repository}, {'s', installed}}, {"new-1.0-1.x86_64", "old-1.0-1.x86_64"}, {}, {}, refused, 0, {}},
+        {"allowed",
+         {{'u', repository}, {'s', installed}},
+         {"new-1.0-1.x86_64"},
+         removeTree(),
+         {"u new-1.0-1.x86_64", "d dummy_obsoleter_old-0.0"},
+         "",
+         1,
+         {}},
+    });
+    // Allowed, but old is requested: it stays, and the plan that keeps both
+    // is refused by the plan check (plan_check_test.cpp).
+}
+
+// Requests that the passes once failed or answered with an unsound plan.
+TEST(ResolverPassesTest, SolvableRequestsGetSoundPlans) {
+    // "cap" and "cap >= 4.0-1" wait in the deferred list together; pa,
+    // which z brings in, settles only the first.
+    const std::string capProviders = record("pa", "1.0-1", "x86_64", {"P:cap = 1.0-1"}) +
+                                     record("pb", "1.0-1", "x86_64", {"P:cap = 4.0-1"}) +
+                                     record("pc", "1.0-1", "x86_64", {"P:cap = 5.1-1"});
+    const std::string capUsers = record("x", "1.0-1", "x86_64", {"R:cap"}) + record("y", "1.0-1", "x86_64", {"R:cap >= 4.0-1"}) +
+                                 record("z", "1.0-1", "x86_64", {"R:pa"});
+    // Two providers that differ only in their names.
+    auto equalProviders = [](const std::string& release) {
+        return record("app", "1.0-" + release, "x86_64", {"R:cap"}) + record("pone", "1.0-" + release, "x86_64", {"P:cap"}) +
+               record("ptwo", "1.0-" + release, "x86_64", {"P:cap"});
+    };
+    runCases({
+        {"a versioned requirement deferred beside an unversioned one of its subject",
+         {{'u', capProviders + capUsers + record("top", "1.0-1", "x86_64", {"R:x", "R:y", "R:z"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u x-1.0-1.x86_64", "u y-1.0-1.x86_64", "u z-1.0-1.x86_64", "u pa-1.0-1.x86_64",
+          "u pc-1.0-1.x86_64"},
+         "",
+         0,
+         {" is deferred too: no deferred requirement of its subject implies it",
+          "      select currBest: satisfying logical provide has higher version."}},
+        {"the versioned one first: the unversioned one is implied",
+         {{'u', capProviders + capUsers + record("top", "1.0-1", "x86_64", {"R:y", "R:x", "R:z"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u y-1.0-1.x86_64", "u x-1.0-1.x86_64", "u z-1.0-1.x86_64", "u pa-1.0-1.x86_64",
+          "u pc-1.0-1.x86_64"},
+         "",
+         0,
+         {" is already in deffered list, skip"}},
+        {"equal installed providers: the first by name stays and serves",
+         {{'s', equalProviders("1")}, {'u', equalProviders("2")}},
+         {"app-1.0-2.x86_64"},
+         {},
+         {"u app-1.0-2.x86_64", "s pone-1.0-1.x86_64"},
+         "",
+         0,
+         {"      select currBest: equal on every level, by package order."}},
+        {"equal new providers: the first by name",
+         {{'u', equalProviders("1")}},
+         {"app-1.0-1.x86_64"},
+         {},
+         {"u app-1.0-1.x86_64", "u pone-1.0-1.x86_64"},
+         "",
+         0,
+         {"      select currBest: equal on every level, by package order."}},
+        {"an installed provider beats a new one equal to it",
+         {{'s', record("ptwo", "1.0-1", "x86_64", {"P:cap"})},
+          {'u', record("app", "1.0-1", "x86_64", {"R:cap"}) + record("pone", "1.0-1", "x86_64", {"P:cap"})}},
+         {"app-1.0-1.x86_64"},
+         {},
+         {"u app-1.0-1.x86_64", "s ptwo-1.0-1.x86_64"},
+         "",
+         0,
+         {"      reject currBest: currTest has some version already installed."}},
+        // new conflicts with the installed lib; its upgrade comes in as a
+        // solution, and user's plain "lib" is then met by that upgrade, not
+        // by the installed version it replaces. The choice of cap between
+        // equal providers once failed the trials that decided between new
+        // and lib-1.0-1, and black-listed both.
+        {"a requirement met by a listed upgrade is settled by it",
+         {{'s', record("lib", "1.0-1")},
+          {'u', record("lib", "2.0-1") + record("top", "1.0-1", "x86_64", {"R:new"}) +
+                    record("new", "1.0-1", "x86_64", {"C:lib < 2.0-1", "R:cap", "R:user"}) +
+                    record("user", "1.0-1", "x86_64", {"R:lib"}) + record("pone", "1.0-1", "x86_64", {"P:cap"}) +
+                    record("ptwo", "1.0-1", "x86_64", {"P:cap"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u new-1.0-1.x86_64", "u user-1.0-1.x86_64", "u lib-2.0-1.x86_64", "u pone-1.0-1.x86_64"},
+         "",
+         // One pass, and one in each trial of the choice of cap at level 4:
+         // no pass ends in black-listing the installed lib.
+         3,
+         {"      reject currBest: currTest is in necessaryList."}},
+        // top needs lib before new, which conflicts with the installed lib,
+        // is walked: the version that does not conflict is chosen at once.
+        {"a plain requirement on a library that a listed package conflicts with",
+         {{'s', record("lib", "1.0-1")},
+          {'u', record("lib", "2.0-1") + record("top", "1.0-1", "x86_64", {"R:new", "R:lib"}) +
+                    record("new", "1.0-1", "x86_64", {"C:lib < 2.0-1", "R:cap"}) + record("pone", "1.0-1", "x86_64", {"P:cap"}) +
+                    record("ptwo", "1.0-1", "x86_64", {"P:cap"})}},
+         {"top-1.0-1.x86_64"},
+         {},
+         {"u top-1.0-1.x86_64", "u new-1.0-1.x86_64", "u lib-2.0-1.x86_64", "u pone-1.0-1.x86_64"},
+         "",
+         3,
+         {"      reject currBest: it is installed and conflicts with a package in necessaryList."}},
+        // Equal up to level 4; at level 5 a-2 beats b (fewer requirements),
+        // b beats a-1, and the installed a-1 beats a-2 (kind of package):
+        // no candidate beats every other.
+        {"preferences in a circle: the best of each name meet again",
+         {{'s', record("a", "1.0-1", "x86_64", {"P:cap", "R:x", "R:y"}) + record("b", "1.0-1", "x86_64", {"P:cap", "R:x"}) +
+                    record("x", "1.0-1") + record("y", "1.0-1")},
+          {'u', record("a", "2.0-1", "x86_64", {"P:cap"}) + record("app", "1.0-1", "x86_64", {"R:cap"})}},
+         {"app-1.0-1.x86_64"},
+         {},
+         {"u app-1.0-1.x86_64", "s b-1.0-1.x86_64"},
+         "",
+         0,
+         {"selectBestResolvers: no candidate beat every other; the best of each name meet again"}},
+    });
+}
+
+// A requirement undecided below level 4 is settled there before any other
+// is tried at level 5.
+TEST(ResolverPassesTest, DeferredRequirementsByLevel) {
+    ResolverWorld world;
+    world.add('u', record("app", "1.0-1", "x86_64", {"R:x", "R:y"}) +
+                       // x: equal up to level 3; x1 needs two more packages, x2 one.
+                       record("x1", "1.0-1", "x86_64", {"P:x", "R:q"}) + record("q", "1.0-1", "x86_64", {"R:q2"}) +
+                       record("q2", "1.0-1") + record("x2", "1.0-1", "x86_64", {"P:x", "R:r"}) + record("r", "1.0-1") +
+                       // y: equal up to level 4; y2 has a requirement more.
+                       record("y1", "1.0-1", "x86_64", {"P:y"}) + record("y2", "1.0-1", "x86_64", {"P:y", "R:sys"}));
+    world.add('s', record("sys", "1.0-1"));
+    const ResolverWorld::Outcome outcome = world.install({"app-1.0-1.x86_64"});
+    ASSERT_FALSE(outcome.failed) << outcome.messages;
+    EXPECT_EQ(outcome.plan, (lines_t{"u app-1.0-1.x86_64", "u x2-1.0-1.x86_64", "u r-1.0-1.x86_64", "u y1-1.0-1.x86_64"}));
+    const int xAt4 = wxtest::lineIndex(outcome.log, "selectBestResolvers: resolve 'x' from app-1.0-1.x86_64.rpm ~u on level 4:");
+    ASSERT_GE(xAt4, 0);
+    for (size_t i = 0; i < outcome.log.size(); ++i) {
+        if (outcome.log[i].find("on level 5:") == std::string::npos) continue;
+        EXPECT_GT(static_cast<int>(i), xAt4) << outcome.log[i];
+    }
+    EXPECT_TRUE(hasLine(outcome.log, "selectBestResolvers: resolve 'y' from app-1.0-1.x86_64.rpm ~u on level 5:"));
+}
+
+} // namespace

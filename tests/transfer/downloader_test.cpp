@@ -1,0 +1,387 @@
+#include <chrono>
+#include <csignal>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/options.h"
+#include "core/progress.h"
+#include "core/util.h"
+#include "messages/messages.h"
+#include "transfer/http_error.h"
+#include "transfer/curl_downloader.h"
+#include "transfer/downloader.h"
+#include "support/error_text.h"
+#include "support/sized_mount.h"
+#include "support/tcp_relay.h"
+#include "support/test_ca.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+using transfertest::bytes;
+using transfertest::requestsOf;
+using transfertest::waits;
+using transfertest::withNginx;
+using transfertest::World;
+
+// The outcome of one download: "none" or the error's description, with the
+// HTTP code of an http_error.
+std::string outcome(Downloader& downloader) {
+    try {
+        downloader.download();
+    } catch (const http_error& e) {
+        return "http " + std::to_string(e.code) + " " + e.url + " " + wxtest::describeError(e);
+    } catch (const error& e) {
+        return wxtest::describeError(e);
+    }
+    return "none";
+}
+
+std::string fetch(const std::string& base, const std::string& path, const std::string& destination) {
+    CurlDownloader downloader(destination, path);
+    downloader.addBaseUrl(base);
+    return outcome(downloader);
+}
+
+std::string sleeps() {
+    std::string text;
+    for (unsigned int s : waits()) text += std::to_string(s);
+    return text;
+}
+
+std::string pkgDownloadFailed(const std::string& url, const std::string& reason) {
+    return "Failed to download the file " + url + ":\n" + reason + "\n";
+}
+
+// Records every text the retry value shows.
+class TextRecorder : public ProgressValueObserver {
+public:
+    explicit TextRecorder(const ProgressValuePtr& value_) : value(value_) {}
+    void valueChanged() override {
+        if (!value->text.empty()) texts.push_back(value->text);
+    }
+    ProgressValuePtr value;
+    std::vector<std::string> texts;
+};
+
+TEST(DownloaderTest, NeedsABaseUrlBeforeItOpensTheFile) {
+    wxtest::TempDir dir;
+    CurlDownloader downloader(dir / "deep/er/file", "file");
+    EXPECT_TRUE(wxtest::exists(dir / "deep/er"));   // the directory is made at once
+    EXPECT_EQ(wxtest::describeError(error(3, 1, 1, 3) << Messages::get("err_srcs_empty")), outcome(downloader));
+    EXPECT_FALSE(wxtest::exists(dir / "deep/er/file"));
+
+    downloader.addBaseUrl("http://host/dir");
+    downloader.addBaseUrl("http://host/other/");
+    EXPECT_EQ((std::vector<std::string>{"http://host/dir/", "http://host/other/"}), downloader.baseUrls);
+}
+
+TEST(DownloaderTest, ADirectoryThatCannotBeMadeIsReported) {
+    wxtest::TempDir dir;
+    wxtest::writeFile(dir / "plain", "");
+    const std::string failure = wxtest::failureOf([&] { CurlDownloader(dir / "plain/sub/file", "file"); });
+    EXPECT_NE(std::string::npos, failure.find("Unable to create the directory " + dir / "plain/sub" + ".\n"))
+        << failure;
+}
+
+TEST(DownloaderTest, DownloadsFromTheFirstBaseUrlOnlyAndOnlyOnce) {
+    World world;
+    world.put("first/pkg.rpm", "from the first");
+    world.put("second/pkg.rpm", "from the second");
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        CurlDownloader downloader(world.target / "pkg.rpm", "pkg.rpm");
+        downloader.addBaseUrl(nginx.url() + "/first");
+        downloader.addBaseUrl(nginx.url() + "/second/");
+        std::string text = outcome(downloader);
+        text += " " + wxtest::readFile(world.target / "pkg.rpm");
+        wxtest::writeFile(world.target / "pkg.rpm", "kept");
+        text += " " + outcome(downloader);
+        text += " " + wxtest::readFile(world.target / "pkg.rpm");
+        return text + " | " + requestsOf(nginx, 1) + " | " + std::to_string(downloader.byteProgress->value);
+    });
+    EXPECT_EQ("none from the first none kept | GET /first/pkg.rpm HTTP/1.1 200 | 14", result);
+}
+
+TEST(DownloaderTest, FinalHttpAnswersEndAfterOneRequest) {
+    World world;
+    std::string locations;
+    for (int code : {401, 402, 403, 404, 418}) {
+        const std::string c = std::to_string(code);
+        locations += "location = /s" + c + " { return " + c + "; }\n";
+    }
+    const std::string result = withNginx(world, locations, [&](wxtest::Nginx& nginx) {
+        std::string text;
+        for (const char* code : {"401", "402", "403", "404", "418"}) {
+            const std::string failure = fetch(nginx.url(), std::string("s") + code, world.target / "f");
+            const std::string url = nginx.url() + "/s" + code;
+            const std::string expected = std::string("http ") + code + " " + url + " 1,2,1,2|" +
+                                         pkgDownloadFailed(url, std::string("The requested URL returned error: ") + code);
+            if (failure != expected) text += failure + "\n";
+        }
+        return text + requestsOf(nginx, 5) + " waits:" + sleeps();
+    });
+    EXPECT_EQ("GET /s401 HTTP/1.1 401; GET /s402 HTTP/1.1 402; GET /s403 HTTP/1.1 403; GET /s404 HTTP/1.1 404; "
+              "GET /s418 HTTP/1.1 418 waits:",
+              result);
+}
+
+TEST(DownloaderTest, OtherFailuresAreRetriedWithGrowingWaits) {
+    World world;
+    const std::string result = withNginx(world, "location = /broken { return 500; }", [&](wxtest::Nginx& nginx) {
+        CurlDownloader downloader(world.target / "f", "broken");
+        downloader.addBaseUrl(nginx.url());
+        auto recorder = std::make_shared<TextRecorder>(downloader.retryProgress);
+        downloader.retryProgress->subscribe(recorder);
+        std::string text = outcome(downloader);
+        text += "\nretry " + std::to_string(downloader.retryProgress->value) + " of " +
+                           std::to_string(downloader.retryProgress->maximum) + ", text " +
+                           downloader.retryProgress->text + "\n";
+        for (size_t i = 0; i < 3; ++i) text += recorder->texts[i] + "\n";
+        return text + std::to_string(recorder->texts.size()) + " texts, " + std::to_string(waits().size()) +
+               " seconds, " + std::to_string(nginx.requests(4).size()) + " requests";
+    });
+    const std::string reason = "The requested URL returned error: 500";
+    EXPECT_EQ("http 500 http://127.0.0.1:PORT/broken 1,2,1,2|" + pkgDownloadFailed("http://127.0.0.1:PORT/broken", reason) +
+                  "\nretry 3 of 3, text " + reason + "\n" + reason + ". Will retry in 3 second(s)...\n" + reason +
+                  ". Will retry in 2 second(s)...\n" + reason + ". Will retry in 1 second(s)...\n" +
+                  "26 texts, 25 seconds, 4 requests",
+              std::regex_replace(result, std::regex(R"(127\.0\.0\.1:\d+)"), "127.0.0.1:PORT"));
+}
+
+TEST(DownloaderTest, ARefusedFtpServerIsRetriedAndGivesCodeZero) {
+    World world;
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+        const std::string failure = fetch("ftp://127.0.0.1:1/pub", "x.rpm", world.target / "x.rpm");
+        return failure + " waits:" + std::to_string(waits().size());
+    });
+    EXPECT_EQ(0u, result.find("http 0 ftp://127.0.0.1:1/pub/x.rpm 1,2,1,2|Failed to download the file "
+                              "ftp://127.0.0.1:1/pub/x.rpm:\n"))
+        << result;
+    EXPECT_NE(std::string::npos, result.find(" waits:25")) << result;
+}
+
+TEST(DownloaderTest, RetryCountZeroNeverGivesUp) {
+    World world;
+    const std::string result = withNginx(world, "location = /broken { return 503; }", [&](wxtest::Nginx& nginx) {
+        Options::instance().retryCount = 0;
+        // Only a cancellation ends it: raised after ten attempts' waits.
+        downloadTimings().sleep = [](unsigned int) {
+            static int seconds = 0;
+            if (++seconds == 3 + 7 + 15 * 8) onTerminationSignal(SIGINT);
+        };
+        const std::string failure = fetch(nginx.url(), "broken", world.target / "f");
+        return failure + " " + std::to_string(nginx.requests(10).size());
+    });
+    EXPECT_EQ("2,2,2,1|Interrupted by user\n 10", result);
+}
+
+TEST(DownloaderTest, AFullDiskEndsAtOnce) {
+    World world;
+    world.put("big", bytes(3 << 20));
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        wxtest::SizedMount disk(world.target / "small", 512);
+        const std::string failure = fetch(nginx.url(), "big", disk.path() + "/big");
+        return failure + " " + requestsOf(nginx, 1) + " waits:" + sleeps();
+    });
+    EXPECT_EQ("4,1,1,2|" + Messages::get("err_no_space2") + "\n GET /big HTTP/1.1 200 waits:", result);
+}
+
+TEST(DownloaderTest, AnInterruptStopsTheTransferWithoutAnotherRequest) {
+    World world;
+    world.put("slow", bytes(400000));
+    const std::string result = withNginx(world, "limit_rate 100k;", [&](wxtest::Nginx& nginx) {
+        std::signal(SIGINT, onTerminationSignal);
+        CurlDownloader downloader(world.target / "slow", "slow");
+        downloader.addBaseUrl(nginx.url());
+        struct Interrupter : ProgressValueObserver {
+            ProgressValuePtr bytes;
+            void valueChanged() override {
+                if (bytes->value > 0) std::raise(SIGINT);
+            }
+        };
+        auto interrupter = std::make_shared<Interrupter>();
+        interrupter->bytes = downloader.byteProgress;
+        downloader.byteProgress->subscribe(interrupter);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string failure = outcome(downloader);
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return failure + " " + std::to_string(nginx.requests(1).size()) + " " + (seconds < 2 ? "quick" : "slow");
+    });
+    EXPECT_EQ("2,2,2,1|Interrupted by user\n 1 quick", result);
+}
+
+TEST(DownloaderTest, AnErrorOfAnObserverComesBackAfterTheTransfer) {
+    World world;
+    world.put("pkg.rpm", bytes(300000));
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        CurlDownloader downloader(world.target / "pkg.rpm", "pkg.rpm");
+        downloader.addBaseUrl(nginx.url());
+        struct Failing : ProgressValueObserver {
+            ProgressValuePtr bytes;
+            void valueChanged() override {
+                if (bytes->value > 0) throw internalError("ProgressValueRender", 61);
+            }
+        };
+        auto failing = std::make_shared<Failing>();
+        failing->bytes = downloader.byteProgress;
+        downloader.byteProgress->subscribe(failing);
+        const std::string failure = outcome(downloader);
+        return failure + " " + std::to_string(nginx.requests(1).size()) + " waits:" + sleeps();
+    });
+    EXPECT_EQ(wxtest::describeError(internalError("ProgressValueRender", 61)) + " 1 waits:", result);
+}
+
+TEST(DownloaderTest, TheFirstWaitTakesThreeSecondsOfRealTime) {
+    World world;
+    const std::string result = withNginx(world, "location = /broken { return 500; }", [&](wxtest::Nginx& nginx) {
+        downloadTimings().sleep = [](unsigned int s) { sleepSeconds(s); };
+        Options::instance().retryCount = 1;
+        const auto start = std::chrono::steady_clock::now();
+        fetch(nginx.url(), "broken", world.target / "f");
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        return std::to_string(ms.count() >= 3000 && ms.count() < 4500) + " " + std::to_string(ms.count());
+    });
+    EXPECT_EQ(0u, result.find("1 ")) << result;
+}
+
+// Resumption: the relay cuts the first answer at 90 per cent.
+struct ResumeCase {
+    const char* name;
+    const char* serverExtra;
+    bool replaceBetween;       // the file changes on the server before the second request
+    int requests;
+    double sentAtMost;         // body bytes nginx sent, in files
+};
+
+TEST(DownloaderTest, ACutTransferContinuesWhereItStopped) {
+    const size_t size = 1 << 20;
+    const size_t cut = size * 9 / 10;
+    const ResumeCase cases[] = {
+        {"continues", "", false, 2, 1.15},
+        {"file replaced", "", true, 3, 3.05},
+        {"ranges refused", "max_ranges 0;", false, 3, 3.05},
+    };
+    for (const ResumeCase& c : cases) {
+        World world;
+        world.put("pkg.rpm", bytes(size, 'o'));
+        const std::string result = withNginx(world, c.serverExtra, [&](wxtest::Nginx& nginx) {
+            // Headers come first: cut the first connection just after 90% of the body.
+            wxtest::TcpRelay relay(nginx.port(), [&](int connection) {
+                wxtest::RelayRule rule;
+                if (connection == 0) rule.cutAfter = static_cast<std::int64_t>(cut) + 250;
+                return rule;
+            });
+            bool replaced = false;
+            if (c.replaceBetween)
+                downloadTimings().sleep = [&](unsigned int) {
+                    if (!replaced) {
+                        // Another modification time: nginx's entity tag is made of it and the size.
+                        world.put("pkg.rpm", bytes(size, 'n'));
+                        wxtest::run({"touch", "-d", "2030-01-01", world.served / "pkg.rpm"});
+                    }
+                    replaced = true;
+                };
+            CurlDownloader downloader(world.target / "pkg.rpm", "pkg.rpm");
+            downloader.addBaseUrl("http://127.0.0.1:" + std::to_string(relay.port()));
+            const std::string failure = outcome(downloader);
+            const auto requests = nginx.requests(c.requests);
+            size_t sent = 0;
+            for (const auto& r : requests) sent += r.bodyBytes;
+            const std::string expected = bytes(size, c.replaceBetween ? 'n' : 'o');
+            std::string text = failure + " same:" + std::to_string(wxtest::readFile(world.target / "pkg.rpm") == expected) +
+                               " requests:" + std::to_string(requests.size());
+            std::smatch range;
+            if (requests.size() >= 2 && std::regex_match(requests[1].range, range, std::regex("bytes=(\\d+)-"))) {
+                const double from = std::stod(range[1]) / size;
+                text += std::string(" range:") + (from > 0.85 && from < 0.95 ? "~90%" : range[0].str());
+            }
+            if (sent > c.sentAtMost * size) text += " sent too much: " + std::to_string(sent);
+            // The byte progress counts the kept bytes too.
+            if (downloader.byteProgress->value != size || downloader.byteProgress->maximum != size)
+                text += " progress " + std::to_string(downloader.byteProgress->value) + " of " +
+                        std::to_string(downloader.byteProgress->maximum);
+            return text;
+        });
+        EXPECT_EQ(std::string("none same:1 requests:") + std::to_string(c.requests) + " range:~90%", result)
+            << c.name;
+    }
+}
+
+TEST(DownloaderTest, AStalledServerFailsTheAttemptAndTheNextOneWorks) {
+    World world;
+    world.put("pkg.rpm", bytes(200000));
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        wxtest::TcpRelay relay(nginx.port(), [](int connection) {
+            wxtest::RelayRule rule;
+            if (connection == 0) rule.stallAfter = 1000;
+            return rule;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const std::string failure = fetch("http://127.0.0.1:" + std::to_string(relay.port()), "pkg.rpm",
+                                          world.target / "pkg.rpm");
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return failure + " same:" + std::to_string(wxtest::readFile(world.target / "pkg.rpm") == bytes(200000)) +
+               " connections:" + std::to_string(relay.connections()) + (seconds < 10 ? " in time" : " too slow");
+    });
+    EXPECT_EQ("none same:1 connections:2 in time", result);
+}
+
+TEST(DownloaderTest, CredentialsOfAnyTextReachTheServer) {
+    World world;
+    world.put("private/pkg.rpm", "secret package");
+    wxtest::TempDir auth;
+    const wxtest::RunResult hash = wxtest::run({"openssl", "passwd", "-apr1", "p:a@ss w0rd"});
+    ASSERT_EQ(0, hash.status) << hash.err;
+    wxtest::writeFile(auth / "htpasswd", "us@er:" + hash.out);
+    const std::string extra = "location /private { auth_basic wx; auth_basic_user_file " + auth / "htpasswd" + "; }";
+    const std::string result = withNginx(world, extra, [&](wxtest::Nginx& nginx) {
+        std::string text;
+        for (const char* password : {"wrong", "p:a@ss w0rd"}) {
+            CurlDownloader downloader(world.target / "pkg.rpm", "private/pkg.rpm");
+            downloader.addBaseUrl(nginx.url());
+            downloader.setAuth("us@er", password);
+            const std::string failure = outcome(downloader);
+            text += failure.substr(0, failure.find(' ', 6)) + ";";
+        }
+        // A password in a source URL never shows in the error.
+        const std::string inUrl = fetch("http://user:p:a@ss@127.0.0.1:" + std::to_string(nginx.port()), "missing",
+                                        world.target / "x");
+        text += wxtest::readFile(world.target / "pkg.rpm") + ";";
+        return text +
+               std::to_string(inUrl.find("http://user:***@127.0.0.1") != std::string::npos) +
+               std::to_string(inUrl.find("a@ss") == std::string::npos);
+    });
+    EXPECT_EQ("http 401;none;secret package;11", result);
+}
+
+TEST(DownloaderTest, HttpsChecksThePeerAndTheHostName) {
+    struct Case {
+        const char* name;
+        const char* certificateFor;
+        bool trusted;
+        bool works;
+    } cases[] = {
+        {"trusted", "localhost", true, true},
+        {"unknown authority", "localhost", false, false},
+        {"other host name", "other.example.test", true, false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.put("pkg.rpm", "over tls");
+        wxtest::TestCa ca(c.certificateFor);
+        wxtest::TestCa stranger;
+        const std::string result = withNginx(world, ca.nginxDirectives(), [&](wxtest::Nginx& nginx) {
+            (c.trusted ? ca : stranger).trustOnlyThis();
+            Options::instance().retryCount = 1;
+            const std::string url = "https://localhost:" + std::to_string(nginx.port());
+            const std::string failure = fetch(url, "pkg.rpm", world.target / "pkg.rpm");
+            return failure == "none" ? wxtest::readFile(world.target / "pkg.rpm") : failure.substr(0, 7);
+        });
+        EXPECT_EQ(c.works ? "over tls" : "http 0 ", result) << c.name;
+    }
+}
+
+} // namespace

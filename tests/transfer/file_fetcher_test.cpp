@@ -1,0 +1,203 @@
+#include <cctype>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+#include "core/md5.h"
+#include "messages/messages.h"
+#include "transfer/http_error.h"
+#include "transfer/file_fetcher.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+using transfertest::requestsOf;
+using transfertest::withNginx;
+using transfertest::World;
+
+const std::string kContent = "package bytes";
+
+std::string md5Of(const std::string& text) {
+    wxtest::TempDir dir;
+    wxtest::writeFile(dir / "f", text);
+    return md5OfFile(dir / "f");
+}
+
+// What getFile gave: the path below the target (or "local:" + the path below
+// the served directory) and the file's text, or the error.
+std::string got(const World& world, FileFetcher& fetcher, const std::string& path, const std::string& md5 = "",
+                const std::string& localName = "") {
+    try {
+        const std::string local = fetcher.getFile(path, md5, localName);
+        std::string where = local;
+        if (local.compare(0, world.target.path().size() + 1, world.target.path() + "/") == 0)
+            where = local.substr(world.target.path().size() + 1);
+        else if (local.compare(0, world.served.path().size() + 1, world.served.path() + "/") == 0)
+            where = "local:" + local.substr(world.served.path().size() + 1);
+        return where + "=" + wxtest::readFile(local);
+    } catch (const error& e) {
+        return wxtest::describeError(e);
+    }
+}
+
+FileFetcher networkFetcher(const wxtest::Nginx& nginx, const World& world) {
+    return FileFetcher(SourceUrl(nginx.url() + "/products.inf3"), world.target.path());
+}
+
+TEST(FileFetcherTest, APresentFileWithTheRightSumCostsNoRequest) {
+    World world;
+    world.put("pool/pkg.rpm", kContent);
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        wxtest::LogCapture log(1);
+        std::string text = got(world, fetcher, "pool/pkg.rpm", md5Of(kContent)) + "; ";
+        text += got(world, fetcher, "pool/pkg.rpm", md5Of(kContent)) + "; ";
+        text += requestsOf(nginx, 1) + "; ";
+        const std::string shown = Messages::get("download_file") + "pool/pkg.rpm: " + Messages::get("download_completed");
+        return text + std::to_string(log.count(shown));
+    });
+    EXPECT_EQ("pool/pkg.rpm=package bytes; pool/pkg.rpm=package bytes; GET /pool/pkg.rpm HTTP/1.1 200; 1", result);
+}
+
+TEST(FileFetcherTest, WithoutASumTheFileIsFetchedAgainAndReplacesTheOld) {
+    World world;
+    world.put("products.inf3", "new catalogue");
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        wxtest::writeFile(world.target / "products.inf3", "old catalogue");
+        wxtest::writeFile(world.target / "products.inf3.tmp", "stale bytes of an earlier run, longer than the file");
+        std::string text = got(world, fetcher, "products.inf3");
+        text += " tmp:" + std::to_string(wxtest::exists(world.target / "products.inf3.tmp"));
+        text += " " + got(world, fetcher, "products.inf3");
+        return text + " " + std::to_string(nginx.requests(2).size());
+    });
+    EXPECT_EQ("products.inf3=new catalogue tmp:0 products.inf3=new catalogue 2", result);
+}
+
+TEST(FileFetcherTest, LocalNamesReplaceCharactersTheUrlKeeps) {
+    World world;
+    world.put("dir/x:y.rpm", "colon");
+    world.put("dir/a", "queried");
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        std::string text = got(world, fetcher, "dir/x:y.rpm") + "; ";
+        text += got(world, fetcher, "dir/a?b=c") + "; ";
+        return text + requestsOf(nginx, 2);
+    });
+    EXPECT_EQ("dir/x_y.rpm=colon; dir/a_b=c=queried; GET /dir/x:y.rpm HTTP/1.1 200; GET /dir/a?b=c HTTP/1.1 200",
+              result);
+}
+
+TEST(FileFetcherTest, OffsetsAccumulateIntoTheUrl) {
+    World world;
+    world.put("a/b/x.rpm", "deep");
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        fetcher.addSubdirsOffset("a");
+        FileFetcher narrowed(fetcher);
+        narrowed.addSubdirsOffset("");
+        narrowed.addSubdirsOffset("b/");
+        return narrowed.subdirsOffset + " " + got(world, narrowed, "x.rpm") + " " + fetcher.subdirsOffset;
+    });
+    EXPECT_EQ("a/b/ a/b/x.rpm=deep a/", result);
+}
+
+TEST(FileFetcherTest, AWrongSumKeepsTheOldFileAndTheTemporaryOne) {
+    World world;
+    world.put("pkg.rpm", kContent);
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        wxtest::writeFile(world.target / "pkg.rpm", "old");
+        wxtest::LogCapture log(2);
+        std::string upper = md5Of(kContent);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // An upper-case sum never matches: downloaded, then refused.
+        std::string text = got(world, fetcher, "pkg.rpm", upper) + "|";
+        text += wxtest::readFile(world.target / "pkg.rpm") + "|" + wxtest::readFile(world.target / "pkg.rpm.tmp") + "|";
+        return text + std::to_string(log.contains("MD5 mismatch: " + md5Of(kContent)));
+    });
+    EXPECT_EQ("4,1,1,2|The MD5 checksum of the " + world.target / "pkg.rpm.tmp" +
+                  " file does not match the value specified in the configuration file.\n|old|package bytes|1",
+              result);
+}
+
+TEST(FileFetcherTest, ALocalSourceIsUsedInPlace) {
+    World world;
+    world.put("pool/pkg.rpm", kContent);
+    FileFetcher fetcher(SourceUrl(world.served / "products.inf3"), world.target.path());
+    const std::string sum = md5Of(kContent);
+    struct Case {
+        std::string path, md5, expected;
+    } cases[] = {
+        {"pool/pkg.rpm", sum, "local:pool/pkg.rpm=" + kContent},
+        {"pool/pkg.rpm", "", "local:pool/pkg.rpm=" + kContent},
+        {"pool/missing.rpm", "", "4,2,1,1|The file " + world.served / "pool/missing.rpm" + " was not found.\n"},
+        {"pool", "", "4,2,1,1|The file " + world.served / "pool" + " was not found.\n"},
+        {"pool/pkg.rpm", std::string(32, '0'),
+         "4,1,1,2|The MD5 checksum of the " + world.served / "pool/pkg.rpm" +
+             " file does not match the value specified in the configuration file.\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, got(world, fetcher, c.path, c.md5)) << c.path;
+    EXPECT_EQ("", wxtest::run({"ls", "-A", world.target.path()}).out);   // nothing copied
+}
+
+TEST(FileFetcherTest, NamesThatLeaveTheirDirectoryAreRefusedBeforeAnyRequest) {
+    World world;
+    world.put("pool/pkg.rpm", kContent);
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        FileFetcher local(SourceUrl(world.served / "pool/products.inf3"), world.target.path());
+        std::string text;
+        text += got(world, fetcher, "../../etc/passwd") + "|";
+        text += got(world, fetcher, "pool/pkg.rpm", "", "../outside.rpm") + "|";
+        text += got(world, fetcher, "pool/pkg.rpm", "", "x/./../../outside.rpm") + "|";
+        text += got(world, local, "../../pool/pkg.rpm") + "|";
+        text += std::to_string(nginx.requests().size()) + "|";
+        // ".." that stays inside works.
+        text += got(world, fetcher, "pool/pkg.rpm", "", "sub/../kept.rpm") + "|";
+        text += got(world, local, "sub/.././pkg.rpm");
+        return text;
+    });
+    const std::string refused = "1,1,1,2|Failed to download the file %s:\nThe specified path is not valid.\n";
+    auto refusal = [&](const std::string& path) { return std::regex_replace(refused, std::regex("%s"), path); };
+    EXPECT_EQ(refusal("../../etc/passwd") + "|" + refusal("pool/pkg.rpm") + "|" + refusal("pool/pkg.rpm") + "|" +
+                  refusal("../../pool/pkg.rpm") + "|0|kept.rpm=" + kContent + "|local:pool/pkg.rpm=" + kContent,
+              result);
+}
+
+TEST(FileFetcherTest, AFailedDownloadLeavesTheTemporaryFileAndPassesTheError) {
+    World world;
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        fetcher.user = "someone";
+        fetcher.password = "secret";
+        wxtest::LogCapture log(3);
+        std::string text = got(world, fetcher, "missing.rpm").substr(0, 8) + " ";
+        text += std::to_string(wxtest::exists(world.target / "missing.rpm.tmp")) + " ";
+        return text + std::to_string(log.contains("FileFetcher: set auth for downloader: user=someone"));
+    });
+    EXPECT_EQ("1,2,1,2| 1 1", result);
+}
+
+TEST(FileFetcherTest, QuietCopiesWriteProgressOnlyAsLogLines) {
+    World world;
+    world.put("pkg.rpm", kContent);
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        FileFetcher quiet(fetcher);
+        quiet.setQuietProgress(true);
+        wxtest::StderrCapture console;
+        wxtest::LogCapture log(1);
+        got(world, quiet, "pkg.rpm");
+        const std::string done = Messages::get("download_file") + "pkg.rpm: 100% " + Messages::get("download_done");
+        return std::to_string(log.count(done)) + "[" + console.text() + "]";
+    });
+    EXPECT_EQ("1[]", result);
+}
+
+} // namespace
