@@ -23,6 +23,7 @@ namespace {
 
 struct LogState {
     UniqueFd file;               // the open log file, or none
+    bool refused = false;        // the last open failed: file output is lost
     std::string unwritten;       // text for the file not yet written to it
     bool warnedIncomplete = false;
     std::string fileName;
@@ -90,8 +91,17 @@ void toFile(const std::string& text) {
     LogState& s = state();
     if (s.file.valid())
         s.unwritten += text;
-    else
+    else if (!s.refused)
         s.pendingText += text;
+}
+
+// After a failed open nothing waits for the file any more.
+void giveUpFile(const std::string& path, const std::string& reason) {
+    LogState& s = state();
+    s.refused = true;
+    s.pendingText.clear();
+    s.pendingText.shrink_to_fit();
+    warn("unable to open the log file " + path + ": " + reason);
 }
 
 // A full disk or a failing device loses records; the administrator learns
@@ -194,12 +204,14 @@ void Log::open(const std::string& path, bool truncate) {
     UniqueFd file(openLogFile(path, truncate, reason));
     umask(old);
     if (!file.valid()) {
-        // The held text stays for a later successful open; the administrator
-        // learns once that this file gets nothing.
-        warn("unable to open the log file " + path + ": " + reason);
+        // The administrator learns once that this file gets nothing. A run
+        // without its log file keeps none of it in memory: a long
+        // resolution would otherwise hold gigabytes of text for nobody.
+        giveUpFile(path, reason);
         return;
     }
     s.file = std::move(file);
+    s.refused = false;
     s.warnedIncomplete = false;
     s.unwritten = std::move(s.pendingText);
     s.pendingText.clear();
@@ -211,7 +223,7 @@ void Log::refuse(const std::string& path, const std::string& reason) {
     flush();
     s.file.close();
     s.fileName = path;
-    warn("unable to open the log file " + path + ": " + reason);
+    giveUpFile(path, reason);
 }
 
 std::string Log::getFileName() { return state().fileName; }
@@ -259,6 +271,7 @@ void Log::resetForTests() {
     std::lock_guard<std::recursive_mutex> guard(mutex());
     LogState& s = state();
     s.file.close();
+    s.refused = false;
     s.unwritten.clear();
     s.warnedIncomplete = false;
     s.fileName.clear();
@@ -334,7 +347,13 @@ std::string Log::ConsoleMessages::get_log(std::streamoff max) {
     return out.str();
 }
 
-LogRecord::LogRecord(int level_, int kind_) : level(level_), kind(kind_), count(0), lock(Log::mutex()) {
+bool LogRecord::fileTakesText() {
+    const LogState& s = state();
+    return s.file.valid() || !s.refused;
+}
+
+LogRecord::LogRecord(int level_, int kind_) : level(level_), kind(kind_), reached(false), count(0), lock(Log::mutex()) {
+    reached = reaches(level);
     LogState& s = state();
     if (level <= Log::fileLevel && s.atLineStart && kind != LOG_INPLACE) {
         toFile(timeStamp());
@@ -365,6 +384,7 @@ void LogRecord::writeOthers(const std::string& text) {
 }
 
 void LogRecord::write(const std::string& input) {
+    if (!reached) return;
     const std::string& text = input.empty() ? std::string("~empty") : input;
     writeConsole(text);
     writeOthers(text);
@@ -386,16 +406,19 @@ void LogRecord::writeRaw(const char* bytes, size_t length) {
 }
 
 LogRecord& LogRecord::operator<<(const std::vector<std::string>& list) {
+    if (!reached) return *this;
     for (const auto& item : list) write(" '" + item + "'");
     return *this;
 }
 
 LogRecord& LogRecord::operator<<(const std::list<std::string>& list) {
+    if (!reached) return *this;
     for (const auto& item : list) write(" '" + item + "'");
     return *this;
 }
 
 LogRecord& LogRecord::operator<<(std::ostream& (*manipulator)(std::ostream&)) {
+    if (!reached) return *this;
     std::ostringstream out;
     out << manipulator;
     if (!out.str().empty()) write(out.str());

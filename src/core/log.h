@@ -31,10 +31,11 @@ public:
 
     // Opens the log file: only a plain file of this user with one link, never
     // through a symbolic link. A file that can't be used gets a one-line
-    // warning on standard error and the log-file output stays held.
+    // warning on standard error; the text held for the file and all
+    // log-file output until a later open are lost, never kept in memory.
     static void open(const std::string& path, bool truncate);
     // Gives up the log file at `path` for `reason` without trying it: the
-    // same warning as a failed open.
+    // same warning and the same loss as a failed open.
     static void refuse(const std::string& path, const std::string& reason);
     static std::string getFileName();
     static bool isOpen();
@@ -100,22 +101,46 @@ public:
     void write(const std::string& text);
     void writeRaw(const char* bytes, size_t length);
 
-    LogRecord& operator<<(const char* text) { write(text == nullptr ? std::string() : std::string(text)); return *this; }
-    LogRecord& operator<<(const std::string& text) { write(text); return *this; }
-    LogRecord& operator<<(bool value) { write(value ? "true" : "false"); return *this; }
-    LogRecord& operator<<(const boost::format& fmt) { write(fmt.str()); return *this; }
+    // A value of a record that reaches no sink is not even formatted.
+    LogRecord& operator<<(const char* text) {
+        if (reached) write(text == nullptr ? std::string() : std::string(text));
+        return *this;
+    }
+    LogRecord& operator<<(const std::string& text) {
+        if (reached) write(text);
+        return *this;
+    }
+    LogRecord& operator<<(bool value) {
+        if (reached) write(value ? "true" : "false");
+        return *this;
+    }
+    LogRecord& operator<<(const boost::format& fmt) {
+        if (reached) write(fmt.str());
+        return *this;
+    }
     LogRecord& operator<<(const std::vector<std::string>& list);
     LogRecord& operator<<(const std::list<std::string>& list);
     LogRecord& operator<<(std::ostream& (*manipulator)(std::ostream&));
     template <typename T>
     LogRecord& operator<<(const T& value) {
+        if (!reached) return *this;
         std::ostringstream out;
         out << value;
         write(out.str());
         return *this;
     }
 
+    // Whether a record of the level reaches any sink now: the console, the
+    // summary (levels 0 and 1), the log file or the text held for it, or
+    // the capture (level 0 only, which the summary takes anyway).
+    static bool reaches(int level) {
+        if (level <= 1 || level <= Log::consoleLevel) return true;
+        return level <= Log::fileLevel && fileTakesText();
+    }
+
 private:
+    // A log file is open, or none was refused yet (the text is held).
+    static bool fileTakesText();
     void writeConsole(const std::string& text);
     void writeOthers(const std::string& text);
 
@@ -123,6 +148,7 @@ private:
 
     int level;
     int kind;
+    bool reached;
     int count;
     // The console text of an in-place record, written cut to the terminal's
     // width at the end: a line that wraps can't be drawn over.

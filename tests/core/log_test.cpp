@@ -125,17 +125,64 @@ TEST_F(LogTest, FileIsCreatedUnderUmask077AndAppends) {
     EXPECT_EQ(wxtest::readFile(logFile()), "");
 }
 
-TEST_F(LogTest, UnopenableFileWarnsOnceAndKeepsTheHeldText) {
-    LogRecord(2, LOG_LINE) << "kept";
+// A log file that cannot be opened loses what was held for it and all
+// later file output: a long run without its log file keeps none of it in
+// memory. A later open that succeeds gets the records from then on.
+TEST_F(LogTest, UnopenableFileWarnsOnceAndKeepsNothing) {
+    LogRecord(2, LOG_LINE) << "held before";
+    EXPECT_NE(Log::getPendingText(), "");
     const std::string bad = dir / "missing/dir/wendrix3.log";
     {
         wxtest::StderrCapture err;
         Log::open(bad, false);
-        LogRecord(2, LOG_LINE) << "still kept";
+        LogRecord(2, LOG_LINE) << "lost";
+        LogRecord(1, LOG_LINE) << "summary";
         EXPECT_EQ(err.text(), "Warning: unable to open the log file " + bad + ": No such file or directory\n");
     }
+    EXPECT_EQ(Log::getPendingText(), "");
+    EXPECT_EQ(Log::getReportBuffer(), "summary\n");
+    Log::refuse(logFile(), "refused for the test");
+    LogRecord(2, LOG_LINE) << "lost too";
+    EXPECT_EQ(Log::getPendingText(), "");
     Log::open(logFile(), false);
-    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>kept\n<T>still kept\n");
+    LogRecord(2, LOG_LINE) << "written";
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>written\n");
+}
+
+// Values of a record that reaches no sink are never formatted.
+struct CountedValue {
+    int* formatted;
+};
+std::ostream& operator<<(std::ostream& out, const CountedValue& value) {
+    ++*value.formatted;
+    return out << "value";
+}
+
+TEST_F(LogTest, RecordsThatReachNoSinkAreNotFormatted) {
+    Log::open(logFile(), true);
+    int formatted = 0;
+    LogRecord(3, LOG_LINE) << "DEBUG: " << CountedValue{&formatted};
+    EXPECT_EQ(formatted, 0);
+    EXPECT_FALSE(LogRecord::reaches(3));
+    LogRecord(2, LOG_LINE) << CountedValue{&formatted};
+    EXPECT_EQ(formatted, 1);
+    Log::fileLevel = 3;
+    EXPECT_TRUE(LogRecord::reaches(3));
+    LogRecord(3, LOG_LINE) << CountedValue{&formatted};
+    EXPECT_EQ(formatted, 2);
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>value\n<T>value\n");
+    // Without a log file a level 2 record waits for one; once the file is
+    // refused it reaches nothing.
+    Log::resetForTests();
+    EXPECT_TRUE(LogRecord::reaches(2));
+    {
+        wxtest::StderrCapture err;
+        Log::refuse(logFile(), "refused for the test");
+    }
+    EXPECT_FALSE(LogRecord::reaches(2));
+    EXPECT_TRUE(LogRecord::reaches(1));
+    LogRecord(2, LOG_LINE) << CountedValue{&formatted};
+    EXPECT_EQ(formatted, 2);
 }
 
 TEST_F(LogTest, InPlaceRecordsPadAndBackspaceInCharacters) {
