@@ -533,6 +533,9 @@ const MessageEntry kTexts[] = {
     {"err_no_installer_for_comp",
         "The packages of the %s component cannot be installed on this system: no package manager that "
         "Talvo Installer can use here installs packages of their kind."},
+    {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
+    {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
+    {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <boost/format.hpp>
+#include <boost/make_shared.hpp>
 #include <tinyxml.h>
 
 #include "common/checked_pointer.h"
@@ -63,10 +64,13 @@ Package::~Package() = default;
 void Package::setName(std::string_view text) { name = internString(text); }
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file) {
+    auto endsWith = [file](std::string_view end) {
+        return file.size() >= end.size() && file.substr(file.size() - end.size()) == end;
+    };
     std::unique_ptr<Package> package;
-    if (endsWith(std::string(file), ".rpm")) {
+    if (endsWith(".rpm")) {
         package.reset(new RPMPackage(name_, versionText));
-    } else if (endsWith(std::string(file), ".deb")) {
+    } else if (endsWith(".deb")) {
         package.reset(new DebPackage(name_, new DebVersion(versionText)));
     } else {
         throw error(0, 0, 0, 0) << "Unable to create package object from file " << std::string(file);
@@ -174,13 +178,36 @@ void Package::addObsolete(const char* text) {
 
 void Package::addObsolete(std::string_view text) { addTo(obsoletes, text); }
 
+namespace {
+
+void appendMoved(std::vector<DependencyPtr>& to, std::vector<DependencyPtr>& from) {
+    if (from.empty()) return;
+    if (to.empty()) {
+        to.reserve(from.size());
+    } else {
+        to.reserve(to.size() + from.size());
+    }
+    for (DependencyPtr& dependency : from) to.push_back(std::move(dependency));
+}
+
+} // namespace
+
+void Package::adoptDependencies(std::vector<DependencyPtr>& requires, std::vector<DependencyPtr>& provides_,
+                                std::vector<DependencyPtr>& conflicts_, std::vector<DependencyPtr>& obsoletes_) {
+    appendMoved(requires_, requires);
+    appendMoved(provides, provides_);
+    appendMoved(conflicts, conflicts_);
+    appendMoved(obsoletes, obsoletes_);
+}
+
 void Package::removeRequire(size_t index) {
     if (index < requires_.size()) requires_.erase(requires_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 DependencyPtr Package::makeDependency(std::string_view text) const {
     if (!text.empty() && text[0] == '/') return DependencyPtr(new DependencyFile(text, 0, std::string_view(), this));
-    return DependencyPtr(new DependencyLogical(text, this));
+    // One allocation for the object and its count.
+    return boost::make_shared<DependencyLogical>(text, this);
 }
 
 const DependencyPtr& Package::getSelfProvide() const {

@@ -118,6 +118,11 @@ public:
     void addObsolete(const char* text);
     void addObsolete(std::string_view text);
     void addObsolete(const DependencyPtr& dependency) { obsoletes.push_back(dependency); }
+    // Appends the entries of the four lists (moved out; the lists keep their
+    // capacity), each list of the package grown once. The record reader
+    // collects a record's dependencies first and hands them over at its end.
+    void adoptDependencies(std::vector<DependencyPtr>& requires, std::vector<DependencyPtr>& provides,
+                           std::vector<DependencyPtr>& conflicts, std::vector<DependencyPtr>& obsoletes);
     // Out of range does nothing.
     void removeRequire(size_t index);
 

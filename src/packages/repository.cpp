@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/package_order.h"
+#include "packages/package_records.h"
 #include "packages/package_stage.h"
 #include "packages/source.h"
 #include "packages/system/source_sys_deb.h"
@@ -194,21 +196,6 @@ std::string printed(const Dependency& dependency) {
     return out.str();
 }
 
-// Where records come from: a C stream or a C++ stream.
-struct FileInput {
-    FILE* in;
-    int get() { return std::getc(in); }
-    void unget(int c) { std::ungetc(c, in); }
-    Package* record(int* counter) { return Package::createFromCache(in, counter); }
-};
-
-struct StreamInput {
-    std::istream& in;
-    int get() { return in.get(); }
-    void unget(int) { in.unget(); }
-    Package* record(int* counter) { return Package::createFromCache(in, counter); }
-};
-
 } // namespace
 
 Repository::Repository() : generation(std::make_shared<PackagePool::Generation>()) {}
@@ -275,18 +262,20 @@ bool Repository::addPackage(Package* package, const Source* source) {
     return true;
 }
 
-void Repository::addFromCache(FILE* in, Package::type_t type, dups_mode_t mode, const Source* source) {
-    FileInput input{in};
-    readRecords(input, type, mode, source);
+void Repository::addFromCache(FILE* in, Package::type_t type, dups_mode_t mode, const Source* source,
+                              const std::string& inputName) {
+    FileByteSource input(in);
+    addFromCache(input, type, mode, source, inputName);
 }
 
-void Repository::addFromCache(std::istream& in, Package::type_t type, dups_mode_t mode, const Source* source) {
-    StreamInput input{in};
-    readRecords(input, type, mode, source);
+void Repository::addFromCache(std::istream& in, Package::type_t type, dups_mode_t mode, const Source* source,
+                              const std::string& inputName) {
+    StreamByteSource input(in);
+    addFromCache(input, type, mode, source, inputName);
 }
 
-template <class Input>
-void Repository::readRecords(Input& input, Package::type_t type, dups_mode_t mode, const Source* source) {
+void Repository::addFromCache(ByteSource& input, Package::type_t type, dups_mode_t mode, const Source* source,
+                              const std::string& inputName) {
     // Whatever was read stays listed, also when a later record fails, and
     // the lookups must see it.
     struct StaleAtEnd {
@@ -301,14 +290,11 @@ void Repository::readRecords(Input& input, Package::type_t type, dups_mode_t mod
             for (size_t i = 0; i < pkgList.size(); ++i) positions[pkgList[i]] = i;
         }
     }
-    int lineCounter = 0;
+    PackageRecords records(input, inputName);
     for (;;) {
-        const int c = input.get();
-        if (c == EOF) break;
         checkCancel();
-        if (std::isspace(c)) continue;
-        input.unget(c);
-        std::unique_ptr<Package> read(input.record(&lineCounter));
+        std::unique_ptr<Package> read = records.next();
+        if (!read) break;
         read->setType(type);
         read->setSource(source);
 
@@ -358,19 +344,17 @@ void Repository::leaveOnlySystemPackages() {
     markAllStale();
 }
 
-void Repository::removeMarkedPackages() {
-    std::vector<Package*> kept;
-    bool removed = false;
-    for (Package* package : pkgList) {
-        if (package->getType() == 'z') {
-            droppedPackages.insert(package);
-            removed = true;
-        } else {
-            kept.push_back(package);
-        }
+void Repository::removeMarkedPackages() noexcept {
+    // In place and in order: the partition needs no memory it cannot do without.
+    const auto dropped = std::stable_partition(pkgList.begin(), pkgList.end(),
+                                               [](const Package* package) { return package->getType() != 'z'; });
+    if (dropped == pkgList.end()) return;
+    try {
+        droppedPackages.insert(dropped, pkgList.end());
+    } catch (const std::bad_alloc&) {
+        // The set only records them; leaving the list is what matters.
     }
-    if (!removed) return;
-    pkgList.swap(kept);
+    pkgList.erase(dropped, pkgList.end());
     listed.reset();
     // The dropped packages must vanish from the name and relation lookups.
     // The requirement index stays: rebuilding it resolves every requirement

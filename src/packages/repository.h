@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "packages/dependency.h"
 #include "packages/package.h"
 #include "packages/package_pool.h"
@@ -91,13 +92,22 @@ public:
     // already (then false).
     bool addPackage(Package* package, const Source* source);
     // Reads package-cache records to the end of the stream; every package
-    // gets the type and the source.
-    void addFromCache(FILE* in, Package::type_t type, dups_mode_t mode, const Source* source);
-    void addFromCache(std::istream& in, Package::type_t type, dups_mode_t mode, const Source* source);
+    // gets the type and the source. `inputName` names the input when it is
+    // refused for its size (PackageRecords' limits).
+    void addFromCache(FILE* in, Package::type_t type, dups_mode_t mode, const Source* source,
+                      const std::string& inputName = "-");
+    void addFromCache(std::istream& in, Package::type_t type, dups_mode_t mode, const Source* source,
+                      const std::string& inputName = "-");
+    // The same from any input of bytes.
+    void addFromCache(ByteSource& in, Package::type_t type, dups_mode_t mode, const Source* source,
+                      const std::string& inputName);
     // Keeps only the installed packages (type 's').
     void leaveOnlySystemPackages();
     // Moves the packages of type 'z' out of the list into the dropped set.
-    void removeMarkedPackages();
+    // Never raises: sources call it from their destructors, and the packages
+    // must leave the list before they are freed. Without memory for the
+    // dropped set they leave the list unrecorded.
+    void removeMarkedPackages() noexcept;
 
     const std::vector<Package*>& getPkgList() const { return pkgList; }
     const std::set<Package*>& getDroppedPackages() const { return droppedPackages; }
@@ -181,8 +191,6 @@ private:
     Package* findNewestProviding(const std::string& capability, Accept accept);
     RelationRange forward(const std::shared_ptr<repository_detail::RelationIndex>& index, const Package* package) const;
     RelationRange backward(const std::shared_ptr<repository_detail::RelationIndex>& index, const Package* package) const;
-    template <class Input>
-    void readRecords(Input& input, Package::type_t type, dups_mode_t mode, const Source* source);
 
     // Owns the packages the repository makes; first, so that it goes last.
     std::shared_ptr<PackagePool::Generation> generation;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,9 @@ constexpr int32_t kSenseGreater = 4;
 constexpr int32_t kSenseEqual = 8;
 
 std::mutex configMutex;
-bool configRead = false;
+// Set once the configuration is read; read without the lock on every
+// package made, which the record reader does by the ten thousand.
+std::atomic<bool> configRead{false};
 std::string dbPathOverride;
 
 bool liesBelow(const std::string& path, const std::string& directory) {
@@ -120,8 +123,9 @@ RPMPackage::RPMPackage(std::string_view name, std::string_view versionText) : Pa
 RPMPackage::~RPMPackage() = default;
 
 void RPMPackage::initRpmConfig() {
+    if (configRead.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> guard(configMutex);
-    if (configRead) return;
+    if (configRead.load(std::memory_order_relaxed)) return;
     if (rpmReadConfigFiles(nullptr, nullptr) != 0) {
         LogRecord(1, LOG_LINE) << "rpmReadConfigFiles() failed.";
         throw error(4, 1, 1, 2) << Messages::get("err_rpm_read_config");
@@ -133,7 +137,7 @@ void RPMPackage::initRpmConfig() {
         LogRecord(3, LOG_LINE) << "rpm database path " << configured << " lies in the home directory, using "
                                << dbPathOverride;
     }
-    configRead = true;
+    configRead.store(true, std::memory_order_release);
 }
 
 const std::string& RPMPackage::databasePathOverride() {

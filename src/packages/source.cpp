@@ -39,7 +39,7 @@ void Source::reloadBrief() {
     briefLoaded = true;
 }
 
-void Source::dropPackages() {
+void Source::dropPackages() noexcept {
     for (Package* package : repository->getPkgList()) {
         if (package->getSource() == this) package->setType('z');
     }

@@ -33,7 +33,8 @@ public:
     // details must then be loaded again.
     void reloadBrief();
     // Marks the source's packages 'z' and has the repository take them out.
-    void dropPackages();
+    // Never raises (destructors call it).
+    void dropPackages() noexcept;
     // Repository::addPackage with this source.
     bool addPackage(Package* package);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ext/stdio_filebuf.h>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -15,7 +14,7 @@
 #include <boost/make_shared.hpp>
 
 #include "core/tinybind.h"
-#include "core/child_process.h"
+#include "core/gzip_file.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -25,7 +24,6 @@
 #include "packages/file_dependency.h"
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
-#include "packages/system/system_query.h"
 #include "packages/system/work_dir.h"
 
 namespace {
@@ -76,19 +74,19 @@ public:
         std::string pattern = directory + "/wendrix_tmp_" + kind + ".XXXXXX";
         const int fd = ::mkstemp(&pattern[0]);
         if (fd < 0) throw error(4, 1, 1, 2) << (messageFormat("err_filewrite1") % pattern % std::strerror(errno));
+        ::close(fd);
         path = temporary = pattern;
+        std::unique_ptr<GzipFile> compressed;
         try {
-            // The buffer owns the descriptor from here on and closes it.
-            __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::out);
-            std::ostream out(&buffer);
-            executeCommand(shellCommand({"zcat", absolutePath(local)}), false, true, &out, nullptr);
-            out.flush();
-            const bool written = static_cast<bool>(out);
-            const int errnum = errno;
-            if (buffer.close() == nullptr || !written)
-                throw error(4, 1, 1, 2) << (messageFormat("err_filewrite2") % temporary % std::strerror(errnum));
+            // In process, and bounded: a file that inflates beyond any real
+            // repository's metadata is refused, naming it.
+            compressed.reset(new GzipFile(local));
+            compressed->copyTo(temporary);
         } catch (error& e) {
             ::unlink(temporary.c_str());
+            // A compressed file that can't be read takes the codes of the
+            // file it is (below); a failing write keeps its own.
+            if (!compressed || compressed->failed()) e.errorClass = e.retry = e.systemState = e.support = 0;
             if (primary) e.addLine(4, 1, 1, 2) << (messageFormat("err_ungzip_repodata_primary") % local);
             else e.addLine(1, 1, 1, 2) << (messageFormat("err_ungzip_repodata_filelist") % local);
             throw;

@@ -21,7 +21,7 @@ void SourceSysCache::doGetBrief() {
         throw error(4, 1, 1, 2) << (messageFormat("err_syscache_open") % path);
     }
     try {
-        repository->addFromCache(in, 's', Repository::DUPS_KEEP_ALL, this);
+        repository->addFromCache(in, 's', Repository::DUPS_KEEP_ALL, this, path);
     } catch (...) {
         std::fclose(in);
         throw;

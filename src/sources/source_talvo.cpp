@@ -1,17 +1,15 @@
 #include "sources/source_talvo.h"
 
-#include <cctype>
-#include <cstdio>
 #include <memory>
 
 #include "catalogue/build.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/system_cmd.h"
+#include "core/gzip_file.h"
 #include "messages/messages.h"
 #include "packages/package.h"
+#include "packages/package_records.h"
 #include "packages/rpm_package.h"
-#include "packages/system/system_query.h"
 
 SourceTalvo::SourceTalvo(Repository* repository_, const FileFetcher& fetcher_, const std::shared_ptr<Build>& build_,
                          char kind_)
@@ -61,22 +59,21 @@ void SourceTalvo::doGetFull() {
     if (headersFile.empty()) return;
     const std::string local = fetcher.getFile(headersFile);
 
-    // The path is one word of the command, whatever characters it holds.
-    // The command checks gunzip's exit status when it ends, unless the
-    // error about a bad record is already on its way out.
-    SystemCmd gunzip(shellCommand({"gunzip", "--stdout", local}), SystemCmd::OPEN_READ, true);
-    FILE* in = gunzip.file();
-    int lineCounter = 0;
+    // Decompressed in process, in chunks, within the reader's limits. A
+    // file that is no gzip, is cut short or too large is the file's fault
+    // (naming it), as gunzip's failure was; so is one with more or larger
+    // records than any source serves. A bad record is the source's (class
+    // repository).
+    GzipFile compressed(local);
+    PackageRecords records(compressed, local);
     try {
-        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
-            if (std::isspace(c)) continue;
-            std::ungetc(c, in);
-            Package* package =
-                keepPackage(std::unique_ptr<Package>(Package::createFromCache(in, &lineCounter)));
+        while (std::unique_ptr<Package> read = records.next()) {
+            Package* package = keepPackage(std::move(read));
             package->setType(kind);
             addPackage(package);
         }
     } catch (const error& e) {
+        if (compressed.failed() || records.refused()) throw;
         LogRecord(0, LOG_LINE) << "Error: Unable to process " << local << ": " << e.getMessages();
         throw error(1, 1, 1, 3) << Messages::get("err_prodpkg_read");
     }

@@ -241,6 +241,7 @@ const char* const kErrorKeys[] = {
     "err_opt_selector_multiple_versions", "err_opt_selector_rel_id_and_version", "err_opt_selector_only_one",
     "err_opt_show_options_wo_components", "err_opt_repatch_skip_patch_conflict",
     "err_opt_int_uninst_wo_rm_everything", "err_prod_ver_already_installed", "err_no_installer_for_comp",
+    "err_file_too_large", "err_file_too_many_records", "err_record_too_large",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -459,6 +460,9 @@ const ArgCount kArgCounts[] = {
     {"err_opt_selector_rel_id_and_version", 2},
     {"err_prod_ver_already_installed", 2},
     {"err_no_installer_for_comp", 1},
+    {"err_file_too_large", 2},
+    {"err_file_too_many_records", 2},
+    {"err_record_too_large", 2},
 };
 
 struct FixedText {
@@ -1327,6 +1331,9 @@ const FixedText kFixedTexts[] = {
     {"err_prod_ver_already_installed",
         "Version %s of the product '%s' is already installed. Use the 'update' command to update it or "
         "the 'add' command to install additional components."},
+    {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
+    {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
+    {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
 };
 
 } // namespace english_catalogue

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -118,8 +119,8 @@ TEST_F(TalvoMirror, NoHeadersFileMeansNoRequestAndNoPackages) {
 }
 
 // A local mirror whose path holds blanks, quotes and a command substitution:
-// gunzip gets the path as one word and nothing else runs.
-TEST_F(TalvoMirror, HeadersPathReachesGunzipAsOneWord) {
+// the file is read as it is named and nothing else runs.
+TEST_F(TalvoMirror, HeadersPathIsReadAsItStands) {
     const std::string odd = mirror.path() + "/it's $(touch " + mirror.path() + "/ran) a;b";
     wxtest::runChecked({"mkdir", "-p", odd});
     writeHeaders("dist-centos-7-x86_64", record("wx-a"));
@@ -163,6 +164,39 @@ TEST_F(TalvoMirror, ReadFailures) {
         const std::string local = mirror.path() + "/talvo/18.0.2/dist-centos-7-x86_64/headers.gz";
         EXPECT_EQ(log.count("Error: Unable to process " + local + ": Error in Package::createFromCache"),
                   c.unableLine ? 1 : 0);
+    }
+}
+
+// The headers file is decompressed in process: one that is not gzip, or
+// inflates to one endless record (a small file made to fill the memory),
+// is an error naming it, not a failure to allocate.
+TEST_F(TalvoMirror, BrokenOrHugeHeadersNameTheFile) {
+    const std::string local = mirror.path() + "/talvo/18.0.2/dist-centos-7-x86_64/headers.gz";
+    struct Case {
+        const char* label;
+        std::function<void()> write;
+        std::string failure;
+    } cases[] = {
+        {"plain text under the gzip name",
+         [&] {
+             writeHeaders("dist-centos-7-x86_64", "");
+             wxtest::writeFile(local, record("wx-a"));
+         },
+         "4,1,1,2|Failed to read the file " + local + ": incorrect header check.\n"},
+        {"100 MiB of zero bytes",
+         [&] { writeHeaders("dist-centos-7-x86_64", std::string(100 << 20, '\0')); },
+         "1,1,1,3|Error in Package::createFromCache: input line  0: \nA package description in the file " + local +
+             " is longer than the limit of 67108864 bytes.\n"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.write();
+        wxtest::LogCapture log;
+        Repository repository;
+        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(mirror.path() + "/"), target.path()), build);
+        EXPECT_EQ(wxtest::failureOf([&] { source.loadFull(); }), c.failure);
+        EXPECT_TRUE(repository.getPkgList().empty());
+        EXPECT_EQ(log.count("Error: Unable to process"), 0);
     }
 }
 

@@ -131,7 +131,7 @@ void SourceSysRPM::doGetFull() {
         throw error(4, 1, 1, 2) << Messages::get("err_rpm_info_full_read");
     }
     std::unique_ptr<FILE, FileCloser> records(opened);
-    repository->addFromCache(records.get(), 's', Repository::DUPS_REPLACE_SAME_SOURCE, this);
+    repository->addFromCache(records.get(), 's', Repository::DUPS_REPLACE_SAME_SOURCE, this, path);
     if (std::fclose(records.release()) != 0) throw error(4, 1, 1, 2) << Messages::get("err_rpm_info_full_read_done");
 }
 

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/byte_source.h"
+#include "core/log.h"
+#include "packages/file_dependency.h"
+#include "packages/package_records.h"
+#include "support/error_text.h"
+#include "support/log_capture.h"
+
+namespace {
+
+// Gives the text a few bytes at a time, so that lines, records and the
+// lines of a provide's file all cross the reader's buffer refills.
+class Trickle : public ByteSource {
+public:
+    Trickle(std::string text, size_t step) : text(std::move(text)), step(step) {}
+    size_t read(char* buffer, size_t capacity) override {
+        const size_t n = std::min({capacity, step, text.size() - at});
+        text.copy(buffer, n, at);
+        at += n;
+        return n;
+    }
+
+private:
+    std::string text;
+    size_t step;
+    size_t at = 0;
+};
+
+// What matters of a package, in one line.
+std::string described(const Package& p) {
+    std::ostringstream out;
+    out << p << " " << p.getFileName() << " " << p.getSize() << " " << p.getMd5().toString();
+    for (const DependencyPtr& d : p.requireList()) out << " R:" << *d;
+    for (const DependencyPtr& d : p.provideList()) {
+        out << " P:" << *d;
+        if (d->isFile()) out << "/" << static_cast<const DependencyFile&>(*d).getMode() << "/"
+                             << static_cast<const DependencyFile&>(*d).getMd5Text();
+    }
+    for (const DependencyPtr& d : p.conflictList()) out << " C:" << *d;
+    for (const DependencyPtr& d : p.obsoleteList()) out << " O:" << *d;
+    return out.str();
+}
+
+std::vector<std::string> readAll(ByteSource& source, int* lines = nullptr) {
+    PackageRecords records(source, "input");
+    std::vector<std::string> all;
+    while (std::unique_ptr<Package> p = records.next()) all.push_back(described(*p));
+    if (lines != nullptr) *lines = records.lineCount();
+    return all;
+}
+
+// The same records one at a time through Package::createFromCache, as the
+// repository read them before: white space skipped between records.
+std::vector<std::string> oneByOne(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> all;
+    int counter = 0;
+    for (int c; (c = in.get()) != EOF;) {
+        if (std::isspace(c)) continue;
+        in.unget();
+        std::unique_ptr<Package> p(Package::createFromCache(in, &counter));
+        all.push_back(described(*p));
+    }
+    return all;
+}
+
+std::string record(int i) {
+    const std::string n = std::to_string(i);
+    return "F:pkg" + n + "-1." + n + "-1.x86_64.rpm\nN:pkg" + n + "\nE:(none)\nV:1." + n + "\nL:1\nA:x86_64\ns:" + n +
+           "\nM:0123456789abcdef0123456789abcdef\n# a comment\nR:lib" + n + " >= 2\nR:rpmlib(Feature) <= 1\nP:pkg" + n +
+           " = 1." + n + "-1\nP:/usr/bin/pkg" + n + "\n5:0123456789abcdef0123456789abcdef\nm:33261\nP:/usr/lib/link" + n +
+           "\nm:41471\n5:target" + n + "\nC:other" + n + "\nO:old" + n + " < 2\nX:\n";
+}
+
+TEST(PackageRecordsTest, ReadsWhatCreateFromCacheReads) {
+    std::string text = "\n \t\n";
+    for (int i = 0; i < 3000; ++i) text += record(i) + (i % 7 == 0 ? "\n\n  \n" : "");
+    const std::vector<std::string> expected = oneByOne(text);
+    ASSERT_EQ(expected.size(), 3000u);
+    for (size_t step : {size_t(1), size_t(5), size_t(4096), size_t(1) << 20}) {
+        SCOPED_TRACE(step);
+        Trickle source(text, step);
+        int lines = 0;
+        EXPECT_EQ(readAll(source, &lines), expected);
+        EXPECT_EQ(lines, 3000 * 21);
+    }
+    std::istringstream stream(text);
+    StreamByteSource fromStream(stream);
+    EXPECT_EQ(readAll(fromStream), expected);
+}
+
+// A failed record reports the line counted from the start of the input and
+// the last line read, as createFromCache does; the end of the input inside a
+// record is reported without them.
+TEST(PackageRecordsTest, ErrorsNameTheLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string failure;
+    } cases[] = {
+        {"a bad second record", record(1) + "\nN:x\nV:1\nQ\nX:\n",
+         "1,1,1,3|Error in Package::createFromCache: input line  24: Q\n"
+         "Malformed package description:\none of the lines is too short to be a description.\n"},
+        {"the input ends after a provide", "N:x\nV:1\nP:/a/b", "1,1,1,3|Error in Package::createFromCache: input line  3: "
+                                                              "P:/a/b\nMalformed package description.\n"},
+        {"the input ends inside a record", record(2) + "N:x\n", "1,1,1,3|The file is incomplete\n"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::LogCapture log;
+        Trickle source(c.text, 3);
+        EXPECT_EQ(wxtest::failureOf([&] { readAll(source); }), c.failure);
+    }
+}
+
+// More records, or a longer one, than any real input holds: refused with an
+// error naming the input, before memory grows any further.
+TEST(PackageRecordsTest, LimitsRefuseTheInput) {
+    PackageRecords::Limits limits;
+    limits.records = 2;
+    limits.recordBytes = 1000;
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t read;  // records given out before the refusal
+        std::string failure;
+    } cases[] = {
+        {"a third record", record(1) + record(2) + record(3), 2,
+         "1,1,1,3|The file headers.gz holds more than 2 package descriptions and is not read.\n"},
+        {"a record of many lines", record(1) + "N:x\nV:1\n" + std::string(200, 'x').insert(0, "R:") + "\n" +
+                                       [] {
+                                           std::string many;
+                                           for (int i = 0; i < 100; ++i) many += "R:dependency" + std::to_string(i) + "\n";
+                                           return many;
+                                       }() + "X:\n",
+         1, ""},
+        {"one endless line", record(1) + "N:" + std::string(100000, 'n'), 1, ""},
+    };
+    const std::string tooLong = "A package description in the file headers.gz is longer than the limit of 1000 bytes.\n";
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::LogCapture log;
+        Trickle source(c.text, 4096);
+        PackageRecords records(source, "headers.gz", limits);
+        size_t read = 0;
+        const std::string failure = wxtest::failureOf([&] {
+            while (records.next()) ++read;
+        });
+        EXPECT_EQ(read, c.read);
+        if (!c.failure.empty()) {
+            EXPECT_EQ(failure, c.failure);
+        } else {
+            EXPECT_NE(failure.find(tooLong), std::string::npos) << failure;
+        }
+        EXPECT_TRUE(records.refused());
+    }
+}
+
+} // namespace
