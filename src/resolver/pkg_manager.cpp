@@ -55,7 +55,8 @@ PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
       hardwired(parent.hardwired),
       trialLimits(parent.trialLimits),
       trialDepth(parent.trialDepth + 1),
-      trialWork(parent.trialWork) {
+      trialWork(parent.trialWork),
+      fallback(parent.fallback) {
     requested.insert(startPackages.begin(), startPackages.end());
 }
 
@@ -83,6 +84,7 @@ void PkgManager::ListIndex::clear() {
     indexed = 0;
     objects.clear();
     names.clear();
+    nextSame.clear();
     removed.clear();
 }
 
@@ -91,7 +93,13 @@ void PkgManager::ListIndex::follow(const cpkgs_t& list) {
     for (; indexed < list.size(); ++indexed) {
         const Package* package = list[indexed];
         objects.insert(package);
-        names[package->getName()].push_back(indexed);
+        nextSame.push_back(npos);
+        bool added = false;
+        Chain& chain = names.insert(package->getName(), Chain{indexed, indexed}, added);
+        if (!added) {
+            nextSame[chain.last] = indexed;
+            chain.last = indexed;
+        }
         if (package->getType() != 'd') continue;
         const DependencyPtr obsolete = package->getObsolete(0);
         if (!obsolete) continue;
@@ -100,9 +108,9 @@ void PkgManager::ListIndex::follow(const cpkgs_t& list) {
     }
 }
 
-const std::vector<size_t>* PkgManager::ListIndex::positionsOf(const char* name) const {
-    const auto found = names.find(name);
-    return found == names.end() ? nullptr : &found->second;
+size_t PkgManager::ListIndex::firstOf(const char* name) const {
+    const Chain* chain = names.find(name);
+    return chain == nullptr ? npos : chain->first;
 }
 
 const PkgManager::ListIndex& PkgManager::listIndex() {
@@ -186,7 +194,7 @@ void PkgManager::findRequiredFor(const Package* package) {
     FunctionTrace trace("findRequiredFor ", *package);
     if (package->getType() == 's') return;
     if (trialDepth > 0 && ++trialWork->steps > trialLimits.steps) throw trialsSpent();
-    logLine(2, "Find directly required packages for ", *package);
+    logLine(3, "Find directly required packages for ", *package);
 
     for (size_t i = 0;; ++i) {
         const DependencyPtr requirement = package->getRequire(i);
@@ -288,12 +296,12 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
     // The packages a walk over the list would stop at: those of the same
     // name and those in conflict with the package, in list order.
     std::vector<size_t> positions;
-    if (const std::vector<size_t>* same = listed.positionsOf(package->getName()))
-        positions.insert(positions.end(), same->begin(), same->end());
+    for (size_t at = listed.firstOf(package->getName()); at != ListIndex::npos; at = listed.nextOf(at))
+        positions.push_back(at);
     auto addConflicting = [&](const Package* other) {
         if (other->getName() == package->getName() || !listed.contains(other)) return;
-        for (size_t position : *listed.positionsOf(other->getName())) {
-            if ((*necessaryList)[position] == other) positions.push_back(position);
+        for (size_t at = listed.firstOf(other->getName()); at != ListIndex::npos; at = listed.nextOf(at)) {
+            if ((*necessaryList)[at] == other) positions.push_back(at);
         }
     };
     for (const Package* other : view.findConflictsOf(package)) addConflicting(other);
@@ -350,11 +358,9 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
 
 void PkgManager::appendToNecessaryList(const Package* package, bool asSolution) {
     const ListIndex& listed = listIndex();
-    if (const std::vector<size_t>* same = listed.positionsOf(package->getName())) {
-        for (size_t position : *same) {
-            const Package* other = (*necessaryList)[position];
-            if (other->getVersion() == package->getVersion() && other->getArch() == package->getArch()) return;
-        }
+    for (size_t at = listed.firstOf(package->getName()); at != ListIndex::npos; at = listed.nextOf(at)) {
+        const Package* other = (*necessaryList)[at];
+        if (other->getVersion() == package->getVersion() && other->getArch() == package->getArch()) return;
     }
     necessaryList->push_back(package);
     if (asSolution) solutionPackages.insert(package);

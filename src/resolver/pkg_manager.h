@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "packages/dependency.h"
 #include "packages/package.h"
 #include "packages/package_table.h"
+#include "resolver/pointer_table.h"
 #include "resolver/reason.h"
 #include "resolver/resolver_repository.h"
 #include "resolver/resolver_state.h"
@@ -109,6 +112,16 @@ public:
     // Before resolving; trials take the limits of the resolution.
     void setTrialLimits(const TrialLimits& limits) { trialLimits = limits; }
     const TrialLimits& getTrialLimits() const { return trialLimits; }
+    // Whether the resolution ran out of trials and made later choices by
+    // package order.
+    bool gaveUpTrials() const { return trialsGivenUp; }
+    // How a conflict between two packages is decided where trials may not
+    // decide it: by package order (what the resolution does), or first in
+    // favour of the new package against an installed one that a newer
+    // version can replace (the second chance of a resolution that failed
+    // after giving up its trials: the installed one is upgraded instead).
+    enum class Fallback { PACKAGE_ORDER, UPGRADE_INSTALLED };
+    void setFallback(Fallback value) { fallback = value; }
 
     // --- Passes ---------------------------------------------------------
     typedef std::unordered_set<const Package*> package_set_t;
@@ -232,24 +245,34 @@ private:
     };
 
     // Where the packages of the necessary list stand, kept in step with the
-    // list as it grows, so that no check walks the list.
+    // list as it grows, so that no check walks the list. Emptied for every
+    // pass and filled again without an allocation per package.
     class ListIndex {
     public:
+        static constexpr size_t npos = static_cast<size_t>(-1);
+
         void clear();
         // Takes in what was appended since the last call.
         void follow(const cpkgs_t& list);
-        bool contains(const Package* package) const { return objects.count(package) != 0; }
-        bool hasName(const char* name) const { return names.count(name) != 0; }
-        // Positions of the packages of the name, ascending.
-        const std::vector<size_t>* positionsOf(const char* name) const;
+        bool contains(const Package* package) const { return objects.contains(package); }
+        bool hasName(const char* name) const { return names.contains(name); }
+        // The positions of the packages of the name, ascending: the first,
+        // then each next one; npos after the last.
+        size_t firstOf(const char* name) const;
+        size_t nextOf(size_t position) const { return nextSame[position]; }
         // Whether a dummy of the list has the name as its first obsoletes.
-        bool isRemoved(const char* name) const { return removed.count(name) != 0; }
+        bool isRemoved(const char* name) const { return removed.contains(name); }
 
     private:
+        struct Chain {
+            size_t first;
+            size_t last;
+        };
         size_t indexed = 0;
-        std::unordered_set<const Package*> objects;
-        std::unordered_map<const char*, std::vector<size_t>> names;
-        std::unordered_set<const char*> removed;
+        PointerSet objects;
+        PointerMap<Chain> names;
+        std::vector<size_t> nextSame;  // by position
+        PointerSet removed;
     };
 
     // The requirements of an installed requirer that an installed old
@@ -288,10 +311,13 @@ private:
         const Package* package;
         bool black;
     };
-    bool runTournament(const DependencyPtr& dependency, const std::vector<Candidate>& candidates, int tryLevel,
-                       std::vector<const Package*>& chosen, int& considered);
+    // Most requirements have a few resolvers: these stay on the stack.
+    typedef boost::container::small_vector<Candidate, 8> candidates_t;
+    typedef boost::container::small_vector<const Package*, 4> chosen_t;
+    bool runTournament(const DependencyPtr& dependency, const candidates_t& candidates, int tryLevel, chosen_t& chosen,
+                       int& considered);
     // The candidates, less those that another of their name beats.
-    std::vector<Candidate> bestOfEachName(std::vector<Candidate> candidates);
+    candidates_t bestOfEachName(candidates_t candidates);
     // cmpPriority, after a listed package beats one that is not listed and
     // an installed one in conflict with the list loses to a newer one that
     // is not.
@@ -330,7 +356,7 @@ private:
     std::string osArch;
     std::list<DeferredDependency> deferredList;
     std::unordered_map<subject_t, int, SubjectHash> deferredSubjects;
-    resolver_state::dependency_set_t resolvedDependencies;
+    DependencySet resolvedDependencies;
     blacklist_t blackList;
     std::vector<std::string> problems;
     std::unordered_set<const Package*> solutionPackages;
@@ -347,4 +373,5 @@ private:
     int trialDepth = 0;
     std::shared_ptr<TrialWork> trialWork;
     bool trialsGivenUp = false;
+    Fallback fallback = Fallback::PACKAGE_ORDER;
 };

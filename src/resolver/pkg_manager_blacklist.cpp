@@ -195,7 +195,7 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
     auto tryWithout = [&](const Package* excluded, const char* name, Statistics& statistics) {
         cpkgs_t list(startPackages);
         PkgManager trial(*this, &list);
-        Log::Nest nest;
+        TrialLogScope trialLog;
         try {
             trial.addBlackPackage(excluded, reason);
             trial.findNecessaryPackages(false);
@@ -223,6 +223,16 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
         giveUpTrials();
     }
     if (!tried) {
+        if (fallback == Fallback::UPGRADE_INSTALLED) {
+            // An installed package in conflict goes before a new one when a
+            // newer version of it may take its place.
+            const bool aReplaceable = a->getType() == 's' && findNewerNonBlackPackage(a) != nullptr;
+            const bool bReplaceable = b->getType() == 's' && findNewerNonBlackPackage(b) != nullptr;
+            if (aReplaceable != bReplaceable) {
+                logLine(3, "  selectBlackPackage: without trials, the installed package that a newer one replaces.");
+                return aReplaceable ? 0 : 1;
+            }
+        }
         logLine(3, "  selectBlackPackage: without trials, compare by index.");
         return comparePackageOrder(a, b) > 0 ? 1 : 0;
     }

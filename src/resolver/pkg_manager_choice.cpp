@@ -37,7 +37,7 @@ const DependencyLogical* satisfyingVersionedProvide(const DependencyPtr& require
 
 bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSolution, int tryLevel, bool skipResolvedCheck) {
     FunctionTrace trace("selectBestResolvers: resolve '", *dependency, "'");
-    if (!skipResolvedCheck && resolvedDependencies.count(dependency) != 0) {
+    if (!skipResolvedCheck && resolvedDependencies.contains(dependency)) {
         logLine(3, "selectBestResolvers: resolve '", *dependency, "': is already resolved, skipped.");
         return true;
     }
@@ -46,8 +46,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
 
     // The black list does not change while the candidates are compared:
     // ask it once per candidate.
-    std::vector<Candidate> candidates;
-    candidates.reserve(dependency->resolverCount());
+    candidates_t candidates;
     for (size_t i = 0; i < dependency->resolverCount(); ++i) {
         DependencyPtr provide = dependency->getResolver(i);
         if (!provide) continue;
@@ -55,7 +54,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         candidates.push_back(Candidate{provide, package, blackFlag(package)});
     }
 
-    std::vector<const Package*> chosen;
+    chosen_t chosen;
     int considered = 0;
     bool decided = false;
     try {
@@ -97,8 +96,8 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
     return true;
 }
 
-bool PkgManager::runTournament(const DependencyPtr& dependency, const std::vector<Candidate>& candidates, int tryLevel,
-                               std::vector<const Package*>& chosen, int& considered) {
+bool PkgManager::runTournament(const DependencyPtr& dependency, const candidates_t& candidates, int tryLevel,
+                               chosen_t& chosen, int& considered) {
     // The black list's own debug lines, where a walk asking it would write them.
     const bool debug = debugLinesEnabled();
     auto askBlack = [&](const Candidate& candidate) {
@@ -161,7 +160,7 @@ bool PkgManager::runTournament(const DependencyPtr& dependency, const std::vecto
     return true;
 }
 
-std::vector<PkgManager::Candidate> PkgManager::bestOfEachName(std::vector<Candidate> candidates) {
+PkgManager::candidates_t PkgManager::bestOfEachName(candidates_t candidates) {
     std::vector<bool> beaten(candidates.size(), false);
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (candidates[i].black) continue;
@@ -485,7 +484,7 @@ PkgManager::TrialOutcome PkgManager::runTrial(const Package* candidate) {
     list.push_back(candidate);
     PkgManager trial(*this, &list);
     TrialOutcome outcome{false, Statistics()};
-    Log::Nest nest;
+    TrialLogScope trialLog;
     try {
         trial.findNecessaryPackages(true);
         trial.getStatistics(outcome.statistics);

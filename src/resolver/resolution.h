@@ -21,8 +21,14 @@ typedef std::function<void(const std::string&)> SummaryWriter;
 // On an `error` of the resolver, the error is completed with the dependency
 // report (when problems were recorded), the summary receives the report,
 // and the error goes on.
+//
+// A resolution that fails after it ran out of trials is tried once more,
+// deciding conflicts in favour of upgrading installed packages
+// (PkgManager::Fallback); a resolution that succeeds at once is never
+// tried again.
 PkgManager::Statistics resolveInstallList(Repository& repository, cpkgs_t& installList, const ResolverOptions& options,
-                                          const std::string& osArch, const SummaryWriter& summary);
+                                          const std::string& osArch, const SummaryWriter& summary,
+                                          const PkgManager::TrialLimits& limits = PkgManager::TrialLimits());
 
 // The disk space the packages of the list need, in KiB: build-catalogue
 // and repository packages, each group rounded down on its own.

@@ -1,7 +1,11 @@
 #include "resolver/resolver_log.h"
 
-FunctionTrace::~FunctionTrace() {
-    if (!active) return;
+int& trialLogDepth() {
+    thread_local int depth = 0;
+    return depth;
+}
+
+void FunctionTrace::finish() {
     // A destructor run by unwinding sees more exceptions in flight than the
     // scope began with.
     const bool unwinding = std::uncaught_exceptions() > pending;

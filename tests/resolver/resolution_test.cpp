@@ -7,6 +7,7 @@
 #include "messages/messages.h"
 #include "resolver/resolution.h"
 #include "resolver_world.h"
+#include "support/error_text.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -114,6 +115,45 @@ TEST(ResolutionTest, FailureWithoutProblemsIsLeftAsItWas) {
         EXPECT_EQ((std::vector<int>{e.errorClass, e.retry, e.systemState, e.support}), (std::vector<int>{3, 0, 0, 2}));
         EXPECT_FALSE(e.hasFlag(ERROR_FLAG_NO_LOG_REPORT));
         EXPECT_EQ(summary.text, "Rpm failed to resolve packages:\nDependency report:\n(N/A)\n");
+    }
+}
+
+// An application needs a tool that only a package in conflict with the
+// installed library offers, after another one met the installed library:
+// once the trials are spent, the package order drops the tool and the
+// resolution fails. It is tried once more, upgrading the installed library,
+// and that plan is sound. Without the spent trials the first try decides
+// and nothing runs twice.
+TEST(ResolutionTest, ASecondTryUpgradesTheInstalledPackageInConflict) {
+    struct Case {
+        const char* name;
+        uint64_t trialSteps;
+        bool secondTry;
+    } cases[] = {
+        {"trials spent", 0, true},
+        {"trials decide", 20000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld world;
+        wxtest::LogCapture log;
+        world.add('s', record("libz", "1.0-1"));
+        world.add('u', record("libz", "1.0-1") + record("libz", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:libz"}) +
+                           record("app", "1.0-1", "x86_64", {"R:tool"}) +
+                           record("catool", "1.0-1", "x86_64", {"P:tool", "C:libz < 2.0"}) +
+                           record("zztool", "1.0-1", "x86_64", {"P:tool", "R:nowhere"}));
+        cpkgs_t list = world.list({"user-1.0-1.x86_64", "app-1.0-1.x86_64"});
+        PkgManager::TrialLimits limits;
+        limits.steps = c.trialSteps;
+        Summary summary;
+        const std::string failure = wxtest::failureOf(
+            [&] { resolveInstallList(world.repository, list, ResolverOptions(), "x86_64", summary.writer(), limits); });
+        EXPECT_EQ(failure, "none");
+        EXPECT_EQ(describe(list), (lines_t{"u user-1.0-1.x86_64", "u app-1.0-1.x86_64", "u libz-2.0-1.x86_64",
+                                           "u catool-1.0-1.x86_64"}));
+        EXPECT_EQ(log.contains("The resolution failed after its trials ran out; trying once more, upgrading installed "
+                               "packages in conflict."),
+                  c.secondTry);
     }
 }
 

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "packages/dependency.h"
+
+// A hash table from pointers (never null) to small values, for the
+// resolver's tables that it empties and fills again in every pass: one
+// array, linear probing, no allocation per entry, and clear() keeps the
+// array. Entries are never removed one by one.
+template <class V>
+class PointerMap {
+public:
+    PointerMap() : slots(16), mask(15) {}
+
+    // The value of the key, or null.
+    const V* find(const void* key) const {
+        for (size_t i = slotOf(key);; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.key == key) return &slot.value;
+            if (slot.key == nullptr) return nullptr;
+        }
+    }
+    V* find(const void* key) { return const_cast<V*>(static_cast<const PointerMap&>(*this).find(key)); }
+    bool contains(const void* key) const { return find(key) != nullptr; }
+
+    // The value of the key, added as `fresh` when missing; `added` tells which.
+    V& insert(const void* key, const V& fresh, bool& added) {
+        if (2 * (count + 1) > slots.size()) grow();
+        for (size_t i = slotOf(key);; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (slot.key == key) {
+                added = false;
+                return slot.value;
+            }
+            if (slot.key == nullptr) {
+                slot.key = key;
+                slot.value = fresh;
+                ++count;
+                added = true;
+                return slot.value;
+            }
+        }
+    }
+    // True when the key was new.
+    bool insert(const void* key, const V& fresh = V()) {
+        bool added = false;
+        insert(key, fresh, added);
+        return added;
+    }
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void clear() {
+        if (count == 0) return;
+        for (Slot& slot : slots) slot.key = nullptr;
+        count = 0;
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        V value{};
+    };
+
+    // Objects lie close together: mix the bits, or the low ones repeat.
+    size_t slotOf(const void* key) const {
+        uint64_t x = reinterpret_cast<uintptr_t>(key);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<size_t>(x) & mask;
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        mask = slots.size() - 1;
+        count = 0;
+        for (const Slot& slot : old) {
+            if (slot.key != nullptr) insert(slot.key, slot.value);
+        }
+    }
+
+    std::vector<Slot> slots;
+    size_t mask;
+    size_t count = 0;
+};
+
+// The keys alone.
+class PointerSet {
+public:
+    bool contains(const void* key) const { return map.contains(key); }
+    // True when the key was new.
+    bool insert(const void* key) { return map.insert(key, true); }
+    size_t size() const { return map.size(); }
+    void clear() { map.clear(); }
+
+private:
+    PointerMap<bool> map;
+};
+
+// Requirements told apart as an unordered set of them would (Dependency::hash
+// and Dependency::equals), each kept alive while it is in the set.
+class DependencySet {
+public:
+    DependencySet() : slots(64), mask(63) {}
+
+    bool contains(const DependencyPtr& dependency) const {
+        const uint32_t hash = dependency->hash();
+        for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.dependency == nullptr) return false;
+            if (slot.hash == hash && slot.dependency->doEquals(dependency.get())) return true;
+        }
+    }
+    // Nothing when an equal one is in the set.
+    void insert(const DependencyPtr& dependency) {
+        if (contains(dependency)) return;
+        if (2 * (kept.size() + 1) > slots.size()) grow();
+        place(dependency.get(), dependency->hash());
+        kept.push_back(dependency);
+    }
+    void clear() {
+        if (kept.empty()) return;
+        for (Slot& slot : slots) slot.dependency = nullptr;
+        kept.clear();
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        const Dependency* dependency = nullptr;
+    };
+
+    // The hashes of logical dependencies are their interned names' bits
+    // turned: spread them over the slots.
+    size_t slotOf(uint32_t hash) const { return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> 32) & mask; }
+
+    void place(const Dependency* dependency, uint32_t hash) {
+        size_t i = slotOf(hash);
+        while (slots[i].dependency != nullptr) i = (i + 1) & mask;
+        slots[i] = Slot{hash, dependency};
+    }
+    void grow() {
+        slots.assign(slots.size() * 2, Slot());
+        mask = slots.size() - 1;
+        for (const DependencyPtr& dependency : kept) place(dependency.get(), dependency->hash());
+    }
+
+    std::vector<Slot> slots;
+    size_t mask;
+    std::vector<DependencyPtr> kept;
+};
