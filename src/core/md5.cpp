@@ -82,3 +82,34 @@ std::string md5OfFile(const std::string& path) {
     if (md5File(path.c_str(), buffer) == nullptr) return std::string();
     return std::string(buffer);
 }
+
+struct Md5Digest::Context {
+    DigestContextPtr digest{EVP_MD_CTX_new()};
+    bool usable = false;
+};
+
+Md5Digest::Md5Digest() : context(new Context) { reset(); }
+
+Md5Digest::~Md5Digest() { delete context; }
+
+void Md5Digest::reset() {
+    context->usable = context->digest && EVP_DigestInit_ex(context->digest.get(), EVP_md5(), nullptr) == 1;
+}
+
+void Md5Digest::update(const void* data, std::size_t size) {
+    if (!context->usable || size == 0) return;
+    context->usable = EVP_DigestUpdate(context->digest.get(), data, size) == 1;
+}
+
+std::string Md5Digest::hex() const {
+    if (!context->usable) return std::string();
+    DigestContextPtr copy(EVP_MD_CTX_new());
+    unsigned char digest[DIGEST_SIZE];
+    unsigned int length = 0;
+    if (!copy || EVP_MD_CTX_copy_ex(copy.get(), context->digest.get()) != 1 ||
+        EVP_DigestFinal_ex(copy.get(), digest, &length) != 1 || length != DIGEST_SIZE)
+        return std::string();
+    char text[MD5_HEX_SIZE];
+    writeHex(digest, text);
+    return text;
+}

@@ -19,3 +19,25 @@ char* md5File(const char* path, char* buffer);
 // The digest text of the file; the empty text when it cannot be opened or
 // read. Never raises.
 std::string md5OfFile(const std::string& path);
+
+// The digest of bytes given piece by piece, such as a download while it
+// arrives, so that the file need not be read again afterwards.
+class Md5Digest {
+public:
+    Md5Digest();
+    ~Md5Digest();
+    Md5Digest(const Md5Digest&) = delete;
+    Md5Digest& operator=(const Md5Digest&) = delete;
+
+    // Starts over with no bytes.
+    void reset();
+    void update(const void* data, std::size_t size);
+    // The digest text of the bytes given since the last reset; more may
+    // follow. The empty text when no digest can be computed (MD5 disabled
+    // by the crypto policy, no memory): the caller then reads the file.
+    std::string hex() const;
+
+private:
+    struct Context;
+    Context* context;
+};

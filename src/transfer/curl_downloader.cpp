@@ -60,6 +60,13 @@ bool truncateFile(FILE* file) {
     return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0 && fseeko(file, 0, SEEK_SET) == 0;
 }
 
+// What libcurl hands over per call at most: large reads mean few calls, each
+// a write and a digest update.
+constexpr long kReceiveBuffer = 512 * 1024;
+
+// Without a known size the progress moves on in steps of this many bytes.
+constexpr std::int64_t kUnknownSizeStep = 256 * 1024;
+
 std::string headerValue(const std::string& line, size_t nameLength) {
     size_t begin = nameLength;
     while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
@@ -78,17 +85,36 @@ bool hasName(const std::string& line, const char* name) {
 CurlDownloader::CurlDownloader(const std::string& destination_, const std::string& url_)
     : Downloader(destination_, url_), state(READY), keptBytes(0) {}
 
-CurlDownloader::~CurlDownloader() = default;
+CurlDownloader::~CurlDownloader() {
+    // The connection stays open for the next file of the server.
+    if (handle) CurlHandlePool::give(server, std::move(handle));
+}
+
+std::string CurlDownloader::md5() const { return state == FINISHED ? digest.hex() : std::string(); }
 
 int CurlDownloader::onProgress(void* data, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
     auto* self = static_cast<CurlDownloader*>(data);
     try {
-        self->updateBytes(received, expected);
+        self->updateBytesSometimes(received, expected);
     } catch (...) {
         self->callbackFailure = std::current_exception();
         return 1;
     }
     return cancelRequested() ? 1 : 0;
+}
+
+size_t CurlDownloader::onWrite(char* data, size_t size, size_t count, void* target) {
+    auto* self = static_cast<CurlDownloader*>(target);
+    const size_t bytes = size * count;
+    const size_t written = std::fwrite(data, 1, bytes, self->output);
+    // Only what the file holds is summed: a short write fails the transfer.
+    self->digest.update(data, written);
+    return written;
+}
+
+bool CurlDownloader::restartFile(FILE* file) {
+    digest.reset();
+    return truncateFile(file);
 }
 
 size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* target) {
@@ -115,11 +141,27 @@ void CurlDownloader::updateBytes(std::int64_t received, std::int64_t expected) {
     const std::int64_t total = expected == 0 ? 0 : keptBytes + expected;
     const auto scaled = scaledByteProgress(keptBytes + received, total);
     byteProgress->set(scaled.first, scaled.second);
+    shownExpected = expected;
+    shownMark = expected > 0 ? received * 100 / expected : received;
+}
+
+// libcurl reports after every read; the display shows whole percents, so a
+// report that changes nothing it shows is left out.
+void CurlDownloader::updateBytesSometimes(std::int64_t received, std::int64_t expected) {
+    if (expected == shownExpected) {
+        if (expected > 0 && received != expected && received * 100 / expected == shownMark) return;
+        if (expected == 0 && received != 0 && received - shownMark < kUnknownSizeStep) return;
+    }
+    updateBytes(received, expected);
 }
 
 void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response& response) {
+    CurlHandle& handle = *this->handle;
+    output = file;
     handle.set(CURLOPT_URL, fullUrl.c_str());
-    handle.set(CURLOPT_WRITEDATA, file);
+    handle.set(CURLOPT_WRITEFUNCTION, &CurlDownloader::onWrite);
+    handle.set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    handle.set(CURLOPT_BUFFERSIZE, kReceiveBuffer);
     handle.set(CURLOPT_NOPROGRESS, 0L);
     handle.set(CURLOPT_XFERINFOFUNCTION, &CurlDownloader::onProgress);
     handle.set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
@@ -159,12 +201,12 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
 
 void CurlDownloader::readRemoteTime() {
     long unmet = 0;
-    if (curl_easy_getinfo(handle.get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0) {
+    if (curl_easy_getinfo(handle->get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0) {
         notModified = true;
         LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << url;
     }
     curl_off_t time = -1;
-    if (curl_easy_getinfo(handle.get(), CURLINFO_FILETIME_T, &time) == CURLE_OK && time >= 0)
+    if (curl_easy_getinfo(handle->get(), CURLINFO_FILETIME_T, &time) == CURLE_OK && time >= 0)
         remoteTime = static_cast<std::time_t>(time);
 }
 
@@ -179,7 +221,7 @@ void CurlDownloader::waitBeforeRetry(const std::string& reason) {
 
 void CurlDownloader::giveUp(const std::string& fullUrl, bool http, const std::string& reason) {
     long code = 0;
-    const bool codeRead = !http || handle.responseCode(code);
+    const bool codeRead = !http || handle->responseCode(code);
     const std::string shown = maskedUrl(fullUrl);
     if (!codeRead) throw error(4, 1, 1, 2) << (messageFormat("err_pkg_dwnld") % shown % reason);
     throw http_error(1, 2, 1, 2, shown, static_cast<int>(code)) << (messageFormat("err_pkg_dwnld") % shown % reason);
@@ -194,8 +236,14 @@ void CurlDownloader::download() {
                            << "'";
     // "wb": a file left by an earlier run is emptied.
     AutoFile file(destination, "wb");
+    if (!handle) {
+        handle = CurlHandlePool::take(fullUrl);
+        server = fullUrl;
+    }
+    digest.reset();
     Response response;
     setOptions(fullUrl, file.file, response);
+    CurlHandle& handle = *this->handle;
     std::string validator;   // of the body whose first bytes the file holds
     keptBytes = 0;
     for (;;) {
@@ -209,6 +257,12 @@ void CurlDownloader::download() {
 
         const CURLcode result = handle.perform();
         handle.set(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        // The last report of the attempt, whatever was left out before.
+        if (result == CURLE_OK && shownMark >= 0) {
+            curl_off_t received = 0;
+            if (curl_easy_getinfo(handle.get(), CURLINFO_SIZE_DOWNLOAD_T, &received) == CURLE_OK)
+                updateBytes(received, shownExpected > 0 ? shownExpected : 0);
+        }
         if (callbackFailure) std::rethrow_exception(std::exchange(callbackFailure, nullptr));
         checkCancel();
 
@@ -222,7 +276,7 @@ void CurlDownloader::download() {
         if (resumeRefused) {
             LogRecord(2, LOG_LINE) << "CurlDownloader: the server did not continue " << maskedUrl(fullUrl)
                                    << ", fetching it again from the start";
-            if (!truncateFile(file.file)) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
+            if (!restartFile(file.file)) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
             keptBytes = 0;
             validator.clear();
             continue;
@@ -251,7 +305,7 @@ void CurlDownloader::download() {
         if (http && size > 0 && !validator.empty()) {
             keptBytes = size;
         } else {
-            if (!truncateFile(file.file)) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
+            if (!restartFile(file.file)) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
             keptBytes = 0;
             validator.clear();
         }

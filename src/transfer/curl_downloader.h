@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "core/md5.h"
 #include "transfer/curl_handle.h"
 #include "transfer/downloader.h"
 
 // A Downloader over one libcurl easy handle: bounded retries with growing
 // waits, resumption of a partly received file, the process's proxy, byte
-// progress, and cancellation through the progress callback.
+// progress, and cancellation through the progress callback. The MD5 sum of
+// the file is computed as its bytes arrive (md5()).
 class CurlDownloader : public Downloader {
 public:
     CurlDownloader(const std::string& destination, const std::string& url);
@@ -17,6 +20,7 @@ public:
 
     // Raises `error` or `http_error`; a second call does nothing.
     void download() override;
+    std::string md5() const override;
 
     enum State { NO_HANDLE = 0, READY = 1, FINISHED = 2, FAILED = 3 };
     int state;
@@ -25,6 +29,10 @@ private:
     struct Response;
     void setOptions(const std::string& fullUrl, FILE* file, Response& response);
     void updateBytes(std::int64_t received, std::int64_t expected);
+    // The same, only as often as a display can show it.
+    void updateBytesSometimes(std::int64_t received, std::int64_t expected);
+    // Empties the file and starts its digest over.
+    bool restartFile(FILE* file);
     // notModified and remoteTime of a finished conditional request.
     void readRemoteTime();
     void waitBeforeRetry(const std::string& reason);
@@ -32,8 +40,17 @@ private:
 
     static int onProgress(void* self, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t);
     static size_t onHeader(char* data, size_t size, size_t count, void* response);
+    static size_t onWrite(char* data, size_t size, size_t count, void* self);
 
-    CurlHandle handle;
+    // Borrowed from the pool for one download and given back after it, so
+    // that the next file of the same server reuses its connection.
+    std::unique_ptr<CurlHandle> handle;
+    std::string server;     // the URL the handle is kept for
+    FILE* output = nullptr;  // the destination while a transfer writes it
+    Md5Digest digest;        // of what the destination holds
+    // The progress last shown: its percentage, or its bytes when the size is not known.
+    std::int64_t shownExpected = -1;
+    std::int64_t shownMark = -1;
     // Bytes of the file kept from earlier attempts; the current request asks for the rest.
     std::int64_t keptBytes;
     // An exception raised inside a libcurl callback, raised again once the

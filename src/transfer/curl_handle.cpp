@@ -1,11 +1,46 @@
 #include "transfer/curl_handle.h"
 
+#include <algorithm>
+#include <map>
 #include <mutex>
+#include <vector>
 
 #include "core/error.h"
 #include "messages/messages.h"
 
 namespace {
+
+// What every handle of the process shares: TLS sessions, so that a new
+// connection to a server resumes its session instead of a full handshake,
+// and the host names already looked up. Made once, never released: handles
+// may live until the process ends.
+class Share {
+public:
+    static CURLSH* get() {
+        static Share* share = new Share;
+        return share->handle;
+    }
+
+private:
+    Share() : handle(curl_share_init()) {
+        if (handle == nullptr) return;
+        curl_share_setopt(handle, CURLSHOPT_LOCKFUNC, &Share::lock);
+        curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, &Share::unlock);
+        curl_share_setopt(handle, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+
+    // One mutex per kind of data, as libcurl asks.
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+        static_cast<Share*>(self)->mutexes[data % kKinds].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self) { static_cast<Share*>(self)->mutexes[data % kKinds].unlock(); }
+
+    static constexpr int kKinds = 16;
+    CURLSH* handle;
+    std::mutex mutexes[kKinds];
+};
 
 // curl_easy_init would do this itself, but not safely when two threads
 // create their first handles at once.
@@ -26,11 +61,19 @@ CurlHandle::CurlHandle() : handle(nullptr) {
         curl_easy_cleanup(handle);
         failSetup();
     }
+    if (CURLSH* share = Share::get()) curl_easy_setopt(handle, CURLOPT_SHARE, share);
 }
 
 CurlHandle::~CurlHandle() { curl_easy_cleanup(handle); }
 
 void CurlHandle::failSetup() { throw error(3, 1, 1, 3) << Messages::get("err_curl_setup"); }
+
+void CurlHandle::reset() {
+    curl_easy_reset(handle);
+    errorBuffer[0] = '\0';
+    set(CURLOPT_ERRORBUFFER, static_cast<char*>(errorBuffer));
+    if (CURLSH* share = Share::get()) set(CURLOPT_SHARE, share);
+}
 
 CURLcode CurlHandle::perform() {
     errorBuffer[0] = '\0';
@@ -45,4 +88,82 @@ bool CurlHandle::responseCode(long& code) const {
 std::string CurlHandle::errorText(CURLcode result) const {
     if (errorBuffer[0] != '\0') return errorBuffer;
     return curl_easy_strerror(result);
+}
+
+namespace {
+
+constexpr size_t kIdlePerServer = 2;
+constexpr size_t kIdleInAll = 32;
+
+struct Pool {
+    std::mutex mutex;
+    // Server -> its idle handles, the most recently used last.
+    std::map<std::string, std::vector<std::unique_ptr<CurlHandle>>> idle;
+    size_t count = 0;
+};
+
+Pool& pool() {
+    static Pool* p = new Pool;
+    return *p;
+}
+
+// "scheme://host[:port]" of the URL, credentials left out; the whole text
+// when it has no "://".
+std::string serverOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t start = scheme + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string::npos) end = url.size();
+    std::string authority = url.substr(start, end - start);
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    return url.substr(0, start) + authority;
+}
+
+} // namespace
+
+std::unique_ptr<CurlHandle> CurlHandlePool::take(const std::string& url) {
+    std::unique_ptr<CurlHandle> handle;
+    {
+        Pool& p = pool();
+        std::lock_guard<std::mutex> guard(p.mutex);
+        const auto found = p.idle.find(serverOf(url));
+        if (found != p.idle.end() && !found->second.empty()) {
+            handle = std::move(found->second.back());
+            found->second.pop_back();
+            --p.count;
+        }
+    }
+    if (!handle) return std::make_unique<CurlHandle>();
+    handle->reset();
+    return handle;
+}
+
+void CurlHandlePool::give(const std::string& url, std::unique_ptr<CurlHandle> handle) {
+    if (!handle) return;
+    Pool& p = pool();
+    std::unique_ptr<CurlHandle> released;  // cleaned up outside the lock
+    std::lock_guard<std::mutex> guard(p.mutex);
+    std::vector<std::unique_ptr<CurlHandle>>& mine = p.idle[serverOf(url)];
+    if (mine.size() >= kIdlePerServer || p.count >= kIdleInAll) {
+        released = std::move(handle);
+        return;
+    }
+    mine.push_back(std::move(handle));
+    ++p.count;
+}
+
+void CurlHandlePool::clear() {
+    Pool& p = pool();
+    std::map<std::string, std::vector<std::unique_ptr<CurlHandle>>> released;
+    std::lock_guard<std::mutex> guard(p.mutex);
+    released.swap(p.idle);
+    p.count = 0;
+}
+
+size_t CurlHandlePool::idleCount() {
+    Pool& p = pool();
+    std::lock_guard<std::mutex> guard(p.mutex);
+    return p.count;
 }

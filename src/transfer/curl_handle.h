@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <curl/curl.h>
@@ -21,6 +22,10 @@ public:
         if (curl_easy_setopt(handle, option, value) != CURLE_OK) failSetup();
     }
 
+    // Forgets every option of the last transfer but keeps what libcurl
+    // learned: open connections, TLS sessions, host names.
+    void reset();
+
     CURLcode perform();
     // The HTTP status of the last response; false when it cannot be read.
     bool responseCode(long& code) const;
@@ -34,4 +39,23 @@ private:
 
     CURL* handle;
     char errorBuffer[CURL_ERROR_SIZE];
+};
+
+// Handles of finished transfers, kept for the next transfer to the same
+// server: it reuses their open connection and TLS session instead of a new
+// handshake per file. Process-wide and thread-safe; every handle, pooled or
+// not, also shares the TLS sessions and host names of the process.
+class CurlHandlePool {
+public:
+    // A handle for the URL: an idle one of its server (reset), or a new one.
+    // Raises the errors of CurlHandle().
+    static std::unique_ptr<CurlHandle> take(const std::string& url);
+    // Keeps the handle for the URL's server (a few per server, a few dozen
+    // in all); one beyond that is released.
+    static void give(const std::string& url, std::unique_ptr<CurlHandle> handle);
+    // Releases the idle handles (tests; and before the process forks a child
+    // that must not hold their connections).
+    static void clear();
+    // Idle handles kept now.
+    static size_t idleCount();
 };

@@ -58,6 +58,8 @@ Downloader::Downloader(const std::string& destination_, const std::string& url_)
 
 Downloader::~Downloader() = default;
 
+std::string Downloader::md5() const { return std::string(); }
+
 void Downloader::addBaseUrl(const std::string& baseUrl) {
     std::string entry = baseUrl;
     if (entry.empty() || entry.back() != '/') entry += '/';

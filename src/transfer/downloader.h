@@ -35,6 +35,10 @@ public:
     Downloader& operator=(const Downloader&) = delete;
 
     virtual void download() = 0;
+    // After a successful download(): the MD5 sum of the file as written, in
+    // 32 lower-case hexadecimal digits; empty when it was not computed (the
+    // caller reads the file instead).
+    virtual std::string md5() const;
 
     // Appends the base URL, with a '/' unless it ends with one.
     void addBaseUrl(const std::string& baseUrl);

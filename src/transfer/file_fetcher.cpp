@@ -95,6 +95,7 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     const std::string urlPart = subdirsOffset + path;
     std::string checkPath;
     std::string resultPath;
+    std::string arrivedSum;  // of a download, computed as it arrived
     if (isLocal()) {
         resultPath = baseUrls.front() + checkedRelativePath(urlPart, urlPart);
         checkPath = resultPath;
@@ -110,7 +111,7 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
                 return resultPath;
             }
         }
-        checkPath = download(urlPart, resultPath, md5);
+        checkPath = download(urlPart, resultPath, md5, arrivedSum);
         if (kept) {
             scope.completed = true;
             return resultPath;
@@ -118,7 +119,8 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     }
     if (!fileops::is_file(checkPath)) throw error(4, 2, 1, 1) << (messageFormat("err_misfile") % checkPath);
     if (!md5.empty()) {
-        const std::string sum = md5OfFile(checkPath);
+        // A download was summed as it arrived; it is not read a second time.
+        const std::string sum = arrivedSum.empty() ? md5OfFile(checkPath) : arrivedSum;
         if (sum != md5) {
             LogRecord record(2, LOG_LINE);
             record << "MD5 mismatch: ";
@@ -138,8 +140,8 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     return resultPath;
 }
 
-// Downloads into the ".tmp" beside `resultPath` and gives that path.
-std::string FileFetcher::download(const std::string& urlPart, const std::string& resultPath, const std::string& md5) {
+std::string FileFetcher::download(const std::string& urlPart, const std::string& resultPath, const std::string& md5,
+                                  std::string& sum) {
     const std::string checkPath = resultPath + ".tmp";
     remoteTime = -1;
     // The directories that the download is about to make, removed again
@@ -185,6 +187,7 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
         kept = true;
     }
     remoteTime = downloader->remoteTime;
+    sum = downloader->md5();
     return checkPath;
 }
 

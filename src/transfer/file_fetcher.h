@@ -57,7 +57,11 @@ public:
     std::string password;
 
 private:
-    std::string download(const std::string& urlPart, const std::string& resultPath, const std::string& md5);
+    // Downloads into the ".tmp" beside `resultPath` and gives that path;
+    // `sum` receives the MD5 sum computed while the bytes arrived (empty
+    // when there is none).
+    std::string download(const std::string& urlPart, const std::string& resultPath, const std::string& md5,
+                         std::string& sum);
 
     std::shared_ptr<DownloadProgressRenderer> renderer;
     bool mirrorCopies = false;

@@ -12,10 +12,14 @@
 #include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/tcp_relay.h"
+#include "support/test_ca.h"
+#include "transfer/curl_handle.h"
 #include "transfer_fixture.h"
 
 namespace {
 
+using transfertest::bytes;
 using transfertest::requestsOf;
 using transfertest::withNginx;
 using transfertest::World;
@@ -198,6 +202,60 @@ TEST(FileFetcherTest, QuietCopiesWriteProgressOnlyAsLogLines) {
         return std::to_string(log.count(done)) + "[" + console.text() + "]";
     });
     EXPECT_EQ("1[]", result);
+}
+
+// The files of one server come over one connection (one TLS handshake),
+// each still checked against its sum, which is computed as the bytes
+// arrive; a transfer cut short continues where it stopped and its sum still
+// covers the whole file.
+TEST(FileFetcherTest, FilesOfOneServerShareOneConnectionAndAreStillChecked) {
+    const size_t size = 100000;
+    struct Case {
+        const char* name;
+        bool tls;
+        std::int64_t cutFirstConnectionAfter;  // bytes to the client; -1: never
+        int wrongSum;                          // the file asked for with a wrong sum; -1: none
+        std::string expected;
+    } cases[] = {
+        {"http", false, -1, -1, "ok ok ok ok ok | connections 1 | ranges 0"},
+        {"https", true, -1, -1, "ok ok ok ok ok | connections 1 | ranges 0"},
+        {"a wrong sum", false, -1, 2, "ok ok mk5check ok ok | connections 1 | ranges 0"},
+        {"the third file cut", false, 2 * (size + 300) + size / 2, -1, "ok ok ok ok ok | connections 2 | ranges 1"},
+        {"the third file cut, https", true, 2 * (size + 300) + size / 2, -1,
+         "ok ok ok ok ok | connections 2 | ranges 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        for (int i = 0; i < 5; ++i) world.put("pool/p" + std::to_string(i) + ".rpm", bytes(size, static_cast<char>('a' + i)));
+        wxtest::TestCa ca;
+        const std::string result = withNginx(world, c.tls ? ca.nginxDirectives() : "", [&](wxtest::Nginx& nginx) {
+            if (c.tls) ca.trustOnlyThis();
+            wxtest::TcpRelay relay(nginx.port(), [&](int connection) {
+                wxtest::RelayRule rule;
+                if (connection == 0) rule.cutAfter = c.cutFirstConnectionAfter;
+                return rule;
+            });
+            const std::string base = (c.tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(relay.port());
+            FileFetcher fetcher(SourceUrl(base + "/products.inf3"), world.target.path());
+            fetcher.setQuietProgress(true);
+            std::string text;
+            for (int i = 0; i < 5; ++i) {
+                const std::string name = "pool/p" + std::to_string(i) + ".rpm";
+                const std::string content = bytes(size, static_cast<char>('a' + i));
+                const std::string sum = i == c.wrongSum ? md5Of("something else") : md5Of(content);
+                const std::string outcome = got(world, fetcher, name, sum);
+                text += i == 0 ? "" : " ";
+                if (outcome == name + "=" + content) text += "ok";
+                else if (outcome.find("does not match") != std::string::npos) text += "mk5check";
+                else text += outcome;
+            }
+            int ranges = 0;
+            for (const wxtest::NginxRequest& r : nginx.requests(5)) ranges += r.range.empty() ? 0 : 1;
+            return text + " | connections " + std::to_string(relay.connections()) + " | ranges " + std::to_string(ranges);
+        });
+        EXPECT_EQ(result, c.expected);
+    }
 }
 
 } // namespace
