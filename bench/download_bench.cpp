@@ -12,6 +12,7 @@
 
 #include "config/options.h"
 #include "core/md5.h"
+#include "transfer/curl_handle.h"
 #include "transfer/downloader.h"
 #include "transfer/file_fetcher.h"
 #include "support/nginx.h"
@@ -60,8 +61,10 @@ std::string body(size_t size, int seed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-    const std::vector<Set> sets = {{"200 x 256 KiB", 200, 256 * 1024}, {"10 x 20 MiB", 10, 20 * 1024 * 1024}};
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const std::vector<Set> sets = {{"1 x 1 GiB", 1, size_t(1) << 30},
+                                   {"10 x 20 MiB", 10, 20 * 1024 * 1024},
+                                   {"1000 x 10 KiB", 1000, 10 * 1024}};
     wxtest::TempDir served;
     std::vector<std::vector<std::string>> names(sets.size());
     std::vector<std::vector<std::string>> sums(sets.size());
@@ -80,8 +83,8 @@ int main(int argc, char** argv) {
     const std::string report = wxtest::inPrivateHost(host, [&] {
         ca.trustOnlyThis();
         Options::instance().retryCount = 3;
-        std::string out = "| set | scheme | delay ms | FileFetcher + MD5 | curl per file | one curl | curl --parallel |\n"
-                          "|---|---|---|---|---|---|---|\n";
+        std::string out = "| set | scheme | delay ms | FileFetcher + MD5 | one curl | FileFetcher / curl throughput |"
+                          " curl --parallel |\n|---|---|---|---|---|---|---|\n";
         for (bool tls : {false, true}) {
             wxtest::NginxOptions options;
             options.root = served.path();
@@ -95,19 +98,17 @@ int main(int argc, char** argv) {
                 const std::string base =
                     std::string(tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(relay.port()) + "/";
                 for (size_t s = 0; s < sets.size(); ++s) {
-                    std::vector<double> ours, perFile, oneCurl, parallel;
+                    std::vector<double> ours, oneCurl, parallel;
                     for (int r = 0; r < runs; ++r) {
                         wxtest::TempDir target;
+                        // Each run of one fetcher starts without a connection, as a run of the installer does.
+                        CurlHandlePool::clear();
                         FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path());
                         fetcher.setQuietProgress(true);
                         ours.push_back(seconds([&] {
                             for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
                         }));
                         wxtest::TempDir t2;
-                        perFile.push_back(seconds([&] {
-                            for (size_t i = 0; i < names[s].size(); ++i)
-                                runOrDie({"curl", "-sSf", "--noproxy", "*", "-o", t2 / std::to_string(i), base + names[s][i]});
-                        }));
                         std::vector<std::string> all{"curl", "-sSf", "--noproxy", "*"};
                         for (size_t i = 0; i < names[s].size(); ++i) {
                             all.push_back("-o");
@@ -119,9 +120,9 @@ int main(int argc, char** argv) {
                         parallel.push_back(seconds([&] { runOrDie(all); }));
                     }
                     char line[512];
-                    std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | %.2f s | %.2f s | %.2f s |\n",
-                                  sets[s].name, tls ? "https" : "http", delay, median(ours), median(perFile),
-                                  median(oneCurl), median(parallel));
+                    std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | %.2f s | %.2f | %.2f s |\n",
+                                  sets[s].name, tls ? "https" : "http", delay, median(ours), median(oneCurl),
+                                  median(oneCurl) / median(ours), median(parallel));
                     out += line;
                     std::fputs(line, stderr);
                 }

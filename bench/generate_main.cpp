@@ -1,8 +1,9 @@
-// bench_generate --size N [--seed S] --out DIR
+// bench_generate --size N [--seed S] [--shapes] --out DIR
 //
 // Writes the synthetic repository of N available packages in its three forms
 // (package-cache records, testsolv test cases, Debian repository and dpkg
-// status) below DIR; see synthetic_repo.h for the layout.
+// status) below DIR; see synthetic_repo.h for the layout. --shapes adds the
+// shapes met on unseen repositories (addUnseenShapes).
 
 #include <iostream>
 #include <stdexcept>
@@ -16,8 +17,13 @@ int main(int argc, char** argv) {
     uint64_t seed = 12;
     std::string out;
     try {
+        bool shapes = false;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
+            if (arg == "--shapes") {
+                shapes = true;
+                continue;
+            }
             if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
             if (arg == "--size") {
                 size = std::stoul(argv[++i]);
@@ -32,12 +38,13 @@ int main(int argc, char** argv) {
         if (size == 0 || out.empty()) throw std::invalid_argument("--size and --out are required");
         bench::SynthRepository repo;
         bench::generate(repo, size, seed);
+        if (shapes) bench::addUnseenShapes(repo, seed);
         bench::writeForms(repo, out);
         std::cout << repo.available.size() << " available, " << repo.installed.size() << " installed, "
                   << repo.scenarios.size() << " scenarios in " << out << '\n';
         return 0;
     } catch (const std::invalid_argument& e) {
-        std::cerr << "bench_generate: " << e.what() << "\nusage: bench_generate --size N [--seed S] --out DIR\n";
+        std::cerr << "bench_generate: " << e.what() << "\nusage: bench_generate --size N [--seed S] [--shapes] --out DIR\n";
     } catch (const std::exception& e) {
         std::cerr << "bench_generate: " << e.what() << '\n';
     } catch (const error& e) {

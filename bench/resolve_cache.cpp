@@ -27,7 +27,9 @@
 
 #include "core/error.h"
 #include "core/log.h"
+#include "core/byte_source.h"
 #include "packages/package.h"
+#include "packages/package_records.h"
 #include "resolver/pkg_manager.h"
 #include "packages/repository.h"
 #include "resolver/resolution.h"
@@ -108,12 +110,11 @@ typedef std::vector<std::unique_ptr<Package>> PackageList;
 // space between records is skipped, each package gets the type letter.
 void loadRecords(const std::string& path, Package::type_t type, PackageList& into) {
     InputFile in(path);
-    int lineCounter = 0;
-    for (int c; (c = std::fgetc(in.get())) != EOF;) {
-        if (std::isspace(c)) continue;
-        std::ungetc(c, in.get());
-        into.emplace_back(Package::createFromCache(in.get(), &lineCounter));
-        into.back()->setType(type);
+    FileByteSource bytes(in.get());
+    PackageRecords records(bytes, path);
+    while (std::unique_ptr<Package> package = records.next()) {
+        package->setType(type);
+        into.push_back(std::move(package));
     }
 }
 

@@ -5,6 +5,7 @@
 //
 //   resolver_bench [--sizes 1000,10000,50000] [--runs 5] [--seed 12] [--work DIR]
 //                  [--scenarios NAME,...] [--timeout SECONDS] [--check] [--require-resolver]
+//                  [--log file|off|refused] [--plans DIR [--store-plans]] [--shapes]
 //
 // For every size it generates the repository in its three forms below
 // DIR/size-N, reads the Debian form into a private apt state, then runs every
@@ -15,6 +16,21 @@
 // an answer is not sound, a scenario without choices is unsolved by a peer
 // or the sets disagree, or (--require-resolver) a peer solves a scenario
 // that the resolver does not.
+//
+// --log sets what the resolver's log does: "file" (the default) writes it at
+// the program's default level 2 into a file of the size's directory, "off"
+// writes no log file, "refused" names a log file that cannot be opened.
+//
+// --plans DIR runs only our resolver, once per scenario, and compares its
+// answer byte for byte with DIR/size-N/<scenario>.plan (an unsolved request
+// reads "unsolved"); any difference fails. With --store-plans the answers
+// are written there instead. The stored plans of the repository are in
+// bench/plans: every change of the resolver that is meant to keep its
+// decisions must keep them.
+//
+// --shapes adds the shapes of unseen repositories to the universe
+// (synthetic_repo.h, addUnseenShapes) and runs their scenarios only, below
+// DIR/size-N-shapes (their plans: bench/plans/size-N-shapes).
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +40,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -48,11 +65,16 @@ struct Options {
     unsigned timeout = 600;
     bool check = false;
     bool requireResolver = false;
+    std::string log = "file";
+    std::string plans;  // empty: no plan comparison
+    bool storePlans = false;
+    bool shapes = false;
 };
 
 const char kUsage[] =
     "usage: resolver_bench [--sizes N,...] [--runs N] [--seed N] [--work DIR] [--scenarios NAME,...]\n"
-    "                      [--timeout SECONDS] [--check] [--require-resolver]\n";
+    "                      [--timeout SECONDS] [--check] [--require-resolver]\n"
+    "                      [--log file|off|refused] [--plans DIR [--store-plans]] [--shapes]\n";
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> parts;
@@ -88,12 +110,22 @@ Options parseOptions(int argc, char** argv) {
             o.check = true;
         } else if (arg == "--require-resolver") {
             o.requireResolver = true;
+        } else if (arg == "--log") {
+            o.log = value(i);
+            if (o.log != "file" && o.log != "off" && o.log != "refused") throw std::invalid_argument("--log: file, off or refused");
+        } else if (arg == "--plans") {
+            o.plans = value(i);
+        } else if (arg == "--store-plans") {
+            o.storePlans = true;
+        } else if (arg == "--shapes") {
+            o.shapes = true;
         } else {
             throw std::invalid_argument("unknown argument " + arg);
         }
     }
     if (o.sizes.empty()) throw std::invalid_argument("no size given");
     if (o.work.empty() || o.work[0] != '/') throw std::invalid_argument("--work needs an absolute path");
+    if (o.storePlans && o.plans.empty()) throw std::invalid_argument("--store-plans needs --plans DIR");
     return o;
 }
 
@@ -166,6 +198,7 @@ public:
     int run() {
         makeDir(options.work);
         for (size_t size : options.sizes) runSize(size);
+        if (!options.plans.empty()) return failures == 0 ? 0 : 1;
         if (!options.check) printSummary();
         writeTable();
         return failures == 0 ? 0 : 1;
@@ -173,17 +206,22 @@ public:
 
 private:
     void runSize(size_t size) {
-        const std::string dir = options.work + "/size-" + std::to_string(size);
+        const std::string dir = options.work + "/" + sizeDir(size);
         makeDir(dir);
         bench::SynthRepository repo;
         bench::generate(repo, size, options.seed);
+        if (options.shapes) bench::addUnseenShapes(repo, options.seed);
         bench::writeForms(repo, dir);
         std::cout << "== " << repo.available.size() << " available, " << repo.installed.size()
                   << " installed packages (seed " << options.seed << ") in " << dir << '\n';
 
         const bench::Runner runner(binDir + "/bench_measure", dir, options.timeout);
+        if (!options.plans.empty()) {
+            comparePlans(repo, runner, dir, size);
+            return;
+        }
         const std::string aptEnv = bench::prepareApt(bench::paths::debianDir(dir), runner);
-        std::printf("%-17s %-9s %9s %9s %8s %7s %6s  %s\n", "scenario", "solver", "wall s", "peak MiB", "install", "remove",
+        std::printf("%-22s %-9s %9s %9s %8s %7s %6s  %s\n", "scenario", "solver", "wall s", "peak MiB", "install", "remove",
                     "sound", "against testsolv");
         for (const bench::Scenario& scenario : repo.scenarios) {
             if (!wanted(scenario.name)) continue;
@@ -196,11 +234,7 @@ private:
             r.solver[TESTSOLV] = measure(runner, {"testsolv", "-r", bench::paths::testsolvCase(dir, scenario.name)}, {},
                                          bench::readTestsolv);
             r.solver[APT] = measure(runner, aptArgs, {aptEnv}, bench::readAptSimulation);
-            r.solver[RESOLVER] = measure(runner,
-                                         {binDir + "/resolve_cache", "--installed", bench::paths::installedCache(dir),
-                                          "--available", bench::paths::availableCache(dir), "--request",
-                                          bench::paths::scenarioRequests(dir, scenario.name)},
-                                         {}, bench::readResolveCache);
+            r.solver[RESOLVER] = measure(runner, resolverArgs(dir, scenario.name), {}, bench::readResolveCache);
             for (Result& result : r.solver) {
                 if (result.outcome.solved) result.unsound = bench::judgeAnswer(repo, scenario, result.outcome);
             }
@@ -210,9 +244,81 @@ private:
         }
     }
 
+    std::vector<std::string> resolverArgs(const std::string& dir, const std::string& scenario) const {
+        std::vector<std::string> args{binDir + "/resolve_cache", "--installed", bench::paths::installedCache(dir),
+                                      "--available", bench::paths::availableCache(dir), "--request",
+                                      bench::paths::scenarioRequests(dir, scenario)};
+        if (options.log == "file") {
+            args.insert(args.end(), {"--log", dir + "/resolver.log", "--log-level", "2"});
+        } else if (options.log == "off") {
+            args.insert(args.end(), {"--log", dir + "/resolver.log", "--log-level", "-1"});
+        } else {
+            // A directory is no file the log may write to.
+            args.insert(args.end(), {"--log", dir, "--log-level", "2"});
+        }
+        return args;
+    }
+
+    // One resolver run per scenario, its answer against the stored plan.
+    void comparePlans(const bench::SynthRepository& repo, const bench::Runner& runner, const std::string& dir, size_t size) {
+        const std::string planDir = options.plans + "/" + sizeDir(size);
+        if (options.storePlans) makeDir(planDir);
+        for (const bench::Scenario& scenario : repo.scenarios) {
+            if (!wanted(scenario.name)) continue;
+            const bench::Measured m = runner.run(resolverArgs(dir, scenario.name));
+            const std::string plan = m.status == 0 ? m.out : std::string("unsolved\n");
+            const std::string path = planDir + "/" + scenario.name + ".plan";
+            std::printf("%-22s %9.3f s %9.1f MiB  ", scenario.name.c_str(), m.wallSeconds, static_cast<double>(m.peakKiB) / 1024.0);
+            if (options.storePlans) {
+                std::ofstream out(path, std::ios::trunc | std::ios::binary);
+                out << plan;
+                if (!out.flush()) throw std::runtime_error("cannot write " + path);
+                std::printf("stored %s\n", m.status == 0 ? "" : "(unsolved)");
+                continue;
+            }
+            std::string stored;
+            try {
+                stored = bench::readWholeFile(path);
+            } catch (const std::runtime_error&) {
+                stored = "(no stored plan)\n";
+            }
+            if (stored == plan) {
+                std::printf("same plan\n");
+                continue;
+            }
+            ++failures;
+            std::printf("PLAN CHANGED\n");
+            printPlanDifference(stored, plan);
+            if (m.status != 0) std::printf("    %s\n", bench::readResolveCache(m).problem.c_str());
+        }
+        std::fflush(stdout);
+    }
+
+    static void printPlanDifference(const std::string& stored, const std::string& now) {
+        auto lines = [](const std::string& text) {
+            std::set<std::string> result;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) result.insert(line);
+            return result;
+        };
+        const std::set<std::string> before = lines(stored);
+        const std::set<std::string> after = lines(now);
+        size_t shown = 0;
+        for (const std::string& line : before) {
+            if (after.count(line) == 0 && shown++ < 20) std::printf("    - %s\n", line.c_str());
+        }
+        for (const std::string& line : after) {
+            if (before.count(line) == 0 && shown++ < 20) std::printf("    + %s\n", line.c_str());
+        }
+    }
+
+    std::string sizeDir(size_t size) const {
+        return "size-" + std::to_string(size) + (options.shapes ? "-shapes" : "");
+    }
+
     bool wanted(const std::string& scenario) const {
-        return options.scenarios.empty() ||
-               std::find(options.scenarios.begin(), options.scenarios.end(), scenario) != options.scenarios.end();
+        if (options.scenarios.empty()) return !options.shapes || scenario.compare(0, 6, "shape-") == 0;
+        return std::find(options.scenarios.begin(), options.scenarios.end(), scenario) != options.scenarios.end();
     }
 
     Result measure(const bench::Runner& runner, const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -269,7 +375,7 @@ private:
         for (int s = 0; s < SOLVER_COUNT; ++s) {
             const Result& x = r.solver[s];
             const bool answered = x.outcome.solved;
-            std::printf("%-17s %-9s %9.3f %9.1f %8s %7s %6s  %s\n", r.scenario.c_str(), kSolverNames[s], x.wall, x.peakMiB,
+            std::printf("%-22s %-9s %9.3f %9.1f %8s %7s %6s  %s\n", r.scenario.c_str(), kSolverNames[s], x.wall, x.peakMiB,
                         answered ? std::to_string(x.outcome.installs.size()).c_str() : "-",
                         answered ? std::to_string(x.outcome.removes.size()).c_str() : "-",
                         answered ? (x.sound() ? "yes" : "NO") : "-", x.verdict.c_str());

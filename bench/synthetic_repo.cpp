@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -688,6 +689,204 @@ void generate(SynthRepository& repo, size_t availableCount, uint64_t seed) {
     repo.scenarios.clear();
     Generator(repo, availableCount, seed).run();
 }
+
+namespace {
+
+// The shapes of addUnseenShapes, built on a finished universe.
+class ShapeMaker {
+public:
+    ShapeMaker(SynthRepository& repo_, uint64_t seed) : repo(repo_), rng(seed ^ 0x5eed5a9e5ULL) {
+        for (const SynthPackage& p : repo.available) used.insert(p.name);
+        for (const SynthPackage& p : repo.installed) used.insert(p.name);
+    }
+
+    void run() {
+        // Scenarios point into `available`, which grows: by index meanwhile.
+        std::vector<std::vector<size_t>> requested;
+        for (const Scenario& s : repo.scenarios) {
+            std::vector<size_t> indexes;
+            for (const SynthPackage* p : s.requested) indexes.push_back(static_cast<size_t>(p - repo.available.data()));
+            requested.push_back(indexes);
+        }
+        renames();
+        libraryConflicts();
+        toolConflicts();
+        for (size_t i = 0; i < requested.size(); ++i) {
+            repo.scenarios[i].requested.clear();
+            for (size_t index : requested[i]) repo.scenarios[i].requested.push_back(&repo.available[index]);
+        }
+        for (const Pending& p : pending) {
+            Scenario s;
+            s.name = p.name;
+            s.hasChoices = p.choices;
+            s.about = p.about;
+            for (size_t index : p.requested) s.requested.push_back(&repo.available[index]);
+            repo.scenarios.push_back(s);
+        }
+    }
+
+private:
+    struct Pending {
+        std::string name;
+        bool choices;
+        std::string about;
+        std::vector<size_t> requested;
+    };
+
+    std::string name(const char* prefix) {
+        static const char consonants[] = "bcdfghjklmnpqrstvwxyz";
+        static const char vowels[] = "aeiou";
+        for (;;) {
+            std::string text = prefix;
+            for (size_t k = 0; k < 3 + rng.below(2); ++k) {
+                text += consonants[rng.below(sizeof consonants - 1)];
+                text += vowels[rng.below(sizeof vowels - 1)];
+            }
+            if (used.insert(text).second) return text;
+        }
+    }
+
+    static SynthPackage package(const std::string& name, const std::string& version) {
+        SynthPackage p;
+        p.name = name;
+        p.version = version;
+        p.release = "1";
+        return p;
+    }
+
+    size_t offer(SynthPackage p) {
+        repo.available.push_back(std::move(p));
+        return repo.available.size() - 1;
+    }
+
+    void renames() {
+        Pending renamed{"shape-renames", true, "20 renamed packages whose old names installed packages need", {}};
+        Pending users{"shape-renames-users", true, "20 renamed packages and new packages that need the old names", {}};
+        // The old name is needed first, the renamed package comes later, as
+        // the requirement of another requested package.
+        Pending late{"shape-renames-late", true, "new packages that need old names, then ones that need the renamed packages", {}};
+        std::vector<size_t> lateSecond;
+        for (int i = 0; i < 20; ++i) {
+            const std::string oldName = name("old");
+            const std::string newName = name("ren");
+            const bool providesOld = i % 2 == 0;
+            repo.installed.push_back(package(oldName, "1.0"));
+            // The old package stays in the repository; every fourth has an update.
+            offer(package(oldName, "1.0"));
+            if (i % 4 == 1) offer(package(oldName, "1.1"));
+            SynthPackage renamedPackage = package(newName, "2.0");
+            renamedPackage.obsoletes.push_back(Relation{oldName, "<", "2.0"});
+            if (providesOld) renamedPackage.provides.push_back(Relation{oldName, "=", "2.0"});
+            renamed.requested.push_back(offer(renamedPackage));
+            users.requested.push_back(renamed.requested.back());
+            // Installed users of the old name, in a form the new one meets
+            // (when it provides the old name) or only the old one meets; their
+            // newer versions need the new name.
+            for (int u = 0; u < 1 + i % 3; ++u) {
+                const std::string user = name("usr");
+                SynthPackage old = package(user, "1.0");
+                old.requires_.push_back(u == 1 ? Relation{oldName, "<", "2.0"} : Relation{oldName, "", ""});
+                repo.installed.push_back(old);
+                offer(old);
+                SynthPackage newer = package(user, "1.1");
+                newer.requires_.push_back(Relation{newName, "", ""});
+                offer(newer);
+            }
+            // A new package that needs the old name, where the renamed one still offers it.
+            SynthPackage fresh = package(name("app"), "1.0");
+            fresh.requires_.push_back(Relation{providesOld ? oldName : newName, "", ""});
+            users.requested.push_back(offer(fresh));
+            if (!providesOld) continue;
+            late.requested.push_back(users.requested.back());
+            SynthPackage second = package(name("two"), "1.0");
+            second.requires_.push_back(Relation{newName, "", ""});
+            lateSecond.push_back(offer(second));
+        }
+        late.requested.insert(late.requested.end(), lateSecond.begin(), lateSecond.end());
+        pending.push_back(renamed);
+        pending.push_back(users);
+        pending.push_back(late);
+    }
+
+    // Applications that each need a tool, offered by one that conflicts
+    // with the installed library and by one that does not; the installed
+    // library is met first by applications with the universe's libraries
+    // beneath them.
+    void toolConflicts() {
+        std::vector<size_t> bigApps;
+        for (size_t i = 0; i < repo.available.size() && bigApps.size() < 12; ++i) {
+            if (repo.available[i].requires_.size() >= 6 && repo.available[i].name.compare(0, 3, "lib") != 0)
+                bigApps.push_back(i);
+        }
+        for (int k : {4, 8, 12, 16, 20}) {
+            const std::string lib = name("lib");
+            repo.installed.push_back(package(lib, "1.0"));
+            offer(package(lib, "1.0"));
+            offer(package(lib, "2.0"));
+            Pending p{"shape-tool-conflict-" + std::to_string(k), true,
+                      std::to_string(k) + " applications whose tools may conflict with the installed library", {}};
+            for (int u = 0; u < 3; ++u) {
+                SynthPackage user = package(name("use"), "1.0");
+                user.requires_.push_back(Relation{lib, "", ""});
+                if (!bigApps.empty()) user.requires_.push_back(Relation{repo.available[bigApps[(k + u) % bigApps.size()]].name, "", ""});
+                p.requested.push_back(offer(user));
+            }
+            for (int c = 0; c < k; ++c) {
+                const std::string tool = name("tool-");
+                SynthPackage conflicting = package(name("ca"), "1.0");
+                conflicting.provides.push_back(Relation{tool, "", ""});
+                conflicting.conflicts.push_back(Relation{lib, "<", "2.0"});
+                offer(conflicting);
+                SynthPackage other = package(name("zo"), "1.0");
+                other.provides.push_back(Relation{tool, "", ""});
+                if (!bigApps.empty()) other.requires_.push_back(Relation{repo.available[bigApps[c % bigApps.size()]].name, "", ""});
+                offer(other);
+                SynthPackage app = package(name("ap"), "1.0");
+                app.requires_.push_back(Relation{tool, "", ""});
+                p.requested.push_back(offer(app));
+            }
+            pending.push_back(p);
+        }
+    }
+
+    void libraryConflicts() {
+        for (int k = 1; k <= 20; ++k) {
+            const std::string lib = name("lib");
+            repo.installed.push_back(package(lib, "1.0"));
+            offer(package(lib, "1.0"));
+            offer(package(lib, "2.0"));
+            // The user of the library comes first and meets the installed version.
+            SynthPackage user = package(name("use"), "1.0");
+            user.requires_.push_back(Relation{lib, "", ""});
+            const size_t userIndex = offer(user);
+            // Named before the library: where the package order decides, the
+            // conflicting application is the one that goes.
+            SynthPackage bundle = package(name("bnd"), "1.0");
+            for (int c = 0; c < k; ++c) {
+                SynthPackage conflicting = package(name("ca"), "1.0");
+                conflicting.conflicts.push_back(Relation{lib, "<", "2.0"});
+                bundle.requires_.push_back(Relation{conflicting.name, "", ""});
+                offer(conflicting);
+            }
+            const size_t bundleIndex = offer(bundle);
+            char scenario[64];
+            std::snprintf(scenario, sizeof scenario, "shape-lib-conflict-%02d", k);
+            pending.push_back(Pending{scenario, false,
+                                      std::to_string(k) + " applications in conflict with the installed library that "
+                                                          "another application met first",
+                                      {userIndex, bundleIndex}});
+        }
+    }
+
+    SynthRepository& repo;
+    Rng rng;
+    std::set<std::string> used;
+    std::vector<Pending> pending;
+};
+
+} // namespace
+
+void addUnseenShapes(SynthRepository& repo, uint64_t seed) { ShapeMaker(repo, seed).run(); }
 
 void writeForms(const SynthRepository& repo, const std::string& dir) {
     for (const char* sub : {"cache", "testsolv", "debian/repo", "scenarios"}) makeDirs(dir + "/" + sub);

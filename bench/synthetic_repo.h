@@ -62,6 +62,23 @@ struct SynthRepository {
 // give the same universe on every machine.
 void generate(SynthRepository& repo, size_t availableCount, uint64_t seed);
 
+// Adds two shapes met on repositories the benchmark had not seen, each with
+// scenarios of its own (their names begin with "shape-"), drawn from a
+// random stream of their own: the universe above stays as it is, apart
+// from the packages added after it.
+//   - Renamed packages: a new name obsoletes the old one ("old < 2.0"),
+//     half of them providing the old name; installed packages require the
+//     old name, some in a form only the old package meets, and have newer
+//     versions that need the new name. "shape-renames" asks for the new
+//     packages, "shape-renames-users" also for new packages that need the
+//     old name.
+//   - Applications in conflict with the installed version of a library
+//     ("lib < newest"), k = 1 to 20 of them behind one bundle, after an
+//     application that needs the library plainly and so meets the installed
+//     version first: "shape-lib-conflict-k" asks for that application and
+//     the bundle.
+void addUnseenShapes(SynthRepository& repo, uint64_t seed);
+
 // The files below `dir` (created as needed):
 //   cache/installed.cache, cache/available.cache   package-cache records
 //   testsolv/system.repo, testsolv/available.repo  testsolv repositories

@@ -271,6 +271,31 @@ TEST(SyntheticRepository, PeersAgreeWithoutChoices) {
     }
 }
 
+// The resolver's plans of every scenario are kept in bench/plans: a change
+// meant to make the resolver faster must not change a single decision. The
+// test runs the smallest size; bench/README.md tells how to run them all.
+TEST(SyntheticRepository, PlansStayAsStored) {
+    wxtest::TempDir dir;
+    const wxtest::RunResult r =
+        wxtest::run({benchProgram("resolver_bench"), "--sizes", "1000", "--timeout", "120", "--work", dir / "work",
+                     "--log", "off", "--plans", std::string(WX_TEST_SOURCE_ROOT) + "/bench/plans"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    const std::vector<std::string> reported = lines(r.out);
+    EXPECT_EQ(8, std::count_if(reported.begin(), reported.end(),
+                               [](const std::string& line) { return line.find("same plan") != std::string::npos; }))
+        << r.out;
+
+    // A plan that differs in one line fails, and the line is shown.
+    const std::string stored = dir / "plans";
+    ASSERT_EQ(0, wxtest::run({"cp", "-r", std::string(WX_TEST_SOURCE_ROOT) + "/bench/plans", stored}).status);
+    wxtest::writeFile(stored + "/size-1000/leaf-deep.plan", "install nothing 1.0-1\n");
+    const wxtest::RunResult changed = wxtest::run({benchProgram("resolver_bench"), "--sizes", "1000", "--scenarios",
+                                                   "leaf-deep", "--work", dir / "work", "--log", "off", "--plans", stored});
+    EXPECT_EQ(1, changed.status) << changed.out;
+    EXPECT_NE(std::string::npos, changed.out.find("PLAN CHANGED")) << changed.out;
+    EXPECT_NE(std::string::npos, changed.out.find("    - install nothing 1.0-1")) << changed.out;
+}
+
 TEST(SyntheticRepository, ResolveCacheReadsEveryRecord) {
     wxtest::TempDir dir;
     ASSERT_EQ(0, generate(dir / "repo", "7").status);
