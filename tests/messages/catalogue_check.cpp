@@ -177,6 +177,13 @@ std::string formatProblem(const std::string& text, int count, bool surplusAllowe
 
 std::string leadingBlanks(const std::string& text) { return text.substr(0, std::min(text.size(), text.find_first_not_of(" \n"))); }
 
+// The text with no blank left directly before a line feed: what a text that
+// ends its lines with " \n" has in common with one that ends them with "\n".
+std::string withoutBlanksBeforeBreaks(std::string text) {
+    for (std::string::size_type at; (at = text.find(" \n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 std::string trailingBlanks(const std::string& text) {
     const std::string::size_type last = text.find_last_not_of(" \n");
     return last == std::string::npos ? text : text.substr(last + 1);
@@ -343,11 +350,13 @@ public:
 
 private:
     // Records a failure unless a deviation of the locale excuses it;
-    // `subject` is what a deviation may name (a token, "leading", ...).
-    void fail(const std::string& key, Rule rule, const std::string& subject, const std::string& detail) {
+    // `subject` is what a deviation may name (a token, "leading", ...), and
+    // `narrower` a narrower name of the same failure, when it has one.
+    void fail(const std::string& key, Rule rule, const std::string& subject, const std::string& detail,
+              const std::string& narrower = "") {
         for (Deviation& d : data.deviations) {
             if (d.rule != rule || (d.key != key && d.key != "*")) continue;
-            if (!d.detail.empty() && d.detail != subject) continue;
+            if (!d.detail.empty() && d.detail != subject && (narrower.empty() || d.detail != narrower)) continue;
             d.used = true;
             return;
         }
@@ -411,9 +420,10 @@ private:
         if (leadingBlanks(text) != leadingBlanks(reference))
             fail(key, Rule::Edges, "leading",
                  "begins with " + shown(leadingBlanks(text)) + ", English with " + shown(leadingBlanks(reference)));
-        if (trailingBlanks(text) != trailingBlanks(reference))
-            fail(key, Rule::Edges, "trailing",
-                 "ends with " + shown(trailingBlanks(text)) + ", English with " + shown(trailingBlanks(reference)));
+        const std::string ours = trailingBlanks(text), theirs = trailingBlanks(reference);
+        if (ours != theirs)
+            fail(key, Rule::Edges, "trailing", "ends with " + shown(ours) + ", English with " + shown(theirs),
+                 withoutBlanksBeforeBreaks(ours) == withoutBlanksBeforeBreaks(theirs) ? "trailing blank" : "");
         if (!frame.keepsLineCount) return;
         const auto ourLines = std::count(text.begin(), text.end(), '\n');
         const auto theirLines = std::count(reference.begin(), reference.end(), '\n');
@@ -524,10 +534,10 @@ private:
             const std::string& row = rows[i];
             const std::string where = "line " + std::to_string(i + 1) + " " + shown(row) + ": ";
             if (wxtest::displayWidth(row) > kHelpWidth)
-                fail(key, Rule::Help, "", where + std::to_string(wxtest::displayWidth(row)) + " columns");
+                fail(key, Rule::Help, "width", where + std::to_string(wxtest::displayWidth(row)) + " columns");
             if (!section || row.empty()) continue;
             if (i == 0) {
-                if (row.size() < 2 || row[0] != ' ' || row[1] == ' ') fail(key, Rule::Help, "", where + "not a title");
+                if (row.size() < 2 || row[0] != ' ' || row[1] == ' ') fail(key, Rule::Help, "layout", where + "not a title");
                 continue;
             }
             const std::string::size_type indent = row.find_first_not_of(' ');
@@ -538,9 +548,9 @@ private:
                 const std::string::size_type description = row.find_first_not_of(' ', gap);
                 if (description == std::string::npos) continue;
                 if (wxtest::displayWidth(row.substr(0, description)) != kDescriptionColumn)
-                    fail(key, Rule::Help, "", where + "the description does not start in column 26");
+                    fail(key, Rule::Help, "layout", where + "the description does not start in column 26");
             } else if (indent < static_cast<std::string::size_type>(kDescriptionColumn)) {
-                fail(key, Rule::Help, "", where + "left of the description column");
+                fail(key, Rule::Help, "layout", where + "left of the description column");
             }
         }
     }

@@ -14,11 +14,13 @@
 //    specification lets the locale do differently from its English texts,
 //    one "<rule> <key> [<detail>]" a line, with a comment naming why:
 //      edges <key> [leading|trailing|lines]  other blanks or line feeds at an end
+//      edges <key> trailing blank            only a blank before the final line feeds
 //      tokens <key> <token>                  a token of the English text left out
 //      web <key> [<what>]                    a script or page text rule
 //      encoding <key> tab                    a tab
 //      english <key>                         the English text kept
-//      help *                                a help layout of the locale's own
+//      help * [layout|width]                 a help layout of the locale's own:
+//                                            its columns, its line widths or both
 //    A deviation that excuses no failure is a failure itself.
 // Nothing in this checker's code changes for a locale. Each failure names the
 // locale, the key and the rule.
@@ -198,6 +200,30 @@ TEST(CatalogueCheck, DeviationsExcuseOnlyWhatTheyName) {
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "web_back [8 english]: the English text",
                         "web_back [3 edges]: the deviation of deviations.txt line 1001 excuses nothing",
+                    }));
+}
+
+// "trailing blank" excuses a blank before the final line feeds and nothing
+// else at the end; "help * layout" excuses the columns but not the width.
+TEST(CatalogueCheck, NarrowDeviationsExcuseOnlyTheirKind) {
+    const LocaleRow& japanese = locales().front();
+    Tables tables = fillTables(japanese);
+    std::string& spaced = tables.groups[Errors]["err_no_space2"];
+    spaced.insert(spaced.size() - 1, " ");
+    tables.groups[General]["options_page_body3"] += "\n";
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "\u3042";
+    tables.groups[General]["usage_console"] = " コンソールのオプション：\n--no-clear " + wide + "\n\n";
+    LocaleData data = readLocaleData(folderOf(japanese));
+    data.deviations.push_back({Rule::Edges, "err_no_space2", "trailing blank", 1000, false});
+    data.deviations.push_back({Rule::Edges, "options_page_body3", "trailing blank", 1001, false});
+    data.deviations.push_back({Rule::Help, "*", "layout", 1002, false});
+    std::vector<std::string> seen;
+    for (const Failure& failure : check(*japanese.frame, tables, englishCatalogue(), data)) seen.push_back(describe(failure));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "options_page_body3 [3 edges]: ends with \"\\n\\n\", English with \"\\n\"",
+                        "usage_console [9 help]: line 2 \"--no-clear " + wide + "\": 91 columns",
+                        "options_page_body3 [3 edges]: the deviation of deviations.txt line 1001 excuses nothing",
                     }));
 }
 
