@@ -439,7 +439,11 @@ private:
                 case Token::Legend: kept = text.compare(0, token.text.size(), token.text) == 0; break;
                 case Token::Tags: kept = tagsOf(text) == token.text; break;
                 case Token::Url: kept = holdsUrl(text, token.text); break;
-                case Token::Word: kept = holdsWord(text, token.text); break;
+                // A page field is filled by name wherever it stands, also right after a slash.
+                case Token::Word:
+                    kept = token.text.compare(0, 2, "#{") == 0 ? text.find(token.text) != std::string::npos
+                                                               : holdsWord(text, token.text);
+                    break;
             }
             if (kept) continue;
             const std::pair<std::string, std::string> pair(key, token.text);

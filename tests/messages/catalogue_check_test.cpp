@@ -137,6 +137,7 @@ const Planted kPlanted[] = {
      "Talvo インストーラの設定ファイルからソースオプションを削除すると、編集できるようになります。", Rule::Tokens},
     {"quoted command word translated", Errors, "err_opt_selector_use_list",
      "既知のエンティティを一覧表示するには、'一覧' または 'list-all' コマンドを使用してください。", Rule::Tokens},
+    {"page field lost", Web, "web_components_group_hint_selected", "(#{selected}/#{tota} 選択)", Rule::Tokens},
     {"apostrophe in a script string", Web, "web_show_only_installed", "'未インストール' のみを表示", Rule::Web},
     {"line feed in a confirmation", Web, "web_iup_cancel_confirm", "製品のインストールは完了していません。\nキャンセルしますか？",
      Rule::Web},
