@@ -1,7 +1,8 @@
-// The built program on a terminal under the Dutch, Russian and Simplified
-// Chinese locales: the option help as the catalogues write it, Russian
-// download progress redrawn in place without debris, and Simplified Chinese
-// progress as one plain line per state.
+// The built program on a terminal under the translated locales: the option
+// help as the catalogues write it, download progress redrawn in place without
+// debris where the locale allows in-place output (Russian, Polish, Brazilian
+// Portuguese), and progress as one plain line per state where it does not
+// (Simplified and Traditional Chinese, Korean).
 
 #include <gtest/gtest.h>
 
@@ -86,9 +87,10 @@ class TranslatedHelp : public testing::TestWithParam<HelpRow> {};
 
 // The help is the sections of the locale's catalogue, one after the other:
 // translated titles, the options of the English help, lines no wider than
-// the locale's layout allows (Simplified Chinese keeps the English 82
-// columns; the Dutch lines run to 111, and Russian descriptions may stand
-// on one long line that the terminal wraps).
+// the locale's layout allows (Simplified and Traditional Chinese and Korean
+// keep the English 82 columns; the Dutch lines run to 111, the Polish to 103,
+// the Brazilian Portuguese to 110, and Russian descriptions may stand on one
+// long line that the terminal wraps).
 TEST_P(TranslatedHelp, ShowsTheSectionsOfTheCatalogue) {
     const HelpRow& row = GetParam();
     if (!compiled(row.locale)) GTEST_SKIP() << "SKIPPED LOUDLY: the locale " << row.locale << " was not compiled into "
@@ -120,7 +122,9 @@ TEST_P(TranslatedHelp, ShowsTheSectionsOfTheCatalogue) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, TranslatedHelp,
                          testing::Values(HelpRow{"zh_CN.UTF-8", 82}, HelpRow{"nl_NL.UTF-8", 111},
-                                         HelpRow{"ru_RU.UTF-8", 263}),
+                                         HelpRow{"ru_RU.UTF-8", 263}, HelpRow{"zh_TW.UTF-8", 82},
+                                         HelpRow{"pl_PL.UTF-8", 103}, HelpRow{"pt_BR.UTF-8", 110},
+                                         HelpRow{"ko_KR.UTF-8", 82}),
                          [](const testing::TestParamInfo<HelpRow>& info) {
                              return std::string(info.param.locale).substr(0, 5);
                          });
@@ -180,8 +184,23 @@ std::vector<std::string> screenOf(const std::string& raw) {
     return lines;
 }
 
-TEST_F(TranslatedDownload, RussianProgressIsRedrawnInPlaceWithoutDebris) {
-    const std::string locale = "ru_RU.UTF-8";
+// The text as a regular expression that matches it literally.
+std::string literally(const std::string& text) {
+    return boost::regex_replace(text, boost::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\\$&)");
+}
+
+// The locale's counter of a download line ("(2 of 5) "), with any numbers.
+std::string counterPattern(const MessageMap& texts) {
+    return boost::regex_replace(literally(texts.at("download_total_progress")), boost::regex("%s"), "\\\\d+");
+}
+
+// A locale and the name of its rows.
+std::string localeName(const testing::TestParamInfo<const char*>& info) { return std::string(info.param).substr(0, 5); }
+
+class RedrawnDownload : public TranslatedDownload, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RedrawnDownload, ProgressIsRedrawnInPlaceWithoutDebris) {
+    const std::string locale = GetParam();
     if (!compiled(locale)) GTEST_SKIP() << "SKIPPED LOUDLY: the locale " << locale << " was not compiled";
     const std::string raw = listAll(locale);
     const MessageMap& texts = catalogue(locale);
@@ -210,8 +229,8 @@ TEST_F(TranslatedDownload, RussianProgressIsRedrawnInPlaceWithoutDebris) {
 
     // On the screen, each download line ends in its final state and nothing
     // of a longer earlier state is left behind it.
-    const boost::regex finalLine("(?:\\(\\d+ из \\d+\\) )?(\\S+): (?:100% " + texts.at("download_done") + "|" +
-                                 texts.at("download_completed") + ")");
+    const boost::regex finalLine("(?:" + counterPattern(texts) + ")?(\\S+): (?:" + literally("100% " + texts.at("download_done")) +
+                                 "|" + literally(texts.at("download_completed")) + ")");
     size_t downloads = 0;
     for (const std::string& text : screenOf(raw)) {
         if (text.compare(0, prefix.size(), prefix) != 0) continue;
@@ -221,15 +240,21 @@ TEST_F(TranslatedDownload, RussianProgressIsRedrawnInPlaceWithoutDebris) {
     EXPECT_GE(downloads, 1u) << raw;
 }
 
-TEST_F(TranslatedDownload, SimplifiedChineseProgressIsOneLinePerState) {
-    const std::string locale = "zh_CN.UTF-8";
+INSTANTIATE_TEST_SUITE_P(Locales, RedrawnDownload, testing::Values("ru_RU.UTF-8", "pl_PL.UTF-8", "pt_BR.UTF-8"),
+                         localeName);
+
+class PlainDownload : public TranslatedDownload, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PlainDownload, ProgressIsOneLinePerState) {
+    const std::string locale = GetParam();
     if (!compiled(locale)) GTEST_SKIP() << "SKIPPED LOUDLY: the locale " << locale << " was not compiled";
     const std::string raw = listAll(locale);
     EXPECT_EQ(raw.find('\b'), std::string::npos) << raw;
     const MessageMap& texts = catalogue(locale);
     const std::string& prefix = texts.at("download_file");
     const std::string final = "100% " + texts.at("download_done");
-    const boost::regex progressLine("(?:（\\d+/\\d+）)?(\\S+?): (\\d+%|" + final + "|" + texts.at("download_completed") + ")");
+    const boost::regex progressLine("(?:" + counterPattern(texts) + ")?(\\S+?): (\\d+%|" + literally(final) + "|" +
+                                    literally(texts.at("download_completed")) + ")");
     std::map<std::string, std::vector<std::string>> states;  // file -> its states in order
     for (const std::string& line : linesOf(raw)) {
         if (line.compare(0, prefix.size(), prefix) != 0) continue;
@@ -248,5 +273,8 @@ TEST_F(TranslatedDownload, SimplifiedChineseProgressIsOneLinePerState) {
         EXPECT_TRUE(file.second.back() == final || file.second.back() == texts.at("download_completed")) << file.first;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, PlainDownload, testing::Values("zh_CN.UTF-8", "zh_TW.UTF-8", "ko_KR.UTF-8"),
+                         localeName);
 
 } // namespace
