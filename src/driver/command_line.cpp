@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "catalogue/build_manager.h"
+#include "catalogue/required_installer.h"
 #include "loading/build_loader.h"
 #include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
@@ -47,7 +48,6 @@
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 

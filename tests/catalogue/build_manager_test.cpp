@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/build_manager.h"
+#include "catalogue/required_installer.h"
 #include "config/options.h"
 #include "messages/messages.h"
 #include "transfer/file_fetcher.h"
@@ -14,7 +15,6 @@
 #include "support/log_capture.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 
