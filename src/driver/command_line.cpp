@@ -43,6 +43,8 @@
 #include "reports/installation_types_report.h"
 #include "reports/os_list_report.h"
 #include "reports/packages_report.h"
+#include "reports/products_progress.h"
+#include "reports/progress_renderers.h"
 #include "reports/status_server.h"
 #include "reports/time_report.h"
 #include "sources/source_manager.h"
@@ -129,6 +131,8 @@ private:
     // The guards of the loaded build descriptions.
     guard_list_t loadedBuilds;
     std::unique_ptr<ComponentsExamine> examination;
+    // The back end's stage listener: made with it, gone after it.
+    std::unique_ptr<ProductsProgress> productsProgress;
     std::unique_ptr<Installer> installer;
     std::unique_ptr<MicroUpdateManager> microUpdates;
     std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
@@ -155,6 +159,7 @@ CommandLineRun::~CommandLineRun() {
     release(compatibility, "releases compatibility checker");
     release(microUpdates, "micro-update manager");
     release(installer, "installer");
+    release(productsProgress, "products progress");
     release(examination, "components examination");
     if (!loadedBuilds.empty()) {
         LogRecord(3, LOG_LINE) << "Command line: releasing the list of loaded releases";
@@ -172,7 +177,8 @@ CommandLineRun::~CommandLineRun() {
 void CommandLineRun::readCatalogue() {
     driver::setupSystemPackageSource(&repository, true);
     ReportError::set_source_url(options.source.url);
-    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir);
+    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
+                                            DownloadProgressRenderer::create);
     catalogue = restartingIntoRequiredInstaller(options, [this] {
         return std::make_unique<BuildManager>(*fetcher, urlBaseName(options.source.url));
     });
@@ -245,7 +251,7 @@ void CommandLineRun::loadBuilds() {
 // the installed state of the components.
 void CommandLineRun::configurePackageManager() {
     sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, options.targetDir);
+    sources->addAdditionalSources(options.additionalSources, options.targetDir, DownloadProgressRenderer::create);
 
     configurator = std::make_unique<driver::ScopedConfigurator>(!options.skipCleanup);
     configurator->reset(
@@ -256,7 +262,8 @@ void CommandLineRun::configurePackageManager() {
     ComponentManager::PreparePackagesList names;
     components->visit(names);
     (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    ComponentManager::CheckInstalled check(&repository, configurator->get());
+    (*configurator)->offerAvailablePackagesTo(&repository);
+    ComponentManager::CheckInstalled check(&repository);
     components->visit(check);
     {
         // The tree changes when the remover goes.
@@ -435,6 +442,8 @@ bool CommandLineRun::planInstallation() {
     Progress().stage(2, 3);
 
     installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
+    productsProgress = std::make_unique<ProductsProgress>();
+    installer->setStageListener(productsProgress.get());
     components->checkRadioGroups(*changeset);
     const cpkgs_t& packages = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), &repository);

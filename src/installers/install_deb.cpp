@@ -25,9 +25,9 @@
 #include "packages/dependency.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/interned.h"
+#include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
-#include "reports/products_progress.h"
 
 const char* const InstallDeb::kAptGet = "/usr/bin/apt-get";
 
@@ -176,7 +176,7 @@ cpkgs_t& InstallDeb::resolvePackages() {
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallDeb", 83);
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
+    componentManager->getPackagesToInstall(installList, repository.get());
     if (installList.empty()) return installList;
 
     const std::string title = Messages::get("checking_deps");
@@ -265,7 +265,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         command.arg("install").args(arguments);
         commandText = command.text();
         try {
-            if (productsProgress) productsProgress->set_started();
+            if (stageListener) stageListener->set_started();
             status = command.run(true, &output);
         } catch (error& failure) {
             if (cancelReported()) throw;

@@ -59,8 +59,7 @@ bool contains(const cpkgs_t& list, const Package* package) {
 
 // The packages of a group reached the stage "installed" (also when it failed:
 // the per-release progress then shows where it stopped).
-void reportInstalled(const cpkgs_t& group) {
-    PackageStageListener* listener = PackageStageListener::current();
+void reportInstalled(const cpkgs_t& group, PackageStageListener* listener) {
     if (listener == nullptr) return;
     for (const Package* package : group) listener->set_progress(3, package->getName());
 }
@@ -111,10 +110,10 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         try {
             installPackageGroup(group);
         } catch (const error&) {
-            reportInstalled(group);
+            reportInstalled(group, stageListener);
             throw;
         }
-        reportInstalled(group);
+        reportInstalled(group, stageListener);
         updateSystemRepository(group);
     }
 }

@@ -16,9 +16,9 @@
 #include "messages/messages.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/interned.h"
+#include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
-#include "reports/products_progress.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ cpkgs_t& InstallYum::resolvePackages() {
     (void)*repository;
     componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
+    componentManager->getPackagesToInstall(installList, repository.get());
 
     std::set<std::string> install, remove;
     splitPackages(installList, install, remove);
@@ -141,7 +141,7 @@ void InstallYum::installPackages(cpkgs_t& list, bool) {
         if (install.empty() && remove.empty()) return;
         const std::vector<std::string> argv = helperCommand("-p", install, remove);
         command = yum_helper::commandText(argv);
-        if (ProductsProgress* products = ProductsProgress::instance()) products->set_started();
+        if (stageListener) stageListener->set_started();
         std::string errors;
         const int status = yum_helper::run(argv, output, errors, true, true);
         checkCancel();

@@ -26,17 +26,13 @@
 #include "core/progress.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "reports/products_progress.h"
 #include "updates/bootstrapper.h"
 
 Installer::Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator)
     : repository(repository),
       componentManager(componentManager),
       configurator(configurator),
-      extensionSteps(ExtensionInstaller::factory()) {
-    LogRecord(3, LOG_LINE) << "Installer::Installer: create ProductsProgress";
-    productsProgress.reset(new ProductsProgress);
-}
+      extensionSteps(ExtensionInstaller::factory()) {}
 
 Installer::~Installer() = default;
 

@@ -12,7 +12,7 @@
 #include "resolver/resolution.h"
 
 class ComponentManager;
-class ProductsProgress;
+class PackageStageListener;
 class Repository;
 struct RpmTransactionPlan;
 class Source;
@@ -31,9 +31,7 @@ class YumGpgKeyManager;
 // next group is planned against the system as it is then.
 class Installer {
 public:
-    // Keeps the three pointers (none owned; the configurator may be null)
-    // and makes the run's products progress, which lives as long as the
-    // installer.
+    // Keeps the three pointers (none owned; the configurator may be null).
     Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
     virtual ~Installer();
     Installer(const Installer&) = delete;
@@ -65,6 +63,10 @@ public:
     void setSummaryWriter(SummaryWriter writer) { summary = std::move(writer); }
     // How the package stage makes its extension steps.
     void setExtensionStepsFactory(ExtensionStepsFactory factory) { extensionSteps = std::move(factory); }
+    // Told when the package tool starts and when packages are installed:
+    // the run's products progress, which its maker hands over and keeps alive
+    // as long as the back end (none: nobody is told).
+    void setStageListener(PackageStageListener* listener) { stageListener = listener; }
     // The file-system root that rpm installs into ("" for "/").
     void setRpmRoot(const std::string& root) { rpmRoot = root; }
     const std::string& getRpmRoot() const { return rpmRoot; }
@@ -106,7 +108,7 @@ protected:
     cpkgs_t bootstrapperPackages;
     cpkgs_t installList;
     int32_t totalSizeKb = 0;
-    std::unique_ptr<ProductsProgress> productsProgress;
+    PackageStageListener* stageListener = nullptr;
     bool ignoresSystemOnly = false;
 
 private:

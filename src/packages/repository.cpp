@@ -24,6 +24,7 @@
 #include "packages/system/source_sys_deb.h"
 #include "packages/system/source_sys_rpm.h"
 #include "packages/system/work_dir.h"
+#include "packages/system_available.h"
 
 namespace repository_detail {
 
@@ -241,6 +242,15 @@ void Repository::registerSource(Source* source) {
 void Repository::unregisterSource(Source* source) {
     const auto found = std::find(sources.begin(), sources.end(), source);
     if (found != sources.end()) sources.erase(found);
+}
+
+SystemAvailableSource* Repository::systemAvailable() const {
+    for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
+        // Only SystemAvailableSource carries the tag.
+        if ((*source)->getOrigin().kind == SourceOrigin::SYSTEM_AVAILABLE)
+            return static_cast<SystemAvailableSource*>(*source);
+    }
+    return nullptr;
 }
 
 std::string Repository::getPkgVersionFromSystemDirectly(const std::string& name) {

@@ -73,7 +73,8 @@ void SourceManager::addExtensionSource(ComponentManager* componentManager) {
     sources.push_back(std::make_shared<SourceSysTalvoExt>(repository, componentManager));
 }
 
-void SourceManager::addAdditionalSources(const std::vector<AdditionalSource>& entries, const std::string& targetDir) {
+void SourceManager::addAdditionalSources(const std::vector<AdditionalSource>& entries, const std::string& targetDir,
+                                         const DownloadProgressSinkMaker& makeProgress) {
     if (!additionalSourcesUsed(nativePkgManagersAllowed)) {
         if (!entries.empty())
             LogRecord(1, LOG_LINE)
@@ -84,7 +85,8 @@ void SourceManager::addAdditionalSources(const std::vector<AdditionalSource>& en
         std::shared_ptr<Source> source;
         if (entry.type == "repodata" || entry.type == "repomd") {
             source = std::make_shared<SourceRepodata>(repository, entry.url, entry.user, entry.password,
-                                                      targetDir + "/" + additionalSourceDirectory(entry.url));
+                                                      targetDir + "/" + additionalSourceDirectory(entry.url),
+                                                      makeProgress);
         } else if (entry.type == "directory") {
             source = std::make_shared<SourceDirectory>(repository, entry.url);
         } else {

@@ -15,7 +15,7 @@
 
 SourceTalvo::SourceTalvo(Repository* repository_, const FileFetcher& fetcher_, const std::shared_ptr<Build>& build_,
                          char kind_)
-    : Source(repository_), fetcher(fetcher_), build(build_), kind(kind_) {
+    : Source(repository_, SourceOrigin{SourceOrigin::PRODUCT, {}}), fetcher(fetcher_), build(build_), kind(kind_) {
     const BuildInfFile& description = *build_->description;
     std::string dir;
     switch (kind) {

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
-    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path(), nullptr);
     wxtest::LogCapture log(2);
     {
         ProductInf3FileGuard guard(fetcher, kBuild);
@@ -63,7 +63,7 @@ TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
 TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::SampleSourceServer server(copy.path());
-        FileFetcher fetcher(SourceUrl(server.url()), target.path());
+        FileFetcher fetcher(SourceUrl(server.url()), target.path(), nullptr);
         wxtest::LogCapture log(2);
         {
             guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
@@ -80,7 +80,7 @@ TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
 // failed second fetch raises from the end-of-run check but only logs from
 // the destructor.
 TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
-    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path(), nullptr);
     {
         wxtest::LogCapture log(2);
         try {
@@ -118,7 +118,7 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
 }
 
 TEST_F(GuardTest, MissingFileFailsTheConstruction) {
-    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path(), nullptr);
     EXPECT_NE("", wxtest::failureOf([&] { ProductInf3FileGuard guard(fetcher, "talvo/none.xml"); }));
 }
 

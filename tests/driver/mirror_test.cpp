@@ -245,7 +245,7 @@ TEST_F(MirrorMode, TheCopyServesAsASource) {
     ASSERT_EQ("", result);
     wxtest::TempDir cache;
     Repository repository;
-    SourceRepodata yum(&repository, target + "/" + kRpmDir, "", "", cache.path());
+    SourceRepodata yum(&repository, target + "/" + kRpmDir, "", "", cache.path(), nullptr);
     yum.loadBrief();
     std::set<std::string> names;
     for (const Package* package : repository.getPkgList()) names.insert(package->getName());
@@ -253,7 +253,7 @@ TEST_F(MirrorMode, TheCopyServesAsASource) {
                                      "talvo-websrv-classic", "talvo-websrv-light"}),
               names);
 
-    FileFetcher local(SourceUrl(target + "/"), cache.path());
+    FileFetcher local(SourceUrl(target + "/"), cache.path(), nullptr);
     BuildManager catalogue(local, "");
     std::string releases;
     for (const auto& release : catalogue.releases) releases += release->id + " ";

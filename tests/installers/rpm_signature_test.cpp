@@ -39,7 +39,8 @@ struct ProductSource {
         build->description = std::make_shared<BuildInfFile>();
         build->description->release_id = "TALVO_18_0_2";
         build->description->build_dir = "dist-centos-7-x86_64";
-        source.reset(new SourceDistTalvo(&repository, FileFetcher(SourceUrl("http://127.0.0.1/"), downloads.path()), build));
+        source.reset(new SourceDistTalvo(&repository, FileFetcher(SourceUrl("http://127.0.0.1/"), downloads.path(), nullptr),
+                                         build));
         source->setGpgCheck(gpgCheck, key);
     }
     wxtest::TempDir downloads;

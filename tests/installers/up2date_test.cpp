@@ -98,7 +98,7 @@ protected:
         d.updates_dir = "updates-rhel-4";
         d.thirdparty_dir = "thirdparty-rhel-4";
         builds.push_back(build);
-        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path()), build);
+        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path(), nullptr), build);
     }
     std::unique_ptr<Up2dateConfigurator> configurator() {
         return std::make_unique<Up2dateConfigurator>(source, &manager, &repository);

@@ -65,7 +65,7 @@ public:
         d.updates_dir = "updates-centos-7";
         d.thirdparty_dir = "thirdparty-centos-7";
         builds.push_back(build);
-        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path()), build);
+        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path(), nullptr), build);
     }
     std::unique_ptr<YumConfigurator> configurator() {
         auto made = std::make_unique<YumConfigurator>(source, &manager, &repository);

@@ -7,8 +7,10 @@
 #include "core/log.h"
 #include "messages/messages.h"
 #include "reports/progress_renderers.h"
+#include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -139,6 +141,23 @@ TEST_F(RendererTest, MisuseRaisesTheInternalErrors) {
               wxtest::failureOf([&] { DownloadProgressScope scope(renderer, "x"); }));
     EXPECT_EQ(wxtest::describeError(internalError("ProgressValueRender", 14)),
               wxtest::failureOf([&] { DownloadProgressScope scope(nullptr, "x"); }));
+}
+
+// The program's fetchers show their downloads through the renderer; the
+// quiet copy the catalogue guard uses writes only log lines.
+TEST_F(RendererTest, AQuietFetcherCopyWritesProgressOnlyAsLogLines) {
+    wxtest::TempDir served, target;
+    wxtest::writeFile(served / "pkg.rpm", "package bytes");
+    FileFetcher fetcher(SourceUrl("file://" + served / "products.inf3"), target.path(),
+                        DownloadProgressRenderer::create);
+    FileFetcher quiet(fetcher);
+    quiet.setQuietProgress(true);
+    wxtest::StderrCapture console;
+    wxtest::LogCapture log(1);
+    EXPECT_EQ(wxtest::readFile(quiet.getFile("pkg.rpm")), "package bytes");
+    EXPECT_EQ(log.count("Downloading file pkg.rpm: 100% " + Messages::get("download_done")), 1)
+        << testing::PrintToString(log.lines());
+    EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(RendererTest, PatchingLinesUseTheCountersFormat) {
