@@ -38,7 +38,7 @@ std::shared_ptr<Build> Release::getBestBuild(const Opsys& os) const {
 
 std::string Release::calculate_current_release(Repository* repository) const {
     if (repository == nullptr || product->_keypackages.empty() || product->_keypackages.front().empty()) {
-        throw internalError("Release", __LINE__);
+        throw WX_INTERNAL_ERROR("Release");
     }
     for (const auto& group : product->_keypackages) {
         for (const std::string& packageName : group) {
@@ -101,7 +101,7 @@ bool Release::isProductInstalled() const {
 }
 
 int Release::getUpdateMode() const {
-    if (!isProductInstalled()) throw internalError("Release", __LINE__);
+    if (!isProductInstalled()) throw WX_INTERNAL_ERROR("Release");
     return update_mode;
 }
 

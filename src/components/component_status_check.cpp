@@ -97,7 +97,7 @@ void ComponentStatusChecker::checkKeyPackages() {
     for (const ComponentPackageSet& set : component->keypackages) {
         if (is_comp_installed_latest) break;
         if (set.keypackages.empty() && set.nokeypackages.empty() && set.keyprovides.empty())
-            throw internalError("component_status_check.cpp", __LINE__);
+            throw WX_INTERNAL_ERROR("component_status_check.cpp");
         Section section;
         checkNegative(set, section);
         checkPositive(set, section);
@@ -251,7 +251,7 @@ void WxComponent::checkInstalled(Repository* repository) {
     checker.logSummary();
     const InstallMode mode = checker.decide();
     const std::shared_ptr<Release> release = getRelease();
-    if (mode == MODE_UPGRADE && !release) throw internalError("component_status_check.cpp", __LINE__);
+    if (mode == MODE_UPGRADE && !release) throw WX_INTERNAL_ERROR("component_status_check.cpp");
     checker.apply(mode);
 
     LogRecord(3, LOG_LINE) << "Component " << getFullName() << ": mode=" << installMode;

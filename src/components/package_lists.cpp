@@ -54,7 +54,7 @@ void registerWithProgress(const WxComponent* component, const Package& package) 
     PackageStageListener* progress = PackageStageListener::current();
     if (progress == nullptr) return;
     const std::shared_ptr<Release> release = component->getRelease();
-    if (!release) throw internalError("ComponentManager", __LINE__);
+    if (!release) throw WX_INTERNAL_ERROR("ComponentManager");
     progress->add_product_package(release, package.getName());
 }
 

@@ -30,7 +30,7 @@ std::string baseName(const std::string& name) {
 } // namespace
 
 const std::string& WxComponent::productIdForRelation() const {
-    if (!build->parent || !build->parent->product) throw internalError("wx_component_relations.cpp", __LINE__);
+    if (!build->parent || !build->parent->product) throw WX_INTERNAL_ERROR("wx_component_relations.cpp");
     return build->parent->product->id;
 }
 

@@ -8,9 +8,9 @@ namespace awaiting {
 
 void selfUpgradeFromCache() {}
 
-void textWizard() { throw internalError("main", __LINE__); }
+void textWizard() { throw WX_INTERNAL_ERROR("main"); }
 
-void webInterface() { throw internalError("main", __LINE__); }
+void webInterface() { throw WX_INTERNAL_ERROR("main"); }
 
 void selfUpgradeAndRestart(const std::string&) {
     // Nothing is fetched or run yet: the run ends, naming what it needs.

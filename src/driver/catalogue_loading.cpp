@@ -60,7 +60,7 @@ std::string resolveReleaseId(const ReleaseSelector& selector, BuildManager* cata
     case ReleaseSelector::BY_ID:
         return selector.releaseId;
     default:
-        throw internalError("catalogue_loading", __LINE__);
+        throw WX_INTERNAL_ERROR("catalogue_loading");
     }
 }
 

@@ -113,7 +113,7 @@ private:
     void selectProduct(const std::string& productId, const ProductRequest& request);
     void prepareChanges();
     void examine();
-    // Steps 32 to 42; false when there is nothing to install.
+    // The back end's plan and its checks; false when there is nothing to install.
     bool planInstallation();
     void checkPatchSafety(const cpkgs_t& packages);
     void reportComponentsChangedByDependencies(const cpkgs_t& packages);
@@ -173,7 +173,7 @@ CommandLineRun::~CommandLineRun() {
     LogRecord(3, LOG_LINE) << "Command line: releasing the repository";
 }
 
-// Steps 5 to 10: the installed packages, the catalogue, the selectors.
+// The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
     driver::setupSystemPackageSource(&repository, true);
     ReportError::set_source_url(options.source.url);
@@ -187,7 +187,8 @@ void CommandLineRun::readCatalogue() {
     options.interpretSelectors(*catalogue);
 }
 
-// Step 11: the listings of the whole catalogue end here.
+// The listings of the whole catalogue end here; the others go on with the
+// releases that apply to this system.
 void CommandLineRun::filterCatalogue() {
     switch (options.action) {
     case ACTION_LIST_ALL_RELEASES:
@@ -206,7 +207,7 @@ void CommandLineRun::filterCatalogue() {
     }
 }
 
-// Steps 12 to 14.
+// The releases the selectors name; the release and system listings end here.
 void CommandLineRun::selectReleases() {
     if (options.releaseSelectors.empty()) throw error(2, 1, 1, 2) << Messages::get("releases_no_selected");
     try {
@@ -224,7 +225,7 @@ void CommandLineRun::selectReleases() {
     }
 }
 
-// Step 15.
+// The selected releases must fit each other and what is installed.
 void CommandLineRun::checkCompatibility() {
     compatibility = std::make_unique<ReleasesCompatibilityChecker>(*catalogue, &repository);
     catalogue->visit(*compatibility);
@@ -232,7 +233,8 @@ void CommandLineRun::checkCompatibility() {
     if (compatibility->isError()) throw error(2, 1, 1, 1) << compatibility->getError();
 }
 
-// Steps 16 and 17.
+// The build descriptions of the selected releases: the component tree, the
+// package sources, the settings and the micro-updates.
 void CommandLineRun::loadBuilds() {
     components = std::make_unique<ComponentManager>();
     sources = std::make_unique<SourceManager>(&repository);
@@ -247,8 +249,8 @@ void CommandLineRun::loadBuilds() {
     });
 }
 
-// Steps 19 to 25: the other package sources, the system's package manager,
-// the installed state of the components.
+// The other package sources, the system's package manager, the installed
+// state of the components.
 void CommandLineRun::configurePackageManager() {
     sources->addExtensionSource(components.get());
     sources->addAdditionalSources(options.additionalSources, options.targetDir, DownloadProgressRenderer::create);
@@ -273,7 +275,7 @@ void CommandLineRun::configurePackageManager() {
     microUpdates->markComponentsWithMicroUpdates(components.get());
 }
 
-// Step 26.
+// The listings of the component tree and its releases end here.
 void CommandLineRun::answerTreeListings() {
     switch (options.action) {
     case ACTION_LIST_COMPONENTS:
@@ -303,7 +305,7 @@ void markNames(ComponentManager& components, const std::string& productId, const
     components.visit(marker);
 }
 
-// Step 27 for one product.
+// The components the command asks for in one product.
 void CommandLineRun::selectProduct(const std::string& productId, const ProductRequest& request) {
     LogRecord(3, LOG_LINE) << "Determining components selection from command line options for product '"
                            << productId << "'";
@@ -359,7 +361,7 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
     }
 }
 
-// Steps 27 and 28.
+// The components the command asks for, product by product.
 void CommandLineRun::selectComponents() {
     // The legacy options keep the default product's request under "".
     for (const auto& entry : options.productRequests)
@@ -368,8 +370,8 @@ void CommandLineRun::selectComponents() {
         components->packagesToRemove.push_back(repository.addRemoverFor(name));
 }
 
-// Step 29: the changes asked for, what they need, and the sources of the
-// lazily loaded add-ons they use.
+// The changes asked for, what they need, and the sources of the lazily
+// loaded add-ons they use.
 void CommandLineRun::prepareChanges() {
     changeset = std::make_unique<ComponentsChangeset>();
     components->getCurrentChanges(changeset.get());
@@ -380,7 +382,7 @@ void CommandLineRun::prepareChanges() {
     lazyAddons.finish();
 }
 
-// Step 30.
+// The components' examination scripts; a critical finding stops the run.
 void CommandLineRun::examine() {
     examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
     if (options.skipComponentsCheck || examination->doPreExamineAndCheckForCriticalIssues()) return;
@@ -389,8 +391,7 @@ void CommandLineRun::examine() {
                                    ComponentsExamine::getResultsText(formatter, examination->preResults);
 }
 
-// Step 34: an installed patch newer than the one available is not replaced
-// silently.
+// An installed patch newer than the one available is not replaced silently.
 void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     if (packages.empty()) return;
     microUpdates->setForceReinstall(false);
@@ -404,7 +405,8 @@ void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     exitWithError();
 }
 
-// Steps 39 and 40: only logged, the command line asks nothing.
+// The components the dependencies add or remove: only logged, the command
+// line asks nothing.
 void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packages) {
     const std::vector<std::string> added = components->needAlsoInstall(packages);
     if (!added.empty()) {
@@ -421,7 +423,8 @@ void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packag
     }
 }
 
-// Step 42: the figures are shown; the run goes on whatever they say.
+// The disk space the installation needs: the figures are shown; the run goes
+// on whatever they say.
 void CommandLineRun::printDiskSpace() {
     if (!options.checkDiskSpace) return;
     RequiredSpace required;
@@ -434,7 +437,8 @@ void CommandLineRun::printDiskSpace() {
     if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
 }
 
-// Steps 31 to 42.
+// The settings, the back end's plan and the checks of it before anything is
+// installed.
 bool CommandLineRun::planInstallation() {
     settings->prepare(repository);
     settings->loadFromOptions();
@@ -474,7 +478,7 @@ bool CommandLineRun::planInstallation() {
     return true;
 }
 
-// Steps 43 and 44.
+// The installation, the micro-updates and their time statistics.
 void CommandLineRun::install() {
     settings->exportToFiles();
     ReportError::install_utility();

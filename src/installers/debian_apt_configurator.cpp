@@ -139,7 +139,7 @@ void DebianAPTConfigurator::restoreLegacySourcesList() {
 }
 
 std::vector<const SourceTalvo*> DebianAPTConfigurator::distributionSources() const {
-    if (sourceManager == nullptr) throw internalError("debian_apt_configurator.cpp", __LINE__);
+    if (sourceManager == nullptr) throw WX_INTERNAL_ERROR("debian_apt_configurator.cpp");
     std::vector<const SourceTalvo*> found;
     for (const std::shared_ptr<Source>& each : sourceManager->sources) {
         const SourceTalvo* talvo = dynamic_cast<const SourceTalvo*>(each.get());
@@ -158,7 +158,7 @@ void DebianAPTConfigurator::writeSourcesList() {
     restoreLegacySourcesList();
     const std::vector<AptSourceRecord> records = sourceManager->getDistAptSources();
     const std::vector<const SourceTalvo*> sources = distributionSources();
-    if (sources.size() != records.size()) throw internalError("debian_apt_configurator.cpp", __LINE__);
+    if (sources.size() != records.size()) throw WX_INTERNAL_ERROR("debian_apt_configurator.cpp");
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::string line = getSourceLine(records[i].aptRepository, records[i].aptSource, records[i].productDir);

@@ -121,7 +121,7 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
 void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan) {
     installGroup.clear();
     const auto first = std::find_if(list.begin(), list.end(), [](const Package* p) { return p->getType() != 's'; });
-    if (first == list.end()) throw internalError("Installer", __LINE__);
+    if (first == list.end()) throw WX_INTERNAL_ERROR("Installer");
     installGroup.push_back(*first);
     LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add init package " << (*first)->getFileName();
 

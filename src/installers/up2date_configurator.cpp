@@ -218,7 +218,7 @@ void Up2dateConfigurator::runConfigureScript() {
 }
 
 std::vector<std::string> Up2dateConfigurator::sourceLines() const {
-    if (sourceManager == nullptr) throw internalError("Up2dateConfigurator", __LINE__);
+    if (sourceManager == nullptr) throw WX_INTERNAL_ERROR("Up2dateConfigurator");
     const std::string type = !source.empty() && source[0] == '/' ? "dir" : "yum";
     std::vector<std::string> lines;
     for (const std::shared_ptr<Source>& each : sourceManager->sources) {

@@ -56,7 +56,7 @@ Installer* YumConfigurator::createInstaller(ComponentManager* componentManager) 
 }
 
 std::vector<YumConfigurator::ProductRepository> YumConfigurator::productRepositories() const {
-    if (sourceManager == nullptr) throw internalError("yum_configurator.cpp", __LINE__);
+    if (sourceManager == nullptr) throw WX_INTERNAL_ERROR("yum_configurator.cpp");
     std::vector<ProductRepository> found;
     for (const std::shared_ptr<Source>& each : sourceManager->sources) {
         const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());

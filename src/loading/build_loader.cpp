@@ -45,7 +45,7 @@ std::string directoryOf(const std::string& path) {
 BuildFileObjects& objectsOf(Source* source) {
     if (auto* plain = dynamic_cast<KeepingSource<SourceConfig>*>(source)) return plain->objects;
     if (auto* lazy = dynamic_cast<KeepingSource<SourceConfigLazyAddon>*>(source)) return lazy->objects;
-    throw internalError("BuildLoader", __LINE__);
+    throw WX_INTERNAL_ERROR("BuildLoader");
 }
 
 std::string productIdOf(const Build& build) {

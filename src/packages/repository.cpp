@@ -348,7 +348,7 @@ void Repository::readRecords(Input& input, Package::type_t type, dups_mode_t mod
         if (mode == DUPS_DROP_NEW) continue;  // `read` deletes the new object
 
         const auto position = positions.find(duplicate);
-        if (position == positions.end()) throw internalError("repository.cpp", __LINE__);  // point != pkgList.end()
+        if (position == positions.end()) throw WX_INTERNAL_ERROR("repository.cpp");  // point != pkgList.end()
         // The replaced package stays in the generation: lists may hold it.
         Package* package = generation->keep(std::move(read));
         pkgList[position->second] = package;

@@ -80,7 +80,7 @@ void Param::addComponent(checked_pointer<WxComponent> owner) {
 }
 
 const std::vector<checked_pointer<WxComponent>>& Param::getComponents() const {
-    if (components.empty()) throw internalError("Param", __LINE__);
+    if (components.empty()) throw WX_INTERNAL_ERROR("Param");
     return components;
 }
 
@@ -115,6 +115,6 @@ std::vector<std::string> SubParams::getBranchValues() const {
 std::vector<ParamPtr> SubParams::getBranch(const std::string& branchValue) const {
     LogRecord(3, LOG_LINE) << "DEBUG: SubParams::getBranch: br=" << branchValue << ", param ID " << getId();
     auto branch = branches.find(branchValue);
-    if (branch == branches.end()) throw internalError("Param", __LINE__);
+    if (branch == branches.end()) throw WX_INTERNAL_ERROR("Param");
     return branch->second;
 }

@@ -104,7 +104,7 @@ std::vector<AptSourceRecord> SourceManager::getDistAptSources() const {
         if (distribution == nullptr) continue;
         // The catalogue holds its builds for the whole run.
         const std::shared_ptr<Build> build = distribution->build.lock();
-        if (!build) throw internalError("source_manager.cpp", __LINE__);
+        if (!build) throw WX_INTERNAL_ERROR("source_manager.cpp");
         const BuildInfFile& description = *build->description;
         records.push_back({description.build.apt_repository, description.build.apt_source,
                            description.build.os_release_name, build->base_dir});

@@ -32,9 +32,9 @@ SourceTalvo::SourceTalvo(Repository* repository_, const FileFetcher& fetcher_, c
         headersFile = description.thirdparty_headers_file;
         break;
     default:
-        throw internalError("source_talvo.cpp", __LINE__);
+        throw WX_INTERNAL_ERROR("source_talvo.cpp");
     }
-    if (dir.empty()) throw internalError("source_talvo.cpp", __LINE__);
+    if (dir.empty()) throw WX_INTERNAL_ERROR("source_talvo.cpp");
 
     // The part's directory lies beside the build description.
     const std::string& config = build_->config;
