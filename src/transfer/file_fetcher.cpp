@@ -140,9 +140,12 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     if (!md5.empty()) {
         const std::string sum = md5OfFile(checkPath);
         if (sum != md5) {
-            LogRecord record(2, LOG_LINE);
-            record << "MD5 mismatch: ";
-            if (!sum.empty()) record << sum;
+            {
+                // Closed before the error's text is looked up, which may log itself.
+                LogRecord record(2, LOG_LINE);
+                record << "MD5 mismatch: ";
+                if (!sum.empty()) record << sum;
+            }
             if (mirrorCopies) ::unlink(checkPath.c_str());
             throw error(4, 1, 1, 2) << (messageFormat("err_mk5check") % checkPath);
         }

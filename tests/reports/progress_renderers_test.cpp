@@ -10,6 +10,8 @@
 #include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/nginx.h"
+#include "support/private_host.h"
 #include "support/test_support.h"
 
 namespace {
@@ -148,16 +150,18 @@ TEST_F(RendererTest, MisuseRaisesTheInternalErrors) {
 TEST_F(RendererTest, AQuietFetcherCopyWritesProgressOnlyAsLogLines) {
     wxtest::TempDir served, target;
     wxtest::writeFile(served / "pkg.rpm", "package bytes");
-    FileFetcher fetcher(SourceUrl("file://" + served / "products.inf3"), target.path(),
-                        DownloadProgressRenderer::create);
-    FileFetcher quiet(fetcher);
-    quiet.setQuietProgress(true);
-    wxtest::StderrCapture console;
-    wxtest::LogCapture log(1);
-    EXPECT_EQ(wxtest::readFile(quiet.getFile("pkg.rpm")), "package bytes");
-    EXPECT_EQ(log.count("Downloading file pkg.rpm: 100% " + Messages::get("download_done")), 1)
-        << testing::PrintToString(log.lines());
-    EXPECT_EQ(console.text(), "");
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::Nginx nginx(served.path());
+        FileFetcher fetcher(SourceUrl(nginx.url() + "/products.inf3"), target.path(), DownloadProgressRenderer::create);
+        FileFetcher quiet(fetcher);
+        quiet.setQuietProgress(true);
+        wxtest::StderrCapture console;
+        wxtest::LogCapture log(1);
+        const std::string content = wxtest::readFile(quiet.getFile("pkg.rpm"));
+        const std::string done = "Downloading file pkg.rpm: 100% " + Messages::get("download_done");
+        return content + "|" + std::to_string(log.count(done)) + "|" + console.text();
+    });
+    EXPECT_EQ(result, "package bytes|1|");
 }
 
 TEST_F(RendererTest, PatchingLinesUseTheCountersFormat) {

@@ -228,8 +228,8 @@ TEST(FileFetcherTest, AFailedDownloadLeavesTheTemporaryFileAndPassesTheError) {
 TEST(FileFetcherTest, EachCopyShowsItsDownloadsOnADisplayOfItsOwn) {
     World world;
     world.put("pkg.rpm", kContent);
-    ProgressCalls progress;
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        ProgressCalls progress;
         FileFetcher fetcher = networkFetcher(nginx, world, progress.maker());
         FileFetcher quiet(fetcher);
         quiet.setQuietProgress(true);
@@ -239,10 +239,9 @@ TEST(FileFetcherTest, EachCopyShowsItsDownloadsOnADisplayOfItsOwn) {
         FileFetcher plain = networkFetcher(nginx, world);
         FileFetcher plainCopy(plain);
         plainCopy.setQuietProgress(true);
-        return got(world, plainCopy, "pkg.rpm");
+        return got(world, plainCopy, "pkg.rpm") + "|" + progress.text();
     });
-    EXPECT_EQ("pkg.rpm=" + kContent, result);
-    EXPECT_EQ("2 quiet;2 counter;2 start pkg.rpm;2 file;2 finish;2 release;", progress.text());
+    EXPECT_EQ("pkg.rpm=" + kContent + "|2 quiet;2 counter;2 start pkg.rpm;2 file;2 finish;2 release;", result);
 }
 
 TEST(FileFetcherTest, ALocalSourceShowsNoDownloads) {
