@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/opsys.h"
+#include "packages/interned.h"
 #include "packages/package.h"
 #include "packages/repository.h"
 
@@ -40,9 +41,11 @@ std::string Release::calculate_current_release(Repository* repository) const {
     if (repository == nullptr || product->_keypackages.empty() || product->_keypackages.front().empty()) {
         throw WX_INTERNAL_ERROR("Release");
     }
+    // Installed packages only: a build's offered packages share the
+    // repository, and a version that is only offered is not installed.
     for (const auto& group : product->_keypackages) {
         for (const std::string& packageName : group) {
-            if (Package* package = repository->findLatest(packageName)) {
+            if (Package* package = repository->findInstalled(internString(packageName))) {
                 return package->getVersion().getVersionString();
             }
         }

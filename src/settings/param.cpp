@@ -79,6 +79,25 @@ void Param::addComponent(checked_pointer<WxComponent> owner) {
     components.push_back(owner);
 }
 
+bool Param::removeComponent(const WxComponent* owner) {
+    for (auto it = components.begin(); it != components.end();) {
+        if (it->get() == owner)
+            it = components.erase(it);
+        else
+            ++it;
+    }
+    if (const SubParams* sub = dynamic_cast<const SubParams*>(this))
+        for (const auto& branch : sub->getBranches())
+            for (const ParamPtr& nested : branch.second) nested->removeComponent(owner);
+    return !components.empty();
+}
+
+bool Param::isOwnedBy(const WxComponent* owner) const {
+    for (const auto& component : components)
+        if (component.get() == owner) return true;
+    return false;
+}
+
 const std::vector<checked_pointer<WxComponent>>& Param::getComponents() const {
     if (components.empty()) throw WX_INTERNAL_ERROR("Param");
     return components;

@@ -217,6 +217,34 @@ TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
     EXPECT_EQ("", result);
 }
 
+// An upgrade that stops before its packages are installed: the newer
+// release's packages were offered during the run, but the older release
+// stays the installed one.
+TEST(Installation, AnUpgradeStoppedBeforeItsPackagesLeavesTheOlderReleaseCurrent) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = {"--source", world.url()};
+        const wxtest::RunResult older =
+            world.run(plus({"install", "TALVO_17_8_11", "--components", "base,panel"}, source));
+        findings.expect(older.status == 0 && contains(ProgramWorld::dpkgList(), "talvo-base 17.8.11-1\n"),
+                        "the older release's installation", &older);
+
+        const wxtest::RunResult upgrade = world.run(plus({"upgrade", "TALVO_18_0_2"}, source), {"SAMPLE_EXAMINE_RESULT=2"});
+        findings.expect(upgrade.status == 1 && contains(upgrade.out, "\nERROR: " + Messages::get("examine_unpassed")),
+                        "the stopped upgrade", &upgrade);
+        findings.expect(contains(ProgramWorld::dpkgList(), "talvo-base 17.8.11-1\n"),
+                        "dpkg lists:\n" + ProgramWorld::dpkgList());
+
+        const wxtest::RunResult releases = world.run(plus({"list-all"}, source));
+        findings.expect(contains(releaseLine(releases.out, "TALVO_17_8_11"), "(currently installed)") &&
+                            !contains(releaseLine(releases.out, "TALVO_18_0_2"), "currently installed"),
+                        "list-all", &releases);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // Runs that stop before anything is installed, on a fresh system: their
 // answer, and the package-manager configuration put back on every way out
 // unless --skip-cleanup keeps it.
