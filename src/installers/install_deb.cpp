@@ -18,7 +18,7 @@
 #include "core/util.h"
 #include "installers/apt_plan.h"
 #include "installers/debian_apt_configurator.h"
-#include "installers/hold_list.h"
+#include "installers/package_signature.h"
 #include "installers/private_file.h"
 #include "messages/messages.h"
 #include "packages/deb_package.h"
@@ -28,6 +28,7 @@
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
 #include "reports/products_progress.h"
+#include "sources/source_talvo.h"
 
 const char* const InstallDeb::kAptGet = "/usr/bin/apt-get";
 
@@ -178,6 +179,7 @@ cpkgs_t& InstallDeb::resolvePackages() {
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
     componentManager->getPackagesToInstall(installList, repository.get(), configurator);
     if (installList.empty()) return installList;
+    refuseUntrustedPackages();
 
     const std::string title = Messages::get("checking_deps");
     Progress().step("checking_deps", title);
@@ -206,6 +208,19 @@ cpkgs_t& InstallDeb::resolvePackages() {
     return installList;
 }
 
+void InstallDeb::refuseUntrustedPackages() const {
+    if (Options::instance().skipGpgCheck) return;
+    const std::vector<const SourceTalvo*>& refused = aptConfigurator->refusedSources;
+    for (const Package* package : installList) {
+        if (package->getType() == 's' || package->getType() == 'd') continue;
+        const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
+        if (source == nullptr || std::find(refused.begin(), refused.end(), source) == refused.end()) continue;
+        std::ostringstream shown;
+        shown << *package;
+        throw signatureRefusal(shown.str(), Messages::get("err_pkg_signature_repo"));
+    }
+}
+
 void InstallDeb::reportResolutionFailure(const error& failure, const std::string& command, const std::string& output) {
     writeSummary("Apt failed to resolve packages:\nError: " + failure.getMessages() + "\nCommand line: " + command +
                  "\nOutput:\n" + output + "\n");
@@ -229,10 +244,6 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
     throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") << "\n\n"
                             << Messages::get("err_installation_stopped_apt_error") << "\n"
                             << output;
-}
-
-void InstallDeb::checkPackageSet(const std::vector<std::string>& holdPatterns) {
-    checkHoldList(installList, repository.get(), holdPatterns, true);
 }
 
 void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {

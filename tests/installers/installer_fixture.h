@@ -31,9 +31,10 @@ public:
 
     WxComponent& add(const std::string& name, const cpkgs_t& packages, bool requested);
     // A component requested for installation whose one package is a Debian
-    // package "name_version_all.deb" (type 'u') that the repository offers.
+    // package "name_version_all.deb" (type 'u') that the repository offers,
+    // from the source when one is given.
     WxComponent& request(const std::string& name, Repository& repository, const std::string& package,
-                         const std::string& version);
+                         const std::string& version, const Source* source = nullptr);
     ComponentManager* manager() { return &components; }
 
     std::shared_ptr<Build> build;
