@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <boost/filesystem.hpp>
 
 #include "catalogue/build.h"
+#include "catalogue/build_inf_file.h"
 #include "components/component_manager.h"
 #include "config/options.h"
 #include "core/error.h"
@@ -209,12 +211,20 @@ cpkgs_t& InstallDeb::resolvePackages() {
 }
 
 void InstallDeb::refuseUntrustedPackages() const {
-    if (Options::instance().skipGpgCheck) return;
-    const std::vector<const SourceTalvo*>& refused = aptConfigurator->refusedSources;
+    if (Options::instance().skipGpgCheck || aptConfigurator->refusedSources.empty()) return;
+    // The packages of the list are the build descriptions' and APT's own:
+    // they are known to come from a refused repository by their names.
+    std::set<std::string> names;
+    for (const SourceTalvo* source : aptConfigurator->refusedSources) {
+        const std::shared_ptr<Build> build = source->build.lock();
+        if (!build || !build->description) continue;
+        const BuildInfFile& description = *build->description;
+        for (const Package* package : description.build.bootstrapper.packages) names.insert(package->getName());
+        for (const auto& component : description.components)
+            for (const Package* package : component->packages) names.insert(package->getName());
+    }
     for (const Package* package : installList) {
-        if (package->getType() == 's' || package->getType() == 'd') continue;
-        const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
-        if (source == nullptr || std::find(refused.begin(), refused.end(), source) == refused.end()) continue;
+        if (package->getType() == 's' || package->getType() == 'd' || names.count(package->getName()) == 0) continue;
         std::ostringstream shown;
         shown << *package;
         throw signatureRefusal(shown.str(), Messages::get("err_pkg_signature_repo"));

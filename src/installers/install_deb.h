@@ -43,9 +43,9 @@ public:
 
 
 private:
-    // The first package of the list from a product repository that apt
-    // refused for its signature is refused as the rpm road refuses an
-    // unsigned package (err_pkg_signature), before apt-get runs.
+    // The first package of the list that a product build names whose
+    // repository apt refused for its signature is refused as the rpm road
+    // refuses an unsigned package (err_pkg_signature), before apt-get runs.
     void refuseUntrustedPackages() const;
     void applyPlanLine(const std::string& line);
     [[noreturn]] void reportResolutionFailure(const error& failure, const std::string& command,

@@ -38,12 +38,12 @@ WxComponent& SelectionTree::add(const std::string& name, const cpkgs_t& packages
 }
 
 WxComponent& SelectionTree::request(const std::string& name, Repository& repository, const std::string& package,
-                                    const std::string& version, const Source* source) {
+                                    const std::string& version) {
     // A record, so that the repository owns the package: it may outlive the tree.
     const size_t dash = version.find('-');
     std::istringstream record("F:" + package + "_" + version + "_all.deb\nN:" + package + "\nV:" +
                               version.substr(0, dash) + "\nL:" + version.substr(dash + 1) + "\nA:all\nX:\n");
-    repository.addFromCache(record, 'u', Repository::DUPS_KEEP_ALL, source);
+    repository.addFromCache(record, 'u', Repository::DUPS_KEEP_ALL, nullptr);
     return add(name, {repository.getPkgList().back()}, true);
 }
 

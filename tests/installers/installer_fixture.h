@@ -31,10 +31,9 @@ public:
 
     WxComponent& add(const std::string& name, const cpkgs_t& packages, bool requested);
     // A component requested for installation whose one package is a Debian
-    // package "name_version_all.deb" (type 'u') that the repository offers,
-    // from the source when one is given.
+    // package "name_version_all.deb" (type 'u') that the repository offers.
     WxComponent& request(const std::string& name, Repository& repository, const std::string& package,
-                         const std::string& version, const Source* source = nullptr);
+                         const std::string& version);
     ComponentManager* manager() { return &components; }
 
     std::shared_ptr<Build> build;

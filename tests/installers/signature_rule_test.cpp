@@ -460,13 +460,18 @@ void AptSignatureRule::checkAttribute(Attribute attribute) {
             mirror.path(), product, "WX_" + std::to_string(number), {wxtest::debRecipe(packageName, "2.0-1")}, signer);
         build->gpgcheck = parsedGpgcheck(row.attribute);
         build->gpg_public_key = named->armoured();
+        // The description names the package, as the sample's do.
+        Package described(packageName, "2.0-1");
+        auto component = std::make_shared<BuildInfFile::component_t>();
+        component->packages.push_back(&described);
+        build->description->components.push_back(component);
         Repository repository;
         SourceManager sources(&repository);
         sources.addBuildSources(FileFetcher(SourceUrl(mirror.path() + "/"), target.path()), build);
         DebianAPTConfigurator apt(mirror.path() + "/", wxtest::someComponentManager(), &sources, &repository);
         apt.configureSystem();
         wxtest::SelectionTree tree;
-        tree.request("base", repository, packageName, "2.0-1", sources.sources.front().get());
+        tree.request("base", repository, packageName, "2.0-1");
         const std::unique_ptr<Installer> installer(apt.createInstaller(tree.manager()));
         const std::string failure = wxtest::failureOf([&] {
             installer->resolvePackages();
