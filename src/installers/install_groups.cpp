@@ -11,7 +11,6 @@
 #include "core/progress.h"
 #include "installers/installer.h"
 #include "installers/rpm_group.h"
-#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
@@ -261,21 +260,13 @@ void Installer::updateSystemRepository(const cpkgs_t& group) {
     repository->removeMarkedPackages();
 }
 
-void Installer::verifySignatures(const cpkgs_t& group) {
-    importSourceKeys(group);
-    std::vector<std::string> files;
-    for (const Package* package : group)
-        if (!isRemover(package) && signatureRequired(package)) files.push_back(package->getFileName());
-    verifyPackageSignatures(rpmRoot.empty() ? std::string() : absolutePath(rpmRoot), files);
-}
-
 void Installer::installPackageGroup(cpkgs_t& group) {
     const RpmGroupCommand command =
         rpmGroupCommand(group, Options::instance().debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
     switch (command.kind) {
     case RpmGroupCommand::TRANSACTION:
         Progress().step("removing", command.title);
-        importSourceKeys(group);
+        checkPackageSignatures(group);
         installWithRpmTransaction(group);
         updateSystemRepository(group);
         return;
@@ -313,7 +304,7 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             LogRecord(1, LOG_LINE) << "First package in install group is unknown type, can't install it (" << *first << ")";
             throw error(3, 1, 1, 3) << Messages::get("err_unkn_pkgtype");
         }
-        verifySignatures(group);
+        checkPackageSignatures(group);
         run(command.testLine);
         if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped");
         output.str(std::string());

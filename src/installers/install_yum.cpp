@@ -10,7 +10,6 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
-#include "installers/hold_list.h"
 #include "installers/yum_configurator.h"
 #include "installers/yum_helper.h"
 #include "messages/messages.h"
@@ -126,10 +125,6 @@ cpkgs_t& InstallYum::resolvePackages() {
         installList.push_back(remover);
     }
     return installList;
-}
-
-void InstallYum::checkPackageSet(const std::vector<std::string>& holdPatterns) {
-    checkHoldList(installList, repository.get(), holdPatterns, true);
 }
 
 void InstallYum::installPackages(cpkgs_t& list, bool) {

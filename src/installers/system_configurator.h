@@ -59,6 +59,10 @@ public:
     void restoreIfConfigured();
 
     bool isConfigured() const { return configured; }
+    // Whether the back ends of this package manager may install an older
+    // version than the installed one (the hold-list check refuses that
+    // otherwise); the base says no.
+    virtual bool allowsDowngrades() const { return false; }
 
 protected:
     virtual const Package* doGetAvailablePackage(const std::string& name) = 0;

@@ -8,7 +8,6 @@
 #include "settings/param_manager.h"
 #include "core/log.h"
 #include "core/progress.h"
-#include "installers/hold_list.h"
 #include "installers/install_rpm.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
@@ -59,7 +58,7 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     InstallRPM installer(&repository, &components, nullptr, rpmRoot);
     ProductsProgress progress;
     installer.setStageListener(&progress);
-    const cpkgs_t& list = installer.resolvePackages();
-    checkHoldList(list, &repository, Options::instance().holdPackages, false);
+    installer.resolvePackages();
+    installer.checkPackageSet(Options::instance().holdPackages);
     installer.installPkgsStage(false);
 }

@@ -44,13 +44,16 @@ SourceManager::~SourceManager() = default;
 
 void SourceManager::addBuildSources(const FileFetcher& fetcher, const std::shared_ptr<Build>& build) {
     const BuildInfFile& description = *build->description;
-    auto distribution = std::make_shared<SourceDistTalvo>(repository, fetcher, build);
-    distribution->setGpgCheck(build->gpgcheck, build->gpg_public_key);
-    sources.push_back(distribution);
+    // The updates and third-party parts come with the build, signed with
+    // its key: each of the three sources names it.
+    auto add = [&](const std::shared_ptr<SourceTalvo>& source) {
+        source->setGpgCheck(build->gpgcheck, build->gpg_public_key);
+        sources.push_back(source);
+    };
+    add(std::make_shared<SourceDistTalvo>(repository, fetcher, build));
     if (!description.updates_dir.empty() && Options::instance().useTalvoUpdates)
-        sources.push_back(std::make_shared<SourceTalvo>(repository, fetcher, build, 'u'));
-    if (!description.thirdparty_dir.empty())
-        sources.push_back(std::make_shared<SourceTalvo>(repository, fetcher, build, 't'));
+        add(std::make_shared<SourceTalvo>(repository, fetcher, build, 'u'));
+    if (!description.thirdparty_dir.empty()) add(std::make_shared<SourceTalvo>(repository, fetcher, build, 't'));
 }
 
 void SourceManager::dropBuildSources(const std::weak_ptr<Build>& build) {

@@ -66,7 +66,7 @@ TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
 TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::SampleSourceServer server(copy.path());
-        FileFetcher fetcher(SourceUrl(server.url()), target.path());
+        FileFetcher fetcher(SourceUrl(server.url()), target.path(), nullptr);
         wxtest::LogCapture log(2);
         {
             guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};

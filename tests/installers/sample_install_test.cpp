@@ -118,7 +118,8 @@ struct SampleRoot {
 // build, served by nginx, into a fresh rpm root: resolution, download with
 // MD5 checks and the package stage, as the command line runs them.
 std::string installFromSample(const std::string& sourceDirectory) {
-    wxtest::freshOptions();
+    // The sample's packages are not signed.
+    wxtest::freshOptions().skipGpgCheck = true;
     SampleRoot sample(sourceDirectory);
     wxtest::LogCapture log;
     std::string result = sample.install(sample.selection({"talvo-base", "talvo-panel"}));
@@ -167,7 +168,8 @@ namespace {
 // commands would do.
 TEST(SampleInstallTest, SwitchingTheWebServerRunsOneTransaction) {
     const std::string result = wxtest::inPrivateHost({}, [] {
-        wxtest::freshOptions();
+        // The sample's packages are not signed.
+        wxtest::freshOptions().skipGpgCheck = true;
         const std::string dist = wxtest::sampleSourceDirectory() + "/talvo/18.0.2/dist-centos-7-x86_64/";
         SampleRoot sample(wxtest::sampleSourceDirectory(),
                           {dist + "talvo-base-18.0.2-1.x86_64.rpm", dist + "talvo-websrv-classic-18.0.2-1.noarch.rpm"});

@@ -59,7 +59,7 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     YumConfigurator configurator(source, &manager, &repository);
     configurator.configureSystem();
     const std::string section = "[TALVO_18_0_2-dist]\nname=TALVO_18_0_2 dist\nbaseurl=file://" + source +
-                                "talvo/18.0.2/dist-centos-7-x86_64/\nenabled=0\ngpgcheck=0\n\n";
+                                "talvo/18.0.2/dist-centos-7-x86_64/\nenabled=0\ngpgcheck=1\n\n";
     EXPECT_NE(wxtest::readFile(kRepoFile).find(section), std::string::npos) << wxtest::readFile(kRepoFile);
     EXPECT_EQ(configurator.checkConfiguration(), "");
 

@@ -99,7 +99,7 @@ protected:
     Repository repository;
 };
 
-TEST_F(Manager, ABuildAddsDistributionUpdatesAndThirdpartyInThisOrder) {
+TEST_F(Manager, ABuildAddsDistributionUpdatesAndThirdpartyInThisOrderWithItsKey) {
     struct Case {
         const char* name;
         bool updates;
@@ -119,9 +119,13 @@ TEST_F(Manager, ABuildAddsDistributionUpdatesAndThirdpartyInThisOrder) {
         SourceManager manager(&repository);
         manager.addBuildSources(fetcher(), build("r1", c.updates, c.thirdparty));
         EXPECT_EQ(kinds(manager), c.expected);
-        const auto& distribution = dynamic_cast<const SourceDistTalvo&>(*manager.sources.front());
-        EXPECT_TRUE(distribution.gpgCheck);
-        EXPECT_EQ(distribution.gpgKey, "key-r1");
+        EXPECT_NE(dynamic_cast<const SourceDistTalvo*>(manager.sources.front().get()), nullptr);
+        // Every part names the build's signing key.
+        for (const std::shared_ptr<Source>& source : manager.sources) {
+            const auto& part = dynamic_cast<const SourceTalvo&>(*source);
+            EXPECT_TRUE(part.gpgCheck) << part.kind;
+            EXPECT_EQ(part.gpgKey, "key-r1") << part.kind;
+        }
     }
 }
 
