@@ -5,7 +5,7 @@
 namespace {
 
 // Texts of the errors that operations raise.
-const MessageEntry kTexts[] = {
+constexpr MessageEntry kTexts[] = {
     {"err_csv_no_quote",
         "Malformed comma-separated list.\n"
         "When specifying values that contain spaces,\n"
@@ -546,4 +546,4 @@ const MessageEntry kTexts[] = {
 
 } // namespace
 
-void fillMessages_en_US_errors(MessageMap& m) { fillFromTable(m, kTexts); }
+void fillMessages_en_US_errors(MessageMap& m) { fillFromTables<kTexts>(m); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_check.h"
 #include "core/log.h"
 #include "english_catalogue_expected.h"
 #include "messages/messages.h"
@@ -28,13 +29,7 @@ MessageMap filled(FillFunction fill) {
 }
 
 // The catalogue as every locale starts it: general, web, then error texts.
-MessageMap englishCatalogue() {
-    MessageMap m;
-    fillMessages_en_US_general(m);
-    fillMessages_en_US_web(m);
-    fillMessages_en_US_errors(m);
-    return m;
-}
+using catalogue_check::englishCatalogue;
 
 template <size_t N>
 std::vector<std::string> list(const char* const (&keys)[N]) {
