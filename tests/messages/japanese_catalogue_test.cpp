@@ -5,8 +5,6 @@
 
 #include <boost/format.hpp>
 
-#include <sstream>
-
 #include "messages/messages.h"
 #include "support/text_width.h"
 
@@ -21,13 +19,6 @@ std::string format(const std::string& text, const std::vector<std::string>& valu
     boost::format f(text);
     for (const std::string& value : values) f % value;
     return f.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
 }
 
 TEST(JapaneseCatalogue, JoinedTextsReadAsOneMessage) {
@@ -97,7 +88,7 @@ TEST(JapaneseCatalogue, CancelConfirmationsHoldTwoSentencesOnTwoLines) {
 }
 
 TEST(JapaneseCatalogue, DowngradeAdviceHasItsEightLines) {
-    const std::vector<std::string> lines = linesOf(format(ja("err_downgrade"), {"talvo-base"}));
+    const std::vector<std::string> lines = wxtest::linesOf(format(ja("err_downgrade"), {"talvo-base"}));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "より新しいバージョンのパッケージ talvo-base がシステムにインストールされています。");
     for (size_t blank : {2, 4, 6}) EXPECT_EQ(lines[blank], " ") << blank;
@@ -111,7 +102,7 @@ TEST(JapaneseCatalogue, DowngradeAdviceHasItsEightLines) {
 TEST(JapaneseCatalogue, SslWarningIsWrappedAt75Columns) {
     const std::string& text = ja("err_ssl_strong_recomended");
     ASSERT_EQ(text.back(), '\n');
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> lines = wxtest::linesOf(text);
     ASSERT_EQ(lines.size(), 9u);
     for (const std::string& line : lines) EXPECT_LE(wxtest::displayWidth(line), 75) << line;
     EXPECT_EQ(lines[0].compare(0, 9, "警告："), 0);

@@ -7,8 +7,6 @@
 #include <boost/regex.hpp>
 
 #include <map>
-#include <sstream>
-
 #include <signal.h>
 
 #include "core/lock.h"
@@ -46,13 +44,6 @@ const MessageMap& japanese() {
 // The text with the blanks at the ends of its lines removed, as the screen shows it.
 std::string asShown(const std::string& text) {
     return boost::regex_replace(text, boost::regex(" +(?=\n)"), "");
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
 }
 
 // The terminal helper itself: text and keys reach the program, its status
@@ -111,19 +102,19 @@ TEST_F(JapaneseTerminal, HelpShowsTheJapaneseSectionsWithTheirOptions) {
     fillMessages_en_US_usage(english);
     const boost::regex option(R"(^    (--[a-z-]+))");
     for (const char* key : sections) {
-        const std::string title = linesOf(japanese().at(key)).front();
+        const std::string title = wxtest::linesOf(japanese().at(key)).front();
         if (std::string(key) != "usage_header" && std::string(key) != "usage_end") {
             EXPECT_TRUE(wxtest::contains(screen, "\n" + title + "\n")) << key << ": " << title;
-            EXPECT_FALSE(wxtest::contains(screen, linesOf(english.at(key)).front())) << key;
+            EXPECT_FALSE(wxtest::contains(screen, wxtest::linesOf(english.at(key)).front())) << key;
         }
-        for (const std::string& line : linesOf(english.at(key))) {
+        for (const std::string& line : wxtest::linesOf(english.at(key))) {
             boost::smatch m;
             if (boost::regex_search(line, m, option)) {
                 EXPECT_TRUE(wxtest::contains(screen, "\n    " + m[1].str())) << key << ": " << m[1];
             }
         }
     }
-    for (const std::string& line : linesOf(screen)) EXPECT_LE(wxtest::displayWidth(line), 82) << line;
+    for (const std::string& line : wxtest::linesOf(screen)) EXPECT_LE(wxtest::displayWidth(line), 82) << line;
 }
 
 // Stops the status server that a run of the program leaves behind, and
@@ -164,7 +155,7 @@ TEST_F(JapaneseDownload, ProgressIsOneLinePerState) {
     const boost::regex progressLine("(?:（\\d+ / \\d+）)?(\\S+): (\\d+%|" + final + "|" +
                                     japanese().at("download_completed") + ")");
     std::map<std::string, std::vector<std::string>> states;  // file -> its states in order
-    for (const std::string& line : linesOf(shown.substr(2))) {
+    for (const std::string& line : wxtest::linesOf(shown.substr(2))) {
         if (line.compare(0, prefix.size(), prefix) != 0) continue;
         boost::smatch m;
         const std::string rest = line.substr(prefix.size());
