@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -213,6 +214,20 @@ const boost::regex kDotFile(R"((?<![A-Za-z0-9_./-])\.[a-z][a-z0-9]+(?![A-Za-z0-9
 const boost::regex kIdentifier(R"((?<![A-Za-z0-9_])[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+(?![A-Za-z0-9_]))");
 const boost::regex kQuotedWord(R"('([A-Za-z0-9_.=-]+(?: [A-Za-z0-9_.=%-]+)*)')");
 
+// The word stands in the text as a word of its own: no letter, digit or
+// joining character right before or after it.
+bool holdsWord(const std::string& text, const std::string& word) {
+    auto joins = [](char c, const char* also) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || std::strchr(also, c) != nullptr;
+    };
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const auto after = at + word.size();
+        if ((at == 0 || !joins(text[at - 1], "./-")) && (after == text.size() || !joins(text[after], "-")))
+            return true;
+    }
+    return false;
+}
+
 void collect(const std::string& text, const boost::regex& pattern, int group, std::set<Token>& into) {
     for (boost::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
         into.insert({Token::Word, (*it)[group].str()});
@@ -260,14 +275,13 @@ std::set<Token> tokensOf(const std::string& english) {
     collect(outside, kDotFile, 0, tokens);
     collect(outside, kIdentifier, 0, tokens);
     collect(outside, kQuotedWord, 1, tokens);
-    for (const char* word : kBareIdentifiers) collect(outside, boost::regex(std::string("\\b") + word + "\\b"), 0, tokens);
-    for (const char* word : kProductWords) collect(outside, boost::regex(std::string("\\b") + word + "\\b"), 0, tokens);
+    auto words = [&](const auto& list) {
+        for (const char* word : list)
+            if (holdsWord(outside, word)) tokens.insert({Token::Word, word});
+    };
+    words(kBareIdentifiers);
+    words(kProductWords);
     return tokens;
-}
-
-bool holdsWord(const std::string& text, const std::string& word) {
-    const std::string quoted = boost::regex_replace(word, boost::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\\$&)");
-    return boost::regex_search(text, boost::regex("(?<![A-Za-z0-9_./-])" + quoted + "(?![A-Za-z0-9_-])"));
 }
 
 // An address of the English text stands in the translation with the same

@@ -157,6 +157,8 @@ const Planted kPlanted[] = {
      Rule::Help},
 };
 
+void PrintTo(const Planted& planted, std::ostream* out) { *out << planted.name; }
+
 class PlantedFault : public testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedFault, IsNamedWithItsKeyAndRule) {

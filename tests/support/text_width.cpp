@@ -1,6 +1,5 @@
 #include "support/text_width.h"
 
-#include <algorithm>
 #include <sstream>
 
 namespace wxtest {
@@ -75,11 +74,11 @@ int displayWidth(const std::string& text) {
     return width;
 }
 
-int widestDisplayLine(const std::string& text) {
-    int widest = 0;
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) widest = std::max(widest, displayWidth(line));
-    return widest;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 } // namespace wxtest

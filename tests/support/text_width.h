@@ -20,7 +20,8 @@ bool isWide(char32_t point);
 // others one; a byte that is no UTF-8 counts one.
 int displayWidth(const std::string& text);
 
-// The widest of the text's lines, by displayWidth.
-int widestDisplayLine(const std::string& text);
+// The lines of the text, without their line feeds (a final line feed ends
+// the last line and starts no further one).
+std::vector<std::string> linesOf(const std::string& text);
 
 } // namespace wxtest

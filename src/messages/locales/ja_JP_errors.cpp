@@ -434,7 +434,7 @@ constexpr MessageEntry kTexts[] = {
         "警告：管理者のパスワードが第三者に傍受されないように、Web ベースの\n"
         "インストールウィザードにはセキュリティで保護された接続で接続することを\n"
         "お勧めします。そのためには、installer_file_name --web-interface --ssl-cert\n"
-        "/root/my_server_cert.pem コマンドを実行します。/root/my_server_cert.pem は、\n"
+        "/root/my_server_cert.pem を実行します。/root/my_server_cert.pem は、\n"
         "Talvo への接続の保護に使用する SSL 証明書ファイルのパスです。この証明書は、\n"
         "認証局から購入した有効な SSL 証明書か、自己署名 SSL 証明書のどちらかです。\n"
         "セキュリティ上のリスクを理解したうえで、セキュリティで保護された接続を\n"
