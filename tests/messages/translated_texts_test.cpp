@@ -44,14 +44,18 @@ std::vector<std::string> split(const std::string& text) {
     return lines;
 }
 
+// A shorter name for the tables of joined texts.
+std::string t(const std::string& locale, const char* key) { return text(locale, key); }
+
+// The web page's hint of a component group, with its two fields filled in.
+std::string groupHint(const std::string& locale, const char* selected, const char* total) {
+    std::string hint = text(locale, "web_components_group_hint_selected");
+    hint.replace(hint.find("#{selected}"), 11, selected);
+    hint.replace(hint.find("#{total}"), 8, total);
+    return hint;
+}
+
 TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
-    const auto t = [](const std::string& locale, const char* key) { return text(locale, key); };
-    const auto hint = [](const std::string& locale, const char* selected, const char* total) {
-        std::string h = text(locale, "web_components_group_hint_selected");
-        h.replace(h.find("#{selected}"), 11, selected);
-        h.replace(h.find("#{total}"), 8, total);
-        return h;
-    };
     const struct {
         const char* name;
         std::string built;
@@ -77,7 +81,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
          "Alle regels moeten deze vorm hebben: 'naam_van_parameter=waarde_van_parameter'."},
         {"nl: a patch step", t(nl, "mu_executing") + format(t(nl, "mu_total_progress"), {"1", "3"}) + "/bin/true",
          "Uitvoeren  (1 van 3) /bin/true"},
-        {"nl: the group hint with 2 of 5 selected", hint(nl, "2", "5"), "(2 van 5 geselecteerd)"},
+        {"nl: the group hint with 2 of 5 selected", groupHint(nl, "2", "5"), "(2 van 5 geselecteerd)"},
         {"ru: three components need settings", "3" + t(ru, "options_page_body1"),
          "3 из выбранных для установки компонентов требуют указания определенных настроек.\n"},
         {"ru: the full stop follows the version",
@@ -98,7 +102,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
          t(ru, "download_file") + format(t(ru, "download_total_progress"), {"1", "3"}) + "a.rpm" +
              format(t(ru, "download_retry_progress"), {"2", "5"}) + ": 40%",
          "Скачивается файл (1 из 3) a.rpm (повторная попытка 2 из 5): 40%"},
-        {"ru: the group hint with 2 of 5 selected", hint(ru, "2", "5"), "(выбрано 2 из 5)"},
+        {"ru: the group hint with 2 of 5 selected", groupHint(ru, "2", "5"), "(выбрано 2 из 5)"},
         {"zh: the upgrade question on one line",
          t(zh, "releases_upgrade_request1") + "Talvo 18.0" + t(zh, "releases_upgrade_request2"),
          "您已安装此版Talvo 18.0产品。您想要升级此产品吗？"},
@@ -123,7 +127,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
         {"zh: the examination question without an empty line",
          t(zh, "examine_unpassed") + "\nx\n" + t(zh, "examine_skip_yesno") + "\n" + t(zh, "question_continue"),
          "组件验证发现至少一个重要问题：\nx\n不解决已发现的问题执行安装或升级\n可能会损坏您的数据。\n是否继续？"},
-        {"zh: the group hint with 3 of 10 selected", hint(zh, "3", "10"), "（10 选 3）"},
+        {"zh: the group hint with 3 of 10 selected", groupHint(zh, "3", "10"), "（10 选 3）"},
     };
     for (const auto& row : table) EXPECT_EQ(row.built, row.expected) << row.name;
 }
@@ -193,6 +197,13 @@ const char* const kHelpSections[] = {"usage_install", "usage_remove",   "usage_u
                                      "usage_override", "usage_no_warn", "usage_automation", "usage_web",
                                      "usage_console", "usage_obsolete", "usage_logging",    "usage_help"};
 
+// The option help as the program writes it: the header, the sections, the end.
+std::string optionHelp(const std::string& locale) {
+    std::string help = text(locale, "usage_header");
+    for (const char* key : kHelpSections) help += text(locale, key);
+    return help + text(locale, "usage_end");
+}
+
 TEST(TranslatedTexts, DutchHelpSectionsAreSeparatedBySingleEmptyLines) {
     for (const char* key : kHelpSections) {
         const std::vector<std::string> lines = split(text(nl, key));
@@ -239,9 +250,7 @@ TEST(TranslatedTexts, RussianHelpSectionsHaveTheirLineCounts) {
 }
 
 TEST(TranslatedTexts, ChineseOptionHelpJoinsTitlesAndSections) {
-    std::string help = text(zh, "usage_header");
-    for (const char* key : kHelpSections) help += text(zh, key);
-    help += text(zh, "usage_end");
+    const std::string help = optionHelp(zh);
     EXPECT_NE(help.find("\n 交互控制台用户界面选项：--no-clear "), std::string::npos);
     // The logging section is followed by the help section with no empty line.
     EXPECT_NE(help.find(text(zh, "usage_logging") + text(zh, "usage_help")), std::string::npos);
@@ -252,17 +261,9 @@ TEST(TranslatedTexts, ChineseOptionHelpJoinsTitlesAndSections) {
     for (const std::string& line : split(help)) EXPECT_LE(wxtest::displayWidth(line), 82) << line;
 }
 
-
 // The Traditional Chinese, Polish, Brazilian Portuguese and Korean texts as
 // their callers put them together.
 TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
-    const auto t = [](const std::string& locale, const char* key) { return text(locale, key); };
-    const auto hint = [](const std::string& locale, const char* selected, const char* total) {
-        std::string h = text(locale, "web_components_group_hint_selected");
-        h.replace(h.find("#{selected}"), 11, selected);
-        h.replace(h.find("#{total}"), 8, total);
-        return h;
-    };
     const auto download = [](const std::string& locale) {
         return text(locale, "download_file") + format(text(locale, "download_total_progress"), {"4", "9"}) + "a.rpm" +
                format(text(locale, "download_retry_progress"), {"2", "5"}) + ": 40%";
@@ -291,7 +292,7 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
          "'maybe' 是為參數 'ALLOW_KERNEL_INSTALL' 指定的錯誤值。對於該參數您只能指定 'yes' 或 'no' 兩個值。"},
         {"tw: a dependency and the package that needs it", format(t(tw, "err_deps_install_build"), {"libx", "pkgy"}),
          "無法解析依賴項“libx”，\n該依賴項為“pkgy”套裝程式所需。"},
-        {"tw: the group hint with 2 of 5 selected", hint(tw, "2", "5"), "(5 選 2)"},
+        {"tw: the group hint with 2 of 5 selected", groupHint(tw, "2", "5"), "(5 選 2)"},
         {"pl: an unknown command", format(t(pl, "err_opt_unknown_command"), {"foo"}),
          "Nieznane polecenie: 'foo'\nUżyj polecenia 'help' bez argumentów by uzyskać listę dostepnych poleceń."},
         {"pl: two product ids at once",
@@ -306,7 +307,7 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
         {"pl: the upgrade question on two lines",
          t(pl, "releases_upgrade_request1") + "Talvo 18.0" + t(pl, "releases_upgrade_request2"),
          "Masz wersję produktu Talvo 18.0 zainstalowane.\nCzy chcesz podnieść parametry?"},
-        {"pl: the group hint with 2 of 5 selected", hint(pl, "2", "5"), "(2 z 5 wybranych)"},
+        {"pl: the group hint with 2 of 5 selected", groupHint(pl, "2", "5"), "(2 z 5 wybranych)"},
         {"br: a retried download", download(br), "Baixando arquivo (4 de 9) a.rpm (tentativa 2 de 5): 40%"},
         {"br: 3 of 10 components selected", format(t(br, "components_page_num_selected"), {"3", "10"}),
          "3 de componentes selecionados 10"},
@@ -317,7 +318,7 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
          "O seletor 'x' é ambíguo. Utilize o comando 'list' ou 'list-all' para listar entidades conhecidas."},
         {"br: a failed download on one line", format(t(br, "err_pkg_dwnld"), {"a.rpm", "timeout"}),
          "Falha ao baixar o arquivo a.rpm: timeout"},
-        {"br: the group hint with 2 of 5 selected", hint(br, "2", "5"), "(2 de 5 selecionado)"},
+        {"br: the group hint with 2 of 5 selected", groupHint(br, "2", "5"), "(2 de 5 selecionado)"},
         {"ko: a retried download", download(ko), " 파일 다운로드(4/9) a.rpm(재시도 2/5): 40%"},
         {"ko: the upgrade question",
          t(ko, "releases_upgrade_request1") + "Talvo 18.0" + t(ko, "releases_upgrade_request2"),
@@ -338,7 +339,7 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
         {"ko: a recommendation line",
          std::string("A v.1") + t(ko, "web_works_better") + "B v.2.<br />" + t(ko, "web_instead_of") + "B v.3",
          "A v.1 다음과 함께 효과적으로 작동 B v.2.<br />선택한 내용: B v.3"},
-        {"ko: the group hint with 2 of 5 selected", hint(ko, "2", "5"), "(2/5 선택됨)"},
+        {"ko: the group hint with 2 of 5 selected", groupHint(ko, "2", "5"), "(2/5 선택됨)"},
     };
     for (const auto& row : table) EXPECT_EQ(row.built, row.expected) << row.name;
 }
@@ -386,14 +387,9 @@ TEST(TranslatedTexts, FourMoreCataloguesBlocksHaveTheirLines) {
 // Korean within 82 columns; Brazilian Portuguese options at the start of
 // their lines; Korean first options at column 0 and the others at column 4.
 TEST(TranslatedTexts, FourMoreCataloguesOptionHelp) {
-    auto help = [](const std::string& locale) {
-        std::string joined = text(locale, "usage_header");
-        for (const char* key : kHelpSections) joined += text(locale, key);
-        return joined + text(locale, "usage_end");
-    };
     for (const std::string& locale : {tw, ko})
-        for (const std::string& line : split(help(locale))) EXPECT_LE(wxtest::displayWidth(line), 82) << locale << ": " << line;
-    EXPECT_NE(help(tw).find("\n    --source <URL 或絕對路徑>\n"), std::string::npos);
+        for (const std::string& line : split(optionHelp(locale))) EXPECT_LE(wxtest::displayWidth(line), 82) << locale << ": " << line;
+    EXPECT_NE(optionHelp(tw).find("\n    --source <URL 或絕對路徑>\n"), std::string::npos);
     for (const char* key : kHelpSections) {
         const std::vector<std::string> korean = split(text(ko, key));
         ASSERT_GE(korean.size(), 2u) << key;
