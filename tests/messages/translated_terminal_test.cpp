@@ -1,7 +1,7 @@
 // The built program in a real terminal (tmux) under the translated locales:
 // the option help as each catalogue writes it, download progress redrawn in
 // place without debris where the locale allows in-place output (Russian,
-// Polish, Brazilian Portuguese), and progress as one plain line per state
+// Polish, Brazilian Portuguese, German, Spanish), and progress as one plain line per state
 // where it does not (Japanese, Simplified and Traditional Chinese, Korean).
 
 #include <gtest/gtest.h>
@@ -131,8 +131,8 @@ class TranslatedHelp : public testing::TestWithParam<HelpRow> {};
 // the locale's layout allows (Japanese, Simplified and Traditional Chinese
 // and Korean keep the English 82 columns, wide characters counting two; the
 // Dutch lines run to 111, the Polish to 103, the Brazilian Portuguese to
-// 110, and Russian descriptions may stand on one long line that the
-// terminal wraps).
+// 110, the German to 132, the Spanish to 115, and Russian descriptions may
+// stand on one long line that the terminal wraps).
 TEST_P(TranslatedHelp, ShowsTheSectionsOfTheCatalogue) {
     const HelpRow& row = GetParam();
     if (!compiled(row.locale)) GTEST_SKIP() << "SKIPPED LOUDLY: the locale " << row.locale << " was not compiled into "
@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, TranslatedHelp,
                          testing::Values(HelpRow{"ja_JP.UTF-8", 82}, HelpRow{"zh_CN.UTF-8", 82},
                                          HelpRow{"nl_NL.UTF-8", 111}, HelpRow{"ru_RU.UTF-8", 263},
                                          HelpRow{"zh_TW.UTF-8", 82}, HelpRow{"pl_PL.UTF-8", 103},
-                                         HelpRow{"pt_BR.UTF-8", 110}, HelpRow{"ko_KR.UTF-8", 82}),
+                                         HelpRow{"pt_BR.UTF-8", 110}, HelpRow{"ko_KR.UTF-8", 82},
+                                         HelpRow{"de_DE.UTF-8", 132}, HelpRow{"es_ES.UTF-8", 115}),
                          [](const testing::TestParamInfo<HelpRow>& info) {
                              return std::string(info.param.locale).substr(0, 5);
                          });
@@ -270,7 +271,8 @@ TEST_P(RedrawnDownload, ProgressIsRedrawnInPlaceWithoutDebris) {
     EXPECT_EQ(lines["products.inf3"], 1) << run.screen;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, RedrawnDownload, testing::Values("ru_RU.UTF-8", "pl_PL.UTF-8", "pt_BR.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Locales, RedrawnDownload,
+                         testing::Values("ru_RU.UTF-8", "pl_PL.UTF-8", "pt_BR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8"),
                          localeName);
 
 class PlainDownload : public TranslatedDownload {};
