@@ -334,6 +334,65 @@ TEST(CommandOutcomes, DependenciesOfTheSelectionAreLeftToAptsCleanUp) {
     EXPECT_EQ("", result);
 }
 
+// dpkg learns of i386 only when a package step installs an i386 package:
+// a dry run of the same selection sees the package (APT is shown i386) but
+// leaves dpkg's architectures as they are.
+TEST(CommandOutcomes, TheFirstI386PackageRegistersTheArchitecture) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        // The panel as an i386 package, indexed for amd64 and i386.
+        const std::string build = world.source() / kDebianBuild;
+        fs::remove(build + "/talvo-panel_18.0.2-1_all.deb");
+        wxtest::DebRecipe panel;
+        panel.name = "talvo-panel";
+        panel.version = "18.0.2-1";
+        panel.architecture = "i386";
+        wxtest::buildDeb(build, panel);
+        const std::string suite = build + "/dists/bookworm";
+        for (const char* arch : {"amd64", "i386"}) {
+            const std::string index = suite + "/main/binary-" + arch;
+            fs::create_directories(index);
+            fs::remove(index + "/Packages.gz");
+            wxtest::writeFile(index + "/Packages", wxtest::runChecked({"env", "-C", build, "dpkg-scanpackages",
+                                                                       "--multiversion", "-a", arch, ".", "/dev/null"})
+                                                       .out);
+        }
+        fs::remove(suite + "/Release");
+        fs::remove(suite + "/InRelease");
+        const std::string prefix = "APT::FTPArchive::Release::";
+        wxtest::writeFile(suite + "/Release",
+                          wxtest::runChecked({"apt-ftparchive", "-o", prefix + "Origin=Talvo sample", "-o",
+                                              prefix + "Suite=stable", "-o", prefix + "Codename=bookworm", "-o",
+                                              prefix + "Architectures=amd64 i386", "-o", prefix + "Components=main",
+                                              "release", suite})
+                              .out);
+        world.key().signRelease(suite);
+        world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml",
+                              "talvo-panel_18.0.2-1_all.deb\" version=\"18.0.2\" release=\"1\" arch=\"all\"",
+                              "talvo-panel_18.0.2-1_i386.deb\" version=\"18.0.2\" release=\"1\" arch=\"i386\"");
+        auto foreign = [] { return wxtest::runChecked({"dpkg", "--print-foreign-architectures"}).out; };
+
+        const std::vector<std::string> request = {"install", "talvo", "--components", "base,panel", "--source",
+                                                  world.url()};
+        std::vector<std::string> dryRun = request;
+        dryRun.push_back("--dry-run");
+        const wxtest::RunResult looked = world.run(dryRun);
+        findings.expect(looked.status == 0 && contains(looked.out, "talvo-panel"), "dry run", &looked);
+        findings.expect(foreign().empty(), "the dry run registered: " + foreign());
+
+        const wxtest::RunResult installed = world.run(request);
+        findings.expect(installed.status == 0 && contains(installed.out + installed.err, "Registering i386"), "install",
+                        &installed);
+        findings.expect(foreign() == "i386\n", "registered: " + foreign());
+        const std::string panelArch =
+            wxtest::runChecked({"dpkg-query", "-W", "-f", "${Architecture}", "talvo-panel"}).out;
+        findings.expect(panelArch == "i386", "the panel's architecture: " + panelArch);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // A mirror made by the mirror mode (its builds chosen by the system as the
 // OS list shows it) carries the build's checking scripts: an installation
 // from it runs them as one from the source does.
