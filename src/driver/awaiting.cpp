@@ -1,8 +1,8 @@
 #include "driver/awaiting.h"
 
+#include "catalogue/required_installer.h"
 #include "core/error.h"
 #include "messages/messages.h"
-#include "updates/self_upgrade.h"
 
 namespace awaiting {
 
