@@ -231,6 +231,13 @@ notfound::notfound(const std::string& tag, const std::string& child)
 
 parse_err::parse_err(int code_, const std::string& text_, int row_, int col_) : err(code_, text_), row(row_), col(col_) {}
 
+std::string describe(const err& failure) {
+    const parse_err* syntax = dynamic_cast<const parse_err*>(&failure);
+    // TinyXML gives no place (0) for what it finds only at the document's end.
+    if (syntax == nullptr || syntax->row <= 0) return failure.text;
+    return "line " + std::to_string(syntax->row) + ", column " + std::to_string(syntax->col) + ": " + failure.text;
+}
+
 Document::Document() = default;
 
 Document::Document(const std::string& path, const std::set<std::string>& keptAsWritten) : TiXmlDocument(path.c_str()) {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "catalogue/build.h"
 #include "config/options.h"
@@ -32,6 +37,7 @@ const char* const DebianAPTConfigurator::kMainSourcesList = "/etc/apt/sources.li
 const char* const DebianAPTConfigurator::kLegacyBackup = "/etc/apt/sources.list.wx_back";
 const char* const DebianAPTConfigurator::kProxyFile = "/etc/apt/apt.conf.d/99wendrix-proxy";
 const char* const DebianAPTConfigurator::kKeyringDirectory = "/etc/apt/keyrings";
+const char* const DebianAPTConfigurator::kStateDirectory = "/var/cache/wendrix/apt";
 
 namespace {
 
@@ -99,9 +105,47 @@ void DebianAPTConfigurator::doConfigureSystem() {
     configured = true;
     importSourceKeys();
     const Opsys running;
-    if (wantsI386(running.getVendor(), running.getVersion(), running.getArch())) registerArchitecture("i386");
+    // dpkg learns of i386 only when a package step installs a package of it
+    // (registerForeignArchitecture); until then APT alone is shown it.
+    if (wantsI386(running.getVendor(), running.getVersion(), running.getArch())) {
+        foreign = "i386";
+        const std::vector<std::string> known = AptTool({"dpkg", "--print-foreign-architectures"}).outputLines();
+        if (std::find(known.begin(), known.end(), foreign) != known.end()) {
+            foreignRegistered = true;
+        } else {
+            architectures = AptTool({"dpkg", "--print-architecture"}).outputLines();
+            for (const std::string& arch : known) architectures.push_back(arch);
+            architectures.push_back(foreign);
+            architectures.erase(std::remove(architectures.begin(), architectures.end(), std::string()),
+                                architectures.end());
+        }
+    }
     runAptGetUpdate(true);
     checkSourceForCurrentRelease();
+}
+
+std::vector<std::string> DebianAPTConfigurator::stateOptions() const {
+    std::vector<std::string> options = {"-o", std::string("Dir::State::Lists=") + kStateDirectory + "/lists", "-o",
+                                        std::string("Dir::Cache=") + kStateDirectory + "/cache"};
+    for (const std::string& arch : architectures) options.insert(options.end(), {"-o", "APT::Architectures::=" + arch});
+    return options;
+}
+
+void DebianAPTConfigurator::prepareStateDirectory() const {
+    const std::string state = kStateDirectory;
+    for (const std::string& partial : {state + "/lists/partial", state + "/cache/archives/partial"}) {
+        fileops::create_directory(partial);
+        // APT downloads as its own user where there is one, into "partial".
+        if (const struct passwd* apt = ::getpwnam("_apt"))
+            if (::chown(partial.c_str(), apt->pw_uid, 0) != 0)
+                LogRecord(2, LOG_LINE) << "Can't give " << partial << " to _apt: " << std::strerror(errno);
+    }
+}
+
+void DebianAPTConfigurator::registerForeignArchitecture() {
+    if (foreign.empty() || foreignRegistered) return;
+    registerArchitecture(foreign);
+    foreignRegistered = true;
 }
 
 bool DebianAPTConfigurator::wantsI386(const std::string& vendor, const std::string& version, const std::string& arch) {
@@ -242,10 +286,11 @@ void DebianAPTConfigurator::registerArchitecture(const std::string& arch) {
 
 void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
     LogRecord(0, LOG_LINE) << Messages::get("process_apt_get_update");
+    prepareStateDirectory();
     std::ostringstream output;
     int code = 0;
     try {
-        code = AptTool({"apt-get", "update"}).run(echo, &output, &output);
+        code = AptTool({"apt-get"}).args(stateOptions()).arg("update").run(echo, &output, &output);
     } catch (error& failure) {
         if (cancelReported()) throw;
         failure.addLine(4, 1, 1, 2) << Messages::get("err_aptget_update_exec");
@@ -284,7 +329,8 @@ void DebianAPTConfigurator::checkSourceForCurrentRelease() {
     const Opsys running;
     LogRecord(3, LOG_LINE) << "DEBUG: checkSourceForCurrentRelease: find source compatible with OS release "
                            << running.getVersion();
-    const AptTool policy({"apt-cache", "policy"});
+    AptTool policy({"apt-cache"});
+    policy.args(stateOptions()).arg("policy");
     std::ostringstream output;
     policy.run(false, &output);
     const apt_policy::ReleaseScan scan = apt_policy::scanReleases(linePieces(output.str()), running);
@@ -353,7 +399,8 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
 
 void DebianAPTConfigurator::prepareAvailablePackagesList(name_iterator first, name_iterator last) {
     LogRecord(2, LOG_LINE) << "DebianAPTConfigurator::prepareAvailablePackagesList()";
-    AptTool batch({"apt-cache", "policy"});
+    AptTool batch({"apt-cache"});
+    batch.args(stateOptions()).arg("policy");
     for (auto name = first; name != last; ++name) {
         availablePackages[*name] = nullptr;
         if (isSafePackageName(*name)) batch.arg(*name);
@@ -392,7 +439,8 @@ const Package* DebianAPTConfigurator::doGetAvailablePackage(const std::string& n
     LogRecord(3, LOG_LINE) << "DEBUG doGetAvailablePackage package not found in cache : " << name;
     try {
         if (!isSafePackageName(name)) throw error(2, 1, 1, 1) << "not a package name";
-        const std::string candidate = apt_policy::singleCandidate(AptTool({"apt-cache", "policy", name}).outputLines());
+        const std::string candidate =
+            apt_policy::singleCandidate(AptTool({"apt-cache"}).args(stateOptions()).args({"policy", name}).outputLines());
         if (candidate.empty()) {
             LogRecord(2, LOG_LINE) << "Package " << name << " not found in apt-cache";
             return nullptr;

@@ -89,8 +89,9 @@ TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
     const std::vector<WayOut> ways = {
         {"dry run, a planned exit with status 0", {"install", "talvo", "--components", "base", "--dry-run"}, false, 0,
          "talvo-base"},
+        // An empty list of components: nothing to do on a fresh system.
         {"nothing to install, a planned exit with status 1",
-         {"install", "talvo", "--components", "nosuch"},
+         {"install", "talvo", "--components", ","},
          false,
          1,
          Messages::get("err_no_installed_product")},
