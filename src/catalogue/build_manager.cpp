@@ -59,7 +59,7 @@ BuildManager::BuildManager(FileFetcher& fetcher, const std::string& source_filen
     std::string failures;
     for (const std::string& candidate : candidates) {
         try {
-            path = fetcher.getFile(candidate, "", "");
+            path = fetcher.getCatalogueFile(candidate);
             break;
         } catch (const error& e) {
             failures += "Can't process " + candidate + ": " + e.getMessages() + "\n";
@@ -105,8 +105,8 @@ void BuildManager::load(FileFetcher& fetcher, const std::string& path) {
         throw error(1, 1, 1, 3) << "Unsupported config file";
     }
 
-    for (const ProductEntry& entry : products) parseProductFile(entry, fetcher.getFile(entry.reference, "", ""));
-    for (const ProductEntry& entry : addonEntries) parseAddon(entry, fetcher.getFile(entry.reference, "", ""));
+    for (const ProductEntry& entry : products) parseProductFile(entry, fetcher.getCatalogueFile(entry.reference));
+    for (const ProductEntry& entry : addonEntries) parseAddon(entry, fetcher.getCatalogueFile(entry.reference));
 }
 
 void BuildManager::visit(Visitor& visitor) {

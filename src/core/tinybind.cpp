@@ -82,9 +82,11 @@ void walkSpans(const std::string& text, Visit visit) {
             if (depth > 0) --depth;
             next = skipPast(i + 2, ">");
         } else {
+            // An element as TinyXML tells one: it takes every byte from 127 on
+            // (DEL among them) for a letter of a name.
             const unsigned char first = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
             const bool element = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
-                                 first >= 0x80;
+                                 first >= 0x7f;
             if (!element) {
                 next = skipPast(i + 1, ">");
             } else {

@@ -595,4 +595,9 @@ void runCommandLineMode() {
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();
     CommandLineRun().run();
+    // The settings are saved as the run's objects go: a failure there is the
+    // run's failure, not a line after its success.
+    if (!ParamManager::unsavedSettings().empty())
+        throw error(4, 1, 1, 2) << "The installation settings were not saved for the next run: "
+                                << ParamManager::unsavedSettings() << ".";
 }

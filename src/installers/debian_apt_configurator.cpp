@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include <pwd.h>
@@ -44,6 +45,16 @@ namespace {
 const char* const kListHeader =
     "## This is temporary appended by Wendrix for \n"
     "## specify source of product's packages for APT.\n";
+
+// The first line of the proxy file: what marks it as ours for a later run.
+const char* const kProxyHeader = "// Written by Wendrix for one run and removed at its end.\n";
+
+// Whether the file begins with the text, read no further than that.
+bool beginsWith(const std::string& path, const std::string& marker) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(marker.size(), '\0');
+    return in.read(&head[0], static_cast<std::streamsize>(head.size())) && head == marker;
+}
 
 bool hasControlCharacter(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -183,7 +194,7 @@ void DebianAPTConfigurator::writeProxyConfiguration() {
     fileops::create_directory(fileops::dirname(kProxyFile));
     proxyFileWritten = true;
     configured = true;
-    replaceFile(kProxyFile, content, 0600);
+    replaceFile(kProxyFile, kProxyHeader + content, 0600);
     LogRecord(1, LOG_LINE) << "APT uses the proxy " << Downloader::proxy().host << ":" << Downloader::proxy().port;
 }
 
@@ -357,6 +368,35 @@ void DebianAPTConfigurator::restoreConfiguration() {
     if (proxyFileWritten) fileops::remove(kProxyFile);
 }
 
+std::vector<std::string> DebianAPTConfigurator::removeLeftConfiguration() {
+    std::vector<std::string> removed;
+    if (fileops::exists(kListFile) && beginsWith(kListFile, kListHeader)) {
+        // The key rings its lines name, and only those the configurator names
+        // that way: a line of another origin names no file to remove.
+        const std::string ours = std::string(kKeyringDirectory) + "/wendrix-";
+        std::ifstream list(kListFile);
+        for (std::string line; std::getline(list, line);) {
+            static const std::string option = "[signed-by=";
+            const std::size_t start = line.find(option);
+            const std::size_t end = line.find(']', start);
+            if (start == std::string::npos || end == std::string::npos) continue;
+            const std::string path = line.substr(start + option.size(), end - start - option.size());
+            if (path.compare(0, ours.size(), ours) != 0 || path.find('/', ours.size()) != std::string::npos ||
+                !fileops::exists(path))
+                continue;
+            fileops::remove(path);
+            removed.push_back(path);
+        }
+        fileops::remove(kListFile);
+        removed.push_back(kListFile);
+    }
+    if (fileops::exists(kProxyFile) && beginsWith(kProxyFile, kProxyHeader)) {
+        fileops::remove(kProxyFile);
+        removed.push_back(kProxyFile);
+    }
+    return removed;
+}
+
 std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepository, const std::string& aptSource,
                                                  const std::string& productDir) const {
     std::string line;
@@ -364,7 +404,9 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
         line = "deb ";
         if (!source.empty() && source[0] == '/') line += "file://";
         std::string directory = urlDirName(source);
-        LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: src 1 = " << directory;
+        // The catalogue's texts reach the log escaped: a line break in them
+        // must not forge a record of its own.
+        LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: src 1 = " << escapeControls(directory);
         const std::size_t slash = aptSource.find('/');
         // Without a '/' the source names no directory to stop before.
         if (!urlBaseName(source).empty() && slash != std::string::npos) {
@@ -373,7 +415,7 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
             const std::string stop = blank == std::string::npos || blank < from
                                          ? aptSource.substr(from)
                                          : aptSource.substr(from, blank - from);
-            LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: variable stop_before=" << stop;
+            LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: variable stop_before=" << escapeControls(stop);
             const std::size_t at = directory.find(stop);
             if (at != std::string::npos) directory.erase(at);
         }
@@ -393,7 +435,7 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
             line = "deb " + location + distribution + " " + aptRepository + "/";
         }
     }
-    LogRecord(2, LOG_LINE) << "Calculated source line is '" << line << "'";
+    LogRecord(2, LOG_LINE) << "Calculated source line is '" << escapeControls(line) << "'";
     return line;
 }
 

@@ -77,6 +77,12 @@ public:
     // The architecture APT is shown besides the system's ("i386"), or "".
     const std::string& foreignArchitecture() const { return foreign; }
 
+    // Removes what a run of the installer that could not restore (killed)
+    // left: the list file, the key rings its lines name and the proxy file,
+    // each only when it carries the header this class writes. Gives the
+    // paths removed.
+    static std::vector<std::string> removeLeftConfiguration();
+
     // The "Acquire::http::Proxy" file for the process-wide proxy; "" without one.
     static std::string proxyConfiguration();
     // Whether the system gets the i386 architecture: x86_64 Debian from 7 on,

@@ -276,6 +276,32 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
                             << output << (reported.empty() ? std::string() : "\n" + reported);
 }
 
+void InstallDeb::finishInterruptedDpkg() {
+    std::ostringstream statuses;
+    AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &statuses);
+    std::string unfinished;
+    std::istringstream lines(statuses.str());
+    for (std::string want, flag, state, name; lines >> want >> flag >> state >> name;)
+        if (flag == "reinstreq" || state == "unpacked" || state == "half-configured" || state == "half-installed")
+            unfinished += (unfinished.empty() ? "" : ", ") + name;
+    // dpkg's journal of an interrupted run, which apt-get refuses to work beside.
+    const std::string journal = "/var/lib/dpkg/updates";
+    const bool journalLeft = fileops::is_directory(journal) && !boost::filesystem::is_empty(journal);
+    if (unfinished.empty() && !journalLeft) return;
+
+    LogRecord(0, LOG_LINE) << "An interrupted run of dpkg left packages unfinished ("
+                           << (unfinished.empty() ? std::string("its journal") : unfinished)
+                           << "); running 'dpkg --configure -a' to finish them.";
+    std::ostringstream output;
+    const AptTool configure({"dpkg", "--configure", "-a"});
+    const int code = configure.run(true, &output, &output);
+    if (code != 0)
+        throw error(6, 1, 3, 3) << "An interrupted run of dpkg left packages unfinished, and '" << configure.text()
+                                << "' failed (exit status " << code << "):\n"
+                                << output.str() << "Please run 'dpkg --configure -a', correct what it reports "
+                                << "and start the installation again.";
+}
+
 void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
     {
         LogRecord record(3, LOG_LINE);
@@ -303,6 +329,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         }
         if (aptConfigurator->cdromSourceSeen)
             LogRecord(0, LOG_LINE) << "\n\n" << Messages::get("warn_apt_cdrom_in_source") << "\n";
+        finishInterruptedDpkg();
         if (needsForeignArchitecture) aptConfigurator->registerForeignArchitecture();
         AptTool command = aptGetCommand();
         command.arg("install").args(arguments);

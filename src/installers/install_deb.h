@@ -40,6 +40,11 @@ public:
     std::vector<std::string> packageArguments(const cpkgs_t& list, bool skipBuildPackages) const;
     // Accepts the licence questions of the Java packages in debconf.
     void setJavaDebconfAnswers();
+    // When an interrupted dpkg run left packages unpacked or half
+    // configured (or its journal unapplied), runs "dpkg --configure -a"
+    // (logged) before anything is installed; when that fails, stops with an
+    // error that asks the user to run it.
+    static void finishInterruptedDpkg();
 
 
 private:

@@ -87,6 +87,14 @@ void Installer::installPkgsStage(bool systemOnly) {
     } catch (const error&) {
         LogRecord(3, LOG_LINE) << "DEBUG: Bootstrapper::performPkgsFailureActions";
         Bootstrapper::performPkgsFailureActions(componentManager.operator->());
+        // The preparation's packages are not taken back: the summary says
+        // they stay, so that nobody takes them for a finished installation.
+        if (withActions && !bootstrapperPackages.empty()) {
+            std::ostringstream names;
+            for (const Package* package : bootstrapperPackages) names << " " << *package;
+            writeSummary("The installation failed after its preparation; these packages of the preparation stay "
+                         "installed:" + names.str() + "\n");
+        }
         throw;
     }
 
