@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                     std::vector<double> ours, perFile, oneCurl, parallel;
                     for (int r = 0; r < runs; ++r) {
                         wxtest::TempDir target;
-                        FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path());
+                        FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path(), nullptr);
                         fetcher.setQuietProgress(true);
                         ours.push_back(seconds([&] {
                             for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
             wxtest::TempDir target;
             downloadTimings().sleep = [](unsigned) {};
             FileFetcher fetcher(SourceUrl("http://127.0.0.1:" + std::to_string(relay.port()) + "/products.inf3"),
-                                target.path());
+                                target.path(), nullptr);
             fetcher.setQuietProgress(true);
             fetcher.getFile(name, sums[1][0]);
             oursBytes = relay.bytesToClient();

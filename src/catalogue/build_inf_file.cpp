@@ -3,12 +3,12 @@
 #include <tinyxml.h>
 
 #include "catalogue/build_inf_reader.h"
+#include "catalogue/required_installer.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
 #include "packages/package.h"
-#include "updates/self_upgrade.h"
 
 namespace buildinf {
 

@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "catalogue/required_installer.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -11,7 +12,6 @@
 #include "core/util.h"
 #include "messages/messages.h"
 #include "transfer/file_fetcher.h"
-#include "updates/self_upgrade.h"
 
 using tinybind::ChildIterator;
 using tinybind::Element;

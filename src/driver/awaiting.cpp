@@ -1,16 +1,16 @@
 #include "driver/awaiting.h"
 
+#include "catalogue/required_installer.h"
 #include "core/error.h"
 #include "messages/messages.h"
-#include "updates/self_upgrade.h"
 
 namespace awaiting {
 
 void selfUpgradeFromCache() {}
 
-void textWizard() { throw internalError("main", __LINE__); }
+void textWizard() { throw WX_INTERNAL_ERROR("main"); }
 
-void webInterface() { throw internalError("main", __LINE__); }
+void webInterface() { throw WX_INTERNAL_ERROR("main"); }
 
 void selfUpgradeAndRestart(const std::string&) {
     // Nothing is fetched or run yet: the run ends, naming what it needs.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "catalogue/build_manager.h"
+#include "catalogue/required_installer.h"
 #include "loading/build_loader.h"
 #include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
@@ -42,12 +43,13 @@
 #include "reports/installation_types_report.h"
 #include "reports/os_list_report.h"
 #include "reports/packages_report.h"
+#include "reports/products_progress.h"
+#include "reports/progress_renderers.h"
 #include "reports/status_server.h"
 #include "reports/time_report.h"
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ private:
     void selectProduct(const std::string& productId, const ProductRequest& request);
     void prepareChanges();
     void examine();
-    // Steps 32 to 42; false when there is nothing to install.
+    // The back end's plan and its checks; false when there is nothing to install.
     bool planInstallation();
     void checkPatchSafety(const cpkgs_t& packages);
     void reportComponentsChangedByDependencies(const cpkgs_t& packages);
@@ -129,6 +131,8 @@ private:
     // The guards of the loaded build descriptions.
     guard_list_t loadedBuilds;
     std::unique_ptr<ComponentsExamine> examination;
+    // The back end's stage listener: made with it, gone after it.
+    std::unique_ptr<ProductsProgress> productsProgress;
     std::unique_ptr<Installer> installer;
     std::unique_ptr<MicroUpdateManager> microUpdates;
     std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
@@ -155,6 +159,7 @@ CommandLineRun::~CommandLineRun() {
     release(compatibility, "releases compatibility checker");
     release(microUpdates, "micro-update manager");
     release(installer, "installer");
+    release(productsProgress, "products progress");
     release(examination, "components examination");
     if (!loadedBuilds.empty()) {
         LogRecord(3, LOG_LINE) << "Command line: releasing the list of loaded releases";
@@ -168,11 +173,12 @@ CommandLineRun::~CommandLineRun() {
     LogRecord(3, LOG_LINE) << "Command line: releasing the repository";
 }
 
-// Steps 5 to 10: the installed packages, the catalogue, the selectors.
+// The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
     driver::setupSystemPackageSource(&repository, true);
     ReportError::set_source_url(options.source.url);
-    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir);
+    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
+                                            DownloadProgressRenderer::create);
     catalogue = restartingIntoRequiredInstaller(options, [this] {
         return std::make_unique<BuildManager>(*fetcher, urlBaseName(options.source.url));
     });
@@ -181,7 +187,8 @@ void CommandLineRun::readCatalogue() {
     options.interpretSelectors(*catalogue);
 }
 
-// Step 11: the listings of the whole catalogue end here.
+// The listings of the whole catalogue end here; the others go on with the
+// releases that apply to this system.
 void CommandLineRun::filterCatalogue() {
     switch (options.action) {
     case ACTION_LIST_ALL_RELEASES:
@@ -200,7 +207,7 @@ void CommandLineRun::filterCatalogue() {
     }
 }
 
-// Steps 12 to 14.
+// The releases the selectors name; the release and system listings end here.
 void CommandLineRun::selectReleases() {
     if (options.releaseSelectors.empty()) throw error(2, 1, 1, 2) << Messages::get("releases_no_selected");
     try {
@@ -218,7 +225,7 @@ void CommandLineRun::selectReleases() {
     }
 }
 
-// Step 15.
+// The selected releases must fit each other and what is installed.
 void CommandLineRun::checkCompatibility() {
     compatibility = std::make_unique<ReleasesCompatibilityChecker>(*catalogue, &repository);
     catalogue->visit(*compatibility);
@@ -226,7 +233,8 @@ void CommandLineRun::checkCompatibility() {
     if (compatibility->isError()) throw error(2, 1, 1, 1) << compatibility->getError();
 }
 
-// Steps 16 and 17.
+// The build descriptions of the selected releases: the component tree, the
+// package sources, the settings and the micro-updates.
 void CommandLineRun::loadBuilds() {
     components = std::make_unique<ComponentManager>();
     sources = std::make_unique<SourceManager>(&repository);
@@ -241,11 +249,11 @@ void CommandLineRun::loadBuilds() {
     });
 }
 
-// Steps 19 to 25: the other package sources, the system's package manager,
-// the installed state of the components.
+// The other package sources, the system's package manager, the installed
+// state of the components.
 void CommandLineRun::configurePackageManager() {
     sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, options.targetDir);
+    sources->addAdditionalSources(options.additionalSources, options.targetDir, DownloadProgressRenderer::create);
 
     configurator = std::make_unique<driver::ScopedConfigurator>(!options.skipCleanup);
     configurator->reset(
@@ -256,7 +264,8 @@ void CommandLineRun::configurePackageManager() {
     ComponentManager::PreparePackagesList names;
     components->visit(names);
     (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    ComponentManager::CheckInstalled check(&repository, configurator->get());
+    (*configurator)->offerAvailablePackagesTo(&repository);
+    ComponentManager::CheckInstalled check(&repository);
     components->visit(check);
     {
         // The tree changes when the remover goes.
@@ -266,7 +275,7 @@ void CommandLineRun::configurePackageManager() {
     microUpdates->markComponentsWithMicroUpdates(components.get());
 }
 
-// Step 26.
+// The listings of the component tree and its releases end here.
 void CommandLineRun::answerTreeListings() {
     switch (options.action) {
     case ACTION_LIST_COMPONENTS:
@@ -296,7 +305,7 @@ void markNames(ComponentManager& components, const std::string& productId, const
     components.visit(marker);
 }
 
-// Step 27 for one product.
+// The components the command asks for in one product.
 void CommandLineRun::selectProduct(const std::string& productId, const ProductRequest& request) {
     LogRecord(3, LOG_LINE) << "Determining components selection from command line options for product '"
                            << productId << "'";
@@ -352,7 +361,7 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
     }
 }
 
-// Steps 27 and 28.
+// The components the command asks for, product by product.
 void CommandLineRun::selectComponents() {
     // The legacy options keep the default product's request under "".
     for (const auto& entry : options.productRequests)
@@ -361,8 +370,8 @@ void CommandLineRun::selectComponents() {
         components->packagesToRemove.push_back(repository.addRemoverFor(name));
 }
 
-// Step 29: the changes asked for, what they need, and the sources of the
-// lazily loaded add-ons they use.
+// The changes asked for, what they need, and the sources of the lazily
+// loaded add-ons they use.
 void CommandLineRun::prepareChanges() {
     changeset = std::make_unique<ComponentsChangeset>();
     components->getCurrentChanges(changeset.get());
@@ -373,7 +382,7 @@ void CommandLineRun::prepareChanges() {
     lazyAddons.finish();
 }
 
-// Step 30.
+// The components' examination scripts; a critical finding stops the run.
 void CommandLineRun::examine() {
     examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
     if (options.skipComponentsCheck || examination->doPreExamineAndCheckForCriticalIssues()) return;
@@ -382,8 +391,7 @@ void CommandLineRun::examine() {
                                    ComponentsExamine::getResultsText(formatter, examination->preResults);
 }
 
-// Step 34: an installed patch newer than the one available is not replaced
-// silently.
+// An installed patch newer than the one available is not replaced silently.
 void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     if (packages.empty()) return;
     microUpdates->setForceReinstall(false);
@@ -397,7 +405,8 @@ void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     exitWithError();
 }
 
-// Steps 39 and 40: only logged, the command line asks nothing.
+// The components the dependencies add or remove: only logged, the command
+// line asks nothing.
 void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packages) {
     const std::vector<std::string> added = components->needAlsoInstall(packages);
     if (!added.empty()) {
@@ -414,7 +423,8 @@ void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packag
     }
 }
 
-// Step 42: the figures are shown; the run goes on whatever they say.
+// The disk space the installation needs: the figures are shown; the run goes
+// on whatever they say.
 void CommandLineRun::printDiskSpace() {
     if (!options.checkDiskSpace) return;
     RequiredSpace required;
@@ -427,7 +437,8 @@ void CommandLineRun::printDiskSpace() {
     if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
 }
 
-// Steps 31 to 42.
+// The settings, the back end's plan and the checks of it before anything is
+// installed.
 bool CommandLineRun::planInstallation() {
     settings->prepare(repository);
     settings->loadFromOptions();
@@ -435,6 +446,8 @@ bool CommandLineRun::planInstallation() {
     Progress().stage(2, 3);
 
     installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
+    productsProgress = std::make_unique<ProductsProgress>();
+    installer->setStageListener(productsProgress.get());
     components->checkRadioGroups(*changeset);
     const cpkgs_t& packages = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), &repository);
@@ -465,7 +478,7 @@ bool CommandLineRun::planInstallation() {
     return true;
 }
 
-// Steps 43 and 44.
+// The installation, the micro-updates and their time statistics.
 void CommandLineRun::install() {
     settings->exportToFiles();
     ReportError::install_utility();

@@ -156,8 +156,7 @@ void answerQueryMode(Options& options) {
     exitWithSuccess();
 }
 
-// Steps 6 to 11: the options, the log file, the self-upgrade check and the
-// query modes.
+// The options, the log file, the self-upgrade check and the query modes.
 Options& prepareAndAnswerQueries() {
     Options* built = nullptr;
     withOptionsHandlers([&built] {
@@ -230,8 +229,8 @@ void dispatch(const Options& options) {
     }
 }
 
-// Steps 15 to 20: under the installer lock, which every handler finds
-// released.
+// The run under the installer lock, which every handler finds released: the
+// log file, the proxy, the termination handler and the chosen mode.
 [[noreturn]] void runLocked(const Options& options) {
     withMainHandlers([&options] {
         Lock installerLock(Lock::SLOT_INSTALLER, false);
@@ -243,7 +242,7 @@ void dispatch(const Options& options) {
         exitWithSuccess();
     });
     // The body ends only by an exit; reaching here is a fault of ours.
-    throw internalError("main", __LINE__);
+    throw WX_INTERNAL_ERROR("main");
 }
 
 } // namespace

@@ -65,6 +65,17 @@ std::string percentEncoded(const std::string& text) {
     return out;
 }
 
+// A repository location as apt prints it: "file:/path" for "file:///path",
+// without a closing '/'.
+std::string aptLocation(std::string location) {
+    if (location.compare(0, 5, "file:") == 0) {
+        const std::size_t path = location.find_first_not_of('/', 5);
+        location = "file:/" + (path == std::string::npos ? std::string() : location.substr(path));
+    }
+    while (location.size() > 1 && location.back() == '/') location.pop_back();
+    return location;
+}
+
 bool isHostName(const std::string& host) {
     return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
@@ -139,7 +150,7 @@ void DebianAPTConfigurator::restoreLegacySourcesList() {
 }
 
 std::vector<const SourceTalvo*> DebianAPTConfigurator::distributionSources() const {
-    if (sourceManager == nullptr) throw internalError("debian_apt_configurator.cpp", __LINE__);
+    if (sourceManager == nullptr) throw WX_INTERNAL_ERROR("debian_apt_configurator.cpp");
     std::vector<const SourceTalvo*> found;
     for (const std::shared_ptr<Source>& each : sourceManager->sources) {
         const SourceTalvo* talvo = dynamic_cast<const SourceTalvo*>(each.get());
@@ -158,10 +169,15 @@ void DebianAPTConfigurator::writeSourcesList() {
     restoreLegacySourcesList();
     const std::vector<AptSourceRecord> records = sourceManager->getDistAptSources();
     const std::vector<const SourceTalvo*> sources = distributionSources();
-    if (sources.size() != records.size()) throw internalError("debian_apt_configurator.cpp", __LINE__);
+    if (sources.size() != records.size()) throw WX_INTERNAL_ERROR("debian_apt_configurator.cpp");
     std::vector<std::string> lines;
+    lineLocations.clear();
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::string line = getSourceLine(records[i].aptRepository, records[i].aptSource, records[i].productDir);
+        std::istringstream words(line);
+        std::string type, location;
+        words >> type >> location;
+        lineLocations.emplace_back(aptLocation(location), sources[i]);
         if (hasControlCharacter(line)) {
             std::ostringstream build;
             if (const std::shared_ptr<Build> owner = sources[i]->build.lock()) build << *owner;
@@ -235,11 +251,32 @@ void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
         failure.addLine(4, 1, 1, 2) << Messages::get("err_aptget_update_exec");
         throw;
     }
+    noteRefusedSources(output.str());
     if (code != 0) {
         LogRecord(0, LOG_LINE) << "Warning: there are errors in 'apt-get update'";
         // What apt refused (an unsigned repository, a source out of reach)
         // belongs to the report of the failure it leads to.
         if (summary) summary("Apt failed to update the package index:\nOutput:\n" + output.str() + "\n");
+    }
+}
+
+void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {
+    refusedSources.clear();
+    static const std::string before = "The repository '", after = "' is not signed.";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find(before);
+        const std::size_t end = line.find(after);
+        if (start == std::string::npos || end == std::string::npos || end < start) continue;
+        // 'LOCATION SUITE Release'
+        const std::string quoted = line.substr(start + before.size(), end - start - before.size());
+        const std::string location = aptLocation(quoted.substr(0, quoted.find(' ')));
+        for (const auto& known : lineLocations) {
+            if (known.first != location) continue;
+            if (std::find(refusedSources.begin(), refusedSources.end(), known.second) == refusedSources.end())
+                refusedSources.push_back(known.second);
+            LogRecord(1, LOG_LINE) << "APT refused the product repository " << location << " for its signature";
+        }
     }
 }
 

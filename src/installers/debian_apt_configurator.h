@@ -43,6 +43,8 @@ public:
     void prepareAvailablePackagesList(name_iterator first, name_iterator last) override;
     // A new InstallDeb over this configurator.
     Installer* createInstaller(ComponentManager* componentManager) override;
+    // APT decides which version is installed.
+    bool allowsDowngrades() const override { return true; }
 
     // The "deb" line of one product repository (without the signing option).
     std::string getSourceLine(const std::string& aptRepository, const std::string& aptSource,
@@ -56,6 +58,9 @@ public:
     void importSourceKeys();
     void registerArchitecture(const std::string& arch);
     void runAptGetUpdate(bool echo);
+    // Finds the product repositories that apt-get update's output says it
+    // refused for their signatures (refusedSources).
+    void noteRefusedSources(const std::string& output);
 
     // The "Acquire::http::Proxy" file for the process-wide proxy; "" without one.
     static std::string proxyConfiguration();
@@ -69,6 +74,9 @@ public:
     // Read by the APT back end.
     bool allSigned = true;
     bool cdromSourceSeen = false;
+    // The product sources whose repository the last index refresh refused
+    // for its signature (apt: "The repository '...' is not signed.").
+    std::vector<const SourceTalvo*> refusedSources;
     // Pinned fingerprints for the keys of product sources (none: any key);
     // GPG_KEY_FINGERPRINTS of the rc file unless set otherwise.
     std::vector<std::string> trustedKeyFingerprints;
@@ -91,6 +99,9 @@ private:
     bool apt_conf_d_used = false;
     bool proxyFileWritten = false;
     std::vector<std::string> keyringsWritten;
+    // The repository location of each distribution source's line, as apt
+    // names it in its messages.
+    std::vector<std::pair<std::string, const SourceTalvo*>> lineLocations;
     std::string source;
     Repository* repository;
     std::map<std::string, const Package*> availablePackages;

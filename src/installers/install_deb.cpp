@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <boost/filesystem.hpp>
 
 #include "catalogue/build.h"
+#include "catalogue/build_inf_file.h"
 #include "components/component_manager.h"
 #include "config/options.h"
 #include "core/error.h"
@@ -18,16 +20,17 @@
 #include "core/util.h"
 #include "installers/apt_plan.h"
 #include "installers/debian_apt_configurator.h"
-#include "installers/hold_list.h"
+#include "installers/package_signature.h"
 #include "installers/private_file.h"
 #include "messages/messages.h"
 #include "packages/deb_package.h"
 #include "packages/dependency.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/interned.h"
+#include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
-#include "reports/products_progress.h"
+#include "sources/source_talvo.h"
 
 const char* const InstallDeb::kAptGet = "/usr/bin/apt-get";
 
@@ -176,8 +179,9 @@ cpkgs_t& InstallDeb::resolvePackages() {
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallDeb", 83);
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
+    componentManager->getPackagesToInstall(installList, repository.get());
     if (installList.empty()) return installList;
+    refuseUntrustedPackages();
 
     const std::string title = Messages::get("checking_deps");
     Progress().step("checking_deps", title);
@@ -206,6 +210,27 @@ cpkgs_t& InstallDeb::resolvePackages() {
     return installList;
 }
 
+void InstallDeb::refuseUntrustedPackages() const {
+    if (Options::instance().skipGpgCheck || aptConfigurator->refusedSources.empty()) return;
+    // The packages of the list are the build descriptions' and APT's own:
+    // they are known to come from a refused repository by their names.
+    std::set<std::string> names;
+    for (const SourceTalvo* source : aptConfigurator->refusedSources) {
+        const std::shared_ptr<Build> build = source->build.lock();
+        if (!build || !build->description) continue;
+        const BuildInfFile& description = *build->description;
+        for (const Package* package : description.build.bootstrapper.packages) names.insert(package->getName());
+        for (const auto& component : description.components)
+            for (const Package* package : component->packages) names.insert(package->getName());
+    }
+    for (const Package* package : installList) {
+        if (package->getType() == 's' || package->getType() == 'd' || names.count(package->getName()) == 0) continue;
+        std::ostringstream shown;
+        shown << *package;
+        throw signatureRefusal(shown.str(), Messages::get("err_pkg_signature_repo"));
+    }
+}
+
 void InstallDeb::reportResolutionFailure(const error& failure, const std::string& command, const std::string& output) {
     writeSummary("Apt failed to resolve packages:\nError: " + failure.getMessages() + "\nCommand line: " + command +
                  "\nOutput:\n" + output + "\n");
@@ -229,10 +254,6 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
     throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") << "\n\n"
                             << Messages::get("err_installation_stopped_apt_error") << "\n"
                             << output;
-}
-
-void InstallDeb::checkPackageSet(const std::vector<std::string>& holdPatterns) {
-    checkHoldList(installList, repository.get(), holdPatterns, true);
 }
 
 void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
@@ -265,7 +286,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         command.arg("install").args(arguments);
         commandText = command.text();
         try {
-            if (productsProgress) productsProgress->set_started();
+            if (stageListener) stageListener->set_started();
             status = command.run(true, &output);
         } catch (error& failure) {
             if (cancelReported()) throw;

@@ -25,12 +25,13 @@ public:
 
     // The selection and its bootstrapper packages, completed by apt-get's plan.
     cpkgs_t& resolvePackages() override;
-    // The hold list's refusals; older versions pass, as APT decides them.
-    void checkPackageSet(const std::vector<std::string>& holdPatterns) override;
     // One apt-get run over the list (removals included).
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
     // apt-get fetches what it installs.
     void downloadPackages() override {}
+    // apt-get checks what it fetches: the product repositories' lines name
+    // their signing keys ("signed-by").
+    void checkSignatures() override {}
 
     // apt-get up to the action word, for the release of the base component.
     AptTool aptGetCommand() const;
@@ -42,6 +43,10 @@ public:
 
 
 private:
+    // The first package of the list that a product build names whose
+    // repository apt refused for its signature is refused as the rpm road
+    // refuses an unsigned package (err_pkg_signature), before apt-get runs.
+    void refuseUntrustedPackages() const;
     void applyPlanLine(const std::string& line);
     [[noreturn]] void reportResolutionFailure(const error& failure, const std::string& command,
                                               const std::string& output);

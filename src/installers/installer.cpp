@@ -15,8 +15,11 @@
 #include "core/unique_fd.h"
 #include "core/message_format.h"
 #include "installers/gpg_key_manager.h"
+#include "installers/hold_list.h"
 #include "installers/rpm_group.h"
+#include "installers/package_signature.h"
 #include "installers/rpm_transaction.h"
+#include "installers/system_configurator.h"
 #include "packages/rpm_package.h"
 #include "packages/system/system_query.h"
 #include "sources/source_talvo.h"
@@ -26,17 +29,13 @@
 #include "core/progress.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "reports/products_progress.h"
 #include "updates/bootstrapper.h"
 
 Installer::Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator)
     : repository(repository),
       componentManager(componentManager),
       configurator(configurator),
-      extensionSteps(ExtensionInstaller::factory()) {
-    LogRecord(3, LOG_LINE) << "Installer::Installer: create ProductsProgress";
-    productsProgress.reset(new ProductsProgress);
-}
+      extensionSteps(ExtensionInstaller::factory()) {}
 
 Installer::~Installer() = default;
 
@@ -44,8 +43,14 @@ void Installer::writeSummary(const std::string& text) const {
     if (summary) summary(text);
 }
 
+void Installer::checkPackageSet(const std::vector<std::string>& holdPatterns) {
+    const bool downgradeAllowed = configurator != nullptr && configurator->allowsDowngrades();
+    checkHoldList(installList, repository.operator->(), holdPatterns, downgradeAllowed);
+}
+
 void Installer::installPkgsStage(bool systemOnly) {
     downloadPackages();
+    checkSignatures();
 
     const std::string& title = Messages::get("installling_pkgs");
     Progress progress;
@@ -168,14 +173,20 @@ void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
         throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_failed");
 }
 
-bool Installer::signatureRequired(const Package* package) {
-    if (Options::instance().skipGpgCheck) return false;
-    const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
-    return source != nullptr && source->gpgCheck;
+void Installer::checkSignatures() {
+    cpkgs_t packages = bootstrapperPackages;
+    packages.insert(packages.end(), installList.begin(), installList.end());
+    checkPackageSignatures(packages);
 }
 
-void Installer::importSourceKeys(const cpkgs_t& group) {
-    for (const Package* package : group) {
+void Installer::importSourceKeys(const cpkgs_t& packages) {
+    if (Options::instance().skipGpgCheck) return;
+    if (!trustedKeys) {
+        trustedKeys = std::make_unique<TrustedRpmKeys>();
+        trustedKeys->addInstalled(rpmRoot.empty() ? std::string() : absolutePath(rpmRoot),
+                                  Options::instance().gpgKeyFingerprints);
+    }
+    for (const Package* package : packages) {
         const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
         if (source == nullptr || source->gpgKey.empty() || !keySources.insert(source).second) continue;
         if (!keyManager) {
@@ -187,13 +198,19 @@ void Installer::importSourceKeys(const cpkgs_t& group) {
         }
         std::ostringstream name;
         source->printName(name);
-        try {
-            keyManager->importKey(name.str(), source->gpgKey);
-        } catch (const error& failure) {
-            if (signatureRequired(package)) throw;
-            LogRecord(1, LOG_LINE) << "The signing key of the package source " << name.str()
-                                   << " was not imported; its packages are installed unchecked: "
-                                   << failure.getMessages();
-        }
+        // The manager refuses a key outside GPG_KEY_FINGERPRINTS, and warns
+        // about each key it takes unchecked when that list is empty.
+        keyManager->importKey(name.str(), source->gpgKey);
+        trustedKeys->addArmoured(name.str(), source->gpgKey);
+    }
+}
+
+void Installer::checkPackageSignatures(const cpkgs_t& packages) {
+    importSourceKeys(packages);
+    for (const Package* package : packages) {
+        if (package->getType() == 's' || package->getType() == 'd' || !signatureRequired(package)) continue;
+        std::ostringstream shown;
+        shown << *package;
+        verifyPackageSignature(*trustedKeys, shown.str(), package->getFileName());
     }
 }

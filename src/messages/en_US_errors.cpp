@@ -5,7 +5,7 @@
 namespace {
 
 // Texts of the errors that operations raise.
-const MessageEntry kTexts[] = {
+constexpr MessageEntry kTexts[] = {
     {"err_csv_no_quote",
         "Malformed comma-separated list.\n"
         "When specifying values that contain spaces,\n"
@@ -533,8 +533,17 @@ const MessageEntry kTexts[] = {
     {"err_no_installer_for_comp",
         "The packages of the %s component cannot be installed on this system: no package manager that "
         "Talvo Installer can use here installs packages of their kind."},
+    {"err_pkg_signature",
+        "Unable to install the package %s: %s\n"
+        "If you trust the package source, run Talvo Installer again with the "
+        "option --skip-gpg-check to install packages without checking their signatures."},
+    {"err_pkg_signature_none", "the package is not signed."},
+    {"err_pkg_signature_key", "the package is signed with a key that Talvo Installer does not trust (%s)."},
+    {"err_pkg_signature_bad", "the package file is damaged or its signature does not verify."},
+    {"err_pkg_signature_repo",
+        "its package repository is not signed with a key that Talvo Installer trusts."},
 };
 
 } // namespace
 
-void fillMessages_en_US_errors(MessageMap& m) { fillFromTable(m, kTexts); }
+void fillMessages_en_US_errors(MessageMap& m) { fillFromTables<kTexts>(m); }

@@ -140,6 +140,17 @@ void ParamManager::createFromNode(checked_pointer<WxComponent> component, TiXmlN
         create(component, tinybind::Element(child), ParamPtr(), std::string());
 }
 
+void ParamManager::removeComponent(const WxComponent* component) {
+    for (auto it = params.begin(); it != params.end();) {
+        if (!(*it)->isOwnedBy(component) || (*it)->removeComponent(component)) {
+            ++it;
+            continue;
+        }
+        LogRecord(3, LOG_LINE) << "ParamManager: setting " << (*it)->getId() << " leaves with its component";
+        it = params.erase(it);
+    }
+}
+
 void ParamManager::create(checked_pointer<WxComponent> component, const tinybind::Element& element,
                           const ParamPtr& parent, const std::string& branchValue) {
     if (element.element == nullptr) throw tinybind::err(0, "no element pointer");

@@ -52,6 +52,11 @@ public:
 
     // Creates the settings of one component from its "settings" element.
     void createFromNode(checked_pointer<WxComponent> component, TiXmlNode* node);
+    // A component that leaves the tree (or never reaches it) takes its
+    // settings with it: the settings hold a pointer to it, and no setting
+    // of a component outside the tree may be offered, loaded or saved. A
+    // setting that another component owns too stays with that one.
+    void removeComponent(const WxComponent* component);
     // Creates the setting or group of one element and its nested ones; with
     // a parent it joins the parent's branch `branchValue`, else the top level.
     void create(checked_pointer<WxComponent> component, const tinybind::Element& element, const ParamPtr& parent,

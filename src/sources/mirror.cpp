@@ -222,7 +222,7 @@ void BuildMirror::mirrorPatchList(const std::string& listPath) {
     for (tinybind::ChildIterator product(root, "product"); product; ++product) {
         for (tinybind::ChildIterator patch(*product, "patch"); patch; ++patch) {
             tinybind::ChildIterator package(*patch, "package");
-            if (!package) throw internalError("mirror.cpp", __LINE__);
+            if (!package) throw WX_INTERNAL_ERROR("mirror.cpp");
             for (tinybind::ChildIterator file(*package, "file"); file; ++file) {
                 const std::string name = tinybind::attributeOrEmpty(*file, "name");
                 checkRemotePath(name, listPath);

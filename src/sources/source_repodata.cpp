@@ -118,8 +118,9 @@ int numberAttribute(const tinybind::Element& element, const char* name, const st
 } // namespace
 
 SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, const std::string& user,
-                               const std::string& password, const std::string& targetDir)
-    : Source(repository_), fetcher(SourceUrl(url), targetDir) {
+                               const std::string& password, const std::string& targetDir,
+                               const DownloadProgressSinkMaker& makeProgress)
+    : Source(repository_, SourceOrigin{SourceOrigin::REPODATA, {}}), fetcher(SourceUrl(url), targetDir, makeProgress) {
     LogRecord(1, LOG_LINE) << "Use additional source: " << url;
     LogRecord(3, LOG_LINE) << "DEBUG: new SourceRepodata: " << addressOf(this) << ", target_dir=" << targetDir;
     fetcher.user = user;

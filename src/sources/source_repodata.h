@@ -18,9 +18,11 @@ class TiXmlElement;
 class SourceRepodata : private SourcePackages, public Source {
 public:
     // Fetches and reads "repodata/repomd.xml" at once: a source exists only
-    // for a repository whose index could be read.
+    // for a repository whose index could be read. Its downloads show on the
+    // displays `makeProgress` makes (see FileFetcher).
     SourceRepodata(Repository* repository, const std::string& url, const std::string& user,
-                   const std::string& password, const std::string& targetDir);
+                   const std::string& password, const std::string& targetDir,
+                   const DownloadProgressSinkMaker& makeProgress);
     ~SourceRepodata() override;
 
     void downloadPackage(Package* package) override;

@@ -14,10 +14,25 @@
 #include "core/md5.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
-#include "reports/progress_renderers.h"
 #include "transfer/downloader.h"
 
 namespace {
+
+// The display of a fetcher that was given none.
+class NoProgress : public DownloadProgressSink {
+public:
+    void observeValue(const ProgressValuePtr&) override {}
+    void observeFile(const ProgressValuePtr&, const ProgressValuePtr&) override {}
+    void setQuiet(bool) override {}
+    void startFile(const std::string&) override {}
+    void finishFile(bool) override {}
+    void releaseFile() noexcept override {}
+};
+
+std::shared_ptr<DownloadProgressSink> made(const DownloadProgressSinkMaker& make) {
+    if (!make) return std::make_shared<NoProgress>();
+    return make();
+}
 
 std::string localNameOf(std::string name) {
     for (char& c : name) {
@@ -61,8 +76,12 @@ std::string foldedRelativePath(const std::string& path) {
     return folded;
 }
 
-FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_)
-    : mainSourceUrl(source.url), targetDir(targetDir_), renderer(DownloadProgressRenderer::create()) {
+FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_,
+                         DownloadProgressSinkMaker makeProgress_)
+    : mainSourceUrl(source.url),
+      targetDir(targetDir_),
+      makeProgress(std::move(makeProgress_)),
+      progress(made(makeProgress)) {
     ensureTrailingChar(targetDir, '/');
     baseUrls.push_back(urlDirName(mainSourceUrl));
     LogRecord(2, LOG_LINE) << "FileFetcher new object: " << "target_dir=" << targetDir << ", "
@@ -72,7 +91,8 @@ FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_)
 FileFetcher::FileFetcher(const FileFetcher& other)
     : baseUrls(other.baseUrls), mainSourceUrl(other.mainSourceUrl), targetDir(other.targetDir),
       subdirsOffset(other.subdirsOffset), user(other.user), password(other.password),
-      renderer(DownloadProgressRenderer::create()), mirrorCopies(other.mirrorCopies) {}
+      makeProgress(other.makeProgress), progress(made(makeProgress)),
+      mirrorCopies(other.mirrorCopies) {}
 
 FileFetcher::~FileFetcher() = default;
 
@@ -85,9 +105,9 @@ void FileFetcher::addSubdirsOffset(const std::string& offset) {
     LogRecord(3, LOG_LINE) << "FileFetcher: current subdirs offset is " << subdirsOffset;
 }
 
-void FileFetcher::setProgressValue(const ProgressValuePtr& value) { renderer->observeValue(value); }
+void FileFetcher::setProgressValue(const ProgressValuePtr& value) { progress->observeValue(value); }
 
-void FileFetcher::setQuietProgress(bool quiet) { renderer->setQuiet(quiet); }
+void FileFetcher::setQuietProgress(bool quiet) { progress->setQuiet(quiet); }
 
 std::string FileFetcher::getFile(const std::string& path, const std::string& md5, const std::string& localName) {
     LogRecord(2, LOG_LINE) << "FileFetcher: get file (" << subdirsOffset << ")/" << path;
@@ -101,7 +121,7 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     } else {
         resultPath = targetDir + checkedRelativePath(localNameOf(localName.empty() ? urlPart : localName), urlPart);
         if (mirrorCopies) checkInsideDirectory(targetDir, resultPath);
-        DownloadProgressScope scope(renderer, urlPart);
+        DownloadProgressScope scope(progress, urlPart);
         if (!md5.empty()) {
             LogRecord(3, LOG_LINE) << "FileFetcher: calculate md5sum of " << resultPath;
             if (md5OfFile(resultPath) == md5) {
@@ -120,9 +140,12 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     if (!md5.empty()) {
         const std::string sum = md5OfFile(checkPath);
         if (sum != md5) {
-            LogRecord record(2, LOG_LINE);
-            record << "MD5 mismatch: ";
-            if (!sum.empty()) record << sum;
+            {
+                // Closed before the error's text is looked up, which may log itself.
+                LogRecord record(2, LOG_LINE);
+                record << "MD5 mismatch: ";
+                if (!sum.empty()) record << sum;
+            }
             if (mirrorCopies) ::unlink(checkPath.c_str());
             throw error(4, 1, 1, 2) << (messageFormat("err_mk5check") % checkPath);
         }
@@ -154,7 +177,7 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
     std::unique_ptr<Downloader> downloader;
     try {
         downloader = createDownloader(checkPath, urlPart);
-        renderer->observeFile(downloader->byteProgress, downloader->retryProgress);
+        progress->observeFile(downloader->byteProgress, downloader->retryProgress);
         for (const std::string& base : baseUrls) downloader->addBaseUrl(base);
         if (!user.empty()) {
             LogRecord(3, LOG_LINE) << "FileFetcher: set auth for downloader: user=" << user;

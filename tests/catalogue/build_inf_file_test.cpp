@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "catalogue/build_inf_file.h"
+#include "catalogue/required_installer.h"
 #include "core/tinybind.h"
 #include "common/version.h"
 #include "config/options.h"
@@ -19,7 +20,6 @@
 #include "support/private_host.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 

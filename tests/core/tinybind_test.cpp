@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -102,6 +104,40 @@ TEST_F(DocumentLoad, NamedElementsKeepTheirTextAsWritten) {
         // The choice is TinyXML's global one: it is back to the default.
         EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
     }
+}
+
+// TinyXML's own white-space switch is one for the whole process: a document
+// that keeps its keys' text as written, read on one thread, must not change
+// how a document read on another thread at the same time gets its text.
+TEST_F(DocumentLoad, TwoThreadsEachGetTheirOwnTexts) {
+    // Long documents, so that the two threads' parses overlap.
+    std::string keys = "<build>\r\n", names = "<build>\n";
+    for (int i = 0; i < 2000; ++i) {
+        keys += "  <key>  a\r\n\tb  </key>\r\n";
+        names += "  <name>  two   words\n  </name>\n";
+    }
+    const std::string keysPath = write("keys.xml", keys + "</build>\r\n");
+    const std::string namesPath = write("names.xml", names + "</build>\n");
+
+    std::promise<void> start;
+    const std::shared_future<void> started = start.get_future().share();
+    // The first text that differs from the expected one, "" when none does.
+    auto readRounds = [&](const std::string& path, const std::set<std::string>& kept, const std::string& expected) {
+        started.wait();
+        for (int round = 0; round < 25; ++round) {
+            tinybind::Document doc(path, kept);
+            for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+                if (e->GetText() == nullptr || e->GetText() != expected)
+                    return "round " + std::to_string(round) + ": '" + (e->GetText() ? e->GetText() : "") + "'";
+        }
+        return std::string();
+    };
+    auto keyed = std::async(std::launch::async, readRounds, keysPath, std::set<std::string>{"key"}, "  a\n\tb  ");
+    auto condensed = std::async(std::launch::async, readRounds, namesPath, std::set<std::string>{}, "two words");
+    start.set_value();
+    EXPECT_EQ("", keyed.get());
+    EXPECT_EQ("", condensed.get());
+    EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
 }
 
 TEST_F(DocumentLoad, FailuresToFindTheFile) {

@@ -23,11 +23,13 @@
 // - a private "/var/lib/rpm" with an empty rpm database, for the rpm road
 //   (`--override-os-vendor CentOS --override-os-version 7
 //   --override-os-arch x86_64`);
-// - a copy of the generated sample source, its Debian builds signed with a
-//   key made at test time: "InRelease" beside each "Release", and each
-//   Debian build description with gpgcheck="yes" and the armoured key as
-//   its gpg_public_key text; served by nginx on 127.0.0.1 (`url()`), whose
-//   access log `requests()` reads; `trickle()` slows one file down;
+// - a copy of the generated sample source, its builds signed with a key made
+//   at test time: "InRelease" beside each "Release" of the Debian builds,
+//   every package of the RPM builds signed (their headers files, yum
+//   metadata and package elements follow), and each build description with
+//   gpgcheck="yes" and the armoured key as its gpg_public_key text; served by
+//   nginx on 127.0.0.1 (`url()`), whose access log `requests()` reads;
+//   `trickle()` slows one file down;
 // - the rc file "~/.wendrixrc" (`writeRc()`, removed at the end);
 // - the status server that the program's runs start is stopped at the end.
 //
@@ -49,8 +51,8 @@
 namespace wxtest {
 
 struct ProgramWorldOptions {
-    // Sign the Debian builds of the served copy (gpgcheck on); unsigned
-    // copies keep the generated Release files and gpgcheck off.
+    // Sign the builds of the served copy (gpgcheck on); unsigned copies
+    // keep the generated files and gpgcheck off.
     bool signedSource = true;
     // The system's release sections and version (AptWorld's).
     std::vector<std::string> sections = {"main", "contrib", "non-free"};
@@ -108,6 +110,9 @@ public:
 
 private:
     void signDebianBuilds();
+    void signRpmBuilds();
+    // Names the key in the build description and turns its gpgcheck on.
+    void nameKeyIn(const std::string& description) const;
 
     // In this order: the state first, then what serves it.
     AptWorld apt;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +18,11 @@
 #include "installers/debian_apt_configurator.h"
 #include "installers/hold_list.h"
 #include "installers/install_deb.h"
+#include "installers/install_rpm.h"
+#include "installers/install_up2date.h"
+#include "installers/install_yum.h"
+#include "installers/up2date_configurator.h"
+#include "installers/yum_configurator.h"
 #include "installers/installer_fixture.h"
 #include "packages/deb_package.h"
 #include "packages/ext_catalog_package.h"
@@ -119,6 +126,70 @@ TEST_F(HoldList, RefusesRemovalsAndReplacementsOfHeldPackages) {
     for (const Case& c : cases) {
         const std::string failure = wxtest::failureOf([&] { checkHoldList(c.list, &repository, c.hold, c.apt); });
         EXPECT_EQ(failure.substr(0, c.expected.size()), c.expected) << c.what << ": " << failure;
+    }
+}
+
+// A back end of the given kind whose install list the test sets.
+template <typename Kind>
+class WithList : public Kind {
+public:
+    WithList(Repository* repository, SystemSpecificConfigurator* configurator)
+        : Kind(repository, wxtest::someComponentManager(), configurator) {}
+    using Kind::installList;
+};
+
+struct BackEnd {
+    std::string name;
+    std::unique_ptr<Installer> installer;
+    std::function<void(const cpkgs_t&)> setList;
+};
+
+template <typename Kind>
+BackEnd backEnd(const char* name, Repository* repository, SystemSpecificConfigurator* configurator) {
+    auto made = std::make_unique<WithList<Kind>>(repository, configurator);
+    WithList<Kind>* open = made.get();
+    return {name, std::move(made), [open](const cpkgs_t& list) { open->installList = list; }};
+}
+
+// Every back end checks the plan the same way: held packages are neither
+// removed nor replaced, and only APT and yum, which choose versions
+// themselves, may install an older version than the installed one.
+TEST_F(HoldList, EveryBackEndChecksThePlan) {
+    wxtest::freshOptions();
+    DebianAPTConfigurator apt("/srv/", wxtest::someComponentManager(), nullptr, &repository);
+    YumConfigurator yum("/srv/", nullptr, &repository);
+    Up2dateConfigurator up2date("/srv/", nullptr, &repository);
+    std::vector<BackEnd> backEnds;
+    backEnds.push_back(backEnd<InstallRPM>("rpm", &repository, nullptr));
+    backEnds.push_back(backEnd<InstallDeb>("apt", &repository, &apt));
+    backEnds.push_back(backEnd<InstallYum>("yum", &repository, &yum));
+    backEnds.push_back(backEnd<InstallUp2date>("up2date", &repository, &up2date));
+    const std::string rmhold = "5,1,1,1|Unable to remove the package legacy-tool because you told the system not to do so.\n";
+    const std::string replace =
+        "5,1,1,1|Unable to replace the package keep-me-1.0-1.x86_64 because you told the system not to do so.\n";
+    const std::string downgrade = "5,1,1,2|You have a newer version of the plain package installed on your system.";
+    struct Case {
+        const char* what;
+        cpkgs_t list;
+        std::vector<std::string> hold;
+        std::map<std::string, std::string> expected;   // by back end: a prefix of the failure
+    };
+    const std::vector<Case> cases = {
+        {"held package removed", {repository.addRemoverFor("legacy-tool")}, {"^legacy-tool$"},
+         {{"rpm", rmhold}, {"apt", rmhold}, {"yum", rmhold}, {"up2date", rmhold}}},
+        {"held package replaced", {make("keep-me", "2.0-1")}, {"^keep-me$"},
+         {{"rpm", replace}, {"apt", replace}, {"yum", replace}, {"up2date", replace}}},
+        {"older version", {make("plain", "1.0-1")}, {},
+         {{"rpm", downgrade}, {"apt", "none"}, {"yum", "none"}, {"up2date", downgrade}}},
+    };
+    for (const Case& c : cases) {
+        for (const BackEnd& each : backEnds) {
+            SCOPED_TRACE(std::string(c.what) + " on " + each.name);
+            each.setList(c.list);
+            const std::string failure = wxtest::failureOf([&] { each.installer->checkPackageSet(c.hold); });
+            const std::string& expected = c.expected.at(each.name);
+            EXPECT_EQ(failure.substr(0, expected.size()), expected);
+        }
     }
 }
 

@@ -92,7 +92,7 @@ struct LoadedSelection : wxtest::LoadRun {
     explicit LoadedSelection(const std::string& source) : LoadRun(source) {
         select({"TALVO_18_0_2"});
         load();
-        ComponentManager::CheckInstalled check(&repository, nullptr);
+        ComponentManager::CheckInstalled check(&repository);
         components.visit(check);
     }
     WxComponent* component(const std::string& name) {
@@ -243,7 +243,7 @@ protected:
     char previousDirectory[4096] = {};
     const std::string source = scratch / "it's a \"$(touch pwned)\" `touch pwned` source/";
     wxtest::TempDir target;
-    FileFetcher fetcher{SourceUrl(source), target.path()};
+    FileFetcher fetcher{SourceUrl(source), target.path(), nullptr};
     ComponentManager none;
 };
 

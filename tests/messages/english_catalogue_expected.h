@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (339).
+// The error texts (344).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -241,6 +241,8 @@ const char* const kErrorKeys[] = {
     "err_opt_selector_multiple_versions", "err_opt_selector_rel_id_and_version", "err_opt_selector_only_one",
     "err_opt_show_options_wo_components", "err_opt_repatch_skip_patch_conflict",
     "err_opt_int_uninst_wo_rm_everything", "err_prod_ver_already_installed", "err_no_installer_for_comp",
+    "err_pkg_signature", "err_pkg_signature_none", "err_pkg_signature_key", "err_pkg_signature_bad",
+    "err_pkg_signature_repo",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -459,6 +461,8 @@ const ArgCount kArgCounts[] = {
     {"err_opt_selector_rel_id_and_version", 2},
     {"err_prod_ver_already_installed", 2},
     {"err_no_installer_for_comp", 1},
+    {"err_pkg_signature", 2},
+    {"err_pkg_signature_key", 1},
 };
 
 struct FixedText {

@@ -84,7 +84,7 @@ protected:
     }
 
     std::unique_ptr<SourceRepodata> open() {
-        return std::make_unique<SourceRepodata>(&repository, dir.path(), "", "", target.path());
+        return std::make_unique<SourceRepodata>(&repository, dir.path(), "", "", target.path(), nullptr);
     }
 
     std::vector<std::string> versions() const {
@@ -201,7 +201,7 @@ TEST_F(HandWritten, ZeroEpochIsDroppedExceptForListedPackagesOfOldSystems) {
         if (std::string(c.expected).find("0:") == std::string::npos) p.epoch = "0";
         write(primaryXml({p}), filelistsXml(""));
         Repository fresh;
-        SourceRepodata source(&fresh, dir.path(), "", "", target.path());
+        SourceRepodata source(&fresh, dir.path(), "", "", target.path(), nullptr);
         source.loadBrief();
         ASSERT_EQ(fresh.getPkgList().size(), 1u);
         const Package* read = fresh.getPkgList()[0];
@@ -240,7 +240,7 @@ TEST_F(HandWritten, MalformedMetadataFailsWithTheRepositorysTexts) {
         SCOPED_TRACE(c.name);
         write(primaryXml(c.primary), filelistsXml(c.filelists));
         Repository fresh;
-        SourceRepodata source(&fresh, dir.path(), "", "", target.path());
+        SourceRepodata source(&fresh, dir.path(), "", "", target.path(), nullptr);
         std::string expected = c.expected;
         for (size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, dir.path() + "/");
         for (size_t at; (at = expected.find('#')) != std::string::npos;)
@@ -254,7 +254,7 @@ TEST_F(HandWritten, MalformedMetadataFailsWithTheRepositorysTexts) {
 
     write(primaryXml({good, noFormat}), filelistsXml(goodFiles));
     Repository fresh;
-    SourceRepodata source(&fresh, dir.path(), "", "", target.path());
+    SourceRepodata source(&fresh, dir.path(), "", "", target.path(), nullptr);
     EXPECT_THROW(source.loadBrief(), tinybind::notfound);
 }
 
@@ -302,7 +302,7 @@ TEST_F(HandWritten, CompressedMetadataGoesThroughAPrivateFileThatIsAlwaysRemoved
     bad.size = "many";
     write(primaryXml({bad}), filelistsXml(""), true);
     Repository other;
-    SourceRepodata failing(&other, dir.path(), "", "", target.path());
+    SourceRepodata failing(&other, dir.path(), "", "", target.path(), nullptr);
     const std::string failure = wxtest::failureOf([&] { failing.loadBrief(); });
     EXPECT_NE(failure.find("Invalid number format in the file " + work + "/wendrix_tmp_primary."), std::string::npos)
         << failure;
@@ -311,7 +311,7 @@ TEST_F(HandWritten, CompressedMetadataGoesThroughAPrivateFileThatIsAlwaysRemoved
     // Data that isn't gzip: the extraction error on top of the command's.
     wxtest::writeFile(dir / "repodata/primary.xml.gz", "not compressed");
     Repository third;
-    SourceRepodata broken(&third, dir.path(), "", "", target.path());
+    SourceRepodata broken(&third, dir.path(), "", "", target.path(), nullptr);
     const std::string unzip = wxtest::failureOf([&] { broken.loadBrief(); });
     EXPECT_EQ(unzip.rfind("4,1,1,2|Unable to extract the file " + dir.path() + "/repodata/primary.xml.gz:\n", 0), 0u)
         << unzip;
@@ -321,7 +321,7 @@ TEST_F(HandWritten, CompressedMetadataGoesThroughAPrivateFileThatIsAlwaysRemoved
     write(primaryXml({PrimaryPackage{"wx-a", "id1"}}), filelistsXml(""), true);
     wxtest::writeFile(dir / "repodata/filelists.xml.gz", "not compressed");
     Repository fourth;
-    SourceRepodata lists(&fourth, dir.path(), "", "", target.path());
+    SourceRepodata lists(&fourth, dir.path(), "", "", target.path(), nullptr);
     const std::string unzipLists = wxtest::failureOf([&] { lists.loadFull(); });
     EXPECT_EQ(unzipLists.rfind("1,1,1,2|Unable to extract the file " + dir.path() + "/repodata/filelists.xml.gz:\n", 0),
               0u)
@@ -375,7 +375,7 @@ wxtest::TempDir* RealRepository::repo = nullptr;
 TEST_F(RealRepository, ReadsWhatCreaterepoWroteFromAPath) {
     wxtest::TempDir target;
     Repository repository;
-    SourceRepodata source(&repository, repo->path(), "", "", target.path());
+    SourceRepodata source(&repository, repo->path(), "", "", target.path(), nullptr);
     source.loadFull();
     ASSERT_EQ(repository.getPkgList().size(), 2u);
     const Package* base = named(repository, "wx-base");
@@ -416,13 +416,13 @@ TEST_F(RealRepository, BasicAuthenticationNeedsTheEntrysUserAndPassword) {
         std::string text;
         try {
             Repository repository;
-            SourceRepodata refused(&repository, nginx.url(), "", "", target.path());
+            SourceRepodata refused(&repository, nginx.url(), "", "", target.path(), nullptr);
             text += "constructed;";
         } catch (const http_error& e) {
             text += "http " + std::to_string(e.code) + ";";
         }
         Repository repository;
-        SourceRepodata source(&repository, nginx.url(), "wx-user", "s3cret word", target.path());
+        SourceRepodata source(&repository, nginx.url(), "wx-user", "s3cret word", target.path(), nullptr);
         source.loadFull();
         text += std::to_string(repository.getPkgList().size()) + ";";
         Package* app = const_cast<Package*>(named(repository, "wx-app"));

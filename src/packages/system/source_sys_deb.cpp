@@ -62,7 +62,7 @@ void splitProvides(const std::string& line, std::string& out) {
 } // namespace
 
 SourceSysDeb::SourceSysDeb(Repository* repository_, const std::string& adminDirectory_)
-    : Source(repository_), adminDirectory(adminDirectory_) {}
+    : Source(repository_, SourceOrigin{SourceOrigin::INSTALLED, {}}), adminDirectory(adminDirectory_) {}
 
 SourceSysDeb::~SourceSysDeb() = default;
 

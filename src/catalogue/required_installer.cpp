@@ -1,4 +1,4 @@
-#include "updates/self_upgrade.h"
+#include "catalogue/required_installer.h"
 
 #include <tinyxml.h>
 

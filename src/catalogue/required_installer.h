@@ -4,7 +4,9 @@
 
 class TiXmlElement;
 
-// Replacing the running installer with the version the catalogue requires.
+// The installer version the catalogue requires, checked on each catalogue
+// document as it is read. Fetching that installer and restarting into it is
+// the work of the layers above; this part needs only the catalogue's own.
 namespace SelfUpgrade {
 
 // Raised while the catalogue or a build description is read when it requires
