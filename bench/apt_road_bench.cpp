@@ -93,7 +93,7 @@ void mountEmpty(const char* place) {
 
 struct Road {
     explicit Road(const std::string& mirror, const std::shared_ptr<Build>& build) : sources(&repository) {
-        sources.addBuildSources(FileFetcher(SourceUrl(mirror + "/"), target.path()), build);
+        sources.addBuildSources(FileFetcher(SourceUrl(mirror + "/"), target.path(), nullptr), build);
         configurator = std::make_unique<DebianAPTConfigurator>(mirror + "/", nullptr, &sources, &repository);
     }
     wxtest::TempDir target;

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
                         wxtest::TempDir target;
                         // Each run of one fetcher starts without a connection, as a run of the installer does.
                         CurlHandlePool::clear();
-                        FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path());
+                        FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path(), nullptr);
                         fetcher.setQuietProgress(true);
                         ours.push_back(seconds([&] {
                             for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             wxtest::TempDir target;
             downloadTimings().sleep = [](unsigned) {};
             FileFetcher fetcher(SourceUrl("http://127.0.0.1:" + std::to_string(relay.port()) + "/products.inf3"),
-                                target.path());
+                                target.path(), nullptr);
             fetcher.setQuietProgress(true);
             fetcher.getFile(name, sums[1][0]);
             oursBytes = relay.bytesToClient();

@@ -20,6 +20,7 @@ layer web      src/web
 
 allow src/config/options.h web/cert.h  the options keep one
 allow src/packages/*.cpp web/c*.h  a pattern on both sides
+allow bench/*.cpp web/cert.h  a program at the top
 """
 
 # Every header the includes below may name.
@@ -76,6 +77,38 @@ class CheckLayersTest(unittest.TestCase):
         for what, path, header, fault in cases:
             with self.subTest(what):
                 self.assertEqual(self.tree({path: [header]}), [fault])
+
+    def test_allow_lines_that_close_a_cycle_fail(self):
+        cases = [
+            ("an allowed include back", {"src/config/options.h": ["web/cert.h"], "src/web/cert.h": ["config/options.h"]},
+             "cycle of layers options -> web -> options: src/config/options.h includes web/cert.h;"
+             " src/web/cert.h includes config/options.h"),
+            ("an allow line nothing uses", {"src/web/cert.h": ["config/options.h"]},
+             "cycle of layers options -> web -> options: allow src/config/options.h web/cert.h;"
+             " src/web/cert.h includes config/options.h"),
+            ("through the layers between", {"src/web/cert.h": ["config/settings/param.h"],
+                                            "src/config/settings/param.h": ["config/options.h"]},
+             "cycle of layers options -> web -> settings -> options: allow src/config/options.h web/cert.h;"
+             " src/web/cert.h includes config/settings/param.h; src/config/settings/param.h includes config/options.h"),
+        ]
+        for what, includes, fault in cases:
+            with self.subTest(what):
+                self.assertEqual(self.tree(includes), [fault])
+
+    def test_includes_that_close_no_cycle_pass(self):
+        # Only the programs' allow line: their includes are no library's.
+        programs_only = "\n".join(line for line in TABLE.splitlines() if not line.startswith("allow src/"))
+        programs_only += "\nallow tests/packages/*_test.cpp web/cert.h  a test\n"
+        cases = [
+            ("the allowed layer includes only others below", {"src/web/cert.h": ["core/log.h"]}, TABLE),
+            ("a program's allow line makes no arrow", {"bench/run.cpp": ["web/cert.h"],
+                                                       "src/web/cert.h": ["packages/package.h"]}, programs_only),
+            ("a test's allow line makes no arrow", {"tests/packages/package_test.cpp": ["web/cert.h"],
+                                                    "src/web/cert.h": ["packages/package.h"]}, programs_only),
+        ]
+        for what, includes, table in cases:
+            with self.subTest(what):
+                self.assertEqual(self.tree(includes, table), [])
 
     def test_a_source_folder_without_a_layer_fails(self):
         self.assertEqual(self.tree({"src/stray/x.cpp": []}),

@@ -16,7 +16,7 @@ void Addon::addCompatible(const std::string& product_id, const std::string& from
 }
 
 bool Addon::applicableTo(const Release& release) const {
-    if (compatibility.empty()) throw internalError("Addon", __LINE__);
+    if (compatibility.empty()) throw WX_INTERNAL_ERROR("Addon");
     const Version& version = release.version;
     for (const Compatibility& range : compatibility) {
         if (range.product_id != release.product->id) continue;

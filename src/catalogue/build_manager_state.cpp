@@ -226,7 +226,7 @@ void BuildManager::removeHiddenForInstall() {
     LogRecord(3, LOG_LINE) << "DEBUG: Removing releases of products that are hidden for clean installation...";
     removeReleasesIf(releases, [](const std::shared_ptr<Release>& r) {
         const int mode = r->getUpdateMode();
-        if (mode == Release::MODE_NOT_CALCULATED) throw internalError("BuildManager", __LINE__);
+        if (mode == Release::MODE_NOT_CALCULATED) throw WX_INTERNAL_ERROR("BuildManager");
         return mode == Release::MODE_INSTALL && r->product->hidden_to_install;
     });
     LogRecord(3, LOG_LINE) << "DEBUG: Removing releases of products that are hidden for clean installation: done";

@@ -23,7 +23,7 @@ error lookupError() { return error(3, 1, 1, 3); }
 } // namespace
 
 void InstTypesData::addType(list_t& list, const Build& build, const InstType& type) {
-    if (!build.parent || !build.parent->product) throw internalError("inst_types.cpp", __LINE__);
+    if (!build.parent || !build.parent->product) throw WX_INTERNAL_ERROR("inst_types.cpp");
     const Product& product = *build.parent->product;
     auto record = findProduct(list, product.id);
     if (record == list.end()) {

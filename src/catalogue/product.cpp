@@ -8,7 +8,7 @@ std::string Product::GetPkgVerDirectlyFromSystem::operator()(const std::string& 
 }
 
 std::string Product::detectInstalledVersion(GetSystemPackage& strategy) const {
-    if (_keypackages.empty() || _keypackages.front().empty()) throw internalError("Product", __LINE__);
+    if (_keypackages.empty() || _keypackages.front().empty()) throw WX_INTERNAL_ERROR("Product");
     for (const auto& group : _keypackages) {
         for (const std::string& packageName : group) {
             const std::string version = strategy(packageName);

@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/opsys.h"
+#include "packages/interned.h"
 #include "packages/package.h"
 #include "packages/repository.h"
 
@@ -38,11 +39,13 @@ std::shared_ptr<Build> Release::getBestBuild(const Opsys& os) const {
 
 std::string Release::calculate_current_release(Repository* repository) const {
     if (repository == nullptr || product->_keypackages.empty() || product->_keypackages.front().empty()) {
-        throw internalError("Release", __LINE__);
+        throw WX_INTERNAL_ERROR("Release");
     }
+    // Installed packages only: a build's offered packages share the
+    // repository, and a version that is only offered is not installed.
     for (const auto& group : product->_keypackages) {
         for (const std::string& packageName : group) {
-            if (Package* package = repository->findLatest(packageName)) {
+            if (Package* package = repository->findInstalled(internString(packageName))) {
                 return package->getVersion().getVersionString();
             }
         }
@@ -101,7 +104,7 @@ bool Release::isProductInstalled() const {
 }
 
 int Release::getUpdateMode() const {
-    if (!isProductInstalled()) throw internalError("Release", __LINE__);
+    if (!isProductInstalled()) throw WX_INTERNAL_ERROR("Release");
     return update_mode;
 }
 

@@ -38,7 +38,7 @@ public:
 
     // The installed version of the product ("epoch:version" without the
     // release part): the first key package, group by group and name by name,
-    // that the repository holds; empty when none.
+    // that the repository holds as installed; empty when none.
     std::string calculate_current_release(Repository* repository) const;
     // Stores the installed version, then decides the state and, for an
     // actual release, the update mode.

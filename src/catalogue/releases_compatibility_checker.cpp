@@ -48,7 +48,7 @@ void ReleasesCompatibilityChecker::reportIncompatible(const Release& a, const Re
 }
 
 bool ReleasesCompatibilityChecker::isBestWith(const Release& a, const Release& b) const {
-    if (a.product->id == b.product->id) throw internalError("ReleasesCompatibilityChecker", __LINE__);
+    if (a.product->id == b.product->id) throw WX_INTERNAL_ERROR("ReleasesCompatibilityChecker");
     LogRecord record(3, LOG_LINE);
     record << "debug: ReleasesCompatibilityChecker::isBestWith: have products " << a.displayName() << " and "
            << b.displayName() << " any best with link?... ";

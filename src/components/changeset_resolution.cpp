@@ -22,7 +22,7 @@ public:
             changes->requests[component] = REQ_REMOVE;
         else
             return;
-        changes->requestedDirectly.insert(component->name);
+        changes->requestedDirectly.insert(component);
     }
 
 private:
@@ -60,7 +60,7 @@ bool Resolver::resolve() {
     for (const auto& entry : changes->requests) {
         queue.push_back(entry.first);
         seeds.insert(entry.first);
-        changes->requestedDirectly.insert(entry.first->name);
+        changes->requestedDirectly.insert(entry.first);
     }
     while (!queue.empty()) {
         const WxComponent* k = queue.front();
@@ -81,7 +81,7 @@ void Resolver::pushOutRadioMembers(const WxComponent* k) {
         changes->requests[member] = REQ_REMOVE;
         queue.push_back(member);
         // An installed member that a seed pushes out counts as asked for.
-        if (!member->willBeInstalled() || kIsSeed) changes->requestedDirectly.insert(member->name);
+        if (!member->willBeInstalled() || kIsSeed) changes->requestedDirectly.insert(member);
         const auto free = undecided.find(member);
         if (free != undecided.end()) free->second = false;
     }
@@ -145,8 +145,8 @@ void Resolver::checkConflicts() {
 
 void Resolver::reportConflict(const WxComponent* a, const WxComponent* b) {
     const ComponentsChangeset* s = changes.get();
-    changes->conflicting.insert(a->name);
-    changes->conflicting.insert(b->name);
+    changes->conflicting.insert(a);
+    changes->conflicting.insert(b);
     conflictFound = true;
     const WxComponent* seed = *seeds.begin();
     LogRecord record(2, LOG_LINE);

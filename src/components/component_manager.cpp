@@ -9,15 +9,14 @@
 #include "core/progress.h"
 #include "messages/messages.h"
 
-ComponentManager::CheckInstalled::CheckInstalled(Repository* repository_, SystemSpecificConfigurator* configurator_)
-    : repository(repository_), configurator(configurator_) {
+ComponentManager::CheckInstalled::CheckInstalled(Repository* repository_) : repository(repository_) {
     const std::string title = Messages::get("checking_comps_status");
     Progress().step("checking_comps_status", title);
     LogRecord(0, LOG_LINE) << title;
 }
 
 void ComponentManager::CheckInstalled::visit(WxComponent* component) {
-    component->checkInstalled(repository, configurator);
+    component->checkInstalled(repository);
 }
 
 void ComponentManager::visit(Visitor& visitor) const {

@@ -19,7 +19,6 @@
 
 class Release;
 class Repository;
-class SystemSpecificConfigurator;
 
 // Owns the component tree of the loaded builds and walks it with visitors:
 // queries, requests, the resolution of changesets and the components that
@@ -49,12 +48,11 @@ public:
     // step "checking_comps_status" and logs its title.
     class CheckInstalled : public Visitor {
     public:
-        CheckInstalled(Repository* repository, SystemSpecificConfigurator* configurator);
+        explicit CheckInstalled(Repository* repository);
         void visit(WxComponent* component) override;
 
     private:
         Repository* repository;
-        SystemSpecificConfigurator* configurator;
     };
 
     // Collects the key and negative key packages of every component.
@@ -201,22 +199,20 @@ public:
     void applyChangeset(ComponentsChangeset& changes);
 
     // --- Package lists ------------------------------------------------------------------
-    // The state of one package-list walk: the list it appends to, the
-    // repository it looks packages up in and makes removers in, and the
-    // system's configurator (may be null).
+    // The state of one package-list walk: the list it appends to and the
+    // repository it looks packages up in and makes removers in.
     struct PackagesToInstall {
         cpkgs_t& list;
         Repository& repository;
-        SystemSpecificConfigurator* configurator;
     };
 
     // Appends what the selection installs: the packages of each component to
     // be installed that are not installed at the same or a newer version,
     // its key packages, removers of its rmpackages, removers of the packages
     // of each component to be removed, then the removers of packagesToRemove
-    // whose package is installed. The configurator may be null.
-    void getPackagesToInstall(cpkgs_t& list, Repository* repository,
-                              checked_pointer<SystemSpecificConfigurator> configurator) const;
+    // whose package is installed. Key packages are looked up as in
+    // WxComponent::findAvailable.
+    void getPackagesToInstall(cpkgs_t& list, Repository* repository) const;
     // Appends the bootstrapper packages of the components to be installed,
     // and those of their builds once per product.
     void getBootstrapperPackagesToInstall(cpkgs_t& list, Repository* repository) const;

@@ -9,7 +9,6 @@
 #include "components/wx_component.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "installers/system_configurator.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
 
@@ -34,8 +33,8 @@ std::string quotedEntries(const std::vector<std::string>& entries) {
 // Lives for one check of one component.
 class ComponentStatusChecker {
 public:
-    ComponentStatusChecker(WxComponent* component_, Repository* repository_, SystemSpecificConfigurator* configurator_)
-        : component(component_), repository(repository_), configurator(configurator_) {}
+    ComponentStatusChecker(WxComponent* component_, Repository* repository_)
+        : component(component_), repository(repository_) {}
 
     void checkKeyPackages();
     void checkBuildPackages();
@@ -60,7 +59,6 @@ private:
 
     WxComponent* component;
     Repository* repository;
-    SystemSpecificConfigurator* configurator;
     bool is_comp_installed_latest = false;
     bool is_comp_installed = false;
     bool is_comp_available = false;
@@ -99,7 +97,7 @@ void ComponentStatusChecker::checkKeyPackages() {
     for (const ComponentPackageSet& set : component->keypackages) {
         if (is_comp_installed_latest) break;
         if (set.keypackages.empty() && set.nokeypackages.empty() && set.keyprovides.empty())
-            throw internalError("component_status_check.cpp", __LINE__);
+            throw WX_INTERNAL_ERROR("component_status_check.cpp");
         Section section;
         checkNegative(set, section);
         checkPositive(set, section);
@@ -131,7 +129,7 @@ void ComponentStatusChecker::checkNegative(const ComponentPackageSet& set, Secti
 
 void ComponentStatusChecker::checkPositive(const ComponentPackageSet& set, Section& section) {
     LogRecord(3, LOG_LINE) << " test positive keypackages set: " << quotedEntries(set.keypackages);
-    const bool freeBsd = configurator != nullptr && component->build->os_vendor == "FreeBSD";
+    const bool freeBsd = repository->systemAvailable() != nullptr && component->build->os_vendor == "FreeBSD";
     for (const std::string& entry : set.keypackages) {
         if (!section.installed && !section.available) break;
         const std::string base = baseName(entry);
@@ -146,7 +144,7 @@ void ComponentStatusChecker::checkPositive(const ComponentPackageSet& set, Secti
         // There a plain name is a system package: only its presence counts.
         if (freeBsd && entry.find('/') == std::string::npos) continue;
 
-        const Package* avail = component->findAvailable(entry, *repository, configurator, true);
+        const Package* avail = component->findAvailable(entry, *repository, true);
         if (avail == nullptr)
             LogRecord(3, LOG_LINE) << "  New version of package " << entry << " is not available.";
         else
@@ -177,7 +175,7 @@ void ComponentStatusChecker::checkProvides(const ComponentPackageSet& set, Secti
         }
         recordInstalled(provider);
         LogRecord(3, LOG_LINE) << "  In system installed " << *provider;
-        const Package* avail = component->findAvailable(provider->getName(), *repository, configurator, true);
+        const Package* avail = component->findAvailable(provider->getName(), *repository, true);
         if (avail == nullptr) {
             LogRecord(3, LOG_LINE) << "  New version of package " << *provider << " that provides " << entry
                                    << " is not available";
@@ -243,17 +241,17 @@ void ComponentStatusChecker::apply(InstallMode mode) {
     }
 }
 
-void WxComponent::checkInstalled(Repository* repository, SystemSpecificConfigurator* configurator) {
+void WxComponent::checkInstalled(Repository* repository) {
     LogRecord(3, LOG_LINE) << "Check installation state for component " << getFullName() << ":";
     if (installMode == MODE_ERROR) return;
 
-    ComponentStatusChecker checker(this, repository, configurator);
+    ComponentStatusChecker checker(this, repository);
     checker.checkKeyPackages();
     checker.checkBuildPackages();
     checker.logSummary();
     const InstallMode mode = checker.decide();
     const std::shared_ptr<Release> release = getRelease();
-    if (mode == MODE_UPGRADE && !release) throw internalError("component_status_check.cpp", __LINE__);
+    if (mode == MODE_UPGRADE && !release) throw WX_INTERNAL_ERROR("component_status_check.cpp");
     checker.apply(mode);
 
     LogRecord(3, LOG_LINE) << "Component " << getFullName() << ": mode=" << installMode;

@@ -1,7 +1,6 @@
 #include "components/components_changeset.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "components/wx_component.h"
 
@@ -69,30 +68,27 @@ bool ComponentsChangeset::willBeNotInstalled(const WxComponent* component) const
 }
 
 bool ComponentsChangeset::isRequestedDirectly(const WxComponent* component) const {
-    return component != nullptr && requestedDirectly.count(component->name) != 0;
+    return component != nullptr && requestedDirectly.count(component) != 0;
 }
 
 bool ComponentsChangeset::isConflicting(const WxComponent* component) const {
-    return component != nullptr && conflicting.count(component->name) != 0;
+    return component != nullptr && conflicting.count(component) != 0;
 }
 
 std::vector<std::string> ComponentsChangeset::getConflicting() const {
-    return std::vector<std::string>(conflicting.begin(), conflicting.end());
-}
-
-std::vector<std::string> ComponentsChangeset::getNamesWithRequest(RequestMode request) const {
     std::vector<std::string> names;
-    for (const auto& entry : requests)
-        if (entry.second == request) names.push_back(entry.first->name);
+    for (const WxComponent* component : conflicting) names.push_back(component->name);
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::vector<std::string> ComponentsChangeset::notRequestedDirectly(const std::vector<std::string>& sorted) const {
-    std::vector<std::string> rest;
-    std::set_difference(sorted.begin(), sorted.end(), requestedDirectly.begin(), requestedDirectly.end(),
-                        std::back_inserter(rest));
-    return rest;
+std::vector<std::string> ComponentsChangeset::namesWithRequest(RequestMode request, bool withDirect) const {
+    std::vector<std::string> names;
+    for (const auto& entry : requests)
+        if (entry.second == request && (withDirect || !isRequestedDirectly(entry.first)))
+            names.push_back(entry.first->name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool ComponentsChangeset::hasImplicitChanges() const {

@@ -11,7 +11,6 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
-#include "installers/system_configurator.h"
 #include "packages/interned.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
@@ -55,7 +54,7 @@ void registerWithProgress(const WxComponent* component, const Package& package) 
     PackageStageListener* progress = PackageStageListener::current();
     if (progress == nullptr) return;
     const std::shared_ptr<Release> release = component->getRelease();
-    if (!release) throw internalError("ComponentManager", __LINE__);
+    if (!release) throw WX_INTERNAL_ERROR("ComponentManager");
     progress->add_product_package(release, package.getName());
 }
 
@@ -140,12 +139,11 @@ private:
 
 } // namespace
 
-void ComponentManager::getPackagesToInstall(cpkgs_t& list, Repository* repository_,
-                                            checked_pointer<SystemSpecificConfigurator> configurator) const {
+void ComponentManager::getPackagesToInstall(cpkgs_t& list, Repository* repository_) const {
     checked_pointer<Repository> repository(repository_);
     LogRecord(2, LOG_LINE) << "Getting packages to installation list:";
     if (!topNodes.empty()) {
-        PackagesToInstall walk{list, *repository, configurator.get()};
+        PackagesToInstall walk{list, *repository};
         InstallListWalk visitor(*this, walk);
         visit(visitor);
     }
@@ -209,7 +207,7 @@ void ComponentManager::addKeyPackages(PackagesToInstall& walk, const WxComponent
                                       const std::vector<std::string>& names) const {
     for (const std::string& entry : names) {
         if (listed(walk.list, internString(baseName(entry)))) continue;
-        const Package* candidate = component->findAvailable(entry, walk.repository, walk.configurator, false);
+        const Package* candidate = component->findAvailable(entry, walk.repository, false);
         if (candidate == nullptr) {
             LogRecord(1, LOG_LINE) << "Warning: key package " << entry << " is not available";
             continue;

@@ -28,7 +28,7 @@ WxComponent::WxComponent(const std::shared_ptr<Build>& build_, const std::string
                          const std::string& description_, const std::string& environment_,
                          const std::vector<ComponentPackageSet>& keypackages_)
     : Component(name_, description_, environment_, keypackages_), build(build_) {
-    if (!build) throw internalError("wx_component.cpp", __LINE__);
+    if (!build) throw WX_INTERNAL_ERROR("wx_component.cpp");
 }
 
 WxComponent::WxComponent(const std::shared_ptr<Build>& build_, const std::string& name_)
@@ -66,7 +66,7 @@ bool WxComponent::isEnvironmentCompatible() const {
 }
 
 InstallMode WxComponent::getInstallMode() const {
-    if (installMode == NOT_CHECKED) throw internalError("wx_component.cpp", __LINE__);
+    if (installMode == NOT_CHECKED) throw WX_INTERNAL_ERROR("wx_component.cpp");
     if (installMode == MODE_UP2DATE && microUpdateAvailable) return MODE_UPGRADE;
     return installMode;
 }
@@ -127,7 +127,7 @@ void WxComponent::setMicroUpdateAvailable() {
 }
 
 const std::string& WxComponent::getInstalledVersion() const {
-    if (installMode == NOT_CHECKED) throw internalError("wx_component.h", __LINE__);
+    if (installMode == NOT_CHECKED) throw WX_INTERNAL_ERROR("wx_component.h");
     return installedVersion;
 }
 

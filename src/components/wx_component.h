@@ -14,7 +14,6 @@ class Build;
 class ComponentsChangeset;
 class Release;
 class Repository;
-class SystemSpecificConfigurator;
 class WxRadioGroup;
 
 // The install mode of a component, as its status check finds it.
@@ -109,18 +108,18 @@ public:
     // component's own lazily loaded add-on, or null.
     const Package* findLatestLazy(Repository& repository, const std::string& name) const;
     // The best offer for a key package (a directory part is passed only to the
-    // configurator): build package, repository, configurator; the greatest
-    // version, the earlier on equal ones.
-    const Package* findAvailable(const std::string& name, Repository& repository,
-                                 SystemSpecificConfigurator* configurator, bool lazy) const;
+    // system's package manager): build package, repository, what the system's
+    // package manager offers (the repository's system source, when it has
+    // one); the greatest version, the earlier on equal ones.
+    const Package* findAvailable(const std::string& name, Repository& repository, bool lazy) const;
     // Whether the system matches the key-package section.
     bool isSectionInstalled(Repository& repository, const ComponentPackageSet& section) const;
     // Appends the negative and positive key packages of every section.
     void appendPackages(std::vector<std::string>& names) const;
 
-    // Decides the install mode from the system's packages and what is
-    // offered; the configurator may be null.
-    void checkInstalled(Repository* repository, SystemSpecificConfigurator* configurator);
+    // Decides the install mode from the repository: the system's packages
+    // and what is offered.
+    void checkInstalled(Repository* repository);
 
     port_options_t port_options;
     // The build of the lazily loaded add-on the component came from.

@@ -11,10 +11,10 @@
 #include "components/wx_radio_group.h"
 #include "core/error.h"
 #include "core/message_format.h"
-#include "installers/system_configurator.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
-#include "sources/source_config.h"
+#include "packages/source.h"
+#include "packages/system_available.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string baseName(const std::string& name) {
 } // namespace
 
 const std::string& WxComponent::productIdForRelation() const {
-    if (!build->parent || !build->parent->product) throw internalError("wx_component_relations.cpp", __LINE__);
+    if (!build->parent || !build->parent->product) throw WX_INTERNAL_ERROR("wx_component_relations.cpp");
     return build->parent->product->id;
 }
 
@@ -85,9 +85,9 @@ public:
     explicit IncludeFromLazyAddon(std::shared_ptr<Build> build_) : build(std::move(build_)) {}
 
     bool operator()(const Package* package) const override {
-        const auto* addon = dynamic_cast<const SourceConfigLazyAddon*>(package->getSource());
-        if (addon == nullptr) return true;
-        return build != nullptr && addon->getBuild().lock() == build;
+        const Source* source = package->getSource();
+        if (source == nullptr || source->getOrigin().kind != SourceOrigin::LAZY_ADDON) return true;
+        return build != nullptr && source->getOrigin().owner.lock() == build;
     }
 
 private:
@@ -101,8 +101,7 @@ const Package* WxComponent::findLatestLazy(Repository& repository, const std::st
     return repository.findLatestMatching(packageName, predicate);
 }
 
-const Package* WxComponent::findAvailable(const std::string& packageName, Repository& repository,
-                                          SystemSpecificConfigurator* configurator, bool lazy) const {
+const Package* WxComponent::findAvailable(const std::string& packageName, Repository& repository, bool lazy) const {
     const std::string base = baseName(packageName);
     const char* interned = internString(base);
     std::vector<const Package*> candidates;
@@ -114,8 +113,8 @@ const Package* WxComponent::findAvailable(const std::string& packageName, Reposi
     }
     if (const Package* found = lazy ? findLatestLazy(repository, base) : repository.findLatest(base))
         candidates.push_back(found);
-    if (configurator != nullptr)
-        if (const Package* found = configurator->getAvailablePackage(packageName)) candidates.push_back(found);
+    if (SystemAvailableSource* system = repository.systemAvailable())
+        if (const Package* found = system->findAvailable(packageName)) candidates.push_back(found);
 
     const Package* best = nullptr;
     for (const Package* candidate : candidates)

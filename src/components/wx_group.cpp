@@ -7,7 +7,7 @@
 
 WxGroup::WxGroup(const std::shared_ptr<Build>& build_, const std::string& name_, const std::string& description_)
     : name(name_), description(description_), build(build_) {
-    if (!build) throw internalError("wx_group.cpp", __LINE__);
+    if (!build) throw WX_INTERNAL_ERROR("wx_group.cpp");
 }
 
 std::string WxGroup::getDescription() const { return description; }

@@ -33,7 +33,7 @@ WxComponent* WxRadioGroup::getDefaultMember() const {
         if (member->name == default_name) return member;
         if (firstUsable == nullptr) firstUsable = member;
     }
-    if (firstUsable == nullptr) throw internalError("wx_radio_group.cpp", __LINE__);
+    if (firstUsable == nullptr) throw WX_INTERNAL_ERROR("wx_radio_group.cpp");
     return firstUsable;
 }
 
@@ -46,7 +46,7 @@ InstallMode WxRadioGroup::getInstallMode() const {
     if (const WxComponent* selected = getSelected()) return selected->getInstallMode();
     for (const WxComponent* member : members)
         if (!member->legacy && member->name == default_name) return member->getInstallMode();
-    if (members.empty()) throw internalError("wx_radio_group.cpp", __LINE__);
+    if (members.empty()) throw WX_INTERNAL_ERROR("wx_radio_group.cpp");
     InstallMode mode = members.front()->getInstallMode();
     for (size_t i = 1; i < members.size(); ++i) {
         const InstallMode next = members[i]->getInstallMode();

@@ -232,7 +232,7 @@ PositionalGroup Options::positionalCommandOnly() {
 
 void Options::parseCommand(int argc_, char** argv_) {
     if (argc_ < 2 || argv_ == nullptr || argv_[1] == nullptr || argv_[1][0] == '-')
-        throw internalError("command_interface.cpp", __LINE__);
+        throw WX_INTERNAL_ERROR("command_interface.cpp");
     command = argv_[1];
     const CommandHandler* found = nullptr;
     for (const CommandHandler& row : kHandlers) {

@@ -15,7 +15,7 @@ void Options::checkConflicts() {
             if (!fileops::exists(sslCertificate))
                 throw error(2, 2, 1, 2) << (messageFormat("err_misfile") % sslCertificate);
         } else if (!withoutSsl) {
-            if (makeWebCertificate == nullptr) throw internalError("consistency_checks.cpp", __LINE__);
+            if (makeWebCertificate == nullptr) throw WX_INTERNAL_ERROR("consistency_checks.cpp");
             try {
                 sslCertificate = makeWebCertificate();
             } catch (error& e) {

@@ -1,5 +1,6 @@
 #include "config/secret_mask.h"
 
+#include <algorithm>
 #include <cctype>
 
 const char* const kMaskedSecret = "***";
@@ -11,12 +12,22 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
 // "NAME=value" where NAME looks like a setting name: masked when NAME is a
-// secret's name.
-std::string maskedAssignment(const std::string& word) {
+// secret's name or one of the secret settings, or always with everySetting.
+std::string maskedAssignment(const std::string& word, const std::set<std::string>& secretSettings,
+                             bool everySetting) {
     const size_t eq = word.find('=');
     if (eq == std::string::npos || eq == 0) return word;
-    if (!isSecretName(word.substr(0, eq))) return word;
+    const std::string name = word.substr(0, eq);
+    if (!everySetting && !isSecretName(name) && secretSettings.count(trimmed(name)) == 0) return word;
     return word.substr(0, eq + 1) + kMaskedSecret;
 }
 
@@ -47,11 +58,12 @@ ValueKind valueKind(const std::string& optionName) {
 }
 
 // The masked form of an option's value, given the option's name.
-std::string maskedOptionValue(const std::string& optionName, const std::string& value) {
+std::string maskedOptionValue(const std::string& optionName, const std::string& value,
+                              const std::set<std::string>& secretSettings, bool everySetting) {
     switch (valueKind(optionName)) {
     case ValueKind::SECRET: return kMaskedSecret;
     case ValueKind::SOURCE_DEFINITION: return maskedSourceDefinition(value);
-    case ValueKind::ASSIGNMENT: return maskedAssignment(value);
+    case ValueKind::ASSIGNMENT: return maskedAssignment(value, secretSettings, everySetting);
     case ValueKind::PLAIN: break;
     }
     return value;
@@ -82,24 +94,26 @@ std::string maskedSourceDefinition(const std::string& definition) {
     return definition;
 }
 
-std::string maskedCommandLine(const std::vector<std::string>& arguments) {
+std::string maskedCommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& secretSettings,
+                              bool everySetting) {
     std::string result;
     std::string pendingOption;   // an option whose value is the next word
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
         std::string shown = word;
         if (!pendingOption.empty()) {
-            shown = maskedOptionValue(pendingOption, word);
+            shown = maskedOptionValue(pendingOption, word, secretSettings, everySetting);
             pendingOption.clear();
         } else if (word.compare(0, 2, "--") == 0 && word.size() > 2) {
             const size_t eq = word.find('=');
             const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
             if (eq != std::string::npos)
-                shown = word.substr(0, eq + 1) + maskedOptionValue(name, word.substr(eq + 1));
+                shown = word.substr(0, eq + 1) +
+                        maskedOptionValue(name, word.substr(eq + 1), secretSettings, everySetting);
             else if (valueKind(name) != ValueKind::PLAIN)
                 pendingOption = name;
         } else if (i > 0) {
-            shown = maskedAssignment(word);
+            shown = maskedAssignment(word, secretSettings, everySetting);
         }
         if (i > 0) result += ' ';
         result += shown;
@@ -120,8 +134,35 @@ std::string maskedUrl(const std::string& url) {
     return url.substr(0, colon + 1) + kMaskedSecret + url.substr(at);
 }
 
-std::string maskedCommandLine(int argc, char** argv) {
+std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings,
+                              bool everySetting) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
-    return maskedCommandLine(arguments);
+    return maskedCommandLine(arguments, secretSettings, everySetting);
+}
+
+std::string maskedSecrets(std::string text, const std::set<std::string>& secrets) {
+    std::vector<std::string> ordered;
+    for (const std::string& secret : secrets)
+        if (secret.size() >= kShortestMaskedSecret) ordered.push_back(secret);
+    // A secret that holds another one goes first, whole.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    const std::string mask = kMaskedSecret;
+    for (const std::string& secret : ordered) {
+        const bool wordStart = isWordCharacter(secret.front());
+        const bool wordEnd = isWordCharacter(secret.back());
+        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+            const size_t end = at + secret.size();
+            const bool continuesBefore = wordStart && at > 0 && isWordCharacter(text[at - 1]);
+            const bool continuesAfter = wordEnd && end < text.size() && isWordCharacter(text[end]);
+            if (continuesBefore || continuesAfter) {
+                ++at;
+                continue;
+            }
+            text.replace(at, secret.size(), mask);
+            at += mask.size();
+        }
+    }
+    return text;
 }

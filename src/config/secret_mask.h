@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,23 @@ std::string maskedUrl(const std::string& url);
 
 // The command line as a log shows it: values of options whose name is a
 // secret's name, values of "--add-source" past the user field, and NAME=value
-// words whose NAME is a secret's name are masked. Words are joined by blanks.
-std::string maskedCommandLine(const std::vector<std::string>& arguments);
-std::string maskedCommandLine(int argc, char** argv);
+// words whose NAME is a secret's name or one of `secretSettings` (the
+// installation settings declared secret) are masked, whatever their length.
+// With `everySetting` every NAME=value word is masked: before the catalogue
+// declares the settings' types, any of them may be a password.
+// Words are joined by blanks.
+std::string maskedCommandLine(const std::vector<std::string>& arguments,
+                              const std::set<std::string>& secretSettings = {}, bool everySetting = false);
+std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings = {},
+                              bool everySetting = false);
+
+// Secrets shorter than this are not looked for in free text: masking a
+// one-letter value everywhere would mask that letter in every word.
+constexpr std::size_t kShortestMaskedSecret = 4;
+
+// The text with every whole occurrence of each secret of at least
+// kShortestMaskedSecret characters written as "***", the longest secrets
+// first. An occurrence is whole unless it continues a word: a letter, digit
+// or '_' right before it when the secret begins with one, or right after it
+// when the secret ends with one.
+std::string maskedSecrets(std::string text, const std::set<std::string>& secrets);

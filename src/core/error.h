@@ -64,4 +64,10 @@ enum : int {
 
 // The internal error: "An internal error occured in wendrix, rev.<rev> <file>, line <n>."
 // with the codes 3, 1, 1, 3. `where` is the source name the message names.
+// Called directly only where the line is a fixed number that the support
+// staff know the error by; elsewhere WX_INTERNAL_ERROR supplies the line.
 error internalError(const std::string& where, int line);
+
+// The internal error of the line it stands on, naming `where` (the file or
+// class name the message shows).
+#define WX_INTERNAL_ERROR(where) internalError((where), __LINE__)

@@ -41,3 +41,8 @@ private:
     struct Context;
     Context* context;
 };
+// The digest text (lower-case hexadecimal) of the file by an algorithm named
+// as repository indexes name it: "md5", "sha" or "sha1", "sha224", "sha256",
+// "sha384", "sha512". The empty text for another name or when the file
+// cannot be read. Never raises.
+std::string digestOfFile(const std::string& path, const std::string& algorithm);

@@ -89,7 +89,7 @@ using Attributes = SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_sp
 // Adding an action only fails for want of memory or for a descriptor out of range.
 void added(int result) {
     if (result == ENOMEM) throw std::bad_alloc();
-    if (result != 0) throw internalError("spawn.cpp", __LINE__);   // a target out of range
+    if (result != 0) throw WX_INTERNAL_ERROR("spawn.cpp");   // a target out of range
 }
 
 std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }

@@ -1,5 +1,7 @@
 #include "core/tinybind.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,31 +48,31 @@ bool readAll(int fd, std::string& content) {
     }
 }
 
-// Finds the first start tag that opens more than kMaxNestingDepth elements,
-// following the node kinds TinyXML tells apart: comments, CDATA sections,
-// declarations and other "<!"/"<?" nodes, end tags, empty-element tags, and
-// quoted attribute values that may hold ">". Gives its row and column, or
-// false when the nesting stays within the limit.
-bool findTooDeepElement(const std::string& text, int& row, int& col) {
+// What a span of an XML text is, as TinyXML tells its nodes apart.
+enum SpanKind { TEXT_SPAN, START_TAG_SPAN, MARKUP_SPAN };
+
+// Cuts the text into character data and markup (comments, CDATA sections,
+// declarations and other "<!"/"<?" nodes, end tags, empty-element tags and
+// start tags, whose quoted attribute values may hold ">") and calls
+// visit(begin, end, kind, depth) for each span in order until it returns
+// false. `depth` counts the elements open after the span: a start tag
+// counts itself, character data the elements around it.
+template <typename Visit>
+void walkSpans(const std::string& text, Visit visit) {
     int depth = 0;
-    size_t lineStart = 0;
-    int line = 0;
     auto skipPast = [&](size_t from, const char* end) {
         size_t at = text.find(end, from);
         return at == std::string::npos ? text.size() : at + strlen(end);
     };
     size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-        if (c != '<') {
-            ++i;
+        if (text[i] != '<') {
+            const size_t next = std::min(text.find('<', i), text.size());
+            if (!visit(i, next, TEXT_SPAN, depth)) return;
+            i = next;
             continue;
         }
-        const size_t start = i;
+        SpanKind kind = MARKUP_SPAN;
         size_t next;
         if (text.compare(i, 4, "<!--") == 0) {
             next = skipPast(i + 4, "-->");
@@ -80,9 +82,11 @@ bool findTooDeepElement(const std::string& text, int& row, int& col) {
             if (depth > 0) --depth;
             next = skipPast(i + 2, ">");
         } else {
+            // An element as TinyXML tells one: it takes every byte from 127 on
+            // (DEL among them) for a letter of a name.
             const unsigned char first = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
             const bool element = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
-                                 first >= 0x80;
+                                 first >= 0x7f;
             if (!element) {
                 next = skipPast(i + 1, ">");
             } else {
@@ -98,24 +102,71 @@ bool findTooDeepElement(const std::string& text, int& row, int& col) {
                     }
                 }
                 const bool empty = j < text.size() && text[j - 1] == '/';
-                if (!empty && ++depth > kMaxNestingDepth) {
-                    row = line + 1;
-                    col = static_cast<int>(start - lineStart) + 1;
-                    return true;
+                if (!empty) {
+                    ++depth;
+                    kind = START_TAG_SPAN;
                 }
                 next = j < text.size() ? j + 1 : j;
             }
         }
-        // Keep the row count right across the skipped bytes.
-        for (size_t k = start + 1; k < next && k < text.size(); ++k) {
+        if (!visit(i, next, kind, depth)) return;
+        i = next;
+    }
+}
+
+// Finds the first start tag that opens more than kMaxNestingDepth elements
+// and gives its row and column, or false when the nesting stays within the
+// limit.
+bool findTooDeepElement(const std::string& text, int& row, int& col) {
+    size_t lineStart = 0;
+    int line = 0;
+    bool found = false;
+    walkSpans(text, [&](size_t begin, size_t end, SpanKind kind, int depth) {
+        if (kind == START_TAG_SPAN && depth > kMaxNestingDepth) {
+            row = line + 1;
+            col = static_cast<int>(begin - lineStart) + 1;
+            found = true;
+            return false;
+        }
+        for (size_t k = begin; k < end; ++k) {
             if (text[k] == '\n') {
                 ++line;
                 lineStart = k + 1;
             }
         }
-        i = next;
-    }
-    return false;
+        return true;
+    });
+    return found;
+}
+
+// The text with every white-space character of the character data inside
+// the root element written as a character reference. TinyXML condenses
+// white space in element text, but keeps a referenced white-space character
+// as it is; line ends count as TinyXML reads them from a file (CR LF and a
+// lone CR are one LF). Text that is only white space stays white space, so
+// it makes no text node.
+std::string withWhiteSpaceReferenced(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    walkSpans(text, [&](size_t begin, size_t end, SpanKind kind, int depth) {
+        if (kind != TEXT_SPAN || depth == 0) {
+            out.append(text, begin, end - begin);
+            return true;
+        }
+        for (size_t k = begin; k < end; ++k) {
+            const unsigned char c = static_cast<unsigned char>(text[k]);
+            if (c == '\r') {
+                out += "&#10;";
+                if (k + 1 < end && text[k + 1] == '\n') ++k;
+            } else if (c < 0x80 && std::isspace(c)) {
+                out += "&#" + std::to_string(c) + ";";
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return true;
+    });
+    return out;
 }
 
 void requireElement(const Element& handle) {
@@ -131,19 +182,6 @@ bool parseContent(TiXmlDocument& document, std::string& content) {
     if (memory.get() == nullptr) return false;
     return document.LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
 }
-
-// TinyXML's choice is global: parse with white space kept, and put the
-// default back however the parse ends.
-class WhiteSpaceKept {
-public:
-    WhiteSpaceKept() : before(TiXmlBase::IsWhiteSpaceCondensed()) { TiXmlBase::SetCondenseWhiteSpace(false); }
-    ~WhiteSpaceKept() { TiXmlBase::SetCondenseWhiteSpace(before); }
-    WhiteSpaceKept(const WhiteSpaceKept&) = delete;
-    WhiteSpaceKept& operator=(const WhiteSpaceKept&) = delete;
-
-private:
-    bool before;
-};
 
 void elementsInOrder(TiXmlElement* element, std::vector<TiXmlElement*>& out) {
     for (; element != nullptr; element = element->NextSiblingElement()) {
@@ -163,18 +201,21 @@ TiXmlText* onlyText(TiXmlElement* element) {
 }
 
 // Gives the named elements of `document` their text as written in `content`,
-// from a second parse that keeps white space. Both parses make the same
-// elements in the same order (white space alone makes no node in either).
-void restoreWrittenText(TiXmlDocument& document, std::string content, const std::set<std::string>& names) {
+// from a second parse of the content with its white space referenced.
+// TinyXML's own switch for keeping white space is one for the whole process,
+// which parses on more than one thread: it is left alone. Both parses make
+// the same elements in the same order (white space alone makes no node in
+// either); anything else leaves the texts condensed.
+void restoreWrittenText(TiXmlDocument& document, const std::string& content, const std::set<std::string>& names) {
     TiXmlDocument written;
-    {
-        WhiteSpaceKept kept;
-        if (!parseContent(written, content)) return;
-    }
+    std::string referenced = withWhiteSpaceReferenced(content);
+    if (!parseContent(written, referenced)) return;
     std::vector<TiXmlElement*> condensed, asWritten;
     elementsInOrder(document.RootElement(), condensed);
     elementsInOrder(written.RootElement(), asWritten);
     if (condensed.size() != asWritten.size()) return;
+    for (size_t i = 0; i < condensed.size(); ++i)
+        if (condensed[i]->ValueStr() != asWritten[i]->ValueStr()) return;
     for (size_t i = 0; i < condensed.size(); ++i) {
         if (names.count(condensed[i]->ValueStr()) == 0) continue;
         TiXmlText* target = onlyText(condensed[i]);
@@ -191,6 +232,13 @@ notfound::notfound(const std::string& tag, const std::string& child)
     : err(1, "There is no child element '" + child + "' in tag '" + tag + "'") {}
 
 parse_err::parse_err(int code_, const std::string& text_, int row_, int col_) : err(code_, text_), row(row_), col(col_) {}
+
+std::string describe(const err& failure) {
+    const parse_err* syntax = dynamic_cast<const parse_err*>(&failure);
+    // TinyXML gives no place (0) for what it finds only at the document's end.
+    if (syntax == nullptr || syntax->row <= 0) return failure.text;
+    return "line " + std::to_string(syntax->row) + ", column " + std::to_string(syntax->col) + ": " + failure.text;
+}
 
 Document::Document() = default;
 

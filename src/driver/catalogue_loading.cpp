@@ -9,6 +9,7 @@
 #include "core/message_format.h"
 #include "driver/system_package_source.h"
 #include "packages/repository.h"
+#include "reports/progress_renderers.h"
 #include "transfer/file_fetcher.h"
 #include "config/source_url.h"
 
@@ -33,7 +34,7 @@ void loadProductCatalogue(const std::string& source, const std::string& targetDi
         setupSystemPackageSource(repository.get(), false);
         repository->getBriefInfo();
     }
-    renew(fetcher, SourceUrl(urlDirName(source)), targetDir);
+    renew(fetcher, SourceUrl(urlDirName(source)), targetDir, DownloadProgressRenderer::create);
     renew(catalogue, *fetcher, urlBaseName(source));
     catalogue->checkInstalledReleases(repository.get());
     const Options& options = Options::instance();
@@ -59,7 +60,7 @@ std::string resolveReleaseId(const ReleaseSelector& selector, BuildManager* cata
     case ReleaseSelector::BY_ID:
         return selector.releaseId;
     default:
-        throw internalError("catalogue_loading", __LINE__);
+        throw WX_INTERNAL_ERROR("catalogue_loading");
     }
 }
 

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
 #include "catalogue/build_manager.h"
+#include "catalogue/required_installer.h"
 #include "loading/build_loader.h"
 #include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
@@ -28,6 +30,7 @@
 #include "driver/exit.h"
 #include "driver/install_type_selection.h"
 #include "driver/installer_factory.h"
+#include "driver/request_check.h"
 #include "driver/scoped_configurator.h"
 #include "driver/system_package_source.h"
 #include "installers/installer.h"
@@ -42,12 +45,13 @@
 #include "reports/installation_types_report.h"
 #include "reports/os_list_report.h"
 #include "reports/packages_report.h"
+#include "reports/products_progress.h"
+#include "reports/progress_renderers.h"
 #include "reports/status_server.h"
 #include "reports/time_report.h"
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 
@@ -72,6 +76,12 @@ void recordFeedbackChoice(const Options& options) {
     case ACTION_SET_FEEDBACK_GROUP: writeFeedbackGroupId(options.feedbackGroupId); break;
     default: return;
     }
+    exitWithSuccess();
+}
+
+// The listings report an empty catalogue as an error, and end as one.
+[[noreturn]] void endListing(const BuildManager& catalogue) {
+    if (catalogue.releases.empty()) exitWithError();
     exitWithSuccess();
 }
 
@@ -103,6 +113,9 @@ private:
     void readCatalogue();
     void filterCatalogue();
     void selectReleases();
+    // Called from the handler of a failed release selection.
+    [[noreturn]] void explainSelectionFailure() const;
+    void checkRequests() const;
     void checkCompatibility();
     void loadBuilds();
     void configurePackageManager();
@@ -111,7 +124,7 @@ private:
     void selectProduct(const std::string& productId, const ProductRequest& request);
     void prepareChanges();
     void examine();
-    // Steps 32 to 42; false when there is nothing to install.
+    // The back end's plan and its checks; false when there is nothing to install.
     bool planInstallation();
     void checkPatchSafety(const cpkgs_t& packages);
     void reportComponentsChangedByDependencies(const cpkgs_t& packages);
@@ -119,6 +132,9 @@ private:
     void install();
 
     Options& options = Options::instance();
+    // The products installed in a version that none of their releases has,
+    // with the text that says so; read before the catalogue is pruned.
+    std::map<std::string, std::string> installedWithoutRelease;
 
     Repository repository;
     std::unique_ptr<FileFetcher> fetcher;
@@ -129,6 +145,8 @@ private:
     // The guards of the loaded build descriptions.
     guard_list_t loadedBuilds;
     std::unique_ptr<ComponentsExamine> examination;
+    // The back end's stage listener: made with it, gone after it.
+    std::unique_ptr<ProductsProgress> productsProgress;
     std::unique_ptr<Installer> installer;
     std::unique_ptr<MicroUpdateManager> microUpdates;
     std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
@@ -155,6 +173,7 @@ CommandLineRun::~CommandLineRun() {
     release(compatibility, "releases compatibility checker");
     release(microUpdates, "micro-update manager");
     release(installer, "installer");
+    release(productsProgress, "products progress");
     release(examination, "components examination");
     if (!loadedBuilds.empty()) {
         LogRecord(3, LOG_LINE) << "Command line: releasing the list of loaded releases";
@@ -168,30 +187,40 @@ CommandLineRun::~CommandLineRun() {
     LogRecord(3, LOG_LINE) << "Command line: releasing the repository";
 }
 
-// Steps 5 to 10: the installed packages, the catalogue, the selectors.
+// The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
     driver::setupSystemPackageSource(&repository, true);
     ReportError::set_source_url(options.source.url);
-    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir);
+    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
+                                            DownloadProgressRenderer::create);
     catalogue = restartingIntoRequiredInstaller(options, [this] {
         return std::make_unique<BuildManager>(*fetcher, urlBaseName(options.source.url));
     });
     repository.getBriefInfo();
     catalogue->checkInstalledReleases(&repository);
-    options.interpretSelectors(*catalogue);
+    installedWithoutRelease = driver::installedVersionsWithoutRelease(*catalogue, repository);
+    try {
+        options.interpretSelectors(*catalogue);
+    } catch (error& failure) {
+        // "Nothing is installed" and the like read as a contradiction when
+        // a key package is there: say what the catalogue lacks.
+        for (const auto& product : installedWithoutRelease) failure.addLine(2, 1, 1, 2) << product.second;
+        throw;
+    }
 }
 
-// Step 11: the listings of the whole catalogue end here.
+// The listings of the whole catalogue end here; the others go on with the
+// releases that apply to this system.
 void CommandLineRun::filterCatalogue() {
     switch (options.action) {
     case ACTION_LIST_ALL_RELEASES:
         catalogue->cropReleasesByTags({}, {});
         std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-        exitWithSuccess();
+        endListing(*catalogue);
     case ACTION_LIST_PRODUCTS:
         catalogue->removeNotActualReleases();
         std::cout << ProductsReporter(catalogue.get());
-        exitWithSuccess();
+        endListing(*catalogue);
     case ACTION_LIST_OS: break;
     default:
         catalogue->removeNotActualReleases();
@@ -200,7 +229,7 @@ void CommandLineRun::filterCatalogue() {
     }
 }
 
-// Steps 12 to 14.
+// The releases the selectors name; the release and system listings end here.
 void CommandLineRun::selectReleases() {
     if (options.releaseSelectors.empty()) throw error(2, 1, 1, 2) << Messages::get("releases_no_selected");
     try {
@@ -208,9 +237,7 @@ void CommandLineRun::selectReleases() {
         for (const auto& release : catalogue->releases)
             if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
     } catch (const error&) {
-        if (options.action != ACTION_LIST_RELEASES) throw;
-        std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-        exitWithSuccess();
+        explainSelectionFailure();
     }
     if (options.action == ACTION_LIST_OS) {
         std::cout << OSListReporter(catalogue.get());
@@ -218,7 +245,46 @@ void CommandLineRun::selectReleases() {
     }
 }
 
-// Step 15.
+// A release selection that failed for a product whose installed version no
+// release has fails for that reason, whatever the action. Otherwise the
+// release listing still shows the releases; it ends as a failure when it
+// reports an empty catalogue.
+void CommandLineRun::explainSelectionFailure() const {
+    for (const ReleaseSelector& selector : options.releaseSelectors) {
+        const std::string productId = selector.productId.empty() ? std::string(kDefaultProductId) : selector.productId;
+        const auto unmatched = installedWithoutRelease.find(productId);
+        if (unmatched != installedWithoutRelease.end()) throw error(2, 1, 1, 1) << unmatched->second;
+    }
+    if (options.action != ACTION_LIST_RELEASES) throw;
+    std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
+    endListing(*catalogue);
+}
+
+// The refusals of a product request that the catalogue alone decides (an
+// installation of an installed product, an upgrade to nothing new, an
+// installation type for an installed product), then names that the loaded
+// releases do not know: all end the run before the package manager is
+// configured.
+void CommandLineRun::checkRequests() const {
+    for (const auto& entry : options.productRequests) {
+        const std::string productId = entry.first.empty() ? std::string(kDefaultProductId) : entry.first;
+        const std::string installed = catalogue->getInstalledVersion(productId);
+        const std::string selected = catalogue->getSelectedVersion(productId);
+        if (options.commandKind == COMMAND_INSTALL && !installed.empty())
+            throw error(2, 1, 1, 1) << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
+        if (options.commandKind == COMMAND_UPGRADE) {
+            if (installed.empty()) throw error(2, 1, 1, 1) << (messageFormat("err_prod_nocurrent") % productId).str();
+            if (selected == installed)
+                throw error(2, 1, 1, 1)
+                    << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
+        }
+        if (entry.second.operation == ProductRequest::INSTALL_TYPE && !installed.empty())
+            throw error(2, 1, 1, 1) << Messages::get("err_no_inst_types");
+        driver::checkRequestedNames(*components, *catalogue, productId, entry.second);
+    }
+}
+
+// The selected releases must fit each other and what is installed.
 void CommandLineRun::checkCompatibility() {
     compatibility = std::make_unique<ReleasesCompatibilityChecker>(*catalogue, &repository);
     catalogue->visit(*compatibility);
@@ -226,7 +292,8 @@ void CommandLineRun::checkCompatibility() {
     if (compatibility->isError()) throw error(2, 1, 1, 1) << compatibility->getError();
 }
 
-// Steps 16 and 17.
+// The build descriptions of the selected releases: the component tree, the
+// package sources, the settings and the micro-updates.
 void CommandLineRun::loadBuilds() {
     components = std::make_unique<ComponentManager>();
     sources = std::make_unique<SourceManager>(&repository);
@@ -241,11 +308,11 @@ void CommandLineRun::loadBuilds() {
     });
 }
 
-// Steps 19 to 25: the other package sources, the system's package manager,
-// the installed state of the components.
+// The other package sources, the system's package manager, the installed
+// state of the components.
 void CommandLineRun::configurePackageManager() {
     sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, options.targetDir);
+    sources->addAdditionalSources(options.additionalSources, options.targetDir, DownloadProgressRenderer::create);
 
     configurator = std::make_unique<driver::ScopedConfigurator>(!options.skipCleanup);
     configurator->reset(
@@ -256,7 +323,8 @@ void CommandLineRun::configurePackageManager() {
     ComponentManager::PreparePackagesList names;
     components->visit(names);
     (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    ComponentManager::CheckInstalled check(&repository, configurator->get());
+    (*configurator)->offerAvailablePackagesTo(&repository);
+    ComponentManager::CheckInstalled check(&repository);
     components->visit(check);
     {
         // The tree changes when the remover goes.
@@ -266,7 +334,7 @@ void CommandLineRun::configurePackageManager() {
     microUpdates->markComponentsWithMicroUpdates(components.get());
 }
 
-// Step 26.
+// The listings of the component tree and its releases end here.
 void CommandLineRun::answerTreeListings() {
     switch (options.action) {
     case ACTION_LIST_COMPONENTS:
@@ -275,7 +343,7 @@ void CommandLineRun::answerTreeListings() {
         exitWithSuccess();
     case ACTION_LIST_RELEASES:
         std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_LIST);
-        exitWithSuccess();
+        endListing(*catalogue);
     case ACTION_CHECK_UPDATES:
         std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_UPDATES);
         exitWithSuccess();
@@ -296,20 +364,12 @@ void markNames(ComponentManager& components, const std::string& productId, const
     components.visit(marker);
 }
 
-// Step 27 for one product.
+// The components the command asks for in one product.
 void CommandLineRun::selectProduct(const std::string& productId, const ProductRequest& request) {
     LogRecord(3, LOG_LINE) << "Determining components selection from command line options for product '"
                            << productId << "'";
-    const std::string installed = catalogue->getInstalledVersion(productId);
-    const std::string selected = catalogue->getSelectedVersion(productId);
-    if (options.commandKind == COMMAND_INSTALL && !installed.empty())
-        throw error(2, 1, 1, 1) << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
-    if (options.commandKind == COMMAND_UPGRADE) {
-        if (installed.empty()) throw error(2, 1, 1, 1) << (messageFormat("err_prod_nocurrent") % productId).str();
-        if (selected == installed)
-            throw error(2, 1, 1, 1)
-                << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
-    }
+    // The request was checked against the catalogue before the package
+    // manager was configured (checkRequests).
     switch (request.operation) {
     case ProductRequest::INSTALL_EVERYTHING:
         LogRecord(3, LOG_LINE) << "All components selected to install";
@@ -327,7 +387,6 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
         return;
     }
     case ProductRequest::INSTALL_TYPE: {
-        if (!installed.empty()) throw error(2, 1, 1, 1) << Messages::get("err_no_inst_types");
         LogRecord(3, LOG_LINE) << "Components from preset '" << request.installationType << "' are selected";
         const InstTypesData::InstType& type =
             InstTypesData::getProduct(components->installationTypes, productId).getType(request.installationType);
@@ -352,7 +411,7 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
     }
 }
 
-// Steps 27 and 28.
+// The components the command asks for, product by product.
 void CommandLineRun::selectComponents() {
     // The legacy options keep the default product's request under "".
     for (const auto& entry : options.productRequests)
@@ -361,8 +420,8 @@ void CommandLineRun::selectComponents() {
         components->packagesToRemove.push_back(repository.addRemoverFor(name));
 }
 
-// Step 29: the changes asked for, what they need, and the sources of the
-// lazily loaded add-ons they use.
+// The changes asked for, what they need, and the sources of the lazily
+// loaded add-ons they use.
 void CommandLineRun::prepareChanges() {
     changeset = std::make_unique<ComponentsChangeset>();
     components->getCurrentChanges(changeset.get());
@@ -373,17 +432,20 @@ void CommandLineRun::prepareChanges() {
     lazyAddons.finish();
 }
 
-// Step 30.
+// The components' examination scripts; a critical finding stops the run.
 void CommandLineRun::examine() {
     examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
-    if (options.skipComponentsCheck || examination->doPreExamineAndCheckForCriticalIssues()) return;
+    if (options.skipComponentsCheck) return;
+    const bool passed = examination->doPreExamineAndCheckForCriticalIssues();
     ExamineResultFormatter formatter;
-    throw error(6, 1, 1, 3) << Messages::get("examine_unpassed") + "\n" +
-                                   ComponentsExamine::getResultsText(formatter, examination->preResults);
+    const std::string results = ComponentsExamine::getResultsText(formatter, examination->preResults);
+    if (!passed) throw error(6, 1, 1, 3) << Messages::get("examine_unpassed") + "\n" + results;
+    // Findings that do not stop the installation are shown all the same,
+    // and kept in the execution summary.
+    if (!results.empty()) ExecutionSummary(0) << Messages::get("warn_examine_issues") + "\n" + results;
 }
 
-// Step 34: an installed patch newer than the one available is not replaced
-// silently.
+// An installed patch newer than the one available is not replaced silently.
 void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     if (packages.empty()) return;
     microUpdates->setForceReinstall(false);
@@ -397,7 +459,8 @@ void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     exitWithError();
 }
 
-// Steps 39 and 40: only logged, the command line asks nothing.
+// The components the dependencies add or remove: only logged, the command
+// line asks nothing.
 void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packages) {
     const std::vector<std::string> added = components->needAlsoInstall(packages);
     if (!added.empty()) {
@@ -414,7 +477,8 @@ void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packag
     }
 }
 
-// Step 42: the figures are shown; the run goes on whatever they say.
+// The disk space the installation needs: the figures are shown; the run goes
+// on whatever they say.
 void CommandLineRun::printDiskSpace() {
     if (!options.checkDiskSpace) return;
     RequiredSpace required;
@@ -427,7 +491,8 @@ void CommandLineRun::printDiskSpace() {
     if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
 }
 
-// Steps 31 to 42.
+// The settings, the back end's plan and the checks of it before anything is
+// installed.
 bool CommandLineRun::planInstallation() {
     settings->prepare(repository);
     settings->loadFromOptions();
@@ -435,6 +500,8 @@ bool CommandLineRun::planInstallation() {
     Progress().stage(2, 3);
 
     installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
+    productsProgress = std::make_unique<ProductsProgress>();
+    installer->setStageListener(productsProgress.get());
     components->checkRadioGroups(*changeset);
     const cpkgs_t& packages = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), &repository);
@@ -465,7 +532,7 @@ bool CommandLineRun::planInstallation() {
     return true;
 }
 
-// Steps 43 and 44.
+// The installation, the micro-updates and their time statistics.
 void CommandLineRun::install() {
     settings->exportToFiles();
     ReportError::install_utility();
@@ -503,6 +570,7 @@ void CommandLineRun::run() {
         std::cout << InstallationTypesReporter(&components->installationTypes);
         exitWithSuccess();
     }
+    checkRequests();
     configurePackageManager();
     answerTreeListings();
     selectComponents();
@@ -527,4 +595,9 @@ void runCommandLineMode() {
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();
     CommandLineRun().run();
+    // The settings are saved as the run's objects go: a failure there is the
+    // run's failure, not a line after its success.
+    if (!ParamManager::unsavedSettings().empty())
+        throw error(4, 1, 1, 2) << "The installation settings were not saved for the next run: "
+                                << ParamManager::unsavedSettings() << ".";
 }

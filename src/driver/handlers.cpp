@@ -6,6 +6,7 @@
 #include <boost/program_options/errors.hpp>
 
 #include "backend/webui_transport.h"
+#include "catalogue/required_installer.h"
 #include "core/tinybind.h"
 #include "config/options.h"
 #include "core/error.h"
@@ -18,7 +19,6 @@
 #include "reports/error_report.h"
 #include "reports/reporter.h"
 #include "transfer/http_error.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "messages/messages.h"
 #include "reports/error_report.h"
+#include "reports/progress_renderers.h"
 #include "sources/mirror.h"
 #include "transfer/file_fetcher.h"
 #include "config/source_url.h"
@@ -17,7 +18,7 @@ void runMirrorMode() {
     // anything is fetched.
     if (options.source.url.find("://") == std::string::npos)
         throw error(2, 1, 1, 2) << Messages::get("err_mirr_src");
-    FileFetcher fetcher(options.source, options.targetDir);
+    FileFetcher fetcher(options.source, options.targetDir, DownloadProgressRenderer::create);
     fetcher.setMirrorCopies(true);
     BuildManager catalogue(fetcher, urlBaseName(options.source.url));
     Mirror mirror(fetcher, options.mirrorTargets);

@@ -33,6 +33,7 @@
 #include "driver/exit.h"
 #include "driver/handlers.h"
 #include "driver/mirror_mode.h"
+#include "driver/scoped_configurator.h"
 #include "messages/messages.h"
 #include "transfer/downloader.h"
 #include "reports/error_report.h"
@@ -69,14 +70,16 @@ std::string localTimeText(std::time_t when, const char* pattern) {
 }
 
 // The banner reaches the log file and the mailed summary: the command line in
-// it has its secret values masked.
+// it has its secret values and every setting's value masked.
 void logStartBanner(int argc, char** argv) {
     tzset();
     struct tm local;
     localtime_r(&startTime, &local);
     char started[64];
     asctime_r(&local, started);
-    std::string arguments = escapeControls(maskedCommandLine(argc, argv));
+    // The settings' types are not known yet: any value given to one may be a
+    // password.
+    std::string arguments = escapeControls(maskedCommandLine(argc, argv, {}, true));
     if (argc > 0) arguments += ' ';
     // Composed first: the first message lookup logs the catalogue's choice,
     // which must not land inside the banner.
@@ -156,8 +159,7 @@ void answerQueryMode(Options& options) {
     exitWithSuccess();
 }
 
-// Steps 6 to 11: the options, the log file, the self-upgrade check and the
-// query modes.
+// The options, the log file, the self-upgrade check and the query modes.
 Options& prepareAndAnswerQueries() {
     Options* built = nullptr;
     withOptionsHandlers([&built] {
@@ -203,8 +205,9 @@ void installTerminationHandler() {
     action.sa_handler = terminationSignalHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    // A plain kill (SIGTERM) and SIGQUIT too: whatever stops the run, it
+    // ends through the cancellation point and restores the configuration.
+    for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) sigaction(number, &action, nullptr);
 }
 
 void dispatch(const Options& options) {
@@ -230,12 +233,13 @@ void dispatch(const Options& options) {
     }
 }
 
-// Steps 15 to 20: under the installer lock, which every handler finds
-// released.
+// The run under the installer lock, which every handler finds released: the
+// log file, the proxy, the termination handler and the chosen mode.
 [[noreturn]] void runLocked(const Options& options) {
     withMainHandlers([&options] {
         Lock installerLock(Lock::SLOT_INSTALLER, false);
         setupLogFile(startTime);
+        driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
         installTerminationHandler();
         dispatch(options);
@@ -243,7 +247,7 @@ void dispatch(const Options& options) {
         exitWithSuccess();
     });
     // The body ends only by an exit; reaching here is a fault of ours.
-    throw internalError("main", __LINE__);
+    throw WX_INTERNAL_ERROR("main");
 }
 
 } // namespace

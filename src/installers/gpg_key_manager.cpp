@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "config/options.h"
@@ -15,6 +16,8 @@
 #include "installers/apt_tool.h"
 #include "installers/private_file.h"
 #include "packages/system/system_query.h"
+#include "packages/package.h"
+#include "sources/source_talvo.h"
 
 namespace {
 
@@ -56,6 +59,22 @@ std::unique_ptr<GpgKeyManager> GpgKeyManager::create() {
     if (system.isDebianFamily()) return std::make_unique<AptGpgKeyManager>(pinned);
     if (system.isRedHatFamily()) return std::make_unique<YumGpgKeyManager>(pinned);
     throw error(1, 1, 1, 3) << "GpgKeyManager is not implemented for current OS";
+}
+
+std::vector<const SourceTalvo*> importProductKeys(GpgKeyManager& keys, const std::vector<const SourceTalvo*>& sources) {
+    std::vector<const SourceTalvo*> imported;
+    std::set<std::string> names;
+    for (const SourceTalvo* source : sources) {
+        if (source->gpgKey.empty()) {
+            LogRecord(3, LOG_LINE) << "DEBUG: gpg public key for source " << source->name
+                                   << " is empty but gpgcheck is enabled: assume the key is installed in master product";
+            continue;
+        }
+        if (!names.insert(source->name).second) continue;
+        keys.importKey(source->name, source->gpgKey);
+        imported.push_back(source);
+    }
+    return imported;
 }
 
 const std::vector<std::string>& makerKeyOwners() {

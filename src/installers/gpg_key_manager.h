@@ -24,6 +24,15 @@ public:
     static std::unique_ptr<GpgKeyManager> create();
 };
 
+class SourceTalvo;
+
+// Hands the signing key each product source names to the manager, once per
+// source name (a build's parts share its name and key), in list order, and
+// gives the sources whose key was imported. A key the manager refuses stops
+// the import: every package of the product sources must verify, so a
+// source's key can't be left out. A source without a key is logged.
+std::vector<const SourceTalvo*> importProductKeys(GpgKeyManager& keys, const std::vector<const SourceTalvo*>& sources);
+
 // The owners ("Name <address>") of the keys the product's packages are
 // signed with; rpm names an imported key "gpg(OWNER)" in its summary.
 const std::vector<std::string>& makerKeyOwners();

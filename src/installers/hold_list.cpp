@@ -24,7 +24,7 @@ void checkHoldList(const cpkgs_t& installList, Repository* repository, const std
     LogRecord(1, LOG_LINE) << "Check package set before installation";
     std::vector<Regexp> held;
     for (const std::string& pattern : holdPatterns) held.emplace_back(pattern);
-    if (repository == nullptr) throw internalError("hold_list.cpp", __LINE__);
+    if (repository == nullptr) throw WX_INTERNAL_ERROR("hold_list.cpp");
 
     for (const Package* package : installList) {
         if (package->getType() == 's') continue;

@@ -11,7 +11,6 @@
 #include "core/progress.h"
 #include "installers/installer.h"
 #include "installers/rpm_group.h"
-#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
@@ -59,8 +58,7 @@ bool contains(const cpkgs_t& list, const Package* package) {
 
 // The packages of a group reached the stage "installed" (also when it failed:
 // the per-release progress then shows where it stopped).
-void reportInstalled(const cpkgs_t& group) {
-    PackageStageListener* listener = PackageStageListener::current();
+void reportInstalled(const cpkgs_t& group, PackageStageListener* listener) {
     if (listener == nullptr) return;
     for (const Package* package : group) listener->set_progress(3, package->getName());
 }
@@ -111,10 +109,10 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         try {
             installPackageGroup(group);
         } catch (const error&) {
-            reportInstalled(group);
+            reportInstalled(group, stageListener);
             throw;
         }
-        reportInstalled(group);
+        reportInstalled(group, stageListener);
         updateSystemRepository(group);
     }
 }
@@ -122,7 +120,7 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
 void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan) {
     installGroup.clear();
     const auto first = std::find_if(list.begin(), list.end(), [](const Package* p) { return p->getType() != 's'; });
-    if (first == list.end()) throw internalError("Installer", __LINE__);
+    if (first == list.end()) throw WX_INTERNAL_ERROR("Installer");
     installGroup.push_back(*first);
     LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add init package " << (*first)->getFileName();
 
@@ -262,21 +260,13 @@ void Installer::updateSystemRepository(const cpkgs_t& group) {
     repository->removeMarkedPackages();
 }
 
-void Installer::verifySignatures(const cpkgs_t& group) {
-    importSourceKeys(group);
-    std::vector<std::string> files;
-    for (const Package* package : group)
-        if (!isRemover(package) && signatureRequired(package)) files.push_back(package->getFileName());
-    verifyPackageSignatures(rpmRoot.empty() ? std::string() : absolutePath(rpmRoot), files);
-}
-
 void Installer::installPackageGroup(cpkgs_t& group) {
     const RpmGroupCommand command =
         rpmGroupCommand(group, Options::instance().debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
     switch (command.kind) {
     case RpmGroupCommand::TRANSACTION:
         Progress().step("removing", command.title);
-        importSourceKeys(group);
+        checkPackageSignatures(group);
         installWithRpmTransaction(group);
         updateSystemRepository(group);
         return;
@@ -297,12 +287,13 @@ void Installer::installPackageGroup(cpkgs_t& group) {
     std::string lastLine;
     int status = -1;
     std::ostringstream output;
-    // rpm's error output joins its standard output: its reasons for refusing
-    // a group belong in the report.
+    std::ostringstream errors;
+    // rpm's reasons for refusing a group (its error output) belong in the
+    // failure and in the report.
     auto run = [&](const std::string& line) {
         lastLine = line;
         try {
-            status = executeCommand(line, true, false, &output, &output);
+            status = executeCommand(line, true, false, &output, &errors);
         } catch (error& failure) {
             if (!cancelReported()) failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec");
             throw;
@@ -314,12 +305,17 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             LogRecord(1, LOG_LINE) << "First package in install group is unknown type, can't install it (" << *first << ")";
             throw error(3, 1, 1, 3) << Messages::get("err_unkn_pkgtype");
         }
-        verifySignatures(group);
+        checkPackageSignatures(group);
+        auto reported = [&errors] {
+            const std::string text = toolReport("rpm", errors.str());
+            return text.empty() ? text : "\n" + text;
+        };
         run(command.testLine);
-        if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped");
+        if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped") + reported();
         output.str(std::string());
+        errors.str(std::string());
         run(command.realLine);
-        if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd");
+        if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + reported();
     } catch (const error& failure) {
         if (!cancelReported()) {
             writeSummary("Rpm failed to install packages:\n");
@@ -327,6 +323,7 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             writeSummary("Command line: " + lastLine + "\n");
             writeSummary("Return code: " + std::to_string(status) + "\n");
             writeSummary("Output:\n" + output.str() + "\n");
+            writeSummary("Error output:\n" + errors.str() + "\n");
         }
         throw;
     }

@@ -19,7 +19,7 @@ InstallRPM::InstallRPM(Repository* repository, ComponentManager* componentManage
 
 cpkgs_t& InstallRPM::resolvePackages() {
     if (Options::instance().disableMajorUpdates) {
-        componentManager->getPackagesToInstall(installList, repository.get(), configurator);
+        componentManager->getPackagesToInstall(installList, repository.get());
         return installList;
     }
     repository->getFullInfo();
@@ -32,7 +32,7 @@ cpkgs_t& InstallRPM::resolvePackages() {
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallRPM", 105);
     installList = bootstrapperPackages;
-    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
+    componentManager->getPackagesToInstall(installList, repository.get());
     if (installList.empty()) return installList;
 
     {

@@ -10,8 +10,8 @@
 #include "core/progress.h"
 #include "core/util.h"
 #include "messages/messages.h"
+#include "packages/package_stage.h"
 #include "packages/system/system_query.h"
-#include "reports/products_progress.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ cpkgs_t& InstallUp2date::resolvePackages() {
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallUp2date", 30);
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
+    componentManager->getPackagesToInstall(installList, repository.get());
     return installList;
 }
 
@@ -77,7 +77,7 @@ std::string InstallUp2date::command(const cpkgs_t& list, int mode) const {
 
 void InstallUp2date::installPackages(cpkgs_t& list, bool) {
     int status = 0;
-    if (ProductsProgress* products = ProductsProgress::instance()) products->set_started();
+    if (stageListener) stageListener->set_started();
     std::ostringstream output;
     std::string lastCommand = std::string(kProgram) + (skipSignatureCheck ? " --nosig" : "");
     // An error of the command building or of a run itself gets this line.

@@ -10,15 +10,14 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
-#include "installers/hold_list.h"
 #include "installers/yum_configurator.h"
 #include "installers/yum_helper.h"
 #include "messages/messages.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/interned.h"
+#include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
-#include "reports/products_progress.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ cpkgs_t& InstallYum::resolvePackages() {
     (void)*repository;
     componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get(), configurator);
+    componentManager->getPackagesToInstall(installList, repository.get());
 
     std::set<std::string> install, remove;
     splitPackages(installList, install, remove);
@@ -128,10 +127,6 @@ cpkgs_t& InstallYum::resolvePackages() {
     return installList;
 }
 
-void InstallYum::checkPackageSet(const std::vector<std::string>& holdPatterns) {
-    checkHoldList(installList, repository.get(), holdPatterns, true);
-}
-
 void InstallYum::installPackages(cpkgs_t& list, bool) {
     std::string command;
     std::string output;
@@ -141,7 +136,7 @@ void InstallYum::installPackages(cpkgs_t& list, bool) {
         if (install.empty() && remove.empty()) return;
         const std::vector<std::string> argv = helperCommand("-p", install, remove);
         command = yum_helper::commandText(argv);
-        if (ProductsProgress* products = ProductsProgress::instance()) products->set_started();
+        if (stageListener) stageListener->set_started();
         std::string errors;
         const int status = yum_helper::run(argv, output, errors, true, true);
         checkCancel();

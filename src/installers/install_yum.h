@@ -23,14 +23,13 @@ public:
     // The component tree's bootstrapper packages, its packages and removers
     // for what yum removes besides.
     cpkgs_t& resolvePackages() override;
-    // yum may install an older version than the installed one; the hold
-    // list still holds.
-    void checkPackageSet(const std::vector<std::string>& holdPatterns) override;
     // One perform run for the list; nothing when it holds nothing for yum.
     // The flag is not used.
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
-    // The perform run fetches the packages.
+    // The perform run fetches the packages, and yum checks them: the
+    // product repositories ask for it ("gpgcheck=1").
     void downloadPackages() override {}
+    void checkSignatures() override {}
 
     // The names to install ("name" or "name.arch") and to remove of a list;
     // extension packages and the removers of installed extensions are left

@@ -15,8 +15,11 @@
 #include "core/unique_fd.h"
 #include "core/message_format.h"
 #include "installers/gpg_key_manager.h"
+#include "installers/hold_list.h"
 #include "installers/rpm_group.h"
+#include "installers/package_signature.h"
 #include "installers/rpm_transaction.h"
+#include "installers/system_configurator.h"
 #include "packages/rpm_package.h"
 #include "packages/system/system_query.h"
 #include "sources/source_talvo.h"
@@ -26,17 +29,13 @@
 #include "core/progress.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "reports/products_progress.h"
 #include "updates/bootstrapper.h"
 
 Installer::Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator)
     : repository(repository),
       componentManager(componentManager),
       configurator(configurator),
-      extensionSteps(ExtensionInstaller::factory()) {
-    LogRecord(3, LOG_LINE) << "Installer::Installer: create ProductsProgress";
-    productsProgress.reset(new ProductsProgress);
-}
+      extensionSteps(ExtensionInstaller::factory()) {}
 
 Installer::~Installer() = default;
 
@@ -44,8 +43,32 @@ void Installer::writeSummary(const std::string& text) const {
     if (summary) summary(text);
 }
 
+std::string Installer::toolReport(const std::string& tool, const std::string& errorOutput) {
+    // Enough for apt's "E:" lines and rpm's list of failed dependencies,
+    // without its whole progress chatter.
+    const std::size_t kLines = 10;
+    std::vector<std::string> lines;
+    std::istringstream in(errorOutput);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+    }
+    if (lines.empty()) return std::string();
+    std::string text = (messageFormat("err_tool_reported") % tool).str();
+    for (std::size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
+        text += "\n" + escapeControls(lines[i]);
+    return text;
+}
+
+void Installer::checkPackageSet(const std::vector<std::string>& holdPatterns) {
+    const bool downgradeAllowed = configurator != nullptr && configurator->allowsDowngrades();
+    checkHoldList(installList, repository.operator->(), holdPatterns, downgradeAllowed);
+}
+
 void Installer::installPkgsStage(bool systemOnly) {
     downloadPackages();
+    checkSignatures();
 
     const std::string& title = Messages::get("installling_pkgs");
     Progress progress;
@@ -64,6 +87,14 @@ void Installer::installPkgsStage(bool systemOnly) {
     } catch (const error&) {
         LogRecord(3, LOG_LINE) << "DEBUG: Bootstrapper::performPkgsFailureActions";
         Bootstrapper::performPkgsFailureActions(componentManager.operator->());
+        // The preparation's packages are not taken back: the summary says
+        // they stay, so that nobody takes them for a finished installation.
+        if (withActions && !bootstrapperPackages.empty()) {
+            std::ostringstream names;
+            for (const Package* package : bootstrapperPackages) names << " " << *package;
+            writeSummary("The installation failed after its preparation; these packages of the preparation stay "
+                         "installed:" + names.str() + "\n");
+        }
         throw;
     }
 
@@ -168,14 +199,20 @@ void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
         throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_failed");
 }
 
-bool Installer::signatureRequired(const Package* package) {
-    if (Options::instance().skipGpgCheck) return false;
-    const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
-    return source != nullptr && source->gpgCheck;
+void Installer::checkSignatures() {
+    cpkgs_t packages = bootstrapperPackages;
+    packages.insert(packages.end(), installList.begin(), installList.end());
+    checkPackageSignatures(packages);
 }
 
-void Installer::importSourceKeys(const cpkgs_t& group) {
-    for (const Package* package : group) {
+void Installer::importSourceKeys(const cpkgs_t& packages) {
+    if (Options::instance().skipGpgCheck) return;
+    if (!trustedKeys) {
+        trustedKeys = std::make_unique<TrustedRpmKeys>();
+        trustedKeys->addInstalled(rpmRoot.empty() ? std::string() : absolutePath(rpmRoot),
+                                  Options::instance().gpgKeyFingerprints);
+    }
+    for (const Package* package : packages) {
         const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
         if (source == nullptr || source->gpgKey.empty() || !keySources.insert(source).second) continue;
         if (!keyManager) {
@@ -187,13 +224,19 @@ void Installer::importSourceKeys(const cpkgs_t& group) {
         }
         std::ostringstream name;
         source->printName(name);
-        try {
-            keyManager->importKey(name.str(), source->gpgKey);
-        } catch (const error& failure) {
-            if (signatureRequired(package)) throw;
-            LogRecord(1, LOG_LINE) << "The signing key of the package source " << name.str()
-                                   << " was not imported; its packages are installed unchecked: "
-                                   << failure.getMessages();
-        }
+        // The manager refuses a key outside GPG_KEY_FINGERPRINTS, and warns
+        // about each key it takes unchecked when that list is empty.
+        keyManager->importKey(name.str(), source->gpgKey);
+        trustedKeys->addArmoured(name.str(), source->gpgKey);
+    }
+}
+
+void Installer::checkPackageSignatures(const cpkgs_t& packages) {
+    importSourceKeys(packages);
+    for (const Package* package : packages) {
+        if (package->getType() == 's' || package->getType() == 'd' || !signatureRequired(package)) continue;
+        std::ostringstream shown;
+        shown << *package;
+        verifyPackageSignature(*trustedKeys, shown.str(), package->getFileName());
     }
 }

@@ -12,11 +12,12 @@
 #include "resolver/resolution.h"
 
 class ComponentManager;
-class ProductsProgress;
+class PackageStageListener;
 class Repository;
 struct RpmTransactionPlan;
 class Source;
 class SystemSpecificConfigurator;
+class TrustedRpmKeys;
 class YumGpgKeyManager;
 
 // The base of the installer back ends: turns a planned set of packages into
@@ -31,9 +32,7 @@ class YumGpgKeyManager;
 // next group is planned against the system as it is then.
 class Installer {
 public:
-    // Keeps the three pointers (none owned; the configurator may be null)
-    // and makes the run's products progress, which lives as long as the
-    // installer.
+    // Keeps the three pointers (none owned; the configurator may be null).
     Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
     virtual ~Installer();
     Installer(const Installer&) = delete;
@@ -43,10 +42,14 @@ public:
     // returns it.
     virtual cpkgs_t& resolvePackages() = 0;
     // Refuses a plan that removes or replaces a package the hold list (the
-    // administrator's patterns) protects; the base refuses nothing.
-    virtual void checkPackageSet(const std::vector<std::string>& holdPatterns) { (void)holdPatterns; }
+    // administrator's patterns) protects, and one that installs an older
+    // version than the installed one unless the configurator allows that
+    // (checkHoldList).
+    virtual void checkPackageSet(const std::vector<std::string>& holdPatterns);
     // The package stage; systemOnly leaves out the actions, the extension
     // installation and the build's own packages that nothing else needs.
+    // Every downloaded package passes checkSignatures before anything is
+    // installed.
     virtual void installPkgsStage(bool systemOnly);
     // One group as rpm commands: tested first, then run.
     virtual void installPackageGroup(cpkgs_t& group);
@@ -65,6 +68,10 @@ public:
     void setSummaryWriter(SummaryWriter writer) { summary = std::move(writer); }
     // How the package stage makes its extension steps.
     void setExtensionStepsFactory(ExtensionStepsFactory factory) { extensionSteps = std::move(factory); }
+    // Told when the package tool starts and when packages are installed:
+    // the run's products progress, which its maker hands over and keeps alive
+    // as long as the back end (none: nobody is told).
+    void setStageListener(PackageStageListener* listener) { stageListener = listener; }
     // The file-system root that rpm installs into ("" for "/").
     void setRpmRoot(const std::string& root) { rpmRoot = root; }
     const std::string& getRpmRoot() const { return rpmRoot; }
@@ -83,19 +90,28 @@ protected:
     // err_rpmtrans_sig when it was killed, err_rpmtrans_failed when it failed
     // or could not be started.
     void runRpmTransaction(const RpmTransactionPlan& plan);
-    // Whether the package's signature must verify: it comes from a product
-    // source that asks for it, and the check is not switched off.
-    static bool signatureRequired(const Package* package);
+    // Checks the signatures of the bootstrapper packages and of the install
+    // list before the package stage installs anything (signatureRequired,
+    // package_signature.h); the back ends whose package manager fetches and
+    // checks the packages itself replace it.
+    virtual void checkSignatures();
     // Imports into rpm, once per source, the signing keys of the product
-    // sources the group's packages come from, so that their signatures can
-    // verify. A key that can't be imported stops the group only when its
-    // packages need a signature.
-    void importSourceKeys(const cpkgs_t& group);
-    // Before rpm commands install the group's files: the keys imported, then
-    // every file that needs a signature checked against rpm's keys.
-    void verifySignatures(const cpkgs_t& group);
+    // sources the packages come from (unless checks are off), and trusts
+    // them; with GPG_KEY_FINGERPRINTS set, the installed keys it names are
+    // trusted too. A key that can't be imported or is not trusted stops the
+    // installation.
+    void importSourceKeys(const cpkgs_t& packages);
+    // Refuses (err_pkg_signature) the first package to install whose
+    // signature must verify and does not verify with a trusted key; the
+    // keys are imported first.
+    void checkPackageSignatures(const cpkgs_t& packages);
     // Writes to the execution summary only.
     void writeSummary(const std::string& text) const;
+    // What a failed package tool said last: a line naming the tool ("apt-get
+    // reported:"), then the last lines of its error output; "" when it wrote
+    // none. Added to the failure, so the screen, the log and the error report
+    // show the tool's own reason.
+    static std::string toolReport(const std::string& tool, const std::string& errorOutput);
     // The resolver settings of the options ("upgrade-system-packages",
     // "force-remove-packages-tree").
     static ResolverOptions resolverOptions();
@@ -106,7 +122,7 @@ protected:
     cpkgs_t bootstrapperPackages;
     cpkgs_t installList;
     int32_t totalSizeKb = 0;
-    std::unique_ptr<ProductsProgress> productsProgress;
+    PackageStageListener* stageListener = nullptr;
     bool ignoresSystemOnly = false;
 
 private:
@@ -117,4 +133,5 @@ private:
     // import only, so every source's key stays.
     std::unique_ptr<YumGpgKeyManager> keyManager;
     std::set<const Source*> keySources;
+    std::unique_ptr<TrustedRpmKeys> trustedKeys;
 };

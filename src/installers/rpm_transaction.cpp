@@ -14,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/message_format.h"
+#include "installers/package_signature.h"
 #include "messages/messages.h"
 #include "packages/rpm_package.h"
 
@@ -26,39 +27,10 @@ std::string& helperProgram() {
     return program;
 }
 
-// "RSA/SHA256, <date>, Key ID <id>" of the header's signature; "" when it
-// carries none.
-std::string signatureText(Header header) {
-    static const char* const format =
-        "%|RSAHEADER?{%{RSAHEADER:pgpsig}}:{%|DSAHEADER?{%{DSAHEADER:pgpsig}}:{"
-        "%|SIGGPG?{%{SIGGPG:pgpsig}}:{%|SIGPGP?{%{SIGPGP:pgpsig}}:{}|}|}|}|";
-    errmsg_t failure = nullptr;
-    char* text = headerFormat(header, format, &failure);
-    if (text == nullptr) return std::string();
-    std::string result = text;
-    std::free(text);
-    if (result == "(none)") result.clear();
-    return result;
-}
-
 bool readRpmConfig(const std::string& dbpath) {
     if (rpmReadConfigFiles(nullptr, nullptr) != 0) throw error(4, 1, 1, 2) << Messages::get("err_rpm_read_config");
     if (!dbpath.empty()) rpmPushMacro(nullptr, "_dbpath", nullptr, dbpath.c_str(), RMIL_CMDLINE);
     return true;
-}
-
-error readFailure(const std::string& file) {
-    return error(4, 1, 1, 2) << messageFormat("err_pkgread_rpmts") % file;
-}
-
-// Reads the header of the package file; refuses a file rpm can't read and,
-// when a signature is required, one that no installed key verifies.
-void readPackageHeader(rpmts transactions, const std::string& file, bool signatureRequired, RpmHeader& header) {
-    RpmFile input(file, "r.ufdio");
-    if (!input.isOpen()) throw error(4, 1, 2, 2) << messageFormat("err_pkgopen") % file;
-    const rpmRC rc = rpmReadPackageFile(transactions, input.get(), file.c_str(), header.out());
-    if (rc != RPMRC_OK && rc != RPMRC_NOTTRUSTED && rc != RPMRC_NOKEY) throw readFailure(file);
-    if (signatureRequired) requireVerifiedSignature(file, rc, header.get());
 }
 
 } // namespace
@@ -66,36 +38,6 @@ void readPackageHeader(rpmts transactions, const std::string& file, bool signatu
 const std::string& rpmTransactionProgram() { return helperProgram(); }
 
 void setRpmTransactionProgram(const std::string& path) { helperProgram() = path; }
-
-void requireVerifiedSignature(const std::string& file, int rc, Header header) {
-    const std::string signature = header != nullptr ? signatureText(header) : std::string();
-    std::string reason;
-    if (rc == RPMRC_NOKEY)
-        reason = "The key that signed the package is not installed (" + signature + ").";
-    else if (rc == RPMRC_NOTTRUSTED)
-        reason = "The key that signed the package is not trusted (" + signature + ").";
-    else if (rc != RPMRC_OK)
-        reason = "The signature of the package does not verify.";
-    else if (signature.empty())
-        reason = "The package is not signed.";
-    else
-        return;
-    throw readFailure(file).addLine(4, 1, 1, 2) << reason;
-}
-
-void verifyPackageSignatures(const std::string& root, const std::vector<std::string>& files) {
-    if (files.empty()) return;
-    // Reads the rpm configuration first: the set takes its verification
-    // level and the database path from it.
-    RPMPackage::databasePathOverride();
-    RpmTransactionSet transactions;
-    if (rpmtsSetRootDir(transactions.get(), root.empty() ? nullptr : root.c_str()) != 0)
-        throw error(4, 1, 1, 2) << Messages::get("err_rpmdb_open");
-    for (const std::string& file : files) {
-        RpmHeader header;
-        readPackageHeader(transactions.get(), file, true, header);
-    }
-}
 
 RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpath)
     : configRead(readRpmConfig(dbpath)) {
@@ -109,7 +51,7 @@ RpmTransaction::~RpmTransaction() { rpmpsFree(problems); }
 
 void RpmTransaction::add(const std::string& file, bool signatureRequired) {
     RpmHeader header;
-    readPackageHeader(transactionSet.get(), file, signatureRequired, header);
+    readPackageHeader(transactionSet.get(), file, file, signatureRequired, header);
     // The progress printer opens the file again by this key: it must live as
     // long as the transaction set, as the helper's arguments do.
     if (rpmtsAddInstallElement(transactionSet.get(), header.get(), static_cast<fnpyKey>(file.c_str()), 1, nullptr) != 0)

@@ -21,8 +21,8 @@ public:
     RpmTransaction& operator=(const RpmTransaction&) = delete;
 
     // Adds the upgrade by the package file. With `signatureRequired` a file
-    // that is unsigned, or whose signing key is missing or not trusted, is
-    // refused (err_pkgread_rpmts and a line with the reason).
+    // that is unsigned, or whose signing key is not in rpm's database, is
+    // refused (err_pkg_signature naming the file).
     void add(const std::string& file, bool signatureRequired);
     // Adds the erasure of every installed package of the name.
     void remove(const std::string& name);
@@ -38,15 +38,6 @@ private:
     RpmTransactionSet transactionSet;
     rpmps problems = nullptr;
 };
-
-// Raises err_pkgread_rpmts for the file with a line saying why, unless the
-// header read with result `rc` carries a signature that verified.
-void requireVerifiedSignature(const std::string& file, int rc, Header header);
-
-// The check of the package files that rpm commands install: each file's
-// signature must verify against the keys installed below `root` ("" for
-// "/"), by the rule the transaction applies to files that need a signature.
-void verifyPackageSignatures(const std::string& root, const std::vector<std::string>& files);
 
 // The first argument that starts the installer as the transaction helper.
 extern const char* const kRpmTransactionMode;

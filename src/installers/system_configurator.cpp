@@ -3,6 +3,22 @@
 #include "core/error.h"
 #include "messages/messages.h"
 
+namespace {
+
+// The repository's view of what the configurator's package manager offers.
+class ConfiguratorOffers : public SystemAvailableSource {
+public:
+    ConfiguratorOffers(Repository* repository, SystemSpecificConfigurator& configurator)
+        : SystemAvailableSource(repository), configurator(configurator) {}
+
+    const Package* findAvailable(const std::string& name) override { return configurator.getAvailablePackage(name); }
+
+private:
+    SystemSpecificConfigurator& configurator;
+};
+
+} // namespace
+
 SystemSpecificConfigurator::~SystemSpecificConfigurator() = default;
 
 void SystemSpecificConfigurator::prepareAvailablePackagesList(name_iterator, name_iterator) {}
@@ -34,6 +50,12 @@ const Package* SystemSpecificConfigurator::getAvailablePackage(const std::string
         throw e;
     }
     return doGetAvailablePackage(name);
+}
+
+void SystemSpecificConfigurator::offerAvailablePackagesTo(Repository* repository) {
+    // The old source leaves its repository before the new one joins.
+    offers.reset();
+    offers = std::make_unique<ConfiguratorOffers>(repository, *this);
 }
 
 void SystemSpecificConfigurator::restoreIfConfigured() {

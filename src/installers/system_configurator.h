@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "packages/system_available.h"
 
 class ComponentManager;
 class Installer;
 class Package;
+class Repository;
 
 // Makes the system's own package manager ready for one run (temporary
 // repository definitions, signing keys, helper scripts) and undoes that at
@@ -44,11 +48,21 @@ public:
     // Only after configureSystem (err_sysconf_init otherwise). The package
     // lives as long as the configurator or the run.
     const Package* getAvailablePackage(const std::string& name);
+    // Adds what the system's repositories offer to the repository, as one
+    // more source that answers through getAvailablePackage: the components
+    // decide from the repository alone. The source goes with the
+    // configurator (or with the next call), so the repository must outlive
+    // both.
+    void offerAvailablePackagesTo(Repository* repository);
     // Removes the temporary configuration when, and only when, it was made.
     // May run more than once; each subclass tolerates that.
     void restoreIfConfigured();
 
     bool isConfigured() const { return configured; }
+    // Whether the back ends of this package manager may install an older
+    // version than the installed one (the hold-list check refuses that
+    // otherwise); the base says no.
+    virtual bool allowsDowngrades() const { return false; }
 
 protected:
     virtual const Package* doGetAvailablePackage(const std::string& name) = 0;
@@ -64,4 +78,5 @@ protected:
 private:
     bool checkDone = false;
     std::string checkResult;
+    std::unique_ptr<SystemAvailableSource> offers;
 };

@@ -1,5 +1,6 @@
 #include "installers/up2date_configurator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "core/message_format.h"
 #include "core/opsys.h"
 #include "core/util.h"
+#include "installers/gpg_key_manager.h"
 #include "installers/install_up2date.h"
 #include "messages/messages.h"
 #include "packages/system/system_query.h"
@@ -162,7 +164,7 @@ bool hasControlCharacter(const std::string& text) {
 
 Up2dateConfigurator::Up2dateConfigurator(const std::string& source, SourceManager* sourceManager,
                                          Repository* repository)
-    : source(source), sourceManager(sourceManager), repository(repository) {
+    : source(source), sourceManager(sourceManager), repository(repository), keyManagerFactory(&GpgKeyManager::create) {
     restoreBackups();
 }
 
@@ -179,16 +181,9 @@ void Up2dateConfigurator::configureSources() {
 Installer* Up2dateConfigurator::createInstaller(ComponentManager* componentManager) {
     InstallUp2date* installer = new InstallUp2date(repository, componentManager, this);
     // up2date checks the signatures with the keys installed on the system,
-    // unless the administrator turned checks off or no product source asks
-    // for one.
-    bool anySourceChecks = false;
-    if (sourceManager != nullptr) {
-        for (const std::shared_ptr<Source>& each : sourceManager->sources) {
-            const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());
-            if (product != nullptr && product->gpgCheck) anySourceChecks = true;
-        }
-    }
-    installer->setSkipSignatureCheck(Options::instance().skipGpgCheck || !anySourceChecks);
+    // whatever the build descriptions say, unless the administrator turned
+    // checks off.
+    installer->setSkipSignatureCheck(Options::instance().skipGpgCheck);
     return installer;
 }
 
@@ -203,6 +198,7 @@ void Up2dateConfigurator::doConfigureSystem() {
         configured = true;
         runConfigureScript();
         appendSourceLines();
+        importKeys();
     } catch (error& e) {
         e.addLine(0, 0, 0, 0) << Messages::get("err_up2date_configure_failed");
         throw;
@@ -217,13 +213,28 @@ void Up2dateConfigurator::runConfigureScript() {
     executeCommand(command, true, true);
 }
 
-std::vector<std::string> Up2dateConfigurator::sourceLines() const {
-    if (sourceManager == nullptr) throw internalError("Up2dateConfigurator", __LINE__);
-    const std::string type = !source.empty() && source[0] == '/' ? "dir" : "yum";
-    std::vector<std::string> lines;
+std::vector<const SourceTalvo*> Up2dateConfigurator::productSources() const {
+    if (sourceManager == nullptr) throw WX_INTERNAL_ERROR("Up2dateConfigurator");
+    std::vector<const SourceTalvo*> found;
     for (const std::shared_ptr<Source>& each : sourceManager->sources) {
         const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());
-        if (product == nullptr || product->kind == 'u') continue;
+        if (product != nullptr && product->kind != 'u') found.push_back(product);
+    }
+    return found;
+}
+
+void Up2dateConfigurator::importKeys() {
+    if (Options::instance().skipGpgCheck) return;
+    const std::vector<const SourceTalvo*> sources = productSources();
+    if (std::none_of(sources.begin(), sources.end(), [](const SourceTalvo* s) { return !s->gpgKey.empty(); })) return;
+    const std::unique_ptr<GpgKeyManager> keys = keyManagerFactory();
+    importProductKeys(*keys, sources);
+}
+
+std::vector<std::string> Up2dateConfigurator::sourceLines() const {
+    const std::string type = !source.empty() && source[0] == '/' ? "dir" : "yum";
+    std::vector<std::string> lines;
+    for (const SourceTalvo* product : productSources()) {
         const std::string label = product->kind == 'b' ? "dist" : "thirdparty";
         const std::string line = trim(type + " " + product->name + "-" + label + "-rpms " +
                                       product->fetcher.mainSourceUrl + product->fetcher.subdirsOffset);

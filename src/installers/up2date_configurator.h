@@ -1,19 +1,26 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "installers/system_configurator.h"
 
+class GpgKeyManager;
 class Repository;
 class SourceManager;
+class SourceTalvo;
 
 // The configurator of old Red Hat systems whose package tool is up2date.
 // For one run it appends the product's package channels to up2date's
 // sources file and adjusts up2date's own configuration with a small Python
 // script; both files are backed up beside themselves first (a file the run
 // creates gets a marker instead) and put back at the end, or by the next
-// configurator when a run was interrupted.
+// configurator when a run was interrupted. up2date checks the packages'
+// signatures with the keys in rpm's database, so the configurator imports
+// the keys the product sources name (unless the administrator turned the
+// check off).
 class Up2dateConfigurator : public SystemSpecificConfigurator {
 public:
     // Puts back what an interrupted earlier run left; its errors leave the
@@ -34,6 +41,10 @@ public:
     // "skip-dummy-selinux" and "debug" when wanted.
     static const char* const scriptText;
 
+    typedef std::function<std::unique_ptr<GpgKeyManager>()> KeyManagerFactory;
+    // The key manager of the running system unless set otherwise.
+    void setKeyManagerFactory(KeyManagerFactory factory) { keyManagerFactory = std::move(factory); }
+
 protected:
     const Package* doGetAvailablePackage(const std::string& name) override;
     void doConfigureSystem() override;
@@ -43,8 +54,12 @@ private:
     void restoreBackups();
     void runConfigureScript();
     void appendSourceLines();
+    void importKeys();
+    // The product sources up2date gets, in list order (updates excluded).
+    std::vector<const SourceTalvo*> productSources() const;
 
     std::string source;
     SourceManager* sourceManager;
     Repository* repository;
+    KeyManagerFactory keyManagerFactory;
 };

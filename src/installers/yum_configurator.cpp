@@ -1,6 +1,7 @@
 #include "installers/yum_configurator.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include "installers/gpg_key_manager.h"
 #include "installers/install_yum.h"
 #include "installers/yum_helper.h"
+#include "packages/system/system_query.h"
 #include "messages/messages.h"
 #include "sources/source_manager.h"
 #include "sources/source_talvo.h"
@@ -21,8 +23,15 @@
 const char* const YumConfigurator::kRepositoryFile = "/etc/yum.repos.d/wendrix-sources.repo";
 const char* const YumConfigurator::kYumProgram = "/usr/bin/yum";
 const char* const YumConfigurator::kLowestYum = "3.2.22";
+const char* const YumConfigurator::kKeyDirectory = "/etc/pki/rpm-gpg";
 
 namespace {
+
+// The repository file's first lines: what marks it as ours for a later run.
+const char* const kRepositoryHeader =
+    "\n"
+    "## This is a temporary yum configuration file added by Talvo Installer.\n"
+    "## It specifies sources of products' packages for yum.\n";
 
 bool hasControlCharacter(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -47,6 +56,14 @@ YumConfigurator::YumConfigurator(const std::string& source, SourceManager* sourc
 
 YumConfigurator::~YumConfigurator() = default;
 
+std::string YumConfigurator::keyFile(const std::string& sourceName) {
+    // The name becomes part of a path.
+    if (!isSafePackageName(sourceName))
+        throw error(1, 1, 1, 3) << "The package source name '" << escapeControls(sourceName)
+                                << "' can not name a key file.";
+    return std::string(kKeyDirectory) + "/RPM-GPG-KEY-wendrix-" + sourceName;
+}
+
 void YumConfigurator::configureSources() { doConfigureSystem(); }
 
 Installer* YumConfigurator::createInstaller(ComponentManager* componentManager) {
@@ -56,7 +73,7 @@ Installer* YumConfigurator::createInstaller(ComponentManager* componentManager) 
 }
 
 std::vector<YumConfigurator::ProductRepository> YumConfigurator::productRepositories() const {
-    if (sourceManager == nullptr) throw internalError("yum_configurator.cpp", __LINE__);
+    if (sourceManager == nullptr) throw WX_INTERNAL_ERROR("yum_configurator.cpp");
     std::vector<ProductRepository> found;
     for (const std::shared_ptr<Source>& each : sourceManager->sources) {
         const SourceTalvo* product = dynamic_cast<const SourceTalvo*>(each.get());
@@ -69,10 +86,7 @@ std::vector<YumConfigurator::ProductRepository> YumConfigurator::productReposito
 
 std::string YumConfigurator::repositoryFileText() {
     const bool skipGpgCheck = Options::instance().skipGpgCheck;
-    std::string text =
-        "\n"
-        "## This is a temporary yum configuration file added by Talvo Installer.\n"
-        "## It specifies sources of products' packages for yum.\n";
+    std::string text = kRepositoryHeader;
     std::set<std::string> written;
     for (const ProductRepository& product : productRepositories()) {
         if (!written.insert(product.id).second) continue;
@@ -82,11 +96,12 @@ std::string YumConfigurator::repositoryFileText() {
         checkRepositoryValue(talvo, "repository id", product.id);
         checkRepositoryValue(talvo, "name", talvo.name);
         checkRepositoryValue(talvo, "URL", url);
-        // Checked whenever the source asks for it: without a key of its own
-        // yum verifies with the keys installed on the system.
-        const bool gpgcheck = !skipGpgCheck && talvo.gpgCheck;
+        // Checked whatever the build description says: without a key of its
+        // own yum verifies with the keys installed on the system.
         text += "[" + product.id + "]\nname=" + talvo.name + " " + product.label + "\nbaseurl=" + url +
-                "\nenabled=0\ngpgcheck=" + (gpgcheck ? "1" : "0") + "\n\n";
+                "\nenabled=0\ngpgcheck=" + (skipGpgCheck ? "0" : "1") + "\n";
+        if (!skipGpgCheck && !talvo.gpgKey.empty()) text += "gpgkey=file://" + keyFile(talvo.name) + "\n";
+        text += "\n";
     }
     return text;
 }
@@ -105,26 +120,16 @@ void YumConfigurator::doConfigureSystem() {
 void YumConfigurator::importKeys() {
     if (Options::instance().skipGpgCheck) return;
     std::unique_ptr<GpgKeyManager> keys = keyManagerFactory();
-    bool keyFound = false;
-    for (const ProductRepository& product : productRepositories()) {
-        const SourceTalvo& talvo = *product.source;
-        if (talvo.gpgKey.empty()) {
-            if (talvo.gpgCheck)
-                LogRecord(3, LOG_LINE) << "DEBUG: gpg public key for source " << talvo.name
-                                       << " is empty but gpgcheck is enabled: assume the key is installed in master product";
-            continue;
-        }
-        keyFound = true;
-        try {
-            keys->importKey(talvo.name, talvo.gpgKey);
-        } catch (const error& failure) {
-            // Packages of a source that asks for checks would fail them later.
-            if (talvo.gpgCheck) throw;
-            LogRecord(2, LOG_LINE) << "Warning: the signing key of the package source " << talvo.name
-                                   << " was not imported: " << failure.getMessages();
-        }
+    std::vector<const SourceTalvo*> sources;
+    for (const ProductRepository& product : productRepositories()) sources.push_back(product.source);
+    const std::vector<const SourceTalvo*> imported = importProductKeys(*keys, sources);
+    for (const SourceTalvo* talvo : imported) {
+        const std::string path = keyFile(talvo->name);
+        fileops::create_directory(kKeyDirectory);
+        keyFiles.push_back(path);
+        replaceFile(path, talvo->gpgKey + "\n", 0644);
     }
-    if (!keyFound)
+    if (imported.empty())
         LogRecord(2, LOG_LINE) << "Warning: gpg public key was not found in any of product sources so the keys "
                                   "installed on the system are used to check the product repositories";
 }
@@ -181,4 +186,29 @@ std::string YumConfigurator::doCheckConfiguration() {
     return errors;
 }
 
-void YumConfigurator::restoreConfiguration() { fileops::remove(kRepositoryFile); }
+std::vector<std::string> YumConfigurator::removeLeftConfiguration() {
+    std::vector<std::string> removed;
+    if (!fileops::exists(kRepositoryFile)) return removed;
+    std::ifstream in(kRepositoryFile, std::ios::binary);
+    const std::string header = kRepositoryHeader;
+    std::string head(header.size(), '\0');
+    if (!in.read(&head[0], static_cast<std::streamsize>(head.size())) || head != header) return removed;
+    // The key files its sections name, where keyFile puts them.
+    const std::string ours = "gpgkey=file://" + std::string(kKeyDirectory) + "/RPM-GPG-KEY-wendrix-";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, ours.size(), ours) != 0 || line.find('/', ours.size()) != std::string::npos) continue;
+        const std::string path = line.substr(std::string("gpgkey=file://").size());
+        if (!fileops::exists(path)) continue;
+        fileops::remove(path);
+        removed.push_back(path);
+    }
+    fileops::remove(kRepositoryFile);
+    removed.push_back(kRepositoryFile);
+    return removed;
+}
+
+void YumConfigurator::restoreConfiguration() {
+    fileops::remove(kRepositoryFile);
+    for (const std::string& path : keyFiles) fileops::remove(path);
+    keyFiles.clear();
+}

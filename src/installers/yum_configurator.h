@@ -28,6 +28,15 @@ public:
     static const char* const kRepositoryFile;  // "/etc/yum.repos.d/wendrix-sources.repo"
     static const char* const kYumProgram;      // "/usr/bin/yum"
     static const char* const kLowestYum;       // "3.2.22"
+    // Where the signing key a product source names is written for yum
+    // ("gpgkey="), one file per source name.
+    static const char* const kKeyDirectory;    // "/etc/pki/rpm-gpg"
+    static std::string keyFile(const std::string& sourceName);
+    // Removes what a run of the installer that could not restore (killed)
+    // left: the repository file and the key files its sections name, only
+    // when the file carries the header this class writes. Gives the paths
+    // removed.
+    static std::vector<std::string> removeLeftConfiguration();
 
     // How a yum that the product supplies gets installed: a small
     // installation of its own from the catalogue at the source manager's yum
@@ -48,6 +57,8 @@ public:
     // A new InstallYum over this configurator; a null repository is an
     // internal error.
     Installer* createInstaller(ComponentManager* componentManager) override;
+    // yum decides which version is installed.
+    bool allowsDowngrades() const override { return true; }
 
     // Installs or upgrades yum from the product's catalogue when the build
     // names a minimal yum version, else checks the system's yum. Raises when
@@ -60,8 +71,11 @@ public:
 
     // The ids of the sections the last configuration wrote, in order.
     const std::set<std::string>& getRepositoryIds() const { return repositoryIds; }
-    // The text of the repository file for the current source list. Raises
-    // for a value that holds a control character.
+    // The text of the repository file for the current source list: every
+    // section checks its packages' signatures ("gpgcheck=1", and "gpgkey="
+    // with the source's key file when it names a key) unless the
+    // administrator turned the check off. Raises for a value that holds a
+    // control character.
     std::string repositoryFileText();
 
     // Logs the outcome of a helper command at level 2; never raises.
@@ -96,6 +110,8 @@ private:
     SourceManager* sourceManager;
     Repository* repository;
     std::set<std::string> repositoryIds;
+    // The key files written, removed again with the repository file.
+    std::vector<std::string> keyFiles;
     std::map<std::string, const Package*> availablePackages;
     // Every package handed out lives as long as the configurator: callers
     // keep the pointers after a map entry was replaced.

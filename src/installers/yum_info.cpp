@@ -166,7 +166,7 @@ void YumConfigurator::checkMinimalYumVersion() {
 
 void YumConfigurator::installYumFromCatalogue(SourceManager& manager) {
     LogRecord(0, LOG_LINE) << Messages::get("process_update_yum");
-    if (!catalogueInstall) throw internalError("yum_info.cpp", __LINE__);
+    if (!catalogueInstall) throw WX_INTERNAL_ERROR("yum_info.cpp");
     catalogueInstall(manager);
     LogRecord(0, LOG_LINE) << "Yum was successfully installed/upgraded.";
     // The run's own repository must see the new yum.

@@ -14,7 +14,7 @@
 #include "packages/repository.h"
 #include "resolver/pkg_manager.h"
 #include "packages/version.h"
-#include "reports/feedback_flag.h"
+#include "reports/feedback.h"
 #include "sources/source_config.h"
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
@@ -45,7 +45,7 @@ std::string directoryOf(const std::string& path) {
 BuildFileObjects& objectsOf(Source* source) {
     if (auto* plain = dynamic_cast<KeepingSource<SourceConfig>*>(source)) return plain->objects;
     if (auto* lazy = dynamic_cast<KeepingSource<SourceConfigLazyAddon>*>(source)) return lazy->objects;
-    throw internalError("BuildLoader", __LINE__);
+    throw WX_INTERNAL_ERROR("BuildLoader");
 }
 
 std::string productIdOf(const Build& build) {
@@ -72,7 +72,12 @@ BuildLoader::BuildLoader(Repository* repository_, ComponentManager* componentMan
 }
 
 BuildLoader::~BuildLoader() {
-    if (!committed) LogRecord(2, LOG_LINE) << "Warning: BuildLoader finish with unsuccess.";
+    if (committed) return;
+    LogRecord(2, LOG_LINE) << "Warning: BuildLoader finish with unsuccess.";
+    // Nothing of this loading reached the tree: the components go with the
+    // loader, and so must their settings.
+    if (paramManager != nullptr)
+        for (const Loaded& entry : loadedComponents) paramManager->removeComponent(entry.component.get());
 }
 
 SourceConfigLazyAddon* BuildLoader::lazySourceFor(const std::shared_ptr<Build>& build) {
@@ -233,7 +238,7 @@ void BuildLoader::loadComponents(const std::shared_ptr<Build>& build, LoadKind k
 
     for (const std::shared_ptr<BuildInfFile::component_t>& record : file.components) {
         if (record->name == "dummy_component_name_for_include") {
-            fetcher->getFile(record->description, "", "");
+            fetcher->getCatalogueFile(record->description);
             error e(0, 0, 0, 0);
             e << "  included components inside .build.inf3 temporary not supported";
             throw e;
@@ -278,12 +283,23 @@ void BuildLoader::loadComponents(const std::shared_ptr<Build>& build, LoadKind k
         }
         if (record->bootstrapper.element != nullptr)
             component->bootstrapper_actions = Bootstrapper::parseActions(record->bootstrapper.element, record->name);
-        if (record->settings != nullptr)
-            checked_pointer<ParamManager>(paramManager)->createFromNode(component.get(), record->settings);
+        if (record->settings != nullptr) {
+            checked_pointer<ParamManager> settings(paramManager);
+            try {
+                settings->createFromNode(component.get(), record->settings);
+            } catch (...) {
+                // The settings made before the failing one would outlive
+                // their component.
+                settings->removeComponent(component.get());
+                throw;
+            }
+        }
         if (found == loadedComponents.end()) {
             loadedComponents.push_back(Loaded{component, false});
         } else {
             LogRecord(2, LOG_LINE) << "Overwrite component " << record->name << " with component from <include>";
+            // The replaced component leaves, and its settings with it.
+            if (paramManager != nullptr) paramManager->removeComponent(found->component.get());
             found->component = component;
         }
         component->deny_implicit_removal = record->deny_implicit_removal;

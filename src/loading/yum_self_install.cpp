@@ -8,11 +8,12 @@
 #include "settings/param_manager.h"
 #include "core/log.h"
 #include "core/progress.h"
-#include "installers/hold_list.h"
 #include "installers/install_rpm.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "packages/system/source_sys_rpm.h"
+#include "reports/products_progress.h"
+#include "reports/progress_renderers.h"
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "config/source_url.h"
@@ -29,7 +30,8 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     SourceSysRPM installed(&repository, rpmRoot);
 
     const SourceUrl location(sourceManager.yumSource);
-    FileFetcher fetcher(SourceUrl(urlDirName(location.url)), Options::instance().targetDir);
+    FileFetcher fetcher(SourceUrl(urlDirName(location.url)), Options::instance().targetDir,
+                        DownloadProgressRenderer::create);
     BuildManager catalogue(fetcher, urlBaseName(location.url));
     catalogue.checkInstalledReleases(&repository);
     catalogue.removeNotActualReleases();
@@ -49,12 +51,14 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     const std::string& checking = Messages::get("checking_comps_status");
     Progress().step("checking_comps_status", checking);
     LogRecord(0, LOG_LINE) << checking;
-    ComponentManager::CheckInstalled check(&repository, nullptr);
+    ComponentManager::CheckInstalled check(&repository);
     components.visit(check);
     components.setRequestByName(REQ_INSTALL, "");
 
     InstallRPM installer(&repository, &components, nullptr, rpmRoot);
-    const cpkgs_t& list = installer.resolvePackages();
-    checkHoldList(list, &repository, Options::instance().holdPackages, false);
+    ProductsProgress progress;
+    installer.setStageListener(&progress);
+    installer.resolvePackages();
+    installer.checkPackageSet(Options::instance().holdPackages);
     installer.installPkgsStage(false);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // Texts of the errors that operations raise.
-const MessageEntry kTexts[] = {
+constexpr MessageEntry kTexts[] = {
     {"err_csv_no_quote",
         "Malformed comma-separated list.\n"
         "When specifying values that contain spaces,\n"
@@ -533,6 +533,30 @@ const MessageEntry kTexts[] = {
     {"err_no_installer_for_comp",
         "The packages of the %s component cannot be installed on this system: no package manager that "
         "Talvo Installer can use here installs packages of their kind."},
+    {"err_pkg_signature",
+        "Unable to install the package %s: %s\n"
+        "If you trust the package source, run Talvo Installer again with the "
+        "option --skip-gpg-check to install packages without checking their signatures."},
+    {"err_pkg_signature_none", "the package is not signed."},
+    {"err_pkg_signature_key", "the package is signed with a key that Talvo Installer does not trust (%s)."},
+    {"err_pkg_signature_bad", "the package file is damaged or its signature does not verify."},
+    {"err_pkg_signature_repo",
+        "its package repository is not signed with a key that Talvo Installer trusts."},
+    {"err_unknown_components", "%s has no component named %s. Its components are: %s."},
+    {"err_unknown_install_type", "Unknown installation type %s; known: %s."},
+    {"err_installed_matches_no_release",
+        "Version %s of the product '%s' is installed (key package %s), but none of the product's releases "
+        "in the catalogue has that version (%s)."},
+    {"err_wizard_not_available",
+        "The text-mode wizard is not available in this build; use the commands (run Talvo Installer with 'help')."},
+    {"err_web_interface_not_available",
+        "The web interface is not available in this build; use the commands (run Talvo Installer with 'help')."},
+    {"err_examine_not_regular", "The checking script %s is a symbolic link or not a regular file; it is not run."},
+    {"warn_examine_issues", "Warning: the component checks found issues that do not stop the installation:"},
+    {"err_tool_reported", "%s reported:"},
+    {"err_get_free_space_in", "Warning: Unable to determine the amount of free disk space for %s: %s"},
+    {"warn_apt_mark_auto",
+        "Warning: the dependencies could not be marked as installed automatically (%s):\n%s"},
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
@@ -540,4 +564,4 @@ const MessageEntry kTexts[] = {
 
 } // namespace
 
-void fillMessages_en_US_errors(MessageMap& m) { fillFromTable(m, kTexts); }
+void fillMessages_en_US_errors(MessageMap& m) { fillFromTables<kTexts>(m); }

@@ -5,13 +5,13 @@
 namespace {
 
 // The program's display name, which the start banner and other messages insert.
-const MessageEntry kDisplayName[] = {
+constexpr MessageEntry kDisplayName[] = {
     {"Wendrix", "Talvo Installer"},
 };
 
 // Progress, status, wizard, report and notice texts, in catalogue order.
 // err_rc_param is overridden by the error texts, which are stored later.
-const MessageEntry kTexts[] = {
+constexpr MessageEntry kTexts[] = {
     {"download_file", "Downloading file "},
     {"download_total_progress", "(%s of %s) "},
     {"download_retry_progress", " (retry %s of %s)"},
@@ -379,7 +379,7 @@ const MessageEntry kTexts[] = {
 // The command-line help texts follow the display name, so a catalogue stores
 // them in between; only the order of stores of one key matters.
 void fillMessages_en_US_general(MessageMap& m) {
-    fillFromTable(m, kDisplayName);
+    fillFromTables<kDisplayName>(m);
     fillMessages_en_US_usage(m);
-    fillFromTable(m, kTexts);
+    fillFromTables<kTexts>(m);
 }

@@ -6,7 +6,7 @@ namespace {
 
 // The legacy help sections, the command help and the option descriptions.
 // Placeholders %1%, %2%, %3%: a product id, a release version, a release id.
-const MessageEntry kTexts[] = {
+constexpr MessageEntry kTexts[] = {
     {"usage_header",
         "Usage: installer [OPTIONS]\n"
         "\n"
@@ -537,4 +537,4 @@ const MessageEntry kTexts[] = {
 
 } // namespace
 
-void fillMessages_en_US_usage(MessageMap& m) { fillFromTable(m, kTexts); }
+void fillMessages_en_US_usage(MessageMap& m) { fillFromTables<kTexts>(m); }

@@ -5,7 +5,7 @@
 namespace {
 
 // Texts of the web interface's pages and scripts.
-const MessageEntry kTexts[] = {
+constexpr MessageEntry kTexts[] = {
     {"web_caption", "Talvo Installer"},
     {"web_copyright", "Copyright (c) 2024 Orventhal."},
     {"web_intro1", "Install and update Talvo with"},
@@ -181,4 +181,4 @@ const MessageEntry kTexts[] = {
 
 } // namespace
 
-void fillMessages_en_US_web(MessageMap& m) { fillFromTable(m, kTexts); }
+void fillMessages_en_US_web(MessageMap& m) { fillFromTables<kTexts>(m); }

@@ -49,7 +49,7 @@ void DebPackage::readInfo() {
                 }
             }
         }  // a failed command raises here: its output says nothing then
-        if (!versionSeen) throw internalError("deb_package.cpp", __LINE__);
+        if (!versionSeen) throw WX_INTERNAL_ERROR("deb_package.cpp");
         readFileStats();
     } catch (error& e) {
         e.addLine(4, 1, 1, 2) << (messageFormat("err_pkgread") % file);

@@ -94,7 +94,7 @@ DependencyLogical::DependencyLogical(std::string_view text, const Package* owner
             log << "Error: empty data for dependency of package " << static_cast<const void*>(owner_);
             if (owner_ != nullptr) log << " " << *owner_;
         }
-        throw internalError("dependency.cpp", __LINE__);
+        throw WX_INTERNAL_ERROR("dependency.cpp");
     }
     parse(text);
 }
@@ -245,6 +245,6 @@ const char* DependencyLogical::relationText(Relation rel) {
 std::ostream& DependencyLogical::print(std::ostream& out) const {
     out << name;
     if (!version) return out;
-    if (relation == REL_NONE) throw internalError("dependency.cpp", __LINE__);
+    if (relation == REL_NONE) throw WX_INTERNAL_ERROR("dependency.cpp");
     return out << relationText(relation) << version->toString();
 }

@@ -102,7 +102,7 @@ DependencyPtr DependencyFile::clone() const {
 std::ostream& DependencyFile::print(std::ostream& out) const { return out << directory << baseName; }
 
 void* DependencyFile::operator new(size_t size) {
-    if (size != sizeof(DependencyFile)) throw internalError("DependencyFile", __LINE__);
+    if (size != sizeof(DependencyFile)) throw WX_INTERNAL_ERROR("DependencyFile");
     ObjectBlocks& b = objectBlocks();
     if (b.used == kObjectsPerBlock) {
         b.blocks.push_back(static_cast<unsigned char*>(::operator new(kObjectsPerBlock * sizeof(DependencyFile))));

@@ -70,7 +70,7 @@ std::string Md5Rep::toString() const {
 bool Md5Rep::operator==(const Md5Rep& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
 
 void* Md5Rep::operator new(size_t size) {
-    if (size != sizeof(Md5Rep)) throw internalError("md5rep", __LINE__);
+    if (size != sizeof(Md5Rep)) throw WX_INTERNAL_ERROR("md5rep");
     CellBlocks& b = cellBlocks();
     if (b.used == kCellsPerBlock) {
         Md5Rep* block = static_cast<Md5Rep*>(::operator new(kCellsPerBlock * sizeof(Md5Rep)));

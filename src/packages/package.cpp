@@ -281,7 +281,7 @@ void Package::readFileStats() {
 }
 
 void Package::parseRequires() {
-    if (xmlNode == nullptr) throw internalError("package.cpp", __LINE__);
+    if (xmlNode == nullptr) throw WX_INTERNAL_ERROR("package.cpp");
     LogRecord(3, LOG_LINE) << "debug: Package::parseRequires " + std::string(name) + " filename " + fileName;
     bool hasActions = false;
     for (const TiXmlElement* child = xmlNode->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {

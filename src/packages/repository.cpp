@@ -26,6 +26,7 @@
 #include "packages/system/source_sys_deb.h"
 #include "packages/system/source_sys_rpm.h"
 #include "packages/system/work_dir.h"
+#include "packages/system_available.h"
 
 namespace repository_detail {
 
@@ -230,6 +231,15 @@ void Repository::unregisterSource(Source* source) {
     if (found != sources.end()) sources.erase(found);
 }
 
+SystemAvailableSource* Repository::systemAvailable() const {
+    for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
+        // Only SystemAvailableSource carries the tag.
+        if ((*source)->getOrigin().kind == SourceOrigin::SYSTEM_AVAILABLE)
+            return static_cast<SystemAvailableSource*>(*source);
+    }
+    return nullptr;
+}
+
 std::string Repository::getPkgVersionFromSystemDirectly(const std::string& name) {
     for (Source* source : sources) {
         if (SourceSysRPM* rpm = dynamic_cast<SourceSysRPM*>(source)) return rpm->getPkgVersionFromSystemDirectly(name);
@@ -324,7 +334,7 @@ void Repository::addFromCache(ByteSource& input, Package::type_t type, dups_mode
         if (mode == DUPS_DROP_NEW) continue;  // `read` deletes the new object
 
         const auto position = positions.find(duplicate);
-        if (position == positions.end()) throw internalError("repository.cpp", __LINE__);  // point != pkgList.end()
+        if (position == positions.end()) throw WX_INTERNAL_ERROR("repository.cpp");  // point != pkgList.end()
         // The replaced package stays in the generation: lists may hold it.
         Package* package = generation->keep(std::move(read));
         pkgList[position->second] = package;

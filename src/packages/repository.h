@@ -15,6 +15,7 @@
 #include "packages/package_pool.h"
 
 class Source;
+class SystemAvailableSource;
 
 namespace repository_detail {
 struct NamesIndex;
@@ -86,6 +87,9 @@ public:
     void registerSource(Source* source);
     void unregisterSource(Source* source);
     const std::vector<Source*>& getSources() const { return sources; }
+    // The registered source of what the system's package manager offers
+    // (the last one registered), or null when the run has none.
+    SystemAvailableSource* systemAvailable() const;
 
     // --- The package list -------------------------------------------------
     // Appends the package with its source unless this very object is listed

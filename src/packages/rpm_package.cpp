@@ -95,7 +95,7 @@ public:
         const auto dirIndexes = getInt32ArrayTag(header, RPMTAG_DIRINDEXES);
         if (!dirNames || !modes || !digests || !linkTargets || !dirIndexes) throw readError;
         const size_t count = dirIndexes->size();
-        if (digests->size() != count) throw internalError("rpm_package.cpp", __LINE__);
+        if (digests->size() != count) throw WX_INTERNAL_ERROR("rpm_package.cpp");
         // The other lists index the same files; a shorter one, or a directory
         // index out of range, would make us read past the header's data.
         if (baseNames->size() < count || modes->size() < count || linkTargets->size() < count) throw readError;
@@ -147,7 +147,7 @@ const std::string& RPMPackage::databasePathOverride() {
 
 void RPMPackage::readInfo() {
     LogRecord(3, LOG_LINE) << "RPMPackage::readInfo(): this=" << static_cast<const void*>(this);
-    if (!hasFileName()) throw internalError("rpm_package.cpp", __LINE__);
+    if (!hasFileName()) throw WX_INTERNAL_ERROR("rpm_package.cpp");
     const std::string file = getFileName();
     const error readError = error(4, 1, 1, 2) << (messageFormat("err_pkgread") % file);
 

@@ -1,9 +1,13 @@
 #include "packages/source.h"
 
+#include <utility>
+
 #include "packages/package.h"
 #include "packages/repository.h"
 
-Source::Source(Repository* repository_) : repository(repository_) { repository->registerSource(this); }
+Source::Source(Repository* repository_, SourceOrigin origin_) : repository(repository_), origin(std::move(origin_)) {
+    repository->registerSource(this);
+}
 
 Source::~Source() {
     repository->unregisterSource(this);

@@ -1,9 +1,33 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
+#include <string>
 
 class Package;
 class Repository;
+
+// Where a source's packages come from. Each kind of source sets its tag when
+// it is made, so that code in higher layers tells sources apart by the tag,
+// without knowing their classes.
+struct SourceOrigin {
+    enum Kind {
+        OTHER,               // no kind of its own (tests, tools)
+        INSTALLED,           // the system's package database, or a cache of it
+        SYSTEM_AVAILABLE,    // what the system's package manager offers (SystemAvailableSource)
+        PRODUCT,             // a part of a product build on the installation source
+        BUILD_DESCRIPTION,   // the packages a build description lists
+        LAZY_ADDON,          // those of a lazily loaded add-on's build description
+        EXTENSION,           // the extension catalogue
+        DIRECTORY,           // an additional source: a directory of packages
+        REPODATA,            // an additional source: a yum repository
+    };
+
+    Kind kind = OTHER;
+    // What the source was made for (a lazily loaded add-on's build); not
+    // kept alive, empty for most kinds.
+    std::weak_ptr<const void> owner;
+};
 
 // Something that puts packages into a repository on request and, where they
 // come from elsewhere, downloads them before installation. A source
@@ -16,7 +40,7 @@ class Repository;
 // again on the next request.
 class Source {
 public:
-    explicit Source(Repository* repository);
+    explicit Source(Repository* repository, SourceOrigin origin = SourceOrigin());
     virtual ~Source();
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
@@ -39,6 +63,7 @@ public:
     bool addPackage(Package* package);
 
     Repository* getRepository() const { return repository; }
+    const SourceOrigin& getOrigin() const { return origin; }
     bool isBriefLoaded() const { return briefLoaded; }
     bool isFullLoaded() const { return fullLoaded; }
 
@@ -49,6 +74,7 @@ protected:
     Repository* repository;
 
 private:
+    SourceOrigin origin;
     bool briefLoaded = false;
     bool fullLoaded = false;
 };

@@ -139,7 +139,7 @@ std::ostream& ComponentsReporter::putXmlReleases(std::ostream& out) const {
 
 void ComponentsReporter::OptionsPrinter::visit(const ParamPtr& param) {
     const auto& owners = param->getComponents();
-    if (owners.empty()) throw internalError("components_report.cpp", __LINE__);
+    if (owners.empty()) throw WX_INTERNAL_ERROR("components_report.cpp");
     own = owners.front().get() == component;
     if (!own) return;
     if (param->getId() == "__SUBGROUP" || dynamic_cast<const ParamHidden*>(param.get()) != nullptr) return;
@@ -169,7 +169,7 @@ void ComponentsReporter::OptionsPrinter::printValue(const ParamPtr& param) {
         else if (text == "false")
             text = "no";
         else
-            throw internalError("components_report.cpp", __LINE__);
+            throw WX_INTERNAL_ERROR("components_report.cpp");
     } else if (dynamic_cast<const ParamPassword*>(param.get()) != nullptr) {
         text = std::string(text.size(), '*');
     }

@@ -65,31 +65,31 @@ State& state() {
     return s;
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-// The installation settings whose values are secret.
-class SecretValues : public ParamManager::Visitor {
+// The installation settings that are secret: their values and their names.
+class SecretSettings : public ParamManager::Visitor {
 public:
-    explicit SecretValues(std::set<std::string>& values) : values(values) {}
     void visit(const ParamPtr& param) override {
-        if (param && param->isSecret()) values.insert(param->getValue());
+        if (!param || !param->isSecret()) return;
+        values.insert(param->getValue());
+        names.insert(param->getId());
     }
 
-private:
-    std::set<std::string>& values;
+    std::set<std::string> values;
+    std::set<std::string> names;
 };
+
+SecretSettings secretSettings() {
+    SecretSettings secrets;
+    if (ParamManager* settings = ParamManager::getCurrent()) settings->visit(secrets, ParamPtr(), false);
+    return secrets;
+}
 
 std::set<std::string> secretValues() {
     std::set<std::string> values = state().secrets;
     for (const char* name : {"WEB_SECRET", "WENDRIX_STATUS_COOKIE"})
         if (const char* value = std::getenv(name)) values.insert(value);
-    if (ParamManager* settings = ParamManager::getCurrent()) {
-        SecretValues collect(values);
-        settings->visit(collect, ParamPtr(), false);
-    }
+    const std::set<std::string> settings = secretSettings().values;
+    values.insert(settings.begin(), settings.end());
     values.erase(std::string());
     return values;
 }
@@ -207,7 +207,7 @@ void ReportError::install_utility() {
 
 std::string ReportError::command_line() {
     if (Options::argc <= 0 || Options::argv == nullptr) return std::string();
-    return maskedCommandLine(Options::argc, Options::argv) + " ";
+    return maskedCommandLine(Options::argc, Options::argv, secretSettings().names) + " ";
 }
 
 std::string ReportError::assemble(const std::string& summary) {
@@ -215,8 +215,7 @@ std::string ReportError::assemble(const std::string& summary) {
     std::string text = summary + "\n" + s.installerVersion + "\n" + "Command line: " + command_line() + "\n" +
                        "Source URL:   " + maskedUrl(s.sourceUrl) + "\n" + s.toInstall + s.packages +
                        std::string(36, '=') + "\n\n" + s.report.str();
-    for (const std::string& secret : secretValues()) replaceAll(text, secret, kMaskedSecret);
-    return text;
+    return maskedSecrets(text, secretValues());
 }
 
 void ReportError::send(const std::string& summary) {

@@ -43,8 +43,10 @@ public:
     // report's text form.
     static void set_packages(const cpkgs_t& packages, Repository* repository);
     static void set_packages(const std::string& text);
-    // A value that must never leave the host: every occurrence in a sent
-    // report becomes "***". Empty values are ignored.
+    // A value that must never leave the host: every whole occurrence in a
+    // sent report becomes "***" (maskedSecrets: values of fewer than four
+    // characters are masked only where the command line names them). Empty
+    // values are ignored.
     static void addSecret(const std::string& value);
 
     // Writes the utility now unless this process did already; never raises.
@@ -52,8 +54,9 @@ public:
     // Writes and labels the utility once per process; raises when its
     // directory is not root's alone or the file cannot be written.
     static std::string prepare_utility();
-    // Every argument of the process as the log shows it (secret values
-    // masked), each followed by one blank.
+    // Every argument of the process as the log shows it (the values of
+    // secret options and of the secret installation settings masked),
+    // each followed by one blank.
     static std::string command_line();
 
     // Sends the report with `summary` first when allowed, then clears the

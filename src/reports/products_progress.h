@@ -12,9 +12,10 @@ class Release;
 
 // The per-release progress of an installation: each registered package
 // weighs 3 (1 downloaded, 3 installed) and a release's percentage is the
-// part of its weight done. The installer back-end owns one for its whole
-// life, and `instance` finds it for the code that reports a package's
-// progress; the packages' download step finds it as their stage listener.
+// part of its weight done. The driver makes one for the installer back end
+// and hands it over as the back end's stage listener; it lives as long as the
+// back end, and `instance` finds it for the code that reports a package's
+// progress (the packages' download step finds it as their stage listener).
 //
 // The web interface reads the progress from its request thread while the
 // installation thread writes it: one process-wide mutex guards every object
@@ -48,7 +49,7 @@ public:
     // spread over all releases.
     void add_shared_package(const std::string& key);
     // The system's package tool runs now: waiting releases show as started.
-    void set_started();
+    void set_started() override;
     // Records that the package reached the stage (1 downloaded, 3 installed,
     // FAILED); the last report for a key wins. An unregistered key only logs.
     void set_progress(int stage, const std::string& key) override;

@@ -1,7 +1,6 @@
 #include "reports/progress_renderers.h"
 
 #include <cstdint>
-#include <exception>
 
 #include "core/error.h"
 #include "core/log.h"
@@ -118,28 +117,15 @@ void DownloadProgressRenderer::finishFile(bool completed) {
     lastStatusKind = NOTHING;
 }
 
-DownloadProgressScope::DownloadProgressScope(const std::shared_ptr<DownloadProgressRenderer>& renderer_,
-                                             const std::string& title)
-    : renderer(renderer_), uncaughtAtStart(std::uncaught_exceptions()) {
-    if (!renderer || !renderer->files) throw internalError("ProgressValueRender", 14);
-    ProgressValue<unsigned int>& files = *renderer->files;
-    ProgressValue<unsigned int>::checkRange(0, files.value + 1, files.maximum);
-    files.value += 1;
-    files.text = title;
-    files.notify(false);
+void DownloadProgressRenderer::startFile(const std::string& title) {
+    if (!files) throw internalError("ProgressValueRender", 14);
+    ProgressValue<unsigned int>::checkRange(0, files->value + 1, files->maximum);
+    files->value += 1;
+    files->text = title;
+    files->notify(false);
 }
 
-DownloadProgressScope::~DownloadProgressScope() noexcept(false) {
-    // While another error propagates, a failing display must not end the process.
-    const bool unwinding = std::uncaught_exceptions() > uncaughtAtStart;
-    try {
-        renderer->finishFile(completed);
-    } catch (...) {
-        renderer->bytes.reset();
-        renderer->retry.reset();
-        if (!unwinding) throw;
-        return;
-    }
-    renderer->bytes.reset();
-    renderer->retry.reset();
+void DownloadProgressRenderer::releaseFile() noexcept {
+    bytes.reset();
+    retry.reset();
 }

@@ -29,7 +29,7 @@ using resolver_state::processState;
 namespace {
 
 Repository* checkedRepository(Repository* repository) {
-    if (repository == nullptr) throw internalError("PkgManager.cpp", __LINE__);
+    if (repository == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     return repository;
 }
 
@@ -40,7 +40,7 @@ Repository* checkedRepository(Repository* repository) {
 PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
     : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()),
       trialWork(std::make_shared<TrialWork>()) {
-    if (list == nullptr) throw internalError("PkgManager.cpp", __LINE__);
+    if (list == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     startPackages = *list;
     requested.insert(startPackages.begin(), startPackages.end());
 }
@@ -187,7 +187,7 @@ void PkgManager::checkPlan() {
     const std::vector<std::string> faults = findPlanFaults(view.base(), *necessaryList);
     if (faults.empty()) return;
     for (const std::string& fault : faults) logLine(1, "The resolver's plan is not sound: ", fault);
-    throw internalError("PkgManager.cpp", __LINE__);
+    throw WX_INTERNAL_ERROR("PkgManager.cpp");
 }
 
 void PkgManager::findRequiredFor(const Package* package) {

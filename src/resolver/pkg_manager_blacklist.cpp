@@ -48,7 +48,7 @@ void PkgManager::addBlackPackage(const Package* package, const ReasonPtr& reason
     logLine(1, "The requested package \"", package->getName(), "\" could not be installed: ", *reason);
     if (const ReasonClash* clash = dynamic_cast<const ReasonClash*>(reason.get())) {
         const Package* with = clash->getWith();
-        if (with == package) throw internalError("PkgManager.cpp", __LINE__);
+        if (with == package) throw WX_INTERNAL_ERROR("PkgManager.cpp");
         if (with->getName() == package->getName() && with->getVersion() > package->getVersion()) {
             logLine(1, "Allow to replace build package", *package, "\n  with newer package ", *with);
             return;

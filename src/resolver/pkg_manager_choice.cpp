@@ -275,7 +275,7 @@ int PkgManager::cmpPriority(const Package* a, const Package* b) {
 
 int PkgManager::cmpDirPriority(const Package* a, const Package* b) {
     if (a->getType() == 'd' || b->getType() == 'd' || a->getType() == 'z' || b->getType() == 'z')
-        throw internalError("PkgManager.cpp", __LINE__);
+        throw WX_INTERNAL_ERROR("PkgManager.cpp");
     if (a->getType() == b->getType()) return 0;
     for (char type : {'s', 'b', 'r', 'u', 't'}) {
         if (a->getType() == type) return 1;

@@ -79,8 +79,27 @@ void Param::addComponent(checked_pointer<WxComponent> owner) {
     components.push_back(owner);
 }
 
+bool Param::removeComponent(const WxComponent* owner) {
+    for (auto it = components.begin(); it != components.end();) {
+        if (it->get() == owner)
+            it = components.erase(it);
+        else
+            ++it;
+    }
+    if (const SubParams* sub = dynamic_cast<const SubParams*>(this))
+        for (const auto& branch : sub->getBranches())
+            for (const ParamPtr& nested : branch.second) nested->removeComponent(owner);
+    return !components.empty();
+}
+
+bool Param::isOwnedBy(const WxComponent* owner) const {
+    for (const auto& component : components)
+        if (component.get() == owner) return true;
+    return false;
+}
+
 const std::vector<checked_pointer<WxComponent>>& Param::getComponents() const {
-    if (components.empty()) throw internalError("Param", __LINE__);
+    if (components.empty()) throw WX_INTERNAL_ERROR("Param");
     return components;
 }
 
@@ -115,6 +134,6 @@ std::vector<std::string> SubParams::getBranchValues() const {
 std::vector<ParamPtr> SubParams::getBranch(const std::string& branchValue) const {
     LogRecord(3, LOG_LINE) << "DEBUG: SubParams::getBranch: br=" << branchValue << ", param ID " << getId();
     auto branch = branches.find(branchValue);
-    if (branch == branches.end()) throw internalError("Param", __LINE__);
+    if (branch == branches.end()) throw WX_INTERNAL_ERROR("Param");
     return branch->second;
 }

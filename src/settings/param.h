@@ -57,6 +57,12 @@ public:
     bool isNotApplicable() const;
 
     void addComponent(checked_pointer<WxComponent> owner);
+    // Takes a component that leaves the tree out of the owners of this
+    // setting and of the settings of its branches. Returns whether an owner
+    // is left.
+    bool removeComponent(const WxComponent* owner);
+    // Whether the component is one of the owners.
+    bool isOwnedBy(const WxComponent* owner) const;
     const std::vector<checked_pointer<WxComponent>>& getComponents() const;
 
     // Secure settings and passwords: their values never appear in logs or messages.

@@ -19,6 +19,7 @@
 #include "messages/messages.h"
 
 ParamManager* ParamManager::current = nullptr;
+std::string ParamManager::saveFailure;
 
 namespace {
 
@@ -122,6 +123,7 @@ ParamManager::~ParamManager() {
         saveToFile();
     } catch (...) {
         try {
+            saveFailure = "the settings file could not be written";
             logFailure("saving the settings file");
         } catch (...) {
         }
@@ -138,6 +140,17 @@ void ParamManager::createFromNode(checked_pointer<WxComponent> component, TiXmlN
     if (node == nullptr) throw tinybind::err(0, "no element pointer");
     for (TiXmlElement* child = node->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
         create(component, tinybind::Element(child), ParamPtr(), std::string());
+}
+
+void ParamManager::removeComponent(const WxComponent* component) {
+    for (auto it = params.begin(); it != params.end();) {
+        if (!(*it)->isOwnedBy(component) || (*it)->removeComponent(component)) {
+            ++it;
+            continue;
+        }
+        LogRecord(3, LOG_LINE) << "ParamManager: setting " << (*it)->getId() << " leaves with its component";
+        it = params.erase(it);
+    }
 }
 
 void ParamManager::create(checked_pointer<WxComponent> component, const tinybind::Element& element,

@@ -52,6 +52,11 @@ public:
 
     // Creates the settings of one component from its "settings" element.
     void createFromNode(checked_pointer<WxComponent> component, TiXmlNode* node);
+    // A component that leaves the tree (or never reaches it) takes its
+    // settings with it: the settings hold a pointer to it, and no setting
+    // of a component outside the tree may be offered, loaded or saved. A
+    // setting that another component owns too stays with that one.
+    void removeComponent(const WxComponent* component);
     // Creates the setting or group of one element and its nested ones; with
     // a parent it joins the parent's branch `branchValue`, else the top level.
     void create(checked_pointer<WxComponent> component, const tinybind::Element& element, const ParamPtr& parent,
@@ -85,9 +90,13 @@ public:
     // settings file ".wendrix/options.ini" of the home directory, for the
     // next run; products this run did not deal with keep their saved
     // values. With nothing to save the file is left alone. A directory that
-    // cannot be created raises its error; other failures are logged and
-    // leave the file as it was.
+    // cannot be created raises its error; other failures are logged, leave
+    // the file as it was and are kept for unsavedSettings.
     void saveToFile();
+    // What kept the settings of this process from being saved ("" when
+    // nothing did): the destructor saves, after the run's own report, so the
+    // driver asks here before it reports success.
+    static const std::string& unsavedSettings() { return saveFailure; }
 
     // Writes the parameters files of the products; the files written are
     // removed when the manager is destroyed.
@@ -118,4 +127,5 @@ private:
     std::vector<ExportedFile> exportedIdentities;
 
     static ParamManager* current;
+    static std::string saveFailure;
 };

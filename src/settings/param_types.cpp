@@ -105,7 +105,7 @@ void ParamBool::storeValue(const std::string& text) {
     } else if (word == "false" || word == "n" || word == "no") {
         value = "false";
     } else {
-        throw internalError("ParamBool", __LINE__);
+        throw WX_INTERNAL_ERROR("ParamBool");
     }
 }
 

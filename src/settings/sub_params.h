@@ -23,6 +23,8 @@ public:
     std::vector<std::string> getBranchValues() const;
     // A copy of the branch's settings; a value without a branch is an internal error.
     std::vector<ParamPtr> getBranch(const std::string& branchValue) const;
+    // Every branch, by value.
+    const std::map<std::string, std::vector<ParamPtr>>& getBranches() const { return branches; }
 
 private:
     std::map<std::string, std::vector<ParamPtr>> branches;

@@ -1,6 +1,9 @@
 #include "sources/source_config.h"
 
-SourceConfig::SourceConfig(Repository* repository_) : Source(repository_) {}
+#include <utility>
+
+SourceConfig::SourceConfig(Repository* repository_, SourceOrigin origin)
+    : Source(repository_, std::move(origin)) {}
 
 SourceConfig::~SourceConfig() = default;
 
@@ -9,6 +12,6 @@ void SourceConfig::doGetBrief() {}
 void SourceConfig::doGetFull() { dropPackages(); }
 
 SourceConfigLazyAddon::SourceConfigLazyAddon(Repository* repository_, const std::weak_ptr<Build>& build_)
-    : SourceConfig(repository_), build(build_) {}
+    : SourceConfig(repository_, SourceOrigin{SourceOrigin::LAZY_ADDON, build_}), build(build_) {}
 
 SourceConfigLazyAddon::~SourceConfigLazyAddon() = default;

@@ -12,7 +12,8 @@ class Build;
 // when they leave it. The packages themselves belong to the loader.
 class SourceConfig : public Source {
 public:
-    explicit SourceConfig(Repository* repository);
+    explicit SourceConfig(Repository* repository,
+                          SourceOrigin origin = SourceOrigin{SourceOrigin::BUILD_DESCRIPTION, {}});
     ~SourceConfig() override;
 
 protected:
@@ -22,8 +23,8 @@ protected:
 };
 
 // The packages of one lazily loaded add-on: the source remembers the
-// add-on's build, so that a component that came from the add-on finds it.
-// The build is not kept alive by the source.
+// add-on's build, also as the owner of its origin, so that a component that
+// came from the add-on finds it. The build is not kept alive by the source.
 class SourceConfigLazyAddon : public SourceConfig {
 public:
     SourceConfigLazyAddon(Repository* repository, const std::weak_ptr<Build>& build);

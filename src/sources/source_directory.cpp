@@ -32,7 +32,8 @@ void announce(const std::string& id, const std::string& title) {
 
 } // namespace
 
-SourceDirectory::SourceDirectory(Repository* repository_, const std::string& dir_) : Source(repository_), dir(dir_) {}
+SourceDirectory::SourceDirectory(Repository* repository_, const std::string& dir_)
+    : Source(repository_, SourceOrigin{SourceOrigin::DIRECTORY, {}}), dir(dir_) {}
 
 SourceDirectory::~SourceDirectory() = default;
 

@@ -44,13 +44,16 @@ SourceManager::~SourceManager() = default;
 
 void SourceManager::addBuildSources(const FileFetcher& fetcher, const std::shared_ptr<Build>& build) {
     const BuildInfFile& description = *build->description;
-    auto distribution = std::make_shared<SourceDistTalvo>(repository, fetcher, build);
-    distribution->setGpgCheck(build->gpgcheck, build->gpg_public_key);
-    sources.push_back(distribution);
+    // The updates and third-party parts come with the build, signed with
+    // its key: each of the three sources names it.
+    auto add = [&](const std::shared_ptr<SourceTalvo>& source) {
+        source->setGpgCheck(build->gpgcheck, build->gpg_public_key);
+        sources.push_back(source);
+    };
+    add(std::make_shared<SourceDistTalvo>(repository, fetcher, build));
     if (!description.updates_dir.empty() && Options::instance().useTalvoUpdates)
-        sources.push_back(std::make_shared<SourceTalvo>(repository, fetcher, build, 'u'));
-    if (!description.thirdparty_dir.empty())
-        sources.push_back(std::make_shared<SourceTalvo>(repository, fetcher, build, 't'));
+        add(std::make_shared<SourceTalvo>(repository, fetcher, build, 'u'));
+    if (!description.thirdparty_dir.empty()) add(std::make_shared<SourceTalvo>(repository, fetcher, build, 't'));
 }
 
 void SourceManager::dropBuildSources(const std::weak_ptr<Build>& build) {
@@ -73,7 +76,8 @@ void SourceManager::addExtensionSource(ComponentManager* componentManager) {
     sources.push_back(std::make_shared<SourceSysTalvoExt>(repository, componentManager));
 }
 
-void SourceManager::addAdditionalSources(const std::vector<AdditionalSource>& entries, const std::string& targetDir) {
+void SourceManager::addAdditionalSources(const std::vector<AdditionalSource>& entries, const std::string& targetDir,
+                                         const DownloadProgressSinkMaker& makeProgress) {
     if (!additionalSourcesUsed(nativePkgManagersAllowed)) {
         if (!entries.empty())
             LogRecord(1, LOG_LINE)
@@ -84,7 +88,8 @@ void SourceManager::addAdditionalSources(const std::vector<AdditionalSource>& en
         std::shared_ptr<Source> source;
         if (entry.type == "repodata" || entry.type == "repomd") {
             source = std::make_shared<SourceRepodata>(repository, entry.url, entry.user, entry.password,
-                                                      targetDir + "/" + additionalSourceDirectory(entry.url));
+                                                      targetDir + "/" + additionalSourceDirectory(entry.url),
+                                                      makeProgress);
         } else if (entry.type == "directory") {
             source = std::make_shared<SourceDirectory>(repository, entry.url);
         } else {
@@ -102,7 +107,7 @@ std::vector<AptSourceRecord> SourceManager::getDistAptSources() const {
         if (distribution == nullptr) continue;
         // The catalogue holds its builds for the whole run.
         const std::shared_ptr<Build> build = distribution->build.lock();
-        if (!build) throw internalError("source_manager.cpp", __LINE__);
+        if (!build) throw WX_INTERNAL_ERROR("source_manager.cpp");
         const BuildInfFile& description = *build->description;
         records.push_back({description.build.apt_repository, description.build.apt_source,
                            description.build.os_release_name, build->base_dir});

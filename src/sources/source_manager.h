@@ -7,6 +7,7 @@
 
 #include "config/additional_source.h"
 #include "sources/port_options_registry.h"
+#include "transfer/download_progress.h"
 
 class Build;
 class ComponentManager;
@@ -55,10 +56,12 @@ public:
     // yum is to be used (set, or not set and the builds allow the system's
     // package managers), with one warning when there are entries. Types
     // "repodata" and "repomd" make a yum repository source whose files go to
-    // targetDir/additionalSourceDirectory(url), "directory" a directory
-    // source; any other type raises err_malfrm_src, and a source that can't
-    // be made raises its error; the sources made before stay.
-    void addAdditionalSources(const std::vector<AdditionalSource>& entries, const std::string& targetDir);
+    // targetDir/additionalSourceDirectory(url) and whose downloads show on
+    // the displays `makeProgress` makes, "directory" a directory source; any
+    // other type raises err_malfrm_src, and a source that can't be made
+    // raises its error; the sources made before stay.
+    void addAdditionalSources(const std::vector<AdditionalSource>& entries, const std::string& targetDir,
+                              const DownloadProgressSinkMaker& makeProgress);
     // One record per distribution source, in list order; an internal error
     // when there is none.
     std::vector<AptSourceRecord> getDistAptSources() const;

@@ -18,9 +18,11 @@ class TiXmlElement;
 class SourceRepodata : private SourcePackages, public Source {
 public:
     // Fetches and reads "repodata/repomd.xml" at once: a source exists only
-    // for a repository whose index could be read.
+    // for a repository whose index could be read. Its downloads show on the
+    // displays `makeProgress` makes (see FileFetcher).
     SourceRepodata(Repository* repository, const std::string& url, const std::string& user,
-                   const std::string& password, const std::string& targetDir);
+                   const std::string& password, const std::string& targetDir,
+                   const DownloadProgressSinkMaker& makeProgress);
     ~SourceRepodata() override;
 
     void downloadPackage(Package* package) override;
@@ -42,6 +44,12 @@ private:
     FileFetcher fetcher;
     std::string primaryHref;
     std::string filelistsHref;
+    // What repomd.xml gives for each: "type:digest", "" when it gives none.
+    std::string primaryChecksum;
+    std::string filelistsChecksum;
+    // The file fetched for the href, refused (the metadata error naming it)
+    // when its digest differs from what the index gives.
+    std::string checkedMetadataFile(const std::string& href, const std::string& checksum);
     // By pkgid; the repository owns the packages.
     std::map<std::string, Package*> packagesById;
     // The pkgids whose package the repository refused: their file lists are skipped.

@@ -9,7 +9,8 @@
 #include "core/message_format.h"
 #include "packages/repository.h"
 
-SourceSysCache::SourceSysCache(Repository* repository_, const std::string& path_) : Source(repository_), path(path_) {}
+SourceSysCache::SourceSysCache(Repository* repository_, const std::string& path_)
+    : Source(repository_, SourceOrigin{SourceOrigin::INSTALLED, {}}), path(path_) {}
 
 SourceSysCache::~SourceSysCache() = default;
 

@@ -8,7 +8,7 @@
 #include "sources/extension_installer.h"
 
 SourceSysTalvoExt::SourceSysTalvoExt(Repository* repository_, ComponentManager* componentManager_)
-    : Source(repository_), componentManager(componentManager_) {}
+    : Source(repository_, SourceOrigin{SourceOrigin::EXTENSION, {}}), componentManager(componentManager_) {}
 
 SourceSysTalvoExt::~SourceSysTalvoExt() = default;
 

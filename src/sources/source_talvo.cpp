@@ -13,7 +13,7 @@
 
 SourceTalvo::SourceTalvo(Repository* repository_, const FileFetcher& fetcher_, const std::shared_ptr<Build>& build_,
                          char kind_)
-    : Source(repository_), fetcher(fetcher_), build(build_), kind(kind_) {
+    : Source(repository_, SourceOrigin{SourceOrigin::PRODUCT, {}}), fetcher(fetcher_), build(build_), kind(kind_) {
     const BuildInfFile& description = *build_->description;
     std::string dir;
     switch (kind) {
@@ -30,9 +30,9 @@ SourceTalvo::SourceTalvo(Repository* repository_, const FileFetcher& fetcher_, c
         headersFile = description.thirdparty_headers_file;
         break;
     default:
-        throw internalError("source_talvo.cpp", __LINE__);
+        throw WX_INTERNAL_ERROR("source_talvo.cpp");
     }
-    if (dir.empty()) throw internalError("source_talvo.cpp", __LINE__);
+    if (dir.empty()) throw WX_INTERNAL_ERROR("source_talvo.cpp");
 
     // The part's directory lies beside the build description.
     const std::string& config = build_->config;

@@ -14,10 +14,25 @@
 #include "core/md5.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
-#include "reports/progress_renderers.h"
 #include "transfer/downloader.h"
 
 namespace {
+
+// The display of a fetcher that was given none.
+class NoProgress : public DownloadProgressSink {
+public:
+    void observeValue(const ProgressValuePtr&) override {}
+    void observeFile(const ProgressValuePtr&, const ProgressValuePtr&) override {}
+    void setQuiet(bool) override {}
+    void startFile(const std::string&) override {}
+    void finishFile(bool) override {}
+    void releaseFile() noexcept override {}
+};
+
+std::shared_ptr<DownloadProgressSink> made(const DownloadProgressSinkMaker& make) {
+    if (!make) return std::make_shared<NoProgress>();
+    return make();
+}
 
 std::string localNameOf(std::string name) {
     for (char& c : name) {
@@ -61,8 +76,12 @@ std::string foldedRelativePath(const std::string& path) {
     return folded;
 }
 
-FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_)
-    : mainSourceUrl(source.url), targetDir(targetDir_), renderer(DownloadProgressRenderer::create()) {
+FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_,
+                         DownloadProgressSinkMaker makeProgress_)
+    : mainSourceUrl(source.url),
+      targetDir(targetDir_),
+      makeProgress(std::move(makeProgress_)),
+      progress(made(makeProgress)) {
     ensureTrailingChar(targetDir, '/');
     baseUrls.push_back(urlDirName(mainSourceUrl));
     LogRecord(2, LOG_LINE) << "FileFetcher new object: " << "target_dir=" << targetDir << ", "
@@ -72,7 +91,8 @@ FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_)
 FileFetcher::FileFetcher(const FileFetcher& other)
     : baseUrls(other.baseUrls), mainSourceUrl(other.mainSourceUrl), targetDir(other.targetDir),
       subdirsOffset(other.subdirsOffset), user(other.user), password(other.password),
-      renderer(DownloadProgressRenderer::create()), mirrorCopies(other.mirrorCopies) {}
+      makeProgress(other.makeProgress), progress(made(makeProgress)),
+      mirrorCopies(other.mirrorCopies) {}
 
 FileFetcher::~FileFetcher() = default;
 
@@ -85,9 +105,9 @@ void FileFetcher::addSubdirsOffset(const std::string& offset) {
     LogRecord(3, LOG_LINE) << "FileFetcher: current subdirs offset is " << subdirsOffset;
 }
 
-void FileFetcher::setProgressValue(const ProgressValuePtr& value) { renderer->observeValue(value); }
+void FileFetcher::setProgressValue(const ProgressValuePtr& value) { progress->observeValue(value); }
 
-void FileFetcher::setQuietProgress(bool quiet) { renderer->setQuiet(quiet); }
+void FileFetcher::setQuietProgress(bool quiet) { progress->setQuiet(quiet); }
 
 std::string FileFetcher::getFile(const std::string& path, const std::string& md5, const std::string& localName) {
     LogRecord(2, LOG_LINE) << "FileFetcher: get file (" << subdirsOffset << ")/" << path;
@@ -102,7 +122,7 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     } else {
         resultPath = targetDir + checkedRelativePath(localNameOf(localName.empty() ? urlPart : localName), urlPart);
         if (mirrorCopies) checkInsideDirectory(targetDir, resultPath);
-        DownloadProgressScope scope(renderer, urlPart);
+        DownloadProgressScope scope(progress, urlPart);
         if (!md5.empty()) {
             LogRecord(3, LOG_LINE) << "FileFetcher: calculate md5sum of " << resultPath;
             if (md5OfFile(resultPath) == md5) {
@@ -122,9 +142,12 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
         // A download was summed as it arrived; it is not read a second time.
         const std::string sum = arrivedSum.empty() ? md5OfFile(checkPath) : arrivedSum;
         if (sum != md5) {
-            LogRecord record(2, LOG_LINE);
-            record << "MD5 mismatch: ";
-            if (!sum.empty()) record << sum;
+            {
+                // Closed before the error's text is looked up, which may log itself.
+                LogRecord record(2, LOG_LINE);
+                record << "MD5 mismatch: ";
+                if (!sum.empty()) record << sum;
+            }
             if (mirrorCopies) ::unlink(checkPath.c_str());
             throw error(4, 1, 1, 2) << (messageFormat("err_mk5check") % checkPath);
         }
@@ -138,6 +161,27 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
             LogRecord(2, LOG_LINE) << "FileFetcher: cannot set the time of " << resultPath << ": " << std::strerror(errno);
     }
     return resultPath;
+}
+
+std::string FileFetcher::getCatalogueFile(const std::string& path, const std::string& localName) {
+    const CatalogueBounds bounds = catalogueBounds();
+    boundBytes = bounds.maxBytes;
+    boundSeconds = bounds.deadlineSeconds;
+    std::string local;
+    try {
+        local = getFile(path, "", localName);
+    } catch (...) {
+        boundBytes = 0;
+        boundSeconds = 0;
+        throw;
+    }
+    boundBytes = 0;
+    boundSeconds = 0;
+    struct stat status;
+    if (bounds.maxBytes > 0 && ::stat(local.c_str(), &status) == 0 && status.st_size > bounds.maxBytes)
+        throw error(1, 1, 1, 2) << "The catalogue file " << local << " is larger than " << bounds.maxBytes
+                                << " bytes and is not read.";
+    return local;
 }
 
 std::string FileFetcher::download(const std::string& urlPart, const std::string& resultPath, const std::string& md5,
@@ -156,7 +200,9 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
     std::unique_ptr<Downloader> downloader;
     try {
         downloader = createDownloader(checkPath, urlPart);
-        renderer->observeFile(downloader->byteProgress, downloader->retryProgress);
+        downloader->maxBytes = boundBytes;
+        downloader->deadlineSeconds = boundSeconds;
+        progress->observeFile(downloader->byteProgress, downloader->retryProgress);
         for (const std::string& base : baseUrls) downloader->addBaseUrl(base);
         if (!user.empty()) {
             LogRecord(3, LOG_LINE) << "FileFetcher: set auth for downloader: user=" << user;
@@ -172,7 +218,11 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
         }
         downloader->download();
     } catch (error& failure) {
-        if (!mirrorCopies) throw;
+        // A partial file is of no use to a later run.
+        if (!mirrorCopies) {
+            ::unlink(checkPath.c_str());
+            throw;
+        }
         removeMade();
         // The message names the file that did not fit.
         if (failure.getMessages().find(Messages::get("err_no_space2")) != std::string::npos)
@@ -180,6 +230,7 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
         throw;
     } catch (...) {
         if (mirrorCopies) removeMade();
+        else ::unlink(checkPath.c_str());
         throw;
     }
     if (mirrorCopies && downloader->notModified) {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/source_url.h"
+#include "transfer/download_progress.h"
 #include "transfer/progress_value.h"
-
-class DownloadProgressRenderer;
 
 // The one way to obtain a file of an installation source. From a network
 // source the file is downloaded under its local name + ".tmp", checked and
@@ -15,8 +15,11 @@ class DownloadProgressRenderer;
 // local source (a location beginning with '/') the file is used in place.
 class FileFetcher {
 public:
-    FileFetcher(const SourceUrl& source, const std::string& targetDir);
-    // A copy has a renderer of its own and shares no progress state.
+    // `makeProgress` makes what shows the downloads (the console renderer),
+    // once for this fetcher and once for each copy; an empty one shows
+    // nothing (tests, tools).
+    FileFetcher(const SourceUrl& source, const std::string& targetDir, DownloadProgressSinkMaker makeProgress);
+    // A copy has a display of its own and shares no progress state.
     FileFetcher(const FileFetcher& other);
     FileFetcher& operator=(const FileFetcher&) = delete;
     ~FileFetcher();
@@ -30,7 +33,13 @@ public:
     // `error` or `http_error`.
     std::string getFile(const std::string& path, const std::string& md5 = "", const std::string& localName = "");
 
-    // The renderer also shows this counter (the patches of a micro-update run).
+    // getFile for a catalogue file (product list, build description, patch
+    // list): its download is bounded in size and time (catalogueBounds), and
+    // a file over the size bound, local or downloaded, is refused with an
+    // error naming it before anyone parses it.
+    std::string getCatalogueFile(const std::string& path, const std::string& localName = "");
+
+    // The display also shows this counter (the patches of a micro-update run).
     void setProgressValue(const ProgressValuePtr& value);
     // Progress as plain log lines of level 1 instead of the console display.
     void setQuietProgress(bool quiet);
@@ -63,9 +72,13 @@ private:
     std::string download(const std::string& urlPart, const std::string& resultPath, const std::string& md5,
                          std::string& sum);
 
-    std::shared_ptr<DownloadProgressRenderer> renderer;
+    DownloadProgressSinkMaker makeProgress;
+    std::shared_ptr<DownloadProgressSink> progress;
     bool mirrorCopies = false;
     bool kept = false;
+    // Bounds of the download under way (getCatalogueFile); 0: none.
+    std::int64_t boundBytes = 0;
+    long boundSeconds = 0;
     long long remoteTime = -1;   // of the last download, -1 when unknown
 };
 

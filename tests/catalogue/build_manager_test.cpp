@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/build_manager.h"
+#include "catalogue/required_installer.h"
 #include "config/options.h"
 #include "messages/messages.h"
 #include "transfer/file_fetcher.h"
@@ -14,7 +15,6 @@
 #include "support/log_capture.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ std::string describe(BuildManager& catalogue) {
 
 std::string loadAndDescribe(const std::string& source, const std::string& name = "") {
     wxtest::TempDir target;
-    FileFetcher fetcher(SourceUrl(source), target.path());
+    FileFetcher fetcher(SourceUrl(source), target.path(), nullptr);
     try {
         BuildManager catalogue(fetcher, name);
         return describe(catalogue);
@@ -125,7 +125,7 @@ public:
     // the whole error with `codes`.
     std::string missing(const std::string& name, bool codes = false) const {
         wxtest::TempDir target;
-        FileFetcher fetcher(SourceUrl(dir.path() + "/"), target.path());
+        FileFetcher fetcher(SourceUrl(dir.path() + "/"), target.path(), nullptr);
         try {
             fetcher.getFile(name);
         } catch (const error& e) {
@@ -157,8 +157,9 @@ std::string releaseOf(const std::string& body, const std::string& attributes = "
 TEST(CatalogueLoadTest, CandidatesAndFallback) {
     {
         Source empty;
-        const std::string expected = "1,1,1,2|" + Messages::get("err_read_prodsinfo") +
-                                     ": Can't process products.inf3: " + empty.missing("products.inf3") +
+        // The text names the file it looked for first.
+        const std::string expected = "1,1,1,2|" + Messages::get("err_read_prodsinfo") + empty.path("products.inf3") +
+                                     ":\nCan't process products.inf3: " + empty.missing("products.inf3") +
                                      "\nCan't process versions.inf3: " + empty.missing("versions.inf3") + "\n\n";
         EXPECT_EQ(expected, empty.load());
     }
@@ -169,8 +170,8 @@ TEST(CatalogueLoadTest, CandidatesAndFallback) {
               "  build for Linux Debian 12 x86_64 (x.xml) base= deprecated=0 parent=1\n",
               single.load());
     // A named file never falls back.
-    EXPECT_EQ("1,1,1,2|" + Messages::get("err_read_prodsinfo") +
-                  ": Can't process products.inf3: " + single.missing("products.inf3") + "\n\n",
+    EXPECT_EQ("1,1,1,2|" + Messages::get("err_read_prodsinfo") + single.path("products.inf3") +
+                  ":\nCan't process products.inf3: " + single.missing("products.inf3") + "\n\n",
               single.load("products.inf3"));
 }
 
@@ -202,7 +203,7 @@ TEST(CatalogueLoadTest, ASingleBuildIsNamedByItsProductId) {
         body.replace(body.find("<product id=\"talvo\">"), 20, "<product id=\"" + row.first + "\">");
         source.put("b.xml", body);
         wxtest::TempDir target;
-        FileFetcher fetcher(SourceUrl(source.path("")), target.path());
+        FileFetcher fetcher(SourceUrl(source.path("")), target.path(), nullptr);
         BuildManager catalogue(fetcher, "b.xml");
         ASSERT_EQ(1u, catalogue.releases.size()) << row.first;
         const Release& release = *catalogue.releases.front();
@@ -221,7 +222,7 @@ TEST(CatalogueLoadTest, ConfigIsPrefixedWithTheProductFileDirectory) {
     source.put("q.inf3", productFile(R"(<release_1 id="Q1" name="Q" version="2" upgrade_allowed_from="1">)" + kBuild +
                                      "</release_1>"));
     wxtest::TempDir target;
-    FileFetcher fetcher(SourceUrl(source.path("")), target.path());
+    FileFetcher fetcher(SourceUrl(source.path("")), target.path(), nullptr);
     BuildManager catalogue(fetcher, "");
     ASSERT_EQ(2u, catalogue.releases.size());
     const Build& b = **catalogue.releases[0]->builds.begin();
@@ -383,7 +384,7 @@ TEST(CatalogueLoadTest, ARequiredInstallerVersionStopsTheLoad) {
         source.put("products.inf3", row.first);
         source.put("p.inf3", R"(<product id="p">)" + other + "</product>");
         wxtest::TempDir target;
-        FileFetcher fetcher(SourceUrl(source.path("")), target.path());
+        FileFetcher fetcher(SourceUrl(source.path("")), target.path(), nullptr);
         std::string result = "none";
         try {
             BuildManager catalogue(fetcher, "");

@@ -35,7 +35,8 @@ std::string ids(const BuildManager& manager) {
 // hand-made ones whose state the test sets.
 class Catalogue {
 public:
-    Catalogue() : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path()), manager(fetcher, "") {}
+    Catalogue()
+        : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path(), nullptr), manager(fetcher, "") {}
 
     Catalogue& scratch() {
         manager.releases.clear();

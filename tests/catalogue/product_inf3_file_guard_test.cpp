@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -8,9 +9,11 @@
 #include "catalogue/product_inf3_file_guard.h"
 #include "core/error.h"
 #include "core/progress.h"
+#include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 #include "support/sample_source.h"
 
 namespace {
@@ -36,7 +39,7 @@ protected:
 };
 
 TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
-    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path(), nullptr);
     wxtest::LogCapture log(2);
     {
         ProductInf3FileGuard guard(fetcher, kBuild);
@@ -63,7 +66,7 @@ TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
 TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::SampleSourceServer server(copy.path());
-        FileFetcher fetcher(SourceUrl(server.url()), target.path());
+        FileFetcher fetcher(SourceUrl(server.url()), target.path(), nullptr);
         wxtest::LogCapture log(2);
         {
             guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
@@ -80,7 +83,7 @@ TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
 // failed second fetch raises from the end-of-run check but only logs from
 // the destructor.
 TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
-    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path(), nullptr);
     {
         wxtest::LogCapture log(2);
         try {
@@ -95,7 +98,7 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
     {
         wxtest::LogCapture log(2);
         onTerminationSignal(0);
-        EXPECT_NE("", wxtest::failureOf([] { checkCancel(); }));
+        EXPECT_EQ("2,2,2,1|" + Messages::get("user_canceled") + "\n", wxtest::failureOf([] { checkCancel(); }));
         {
             guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
             checkGuards(guards);
@@ -107,7 +110,8 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
         wxtest::LogCapture log(2);
         guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
         ASSERT_EQ(0, ::unlink((copy / kBuild).c_str()));
-        EXPECT_NE("", wxtest::failureOf([&] { checkGuards(guards); }));
+        EXPECT_EQ("4,2,1,1|The file " + copy / kBuild + " was not found.\n",
+                  wxtest::failureOf([&] { checkGuards(guards); }));
         EXPECT_EQ(0, log.count("ProductInf3FileGuard"));
         guards.clear();   // checked: the destructor fetches nothing more
         auto unchecked = std::make_unique<ProductInf3FileGuard>(fetcher, "ovq/4.2.1/debian-12-x86_64.xml");
@@ -118,8 +122,42 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
 }
 
 TEST_F(GuardTest, MissingFileFailsTheConstruction) {
-    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path());
-    EXPECT_NE("", wxtest::failureOf([&] { ProductInf3FileGuard guard(fetcher, "talvo/none.xml"); }));
+    FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path(), nullptr);
+    EXPECT_EQ("4,2,1,1|The file " + copy / "talvo/none.xml" + " was not found.\n",
+              wxtest::failureOf([&] { ProductInf3FileGuard guard(fetcher, "talvo/none.xml"); }));
+}
+
+// A copy that cannot be read (root reads everything, so the user nobody
+// reads here): at construction the guard fails; at the end of the run it
+// logs and leaves the new-build flag as it was.
+TEST_F(GuardTest, UnreadableCopies) {
+    const std::string file = copy / kBuild;
+    ASSERT_EQ(0, ::chmod(copy.path().c_str(), 0755));
+    ASSERT_EQ(0, ::chown(file.c_str(), 65534, 65534));
+    const std::string result = wxtest::inChild([&] {
+        if (!wxtest::becomeNobody()) return std::string("cannot become nobody");
+        wxtest::TempDir fetched;
+        FileFetcher fetcher(SourceUrl(copy.path() + "/"), fetched.path(), nullptr);
+        std::string out;
+        ::chmod(file.c_str(), 0);
+        out += "construction: " + wxtest::failureOf([&] { ProductInf3FileGuard guard(fetcher, kBuild); });
+        ::chmod(file.c_str(), 0644);
+        wxtest::LogCapture log(2);
+        {
+            ProductInf3FileGuard guard(fetcher, kBuild);
+            touchDescription(copy, kBuild);
+            ::chmod(file.c_str(), 0);
+            guard.check();
+        }
+        for (const std::string& line : log.lines())
+            if (line.find("ProductInf3FileGuard") != std::string::npos || line.find("checksum") != std::string::npos)
+                out += "log: " + line + "\n";
+        out += std::string("flag: ") + (ProductInf3FileGuard::newBuildDetected ? "set" : "clear");
+        return out;
+    });
+    EXPECT_EQ("construction: 4,1,1,2|Unable to calculate the MD5 checksum for the file " + file + ".\n" +
+                  "log: Failed to calculate a checksum for the file " + file + "\n" + "flag: clear",
+              result);
 }
 
 } // namespace

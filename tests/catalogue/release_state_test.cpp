@@ -182,19 +182,42 @@ TEST_F(ReleaseState, FirstInstalledKeyPackageDecides) {
     EXPECT_EQ("6.0", release->calculate_current_release(both.get()));
 }
 
-// After an installation the new key package may stand in the repository
-// only as an available package of the build: the re-check reads it.
-TEST_F(ReleaseState, RecheckSeesAddedBuildPackages) {
+// Only installed packages tell the installed version: a newer key package
+// that a build ('b') or an updates source ('u') offers is not installed.
+TEST_F(ReleaseState, OfferedPackagesAreNotInstalled) {
+    auto offer = [](Repository* repository) {
+        for (const Package::type_t type : {'b', 'u'}) {
+            std::istringstream records("F:p-core_18.0.2-1_all.deb\nN:p-core\nV:18.0.2-1\nA:all\nX:\n");
+            repository->addFromCache(records, type, Repository::DUPS_KEEP_ALL, nullptr);
+        }
+    };
+    Installed older(PackageList{{"p-core", "17.8.11-1"}});
+    offer(older.get());
     Installed none;
-    auto release = makeRelease("10");
-    release->checkAgainstInstalled(none.get());
-    EXPECT_FALSE(release->isCurrent());
-
-    std::istringstream records("F:p-core_10-1_all.deb\nN:p-core\nV:10-1\nA:all\nX:\n");
-    none.get()->addFromCache(records, 'a', Repository::DUPS_KEEP_ALL, nullptr);
-    release->checkAgainstInstalled(none.get());
-    EXPECT_TRUE(release->isCurrent());
-    EXPECT_EQ(4, release->getUpdateMode());
+    offer(none.get());
+    const struct {
+        const char* name;
+        Repository* repository;
+        const char* release;
+        const char* installedVersion;
+        int mode;
+        bool current;
+        const char* action;
+    } rows[] = {
+        {"the newer release upgrades", older.get(), "18.0.2", "17.8.11", 2, false, "upgrade"},
+        {"the installed release is current", older.get(), "17.8.11", "17.8.11", 4, true, "up2date"},
+        {"offered alone is not installed", none.get(), "18.0.2", "", 1, false, "install"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto release = makeRelease(row.release, "17.0");
+        release->checkAgainstInstalled(row.repository);
+        EXPECT_EQ(row.installedVersion, release->getInstalledVersion());
+        EXPECT_EQ(2, release->getInstallationState());
+        EXPECT_EQ(row.mode, release->getUpdateMode());
+        EXPECT_EQ(row.current, release->isCurrent());
+        EXPECT_EQ(row.action, release->getActionName());
+    }
 }
 
 TEST_F(ReleaseState, UncheckedAndUncalculatedStatesRaise) {

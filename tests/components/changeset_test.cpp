@@ -95,13 +95,16 @@ TEST_F(ChangesetTest, EmptyChangeset) {
 TEST_F(ChangesetTest, NameListsAreSortedAndWithoutDirectRequests) {
     ComponentsChangeset changes;
     changes.requests[&add("b")] = REQ_INSTALL;
-    changes.requests[&add("a")] = REQ_INSTALL;
+    WxComponent& a = add("a");
+    changes.requests[&a] = REQ_INSTALL;
     changes.requests[&add("c")] = REQ_INSTALL;
-    // Two components of one name (of two products, say).
+    // Two components of one name (of two products, say), one asked for.
+    WxComponent& x = add("x", kUp2date);
+    changes.requests[&x] = REQ_REMOVE;
     changes.requests[&add("x", kUp2date)] = REQ_REMOVE;
-    changes.requests[&add("x", kUp2date)] = REQ_REMOVE;
-    changes.requests[&add("u", kUp2date)] = REQ_LEAVE;
-    changes.requestedDirectly = {"a", "x"};
+    WxComponent& u = add("u", kUp2date);
+    changes.requests[&u] = REQ_LEAVE;
+    changes.requestedDirectly = {&a, &x};
 
     EXPECT_EQ(changes.getToInstall(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(changes.getAlsoInstall(), (std::vector<std::string>{"b", "c"}));
@@ -111,22 +114,26 @@ TEST_F(ChangesetTest, NameListsAreSortedAndWithoutDirectRequests) {
     EXPECT_EQ(changes.getAlsoUnmark(), (std::vector<std::string>{"u"}));
     EXPECT_TRUE(changes.hasImplicitChanges());
 
-    changes.requestedDirectly = {"a", "b", "c", "u", "x"};
-    EXPECT_EQ(changes.getAlsoRemove(), (std::vector<std::string>{"x"}));
+    changes.requestedDirectly.insert(&u);
+    EXPECT_TRUE(changes.getAlsoUnmark().empty());
 
     ComponentsChangeset direct;
-    direct.requests[&add("only")] = REQ_INSTALL;
-    direct.requestedDirectly = {"only"};
+    WxComponent& only = add("only");
+    direct.requests[&only] = REQ_INSTALL;
+    direct.requestedDirectly = {&only};
     EXPECT_FALSE(direct.hasImplicitChanges());
 }
 
-TEST_F(ChangesetTest, DirectAndConflictingNames) {
+TEST_F(ChangesetTest, DirectAndConflictingComponents) {
     WxComponent& a = add("a");
+    WxComponent& sameName = add("a");
     ComponentsChangeset changes;
-    changes.requestedDirectly = {"a"};
-    changes.conflicting = {"z", "a", "m"};
+    changes.requestedDirectly = {&a};
+    changes.conflicting = {&add("z"), &a, &add("m")};
     EXPECT_TRUE(changes.isRequestedDirectly(&a));
     EXPECT_TRUE(changes.isConflicting(&a));
+    EXPECT_FALSE(changes.isRequestedDirectly(&sameName));
+    EXPECT_FALSE(changes.isConflicting(&sameName));
     EXPECT_FALSE(changes.isRequestedDirectly(nullptr));
     EXPECT_FALSE(changes.isConflicting(nullptr));
     EXPECT_EQ(changes.getConflicting(), (std::vector<std::string>{"a", "m", "z"}));
@@ -147,7 +154,7 @@ TEST_F(ChangesetTest, DenyImplicitRemoval) {
     changes.requests[&installing] = REQ_INSTALL;
     changes.requests[&guarded] = REQ_REMOVE;
     EXPECT_EQ(changes.getDenyImplicitRemoval(), (std::vector<const WxComponent*>{&guarded, &second}));
-    changes.requestedDirectly.insert("guarded");
+    changes.requestedDirectly.insert(&guarded);
     EXPECT_EQ(changes.getDenyImplicitRemoval(), (std::vector<const WxComponent*>{&second}));
 }
 

@@ -132,7 +132,7 @@ protected:
     void SetUp() override {
         trees.addFile(wxtest::sampleSourceDirectory() + "/talvo/18.0.2/debian-12-x86_64.xml", comptest::makeBuild("talvo"));
         system.loadFull();
-        ComponentManager::CheckInstalled checker(&trees.repository, nullptr);
+        ComponentManager::CheckInstalled checker(&trees.repository);
         trees.manager.visit(checker);
     }
 

@@ -66,7 +66,7 @@ void ManagedTrees::check(const std::map<std::string, char>& modes) {
     }
     addRecords(repository, installed, 's');
     addRecords(repository, offered, 'u');
-    ComponentManager::CheckInstalled checker(&repository, nullptr);
+    ComponentManager::CheckInstalled checker(&repository);
     manager.visit(checker);
 }
 

@@ -7,7 +7,6 @@
 #include "messages/messages.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
-#include "sources/source_config.h"
 #include "support/error_text.h"
 #include "tree_fixture.h"
 
@@ -226,11 +225,11 @@ TEST_F(LookupTest, FindAvailablePrefersTheGreatestThenTheEarliest) {
     for (const auto& row : rows) {
         Repository repo;
         WxComponent c(build, "c");
-        comptest::RecordingConfigurator offers;
+        comptest::RecordingOffers offers(&repo);
         if (*row.buildVersion) c.packages.push_back(buildPackage("foo", row.buildVersion));
         if (*row.repositoryVersion) comptest::addRecords(repo, {std::string("foo-") + row.repositoryVersion}, 'u');
         if (*row.configuratorVersion) offers.offer("foo", row.configuratorVersion);
-        const Package* found = c.findAvailable("foo", repo, &offers, false);
+        const Package* found = c.findAvailable("foo", repo, false);
         EXPECT_EQ(text(found), row.expected) << row.buildVersion << "|" << row.repositoryVersion << "|"
                                              << row.configuratorVersion;
         if (found != nullptr && *row.buildVersion && std::string(row.expected).back() == 'b') {
@@ -239,30 +238,35 @@ TEST_F(LookupTest, FindAvailablePrefersTheGreatestThenTheEarliest) {
     }
 }
 
-TEST_F(LookupTest, DirectoryPartGoesToTheConfiguratorOnly) {
-    comptest::RecordingConfigurator configurator;
+TEST_F(LookupTest, DirectoryPartGoesToTheSystemSourceOnly) {
     component.packages.push_back(buildPackage("other", "9.0"));
     component.packages.push_back(buildPackage("foo", "1.0"));
     comptest::addRecords(repository, {"foo-1.5"}, 'u');
-    configurator.offer("extras/foo", "1.2");
-    EXPECT_EQ(text(component.findAvailable("extras/foo", repository, &configurator, false)), "foo:1.5:u");
-    EXPECT_EQ(configurator.asked, std::vector<std::string>{"extras/foo"});
-    // Without a configurator nothing else is asked.
-    EXPECT_EQ(text(component.findAvailable("extras/foo", repository, nullptr, true)), "foo:1.5:u");
+    {
+        comptest::RecordingOffers offers(&repository);
+        offers.offer("extras/foo", "1.2");
+        EXPECT_EQ(text(component.findAvailable("extras/foo", repository, false)), "foo:1.5:u");
+        EXPECT_EQ(offers.asked, std::vector<std::string>{"extras/foo"});
+    }
+    // Without a system source the repository answers alone.
+    EXPECT_EQ(repository.systemAvailable(), nullptr);
+    EXPECT_EQ(text(component.findAvailable("extras/foo", repository, true)), "foo:1.5:u");
 }
 
-TEST_F(LookupTest, ConfiguratorErrorsPassThrough) {
-    comptest::RecordingConfigurator unconfigured(false);
-    EXPECT_EQ(wxtest::failureOf([&] { component.findAvailable("foo", repository, &unconfigured, true); }),
+TEST_F(LookupTest, SystemSourceErrorsPassThrough) {
+    comptest::RecordingOffers offers(&repository);
+    offers.failure = std::make_unique<error>(3, 1, 1, 3);
+    *offers.failure << Messages::get("err_sysconf_init");
+    EXPECT_EQ(wxtest::failureOf([&] { component.findAvailable("foo", repository, true); }),
               "3,1,1,3|" + Messages::get("err_sysconf_init") + "\n");
 }
 
 TEST_F(LookupTest, LazyLookupSeesOrdinarySourcesAndItsOwnAddon) {
     auto addonBuild = comptest::makeBuild("mailguard");
     auto otherAddonBuild = comptest::makeBuild("spamshield");
-    SourceConfig ordinary(&repository);
-    SourceConfigLazyAddon own(&repository, addonBuild);
-    SourceConfigLazyAddon foreign(&repository, otherAddonBuild);
+    comptest::TaggedSource ordinary(&repository, SourceOrigin{SourceOrigin::BUILD_DESCRIPTION, {}});
+    comptest::TaggedSource own(&repository, SourceOrigin{SourceOrigin::LAZY_ADDON, addonBuild});
+    comptest::TaggedSource foreign(&repository, SourceOrigin{SourceOrigin::LAZY_ADDON, otherAddonBuild});
     comptest::addRecords(repository, {"free-1.0"}, 'u');
     comptest::addRecords(repository, {"free-2.0"}, 'u', &ordinary);
     comptest::addRecords(repository, {"free-3.0", "mine-1.0"}, 'u', &own);
@@ -283,8 +287,8 @@ TEST_F(LookupTest, LazyLookupSeesOrdinarySourcesAndItsOwnAddon) {
             << row.component->name << " " << row.name;
     }
     // findAvailable takes the lazy view only when asked to.
-    EXPECT_EQ(text(component.findAvailable("theirs", repository, nullptr, true)), "null");
-    EXPECT_EQ(text(component.findAvailable("theirs", repository, nullptr, false)), "theirs:1.0:u");
+    EXPECT_EQ(text(component.findAvailable("theirs", repository, true)), "null");
+    EXPECT_EQ(text(component.findAvailable("theirs", repository, false)), "theirs:1.0:u");
 }
 
 TEST_F(LookupTest, SectionInstalled) {

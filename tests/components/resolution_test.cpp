@@ -120,7 +120,7 @@ TEST(ChangesetResolution, CurrentChangesAndNullChangesets) {
     ComponentsChangeset changes;
     trees.manager.getCurrentChanges(&changes);
     EXPECT_EQ(entries(changes), "new=REQ_INSTALL gone=REQ_REMOVE");
-    EXPECT_EQ(changes.requestedDirectly, (std::set<std::string>{"gone", "new"}));
+    EXPECT_EQ(changes.requestedDirectly, (ComponentsChangeset::components_t{&trees("new"), &trees("gone")}));
 
     const std::string nullPointer = "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n";
     EXPECT_EQ(wxtest::failureOf([&] { trees.manager.getCurrentChanges(nullptr); }), nullPointer);
@@ -175,6 +175,43 @@ TEST_F(ApplyTest, RadioGroupsRefuseTwoChosenMembers) {
     changes.requests[&trees("y")] = REQ_INSTALL;
     EXPECT_EQ(wxtest::failureOf([&] { trees.manager.checkRadioGroups(changes); }),
               "5,1,1,2|Components x and y belong to the same radiogroup and can not be selected simultaneously.\n");
+}
+
+// Two products with components of the same names: what one product's
+// component is (asked for, in a conflict) says nothing about the other's.
+TEST(ChangesetResolution, SameNamedComponentsOfTwoProductsStayApart) {
+    ManagedTrees trees;
+    trees.add(description(component("base") + component("a", "<conflicts>b</conflicts>") + component("b"), "talvo"),
+              "talvo");
+    std::string ovq = description(component("base", "<requires>core</requires>") + component("core") +
+                                      component("a") + component("b"),
+                                  "ovq");
+    const std::string base = R"(<component name="base")";
+    ovq.replace(ovq.find(base), base.size(), base + R"( deny_implicit_removal="true")");
+    trees.add(ovq, "ovq");
+    trees.check({{"base", '='}, {"core", '='}, {"a", 'i'}, {"b", 'i'}});
+
+    // talvo's base goes as asked; ovq's goes only because its core goes.
+    ComponentsChangeset removal;
+    removal.requests[&trees("base", "talvo")] = REQ_REMOVE;
+    removal.requests[&trees("core", "ovq")] = REQ_REMOVE;
+    EXPECT_TRUE(trees.manager.resolveComponents(&removal));
+    EXPECT_EQ(entries(removal), "base=REQ_REMOVE base=REQ_REMOVE core=REQ_REMOVE");
+    EXPECT_EQ(removal.getDenyImplicitRemoval(), (std::vector<const WxComponent*>{&trees("base", "ovq")}));
+    EXPECT_TRUE(removal.isRequestedDirectly(&trees("base", "talvo")));
+    EXPECT_FALSE(removal.isRequestedDirectly(&trees("base", "ovq")));
+    EXPECT_EQ(join(removal.getAlsoRemove()), "base");
+
+    // talvo's a and b conflict; ovq's a and b are no part of it.
+    ComponentsChangeset conflict;
+    conflict.requests[&trees("a", "talvo")] = REQ_INSTALL;
+    conflict.requests[&trees("b", "talvo")] = REQ_INSTALL;
+    EXPECT_FALSE(trees.manager.resolveComponents(&conflict));
+    EXPECT_TRUE(conflict.isConflicting(&trees("a", "talvo")));
+    EXPECT_TRUE(conflict.isConflicting(&trees("b", "talvo")));
+    EXPECT_FALSE(conflict.isConflicting(&trees("a", "ovq")));
+    EXPECT_FALSE(conflict.isConflicting(&trees("b", "ovq")));
+    EXPECT_EQ(join(conflict.getConflicting()), "a b");
 }
 
 // a requires b and c, which conflict with each other.

@@ -30,7 +30,7 @@ TEST(SampleStatusCheck, OlderReleaseInstalled) {
 
     comptest::Tree tree(source + "/" + kBuild + "debian-12-x86_64.xml", comptest::makeBuild("talvo"));
     wxtest::LogCapture log(1);
-    for (auto& c : tree.components) c->checkInstalled(&repository, nullptr);
+    for (auto& c : tree.components) c->checkInstalled(&repository);
 
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"base", "upgrade 17.8.11-1 18.0.2-1"},

@@ -8,7 +8,6 @@
 #include "components/wx_component.h"
 #include "core/progress.h"
 #include "packages/repository.h"
-#include "sources/source_config.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "tree_fixture.h"
@@ -100,7 +99,7 @@ TEST_F(StatusCheckTest, DecisionTable) {
         addRecords(repository, row.installed, 's');
         addRecords(repository, row.offered, 'u');
         auto c = make(row.sections, row.buildPackages);
-        EXPECT_EQ(wxtest::failureOf([&] { c->checkInstalled(&repository, nullptr); }), "none") << row.name;
+        EXPECT_EQ(wxtest::failureOf([&] { c->checkInstalled(&repository); }), "none") << row.name;
         EXPECT_EQ(state(*c), row.expected) << row.name;
     }
 }
@@ -110,13 +109,14 @@ TEST_F(StatusCheckTest, DecisionTable) {
 // cannot be offered to this component.
 TEST_F(StatusCheckTest, InstalledButNotAvailableIsUpgrade) {
     Repository repository;
-    SourceConfigLazyAddon foreign(&repository, comptest::makeBuild("spamshield"));
+    const std::shared_ptr<Build> otherAddon = comptest::makeBuild("spamshield");
+    comptest::TaggedSource foreign(&repository, SourceOrigin{SourceOrigin::LAZY_ADDON, otherAddon});
     addRecords(repository, {"a-1.0"}, 's');
     addRecords(repository, {"p-1.0+cap"}, 's', &foreign);
     addRecords(repository, {"a-2.0"}, 'u');
     auto c = make({keys({"a"}, {}, {"cap"})});
     wxtest::LogCapture log;
-    c->checkInstalled(&repository, nullptr);
+    c->checkInstalled(&repository);
     EXPECT_TRUE(log.contains("  New version of package p-1.0.x86_64 that provides cap is not available"));
     EXPECT_TRUE(log.contains(
         " finally check installed: is_comp_installed_latest=false, is_comp_available=false, is_comp_installed=true"));
@@ -126,7 +126,7 @@ TEST_F(StatusCheckTest, InstalledButNotAvailableIsUpgrade) {
     // available and latest flags alone.
     addRecords(repository, {"k-1.0@7"}, 's', &foreign);
     auto keyOnly = make({keys({"k"})});
-    keyOnly->checkInstalled(&repository, nullptr);
+    keyOnly->checkInstalled(&repository);
     EXPECT_TRUE(log.contains("  New version of package k is not available."));
     EXPECT_EQ(state(*keyOnly), "up2date 1.0  7 0");
 }
@@ -134,7 +134,7 @@ TEST_F(StatusCheckTest, InstalledButNotAvailableIsUpgrade) {
 TEST_F(StatusCheckTest, FreeBsdTestsPlainKeyPackagesForPresenceOnly) {
     const struct {
         const char* vendor;
-        bool withConfigurator;
+        bool withSystemSource;
         std::vector<std::string> installed;
         const char* key;
         std::string expected;
@@ -153,12 +153,13 @@ TEST_F(StatusCheckTest, FreeBsdTestsPlainKeyPackagesForPresenceOnly) {
     for (const auto& row : rows) {
         Repository repository;
         addRecords(repository, row.installed, 's');
-        comptest::RecordingConfigurator configurator;
+        std::unique_ptr<comptest::RecordingOffers> offers;
+        if (row.withSystemSource) offers = std::make_unique<comptest::RecordingOffers>(&repository);
         auto c = make({keys({row.key})}, {}, comptest::makeBuild("talvo", row.vendor));
-        c->checkInstalled(&repository, row.withConfigurator ? &configurator : nullptr);
+        c->checkInstalled(&repository);
         const std::string label = std::string(row.vendor) + " " + row.key + " " + std::to_string(row.installed.size());
         EXPECT_EQ(state(*c), row.expected) << label;
-        EXPECT_EQ(configurator.asked, row.asked) << label;
+        EXPECT_EQ(offers ? offers->asked : std::vector<std::string>(), row.asked) << label;
         EXPECT_TRUE(c->packages.empty()) << label;
     }
 }
@@ -169,11 +170,11 @@ TEST_F(StatusCheckTest, MissedKeyPackagesAreAppendedOnce) {
     // a and c are missed, b is a build package, c is named by two sections.
     auto c = make({keys({"c", "x"}), keys({"a", "b", "c"})}, {"b-1.0"});
     wxtest::LogCapture log;
-    c->checkInstalled(&repository, nullptr);
+    c->checkInstalled(&repository);
     EXPECT_EQ(names(c->packages), "b:b c:s a:s ");
     EXPECT_TRUE(log.contains("adding missed base package a-1.0.x86_64 to component web Web server"));
     EXPECT_TRUE(log.contains("adding missed base package c-1.0.x86_64 to component web Web server"));
-    c->checkInstalled(&repository, nullptr);
+    c->checkInstalled(&repository);
     EXPECT_EQ(names(c->packages), "b:b c:s a:s ");
     EXPECT_EQ(log.count("adding missed base package"), 2);
 }
@@ -184,7 +185,7 @@ TEST_F(StatusCheckTest, ErrorModeIsFinal) {
     auto c = make({keys({"a"})});
     c->setInstallMode(kError);
     wxtest::LogCapture log;
-    c->checkInstalled(&repository, nullptr);
+    c->checkInstalled(&repository);
     EXPECT_EQ(c->getInstallMode(), kError);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Check installation state for component talvo/web:"});
 }
@@ -194,7 +195,7 @@ TEST_F(StatusCheckTest, EmptySectionIsAnInternalErrorAndKeepsTheMode) {
     addRecords(repository, {"a-1.0"}, 's');
     auto c = make({keys({}), keys({"a"})});
     c->setInstallMode(kInstall);
-    const std::string failure = wxtest::failureOf([&] { c->checkInstalled(&repository, nullptr); });
+    const std::string failure = wxtest::failureOf([&] { c->checkInstalled(&repository); });
     EXPECT_TRUE(std::regex_match(failure, std::regex("3,1,1,3\\|An internal error occured in wendrix, rev\\.\\S+ "
                                                      "component_status_check\\.cpp, line [0-9]+\\.\n")))
         << failure;
@@ -205,11 +206,11 @@ TEST_F(StatusCheckTest, InstallModeKeepsTheInstalledStateOfEarlierChecks) {
     Repository installed;
     addRecords(installed, {"a-1.0@10"}, 's');
     auto c = make({keys({"a"})});
-    c->checkInstalled(&installed, nullptr);
+    c->checkInstalled(&installed);
     ASSERT_EQ(state(*c), "up2date 1.0 1.0 10 10");
     Repository removed;
     addRecords(removed, {"a-2.0@20"}, 'u');
-    c->checkInstalled(&removed, nullptr);
+    c->checkInstalled(&removed);
     EXPECT_EQ(state(*c), "install 1.0 2.0 10 20");
 }
 
@@ -218,11 +219,11 @@ TEST_F(StatusCheckTest, ReleaseLearnsOfUpgradesAndMissingComponents) {
     addRecords(repository, {"a-1.0"}, 's');
     addRecords(repository, {"a-2.0", "b-1.0"}, 'u');
     auto upgradable = make({keys({"a"})});
-    upgradable->checkInstalled(&repository, nullptr);
+    upgradable->checkInstalled(&repository);
     EXPECT_TRUE(talvo->parent->component_update_available);
     auto missing = make({keys({"b"})});
     missing->name = "mail";
-    missing->checkInstalled(&repository, nullptr);
+    missing->checkInstalled(&repository);
     EXPECT_EQ(talvo->parent->getNotInstalledComponents(), std::vector<std::string>{"mail"});
 }
 
@@ -234,12 +235,12 @@ TEST_F(StatusCheckTest, LogOfOneCheck) {
     auto c = make({keys({"a"}, {"gone"}), keys({"n"})}, {"a-2.0"});
     {
         wxtest::LogCapture log(1);
-        c->checkInstalled(&repository, nullptr);
+        c->checkInstalled(&repository);
         EXPECT_EQ(log.lines(), std::vector<std::string>{
                                    "Component talvo/web: mode upgrade,  installed_buildtime=10,  available_buildtime=30"});
     }
     wxtest::LogCapture log;
-    c->checkInstalled(&repository, nullptr);
+    c->checkInstalled(&repository);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "Check installation state for component talvo/web:",
                                " test negative keypackages set:  'gone'",
@@ -272,7 +273,7 @@ TEST_F(StatusCheckTest, LogOfTheBuildPackageStep) {
     auto c = make({}, {"a-1.0", "b-1.0"});
     repository.findLatest("a");   // builds the name index, which logs
     wxtest::LogCapture log;
-    c->checkInstalled(&repository, nullptr);
+    c->checkInstalled(&repository);
     const std::vector<std::string> lines = log.lines();
     const std::vector<std::string> step(lines.begin() + 2, lines.begin() + 7);
     EXPECT_EQ(step, (std::vector<std::string>{
@@ -290,7 +291,7 @@ TEST_F(StatusCheckTest, LogOfTheBuildPackageStep) {
 TEST_F(StatusCheckTest, TheWalkIsAProgressStep) {
     Repository repository;
     wxtest::LogCapture log(0);
-    const ComponentManager::CheckInstalled check(&repository, nullptr);
+    const ComponentManager::CheckInstalled check(&repository);
     const std::unique_ptr<StatusBlock> block = StatusSharedMemory::copy();
     EXPECT_STREQ(block->step_id, "checking_comps_status");
     EXPECT_STREQ(block->step_title, "Detecting installed product components.");

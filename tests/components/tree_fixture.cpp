@@ -107,20 +107,19 @@ void addRecords(Repository& repository, const std::vector<std::string>& packages
     repository.addFromCache(in, type, Repository::DUPS_KEEP_ALL, source);
 }
 
-RecordingConfigurator::RecordingConfigurator(bool configure) {
-    if (configure) configureSystem();
-}
+RecordingOffers::RecordingOffers(Repository* repository) : SystemAvailableSource(repository) {}
 
-RecordingConfigurator::~RecordingConfigurator() = default;
+RecordingOffers::~RecordingOffers() = default;
 
-void RecordingConfigurator::offer(const std::string& name, const std::string& version) {
+void RecordingOffers::offer(const std::string& name, const std::string& version) {
     auto package = std::make_unique<Package>(name, version);
     package->setType('u');
     offered[name] = std::move(package);
 }
 
-const Package* RecordingConfigurator::doGetAvailablePackage(const std::string& name) {
+const Package* RecordingOffers::findAvailable(const std::string& name) {
     asked.push_back(name);
+    if (failure) throw *failure;
     const auto it = offered.find(name);
     return it == offered.end() ? nullptr : it->second.get();
 }

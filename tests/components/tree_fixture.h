@@ -3,14 +3,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
 #include "components/wx_component.h"
 #include "components/wx_radio_group.h"
-#include "installers/system_configurator.h"
+#include "core/error.h"
 #include "packages/repository.h"
+#include "packages/source.h"
+#include "packages/system_available.h"
 
 namespace comptest {
 
@@ -63,28 +66,33 @@ std::string records(const std::vector<std::string>& packages);
 void addRecords(Repository& repository, const std::vector<std::string>& packages, char type,
                 const Source* source = nullptr);
 
-// A configurator that offers the packages it was given and records every
-// name it was asked for. Configured on construction unless told otherwise.
-class RecordingConfigurator : public SystemSpecificConfigurator {
+// What the system's package manager offers, as the repository's source of
+// it: offers the packages it was given and records every name it was asked
+// for. With `failure` set it raises that instead.
+class RecordingOffers : public SystemAvailableSource {
 public:
-    explicit RecordingConfigurator(bool configure = true);
-    ~RecordingConfigurator() override;
+    explicit RecordingOffers(Repository* repository);
+    ~RecordingOffers() override;
 
     // Offers "name-version" (a package of type 'u').
     void offer(const std::string& name, const std::string& version);
-
-    void configureSources() override {}
-    Installer* createInstaller(ComponentManager*) override { return nullptr; }
+    const Package* findAvailable(const std::string& name) override;
 
     std::vector<std::string> asked;
-
-protected:
-    const Package* doGetAvailablePackage(const std::string& name) override;
-    void doConfigureSystem() override {}
-    void restoreConfiguration() override {}
+    std::unique_ptr<error> failure;
 
 private:
     std::map<std::string, std::unique_ptr<Package>> offered;
+};
+
+// A source of no behaviour of its own, with the origin it is given.
+class TaggedSource : public Source {
+public:
+    TaggedSource(Repository* repository, SourceOrigin origin) : Source(repository, std::move(origin)) {}
+
+protected:
+    void doGetBrief() override {}
+    void doGetFull() override {}
 };
 
 } // namespace comptest

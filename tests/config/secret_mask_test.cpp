@@ -1,4 +1,6 @@
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,44 @@ TEST(MaskedUrlTest, HidesOnlyThePasswordOfTheUserPart) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown, maskedUrl(c.url)) << c.url;
+}
+
+// Free text: only whole occurrences of secrets of four characters or more;
+// a one-letter password must not mask that letter in every word.
+TEST(MaskedSecretsTest, WholeOccurrencesOfLongEnoughSecrets) {
+    struct Case {
+        const char* name;
+        std::set<std::string> secrets;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"one character", {"a"}, "a cat and a dog", "a cat and a dog"},
+        {"three characters", {"abc"}, "abc abc", "abc abc"},
+        {"four characters", {"abcd"}, "abcd", "***"},
+        {"every whole occurrence", {"t0ken"}, "t0ken,t0ken t0ken.", "***,*** ***."},
+        {"inside a longer word", {"cret"}, "secret cretin", "secret cretin"},
+        {"joined by an underscore", {"t0ken"}, "my_t0ken t0ken_2", "my_t0ken t0ken_2"},
+        {"between punctuation", {"Pw9x"}, "http://u:Pw9x@host", "http://u:***@host"},
+        // Its edges are no letters: what surrounds them does not matter.
+        {"a secret with punctuation at its edges", {":@s!"}, "ab:@s!cd", "ab***cd"},
+        {"the longer of two overlapping first", {"abcd", "abcdefgh"}, "x abcdefgh y abcd", "x *** y ***"},
+        {"no secrets", {}, "text", "text"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(maskedSecrets(c.text, c.secrets), c.shown) << c.name;
+}
+
+// The command line masks the values of secret options and of the secret
+// installation settings in place, whatever their length.
+TEST(MaskedCommandLineTest, SecretSettingsOfAnyLength) {
+    const std::vector<std::string> arguments = {"wendrix", "--set-option", "admin_pw=ab", "install", "talvo",
+                                                "--options", "admin_pw=a", "other=ab", "--proxy-password", "x"};
+    EXPECT_EQ(maskedCommandLine(arguments, {"admin_pw"}),
+              "wendrix --set-option admin_pw=*** install talvo --options admin_pw=*** other=ab --proxy-password ***");
+    EXPECT_EQ(maskedCommandLine(arguments),
+              "wendrix --set-option admin_pw=ab install talvo --options admin_pw=a other=ab --proxy-password ***");
+    // Before any setting's type is known, every setting's value.
+    EXPECT_EQ(maskedCommandLine(arguments, {}, true),
+              "wendrix --set-option admin_pw=*** install talvo --options admin_pw=*** other=*** --proxy-password ***");
 }
 
 } // namespace

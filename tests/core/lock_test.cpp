@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -154,9 +152,9 @@ TEST_F(LockTest, WaitingHolderContinuesWhenTheSlotIsReleased) {
         _exit(0);
     }
     close(ends[1]);
-    // Give the child time to block; it must not get the slot before the
-    // marker exists, however long this takes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The child must be waiting for the slot before it is released; it must
+    // not get the slot before the marker exists.
+    EXPECT_TRUE(wxtest::waitForLockWaiter(child)) << "the child never waited for the held slot";
     wxtest::writeFile(marker, "");
     held.reset();
     char answer = '?';

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -302,7 +301,9 @@ TEST_F(ProgressTest, WriterWaitsForTheStatusServersAccess) {
         {
             Lock reading(Lock::SLOT_STATUS_SEGMENT, true);
             (void)!write(ends[1], "x", 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // Releases the slot once the writer waits for it (or gives up
+            // waiting, and the writer went ahead: the marker comes too late).
+            wxtest::waitForLockWaiter(getppid());
             wxtest::writeFile(marker, "");
         }
         _exit(0);
@@ -332,14 +333,18 @@ TEST_F(ProgressTest, ThreadsOfOneProcessTakeTurnsAtTheBlock) {
     // The record lock lets every thread of the holding process in; the block
     // must still be had by one thread at a time.
     std::atomic<bool> opened{false}, released{false};
+    std::atomic<pid_t> waiter{0};
     std::thread first([&] {
         StatusSharedMemory shm;
         opened = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Holds the block until the other thread waits for it.
+        while (waiter == 0) std::this_thread::yield();
+        EXPECT_TRUE(wxtest::waitForFutexWait(waiter)) << "the second thread never waited for the block";
         shm.data()->step = 41;
         released = true;
     });
     while (!opened) std::this_thread::yield();
+    waiter = gettid();
     {
         StatusSharedMemory shm;
         EXPECT_TRUE(released) << "two threads had the block at once";

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -104,6 +106,40 @@ TEST_F(DocumentLoad, NamedElementsKeepTheirTextAsWritten) {
     }
 }
 
+// TinyXML's own white-space switch is one for the whole process: a document
+// that keeps its keys' text as written, read on one thread, must not change
+// how a document read on another thread at the same time gets its text.
+TEST_F(DocumentLoad, TwoThreadsEachGetTheirOwnTexts) {
+    // Long documents, so that the two threads' parses overlap.
+    std::string keys = "<build>\r\n", names = "<build>\n";
+    for (int i = 0; i < 2000; ++i) {
+        keys += "  <key>  a\r\n\tb  </key>\r\n";
+        names += "  <name>  two   words\n  </name>\n";
+    }
+    const std::string keysPath = write("keys.xml", keys + "</build>\r\n");
+    const std::string namesPath = write("names.xml", names + "</build>\n");
+
+    std::promise<void> start;
+    const std::shared_future<void> started = start.get_future().share();
+    // The first text that differs from the expected one, "" when none does.
+    auto readRounds = [&](const std::string& path, const std::set<std::string>& kept, const std::string& expected) {
+        started.wait();
+        for (int round = 0; round < 25; ++round) {
+            tinybind::Document doc(path, kept);
+            for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+                if (e->GetText() == nullptr || e->GetText() != expected)
+                    return "round " + std::to_string(round) + ": '" + (e->GetText() ? e->GetText() : "") + "'";
+        }
+        return std::string();
+    };
+    auto keyed = std::async(std::launch::async, readRounds, keysPath, std::set<std::string>{"key"}, "  a\n\tb  ");
+    auto condensed = std::async(std::launch::async, readRounds, namesPath, std::set<std::string>{}, "two words");
+    start.set_value();
+    EXPECT_EQ("", keyed.get());
+    EXPECT_EQ("", condensed.get());
+    EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
+}
+
 TEST_F(DocumentLoad, FailuresToFindTheFile) {
     const std::string missing = dir / "missing.xml";
     struct Row {
@@ -176,10 +212,10 @@ TEST_F(DocumentLoad, ParseErrorIsCaughtAsTheBaseError) {
     EXPECT_EQ(c.text, "Error reading end tag.");
 }
 
-std::string nested(int depth) {
+std::string nested(int depth, const std::string& name = "a") {
     std::string text;
-    for (int i = 0; i < depth; ++i) text += "<a>";
-    for (int i = 0; i < depth; ++i) text += "</a>";
+    for (int i = 0; i < depth; ++i) text += "<" + name + ">";
+    for (int i = 0; i < depth; ++i) text += "</" + name + ">";
     return text;
 }
 
@@ -188,19 +224,23 @@ TEST_F(DocumentLoad, NestingIsLimitedBeforeTinyXmlRecursesIntoIt) {
         tinybind::Document doc(write("ok.xml", nested(tinybind::kMaxNestingDepth)));
         EXPECT_NE(doc.rootElement("a"), nullptr);
     }
-    // Far beyond what the parser's recursion survives: a clear error, no crash.
-    const std::string path = write("deep.xml", "<r>\n  " + nested(200000) + "</r>");
-    bool raised = false;
-    try {
-        tinybind::Document doc(path);
-    } catch (const tinybind::parse_err& e) {
-        raised = true;
-        EXPECT_EQ(e.code, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
-        EXPECT_EQ(e.text, "Error parsing Element: nested deeper than 512 levels.");
-        EXPECT_EQ(e.row, 2);
-        EXPECT_EQ(e.col, 3 + 3 * (tinybind::kMaxNestingDepth - 1));
+    // Far beyond what the parser's recursion survives: a clear error, no crash,
+    // whatever byte names the elements that TinyXML takes for a letter (DEL
+    // and every byte above it among them).
+    for (const std::string name : {"a", "_", "\x7f", "\x80", "\xff"}) {
+        const std::string path = write("deep.xml", "<r>\n  " + nested(200000, name) + "</r>");
+        bool raised = false;
+        try {
+            tinybind::Document doc(path);
+        } catch (const tinybind::parse_err& e) {
+            raised = true;
+            EXPECT_EQ(e.code, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT) << int(static_cast<unsigned char>(name[0]));
+            EXPECT_EQ(e.text, "Error parsing Element: nested deeper than 512 levels.");
+            EXPECT_EQ(e.row, 2);
+            EXPECT_EQ(e.col, 3 + 3 * (tinybind::kMaxNestingDepth - 1));
+        }
+        EXPECT_TRUE(raised) << int(static_cast<unsigned char>(name[0]));
     }
-    EXPECT_TRUE(raised);
 }
 
 TEST_F(DocumentLoad, NestingCountIgnoresWhatIsNoOpenElement) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/webui_transport.h"
+#include "catalogue/required_installer.h"
 #include "core/tinybind.h"
 #include "config/options.h"
 #include "core/process_flags.h"
@@ -22,7 +23,6 @@
 #include "transfer/http_error.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
-#include "updates/self_upgrade.h"
 
 namespace {
 

@@ -36,26 +36,8 @@ std::vector<std::string> plus(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
-// Collects what differs from the expectation; "" when everything held.
-class Findings {
-public:
-    void expect(bool condition, const std::string& what, const wxtest::RunResult* run = nullptr) {
-        if (condition) return;
-        text += what + "\n";
-        if (run != nullptr) text += "  status " + std::to_string(run->status) + "\n" + run->out + run->err + "\n";
-    }
-    const std::string& result() const { return text; }
-
-private:
-    std::string text;
-};
-
-// "  base              [up2date] - Talvo core services"
-std::string componentLine(const std::string& name, const std::string& mode, const std::string& description) {
-    std::string line = "  " + name;
-    line.resize(20, ' ');
-    return line + "[" + mode + "] - " + description + "\n";
-}
+using wxtest::componentLine;
+using wxtest::Findings;
 
 std::string alreadyInstalled() {
     return (messageFormat("err_prod_ver_already_installed") % "18.0.2" % "talvo").str();
@@ -113,16 +95,21 @@ TEST(Installation, AptRoadInstallsThenRefusesToRepeat) {
     EXPECT_EQ("", result);
 }
 
-// The rpm road: the CentOS build's rpm packages into the private rpm
+// The arguments that take the world's source on the rpm road: the CentOS
+// build, which without yum metadata rpm itself installs.
+std::vector<std::string> rpmRoad(const ProgramWorld& world) {
+    world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", " repodata=\"yes\"", "");
+    return plus({"--source", world.url()}, kCentOs);
+}
+
+// The rpm road: the CentOS build's signed rpm packages into the private rpm
 // database, no package-manager configuration; then what a second run of the
 // same request and an addition of what is there do: nothing.
 TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
-        // Without yum metadata the CentOS build is installed by rpm itself.
-        world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", " repodata=\"yes\"", "");
-        const std::vector<std::string> source = plus({"--source", world.url()}, kCentOs);
+        const std::vector<std::string> source = rpmRoad(world);
 
         // The base through the legacy options, then the panel added to it.
         const wxtest::RunResult install =
@@ -155,6 +142,70 @@ TEST(Installation, RpmRoadInstallsThenRefusesToRepeat) {
     EXPECT_EQ("", result);
 }
 
+// The text of the refusal of a package whose signature did not pass.
+std::string signatureRefusal(const std::string& package, const std::string& reason) {
+    return (messageFormat("err_pkg_signature") % package % reason).str();
+}
+
+// The unsigned sample on the rpm road: refused before rpm changes anything
+// unless the administrator says --skip-gpg-check (or SKIP_GPG_CHECK), and
+// whatever its build description says about checks.
+TEST(Installation, RpmRoadRefusesTheUnsignedSampleUnlessTold) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorldOptions options;
+        options.signedSource = false;
+        wxtest::ProgramWorld world(options);
+        const std::vector<std::string> source = rpmRoad(world);
+        const std::string refusal =
+            "\nERROR: " + signatureRefusal("talvo-base-18.0.2-1.x86_64", Messages::get("err_pkg_signature_none"));
+
+        // The database as a run that only reads it leaves it.
+        const wxtest::RunResult listing = world.run(plus({"list", "talvo"}, source));
+        findings.expect(listing.status == 0, "list", &listing);
+        const std::string database = ProgramWorld::rpmDatabase();
+        const wxtest::RunResult refused = world.run(plus({"install", "talvo", "--components", "base"}, source));
+        findings.expect(refused.status == 1 && contains(refused.out, refusal), "without --skip-gpg-check", &refused);
+        findings.expect(database == ProgramWorld::rpmDatabase(), "the rpm database changed");
+        // The build asking for no checks changes nothing.
+        world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", "<build ", "<build gpgcheck=\"no\" ");
+        const wxtest::RunResult attribute = world.run(plus({"install", "talvo", "--components", "base"}, source));
+        findings.expect(attribute.status == 1 && contains(attribute.out, refusal), "gpgcheck=\"no\"", &attribute);
+        findings.expect(database == ProgramWorld::rpmDatabase(), "the rpm database changed");
+
+        const wxtest::RunResult told =
+            world.run(plus({"install", "talvo", "--components", "base", "--skip-gpg-check"}, source));
+        findings.expect(told.status == 0 && contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1"),
+                        "with --skip-gpg-check", &told);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A held package survives "remove" on the rpm road: the plan is refused
+// before rpm runs.
+TEST(Installation, RpmRoadKeepsAHeldPackage) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = rpmRoad(world);
+        const wxtest::RunResult install =
+            world.run(plus({"install", "talvo", "--components", "base,websrv-classic"}, source));
+        findings.expect(install.status == 0 && contains(ProgramWorld::rpmList(), "talvo-websrv-classic-18.0.2-1"),
+                        "install", &install);
+
+        world.writeRc("HOLD_PACKAGES=^talvo-websrv-classic$\n");
+        const std::string installed = ProgramWorld::rpmList();
+        const wxtest::RunResult remove = world.run(plus({"remove", "talvo", "--components", "websrv-classic"}, source));
+        findings.expect(remove.status == 1 &&
+                            contains(remove.out, "\nERROR: " + (messageFormat("err_rmhold") % "talvo-websrv-classic").str()),
+                        "remove", &remove);
+        findings.expect(installed == ProgramWorld::rpmList(), "rpm lists:\n" + ProgramWorld::rpmList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The README's installation: the generated sample as it lies in a local
 // directory, named relative to the working directory and unsigned, so the
 // administrator says so with --skip-gpg-check.
@@ -169,8 +220,12 @@ TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
         if (chdir(copy.parent_path().c_str()) != 0) return std::string("cannot enter ") + copy.parent_path().string();
         const std::vector<std::string> source = {"--source", copy.filename().string() + "/"};
 
+        // Refused as the rpm road refuses an unsigned package: the first
+        // package of the plan, the build's bootstrapper package.
         const wxtest::RunResult refused = world.run(plus({"install", "talvo", "--components", "base"}, source));
-        findings.expect(refused.status == 1 && ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
+        findings.expect(refused.status == 1 && ProgramWorld::dpkgList().find("talvo-") == std::string::npos &&
+                            contains(refused.out, "\nERROR: " + signatureRefusal("talvo-bootstrap-18.0.2-1.all",
+                                                                               Messages::get("err_pkg_signature_repo"))),
                         "an unsigned source without --skip-gpg-check", &refused);
         const wxtest::RunResult install =
             world.run(plus({"install", "talvo", "--components", "base,panel", "--skip-gpg-check"}, source));
@@ -212,6 +267,39 @@ TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
         findings.expect(contains(report, "Apt failed to install packages:") && contains(report, "Return code: 100") &&
                             contains(report, "talvo-panel"),
                         "the report:\n" + report);
+        // apt-get's own reason comes with the failure: on the screen, in the
+        // log and in the report.
+        const std::string reason = (messageFormat("err_tool_reported") % "apt-get").str() + "\n";
+        findings.expect(contains(run.out, reason + "E: ") && contains(report, reason + "E: "),
+                        "apt-get's reason:\n" + run.out + "\nthe report:\n" + report);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// An upgrade that stops before its packages are installed: the newer
+// release's packages were offered during the run, but the older release
+// stays the installed one.
+TEST(Installation, AnUpgradeStoppedBeforeItsPackagesLeavesTheOlderReleaseCurrent) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = {"--source", world.url()};
+        const wxtest::RunResult older =
+            world.run(plus({"install", "TALVO_17_8_11", "--components", "base,panel"}, source));
+        findings.expect(older.status == 0 && contains(ProgramWorld::dpkgList(), "talvo-base 17.8.11-1\n"),
+                        "the older release's installation", &older);
+
+        const wxtest::RunResult upgrade = world.run(plus({"upgrade", "TALVO_18_0_2"}, source), {"SAMPLE_EXAMINE_RESULT=2"});
+        findings.expect(upgrade.status == 1 && contains(upgrade.out, "\nERROR: " + Messages::get("examine_unpassed")),
+                        "the stopped upgrade", &upgrade);
+        findings.expect(contains(ProgramWorld::dpkgList(), "talvo-base 17.8.11-1\n"),
+                        "dpkg lists:\n" + ProgramWorld::dpkgList());
+
+        const wxtest::RunResult releases = world.run(plus({"list-all"}, source));
+        findings.expect(contains(releaseLine(releases.out, "TALVO_17_8_11"), "(currently installed)") &&
+                            !contains(releaseLine(releases.out, "TALVO_18_0_2"), "currently installed"),
+                        "list-all", &releases);
         return findings.result();
     });
     EXPECT_EQ("", result);
@@ -229,7 +317,6 @@ TEST(Installation, RunsThatInstallNothing) {
         std::vector<std::string> output;   // in the output or the log, each
         bool listFileStays;
     };
-    const std::string notInstalled = Messages::get("err_no_installed_product");
     const std::vector<Case> cases = {
         {"unknown selector", {"install", "nosuch"}, {}, 1, {"\nERROR: Selector 'nosuch' does not match any product"}, false},
         {"unreachable source",
@@ -257,7 +344,7 @@ TEST(Installation, RunsThatInstallNothing) {
          {"install", "talvo", "--components", "nosuch"},
          {},
          1,
-         {"Warning: following component(s) not found in product talvo:  'nosuch'", notInstalled},
+         {"\nERROR: Talvo 18.0.2 has no component named 'nosuch'. Its components are: base, panel, "},
          false},
         {"kept configuration after a failure",
          {"install", "talvo", "--components", "base,panel", "--skip-cleanup"},

@@ -27,6 +27,7 @@
 #include "sources/source_repodata.h"
 #include "transfer/file_fetcher.h"
 #include "config/source_url.h"
+#include "program_world.h"
 #include "support/installer_runs.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
@@ -176,6 +177,9 @@ std::vector<std::string> expectedNewerTree() {
         if (file != "repomd.xml") tree.push_back(kRpmDir + "repodata/" + file);
     tree.push_back("talvo/18.0.2/" + kDebian);
     tree.push_back("talvo/18.0.2/" + kCentos);
+    // The checks that both builds name.
+    tree.push_back("talvo/18.0.2/examine/always-pass.sh");
+    tree.push_back("talvo/18.0.2/examine/exit-as-asked.sh");
     for (const char* addon : {"debian-12-x86_64.xml", "dist-debian-12-x86_64/headers.gz",
                               "dist-debian-12-x86_64/mailguard_1.3.0-1_all.deb",
                               "dist-debian-12-x86_64/dists/bookworm/Release",
@@ -245,7 +249,7 @@ TEST_F(MirrorMode, TheCopyServesAsASource) {
     ASSERT_EQ("", result);
     wxtest::TempDir cache;
     Repository repository;
-    SourceRepodata yum(&repository, target + "/" + kRpmDir, "", "", cache.path());
+    SourceRepodata yum(&repository, target + "/" + kRpmDir, "", "", cache.path(), nullptr);
     yum.loadBrief();
     std::set<std::string> names;
     for (const Package* package : repository.getPkgList()) names.insert(package->getName());
@@ -253,11 +257,41 @@ TEST_F(MirrorMode, TheCopyServesAsASource) {
                                      "talvo-websrv-classic", "talvo-websrv-light"}),
               names);
 
-    FileFetcher local(SourceUrl(target + "/"), cache.path());
+    FileFetcher local(SourceUrl(target + "/"), cache.path(), nullptr);
     BuildManager catalogue(local, "");
     std::string releases;
     for (const auto& release : catalogue.releases) releases += release->id + " ";
     EXPECT_EQ("TALVO_18_0_2 TALVO_17_8_11 OVQ_4_2_1 ", releases);
+}
+
+// The mirror of the newer release is a source the program installs from:
+// the Debian build through APT (its signed repository and key came along)
+// and the CentOS build through rpm (its signed packages came along).
+TEST_F(MirrorMode, InstallsFromTheMirror) {
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings check;
+        wxtest::ProgramWorld world;
+        // Without yum metadata the CentOS build is installed by rpm itself.
+        world.replaceInServed("talvo/18.0.2/" + kCentos, " repodata=\"yes\"", "");
+        // APT reads a local repository as its own user.
+        fs::permissions(scratch.path(), fs::perms(0755));
+        const MirrorRun run = runMirror(world.url(), target, newerBoth());
+        check.eq(0, run.run.status, runReport(run));
+        const std::size_t served = world.requests().size();
+
+        const wxtest::RunResult apt = world.run({"install", "talvo", "--components", "base", "--source", target + "/"});
+        check.eq(0, apt.status, "APT road: " + apt.out + apt.err);
+        check.has(wxtest::ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n", "dpkg");
+        const wxtest::RunResult rpm =
+            world.run({"install", "talvo", "--components", "base", "--source", target + "/", "--override-os-vendor",
+                       "CentOS", "--override-os-version", "7", "--override-os-arch", "x86_64"});
+        check.eq(0, rpm.status, "rpm road: " + rpm.out + rpm.err);
+        check.has(wxtest::ProgramWorld::rpmList(), "talvo-base-18.0.2-1", "rpm");
+        // Everything came from the mirror.
+        check.eq(served, world.requests().size(), "requests to the source after the mirror run");
+        return check.text;
+    });
+    EXPECT_EQ("", result);
 }
 
 // Command lines refused before any build is copied: the target holds at

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/lock.h"
+#include "core/md5.h"
 #include "reports/status_server.h"
 #include "tools/package_builders.h"
 
@@ -46,6 +47,42 @@ std::vector<fs::path> debianDescriptions(const std::string& root) {
     return found;
 }
 
+// The build descriptions of the copy whose build directory holds rpm files.
+std::vector<fs::path> rpmDescriptions(const std::string& root) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".xml" || path.filename() == "repomd.xml") continue;
+        const fs::path directory = path.parent_path() / ("dist-" + path.stem().string());
+        if (!fs::is_directory(directory)) continue;
+        for (const auto& file : fs::directory_iterator(directory)) {
+            if (file.path().extension() != ".rpm") continue;
+            found.push_back(path);
+            break;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Replaces the first `from` after `anchor` in the text; raises when either is
+// missing.
+void replaceAfter(std::string& text, const std::string& anchor, const std::string& from, const std::string& to) {
+    const std::string::size_type start = text.find(anchor);
+    const std::string::size_type at = start == std::string::npos ? start : text.find(from, start);
+    if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" after \"" + anchor + "\"");
+    text.replace(at, from.size(), to);
+}
+
+struct PackageFacts {
+    std::string size;
+    std::string md5;
+};
+
+PackageFacts factsOf(const std::string& file) {
+    return {std::to_string(fs::file_size(file)), md5OfFile(file)};
+}
+
 // Root's home, where the program looks for its rc file.
 std::string homeDirectory() {
     const struct passwd* entry = ::getpwuid(::geteuid());
@@ -62,7 +99,10 @@ ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
         throw std::runtime_error("cannot mount an empty /var/lib/rpm");
     rpmMounted = true;
     initRpmRoot("/");
-    if (options.signedSource) signDebianBuilds();
+    if (options.signedSource) {
+        signDebianBuilds();
+        signRpmBuilds();
+    }
     server = std::make_unique<Nginx>(copy.path());
 }
 
@@ -78,15 +118,49 @@ void ProgramWorld::signDebianBuilds() {
     for (const fs::path& description : debianDescriptions(copy.path())) {
         writeRelease(description.parent_path() / ("dist-" + description.stem().string()) / "dists/bookworm",
                      "Talvo sample", &signer);
+        nameKeyIn(description);
+    }
+}
+
+void ProgramWorld::nameKeyIn(const std::string& description) const {
+    std::string text = readFile(description);
+    const auto build = text.find("<build ");
+    const auto end = text.rfind("</build>");
+    if (build == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("not a build description: " + description);
+    // The key as gpg armours it, line breaks and all.
+    text.replace(end, 8, "<gpg_public_key>\n" + signer.armoured() + "</gpg_public_key>\n</build>");
+    text.replace(build, 7, "<build gpgcheck=\"yes\" ");
+    writeFile(description, text);
+}
+
+void ProgramWorld::signRpmBuilds() {
+    for (const fs::path& description : rpmDescriptions(copy.path())) {
+        const fs::path directory = description.parent_path() / ("dist-" + description.stem().string());
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(directory))
+            if (entry.path().extension() == ".rpm") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        std::vector<PackageFacts> before;
+        for (const std::string& file : files) before.push_back(factsOf(file));
+        signer.signRpms(files);
+        // What names the files' sizes and checksums follows them.
+        std::string headers = runChecked({"gunzip", "--stdout", directory / "headers.gz"}).out;
         std::string text = readFile(description);
-        const auto build = text.find("<build ");
-        const auto end = text.rfind("</build>");
-        if (build == std::string::npos || end == std::string::npos)
-            throw std::runtime_error("not a build description: " + description.string());
-        // The key as gpg armours it, line breaks and all.
-        text.replace(end, 8, "<gpg_public_key>\n" + signer.armoured() + "</gpg_public_key>\n</build>");
-        text.replace(build, 7, "<build gpgcheck=\"yes\" ");
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const PackageFacts after = factsOf(files[i]);
+            const std::string name = fs::path(files[i]).filename();
+            // Two packages may share a size: each change stays in the file's
+            // own record and element.
+            replaceAfter(headers, "F:" + name + "\n", "\ns:" + before[i].size + "\n", "\ns:" + after.size + "\n");
+            replaceAfter(headers, "F:" + name + "\n", "\nM:" + before[i].md5 + "\n", "\nM:" + after.md5 + "\n");
+            replaceAfter(text, "file=\"" + name + "\"", "md5=\"" + before[i].md5 + "\"", "md5=\"" + after.md5 + "\"");
+            replaceAfter(text, "file=\"" + name + "\"", "size=\"" + before[i].size + "\"", "size=\"" + after.size + "\"");
+        }
+        writeFile(directory / "headers.gz", runChecked({"gzip", "-n", "-c"}, headers).out);
         writeFile(description, text);
+        nameKeyIn(description);
+        runChecked({"createrepo_c", "--quiet", "--no-database", directory});
     }
 }
 
@@ -97,9 +171,15 @@ bool ProgramWorld::requested(const std::string& path) const {
 }
 
 void ProgramWorld::trickle(const std::string& path, const std::string& rate) {
+    serveWith(path.empty() ? std::string() : "location = /" + path + " { limit_rate " + rate + "; }");
+}
+
+void ProgramWorld::refuse(const std::string& path) { serveWith("location = /" + path + " { return 403; }"); }
+
+void ProgramWorld::serveWith(const std::string& serverExtra) {
     NginxOptions options;
     options.root = copy.path();
-    if (!path.empty()) options.serverExtra = "location = /" + path + " { limit_rate " + rate + "; }";
+    options.serverExtra = serverExtra;
     server->reconfigure(options);
 }
 
@@ -145,6 +225,18 @@ std::string::size_type ProgramWorld::logSize() { return exists(kLog) ? readFile(
 std::string ProgramWorld::logSince(std::string::size_type from) {
     const std::string log = exists(kLog) ? readFile(kLog) : std::string();
     return from < log.size() ? log.substr(from) : std::string();
+}
+
+void Findings::expect(bool condition, const std::string& what, const RunResult* run) {
+    if (condition) return;
+    text += what + "\n";
+    if (run != nullptr) text += "  status " + std::to_string(run->status) + "\n" + run->out + run->err + "\n";
+}
+
+std::string componentLine(const std::string& name, const std::string& mode, const std::string& description) {
+    std::string line = "  " + name;
+    line.resize(20, ' ');
+    return line + "[" + mode + "] - " + description + "\n";
 }
 
 bool stopStatusServerAndWait(double seconds) {

@@ -23,11 +23,13 @@
 // - a private "/var/lib/rpm" with an empty rpm database, for the rpm road
 //   (`--override-os-vendor CentOS --override-os-version 7
 //   --override-os-arch x86_64`);
-// - a copy of the generated sample source, its Debian builds signed with a
-//   key made at test time: "InRelease" beside each "Release", and each
-//   Debian build description with gpgcheck="yes" and the armoured key as
-//   its gpg_public_key text; served by nginx on 127.0.0.1 (`url()`), whose
-//   access log `requests()` reads; `trickle()` slows one file down;
+// - a copy of the generated sample source, its builds signed with a key made
+//   at test time: "InRelease" beside each "Release" of the Debian builds,
+//   every package of the RPM builds signed (their headers files, yum
+//   metadata and package elements follow), and each build description with
+//   gpgcheck="yes" and the armoured key as its gpg_public_key text; served by
+//   nginx on 127.0.0.1 (`url()`), whose access log `requests()` reads;
+//   `trickle()` slows one file down;
 // - the rc file "~/.wendrixrc" (`writeRc()`, removed at the end);
 // - the status server that the program's runs start is stopped at the end.
 //
@@ -49,8 +51,8 @@
 namespace wxtest {
 
 struct ProgramWorldOptions {
-    // Sign the Debian builds of the served copy (gpgcheck on); unsigned
-    // copies keep the generated Release files and gpgcheck off.
+    // Sign the builds of the served copy (gpgcheck on); unsigned copies
+    // keep the generated files and gpgcheck off.
     bool signedSource = true;
     // The system's release sections and version (AptWorld's).
     std::vector<std::string> sections = {"main", "contrib", "non-free"};
@@ -80,6 +82,9 @@ public:
     // nginx's limit_rate) from now on, the rest at full speed; "" for
     // every file at full speed again.
     void trickle(const std::string& path, const std::string& rate = "1k");
+    // nginx answers 403 for the file (a path relative to the source) from
+    // now on, as it does for a file its workers may not read.
+    void refuse(const std::string& path);
     // Replaces the first occurrence of `from` in a file of the served copy
     // (a path relative to the source); raises when it is not there.
     void replaceInServed(const std::string& file, const std::string& from, const std::string& to) const;
@@ -108,6 +113,10 @@ public:
 
 private:
     void signDebianBuilds();
+    void serveWith(const std::string& serverExtra);
+    void signRpmBuilds();
+    // Names the key in the build description and turns its gpgcheck on.
+    void nameKeyIn(const std::string& description) const;
 
     // In this order: the state first, then what serves it.
     AptWorld apt;
@@ -125,5 +134,20 @@ bool stopStatusServerAndWait(double seconds = 10);
 // The text with the first occurrence of `from` replaced; raises when it is
 // not there.
 std::string replacedOnce(std::string text, const std::string& from, const std::string& to);
+
+// Collects what differs from the expectation inside the private host; ""
+// when everything held.
+class Findings {
+public:
+    // A failed condition adds the text and, when given, the run's status and output.
+    void expect(bool condition, const std::string& what, const RunResult* run = nullptr);
+    const std::string& result() const { return text; }
+
+private:
+    std::string text;
+};
+
+// A line of the components listing: "  base              [up2date] - Talvo core services".
+std::string componentLine(const std::string& name, const std::string& mode, const std::string& description);
 
 } // namespace wxtest

@@ -122,7 +122,7 @@ protected:
         build->description->build.apt_source = "1.0/dist bookworm main";
         build->description->build.os_release_name = "bookworm";
         builds.push_back(build);
-        sources.addBuildSources(FileFetcher(SourceUrl(mirror.path() + "/"), mirror.path()), build);
+        sources.addBuildSources(FileFetcher(SourceUrl(mirror.path() + "/"), mirror.path(), nullptr), build);
     }
 
     // A configurator whose list file exists and is its own to remove.

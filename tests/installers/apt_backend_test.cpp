@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +18,11 @@
 #include "installers/debian_apt_configurator.h"
 #include "installers/hold_list.h"
 #include "installers/install_deb.h"
+#include "installers/install_rpm.h"
+#include "installers/install_up2date.h"
+#include "installers/install_yum.h"
+#include "installers/up2date_configurator.h"
+#include "installers/yum_configurator.h"
 #include "installers/installer_fixture.h"
 #include "packages/deb_package.h"
 #include "packages/ext_catalog_package.h"
@@ -122,6 +129,70 @@ TEST_F(HoldList, RefusesRemovalsAndReplacementsOfHeldPackages) {
     }
 }
 
+// A back end of the given kind whose install list the test sets.
+template <typename Kind>
+class WithList : public Kind {
+public:
+    WithList(Repository* repository, SystemSpecificConfigurator* configurator)
+        : Kind(repository, wxtest::someComponentManager(), configurator) {}
+    using Kind::installList;
+};
+
+struct BackEnd {
+    std::string name;
+    std::unique_ptr<Installer> installer;
+    std::function<void(const cpkgs_t&)> setList;
+};
+
+template <typename Kind>
+BackEnd backEnd(const char* name, Repository* repository, SystemSpecificConfigurator* configurator) {
+    auto made = std::make_unique<WithList<Kind>>(repository, configurator);
+    WithList<Kind>* open = made.get();
+    return {name, std::move(made), [open](const cpkgs_t& list) { open->installList = list; }};
+}
+
+// Every back end checks the plan the same way: held packages are neither
+// removed nor replaced, and only APT and yum, which choose versions
+// themselves, may install an older version than the installed one.
+TEST_F(HoldList, EveryBackEndChecksThePlan) {
+    wxtest::freshOptions();
+    DebianAPTConfigurator apt("/srv/", wxtest::someComponentManager(), nullptr, &repository);
+    YumConfigurator yum("/srv/", nullptr, &repository);
+    Up2dateConfigurator up2date("/srv/", nullptr, &repository);
+    std::vector<BackEnd> backEnds;
+    backEnds.push_back(backEnd<InstallRPM>("rpm", &repository, nullptr));
+    backEnds.push_back(backEnd<InstallDeb>("apt", &repository, &apt));
+    backEnds.push_back(backEnd<InstallYum>("yum", &repository, &yum));
+    backEnds.push_back(backEnd<InstallUp2date>("up2date", &repository, &up2date));
+    const std::string rmhold = "5,1,1,1|Unable to remove the package legacy-tool because you told the system not to do so.\n";
+    const std::string replace =
+        "5,1,1,1|Unable to replace the package keep-me-1.0-1.x86_64 because you told the system not to do so.\n";
+    const std::string downgrade = "5,1,1,2|You have a newer version of the plain package installed on your system.";
+    struct Case {
+        const char* what;
+        cpkgs_t list;
+        std::vector<std::string> hold;
+        std::map<std::string, std::string> expected;   // by back end: a prefix of the failure
+    };
+    const std::vector<Case> cases = {
+        {"held package removed", {repository.addRemoverFor("legacy-tool")}, {"^legacy-tool$"},
+         {{"rpm", rmhold}, {"apt", rmhold}, {"yum", rmhold}, {"up2date", rmhold}}},
+        {"held package replaced", {make("keep-me", "2.0-1")}, {"^keep-me$"},
+         {{"rpm", replace}, {"apt", replace}, {"yum", replace}, {"up2date", replace}}},
+        {"older version", {make("plain", "1.0-1")}, {},
+         {{"rpm", downgrade}, {"apt", "none"}, {"yum", "none"}, {"up2date", downgrade}}},
+    };
+    for (const Case& c : cases) {
+        for (const BackEnd& each : backEnds) {
+            SCOPED_TRACE(std::string(c.what) + " on " + each.name);
+            each.setList(c.list);
+            const std::string failure = wxtest::failureOf([&] { each.installer->checkPackageSet(c.hold); });
+            const std::string& expected = c.expected.at(each.name);
+            EXPECT_EQ(failure.substr(0, expected.size()), expected);
+        }
+    }
+}
+
 // An APT back end over a configurator that touches nothing.
 class AptBackEnd : public testing::Test {
 protected:
@@ -180,8 +251,10 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
     // Retry count 0 means no limit, which apt knows only as a large count.
     for (const auto& [count, retries] : std::vector<std::pair<int, std::string>>{{0, "1000"}, {1, "1"}, {3, "3"}}) {
         options.retryCount = count;
+        // The installer's own package lists and cache, never the system's.
         EXPECT_EQ(joined(installer.aptGetCommand().argv()),
-                  "apt-get --assume-yes --show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o "
+                  "apt-get -o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache "
+                  "--assume-yes --show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o "
                   "Dpkg::options::=--force-confdef -o Dpkg::options::=--force-confold -o "
                   "APT::Get::AllowUnauthenticated=false -o Acquire::Retries=" +
                       retries + " -t bookworm*");
@@ -207,15 +280,20 @@ TEST_F(AptBackEnd, FailingInstallReportsItsStatusAndOutput) {
     wxtest::LogCapture log(0);
     configurator.cdromSourceSeen = true;
     cpkgs_t list = {deb("wx-nowhere", "1.0", 'u')};
+    // apt-get's own reason (its lists are empty here) comes with the failure.
+    const std::string reason =
+        "apt-get reported:\nE: The value 'bookworm*' is invalid for APT::Default-Release as such a release is not "
+        "available in the sources";
     EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(list, false); }),
-              "6,1,3,3|An error occurred on attempt to install packages.\n");
+              "6,1,3,3|An error occurred on attempt to install packages.\n" + reason + "\n");
     EXPECT_TRUE(log.contains("Warning: The CD/DVD sources were detected in APT sources list."));
     EXPECT_EQ(summary.rfind("Apt failed to install packages:\nError: An error occurred on attempt to install "
-                            "packages.\n\nCommand line: DEBIAN_FRONTEND=noninteractive LANG=C LC_ALL=C apt-get ",
+                            "packages.\n" + reason + "\n\nCommand line: DEBIAN_FRONTEND=noninteractive LANG=C LC_ALL=C apt-get ",
                             0),
               0u)
         << summary;
     EXPECT_NE(summary.find(" install wx-nowhere\nReturn code: 100\nOutput:\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nError output:\nE: The value 'bookworm*'"), std::string::npos) << summary;
 }
 
 TEST_F(AptBackEnd, JavaPackagesGetTheirDebconfAnswersBeforeAptGet) {
@@ -224,8 +302,9 @@ TEST_F(AptBackEnd, JavaPackagesGetTheirDebconfAnswersBeforeAptGet) {
     wxtest::writeFile("/tmp/planted-target", "mine\n");
     ASSERT_EQ(::symlink("/tmp/planted-target", "/tmp/wendrix3_debconf_answ"), 0);
     cpkgs_t list = {deb("wx-other", "1.0", 'u'), deb("sun-java6-jre", "6.26-0", 'u')};
-    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(list, false); }),
-              "6,1,3,3|An error occurred on attempt to install packages.\n");
+    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(list, false); }).rfind(
+                  "6,1,3,3|An error occurred on attempt to install packages.\napt-get reported:\nE: ", 0),
+              0u);
     const std::string answers = wxtest::readFile("/var/cache/debconf/config.dat");
     EXPECT_NE(answers.find("Name: shared/accepted-sun-dlj-v1-1\nTemplate: shared/accepted-sun-dlj-v1-1\nValue: true"),
               std::string::npos)
@@ -304,7 +383,12 @@ TEST_F(AptProducts, AvailabilityComesFromOneBatchAndSingleQueriesOutsideIt) {
         EXPECT_EQ(found->getVersion().toString() + " " + found->getType() + " " + found->getFileName(),
                   "1.2-3 u package_from_apt_cache");
         EXPECT_EQ(apt->getAvailablePackage("ghost"), nullptr);
-        EXPECT_EQ(path.runs("apt-cache"), std::vector<std::string>{"policy foo ghost"});
+        // Asked of the installer's own lists (and, on x86_64, with i386 beside
+        // the system's architectures, which dpkg is not told of).
+        EXPECT_EQ(path.runs("apt-cache"), std::vector<std::string>{joined(apt->stateOptions()) + " policy foo ghost"});
+        EXPECT_EQ(joined(apt->stateOptions()).rfind(
+                      "-o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache", 0),
+                  0u);
         const Package* outside = apt->getAvailablePackage("wx-system-main");
         ASSERT_NE(outside, nullptr);
         EXPECT_EQ(outside->getVersion().toString(), "1.0-1");

@@ -25,7 +25,7 @@ protected:
     // The catalogue holds its builds for the run; the sources only point to them.
     void add(const std::shared_ptr<Build>& build) {
         builds.push_back(build);
-        sources.addBuildSources(FileFetcher(SourceUrl(mirror.path() + "/"), target.path()), build);
+        sources.addBuildSources(FileFetcher(SourceUrl(mirror.path() + "/"), target.path(), nullptr), build);
     }
     std::string line(const std::string& productDir) const {
         return "file://" + mirror.path() + "/" + productDir + "/1.0/dist bookworm main";

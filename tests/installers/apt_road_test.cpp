@@ -111,7 +111,7 @@ TEST(AptRoadTest, InstallsTheSampleBuildThroughItsSignedRepository) {
         wxtest::Nginx nginx(signedSample.sample.path());
         Repository repository;
         SourceManager sources(&repository);
-        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), signedSample.build);
+        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr), signedSample.build);
         wxtest::SelectionTree selection(signedSample.description->build.os_release_name);
         selectFrom(*signedSample.description, {"base", "panel"}, selection, repository);
         ComponentManager* tree = selection.manager();
@@ -234,7 +234,7 @@ TEST(AptRoadTest, ProxyCarriesEveryRequestOfApt) {
         wxtest::LogCapture log(3);
         Repository repository;
         SourceManager sources(&repository);
-        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), build);
+        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr), build);
         DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository);
         apt.configureSystem();
         std::string text = "proxy file mode: " + std::to_string(wxtest::modeOf(DebianAPTConfigurator::kProxyFile)) + "\n";
@@ -300,7 +300,7 @@ TEST(AptRoadTest, ProxyCredentialsWithColonAndAtPassUnchanged) {
         wxtest::LogCapture log(3);
         Repository repository;
         SourceManager sources(&repository);
-        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), build);
+        sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr), build);
         DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository);
         apt.configureSystem();
         const std::vector<std::string> names = {"wx-base"};

@@ -147,6 +147,13 @@ void SigningKey::signRelease(const std::string& suiteDirectory) const {
                "", {"GNUPGHOME=" + home.path()});
 }
 
+void SigningKey::signRpms(const std::vector<std::string>& files) const {
+    std::vector<std::string> argv = {"rpmsign", "--define", "__gpg /usr/bin/gpg", "--define", "_gpg_name " + print,
+                                     "--addsign"};
+    argv.insert(argv.end(), files.begin(), files.end());
+    runChecked(argv, "", {"GNUPGHOME=" + home.path()});
+}
+
 void writeAptRepository(const std::string& directory, const std::string& origin, const SigningKey* key) {
     const std::string binary = directory + "/dists/bookworm/main/binary-amd64";
     fs::create_directories(binary);

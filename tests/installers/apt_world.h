@@ -50,6 +50,8 @@ public:
     std::string armoured() const;
     // Writes "InRelease", a clear-signed copy of the "Release" beside it.
     void signRelease(const std::string& suiteDirectory) const;
+    // Signs the rpm package files in place (rpmsign).
+    void signRpms(const std::vector<std::string>& files) const;
 
 private:
     TempDir home;

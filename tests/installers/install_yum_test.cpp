@@ -46,7 +46,8 @@ protected:
             build->description->release_id = release;
             build->description->build_dir = "dist";
             builds.push_back(build);
-            manager.addBuildSources(FileFetcher(SourceUrl("http://mirror.example.test/"), target.path()), build);
+            manager.addBuildSources(FileFetcher(SourceUrl("http://mirror.example.test/"), target.path(), nullptr),
+                                    build);
         }
         configurator = std::make_unique<YumConfigurator>("http://mirror.example.test/", &manager, &repository);
         configurator->setSummaryWriter([this](const std::string& text) { summary += text; });

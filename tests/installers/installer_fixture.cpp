@@ -80,4 +80,39 @@ ExtensionStepsFactory StageRecorder::extensionFactory() {
     return [this](Repository*) { return std::unique_ptr<ExtensionSteps>(new RecordingSteps(events)); };
 }
 
+namespace {
+
+ProgressRecorder* theRecorder = nullptr;
+
+PackageStageListener* findRecorder() { return theRecorder; }
+
+} // namespace
+
+ProgressRecorder::ProgressRecorder() {
+    theRecorder = this;
+    PackageStageListener::setFinder(&findRecorder);
+}
+
+ProgressRecorder::~ProgressRecorder() {
+    PackageStageListener::setFinder(nullptr);
+    theRecorder = nullptr;
+}
+
+void ProgressRecorder::add_product_package(const std::shared_ptr<Release>& release, const std::string& key) {
+    calls.push_back("register " + release->id + " " + key);
+}
+
+void ProgressRecorder::set_progress(int stage, const std::string& key) {
+    calls.push_back(key + " " + std::to_string(stage));
+}
+
+void ProgressRecorder::set_started() { calls.push_back("started"); }
+
+std::string ProgressRecorder::take() {
+    std::string text;
+    for (const std::string& call : calls) text += call + ";";
+    calls.clear();
+    return text;
+}
+
 } // namespace wxtest

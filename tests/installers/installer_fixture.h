@@ -7,6 +7,7 @@
 #include "catalogue/build.h"
 #include "components/component_manager.h"
 #include "config/options.h"
+#include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "sources/extension_installer.h"
 #include "updates/bootstrapper.h"
@@ -53,6 +54,26 @@ public:
 
     std::vector<std::string> events;
     std::vector<std::string> failingSequences;
+};
+
+// Stands for the run's products progress: records, one line per call, what
+// the selection and the back end tell it ("register <release id> <package>",
+// "started", "<package> <stage>"). While it lives the package code finds it
+// as the stage listener; the test hands it to the back end as well.
+class ProgressRecorder : public PackageStageListener {
+public:
+    ProgressRecorder();
+    ~ProgressRecorder() override;
+    ProgressRecorder(const ProgressRecorder&) = delete;
+    ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+    void add_product_package(const std::shared_ptr<Release>& release, const std::string& key) override;
+    void set_progress(int stage, const std::string& key) override;
+    void set_started() override;
+    // The calls so far, each followed by ";", and forgets them.
+    std::string take();
+
+    std::vector<std::string> calls;
 };
 
 } // namespace wxtest

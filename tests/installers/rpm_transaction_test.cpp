@@ -15,6 +15,7 @@
 #include "rpm_root.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -109,22 +110,27 @@ TEST_F(RpmTransactionTest, ParentCopiesJudgesAndStopsTheHelper) {
 
 TEST_F(RpmTransactionTest, CancellationSendsOneTerm) {
     RpmRootWorld world;
-    // Ignores SIGTERM but counts it, and ends by itself a little later.
+    // Ignores SIGTERM but counts it; says when its trap is set, and ends by
+    // itself a second after the first TERM (or after a minute without one),
+    // so that a second TERM would be counted too.
+    const std::string terms = world.dir / "terms";
+    const std::string ready = world.dir / "ready";
     wxtest::writeFile(world.dir / "helper",
-                      "#!/bin/sh\ntrap 'echo TERM >> " + world.dir / "terms" +
-                          "' TERM\necho started\ni=0\nwhile [ $i -lt 25 ]; do sleep 0.1; i=$((i+1)); done\n",
+                      "#!/bin/sh\ntrap 'echo TERM >> " + terms + "' TERM\necho started\n: > " + ready +
+                          "\ni=0\nwhile [ ! -s " + terms + " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                          "i=0\nwhile [ $i -lt 10 ]; do sleep 0.1; i=$((i+1)); done\n",
                       0755);
     TransactionInstaller installer(world);
     setRpmTransactionProgram(world.dir / "helper");
-    std::thread cancel([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::thread cancel([&ready] {
+        EXPECT_TRUE(wxtest::waitForFile(ready, 60)) << "the helper never started";
         onTerminationSignal(SIGTERM);
     });
     const std::string failure = wxtest::failureOf([&] { installer.runRpmTransaction(RpmTransactionPlan()); });
     cancel.join();
     EXPECT_EQ(failure, "none");
     EXPECT_EQ(installer.summary, "started\n");
-    EXPECT_EQ(wxtest::readFile(world.dir / "terms"), "TERM\n");
+    EXPECT_EQ(wxtest::readFile(terms), "TERM\n");
 }
 
 // The real helper on an rpm root: a remover with its replacement is one

@@ -15,7 +15,6 @@
 #include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "reports/products_progress.h"
 #include "rpm_root.h"
 #include "sources/source_talvo.h"
 #include "transfer/file_fetcher.h"
@@ -63,7 +62,8 @@ struct SampleRoot {
         build = std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "", kConfig, "");
         build->description =
             std::make_shared<BuildInfFile>(BuildInfFile::load(sourceDirectory + "/" + kConfig, kConfig, objects));
-        dist.reset(new SourceDistTalvo(&world.repository, FileFetcher(SourceUrl(server.url()), downloads.path()), build));
+        dist.reset(new SourceDistTalvo(&world.repository, FileFetcher(SourceUrl(server.url()), downloads.path(), nullptr),
+                                       build));
         world.repository.getFullInfo();
     }
 
@@ -88,22 +88,17 @@ struct SampleRoot {
         installer.setSummaryWriter([&](const std::string& text) { summary += text; });
         // The transaction helper is the installer itself, not the test program.
         setRpmTransactionProgram(wxtest::binaryPath());
-        // The release's progress, as the web interface reads it.
-        const auto progress = [] {
-            std::vector<ProductsProgress::Record> records;
-            ProductsProgress::instance()->get_progress(records);
-            std::string text;
-            for (const auto& record : records)
-                text += " " + record.release->id + "=" + std::to_string(record.percentage);
-            return text;
-        };
+        // What the release's progress is told, as the web interface would read it.
+        wxtest::ProgressRecorder progress;
+        installer.setStageListener(&progress);
         try {
             installer.resolvePackages();
-            moved = progress();
+            moved = progress.take() + " -> ";
             installer.installPkgsStage(false);
-            moved += " ->" + progress();
+            moved += progress.take();
             return "done";
         } catch (const error& failure) {
+            moved += progress.take();
             return "failed: " + failure.getMessages();
         }
     }
@@ -116,14 +111,15 @@ struct SampleRoot {
     std::unique_ptr<SourceDistTalvo> dist;
     std::unique_ptr<wxtest::SelectionTree> tree;
     std::string summary;
-    std::string moved;   // the release's progress after resolution and after the stage
+    std::string moved;   // what the release's progress was told in resolution, then in the stage
 };
 
 // Installs the components "base" and "panel" of the sample source's RPM
 // build, served by nginx, into a fresh rpm root: resolution, download with
 // MD5 checks and the package stage, as the command line runs them.
 std::string installFromSample(const std::string& sourceDirectory) {
-    wxtest::freshOptions();
+    // The sample's packages are not signed.
+    wxtest::freshOptions().skipGpgCheck = true;
     SampleRoot sample(sourceDirectory);
     wxtest::LogCapture log;
     std::string result = sample.install(sample.selection({"talvo-base", "talvo-panel"}));
@@ -139,7 +135,8 @@ std::string installFromSample(const std::string& sourceDirectory) {
 TEST(SampleInstallTest, InstallsBaseAndPanelIntoAFreshRoot) {
     const std::string result = wxtest::inPrivateHost({}, [] { return installFromSample(wxtest::sampleSourceDirectory()); });
     EXPECT_EQ(result,
-              "done| talvo-1=0 -> talvo-1=100|"
+              "done|register talvo-1 talvo-base;register talvo-1 talvo-panel; -> "
+              "talvo-base 1;talvo-panel 1;talvo-base 3;talvo-panel 3;|"
               "test talvo-base-18.0.2-1.x86_64.rpm;run talvo-base-18.0.2-1.x86_64.rpm;"
               "test talvo-panel-18.0.2-1.noarch.rpm;run talvo-panel-18.0.2-1.noarch.rpm;"
               "|talvo-base-18.0.2-1;talvo-panel-18.0.2-1;"
@@ -155,7 +152,10 @@ TEST(SampleInstallTest, WrongChecksumStopsAtDownload) {
     const std::string result = wxtest::inPrivateHost({}, [&] { return installFromSample(copy.path()); });
     EXPECT_EQ(result.compare(0, 8, "failed: "), 0) << result;
     EXPECT_NE(result.find("talvo-panel-18.0.2-1.noarch.rpm"), std::string::npos) << result;
-    EXPECT_EQ(result.substr(result.find('|')), "| talvo-1=0|||") << result;
+    // The base arrived; the panel, refused, is not reported downloaded.
+    EXPECT_EQ(result.substr(result.find('|')),
+              "|register talvo-1 talvo-base;register talvo-1 talvo-panel; -> talvo-base 1;|||")
+        << result;
 }
 
 } // namespace
@@ -168,7 +168,8 @@ namespace {
 // commands would do.
 TEST(SampleInstallTest, SwitchingTheWebServerRunsOneTransaction) {
     const std::string result = wxtest::inPrivateHost({}, [] {
-        wxtest::freshOptions();
+        // The sample's packages are not signed.
+        wxtest::freshOptions().skipGpgCheck = true;
         const std::string dist = wxtest::sampleSourceDirectory() + "/talvo/18.0.2/dist-centos-7-x86_64/";
         SampleRoot sample(wxtest::sampleSourceDirectory(),
                           {dist + "talvo-base-18.0.2-1.x86_64.rpm", dist + "talvo-websrv-classic-18.0.2-1.noarch.rpm"});

@@ -10,7 +10,7 @@ const char* const SampleRpmRun::kConfig = "talvo/18.0.2/centos-7-x86_64.xml";
 SampleRpmRun::SampleRpmRun(const std::string& source)
     : build(std::make_shared<Build>(nullptr, "Linux", "CentOS", "7", "x86_64", "", "", kConfig, "")) {
     build->description = std::make_shared<BuildInfFile>(BuildInfFile::load(source + kConfig, kConfig, objects));
-    manager.addBuildSources(FileFetcher(SourceUrl(source), downloads.path()), build);
+    manager.addBuildSources(FileFetcher(SourceUrl(source), downloads.path(), nullptr), build);
     repository.getFullInfo();
     const char* const names[] = {"talvo-base", "talvo-panel"};
     for (const char* name : names)

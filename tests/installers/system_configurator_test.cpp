@@ -9,6 +9,8 @@
 #include "installers/system_configurator.h"
 #include "messages/messages.h"
 #include "packages/package.h"
+#include "packages/repository.h"
+#include "packages/system_available.h"
 #include "support/error_text.h"
 
 namespace {
@@ -87,6 +89,36 @@ TEST(SystemConfiguratorTest, AnswersAvailablePackagesFromTheSubclassEachTime) {
     EXPECT_EQ(configurator.getAvailablePackage("wx-offered"), &configurator.offered);
     EXPECT_EQ(configurator.getAvailablePackage("wx-missing"), nullptr);
     EXPECT_EQ(configurator.calls, Calls({"configure", "available wx-offered", "available wx-offered", "available wx-missing"}));
+}
+
+// The components see the offers only through the repository.
+TEST(SystemConfiguratorTest, OffersAvailablePackagesThroughTheRepository) {
+    Repository repository;
+    EXPECT_EQ(repository.systemAvailable(), nullptr);
+    {
+        RecordingConfigurator configurator;
+        configurator.offerAvailablePackagesTo(&repository);
+        SystemAvailableSource* offers = repository.systemAvailable();
+        ASSERT_NE(offers, nullptr);
+        EXPECT_EQ(offers->getOrigin().kind, SourceOrigin::SYSTEM_AVAILABLE);
+        // Before the configuration the configurator's refusal comes through.
+        EXPECT_EQ(wxtest::failureOf([&] { offers->findAvailable("wx-offered"); }),
+                  "3,1,1,3|" + Messages::get("err_sysconf_init") + "\n");
+        configurator.configureSystem();
+        EXPECT_EQ(offers->findAvailable("wx-offered"), &configurator.offered);
+        EXPECT_EQ(offers->findAvailable("extras/wx-missing"), nullptr);
+        // A second offer replaces the first: one source of them at a time.
+        configurator.offerAvailablePackagesTo(&repository);
+        EXPECT_EQ(repository.getSources().size(), 1u);
+        EXPECT_EQ(repository.systemAvailable()->findAvailable("wx-offered"), &configurator.offered);
+        EXPECT_EQ(configurator.calls,
+                  Calls({"configure", "available wx-offered", "available extras/wx-missing", "available wx-offered"}));
+        // The package list stays the resolver's: the offers never join it.
+        EXPECT_TRUE(repository.getPkgList().empty());
+    }
+    // The source goes with its configurator.
+    EXPECT_TRUE(repository.getSources().empty());
+    EXPECT_EQ(repository.systemAvailable(), nullptr);
 }
 
 TEST(SystemConfiguratorTest, RestoresOnlyWhatWasConfigured) {

@@ -98,7 +98,7 @@ protected:
         d.updates_dir = "updates-rhel-4";
         d.thirdparty_dir = "thirdparty-rhel-4";
         builds.push_back(build);
-        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path()), build);
+        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path(), nullptr), build);
     }
     std::unique_ptr<Up2dateConfigurator> configurator() {
         return std::make_unique<Up2dateConfigurator>(source, &manager, &repository);
@@ -326,8 +326,8 @@ TEST_F(Up2dateConfiguratorTest, FailuresAreReportedAndPutBack) {
     }
 }
 
-// up2date checks signatures unless told otherwise, and is told so only when
-// nothing asks for a check.
+// up2date checks signatures unless the administrator turned checks off,
+// whatever the builds ask for.
 TEST_F(Up2dateConfiguratorTest, SignatureCheckOfTheBackEnd) {
     struct Case {
         const char* name;
@@ -337,7 +337,7 @@ TEST_F(Up2dateConfiguratorTest, SignatureCheckOfTheBackEnd) {
     };
     const std::vector<Case> cases = {
         {"sources with gpgcheck", true, false, false},
-        {"sources without gpgcheck", false, false, true},
+        {"sources without gpgcheck", false, false, false},
         {"SKIP_GPG_CHECK", true, true, true},
     };
     for (const Case& c : cases) {

@@ -65,7 +65,7 @@ public:
         d.updates_dir = "updates-centos-7";
         d.thirdparty_dir = "thirdparty-centos-7";
         builds.push_back(build);
-        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path()), build);
+        manager.addBuildSources(FileFetcher(SourceUrl(source), target.path(), nullptr), build);
     }
     std::unique_ptr<YumConfigurator> configurator() {
         auto made = std::make_unique<YumConfigurator>(source, &manager, &repository);
@@ -75,13 +75,16 @@ public:
         });
         return made;
     }
+    // A section as the file holds it; `gpgcheck` "1+key" adds the source's
+    // key file.
     std::string section(const std::string& release, const std::string& label, const std::string& gpgcheck,
                         std::string base = std::string()) const {
         if (base.empty()) base = source;
         const std::string url = (base[0] == '/' ? "file://" : "") + base + "talvo/" + release + "/" + label +
                                 "-centos-7/";
+        const std::string key = "gpgkey=file:///etc/pki/rpm-gpg/RPM-GPG-KEY-wendrix-" + release + "\n";
         return "[" + release + "-" + label + "]\nname=" + release + " " + label + "\nbaseurl=" + url +
-               "\nenabled=0\ngpgcheck=" + gpgcheck + "\n\n";
+               "\nenabled=0\ngpgcheck=" + gpgcheck.substr(0, 1) + "\n" + (gpgcheck == "1+key" ? key : "") + "\n";
     }
 
     YumWorld world;
@@ -94,7 +97,9 @@ public:
     std::vector<std::shared_ptr<Build>> builds;
 };
 
-// The repository file during the run, exactly, and which keys went in.
+// The repository file during the run, exactly, and which keys went in: every
+// section checks its packages, whatever the build's attribute says, unless
+// the administrator turned checks off.
 TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
     static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
     struct Case {
@@ -110,20 +115,24 @@ TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
     const std::vector<Case> cases = {
         {"no product source", "http://mirror.example.test/", {}, false, "", {}, false, true},
         {"no product source, checks off", "http://mirror.example.test/", {}, true, "", {}, false, false},
+        // Checked even without a key of the product's, and whether the build
+        // asks for it or not: yum uses the keys installed on the system.
         {"dist and thirdparty, updates never", "http://mirror.example.test/", {"R1"}, false,
-         section("R1", "dist", "0") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, true},
-        // Checked even without a key of the product's: yum uses the keys
-        // installed on the system.
+         section("R1", "dist", "1") + section("R1", "thirdparty", "1"), {"R1-dist", "R1-thirdparty"}, false, true},
         {"checked without a key", "http://mirror.example.test/", {"R1+check"}, false,
-         section("R1", "dist", "1") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, true},
+         section("R1", "dist", "1") + section("R1", "thirdparty", "1"), {"R1-dist", "R1-thirdparty"}, false, true},
         {"checked with its key", "http://mirror.example.test/", {"R1+check+key"}, false,
-         section("R1", "dist", "1") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, true, false},
+         section("R1", "dist", "1+key") + section("R1", "thirdparty", "1+key"), {"R1-dist", "R1-thirdparty"}, true,
+         false},
+        {"a key without the build's check", "http://mirror.example.test/", {"R1+key"}, false,
+         section("R1", "dist", "1+key") + section("R1", "thirdparty", "1+key"), {"R1-dist", "R1-thirdparty"}, true,
+         false},
         {"checks off", "http://mirror.example.test/", {"R1+check+key"}, true,
          section("R1", "dist", "0") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, false},
         {"the first of one id wins", "http://mirror.example.test/", {"R1", "R1+check"}, false,
-         section("R1", "dist", "0") + section("R1", "thirdparty", "0"), {"R1-dist", "R1-thirdparty"}, false, true},
+         section("R1", "dist", "1") + section("R1", "thirdparty", "1"), {"R1-dist", "R1-thirdparty"}, false, true},
         {"local directory", "/srv/mirror/", {"R2"}, false,
-         section("R2", "dist", "0", "/srv/mirror/") + section("R2", "thirdparty", "0", "/srv/mirror/"),
+         section("R2", "dist", "1", "/srv/mirror/") + section("R2", "thirdparty", "1", "/srv/mirror/"),
          {"R2-dist", "R2-thirdparty"}, false, true},
     };
     for (const Case& c : cases) {
@@ -146,8 +155,14 @@ TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
         EXPECT_EQ(Lines(yum->getRepositoryIds().begin(), yum->getRepositoryIds().end()), c.ids);
         EXPECT_EQ(wxtest::installedRpmKeys(root).size(), c.keyImported ? 1u : 0u);
         EXPECT_EQ(log.contains(kNoKey), c.noKeyWarning);
+        // The key file of the release the sections name, while the run lasts.
+        const std::string keyFile =
+            "/etc/pki/rpm-gpg/RPM-GPG-KEY-wendrix-" + (c.releases.empty() ? "none" : c.releases.front().substr(0, 2));
+        EXPECT_EQ(wxtest::exists(keyFile) ? wxtest::readFile(keyFile) : "none",
+                  c.keyImported ? key.armoured() + "\n" : "none");
         yum->restoreIfConfigured();
         EXPECT_FALSE(wxtest::exists(kRepoFile));
+        EXPECT_FALSE(wxtest::exists(keyFile));
     }
 }
 
@@ -158,8 +173,8 @@ TEST_F(YumConfiguratorTest, ConfiguringAgainWritesEachSectionOnce) {
     addBuild("R2");
     yum->configureSources();
     yum->configureSources();
-    EXPECT_EQ(wxtest::readFile(kRepoFile), kHeader + section("R1", "dist", "0") + section("R1", "thirdparty", "0") +
-                                               section("R2", "dist", "0") + section("R2", "thirdparty", "0"));
+    EXPECT_EQ(wxtest::readFile(kRepoFile), kHeader + section("R1", "dist", "1") + section("R1", "thirdparty", "1") +
+                                               section("R2", "dist", "1") + section("R2", "thirdparty", "1"));
     yum->restoreIfConfigured();
     // Already gone: no error.
     yum->restoreIfConfigured();
@@ -211,6 +226,10 @@ TEST_F(YumConfiguratorTest, RefusedConfigurations) {
          "1,1,1,2|The URL of the package source 'R1' holds a control character", false},
         {"a bad key of a checked source", [](YumConfiguratorTest& t) { t.addBuild("R1", true, "not a key"); },
          "1,1,1,3|The signing key of the package source R1", true},
+        // Its packages are checked all the same.
+        {"a bad key of a source that doesn't ask for checks",
+         [](YumConfiguratorTest& t) { t.addBuild("R1", false, "not a key"); },
+         "1,1,1,3|The signing key of the package source R1", true},
         {"read-only repository directory",
          [](YumConfiguratorTest& t) {
              t.addBuild("R1");
@@ -230,14 +249,6 @@ TEST_F(YumConfiguratorTest, RefusedConfigurations) {
         yum->restoreIfConfigured();
         EXPECT_FALSE(wxtest::exists(kRepoFile));
     }
-    // A bad key of a source that doesn't ask for checks is only logged.
-    world.makeReposReadOnly(false);
-    manager.sources.clear();
-    addBuild("R1", false, "not a key");
-    wxtest::LogCapture log;
-    auto yum = configurator();
-    EXPECT_EQ(wxtest::failureOf([&] { yum->configureSystem(); }), "none");
-    EXPECT_EQ(log.count("Warning: the signing key of the package source R1 was not imported: "), 1);
 }
 
 TEST(YumCommandStatusTest, LoggedByRawStatus) {

@@ -13,7 +13,6 @@
 #include "installers/yum_configurator.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "reports/products_progress.h"
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "config/source_url.h"
@@ -60,23 +59,24 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     YumConfigurator configurator(source, &manager, &repository);
     configurator.configureSystem();
     const std::string section = "[TALVO_18_0_2-dist]\nname=TALVO_18_0_2 dist\nbaseurl=file://" + source +
-                                "talvo/18.0.2/dist-centos-7-x86_64/\nenabled=0\ngpgcheck=0\n\n";
+                                "talvo/18.0.2/dist-centos-7-x86_64/\nenabled=0\ngpgcheck=1\n\n";
     EXPECT_NE(wxtest::readFile(kRepoFile).find(section), std::string::npos) << wxtest::readFile(kRepoFile);
     EXPECT_EQ(configurator.checkConfiguration(), "");
 
     std::unique_ptr<Installer> installer(configurator.createInstaller(run.selection.manager()));
     auto* yum = dynamic_cast<InstallYum*>(installer.get());
     ASSERT_NE(yum, nullptr);
+    wxtest::ProgressRecorder progress;
+    yum->setStageListener(&progress);
     Lines listed;
     for (const Package* package : yum->resolvePackages()) listed.push_back(package->getName());
     // The conflict yum settles by removing the old package shows in the list.
     EXPECT_EQ(listed, (Lines{"talvo-base", "talvo-panel", "dummy_obsoleter_talvo-legacy"}));
-    // The scheduled packages count for the release's progress.
-    std::vector<ProductsProgress::Record> records;
-    ProductsProgress::instance()->get_progress(records);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].release->id, "talvo-1");
+    // The scheduled packages count for the release's progress, which shows
+    // started when the helper runs.
+    EXPECT_EQ(progress.take(), "register talvo-1 talvo-base;register talvo-1 talvo-panel;");
     yum->installPkgsStage(false);
+    EXPECT_EQ(progress.take(), "started;");
 
     const Lines calls = world.calls();
     EXPECT_TRUE(contains(calls, "argv -e TALVO_18_0_2-dist -s -l  -i talvo-base.x86_64 -i talvo-panel.noarch --tries=3"))

@@ -64,7 +64,9 @@ void editBuild(const wxtest::SampleSourceCopy& copy, bool withSettings) {
 
 LoadedTree::LoadedTree(const std::string& source, const std::string& dpkgDirectory,
                        const std::vector<std::string>& selected)
-    : system(&repository, dpkgDirectory), fetcher(SourceUrl(source + "/"), target.path()), sourceManager(&repository),
+    : system(&repository, dpkgDirectory),
+      fetcher(SourceUrl(source + "/"), target.path(), nullptr),
+      sourceManager(&repository),
       catalogue(fetcher, "") {
     system.loadFull();
     catalogue.checkInstalledReleases(&repository);
@@ -75,7 +77,7 @@ LoadedTree::LoadedTree(const std::string& source, const std::string& dpkgDirecto
         catalogue.visit(loader);
         loader.commit();
     }
-    ComponentManager::CheckInstalled check(&repository, nullptr);
+    ComponentManager::CheckInstalled check(&repository);
     components.visit(check);
 }
 

@@ -4,12 +4,20 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "catalogue/build_manager.h"
 #include "load_run.h"
 #include "components/component_manager.h"
 #include "settings/param_manager.h"
+#include "settings/param.h"
+#include "config/options.h"
+#include "packages/interned.h"
+#include "core/process_flags.h"
+#include "reports/feedback.h"
+#include "resolver/pkg_manager.h"
+#include "sources/port_options_registry.h"
 #include "core/opsys.h"
 #include "loading/build_loader.h"
 #include "packages/repository.h"
@@ -228,6 +236,310 @@ TEST_F(BuildLoaderTest, AddonComponentsReplaceAndLazyOnesKeepTheirBuild) {
         ASSERT_FALSE(found->packages.empty());
         const bool ownSource = dynamic_cast<const SourceConfigLazyAddon*>(found->packages.front()->getSource()) != nullptr;
         EXPECT_EQ(c.linked, ownSource);
+    }
+}
+
+// Gives the package element of the name a "settings" child.
+void addSettings(const std::string& path, const std::string& package, const std::string& settings) {
+    const std::regex element("(<package name=\"" + package + "\"[^>]*)/>");
+    const std::string text = wxtest::readFile(path);
+    const std::string edited = std::regex_replace(text, element, "$1><settings>" + settings + "</settings></package>",
+                                                  std::regex_constants::format_first_only);
+    ASSERT_NE(text, edited) << package;
+    wxtest::writeFile(path, edited);
+}
+
+// "id(owner ...)=value" of each top-level setting.
+std::string settingsOf(const ParamManager& params) {
+    std::string out;
+    for (const ParamPtr& param : params.getParams()) {
+        out += (out.empty() ? "" : " ") + param->getId() + "(";
+        for (const auto& owner : param->getComponents()) out += owner->getFullName();
+        out += ")=" + param->getValue();
+    }
+    return out;
+}
+
+// A component that leaves before the commit takes its settings with it:
+// replaced by an add-on's component of its name, or dropped with a release
+// whose loading failed. Loading values and exporting them afterwards reach
+// only the components of the tree.
+TEST_F(BuildLoaderTest, SettingsLeaveWithTheirComponent) {
+    runOn("Debian", "12");
+    const std::string build = "talvo/18.0.2/debian-12-x86_64.xml";
+    const std::string addon = "mailguard/1.3.0/debian-12-x86_64.xml";
+    const char* const port = R"(<setting id="panel_port" type="integer"/>)";
+    const struct {
+        const char* name;
+        std::string panelSettings;
+        bool addonDefinesPanel;
+        bool includeAfterPanel;
+        const char* failure;
+        const char* settings;
+        const char* exported;
+    } rows[] = {
+        {"the add-on's panel replaces the release's", port, true, false, "none",
+         "base_dir(talvo/base)=/srv guard_level(talvo/panel)=high", "base_dir=\"/srv\"\nguard_level=\"high\"\n"},
+        {"an include after the panel fails the release", port, false, true,
+         "0,0,0,0|  included components inside .build.inf3 temporary not supported\n", "", nullptr},
+        {"the panel's second setting fails the release", port + std::string(R"(<setting id="bad.id" type="string"/>)"),
+         false, false, "1,1,1,3|ERROR: invalid '<setting id=' in config: 'bad.id'\n", "", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxtest::SampleSourceCopy copy;
+        wxtest::TempDir exportDir;
+        const std::string parameters = exportDir / "install-parameters.conf";
+        replaceIn(copy / build, "/etc/talvo/install-parameters.conf", parameters);
+        addSettings(copy / build, "talvo-base", R"(<setting id="base_dir" type="string"/>)");
+        addSettings(copy / build, "talvo-panel", row.panelSettings);
+        if (row.includeAfterPanel)
+            replaceIn(copy / build, "<component name=\"websrv-classic\"",
+                      "<include config=\"talvo/18.0.2/centos-7-x86_64.xml\"/><component name=\"websrv-classic\"");
+        if (row.addonDefinesPanel) {
+            replaceIn(copy / addon, "<component name=\"mailguard\"", "<component name=\"panel\"");
+            addSettings(copy / addon, "mailguard", R"(<setting id="guard_level" type="string"/>)");
+        }
+
+        LoadRun run(copy.path() + "/");
+        run.select({"TALVO_18_0_2"});
+        std::string failure = "none";
+        try {
+            run.load();
+        } catch (const error& e) {
+            failure = wxtest::describeError(e);
+        }
+        EXPECT_EQ(row.failure, failure);
+        ComponentManager::CheckInstalled check(&run.repository);
+        run.components.visit(check);
+        loadtest::setRequests(run.components, {{"base", REQ_INSTALL}, {"panel", REQ_INSTALL}});
+
+        run.params.loadValues({{"talvo", {{"base_dir", "/srv"}, {"panel_port", "8443"}, {"guard_level", "high"}}}});
+        EXPECT_EQ(row.settings, settingsOf(run.params));
+        run.params.exportToFiles();
+        if (row.exported == nullptr) {
+            EXPECT_FALSE(wxtest::exists(parameters));
+        } else {
+            EXPECT_EQ(row.exported, wxtest::readFile(parameters));
+        }
+    }
+}
+
+// What the loader hands on besides the tree: one row per hand-off, each an
+// edit of a sample copy and what the run's collaborators, the tree or the
+// log show afterwards.
+class BuildHandOffs : public BuildLoaderTest {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override {
+        reset();
+        BuildLoaderTest::TearDown();
+    }
+    static void reset() {
+        Options::resetForTests();
+        PkgManager::resetProcessStateForTests();
+        resetFeedbackFlagsForTests();
+    }
+};
+
+const char* const kTalvo = "talvo/18.0.2/debian-12-x86_64.xml";
+const char* const kGuard = "mailguard/1.3.0/debian-12-x86_64.xml";
+const char* const kOvq = "ovq/4.2.1/debian-12-x86_64.xml";
+const char* const kTalvoRoot = "apt_source=\"18.0.2/dist-debian-12-x86_64 bookworm main\"";
+const char* const kGuardRoot = "apt_source=\"1.3.0/dist-debian-12-x86_64 bookworm main\"";
+const char* const kOvqRoot = "apt_source=\"4.2.1/dist-debian-12-x86_64 bookworm main\"";
+
+struct Edit {
+    std::string file;
+    std::string from;
+    std::string to;
+};
+
+// An edit that appends to the root element's attributes.
+Edit rootAttribute(const char* file, const char* root, const std::string& attribute) {
+    return {file, root, std::string(root) + " " + attribute};
+}
+
+// An edit that adds a section at the end of a build description.
+Edit section(const char* file, const std::string& xml) { return {file, "</build>", xml + "</build>"}; }
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : " ") + item;
+    return out;
+}
+
+// The log lines that begin with the prefix, joined by " | ".
+std::string logLines(const wxtest::LogCapture& log, const std::string& prefix) {
+    std::string out;
+    for (const std::string& line : log.lines())
+        if (line.compare(0, prefix.size(), prefix) == 0) out += (out.empty() ? "" : " | ") + line;
+    return out;
+}
+
+TEST_F(BuildHandOffs, EachHandOffReachesItsCollaborator) {
+    using Probe = std::function<std::string(LoadRun&, const wxtest::LogCapture&)>;
+    const Probe registry = [](LoadRun& run, const wxtest::LogCapture&) {
+        const PortOptionsRegistry& r = *run.sourceManager.portOptions;
+        std::string out = "force-remove: " + joined(r.forceRemovePackages) + "; template: " + r.osTemplateName;
+        for (const auto& port : r.portOptions)
+            for (const auto& option : port.second) out += "; " + port.first + " " + option.first + "=" + option.second;
+        return out;
+    };
+    const Probe tarball = [](LoadRun& run, const wxtest::LogCapture&) {
+        std::string url = run.sourceManager.portsTarballUrl;
+        const std::string& base = run.fetcher.baseUrls.front();
+        if (url.compare(0, base.size(), base) == 0) url = "<base>" + url.substr(base.size());
+        return url;
+    };
+    const Probe repodata = [](LoadRun& run, const wxtest::LogCapture&) {
+        return std::string(run.sourceManager.nativePkgManagersAllowed ? "repodata" : "no repodata");
+    };
+    const Probe yum = [](LoadRun& run, const wxtest::LogCapture&) {
+        return run.sourceManager.yumSource + " " + run.sourceManager.yumMinimalVersion;
+    };
+    const Probe feedback = [](LoadRun&, const wxtest::LogCapture&) {
+        return std::string(buildAllowsFeedback ? "feedback" : "no feedback");
+    };
+    const Probe tree = [](LoadRun& run, const wxtest::LogCapture&) { return describe(run); };
+    const Probe attached = [](LoadRun& run, const wxtest::LogCapture& log) {
+        return logLines(log, "Attach addon ") + "; " + describe(run).substr(0, describe(run).find('\n'));
+    };
+    const Probe grouping = [](LoadRun& run, const wxtest::LogCapture& log) {
+        return describe(run).substr(0, describe(run).find('\n')) + "; " +
+               logLines(log, "components group warning") + " | " + logLines(log, "Components grouping warning");
+    };
+    const Probe hidden = [](LoadRun& run, const wxtest::LogCapture&) {
+        std::string out;
+        for (const auto& n : run.components.topNodes)
+            if (auto* c = dynamic_cast<const WxComponent*>(n.get()))
+                if (c->hidden) out += (out.empty() ? "hidden:" : "") + std::string(" ") + c->getName();
+        return out.empty() ? std::string("none hidden") : out;
+    };
+    const Probe preferred = [](LoadRun&, const wxtest::LogCapture&) {
+        std::string out;
+        for (const char* name : {"talvo-panel", "mailguard", "talvo-base"})
+            out += std::string(out.empty() ? "" : " ") + name + "=" +
+                   (PkgManager::isPreferredPackage(internString(name)) ? "1" : "0");
+        return out;
+    };
+    const Probe template_ = [](LoadRun& run, const wxtest::LogCapture& log) {
+        std::string out = "template: " + run.sourceManager.portOptions->osTemplateName + "; base:";
+        for (const auto& n : run.components.topNodes)
+            if (auto* c = dynamic_cast<const WxComponent*>(n.get()))
+                if (c->getName() == "base" || c->getName() == "mailguard")
+                    out += " " + c->getName() + "=" + joined(c->lumo_templates);
+        return out + "; " + logLines(log, "Warning: lumo_template_suffix");
+    };
+    const std::string talvoPackage = "talvo-base_17.8.11-1_amd64.deb";
+
+    const struct {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> selected;
+        bool showHidden;
+        bool olderTalvoInstalled;
+        Probe probe;
+        std::string expected;
+    } rows[] = {
+        {"preferred packages of every build",
+         {section(kTalvo, R"(<preferred_packages><package name="talvo-panel"/></preferred_packages>)"),
+          section(kGuard, R"(<preferred_packages><package name="mailguard"/></preferred_packages>)")},
+         {"TALVO_18_0_2"}, false, false, preferred, "talvo-panel=1 mailguard=1 talvo-base=0"},
+        {"force-remove packages once each, port options: the first given stays",
+         {section(kTalvo, R"(<force_remove_packages><package name="old-a"/><package name="old-b"/></force_remove_packages>)"
+                          R"(<updates updates_dir="upd-talvo"><package name="nginx"><option name="ssl" value="on"/>)"
+                          R"(</package></updates>)"),
+          section(kGuard, R"(<force_remove_packages><package name="old-b"/><package name="old-c"/></force_remove_packages>)"
+                          R"(<updates updates_dir="upd-guard"><package name="nginx"><option name="ssl" value="off"/>)"
+                          R"(</package></updates>)")},
+         {"TALVO_18_0_2"}, false, false, registry, "force-remove: old-a old-b old-c; template: ; nginx ssl=on"},
+        {"the ports tarball of the build loaded last",
+         {section(kTalvo, R"(<updates updates_dir="upd-talvo"/>)"), section(kGuard, R"(<updates updates_dir="upd-guard"/>)")},
+         {"TALVO_18_0_2"}, false, false, tarball, "<base>mailguard/1.3.0/upd-guard/ports.tgz"},
+        {"repodata of an add-on build does not count", {rootAttribute(kGuard, kGuardRoot, "repodata=\"yes\"")},
+         {"TALVO_18_0_2"}, false, false, repodata, "no repodata"},
+        {"repodata of the first release stays", {rootAttribute(kTalvo, kTalvoRoot, "repodata=\"yes\"")},
+         {"TALVO_18_0_2", "OVQ_4_2_1"}, false, false, repodata, "repodata"},
+        {"the yum source of the higher minimal version",
+         {{kTalvo, "<product id=\"talvo\">", R"(<yum source="yum-a" minimal_version="3.4.3"/><product id="talvo">)"},
+          {kGuard, "<product id=\"mailguard\">", R"(<yum source="yum-b" minimal_version="3.4.10"/><product id="mailguard">)"}},
+         {"TALVO_18_0_2"}, false, false, yum, "yum-b 3.4.10"},
+        {"of equal yum versions the first source stays",
+         {{kTalvo, "<product id=\"talvo\">", R"(<yum source="yum-a" minimal_version="3.4.3"/><product id="talvo">)"},
+          {kGuard, "<product id=\"mailguard\">", R"(<yum source="yum-b" minimal_version="3.4.3"/><product id="mailguard">)"}},
+         {"TALVO_18_0_2"}, false, false, yum, "yum-a 3.4.3"},
+        {"a template suffix names the templates",
+         {rootAttribute(kTalvo, kTalvoRoot, "lumo-template-suffix=\"deb12\""),
+          rootAttribute(kGuard, kGuardRoot, "lumo-template-suffix=\"deb12\" lumo-template-prefix=\"guard\"")},
+         {"TALVO_18_0_2"}, false, false, template_, "template: deb12; base: base=talvo8 mailguard=guard-mailguard; "},
+        {"without a template suffix no templates, a warning",
+         {},
+         {"TALVO_18_0_2"}, false, false, template_,
+         "template: ; base: base= mailguard=; Warning: lumo_template_suffix is NOT defined in  "
+         "talvo/18.0.2/debian-12-x86_64.xml | Warning: lumo_template_suffix is NOT defined in  "
+         "mailguard/1.3.0/debian-12-x86_64.xml"},
+        {"a second template suffix fails the add-on",
+         {rootAttribute(kTalvo, kTalvoRoot, "lumo-template-suffix=\"deb12\""),
+          rootAttribute(kGuard, kGuardRoot, "lumo-template-suffix=\"other\"")},
+         {"TALVO_18_0_2"}, false, false, nullptr,
+         "failed: 1,1,1,2|OS template name is already defined as deb12 (try set name other)\n"},
+        {"the feedback flag of the last release visited: off",
+         {rootAttribute(kTalvo, kTalvoRoot, "send_feedback=\"yes\"")},
+         {"TALVO_18_0_2", "OVQ_4_2_1"}, false, false, feedback, "no feedback"},
+        {"the feedback flag of the last release visited: on",
+         {rootAttribute(kOvq, kOvqRoot, "send_feedback=\"yes\"")},
+         {"TALVO_18_0_2", "OVQ_4_2_1"}, false, false, feedback, "feedback"},
+        {"an add-on for two releases joins the first visited",
+         {{"mailguard/addon.inf3", "<compatible product_id=\"talvo\"",
+           "<compatible product_id=\"ovq\" from_version=\"4.0.0\" to_version=\"4.9.99\"/><compatible product_id=\"talvo\""},
+          {"products.inf3", "<product id=\"ovq\" name=\"OVQ\" reference=\"ovq/versions.inf3\"/>", ""},
+          {"products.inf3", "<product id=\"talvo\"",
+           "<product id=\"ovq\" name=\"OVQ\" reference=\"ovq/versions.inf3\"/><product id=\"talvo\""}},
+         {"TALVO_18_0_2", "OVQ_4_2_1"}, false, false, attached,
+         "Attach addon mailguard to release OVQ 4.2.1; top: ovq/base ovq/dashboard talvo/base talvo/panel "
+         "talvo/sitebuilder talvo/sitebuilder-templates talvo/mailserver talvo/legacy-mail ovq/mailguard "
+         "(webserver: talvo/websrv-classic talvo/websrv-light)"},
+        {"grouping: a member of a radio group and a sub-group, unknown members",
+         {{kTalvo, "<component name=\"websrv-light\"/>", "<component name=\"websrv-light\"/><component name=\"websrv-none\"/>"},
+          {kTalvo, "</component_groups>",
+           R"(<group name="extras" description="Extras"><component name="websrv-light"/>)"
+           R"(<component name="nosuch"/></group></component_groups>)"}},
+         {"TALVO_18_0_2"}, false, false, grouping,
+         "top: talvo/base talvo/panel talvo/sitebuilder talvo/sitebuilder-templates talvo/mailserver "
+         "talvo/legacy-mail talvo/mailguard (webserver: talvo/websrv-classic talvo/websrv-light) "
+         "[extras: talvo/websrv-light); components group warning: unable to find specified component websrv-none "
+         "for group webserver, ignore | Components grouping warning: unable to find component with name nosuch "
+         "for group 'extras'"},
+        {"hidden components stay hidden", {}, {"TALVO_18_0_2"}, false, false, hidden, "hidden: legacy-mail"},
+        {"showing hidden components shows them", {}, {"TALVO_18_0_2"}, true, false, hidden, "none hidden"},
+        {"an installed product gets no installation types", {}, {"TALVO_18_0_2"}, false, true, tree,
+         "top: talvo/base talvo/panel talvo/sitebuilder talvo/sitebuilder-templates talvo/mailserver "
+         "talvo/legacy-mail talvo/mailguard (webserver: talvo/websrv-classic talvo/websrv-light)\n"
+         "disk: /opt/talvo=307200 /var/lib/talvo=102400\nguards 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset();
+        Options::instance().showHiddenComponents = row.showHidden;
+        wxtest::SampleSourceCopy copy;
+        for (const Edit& edit : row.edits) replaceIn(copy / edit.file, edit.from, edit.to);
+        wxtest::LogCapture log;
+        LoadRun run(copy.path() + "/");
+        if (row.olderTalvoInstalled) {
+            std::istringstream installed("F:" + talvoPackage + "\nN:talvo-base\nV:17.8.11-1\nA:amd64\nX:\n");
+            run.repository.addFromCache(installed, 's', Repository::DUPS_KEEP_ALL, nullptr);
+            run.catalogue.checkInstalledReleases(&run.repository);
+        }
+        run.select(row.selected);
+        std::string observed;
+        try {
+            run.load();
+        } catch (const error& e) {
+            observed = "failed: " + wxtest::describeError(e);
+        }
+        if (row.probe) observed += row.probe(run, log);
+        EXPECT_EQ(row.expected, observed);
     }
 }
 

@@ -12,7 +12,7 @@
 namespace loadtest {
 
 LoadRun::LoadRun(const std::string& source)
-    : fetcher(SourceUrl(source), target.path()), sourceManager(&repository), catalogue(fetcher, "") {
+    : fetcher(SourceUrl(source), target.path(), nullptr), sourceManager(&repository), catalogue(fetcher, "") {
     catalogue.checkInstalledReleases(&repository);
 }
 

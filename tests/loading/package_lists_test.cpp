@@ -86,7 +86,7 @@ struct Selection {
         run.repository.getFullInfo();
         addRecords(run.repository, installed, 's');
         addRecords(run.repository, offered, 'u');
-        ComponentManager::CheckInstalled check(&run.repository, nullptr);
+        ComponentManager::CheckInstalled check(&run.repository);
         run.components.visit(check);
         loadtest::setRequests(run.components, requests);
     }
@@ -96,7 +96,7 @@ struct Selection {
     std::string packages() {
         cpkgs_t list;
         const std::string failure =
-            wxtest::failureOf([&] { run.components.getPackagesToInstall(list, &run.repository, nullptr); });
+            wxtest::failureOf([&] { run.components.getPackagesToInstall(list, &run.repository); });
         return namesOf(list) + (failure == "none" ? "" : "|" + failure);
     }
     std::string bootstrapperPackages() {
@@ -338,7 +338,7 @@ TEST_F(PackageListsTest, ScheduledPackagesJoinTheirReleasesProgress) {
     ProductsProgress progress;
     cpkgs_t list;
     selection.run.components.getBootstrapperPackagesToInstall(list, &selection.run.repository);
-    selection.run.components.getPackagesToInstall(list, &selection.run.repository, nullptr);
+    selection.run.components.getPackagesToInstall(list, &selection.run.repository);
     ASSERT_EQ("talvo-bootstrap-18.0.2-1.all talvo-panel-18.0.2-1.all talvo-mailserver-18.0.2-1.all wx-mta-2.0-1.all",
               namesOf(list));
 

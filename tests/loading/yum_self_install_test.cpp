@@ -51,6 +51,8 @@ std::string ensureYum(const std::string& installedYum, const std::string& catalo
     yum.version = installedYum;
     wxtest::installRpm(root, {wxtest::buildRpm(dir.path(), yum)});
     Options::instance().targetDir = dir / "downloads";
+    // The sample's packages are not signed.
+    Options::instance().skipGpgCheck = true;
 
     const std::string source = wxtest::sampleSourceDirectory();
     BuildFileObjects objects;

@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (339).
+// The error texts (354).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -241,6 +241,11 @@ const char* const kErrorKeys[] = {
     "err_opt_selector_multiple_versions", "err_opt_selector_rel_id_and_version", "err_opt_selector_only_one",
     "err_opt_show_options_wo_components", "err_opt_repatch_skip_patch_conflict",
     "err_opt_int_uninst_wo_rm_everything", "err_prod_ver_already_installed", "err_no_installer_for_comp",
+    "err_pkg_signature", "err_pkg_signature_none", "err_pkg_signature_key", "err_pkg_signature_bad",
+    "err_pkg_signature_repo",
+    "err_unknown_components", "err_unknown_install_type", "err_installed_matches_no_release",
+    "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
+    "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
     "err_file_too_large", "err_file_too_many_records", "err_record_too_large",
 };
 
@@ -460,6 +465,15 @@ const ArgCount kArgCounts[] = {
     {"err_opt_selector_rel_id_and_version", 2},
     {"err_prod_ver_already_installed", 2},
     {"err_no_installer_for_comp", 1},
+    {"err_pkg_signature", 2},
+    {"err_pkg_signature_key", 1},
+    {"err_unknown_components", 3},
+    {"err_unknown_install_type", 2},
+    {"err_installed_matches_no_release", 4},
+    {"err_examine_not_regular", 1},
+    {"err_tool_reported", 1},
+    {"err_get_free_space_in", 2},
+    {"warn_apt_mark_auto", 2},
     {"err_file_too_large", 2},
     {"err_file_too_many_records", 2},
     {"err_record_too_large", 2},

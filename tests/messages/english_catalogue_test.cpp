@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_check.h"
 #include "core/log.h"
 #include "english_catalogue_expected.h"
 #include "messages/messages.h"
@@ -28,13 +29,7 @@ MessageMap filled(FillFunction fill) {
 }
 
 // The catalogue as every locale starts it: general, web, then error texts.
-MessageMap englishCatalogue() {
-    MessageMap m;
-    fillMessages_en_US_general(m);
-    fillMessages_en_US_web(m);
-    fillMessages_en_US_errors(m);
-    return m;
-}
+using catalogue_check::englishCatalogue;
 
 template <size_t N>
 std::vector<std::string> list(const char* const (&keys)[N]) {
@@ -76,7 +71,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         {"general", fillMessages_en_US_general, list(kGeneralKeys), 309},
         {"usage", fillMessages_en_US_usage, list(kUsageKeys), 83},
         {"web", fillMessages_en_US_web, list(kWebKeys), 143},
-        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 342},
+        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 357},
     };
     for (const Row& row : table) {
         const std::set<std::string> expected(row.keys.begin(), row.keys.end());
@@ -89,7 +84,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         EXPECT_TRUE(missing.empty()) << row.group << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(extra.empty()) << row.group << " has extra " << ::testing::PrintToString(extra);
     }
-    EXPECT_EQ(englishCatalogue().size(), 793u);
+    EXPECT_EQ(englishCatalogue().size(), 808u);
 }
 
 TEST(EnglishCatalogue, FillingTwiceChangesNothing) {

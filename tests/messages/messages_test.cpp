@@ -4,6 +4,14 @@
 #include <regex>
 #include <thread>
 
+#include <boost/regex.hpp>
+
+#include <cctype>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "catalogue_check.h"
 #include "core/log.h"
 #include "messages/messages.h"
 #include "support/test_support.h"
@@ -60,6 +68,34 @@ TEST_F(MessagesTest, LangSelectsATranslatedCatalogue) {
     EXPECT_EQ(Log::getReportBuffer(), "");
 }
 
+// Names that the system's locales accept but the catalogue does not select:
+// English texts, the two warnings and the name en_US.
+TEST_F(MessagesTest, OtherSpellingsOfASupportedNameFallBackToEnglish) {
+    // The system knows each spelling: besides the compiled locales, a name in
+    // capitals for the Japanese one.
+    wxtest::TempDir locales;
+    const std::pair<const char*, const char*> links[] = {
+        {"ja_JP.utf8", "ja_JP.utf8"}, {"ja_JP", "ja_JP"}, {"JA_JP.utf8", "ja_JP.utf8"}};
+    for (const auto& link : links) {
+        const std::string target = std::string(WX_TEST_LOCALE_DIR) + "/" + link.second;
+        ASSERT_EQ(symlink(target.c_str(), (locales / link.first).c_str()), 0) << link.first;
+    }
+    setenv("LOCPATH", locales.path().c_str(), 1);
+    for (const char* name : {"ja_JP.utf8", "ja_JP", "JA_JP.UTF-8"}) {
+        unsetenv("LC_ALL");
+        Messages::resetForTests();
+        Log::resetForTests();
+        Log::consoleLevel = -1;
+        Log::fileLevel = 3;
+        setenv("LANG", name, 1);
+        EXPECT_EQ(Messages::getLocale(), "en_US") << name;
+        EXPECT_EQ(Messages::get("Wendrix"), "Talvo Installer") << name;
+        EXPECT_EQ(pending(), std::string("Environment locale name is '") + name + "'\nWarning: Locale " + name +
+                                 kUnsupportedLines)
+            << name;
+    }
+}
+
 TEST_F(MessagesTest, DifferentlySpelledEncodingIsNotSupported) {
     setenv("LANG", "de_DE.utf8", 1);
     EXPECT_EQ(Messages::getLocale(), "en_US");
@@ -103,6 +139,8 @@ TEST_F(MessagesTest, SetLocale) {
     const Row table[] = {
         {"de_DE", "de_DE.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", false},
         {"de-DE", "de-DE.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", false},
+        {"pt-BR", "pt-BR.UTF-8", "pt_BR.UTF-8", "pt_BR.UTF-8", false},
+        {"ja_JP", "ja_JP.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", false},
         {"ko_KR.UTF-8", "ko_KR.UTF-8", "ko_KR.UTF-8", "ko_KR.UTF-8", false},
         {"C", "C.UTF-8", "en_US", "C.UTF-8", true},
         {"", "", "en_US", "", true},
@@ -122,6 +160,50 @@ TEST_F(MessagesTest, SetLocale) {
         if (row.warned) expected += std::string("Warning: Locale ") + row.environment + kUnsupportedLines;
         expected += std::string("DEBUG: Messages::setLocale: updated locale in environment to: ") + row.environment + "\n";
         EXPECT_EQ(pending(), expected) << row.requested;
+    }
+}
+
+// After a change of locale every text is that of the new locale (its own or
+// the English one), none of the one before.
+TEST_F(MessagesTest, SwitchingLeavesNoTextOfTheLocaleBefore) {
+    setenv("LC_ALL", "C", 1);
+    const MessageMap english = catalogue_check::englishCatalogue();
+    auto expected = [&](const catalogue_check::LocaleRow* row) {
+        MessageMap texts = english;
+        if (row == nullptr) return texts;
+        for (const catalogue_check::FillFunction fill : row->fills) fill(texts);
+        return texts;
+    };
+    const catalogue_check::LocaleRow& japanese = catalogue_check::locales().front();
+    const MessageMap japaneseTexts = expected(&japanese);
+    std::vector<std::pair<std::string, const catalogue_check::LocaleRow*>> others = {{"en_US", nullptr}};
+    for (const catalogue_check::LocaleRow& row : catalogue_check::locales())
+        if (&row != &japanese) others.push_back({catalogue_check::codeOf(row), &row});
+    for (const auto& other : others) {
+        const MessageMap otherTexts = expected(other.second);
+        Messages::setLocale("ja_JP");
+        Messages::setLocale(other.first);
+        for (const auto& entry : otherTexts) ASSERT_EQ(Messages::get(entry.first), entry.second) << other.first;
+        Messages::setLocale("ja_JP");
+        for (const auto& entry : japaneseTexts) ASSERT_EQ(Messages::get(entry.first), entry.second) << other.first;
+    }
+}
+
+// The wizard reads the same answers in every locale: the texts that tell
+// the user what to type name the Latin letters, which no locale translates.
+TEST_F(MessagesTest, AnswerLettersAreTheSameInEveryLocale) {
+    setenv("LC_ALL", "C", 1);
+    const boost::regex letterY(R"((^|[^A-Za-z])Y([^A-Za-z]|$))"), letterN(R"((^|[^A-Za-z])N([^A-Za-z]|$))");
+    for (const auto& language : Messages::getLanguages()) {
+        Messages::setLocale(language.first);
+        const std::string& retry = Messages::get("yesno_retry");
+        EXPECT_TRUE(boost::regex_search(retry, letterY)) << language.first << ": " << retry;
+        EXPECT_TRUE(boost::regex_search(retry, letterN)) << language.first << ": " << retry;
+        for (const char* legend : {"wizard_legend_f_forward", "wizard_legend_b_back", "wizard_legend_q_quit",
+                                   "wizard_legend_a_select_all", "wizard_legend_d_deselect_all"}) {
+            const std::string letter(1, static_cast<char>(std::toupper(legend[std::strlen("wizard_legend_")])));
+            EXPECT_EQ(Messages::get(legend).substr(0, 4), "(" + letter + ") ") << language.first << " " << legend;
+        }
     }
 }
 

@@ -481,6 +481,7 @@ TEST_F(RepositoryTest, DownloadStep) {
 class StageRecorder : public PackageStageListener {
 public:
     void add_product_package(const std::shared_ptr<Release>&, const std::string&) override {}
+    void set_started() override {}
     void set_progress(int stage, const std::string& key) override {
         reached.push_back(key + " stage " + std::to_string(stage));
     }

@@ -21,7 +21,8 @@ const std::string kUpgradeNeeds = "2,1,1,2|The 'upgrade' command requires the re
 // The sample catalogue, checked against an empty system.
 class CatalogueReports : public ::testing::Test {
 protected:
-    CatalogueReports() : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path()), catalogue(fetcher, "") {
+    CatalogueReports()
+        : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path(), nullptr), catalogue(fetcher, "") {
         Repository nothing;
         catalogue.checkInstalledReleases(&nothing);
     }

@@ -138,6 +138,30 @@ TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecret
     EXPECT_EQ(wxtest::modeOf(kUtility), 0755);
 }
 
+// Short secrets are masked only where the command line names them: masking
+// "x" everywhere would leave no word of the report readable.
+TEST_F(ErrorReport, ShortSecretsAreMaskedOnlyInTheirPlace) {
+    auto product = std::make_shared<Product>("talvo", "talvo", false);
+    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
+    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent component(build, "base");
+    component.setInstallMode(WxComponent::MODE_INSTALL);
+    component.setRequest(REQ_INSTALL);
+    ParamManager settings;
+    TiXmlDocument document;
+    document.Parse("<settings><setting id='pin' type='password'/></settings>");
+    settings.createFromNode(&component, document.RootElement());
+    ASSERT_TRUE(settings.getParams().at(0)->setValue("42"));
+    setArguments({"wendrix", "--proxy-password", "x", "--set-option", "pin=42", "--set-option", "port=42"});
+    ReportError::addSecret("x");
+    ExecutionSummary(-1) << "box 42 exits; x\n";
+    const std::string text = ReportError::assemble("Installation failed.\n");
+    EXPECT_NE(text.find("Command line: wendrix --proxy-password *** --set-option pin=*** --set-option port=42 \n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("box 42 exits; x\n"), std::string::npos) << text;
+}
+
 TEST_F(ErrorReport, NothingIsSentWithoutConsentOrText) {
     struct Case {
         const char* name;

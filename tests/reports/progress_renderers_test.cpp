@@ -7,8 +7,12 @@
 #include "core/log.h"
 #include "messages/messages.h"
 #include "reports/progress_renderers.h"
+#include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/nginx.h"
+#include "support/private_host.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -139,6 +143,25 @@ TEST_F(RendererTest, MisuseRaisesTheInternalErrors) {
               wxtest::failureOf([&] { DownloadProgressScope scope(renderer, "x"); }));
     EXPECT_EQ(wxtest::describeError(internalError("ProgressValueRender", 14)),
               wxtest::failureOf([&] { DownloadProgressScope scope(nullptr, "x"); }));
+}
+
+// The program's fetchers show their downloads through the renderer; the
+// quiet copy the catalogue guard uses writes only log lines.
+TEST_F(RendererTest, AQuietFetcherCopyWritesProgressOnlyAsLogLines) {
+    wxtest::TempDir served, target;
+    wxtest::writeFile(served / "pkg.rpm", "package bytes");
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::Nginx nginx(served.path());
+        FileFetcher fetcher(SourceUrl(nginx.url() + "/products.inf3"), target.path(), DownloadProgressRenderer::create);
+        FileFetcher quiet(fetcher);
+        quiet.setQuietProgress(true);
+        wxtest::StderrCapture console;
+        wxtest::LogCapture log(1);
+        const std::string content = wxtest::readFile(quiet.getFile("pkg.rpm"));
+        const std::string done = "Downloading file pkg.rpm: 100% " + Messages::get("download_done");
+        return content + "|" + std::to_string(log.count(done)) + "|" + console.text();
+    });
+    EXPECT_EQ(result, "package bytes|1|");
 }
 
 TEST_F(RendererTest, PatchingLinesUseTheCountersFormat) {

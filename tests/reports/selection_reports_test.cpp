@@ -30,7 +30,7 @@ std::string output(const Reporter& report, bool xml) {
 
 TEST(OSListReport, OneLinePerBuildOfTheSelectedReleases) {
     wxtest::TempDir target;
-    FileFetcher fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path());
+    FileFetcher fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path(), nullptr);
     BuildManager catalogue(fetcher, "");
     Repository nothing;
     catalogue.checkInstalledReleases(&nothing);

@@ -25,7 +25,8 @@ std::string user(const std::string& message) { return "2,1,1,2|" + message + "\n
 
 class Selectors : public ::testing::Test {
 protected:
-    Selectors() : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path()), catalogue(fetcher, "") {
+    Selectors()
+        : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path(), nullptr), catalogue(fetcher, "") {
         Repository nothing;
         catalogue.checkInstalledReleases(&nothing);
         catalogue.findRelease("TALVO_18_0_2")->tags.add("release");

@@ -79,15 +79,22 @@ TEST_F(ConfigPackages, DestroyingTheSourceTakesItsPackagesOut) {
     EXPECT_EQ(listing(repository), "wx-kept:b;");
 }
 
+// The components tell an add-on's packages by the origin, as its owner.
 TEST(SourceConfigLazyAddon, GivesTheBuildWithoutKeepingItAlive) {
     Repository repository;
     auto build = std::make_shared<Build>(nullptr, "CentOS", "centos", "7", "x86_64", "", "", "addon.xml", "");
     SourceConfigLazyAddon source(&repository, build);
+    SourceConfig plain(&repository);
     EXPECT_EQ(source.getBuild().lock(), build);
+    EXPECT_EQ(source.getOrigin().kind, SourceOrigin::LAZY_ADDON);
+    EXPECT_EQ(source.getOrigin().owner.lock(), build);
+    EXPECT_EQ(plain.getOrigin().kind, SourceOrigin::BUILD_DESCRIPTION);
+    EXPECT_TRUE(plain.getOrigin().owner.expired());
     EXPECT_EQ(build.use_count(), 1);
     build.reset();
     EXPECT_TRUE(source.getBuild().expired());
     EXPECT_EQ(source.getBuild().lock(), nullptr);
+    EXPECT_TRUE(source.getOrigin().owner.expired());
 }
 
 } // namespace

@@ -92,14 +92,14 @@ protected:
         return made;
     }
 
-    FileFetcher fetcher() const { return FileFetcher(SourceUrl(mirror.path() + "/"), target.path()); }
+    FileFetcher fetcher() const { return FileFetcher(SourceUrl(mirror.path() + "/"), target.path(), nullptr); }
 
     wxtest::TempDir mirror;
     wxtest::TempDir target;
     Repository repository;
 };
 
-TEST_F(Manager, ABuildAddsDistributionUpdatesAndThirdpartyInThisOrder) {
+TEST_F(Manager, ABuildAddsDistributionUpdatesAndThirdpartyInThisOrderWithItsKey) {
     struct Case {
         const char* name;
         bool updates;
@@ -119,9 +119,13 @@ TEST_F(Manager, ABuildAddsDistributionUpdatesAndThirdpartyInThisOrder) {
         SourceManager manager(&repository);
         manager.addBuildSources(fetcher(), build("r1", c.updates, c.thirdparty));
         EXPECT_EQ(kinds(manager), c.expected);
-        const auto& distribution = dynamic_cast<const SourceDistTalvo&>(*manager.sources.front());
-        EXPECT_TRUE(distribution.gpgCheck);
-        EXPECT_EQ(distribution.gpgKey, "key-r1");
+        EXPECT_NE(dynamic_cast<const SourceDistTalvo*>(manager.sources.front().get()), nullptr);
+        // Every part names the build's signing key.
+        for (const std::shared_ptr<Source>& source : manager.sources) {
+            const auto& part = dynamic_cast<const SourceTalvo&>(*source);
+            EXPECT_TRUE(part.gpgCheck) << part.kind;
+            EXPECT_EQ(part.gpgKey, "key-r1") << part.kind;
+        }
     }
 }
 
@@ -133,7 +137,7 @@ TEST_F(Manager, DroppingABuildsSourcesKeepsTheOthersInOrder) {
     manager.addExtensionSource(nullptr);
     manager.addBuildSources(fetcher(), second);
     Options::instance().useYum = 0;
-    manager.addAdditionalSources({entry("directory", mirror.path())}, target.path());
+    manager.addAdditionalSources({entry("directory", mirror.path())}, target.path(), nullptr);
 
     wxtest::LogCapture log;
     manager.dropBuildSources(first);
@@ -164,7 +168,7 @@ TEST_F(Manager, AdditionalSourcesFollowTheUseOfYumAndTheBuilds) {
             std::vector<AdditionalSource> entries;
             if (withEntries) entries = {entry("directory", mirror.path()), entry("directory", target.path())};
             wxtest::LogCapture log;
-            manager.addAdditionalSources(entries, target.path());
+            manager.addAdditionalSources(entries, target.path(), nullptr);
             EXPECT_EQ(kinds(manager), c.used && withEntries ? "directory;directory;" : "");
             EXPECT_EQ(log.count(kIgnored), !c.used && withEntries ? 1 : 0);
             EXPECT_EQ(log.lines().size(), !c.used && withEntries ? 1u : 0u) << testing::PrintToString(log.lines());
@@ -181,7 +185,7 @@ TEST_F(Manager, AnUnknownTypeIsRefusedAndEarlierSourcesStay) {
         EXPECT_EQ(wxtest::failureOf([&] {
                       manager.addAdditionalSources({entry("directory", mirror.path()), entry(type, mirror.path()),
                                                     entry("directory", target.path())},
-                                                   target.path());
+                                                   target.path(), nullptr);
                   }),
                   "2,1,1,2|You specified an additional source incorrectly.\n");
         EXPECT_EQ(kinds(manager), "directory;");
@@ -226,7 +230,8 @@ wxtest::TempDir* YumRepository::repo = nullptr;
 TEST_F(YumRepository, RepodataAndRepomdEntriesReadTheRepository) {
     Options::instance().useYum = 0;
     SourceManager manager(&repository);
-    manager.addAdditionalSources({entry("repodata", repo->path()), entry("repomd", repo->path())}, target.path());
+    manager.addAdditionalSources({entry("repodata", repo->path()), entry("repomd", repo->path())}, target.path(),
+                                 nullptr);
     EXPECT_EQ(kinds(manager), "repodata;repodata;");
     repository.getBriefInfo();
     EXPECT_EQ(repository.equalRangeByName(internString("wx-extra")).size(), 2u);
@@ -238,7 +243,7 @@ TEST_F(YumRepository, ASourceThatCantBeMadeStopsTheEntries) {
     const std::string failure = wxtest::failureOf([&] {
         manager.addAdditionalSources({entry("directory", mirror.path()), entry("repodata", mirror / "absent"),
                                       entry("repodata", repo->path())},
-                                     target.path());
+                                     target.path(), nullptr);
     });
     EXPECT_NE(failure, "none");
     EXPECT_EQ(kinds(manager), "directory;");
@@ -250,7 +255,7 @@ TEST_F(YumRepository, PackagesOfAServedRepositoryGoBelowTheTargetInTheirOwnDirec
         wxtest::Nginx nginx(repo->path());
         const std::string url = nginx.url() + "/";
         SourceManager manager(&repository);
-        manager.addAdditionalSources({entry("repomd", url)}, target.path());
+        manager.addAdditionalSources({entry("repomd", url)}, target.path(), nullptr);
         repository.getBriefInfo();
         const Repository::PackageRange found = repository.equalRangeByName(internString("wx-extra"));
         if (found.size() != 1) return std::string("packages: ") + std::to_string(found.size());
@@ -268,7 +273,7 @@ TEST_F(Manager, DistributionSourcesGiveTheAptRecords) {
     SourceManager manager(&repository);
     EXPECT_NE(wxtest::failureOf([&] { manager.getDistAptSources(); }).find("source_manager.cpp, line 214."),
               std::string::npos);
-    manager.addAdditionalSources({entry("directory", mirror.path())}, target.path());
+    manager.addAdditionalSources({entry("directory", mirror.path())}, target.path(), nullptr);
     const std::string onlyAdditional = wxtest::failureOf([&] { manager.getDistAptSources(); });
     EXPECT_EQ(onlyAdditional.rfind("3,1,1,3|An internal error occured in wendrix, rev.", 0), 0u) << onlyAdditional;
     EXPECT_NE(onlyAdditional.find(" source_manager.cpp, line 214.\n"), std::string::npos) << onlyAdditional;

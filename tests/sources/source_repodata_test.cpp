@@ -10,6 +10,7 @@
 #include "core/tinybind.h"
 #include "core/error.h"
 #include "core/opsys.h"
+#include "core/util.h"
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
@@ -84,7 +85,7 @@ protected:
     }
 
     std::unique_ptr<SourceRepodata> open() {
-        return std::make_unique<SourceRepodata>(&repository, dir.path(), "", "", target.path());
+        return std::make_unique<SourceRepodata>(&repository, dir.path(), "", "", target.path(), nullptr);
     }
 
     std::vector<std::string> versions() const {
@@ -201,7 +202,7 @@ TEST_F(HandWritten, ZeroEpochIsDroppedExceptForListedPackagesOfOldSystems) {
         if (std::string(c.expected).find("0:") == std::string::npos) p.epoch = "0";
         write(primaryXml({p}), filelistsXml(""));
         Repository fresh;
-        SourceRepodata source(&fresh, dir.path(), "", "", target.path());
+        SourceRepodata source(&fresh, dir.path(), "", "", target.path(), nullptr);
         source.loadBrief();
         ASSERT_EQ(fresh.getPkgList().size(), 1u);
         const Package* read = fresh.getPkgList()[0];
@@ -240,7 +241,7 @@ TEST_F(HandWritten, MalformedMetadataFailsWithTheRepositorysTexts) {
         SCOPED_TRACE(c.name);
         write(primaryXml(c.primary), filelistsXml(c.filelists));
         Repository fresh;
-        SourceRepodata source(&fresh, dir.path(), "", "", target.path());
+        SourceRepodata source(&fresh, dir.path(), "", "", target.path(), nullptr);
         std::string expected = c.expected;
         for (size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, dir.path() + "/");
         for (size_t at; (at = expected.find('#')) != std::string::npos;)
@@ -254,7 +255,7 @@ TEST_F(HandWritten, MalformedMetadataFailsWithTheRepositorysTexts) {
 
     write(primaryXml({good, noFormat}), filelistsXml(goodFiles));
     Repository fresh;
-    SourceRepodata source(&fresh, dir.path(), "", "", target.path());
+    SourceRepodata source(&fresh, dir.path(), "", "", target.path(), nullptr);
     EXPECT_THROW(source.loadBrief(), tinybind::notfound);
 }
 
@@ -302,7 +303,7 @@ TEST_F(HandWritten, CompressedMetadataGoesThroughAPrivateFileThatIsAlwaysRemoved
     bad.size = "many";
     write(primaryXml({bad}), filelistsXml(""), true);
     Repository other;
-    SourceRepodata failing(&other, dir.path(), "", "", target.path());
+    SourceRepodata failing(&other, dir.path(), "", "", target.path(), nullptr);
     const std::string failure = wxtest::failureOf([&] { failing.loadBrief(); });
     EXPECT_NE(failure.find("Invalid number format in the file " + work + "/wendrix_tmp_primary."), std::string::npos)
         << failure;
@@ -311,7 +312,7 @@ TEST_F(HandWritten, CompressedMetadataGoesThroughAPrivateFileThatIsAlwaysRemoved
     // Data that isn't gzip: the extraction error on top of the command's.
     wxtest::writeFile(dir / "repodata/primary.xml.gz", "not compressed");
     Repository third;
-    SourceRepodata broken(&third, dir.path(), "", "", target.path());
+    SourceRepodata broken(&third, dir.path(), "", "", target.path(), nullptr);
     const std::string unzip = wxtest::failureOf([&] { broken.loadBrief(); });
     EXPECT_EQ(unzip.rfind("4,1,1,2|Unable to extract the file " + dir.path() + "/repodata/primary.xml.gz:\n", 0), 0u)
         << unzip;
@@ -321,7 +322,7 @@ TEST_F(HandWritten, CompressedMetadataGoesThroughAPrivateFileThatIsAlwaysRemoved
     write(primaryXml({PrimaryPackage{"wx-a", "id1"}}), filelistsXml(""), true);
     wxtest::writeFile(dir / "repodata/filelists.xml.gz", "not compressed");
     Repository fourth;
-    SourceRepodata lists(&fourth, dir.path(), "", "", target.path());
+    SourceRepodata lists(&fourth, dir.path(), "", "", target.path(), nullptr);
     const std::string unzipLists = wxtest::failureOf([&] { lists.loadFull(); });
     EXPECT_EQ(unzipLists.rfind("1,1,1,2|Unable to extract the file " + dir.path() + "/repodata/filelists.xml.gz:\n", 0),
               0u)
@@ -375,7 +376,7 @@ wxtest::TempDir* RealRepository::repo = nullptr;
 TEST_F(RealRepository, ReadsWhatCreaterepoWroteFromAPath) {
     wxtest::TempDir target;
     Repository repository;
-    SourceRepodata source(&repository, repo->path(), "", "", target.path());
+    SourceRepodata source(&repository, repo->path(), "", "", target.path(), nullptr);
     source.loadFull();
     ASSERT_EQ(repository.getPkgList().size(), 2u);
     const Package* base = named(repository, "wx-base");
@@ -402,6 +403,39 @@ TEST_F(RealRepository, ReadsWhatCreaterepoWroteFromAPath) {
     EXPECT_EQ(files, (std::vector<std::string>{"/opt/wx 16384", "/opt/wx/base.txt 0"}));
 }
 
+// The metadata files must be the ones repomd.xml sums up: a truncated or
+// changed one is refused with the file's name before it is read.
+TEST_F(RealRepository, MetadataThatDoesNotMatchItsChecksumIsRefused) {
+    const std::string primary = wxtest::run({"sh", "-c", "ls " + repo->path() + "/repodata/*-primary.xml.gz"}).out;
+    const std::string filelists = wxtest::run({"sh", "-c", "ls " + repo->path() + "/repodata/*-filelists.xml.gz"}).out;
+    ASSERT_FALSE(primary.empty());
+    ASSERT_FALSE(filelists.empty());
+    const struct {
+        const char* name;
+        std::string file;   // of the copy
+        bool truncate;      // else one byte of its end changed
+    } rows[] = {
+        {"truncated primary", trim(primary), true},
+        {"changed filelists", trim(filelists), false},
+    };
+    for (const auto& row : rows) {
+        wxtest::TempDir copy, target;
+        wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+        const std::string damaged = copy.path() + row.file.substr(repo->path().size());
+        std::string bytes = wxtest::readFile(damaged);
+        if (row.truncate) bytes.resize(bytes.size() / 2);
+        else bytes.back() = static_cast<char>(bytes.back() ^ 1);
+        wxtest::writeFile(damaged, bytes);
+        Repository repository;
+        const std::string failure = wxtest::failureOf([&] {
+            SourceRepodata source(&repository, copy.path(), "", "", target.path(), nullptr);
+            source.loadFull();
+        });
+        EXPECT_EQ(failure.rfind("1,1,1,2|The metadata file " + damaged + " does not match the sha256 checksum", 0), 0u)
+            << row.name << ": " << failure;
+    }
+}
+
 TEST_F(RealRepository, BasicAuthenticationNeedsTheEntrysUserAndPassword) {
     wxtest::TempDir auth;
     const wxtest::RunResult hash = wxtest::run({"openssl", "passwd", "-apr1", "s3cret word"});
@@ -416,13 +450,13 @@ TEST_F(RealRepository, BasicAuthenticationNeedsTheEntrysUserAndPassword) {
         std::string text;
         try {
             Repository repository;
-            SourceRepodata refused(&repository, nginx.url(), "", "", target.path());
+            SourceRepodata refused(&repository, nginx.url(), "", "", target.path(), nullptr);
             text += "constructed;";
         } catch (const http_error& e) {
             text += "http " + std::to_string(e.code) + ";";
         }
         Repository repository;
-        SourceRepodata source(&repository, nginx.url(), "wx-user", "s3cret word", target.path());
+        SourceRepodata source(&repository, nginx.url(), "wx-user", "s3cret word", target.path(), nullptr);
         source.loadFull();
         text += std::to_string(repository.getPkgList().size()) + ";";
         Package* app = const_cast<Package*>(named(repository, "wx-app"));

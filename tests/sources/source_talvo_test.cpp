@@ -85,7 +85,7 @@ TEST_F(TalvoMirror, ServedHeadersGivePackagesOfTheSourcesKind) {
     for (const Case& c : cases) writeHeaders(c.dir, c.content);
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::Nginx nginx(mirror.path());
-        const FileFetcher fetcher(SourceUrl(nginx.url() + "/"), target.path());
+        const FileFetcher fetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr);
         std::string text;
         for (const Case& c : cases) {
             Repository repository;
@@ -101,7 +101,7 @@ TEST_F(TalvoMirror, ServedHeadersGivePackagesOfTheSourcesKind) {
 TEST_F(TalvoMirror, EmptyStreamGivesNoPackages) {
     writeHeaders("dist-centos-7-x86_64", "");
     Repository repository;
-    SourceDistTalvo source(&repository, FileFetcher(SourceUrl(mirror.path() + "/"), target.path()), build);
+    SourceDistTalvo source(&repository, FileFetcher(SourceUrl(mirror.path() + "/"), target.path(), nullptr), build);
     EXPECT_EQ(wxtest::failureOf([&] { source.loadFull(); }), "none");
     EXPECT_TRUE(repository.getPkgList().empty());
 }
@@ -111,7 +111,7 @@ TEST_F(TalvoMirror, NoHeadersFileMeansNoRequestAndNoPackages) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::Nginx nginx(mirror.path());
         Repository repository;
-        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), build);
+        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr), build);
         source.loadFull();
         return std::to_string(repository.getPkgList().size()) + ";" + std::to_string(nginx.accessLog().size());
     });
@@ -126,7 +126,7 @@ TEST_F(TalvoMirror, HeadersPathIsReadAsItStands) {
     writeHeaders("dist-centos-7-x86_64", record("wx-a"));
     wxtest::runChecked({"mv", mirror.path() + "/talvo", odd + "/talvo"});
     Repository repository;
-    SourceDistTalvo source(&repository, FileFetcher(SourceUrl(odd + "/"), target.path()), build);
+    SourceDistTalvo source(&repository, FileFetcher(SourceUrl(odd + "/"), target.path(), nullptr), build);
     source.loadFull();
     EXPECT_EQ(listing(repository), "wx-a:b;");
     EXPECT_EQ(wxtest::modeOf(mirror.path() + "/ran"), -1);
@@ -152,7 +152,7 @@ TEST_F(TalvoMirror, ReadFailures) {
         writeHeaders("dist-centos-7-x86_64", c.content, c.truncate);
         wxtest::LogCapture log;
         Repository repository;
-        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(mirror.path() + "/"), target.path()), build);
+        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(mirror.path() + "/"), target.path(), nullptr), build);
         const std::string failure = wxtest::failureOf([&] { source.loadFull(); });
         if (c.error.empty()) {
             EXPECT_NE(failure, "none");
@@ -193,7 +193,7 @@ TEST_F(TalvoMirror, BrokenOrHugeHeadersNameTheFile) {
         c.write();
         wxtest::LogCapture log;
         Repository repository;
-        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(mirror.path() + "/"), target.path()), build);
+        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(mirror.path() + "/"), target.path(), nullptr), build);
         EXPECT_EQ(wxtest::failureOf([&] { source.loadFull(); }), c.failure);
         EXPECT_TRUE(repository.getPkgList().empty());
         EXPECT_EQ(log.count("Error: Unable to process"), 0);
@@ -201,7 +201,7 @@ TEST_F(TalvoMirror, BrokenOrHugeHeadersNameTheFile) {
 }
 
 TEST_F(TalvoMirror, NameAndConstructionErrors) {
-    const FileFetcher fetcher(SourceUrl(mirror.path() + "/"), target.path());
+    const FileFetcher fetcher(SourceUrl(mirror.path() + "/"), target.path(), nullptr);
     Repository repository;
     {
         SourceDistTalvo source(&repository, fetcher, build);
@@ -234,7 +234,7 @@ TEST_F(TalvoMirror, DownloadStepFetchesEachRpmByItsMd5) {
                           "F:pool/wx-deb_1.0_amd64.deb\nN:wx-deb\nV:1.0\nA:amd64\ns:5\nX:\n");
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::Nginx nginx(mirror.path());
-        const FileFetcher fetcher(SourceUrl(nginx.url() + "/"), target.path());
+        const FileFetcher fetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr);
         std::string text;
         for (int round = 0; round < 2; ++round) {
             Repository repository;
@@ -264,7 +264,7 @@ TEST_F(TalvoMirror, RecordClimbingOutOfTheTargetIsRefused) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::Nginx nginx(mirror.path());
         Repository repository;
-        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(nginx.url() + "/"), target.path()), build);
+        SourceDistTalvo source(&repository, FileFetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr), build);
         source.loadFull();
         const cpkgs_t packages(repository.getPkgList().begin(), repository.getPkgList().end());
         const std::string failure = wxtest::failureOf([&] { repository.downloadPackages(packages); });
@@ -285,7 +285,7 @@ TEST(TalvoSampleSource, DistributionOfTheSampleBuildDownloadsEveryRpm) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::SampleSourceServer server;
         Repository repository;
-        SourceDistTalvo dist(&repository, FileFetcher(SourceUrl(server.url()), target.path()), sample);
+        SourceDistTalvo dist(&repository, FileFetcher(SourceUrl(server.url()), target.path(), nullptr), sample);
         dist.loadFull();
         const cpkgs_t packages(repository.getPkgList().begin(), repository.getPkgList().end());
         repository.downloadPackages(packages);

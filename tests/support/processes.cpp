@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -13,11 +14,13 @@
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/error.h"
 #include "support/error_text.h"
+#include "support/installer_runs.h"
 #include "support/test_support.h"
 
 namespace wxtest {
@@ -132,12 +135,37 @@ void Holder::kill() {
 }
 
 bool waitForFile(const std::string& path, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return waitUntil([&path] { return exists(path); }, seconds);
+}
+
+bool waitForLockWaiter(pid_t pid, double seconds) {
+    return waitUntil(
+        [pid] {
+            // A waiter's line: "1: -> POSIX  ADVISORY  WRITE <pid> <dev>:<inode> <start> <end>".
+            std::ifstream locks("/proc/locks");
+            std::string line;
+            while (std::getline(locks, line)) {
+                std::istringstream words(line);
+                std::string number, arrow, kind, advice, access, owner;
+                if (words >> number >> arrow >> kind >> advice >> access >> owner && arrow == "->" &&
+                    owner == std::to_string(pid))
+                    return true;
+            }
+            return false;
+        },
+        seconds);
+}
+
+bool waitForFutexWait(pid_t thread, double seconds) {
+    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+    return waitUntil(
+        [&path] {
+            // The number of the system call the thread sleeps in, "running" when it runs.
+            std::ifstream call(path);
+            std::string number;
+            return call >> number && number == std::to_string(SYS_futex);
+        },
+        seconds);
 }
 
 void mountFakeCgroupTree(const std::vector<std::string>& dirs) {

@@ -42,6 +42,15 @@ private:
 // Waits up to `seconds` for the file to exist (polling); false on time-out.
 bool waitForFile(const std::string& path, double seconds = 20);
 
+// Waits up to `seconds` until the process blocks waiting for a file lock
+// (an F_SETLKW that /proc/locks shows as its waiter); false on time-out.
+bool waitForLockWaiter(pid_t pid, double seconds = 20);
+
+// Waits up to `seconds` until the thread (an id of gettid) of this process
+// sleeps in a futex wait, as a thread blocked on a mutex does; false on
+// time-out.
+bool waitForFutexWait(pid_t thread, double seconds = 20);
+
 // Mounts a fake control-group tree (version 1 layout) over /sys/fs/cgroup in
 // the test's private mount namespace, so that code that leaves its control
 // groups never touches the machine's. `dirs` are created below the mount and

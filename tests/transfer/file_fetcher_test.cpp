@@ -1,16 +1,20 @@
 #include <cctype>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/fileops.h"
 #include "core/log.h"
 #include "core/md5.h"
-#include "messages/messages.h"
+#include "transfer/download_progress.h"
+#include "transfer/downloader.h"
 #include "transfer/http_error.h"
 #include "transfer/file_fetcher.h"
 #include "support/error_text.h"
+#include "support/endless_http.h"
 #include "support/log_capture.h"
 #include "support/tcp_relay.h"
 #include "support/test_ca.h"
@@ -49,23 +53,63 @@ std::string got(const World& world, FileFetcher& fetcher, const std::string& pat
     }
 }
 
-FileFetcher networkFetcher(const wxtest::Nginx& nginx, const World& world) {
-    return FileFetcher(SourceUrl(nginx.url() + "/products.inf3"), world.target.path());
+FileFetcher networkFetcher(const wxtest::Nginx& nginx, const World& world,
+                           const DownloadProgressSinkMaker& makeProgress = nullptr) {
+    return FileFetcher(SourceUrl(nginx.url() + "/products.inf3"), world.target.path(), makeProgress);
 }
+
+// Displays that write what they are told into one shared list, each call
+// after the number of its display (counted from 1 in the order made).
+class ProgressCalls {
+public:
+    DownloadProgressSinkMaker maker() {
+        return [this] { return std::make_shared<Display>(*this, ++made); };
+    }
+    // The calls so far, each followed by ";".
+    std::string text() const {
+        std::string joined;
+        for (const std::string& call : calls) joined += call + ";";
+        return joined;
+    }
+
+private:
+    class Display : public DownloadProgressSink {
+    public:
+        Display(ProgressCalls& owner, int number) : owner(owner), number(number) {}
+        void observeValue(const ProgressValuePtr&) override { say("counter"); }
+        void observeFile(const ProgressValuePtr& bytes, const ProgressValuePtr& retry) override {
+            say(bytes && retry ? "file" : "file without counters");
+        }
+        void setQuiet(bool on) override { say(on ? "quiet" : "loud"); }
+        void startFile(const std::string& title) override { say("start " + title); }
+        void finishFile(bool completed) override { say(completed ? "finish completed" : "finish"); }
+        void releaseFile() noexcept override { say("release"); }
+
+    private:
+        void say(const std::string& what) { owner.calls.push_back(std::to_string(number) + " " + what); }
+        ProgressCalls& owner;
+        int number;
+    };
+
+    int made = 0;
+    std::vector<std::string> calls;
+};
 
 TEST(FileFetcherTest, APresentFileWithTheRightSumCostsNoRequest) {
     World world;
     world.put("pool/pkg.rpm", kContent);
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
-        FileFetcher fetcher = networkFetcher(nginx, world);
-        wxtest::LogCapture log(1);
+        ProgressCalls progress;
+        FileFetcher fetcher = networkFetcher(nginx, world, progress.maker());
         std::string text = got(world, fetcher, "pool/pkg.rpm", md5Of(kContent)) + "; ";
         text += got(world, fetcher, "pool/pkg.rpm", md5Of(kContent)) + "; ";
         text += requestsOf(nginx, 1) + "; ";
-        const std::string shown = Messages::get("download_file") + "pool/pkg.rpm: " + Messages::get("download_completed");
-        return text + std::to_string(log.count(shown));
+        return text + progress.text();
     });
-    EXPECT_EQ("pool/pkg.rpm=package bytes; pool/pkg.rpm=package bytes; GET /pool/pkg.rpm HTTP/1.1 200; 1", result);
+    // The display is told the second time that the file was there already.
+    EXPECT_EQ("pool/pkg.rpm=package bytes; pool/pkg.rpm=package bytes; GET /pool/pkg.rpm HTTP/1.1 200; "
+              "1 start pool/pkg.rpm;1 file;1 finish;1 release;1 start pool/pkg.rpm;1 finish completed;1 release;",
+              result);
 }
 
 TEST(FileFetcherTest, WithoutASumTheFileIsFetchedAgainAndReplacesTheOld) {
@@ -133,7 +177,7 @@ TEST(FileFetcherTest, AWrongSumKeepsTheOldFileAndTheTemporaryOne) {
 TEST(FileFetcherTest, ALocalSourceIsUsedInPlace) {
     World world;
     world.put("pool/pkg.rpm", kContent);
-    FileFetcher fetcher(SourceUrl(world.served / "products.inf3"), world.target.path());
+    FileFetcher fetcher(SourceUrl(world.served / "products.inf3"), world.target.path(), nullptr);
     const std::string sum = md5Of(kContent);
     struct Case {
         std::string path, md5, expected;
@@ -155,7 +199,7 @@ TEST(FileFetcherTest, NamesThatLeaveTheirDirectoryAreRefusedBeforeAnyRequest) {
     world.put("pool/pkg.rpm", kContent);
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
         FileFetcher fetcher = networkFetcher(nginx, world);
-        FileFetcher local(SourceUrl(world.served / "pool/products.inf3"), world.target.path());
+        FileFetcher local(SourceUrl(world.served / "pool/products.inf3"), world.target.path(), nullptr);
         std::string text;
         text += got(world, fetcher, "../../etc/passwd") + "|";
         text += got(world, fetcher, "pool/pkg.rpm", "", "../outside.rpm") + "|";
@@ -174,7 +218,7 @@ TEST(FileFetcherTest, NamesThatLeaveTheirDirectoryAreRefusedBeforeAnyRequest) {
               result);
 }
 
-TEST(FileFetcherTest, AFailedDownloadLeavesTheTemporaryFileAndPassesTheError) {
+TEST(FileFetcherTest, AFailedDownloadRemovesTheTemporaryFileAndPassesTheError) {
     World world;
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
         FileFetcher fetcher = networkFetcher(nginx, world);
@@ -185,23 +229,93 @@ TEST(FileFetcherTest, AFailedDownloadLeavesTheTemporaryFileAndPassesTheError) {
         text += std::to_string(wxtest::exists(world.target / "missing.rpm.tmp")) + " ";
         return text + std::to_string(log.contains("FileFetcher: set auth for downloader: user=someone"));
     });
-    EXPECT_EQ("1,2,1,2| 1 1", result);
+    EXPECT_EQ("1,2,1,2| 0 1", result);
 }
 
-TEST(FileFetcherTest, QuietCopiesWriteProgressOnlyAsLogLines) {
+// A catalogue file is bounded in size (declared or not) and in the time all
+// its attempts take; what a failed download wrote is gone, and a local file
+// over the bound is refused before anyone reads it. Packages stay unbounded.
+TEST(FileFetcherTest, CatalogueFilesAreBoundedInSizeAndTime) {
+    World world;
+    world.put("big.inf3", std::string(1001, 'b'));
+    world.put("fits.inf3", std::string(1000, 'f'));
+    world.put("slow.inf3", std::string(100, 's'));
+    world.put("big.rpm", std::string(1001, 'p'));
+    struct BoundsBack {
+        CatalogueBounds saved = catalogueBounds();
+        ~BoundsBack() { catalogueBounds() = saved; }
+    } back;
+    catalogueBounds().maxBytes = 1000;
+    catalogueBounds().deadlineSeconds = 3;
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        wxtest::EndlessHttpServer endless;
+        wxtest::RelayRule twoBytesASecond;
+        twoBytesASecond.bytesPerSecond = 2;
+        wxtest::TcpRelay trickle(nginx.port(), twoBytesASecond);
+        const std::string trickleUrl = "http://127.0.0.1:" + std::to_string(trickle.port()) + "/";
+        const std::string tooLarge = "the file is larger than 1000 bytes\n";
+        const struct {
+            std::string base, path;
+            bool catalogue;
+            std::string expected;
+        } rows[] = {
+            {nginx.url() + "/", "fits.inf3", true, "fits.inf3=" + std::string(1000, 'f')},
+            {nginx.url() + "/", "big.inf3", true,
+             "4,1,1,2|Failed to download the file " + nginx.url() + "/big.inf3:\n" + tooLarge},
+            {endless.url(), "endless.inf3", true,
+             "4,1,1,2|Failed to download the file " + endless.url() + "endless.inf3:\n" + tooLarge},
+            {trickleUrl, "slow.inf3", true,
+             "4,1,1,2|Failed to download the file " + trickleUrl +
+                 "slow.inf3:\nthe transfer took longer than 3 seconds\n"},
+            {world.served.path() + "/", "big.inf3", true,
+             "1,1,1,2|The catalogue file " + world.served / "big.inf3" + " is larger than 1000 bytes and is not read.\n"},
+            {nginx.url() + "/", "big.rpm", false, "big.rpm=" + std::string(1001, 'p')},
+        };
+        std::string text;
+        for (const auto& row : rows) {
+            FileFetcher fetcher(SourceUrl(row.base + "products.inf3"), world.target.path(), nullptr);
+            std::string outcome;
+            try {
+                const std::string local = row.catalogue ? fetcher.getCatalogueFile(row.path) : fetcher.getFile(row.path);
+                outcome = fileops::filename(local) + "=" + wxtest::readFile(local);
+            } catch (const error& e) {
+                outcome = wxtest::describeError(e);
+            }
+            if (outcome != row.expected) text += row.path + ": " + outcome + "\n";
+            const std::string left = wxtest::run({"find", world.target.path(), "-name", "*.tmp"}).out;
+            if (!left.empty()) text += row.path + " left " + left;
+        }
+        return text;
+    });
+    EXPECT_EQ("", result);
+}
+
+TEST(FileFetcherTest, EachCopyShowsItsDownloadsOnADisplayOfItsOwn) {
     World world;
     world.put("pkg.rpm", kContent);
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
-        FileFetcher fetcher = networkFetcher(nginx, world);
+        ProgressCalls progress;
+        FileFetcher fetcher = networkFetcher(nginx, world, progress.maker());
         FileFetcher quiet(fetcher);
         quiet.setQuietProgress(true);
-        wxtest::StderrCapture console;
-        wxtest::LogCapture log(1);
+        quiet.setProgressValue(std::make_shared<ProgressValue<unsigned int>>());
         got(world, quiet, "pkg.rpm");
-        const std::string done = Messages::get("download_file") + "pkg.rpm: 100% " + Messages::get("download_done");
-        return std::to_string(log.count(done)) + "[" + console.text() + "]";
+        // Without a way to make displays the downloads show nothing.
+        FileFetcher plain = networkFetcher(nginx, world);
+        FileFetcher plainCopy(plain);
+        plainCopy.setQuietProgress(true);
+        return got(world, plainCopy, "pkg.rpm") + "|" + progress.text();
     });
-    EXPECT_EQ("1[]", result);
+    EXPECT_EQ("pkg.rpm=" + kContent + "|2 quiet;2 counter;2 start pkg.rpm;2 file;2 finish;2 release;", result);
+}
+
+TEST(FileFetcherTest, ALocalSourceShowsNoDownloads) {
+    World world;
+    world.put("pool/pkg.rpm", kContent);
+    ProgressCalls progress;
+    FileFetcher fetcher(SourceUrl(world.served / "products.inf3"), world.target.path(), progress.maker());
+    EXPECT_EQ("local:pool/pkg.rpm=" + kContent, got(world, fetcher, "pool/pkg.rpm"));
+    EXPECT_EQ("", progress.text());
 }
 
 // The files of one server come over one connection (one TLS handshake),
@@ -237,7 +351,7 @@ TEST(FileFetcherTest, FilesOfOneServerShareOneConnectionAndAreStillChecked) {
                 return rule;
             });
             const std::string base = (c.tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(relay.port());
-            FileFetcher fetcher(SourceUrl(base + "/products.inf3"), world.target.path());
+            FileFetcher fetcher(SourceUrl(base + "/products.inf3"), world.target.path(), nullptr);
             fetcher.setQuietProgress(true);
             std::string text;
             for (int i = 0; i < 5; ++i) {

@@ -72,7 +72,8 @@ struct FileCloser {
 
 } // namespace
 
-SourceSysRPM::SourceSysRPM(Repository* repository_, const std::string& root_) : Source(repository_), root(root_) {}
+SourceSysRPM::SourceSysRPM(Repository* repository_, const std::string& root_)
+    : Source(repository_, SourceOrigin{SourceOrigin::INSTALLED, {}}), root(root_) {}
 
 SourceSysRPM::~SourceSysRPM() = default;
 

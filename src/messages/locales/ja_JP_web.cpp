@@ -1,0 +1,192 @@
+#include "messages/messages.h"
+
+#include "messages/message_table.h"
+
+// The Japanese texts of the web interface (UTF-8, see ja_JP_general.cpp).
+// The pages copy them unescaped: only the two texts whose English texts carry
+// markup hold tags, and the texts that stand in single-quoted script strings
+// hold no quote character and no line feed ("\\n" is the script's escape).
+
+namespace {
+
+constexpr MessageEntry kTexts[] = {
+    {"web_caption", "Talvo インストーラ"},
+    {"web_copyright", "Copyright (c) 2024 Orventhal."},
+    {"web_intro1", "Talvo のインストールおよび更新"},
+    {"web_intro2", "Talvo インストーラ"},
+    {"web_language", "言語"},
+    {"web_user_notice", "このサーバの管理者アカウントのユーザ名とパスワードでログインしてください。"},
+    {"web_login", "ログイン名"},
+    {"web_password", "パスワード"},
+    {"web_submit_user", "ログイン"},
+    // The rights phrase of the footer stays English in this locale.
+    {"web_copyright_notice", "All rights reserved."},
+    {"web_bad_login",
+        "ログインできません。ログイン名とパスワードが正しいこと、およびシステムにユーザアカウントが存在することを"
+        "確認してください。"},
+    {"web_wait_note", "お待ちください..."},
+    {"web_selfupgrade_prepare", "Talvo インストーラの新しいバージョンをダウンロードしています..."},
+    {"web_selfupgrade_ready", "Talvo インストーラの新しいバージョンを起動しています..."},
+    // With the link text and the text behind the link one sentence.
+    {"web_selfupgrade_autorefresh1", "このページは間もなく自動更新されます。<br>更新されない場合は、この"},
+    {"web_selfupgrade_autorefresh2", "リンク"},
+    {"web_selfupgrade_autorefresh3", "に進んでください。"},
+    {"web_short_intro", "Talvo のインストールと更新"},
+    {"web_short_or_intro", "Talvo のインストールまたはアップグレード"},
+    {"web_summary_page", "概要"},
+    {"web_preferences_page", "環境設定"},
+    {"web_ins_upg_product", "製品のインストールまたはアップグレード"},
+    {"web_ins_upg_product_rem", "新しい製品をインストールするか、インストール済みの製品を新しいバージョンにアップグレードします。"},
+    {"web_update_components", "コンポーネントの更新"},
+    {"web_update_components_rem", "インストール済みの製品コンポーネントに最新の更新をインストールします。"},
+    {"web_add_components", "コンポーネントの追加"},
+    {"web_add_components_rem", "インストール済みの製品にコンポーネントを追加します。"},
+    {"web_add_remove_components", "コンポーネントの追加/削除"},
+    {"web_add_remove_components_rem", "インストール済みの製品に対して、コンポーネントを追加または削除します。"},
+    {"web_products_summary", "製品の概要："},
+    {"web_product_upgrade_avail", "アップグレードを利用できます："},
+    {"web_product_update_avail", "更新を利用できます"},
+    {"web_product_not_installed", "インストールされていません"},
+    {"web_prodversion_details", "詳細"},
+    {"web_product_details", "製品の詳細"},
+    {"web_product_version", "バージョン"},
+    {"web_releases_no_avail",
+        "ご使用の OS 用の製品がありません<br>選択したソースから、<br>( %s ) 入手可能です。<br><br>"
+        "<a href=\"preferences.html\">他のソースの使用</a>を試すことができます。<br>"},
+    // The footer: this sentence, a blank and the link to the terms.
+    {"web_wendrix_using", "Talvo インストーラを使用することにより、ご利用条件に同意されたものとみなされます。"},
+    {"web_terms_conditions", "ご利用条件を読む"},
+    // The update-server warning: the text, a line break, the reconnect link,
+    // "または", the settings link and the closing ".".
+    {"web_warn_server",
+        "現在、更新サーバにアクセスできません。そのため、利用可能な製品、インストール済みの製品、および更新に"
+        "関する情報を表示できず、操作も実行できません。"},
+    {"web_try_reconnect", "再接続を試す"},
+    {"web_warn_server_or", "または"},
+    {"web_check_settings", "更新サーバの設定を確認する"},
+    {"web_warn_server_end", "."},
+    {"web_product_source", "製品と更新のソース"},
+    {"web_download_from", "ダウンロード元"},
+    {"web_official_server", "Talvo 公式更新サーバ"},
+    {"web_mirror_server", "ミラーサーバ"},
+    {"web_local_media", "ローカルメディア"},
+    {"web_storage_directory", "ダウンロードしたファイルのディレクトリ"},
+    {"web_mirror_url", ".inf3 ファイルがあるディレクトリの URL "},
+    {"web_local_path", ".inf3 ファイルへの絶対パス "},
+    {"web_proxy_using", "プロキシサーバを使用する"},
+    {"web_proxy_address", "プロキシのアドレスとポート"},
+    {"web_proxy_auth", "プロキシサーバで認証が必要"},
+    {"web_freebsd_ports", "FreeBSD ポート"},
+    {"web_ports_snapshot", "ポートコレクションのスナップショット"},
+    {"web_ports_product_sn", "製品のポートコレクションのスナップショット"},
+    {"web_ports_tarball", "ポートコレクションの tarball の URL"},
+    {"web_ports_unpack_dir", "ポートコレクションの展開先ディレクトリ"},
+    {"web_ports_cvsup", "cvsup でポートコレクションを更新する"},
+    {"web_ports_cvsup_url", "cvsup サーバ"},
+    {"web_mastersite_override", "マスターサイトの上書き"},
+    {"web_mastersite_hint", "1 行に 1 つの URL"},
+    {"web_installer_settings", "インストーラの設定"},
+    {"web_interface_language", "インターフェイスの言語"},
+    {"web_save_preferences", "保存"},
+    {"web_discard_changes", "変更を破棄"},
+    {"web_required_preferences", " - 必須フィールド"},
+    {"web_bad_fields_values", "一部のフィールドの値が正しくありません。修正してから、もう一度やり直してください。"},
+    {"web_field_locked_by_vendor", "このフィールドはベンダーによってロックされています。"},
+    {"web_enable_source_edit_hint", "Talvo インストーラの設定ファイルから SOURCE オプションを削除すると、編集できるようになります。"},
+    {"web_source_change_hint", "ソースを変更すると、利用可能な製品のリストが新しいソースから再度読み込まれます。"},
+    {"web_select_products", "インストールまたはアップグレードする製品を選択してください："},
+    {"web_select_installation_types", "製品のインストールタイプを選択してください："},
+    {"web_preview_components", "コンポーネントのプレビュー"},
+    {"web_install_version", "インストールするバージョン："},
+    {"web_installation_type", "インストールタイプ："},
+    {"web_upgrade_to", "アップグレード先："},
+    {"web_continue", "続行"},
+    {"web_back", "戻る"},
+    {"web_confirm_continue_setup_ignore_issues", "検出された問題があっても続行することを確認します。"},
+    {"web_select_checkbox_to_continue", "続行するには、チェックボックスをオンにしてください。"},
+    {"web_cancel_installation", "インストールをキャンセル"},
+    {"web_cancel_upgrade", "アップグレードをキャンセル"},
+    {"web_products_allready_installed",
+        "最新バージョンの製品がすでにインストールされています。\n"
+        "インストールは続行されません。"},
+    {"web_products_installed_success", "製品は正常にインストールされました。"},
+    // The product-version notice: "<name> v.<version>" + works_better +
+    // "<name> v.<version>.<br />" + instead_of + "<name> v.<version>".
+    {"web_bestwith_intro", "選択した製品バージョンの一部は、ほかの製品バージョンと組み合わせるとより適切に動作します："},
+    {"web_bestwith_outtro",
+        "推奨バージョンをインストールするには、上で選択してください。現在の選択のままにするには、"
+        "「続行」をクリックしてください。"},
+    {"web_works_better", " は、以下があるとより動作が向上します "},
+    {"web_instead_of", "選択済み: "},
+    {"web_iup_cancel_confirm", "製品のインストールは完了していません。\\nキャンセルしますか？"},
+    {"web_components_intro",
+        "インストールまたは更新するコンポーネントを選択してください。インストールまたは更新しないコンポーネントは、"
+        "チェックボックスをオフにしてください。新しい製品バージョンに代替コンポーネントが含まれている場合、"
+        "現在使用されているコンポーネントにはアスタリスク（*）が付いています。"},
+    {"web_components_add", "追加または削除するコンポーネントを選択してください。"},
+    {"web_components_update", "更新するコンポーネントを選択してください。"},
+    {"web_components_all_select", "すべて選択"},
+    {"web_components_all_deselect", "すべて選択解除"},
+    {"web_show_only_installed", "インストールされていないコンポーネントのみを表示"},
+    {"web_add_components_intro", "製品コンポーネントの追加と削除"},
+    {"web_update_components_intro", "製品コンポーネントの更新"},
+    {"web_components_deps_intro1", "選択したコンポーネントをインストールするには、次のコンポーネントのインストールが必要です："},
+    {"web_components_deps_outtro",
+        "必要なすべてのコンポーネントをインストールするには、「続行」をクリックしてください。"
+        "コンポーネントのインストールを取り消すには、対応するチェックボックスをオフにするか、"
+        "操作リストで対応する操作を選択してください。"},
+    {"web_components_deps_remove_intro1", "選択したコンポーネントを削除するには、次のコンポーネントの削除が必要です："},
+    {"web_components_deps_remove_outtro",
+        "これらのコンポーネントをすべて削除するには、「続行」をクリックしてください。"
+        "削除しない場合は、選択を変更してください。"},
+    {"web_components_deps_conflict_intro", "次のコンポーネントのインストールまたは削除の要求が、互いに競合しています："},
+    {"web_components_deps_conflict_outro",
+        "選択を変更して競合を解決してください。この競合を解決して「続行」をクリックした後に、"
+        "さらに競合が検出される場合があります。"},
+    {"web_cancel_modifying", "変更をキャンセル"},
+    {"web_cancel_updating", "更新をキャンセル"},
+    {"web_install_product_legend1", "コンポーネントの状態: "},
+    {"web_install_product_legend2", "インストール済み"},
+    {"web_install_product_legend3", "更新あり"},
+    {"web_install_product_legend4", "未インストール"},
+    {"web_ac_cancel_confirm", "コンポーネントの追加または削除は完了していません。\\nキャンセルしますか？"},
+    {"web_uc_cancel_confirm", "コンポーネントの更新は完了していません。\\nキャンセルしますか？"},
+    // The page script puts these two in parentheses itself.
+    {"web_components_to_be_installed", "インストール"},
+    {"web_components_to_be_removed", "削除"},
+    {"web_components_dropdown_leave_installed", "インストールしたままにする"},
+    {"web_components_dropdown_delete", "削除する"},
+    {"web_components_dropdown_do_not_install", "インストールしない"},
+    {"web_components_dropdown_to_install", "インストールする"},
+    {"web_components_uninstall_not_supported", "削除できません"},
+    {"web_components_group_hint_selected", "（#{selected} / #{total} 件を選択済み）"},
+    {"web_components_params", "インストールするコンポーネントの設定を指定してください。"},
+    {"web_global_params", "グローバル設定"},
+    {"web_bad_param_values", "一部の設定の値が正しくありません。修正してから、もう一度やり直してください。"},
+    {"web_params_note", "すべてのフィールドが必須です"},
+    {"web_install_cancel_confirm", "製品のインストールは完了していません。\\nキャンセルしますか？"},
+    {"web_progress_waiting", "待機中"},
+    {"web_inprogress", "処理中..."},
+    {"web_progress_caption", "インストールの進行状況："},
+    {"web_operations_log", "操作ログ："},
+    {"web_progress_inactivity",
+        "注意：Talvo インストーラは、30 分間操作がないと自動的に終了します。その場合、インストーラでの作業を"
+        "続けるには、インストーラをもう一度起動する必要があります。"},
+    {"web_err_pl_responce", "バックエンドからの応答が正しくありません。"},
+    {"web_err_pl_responce_no_root", "バックエンドからの応答が正しくありません：ルート要素がありません。"},
+    {"web_err_pl_responce_wrong_root", "バックエンドからの応答が正しくありません：ルート要素が正しくありません。"},
+    {"web_err_pl_responce_no_status", "バックエンドからの応答が正しくありません：status 属性がありません。"},
+    {"web_err_pl_responce_no_products", "バックエンドからの応答が正しくありません：製品のリストがありません。"},
+    {"web_err_pl_responce_no_prodname", "バックエンドからの応答が正しくありません：製品名がありません。"},
+    {"web_err_pl_responce_no_prodid", "バックエンドからの応答が正しくありません：製品 ID がありません。"},
+    {"web_downgrade_warning_for_talvo_10_line1", "Talvo 10 を以前のバージョンにダウングレードすることはできません。"},
+    {"web_downgrade_warning_for_talvo_10_line2", "Talvo 10 以降のリリースを選択してください。"},
+    {"web_customer_feedback",
+        "インストールやアップグレードの問題、およびその他の問題が発生した場合にその情報を送信して、"
+        "Talvo の製品の改善に協力します。"},
+    {"web_confirm_reinstallation_of_old_patch", "古いパッチを再インストールする"},
+};
+
+} // namespace
+
+void fillMessages_ja_JP_web(MessageMap& m) { fillFromTables<kTexts>(m); }

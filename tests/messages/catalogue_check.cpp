@@ -1,0 +1,757 @@
+#include "catalogue_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include <boost/format.hpp>
+#include <boost/regex.hpp>
+
+#include "english_catalogue_expected.h"
+#include "support/test_support.h"
+#include "support/text_width.h"
+
+namespace catalogue_check {
+
+namespace {
+
+const char* const kGroupNames[GroupCount] = {"general", "web", "errors"};
+
+struct RuleWord {
+    Rule rule;
+    const char* word;
+    bool deviable;  // a locale's list may excuse a failure of the rule
+};
+
+const RuleWord kRuleWords[] = {
+    {Rule::Coverage, "coverage", false}, {Rule::Placeholders, "placeholders", false}, {Rule::Edges, "edges", true},
+    {Rule::Tokens, "tokens", true},      {Rule::Web, "web", true},                    {Rule::Encoding, "encoding", true},
+    {Rule::Quoted, "quoted", false},     {Rule::English, "english", true},            {Rule::Help, "help", true},
+};
+
+// The texts that pages put into single-quoted script strings; the first four
+// are the confirmations of the cancel links.
+const char* const kConfirmations[] = {"web_install_cancel_confirm", "web_iup_cancel_confirm", "web_ac_cancel_confirm",
+                                      "web_uc_cancel_confirm"};
+const char* const kScriptTexts[] = {
+    "web_install_cancel_confirm",          "web_iup_cancel_confirm",
+    "web_ac_cancel_confirm",               "web_uc_cancel_confirm",
+    "web_show_only_installed",             "web_components_to_be_installed",
+    "web_components_to_be_removed",        "web_components_dropdown_to_install",
+    "web_components_dropdown_delete",      "web_components_dropdown_leave_installed",
+    "web_components_dropdown_do_not_install", "web_components_uninstall_not_supported",
+    "web_components_group_hint_selected",
+};
+// General texts that pages insert unescaped, as they do the web texts.
+const char* const kPageTexts[] = {"examine_presetup", "examine_skip_yesno", "warning_old_patch_is_not_reinstalled",
+                                  "releases_reporter_list_empty"};
+
+// The sections of the legacy help: a title, options at four blanks, their
+// descriptions from the 26th column.
+const char* const kHelpSections[] = {
+    "usage_download", "usage_proxy",      "usage_selectors", "usage_install", "usage_remove",  "usage_upgrade",
+    "usage_no_warn",  "usage_list",       "usage_automation", "usage_web",    "usage_override", "usage_console",
+    "usage_feedback", "usage_logging",    "usage_help",      "usage_obsolete",
+};
+// Further help texts that a terminal shows as they stand.
+const char* const kHelpTexts[] = {
+    "usage_header", "usage_end", "usage_commands", "usage_cmd_list_tail", "usage_cmd_install_tail",
+    "usage_cmd_upgrade_tail", "usage_cmd_update_tail", "usage_selector", "usage_components", "usage_product",
+    "usage_cmd_add_remove_tail",
+};
+const int kHelpWidth = 82;
+const int kDescriptionColumn = 25;
+
+// The parts of each command's help description, joined and formatted as one text.
+const std::vector<std::vector<const char*>> kCommandDescriptions = {
+    {"usage_cmd_add", "usage_components", "usage_product", "usage_cmd_add_remove_tail"},
+    {"usage_cmd_remove", "usage_components", "usage_product", "usage_cmd_add_remove_tail"},
+    {"usage_cmd_update", "usage_product", "usage_cmd_update_tail"},
+    {"usage_cmd_upgrade", "usage_selector", "usage_cmd_upgrade_tail"},
+    {"usage_cmd_install", "usage_components", "usage_selector", "usage_cmd_install_tail"},
+    {"usage_cmd_list", "usage_selector", "usage_cmd_list_tail"},
+};
+
+// Upper-case identifiers without an underscore that the English texts use:
+// configuration keys, the words of the command synopsis, action names.
+const char* const kBareIdentifiers[] = {"SOURCE",    "TARGET",     "COMMAND", "OPTIONS", "PRODUCT",
+                                        "SELECTOR", "COMPONENTS", "PREP",    "POST",    "NULL"};
+const char* const kProductWords[] = {"Talvo", "Orventhal", "Tamsorine", "KX", "Lumo"};
+
+bool contains(const char* const* begin, const char* const* end, const std::string& key) {
+    return std::find(begin, end, key) != end;
+}
+template <size_t N>
+bool contains(const char* const (&list)[N], const std::string& key) {
+    return contains(list, list + N, key);
+}
+
+std::string shown(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return "\"" + out + "\"";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos) {
+            out.push_back(text.substr(start));
+            return out;
+        }
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// ---- Placeholders ------------------------------------------------------
+
+struct Placeholders {
+    std::vector<std::string> all;       // in order
+    std::vector<std::string> stray;     // what follows a "%" that opens no placeholder
+};
+
+Placeholders placeholdersOf(const std::string& text) {
+    Placeholders p;
+    for (std::string::size_type at = text.find('%'); at != std::string::npos; at = text.find('%', at)) {
+        const std::string rest = text.substr(at, 4);
+        if (rest.compare(0, 2, "%s") == 0) {
+            p.all.push_back("%s");
+            at += 2;
+        } else if (rest == "%.2f") {
+            p.all.push_back("%.2f");
+            at += 4;
+        } else if (rest.size() >= 3 && rest[1] >= '1' && rest[1] <= '3' && rest[2] == '%') {
+            p.all.push_back(rest.substr(0, 3));
+            at += 3;
+        } else {
+            p.stray.push_back(rest);
+            at += 1;
+        }
+    }
+    return p;
+}
+
+bool isNumbered(const std::string& placeholder) { return placeholder.size() == 3 && placeholder.back() == '%'; }
+
+std::vector<std::string> numbered(const std::vector<std::string>& all, bool wanted) {
+    std::vector<std::string> out;
+    for (const std::string& p : all)
+        if (isNumbered(p) == wanted) out.push_back(p);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : " ") + item;
+    return "[" + out + "]";
+}
+
+// Formats like the callers do: `count` values, surplus values allowed or not.
+// Empty when the format library accepts the text, else its complaint.
+std::string formatProblem(const std::string& text, int count, bool surplusAllowed) {
+    try {
+        boost::format format(text);
+        if (surplusAllowed) format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
+        for (int i = 0; i < count; ++i) format % 1.5;
+        format.str();
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// ---- Edges --------------------------------------------------------------
+
+std::string leadingBlanks(const std::string& text) { return text.substr(0, std::min(text.size(), text.find_first_not_of(" \n"))); }
+
+// The text with no blank left directly before a line feed: what a text that
+// ends its lines with " \n" has in common with one that ends them with "\n".
+std::string withoutBlanksBeforeBreaks(std::string text) {
+    for (std::string::size_type at; (at = text.find(" \n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
+std::string trailingBlanks(const std::string& text) {
+    const std::string::size_type last = text.find_last_not_of(" \n");
+    return last == std::string::npos ? text : text.substr(last + 1);
+}
+
+// ---- Tokens -------------------------------------------------------------
+
+struct Token {
+    enum Kind { Word, Legend, Tags, Url } kind;
+    std::string text;
+    bool operator<(const Token& other) const {
+        return kind != other.kind ? kind < other.kind : text < other.text;
+    }
+};
+
+const boost::regex kOption(R"((?<![A-Za-z0-9_-])--[a-z][a-z0-9]*(?:-[a-z0-9]+)*)");
+const boost::regex kLegend(R"(^\([A-Z]\) )");
+const boost::regex kPageField(R"(#\{[a-z]+\})");
+const boost::regex kMarker(R"(\[[IUR]\])");
+const boost::regex kTag(R"(</?(?:a|b|br|i|p|span|div|strong|em|ul|li)\b[^<>]*>)");
+const boost::regex kUrl(R"((?:https?|ftp)://[A-Za-z0-9._~:/?#@!$&*+,;=%-]+)");
+const boost::regex kAbsolutePath(R"((?<![A-Za-z0-9_.%/-])/[A-Za-z0-9_.+-]+(?:/[A-Za-z0-9_.+-]+)*/?)");
+const boost::regex kWindowsPath(R"([A-Z]:\\[A-Za-z0-9_.\\-]+)");
+const boost::regex kFileName(
+    R"((?<![A-Za-z0-9_./-])[A-Za-z0-9_-]+(?:\.[A-Za-z0-9_-]+)*\.(?:inf3|conf|mk|pem|gz|xml|ini|log)(?![A-Za-z0-9]))");
+const boost::regex kDotFile(R"((?<![A-Za-z0-9_./-])\.[a-z][a-z0-9]+(?![A-Za-z0-9]))");
+const boost::regex kIdentifier(R"((?<![A-Za-z0-9_])[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+(?![A-Za-z0-9_]))");
+const boost::regex kQuotedWord(R"('([A-Za-z0-9_.=-]+(?: [A-Za-z0-9_.=%-]+)*)')");
+
+// The word stands in the text as a word of its own: no letter, digit or
+// joining character right before or after it. A name may begin a compound
+// that a hyphen joins to it ("Talvo-Version"), as languages join their words
+// to product names without changing them.
+bool holdsWord(const std::string& text, const std::string& word, bool beginsCompounds = false) {
+    auto joins = [](char c, const char* also) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || std::strchr(also, c) != nullptr;
+    };
+    const char* joinedAfter = beginsCompounds ? "" : "-";
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const auto after = at + word.size();
+        if ((at == 0 || !joins(text[at - 1], "./-")) && (after == text.size() || !joins(text[after], joinedAfter)))
+            return true;
+    }
+    return false;
+}
+
+void collect(const std::string& text, const boost::regex& pattern, int group, std::set<Token>& into) {
+    for (boost::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        into.insert({Token::Word, (*it)[group].str()});
+}
+
+std::string stripUrlEnd(std::string url) {
+    while (!url.empty() && std::string(".,;:").find(url.back()) != std::string::npos) url.pop_back();
+    return url;
+}
+
+std::vector<std::string> urlsOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (boost::sregex_iterator it(text.begin(), text.end(), kUrl), end; it != end; ++it)
+        out.push_back(stripUrlEnd(it->str()));
+    return out;
+}
+
+std::string tagsOf(const std::string& text) {
+    std::string out;
+    for (boost::sregex_iterator it(text.begin(), text.end(), kTag), end; it != end; ++it) out += it->str();
+    return out;
+}
+
+// What of the English text must stand in every translation of it.
+std::set<Token> tokensOf(const std::string& english) {
+    std::set<Token> tokens;
+    boost::smatch legend;
+    if (boost::regex_search(english, legend, kLegend)) tokens.insert({Token::Legend, legend.str()});
+    if (!tagsOf(english).empty()) tokens.insert({Token::Tags, tagsOf(english)});
+    for (const std::string& url : urlsOf(english)) tokens.insert({Token::Url, url});
+    // Paths and file names are looked for outside the addresses.
+    const std::string outside = boost::regex_replace(english, kUrl, " ");
+    collect(outside, kOption, 0, tokens);
+    collect(outside, kPageField, 0, tokens);
+    collect(outside, kMarker, 0, tokens);
+    // A full stop behind a path ends the sentence.
+    std::set<Token> paths;
+    collect(outside, kAbsolutePath, 0, paths);
+    for (Token path : paths) {
+        if (path.text.size() > 1 && path.text.back() == '.') path.text.pop_back();
+        tokens.insert(path);
+    }
+    collect(outside, kWindowsPath, 0, tokens);
+    collect(outside, kFileName, 0, tokens);
+    collect(outside, kDotFile, 0, tokens);
+    collect(outside, kIdentifier, 0, tokens);
+    collect(outside, kQuotedWord, 1, tokens);
+    auto words = [&](const auto& list) {
+        for (const char* word : list)
+            if (holdsWord(outside, word)) tokens.insert({Token::Word, word});
+    };
+    words(kBareIdentifiers);
+    words(kProductWords);
+    return tokens;
+}
+
+// An address of the English text stands in the translation with the same
+// host and path, or with a language segment ("/jp") in front of the path or
+// in the place of its "/en".
+bool holdsUrl(const std::string& text, const std::string& english) {
+    const std::string::size_type hostEnd = english.find('/', english.find("://") + 3);
+    const std::string origin = english.substr(0, hostEnd);
+    const std::string path = hostEnd == std::string::npos ? "" : english.substr(hostEnd);
+    for (const std::string& url : urlsOf(text)) {
+        if (url.compare(0, origin.size(), origin) != 0) continue;
+        const std::string theirs = url.substr(origin.size());
+        if (theirs == path) return true;
+        static const boost::regex segment(R"(/[a-z]{2}(/.*))");
+        boost::smatch m;
+        if (!boost::regex_match(theirs, m, segment)) continue;
+        if (m[1] == path) return true;
+        if (path.compare(0, 4, "/en/") == 0 && m[1] == path.substr(3)) return true;
+    }
+    return false;
+}
+
+// ---- Encoding -----------------------------------------------------------
+
+bool isPunctuation(char32_t c) {
+    if (c < 0x80) return c != ' ' && !std::isalnum(static_cast<int>(c));
+    return (c >= 0xA1 && c <= 0xBF) || (c >= 0x2010 && c <= 0x205E) || (c >= 0x3001 && c <= 0x303F) ||
+           c == 0x30FB || (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+           (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+}
+
+std::string codePoint(char32_t c) {
+    std::ostringstream out;
+    out << "U+" << std::uppercase << std::hex;
+    out.width(4);
+    out.fill('0');
+    out << static_cast<unsigned>(c);
+    return out.str();
+}
+
+// ---- The checker ----------------------------------------------------------
+
+class Checker {
+public:
+    Checker(const Frame& frame, const Tables& tables, const MessageMap& english, LocaleData& data)
+        : frame(frame), tables(tables), english(english), data(data) {
+        for (int g = 0; g < GroupCount; ++g)
+            for (const std::string& key : frame.keys[g])
+                if (tables.groups[g].count(key)) texts[key] = tables.groups[g].at(key);
+    }
+
+    std::vector<Failure> run() {
+        for (const std::string& problem : data.problems) failures.push_back({"<data>", Rule::Coverage, problem});
+        coverage();
+        for (const auto& entry : texts) {
+            const std::string& key = entry.first;
+            const std::string& text = entry.second;
+            auto it = english.find(key);
+            if (it == english.end()) {
+                fail(key, Rule::Coverage, "", "the English catalogue has no text for it");
+                continue;
+            }
+            const std::string& reference = it->second;
+            placeholders(key, text, reference);
+            edges(key, text, reference);
+            tokens(key, text, reference);
+            web(key, text, reference);
+            encoding(key, text);
+            leftInEnglish(key, text, reference);
+            help(key, text);
+        }
+        commandHelp();
+        quoted();
+        for (Deviation& d : data.deviations)
+            if (!d.used)
+                failures.push_back({d.key, d.rule, "the deviation of deviations.txt line " + std::to_string(d.line) +
+                                                       " excuses nothing"});
+        return failures;
+    }
+
+private:
+    // Records a failure unless a deviation of the locale excuses it;
+    // `subject` is what a deviation may name (a token, "leading", ...), and
+    // `narrower` a narrower name of the same failure, when it has one.
+    void fail(const std::string& key, Rule rule, const std::string& subject, const std::string& detail,
+              const std::string& narrower = "") {
+        for (Deviation& d : data.deviations) {
+            if (d.rule != rule || (d.key != key && d.key != "*")) continue;
+            if (!d.detail.empty() && d.detail != subject && (narrower.empty() || d.detail != narrower)) continue;
+            d.used = true;
+            return;
+        }
+        failures.push_back({key, rule, detail});
+    }
+
+    void coverage() {
+        for (int g = 0; g < GroupCount; ++g) {
+            const std::set<std::string> wanted(frame.keys[g].begin(), frame.keys[g].end());
+            for (const std::string& key : wanted)
+                if (!tables.groups[g].count(key))
+                    failures.push_back({key, Rule::Coverage, std::string("missing from the ") + kGroupNames[g] + " table"});
+            for (const auto& entry : tables.groups[g])
+                if (!wanted.count(entry.first))
+                    failures.push_back(
+                        {entry.first, Rule::Coverage, std::string("not a key of the ") + kGroupNames[g] + " group"});
+        }
+    }
+
+    void placeholders(const std::string& key, const std::string& text, const std::string& reference) {
+        const Placeholders ours = placeholdersOf(text);
+        const Placeholders theirs = placeholdersOf(reference);
+        if (!ours.stray.empty()) fail(key, Rule::Placeholders, "", "a % that opens no placeholder: " + shown(ours.stray[0]));
+        bool same;
+        if (frame.numberedInAnyOrder) {
+            const std::vector<std::string> a = numbered(ours.all, true), b = numbered(theirs.all, true);
+            same = numbered(ours.all, false) == numbered(theirs.all, false) &&
+                   std::set<std::string>(a.begin(), a.end()) == std::set<std::string>(b.begin(), b.end());
+        } else {
+            same = ours.all == theirs.all;
+        }
+        if (!same)
+            fail(key, Rule::Placeholders, "", "placeholders " + joined(ours.all) + ", English " + joined(theirs.all));
+        const bool commandHelpPart = contains(english_catalogue::kCommandHelpKeys, key);
+        int count = 0;
+        for (const auto& row : english_catalogue::kArgCounts)
+            if (key == row.key) count = row.count;
+        const std::string problem = formatProblem(text, commandHelpPart ? 3 : count, commandHelpPart);
+        if (!problem.empty())
+            fail(key, Rule::Placeholders, "", "formatting with " + std::to_string(commandHelpPart ? 3 : count) +
+                                                  " values fails: " + problem);
+    }
+
+    // Each command's description is formatted as one text in the catalogue
+    // that the locale makes of the English one.
+    void commandHelp() {
+        for (const auto& parts : kCommandDescriptions) {
+            std::string text;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                auto ours = texts.find(parts[i]);
+                text += ours != texts.end() ? ours->second : english.at(parts[i]);
+                text += i == 0 ? "\n\n" : "\n";
+            }
+            const std::string problem = formatProblem(text, 3, true);
+            if (!problem.empty())
+                fail(parts[0], Rule::Placeholders, "", "the joined command help does not format: " + problem);
+        }
+    }
+
+    void edges(const std::string& key, const std::string& text, const std::string& reference) {
+        if (leadingBlanks(text) != leadingBlanks(reference))
+            fail(key, Rule::Edges, "leading",
+                 "begins with " + shown(leadingBlanks(text)) + ", English with " + shown(leadingBlanks(reference)));
+        const std::string ours = trailingBlanks(text), theirs = trailingBlanks(reference);
+        if (ours != theirs)
+            fail(key, Rule::Edges, "trailing", "ends with " + shown(ours) + ", English with " + shown(theirs),
+                 withoutBlanksBeforeBreaks(ours) == withoutBlanksBeforeBreaks(theirs) ? "trailing blank" : "");
+        if (!frame.keepsLineCount) return;
+        const auto ourLines = std::count(text.begin(), text.end(), '\n');
+        const auto theirLines = std::count(reference.begin(), reference.end(), '\n');
+        if (ourLines != theirLines)
+            fail(key, Rule::Edges, "lines",
+                 std::to_string(ourLines) + " line breaks, English " + std::to_string(theirLines));
+    }
+
+    void tokens(const std::string& key, const std::string& text, const std::string& reference) {
+        for (const Token& token : tokensOf(reference)) {
+            bool kept = false;
+            switch (token.kind) {
+                case Token::Legend: kept = text.compare(0, token.text.size(), token.text) == 0; break;
+                case Token::Tags: kept = tagsOf(text) == token.text; break;
+                case Token::Url: kept = holdsUrl(text, token.text); break;
+                // A page field is filled by name wherever it stands, also right after a slash.
+                case Token::Word:
+                    kept = token.text.compare(0, 2, "#{") == 0
+                               ? text.find(token.text) != std::string::npos
+                               : holdsWord(text, token.text, contains(kProductWords, token.text));
+                    break;
+            }
+            if (kept) continue;
+            const std::pair<std::string, std::string> pair(key, token.text);
+            if (std::find(frame.translatableTokens.begin(), frame.translatableTokens.end(), pair) !=
+                frame.translatableTokens.end())
+                continue;
+            switch (token.kind) {
+                case Token::Legend: fail(key, Rule::Tokens, token.text, "does not begin with " + shown(token.text)); break;
+                case Token::Tags:
+                    fail(key, Rule::Tokens, "tags", "tags " + shown(tagsOf(text)) + ", English " + shown(token.text));
+                    break;
+                default: fail(key, Rule::Tokens, token.text, "lost " + shown(token.text)); break;
+            }
+        }
+    }
+
+    void web(const std::string& key, const std::string& text, const std::string& reference) {
+        if (contains(kScriptTexts, key)) {
+            scriptString(key, text, reference);
+            return;
+        }
+        const bool page = key.compare(0, 4, "web_") == 0 || contains(kPageTexts, key);
+        const bool markup = reference.find_first_of("<&") != std::string::npos;
+        if (page && !markup && text.find_first_of("<&") != std::string::npos)
+            fail(key, Rule::Web, "markup", "holds \"<\" or \"&\", which the page takes as markup");
+    }
+
+    void scriptString(const std::string& key, const std::string& text, const std::string& reference) {
+        if (text.find('"') != std::string::npos) fail(key, Rule::Web, "\"", "a double quote in a script string");
+        if (text.find('\n') != std::string::npos) fail(key, Rule::Web, "\\n", "a line feed in a script string");
+        for (std::string::size_type at = 0; at < text.size(); ++at) {
+            if (text[at] == '\\') {
+                const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+                if (next == 'n' || (next == '\'' && frame.escapedApostrophes)) {
+                    ++at;
+                    continue;
+                }
+                fail(key, Rule::Web, "\\", "a backslash that is no escape of the script string");
+            } else if (text[at] == '\'') {
+                fail(key, Rule::Web, "'", frame.escapedApostrophes ? "an apostrophe without its backslash"
+                                                                   : "an apostrophe in a script string");
+            }
+        }
+        if (!contains(kConfirmations, key)) return;
+        if (text.find_first_of("<&") != std::string::npos) fail(key, Rule::Web, "markup", "\"<\" or \"&\" in a confirmation");
+        auto escapes = [](const std::string& s) {
+            size_t n = 0;
+            for (auto at = s.find("\\n"); at != std::string::npos; at = s.find("\\n", at + 2)) ++n;
+            return n;
+        };
+        if (escapes(text) != escapes(reference))
+            fail(key, Rule::Web, "escapes",
+                 std::to_string(escapes(text)) + " line breaks (\\n), English " + std::to_string(escapes(reference)));
+    }
+
+    void encoding(const std::string& key, const std::string& text) {
+        std::vector<char32_t> points;
+        if (!wxtest::decodeUtf8(text, points)) {
+            fail(key, Rule::Encoding, "", "not strict UTF-8 after " + shown(text.substr(0, 40)));
+            return;
+        }
+        std::set<std::string> seen;
+        auto once = [&](const std::string& subject, const std::string& detail) {
+            if (seen.insert(subject).second) fail(key, Rule::Encoding, subject, detail);
+        };
+        for (char32_t c : points) {
+            if (c == '\t')
+                once("tab", "holds a tab");
+            else if (c == '\r')
+                once("CR", "holds a carriage return");
+            else if (c == 0xFEFF)
+                once("BOM", "holds a byte-order mark");
+            else if ((c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0))
+                once(codePoint(c), "holds the control character " + codePoint(c));
+            else if (frame.latin1Only && c > 0xFF)
+                once(codePoint(c), "holds " + codePoint(c) + ", beyond U+00FF");
+        }
+        if (key != "Wendrix") return;
+        for (char32_t c : points)
+            if (c == '\n' || isPunctuation(c)) once("name", "the display name holds " + codePoint(c));
+    }
+
+    void leftInEnglish(const std::string& key, const std::string& text, const std::string& reference) {
+        if (text == reference && !frame.sameAsEnglish.count(key)) fail(key, Rule::English, "", "the English text");
+    }
+
+    void help(const std::string& key, const std::string& text) {
+        const bool section = contains(kHelpSections, key);
+        if (!section && !contains(kHelpTexts, key)) return;
+        const std::vector<std::string> rows = lines(text);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::string& row = rows[i];
+            const std::string where = "line " + std::to_string(i + 1) + " " + shown(row) + ": ";
+            if (wxtest::displayWidth(row) > kHelpWidth)
+                fail(key, Rule::Help, "width", where + std::to_string(wxtest::displayWidth(row)) + " columns");
+            if (!section || row.empty()) continue;
+            if (i == 0) {
+                if (row.size() < 2 || row[0] != ' ' || row[1] == ' ') fail(key, Rule::Help, "layout", where + "not a title");
+                continue;
+            }
+            const std::string::size_type indent = row.find_first_not_of(' ');
+            if (indent == 4 && row[4] == '-') {
+                // An option, with its description behind it or on the next line.
+                const std::string::size_type gap = row.find("  ", 4);
+                if (gap == std::string::npos) continue;
+                const std::string::size_type description = row.find_first_not_of(' ', gap);
+                if (description == std::string::npos) continue;
+                if (wxtest::displayWidth(row.substr(0, description)) != kDescriptionColumn)
+                    fail(key, Rule::Help, "layout", where + "the description does not start in column 26");
+            } else if (indent < static_cast<std::string::size_type>(kDescriptionColumn)) {
+                fail(key, Rule::Help, "layout", where + "left of the description column");
+            }
+        }
+    }
+
+    void quoted() {
+        for (const QuotedRow& row : data.quoted) {
+            auto it = texts.find(row.key);
+            if (it == texts.end()) {
+                failures.push_back({row.key, Rule::Quoted, "quoted, but not in the locale's tables"});
+                continue;
+            }
+            const std::string& text = it->second;
+            bool holds = false;
+            const char* how = "";
+            switch (row.how) {
+                case '=': holds = text == row.text, how = "is"; break;
+                case '^': holds = text.compare(0, row.text.size(), row.text) == 0, how = "begins with"; break;
+                case '$':
+                    holds = text.size() >= row.text.size() &&
+                            text.compare(text.size() - row.text.size(), row.text.size(), row.text) == 0;
+                    how = "ends with";
+                    break;
+                default: holds = text.find(row.text) != std::string::npos, how = "holds"; break;
+            }
+            if (!holds)
+                failures.push_back({row.key, Rule::Quoted, std::string("the quoted row (line ") + std::to_string(row.line) +
+                                                               ") " + how + " " + shown(row.text) + ", the text is " +
+                                                               shown(text)});
+        }
+    }
+
+    const Frame& frame;
+    const Tables& tables;
+    const MessageMap& english;
+    LocaleData& data;
+    MessageMap texts;  // the locale's texts of the frame's keys
+    std::vector<Failure> failures;
+};
+
+// ---- The data files -------------------------------------------------------
+
+std::string trim(const std::string& text) {
+    const std::string::size_type first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The text between double quotes, with \n, \t, \\, \" and \uXXXX; false when it is malformed.
+bool unquote(const std::string& quoted, std::string& out) {
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return false;
+    out.clear();
+    for (size_t at = 1; at + 1 < quoted.size(); ++at) {
+        const char c = quoted[at];
+        if (c == '"') return false;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++at + 1 >= quoted.size()) return false;
+        switch (quoted[at]) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case '\\': out += '\\'; break;
+            case '"': out += '"'; break;
+            case 'u': {
+                if (at + 5 >= quoted.size()) return false;
+                const std::string hex = quoted.substr(at + 1, 4);
+                if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+                appendUtf8(out, static_cast<char32_t>(std::stoul(hex, nullptr, 16)));
+                at += 4;
+                break;
+            }
+            default: return false;
+        }
+    }
+    return true;
+}
+
+template <typename Handle>
+void eachLine(const std::string& text, Handle handle) {
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::string content = trim(line);
+        if (content.empty() || content[0] == '#') continue;
+        handle(content, number);
+    }
+}
+
+} // namespace
+
+std::string ruleName(Rule rule) {
+    for (const RuleWord& row : kRuleWords)
+        if (row.rule == rule) return std::to_string(static_cast<int>(rule)) + " " + row.word;
+    return "?";
+}
+
+std::string codeOf(const LocaleRow& row) { return std::string(row.name).substr(0, std::string(row.name).find('.')); }
+
+LocaleData parseLocaleData(const std::string& deviations, const std::string& quoted) {
+    LocaleData data;
+    eachLine(deviations, [&](const std::string& line, int number) {
+        std::istringstream fields(line);
+        std::string word, key;
+        fields >> word >> key;
+        std::string detail;
+        std::getline(fields, detail);
+        const RuleWord* rule = nullptr;
+        for (const RuleWord& row : kRuleWords)
+            if (word == row.word) rule = &row;
+        const std::string where = "deviations.txt line " + std::to_string(number) + ": ";
+        if (rule == nullptr || key.empty())
+            data.problems.push_back(where + "not \"<rule> <key> [<detail>]\"");
+        else if (!rule->deviable)
+            data.problems.push_back(where + "the rule " + ruleName(rule->rule) + " admits no deviation");
+        else
+            data.deviations.push_back({rule->rule, key, trim(detail), number, false});
+    });
+    eachLine(quoted, [&](const std::string& line, int number) {
+        std::istringstream fields(line);
+        std::string key, how;
+        fields >> key >> how;
+        std::string rest;
+        std::getline(fields, rest);
+        QuotedRow row{key, how.empty() ? '?' : how[0], "", number};
+        if (how.size() != 1 || std::string("=^$~").find(row.how) == std::string::npos || !unquote(trim(rest), row.text))
+            data.problems.push_back("quoted_rows.txt line " + std::to_string(number) +
+                                    ": not \"<key> <=|^|$|~> \\\"<text>\\\"\"");
+        else
+            data.quoted.push_back(row);
+    });
+    return data;
+}
+
+LocaleData readLocaleData(const std::string& folder) {
+    auto optional = [](const std::string& path) { return wxtest::exists(path) ? wxtest::readFile(path) : ""; };
+    return parseLocaleData(optional(folder + "/deviations.txt"), optional(folder + "/quoted_rows.txt"));
+}
+
+bool Tables::empty() const {
+    for (const MessageMap& group : groups)
+        if (!group.empty()) return false;
+    return true;
+}
+
+Tables fillTables(const LocaleRow& row) {
+    Tables tables;
+    for (int g = 0; g < GroupCount; ++g) row.fills[g](tables.groups[g]);
+    return tables;
+}
+
+MessageMap englishCatalogue() {
+    MessageMap m;
+    fillMessages_en_US_general(m);
+    fillMessages_en_US_web(m);
+    fillMessages_en_US_errors(m);
+    return m;
+}
+
+std::vector<Failure> check(const Frame& frame, const Tables& tables, const MessageMap& english, LocaleData& data) {
+    return Checker(frame, tables, english, data).run();
+}
+
+std::string describe(const Failure& failure) {
+    return failure.key + " [" + ruleName(failure.rule) + "]: " + failure.detail;
+}
+
+} // namespace catalogue_check

@@ -1,0 +1,131 @@
+#pragma once
+
+// The checker of the translated catalogues: what every locale text must keep
+// of the English text of its key, judged rule by rule over the compiled
+// tables. catalogue_check_test.cpp says how a locale is added.
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "messages/messages.h"
+
+namespace catalogue_check {
+
+using FillFunction = void (*)(MessageMap&);
+
+enum Group { General, Web, Errors, GroupCount };
+
+enum class Rule {
+    Coverage = 1,
+    Placeholders,
+    Edges,
+    Tokens,
+    Web,
+    Encoding,
+    Quoted,
+    English,
+    Help,
+};
+
+// "3 edges": the number and the word the failures and the deviation files use.
+std::string ruleName(Rule rule);
+
+// What a family of locales shares: the keys of each group and the rules on
+// which the families differ.
+struct Frame {
+    std::string name;
+    std::vector<std::string> keys[GroupCount];
+    // Numbered placeholders (%1%..%3%) each at least once, in any order;
+    // otherwise in the order of the English text, like the others.
+    bool numberedInAnyOrder = false;
+    // Script strings may hold an apostrophe escaped as \'.
+    bool escapedApostrophes = false;
+    // A text has as many lines as its English text.
+    bool keepsLineCount = false;
+    // Beyond ASCII only U+00A0..U+00FF.
+    bool latin1Only = false;
+    // Keys whose text is the English one in every locale of the frame.
+    std::set<std::string> sameAsEnglish;
+    // Tokens of an English text that the frame lets a locale translate: key, token.
+    std::vector<std::pair<std::string, std::string>> translatableTokens;
+};
+
+const Frame& frameJaNlRuZh();
+const Frame& frameTwPlBrKoDe();
+const Frame& frameEsFrIt();
+
+// One row of the checker: a locale name as the catalogue selects it, its
+// frame and its three fill functions.
+struct LocaleRow {
+    const char* name;
+    const Frame* frame;
+    FillFunction fills[GroupCount];
+};
+
+// The twelve translated locales, by frame.
+const std::vector<LocaleRow>& locales();
+
+// The short code of the row ("ja_JP"), which names its data folder.
+std::string codeOf(const LocaleRow& row);
+
+// A row of the locale's list of accepted deviations: the rule, the key and,
+// for some rules, what exactly may differ (a token, "leading" or "trailing").
+struct Deviation {
+    Rule rule;
+    std::string key;
+    std::string detail;
+    int line = 0;
+    bool used = false;
+};
+
+// A row the locale's style guide fixes word for word: the key, how the text
+// must hold it ('=' whole, '^' at its start, '$' at its end, '~' anywhere)
+// and the quoted bytes.
+struct QuotedRow {
+    std::string key;
+    char how = '=';
+    std::string text;
+    int line = 0;
+};
+
+// The locale's data files under tests/data/messages/<code>/: deviations.txt
+// and quoted_rows.txt (both optional). Lines that cannot be read land in
+// `problems`.
+struct LocaleData {
+    std::vector<Deviation> deviations;
+    std::vector<QuotedRow> quoted;
+    std::vector<std::string> problems;
+};
+
+LocaleData readLocaleData(const std::string& folder);
+// The same from texts (the checker's own tests).
+LocaleData parseLocaleData(const std::string& deviations, const std::string& quoted);
+
+struct Failure {
+    std::string key;
+    Rule rule;
+    std::string detail;
+};
+
+// The locale's three groups, each filled into an empty map.
+struct Tables {
+    MessageMap groups[GroupCount];
+    bool empty() const;
+};
+
+Tables fillTables(const LocaleRow& row);
+
+// The English catalogue as every catalogue starts: general, web, errors.
+MessageMap englishCatalogue();
+
+// Every failure of the tables against the frame, the English catalogue and
+// the locale's data; deviations that excused a failure are marked used, and
+// deviations that excused none are failures themselves.
+std::vector<Failure> check(const Frame& frame, const Tables& tables, const MessageMap& english, LocaleData& data);
+
+// "err_rc_param [3 edges]: ...", for a test's failure message.
+std::string describe(const Failure& failure);
+
+} // namespace catalogue_check

@@ -1,0 +1,69 @@
+#pragma once
+
+// A program in a real terminal: a private tmux server with one session of a
+// given size that runs the program, for tests that look at the screen as a
+// user sees it (wide characters, redrawn lines, prompts and keys).
+//
+//     wxtest::TmuxSession session({WX_BINARY, "--help"}, {200, 50, {"LANG=ja_JP.UTF-8"}});
+//     ASSERT_TRUE(session.waitForExit()) << session.screen();
+//     EXPECT_EQ(session.exitStatus(), 0);
+//     const std::string shown = session.screen();
+//
+// Each session has a server of its own (a socket named after the process and
+// a counter); the server and the program are killed at scope end. Waiting
+// polls the screen until the text shows, with a generous upper bound. A small
+// shell runs the program (its arguments passed on as they are) and writes
+// its exit status behind its output, which screen() leaves out.
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "tools/basics.h"
+
+namespace wxtest {
+
+struct TerminalOptions {
+    int columns = 80;
+    int rows = 24;
+    // "NAME=value" entries set for the program, over the test's environment.
+    std::vector<std::string> env;
+    // Variables taken out of the program's environment.
+    std::vector<std::string> unset;
+};
+
+class TmuxSession {
+public:
+    // Starts the program (argv[0] found through PATH, no shell) in a new
+    // terminal; raises std::runtime_error when tmux cannot start it.
+    explicit TmuxSession(const std::vector<std::string>& argv, const TerminalOptions& options = {});
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Types the text as it stands: no key names, no Enter.
+    void type(const std::string& text) const;
+    // Presses a key by tmux's name: "Enter", "C-c", "Up", "Escape".
+    void press(const std::string& key) const;
+    // What the terminal shows and has scrolled away, wrapped lines joined,
+    // without the trailing empty lines and tmux's own "Pane is dead" line.
+    std::string screen() const;
+    // Waits until the screen shows the text; false after `seconds`.
+    bool waitFor(const std::string& text, double seconds = 60) const;
+    // Waits until the program has ended; false after `seconds`.
+    bool waitForExit(double seconds = 60) const;
+    // The program's exit status once it has ended (128 + the signal after a
+    // signal); -1 while it runs.
+    int exitStatus() const;
+
+private:
+    std::string capture() const;
+    RunResult tmux(const std::vector<std::string>& args) const;
+
+    TempDir dir;           // the server's configuration
+    std::string server;    // the socket's name
+    pid_t serverPid = -1;
+};
+
+} // namespace wxtest
