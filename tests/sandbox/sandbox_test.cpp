@@ -211,6 +211,24 @@ TEST(Sandbox, MachinesPackagesAndProductStayOutOfReach) {
     EXPECT_EQ(probe.substr(from, to - from), "probe: the machine has talvo-base, i386 and /usr/local/qvx\n" + baseline());
 }
 
+// The machine's real database, past the sandbox: dpkg itself is always in
+// it, and while `.ci/run` runs the tests, a marker package of CI's own.
+TEST(Sandbox, MachinesInstalledPackagesStayOutOfReach) {
+    const std::string machine = wxtest::readFile(wxtest::machinePath("/var/lib/dpkg/status"));
+    ASSERT_TRUE(wxtest::contains(machine, "Package: dpkg\n"));
+    std::vector<std::string> names = {"dpkg"};
+    if (wxtest::contains(machine, "Package: wx-sandbox-marker\n"))
+        names.push_back("wx-sandbox-marker");
+    else
+        std::printf("the machine has no wx-sandbox-marker (.ci/run installs it while the tests run)\n");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const wxtest::RunResult query = wxtest::run({"dpkg-query", "-W", name});
+        EXPECT_NE(query.status, 0);
+        EXPECT_EQ(query.out, "");
+    }
+}
+
 // Run only by the case above, as a program of its own.
 TEST(SandboxProbe, DISABLED_SeesOnlyTheBaseline) {
     const std::string status = wxtest::readFile(wxtest::machinePath("/var/lib/dpkg/status"));
