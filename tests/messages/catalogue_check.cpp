@@ -215,14 +215,17 @@ const boost::regex kIdentifier(R"((?<![A-Za-z0-9_])[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+
 const boost::regex kQuotedWord(R"('([A-Za-z0-9_.=-]+(?: [A-Za-z0-9_.=%-]+)*)')");
 
 // The word stands in the text as a word of its own: no letter, digit or
-// joining character right before or after it.
-bool holdsWord(const std::string& text, const std::string& word) {
+// joining character right before or after it. A name may begin a compound
+// that a hyphen joins to it ("Talvo-Version"), as languages join their words
+// to product names without changing them.
+bool holdsWord(const std::string& text, const std::string& word, bool beginsCompounds = false) {
     auto joins = [](char c, const char* also) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || std::strchr(also, c) != nullptr;
     };
+    const char* joinedAfter = beginsCompounds ? "" : "-";
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
         const auto after = at + word.size();
-        if ((at == 0 || !joins(text[at - 1], "./-")) && (after == text.size() || !joins(text[after], "-")))
+        if ((at == 0 || !joins(text[at - 1], "./-")) && (after == text.size() || !joins(text[after], joinedAfter)))
             return true;
     }
     return false;
@@ -455,8 +458,9 @@ private:
                 case Token::Url: kept = holdsUrl(text, token.text); break;
                 // A page field is filled by name wherever it stands, also right after a slash.
                 case Token::Word:
-                    kept = token.text.compare(0, 2, "#{") == 0 ? text.find(token.text) != std::string::npos
-                                                               : holdsWord(text, token.text);
+                    kept = token.text.compare(0, 2, "#{") == 0
+                               ? text.find(token.text) != std::string::npos
+                               : holdsWord(text, token.text, contains(kProductWords, token.text));
                     break;
             }
             if (kept) continue;

@@ -80,7 +80,7 @@ struct Deviation {
     bool used = false;
 };
 
-// A row that the specification of the locale quotes: the key, how the text
+// A row the locale's style guide fixes word for word: the key, how the text
 // must hold it ('=' whole, '^' at its start, '$' at its end, '~' anywhere)
 // and the quoted bytes.
 struct QuotedRow {

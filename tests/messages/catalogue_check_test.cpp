@@ -7,11 +7,11 @@
 //    frame (catalogue_frames.cpp). Until then its fill functions stay empty
 //    and its row reports "not yet translated" (a skip, not a pass).
 // 2. Put into tests/data/messages/<ll_CC>/quoted_rows.txt every row that the
-//    locale's specification quotes: "<key> <how> \"<text>\"", where <how> is
+//    locale's style guide fixes word for word: "<key> <how> \"<text>\"", where <how> is
 //    = (the whole text), ^ (its start), $ (its end) or ~ (anywhere), and the
 //    text is written with \n, \t, \\, \" and \uXXXX.
 // 3. Put into tests/data/messages/<ll_CC>/deviations.txt what the
-//    specification lets the locale do differently from its English texts,
+//    style guide lets the locale do differently from its English texts,
 //    one "<rule> <key> [<detail>]" a line, with a comment naming why:
 //      edges <key> [leading|trailing|lines]  other blanks or line feeds at an end
 //      edges <key> trailing blank            only a blank before the final line feeds

@@ -42,6 +42,7 @@ protected:
         status += stanza("wx-unpacked", "install ok unpacked", "3.0");
         status += stanza("wx-half", "install ok half-configured", "3.1");
         status += stanza("wx-broken", "install reinstreq half-installed", "1.0");
+        status += stanza("wx-trig", "install ok triggers-pending", "1.2");
         status += stanza("wx-multi", "install ok installed", "1.0-1", "Multi-Arch: same\n", "amd64");
         status += stanza("wx-multi", "install ok installed", "1.5-2", "Multi-Arch: same\n", "i386");
         status += stanza("wx-epoch", "install ok installed", "1:2.4-3");
@@ -65,11 +66,12 @@ TEST_F(DpkgDatabase, InstalledPackagesAreListed) {
 
     std::vector<std::string> names;
     for (const auto& entry : loaded(repository)) names.push_back(entry.first);
-    // Present in the system: installed in any wanted state, or at least
-    // unpacked when asked to be installed. Absent: configuration files only,
-    // and packages in need of reinstallation.
-    EXPECT_EQ(names, (std::vector<std::string>{"wx-deinstall:all", "wx-epoch:all", "wx-half:all", "wx-hold:all",
-                                               "wx-inst:all", "wx-multi:amd64", "wx-multi:i386", "wx-unpacked:all"}));
+    // Present in the system: configured (triggers may still be due) in any
+    // wanted state. Absent: what an interrupted dpkg left unpacked or half
+    // configured, configuration files only, and packages in need of
+    // reinstallation.
+    EXPECT_EQ(names, (std::vector<std::string>{"wx-deinstall:all", "wx-epoch:all", "wx-hold:all", "wx-inst:all",
+                                               "wx-multi:amd64", "wx-multi:i386", "wx-trig:all"}));
     for (const Package* p : repository.getPkgList()) {
         EXPECT_EQ(p->getType(), 's');
         EXPECT_EQ(p->getSource(), &source);
