@@ -41,7 +41,7 @@ protected:
         status += stanza("wx-unpacked", "install ok unpacked", "3.0");
         status += stanza("wx-half", "install ok half-configured", "3.1");
         status += stanza("wx-broken", "install reinstreq half-installed", "1.0");
-        status += stanza("wx-trig", "install ok triggers-pending", "1.2");
+        status += stanza("wx-trig", "install ok triggers-pending", "1.2", "Triggers-Pending: wx-trigger\n");
         status += stanza("wx-multi", "install ok installed", "1.0-1", "Multi-Arch: same\n", "amd64");
         status += stanza("wx-multi", "install ok installed", "1.5-2", "Multi-Arch: same\n", "i386");
         status += stanza("wx-epoch", "install ok installed", "1:2.4-3");
