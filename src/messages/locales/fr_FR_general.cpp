@@ -701,9 +701,9 @@ constexpr MessageEntry kTexts[] = {
         " --proxy-password <pass>    | PROXY_PASSWORD = <pass>    | mot de passe de l'utilisateur du proxy\n"
         " --download-retry-count <N> | DOWNLOAD_RETRY_COUNT = <N> | nouvelles tentatives max.\n"
         "\n"
-        "Pour modifier ces paramètres, vous devez quitter le programme d'installation et le relancer\n"
+        "Pour modifier ces paramètres, vous devez quitter le Programme d'installation et le relancer\n"
         "avec les nouveaux paramètres. Pour en savoir plus sur les options de la ligne de commande,\n"
-        "exécutez le programme d'installation avec l'option '--help-options'.\n"},
+        "exécutez le Programme d'installation avec l'option '--help-options'.\n"},
     {"settings_page_cfg", "Emplacement du fichier de configuration du Programme d'installation\u00A0: "},
     {"question_show_settings",
         "Ceci peut être dû à un problème de la source d'installation, de votre connexion ou des paramètres "
