@@ -153,8 +153,9 @@ TEST(Hostile, PasswordSettingStaysHiddenAndUnsavedSettingsFailTheRun) {
         fs::create_directories(home + "/.wendrix/options.ini");
 
         const auto logFrom = wxtest::ProgramWorld::logSize();
-        const wxtest::RunResult run = world.run(
-            {"install", "talvo", "--components", "base", "--set-option", "pw=Hidden-Value-42", "--source", world.url()});
+        const wxtest::RunResult run =
+            world.run({"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base",
+                       "--set-option", "pw=Hidden-Value-42", "--source", world.url()});
         const std::string log = wxtest::ProgramWorld::logSince(logFrom);
         fs::remove_all(home + "/.wendrix");
         if (run.status != 1) findings += "status " + std::to_string(run.status) + "\n";

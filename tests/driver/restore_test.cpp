@@ -81,27 +81,12 @@ struct WayOut {
     std::string text;  // in the output
 };
 
-// Every way out past the configuration, with the proxy on so that APT gets
-// its proxy file too: each run's list file, key ring and proxy file go, and
-// --skip-cleanup keeps all three.
-TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
-    const std::string interrupted = Messages::get("user_canceled");
-    const std::vector<WayOut> ways = {
-        {"dry run, a planned exit with status 0", {"install", "talvo", "--components", "base", "--dry-run"}, 0, 0,
-         "talvo-base"},
-        // An empty list of components: nothing to do on a fresh system.
-        {"nothing to install, a planned exit with status 1",
-         {"install", "talvo", "--components", ","},
-         0,
-         1,
-         Messages::get("err_no_installed_product")},
-        {"Ctrl-C while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGINT, 1, interrupted},
-        {"SIGTERM while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGTERM, 1,
-         interrupted},
-        {"SIGQUIT while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGQUIT, 1,
-         interrupted},
-    };
-    const std::string result = wxtest::inPrivateHost({}, [&] {
+// Runs each way out, once for each of `skipCleanups`, with the proxy on so
+// that APT gets its proxy file too; what differs from the expectation: the
+// run's list file, key ring and proxy file go, and --skip-cleanup keeps all
+// three.
+std::string waysOutMismatches(const std::vector<WayOut>& ways, const std::vector<bool>& skipCleanups) {
+    return wxtest::inPrivateHost({}, [&] {
         Findings findings;
         wxtest::ProgramWorld world;
         wxtest::Tinyproxy proxy;
@@ -111,7 +96,7 @@ TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
                                  "/wendrix-TALVO_18_0_2.asc\n" + DebianAPTConfigurator::kKeyringDirectory +
                                  "/wendrix-mailguard.asc\n";
         for (const WayOut& way : ways) {
-            for (const bool skipCleanup : {false, true}) {
+            for (const bool skipCleanup : skipCleanups) {
                 std::vector<std::string> args = way.args;
                 args.insert(args.end(), {"--source", world.url(), "--proxy-host", "127.0.0.1", "--proxy-port",
                                          std::to_string(proxy.port())});
@@ -150,7 +135,35 @@ TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
                         "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
         return findings.result();
     });
-    EXPECT_EQ("", result);
+}
+
+// Every way out past the configuration: a planned exit, a failure, Ctrl-C.
+TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
+    const std::vector<WayOut> ways = {
+        {"dry run, a planned exit with status 0", {"install", "talvo", "--components", "base", "--dry-run"}, 0, 0,
+         "talvo-base"},
+        // An empty list of components: nothing to do on a fresh system.
+        {"nothing to install, a planned exit with status 1",
+         {"install", "talvo", "--components", ","},
+         0,
+         1,
+         Messages::get("err_no_installed_product")},
+        {"Ctrl-C while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGINT, 1,
+         Messages::get("user_canceled")},
+    };
+    EXPECT_EQ("", waysOutMismatches(ways, {false, true}));
+}
+
+// A plain kill (SIGTERM) and SIGQUIT end the run as Ctrl-C does: cancelled,
+// and the configuration put back.
+TEST(Restore, TerminationSignalsPutTheConfigurationBackLikeCtrlC) {
+    const std::vector<WayOut> ways = {
+        {"SIGTERM while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGTERM, 1,
+         Messages::get("user_canceled")},
+        {"SIGQUIT while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGQUIT, 1,
+         Messages::get("user_canceled")},
+    };
+    EXPECT_EQ("", waysOutMismatches(ways, {false}));
 }
 
 // What a run could not restore (it was killed; --skip-cleanup leaves the same

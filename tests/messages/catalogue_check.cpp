@@ -29,6 +29,7 @@ const RuleWord kRuleWords[] = {
     {Rule::Coverage, "coverage", false}, {Rule::Placeholders, "placeholders", false}, {Rule::Edges, "edges", true},
     {Rule::Tokens, "tokens", true},      {Rule::Web, "web", true},                    {Rule::Encoding, "encoding", true},
     {Rule::Quoted, "quoted", false},     {Rule::English, "english", true},            {Rule::Help, "help", true},
+    {Rule::Spacing, "spacing", true},
 };
 
 // The texts that pages put into single-quoted script strings; the first four
@@ -355,6 +356,7 @@ public:
             encoding(key, text);
             leftInEnglish(key, text, reference);
             help(key, text);
+            if (frame.frenchSpacing) spacing(key, text);
         }
         commandHelp();
         quoted();
@@ -575,6 +577,30 @@ private:
                 fail(key, Rule::Help, "layout", where + "left of the description column");
             }
         }
+    }
+
+    // "number": a no-break space elsewhere than before a high punctuation mark
+    // or inside guillemets; "mixed": a plain space before a mark of a text
+    // whose other marks have a no-break space.
+    void spacing(const std::string& key, const std::string& text) {
+        static const std::string noBreak = "\xC2\xA0", opening = "\xC2\xAB", closing = "\xC2\xBB";
+        static const std::string marks = ":;?!";
+        bool beforeMark = false, elsewhere = false, plainBeforeMark = false;
+        for (auto at = text.find(noBreak); at != std::string::npos; at = text.find(noBreak, at + 2)) {
+            const auto next = at + noBreak.size();
+            if ((next < text.size() && marks.find(text[next]) != std::string::npos) ||
+                text.compare(next, closing.size(), closing) == 0 ||
+                (at >= opening.size() && text.compare(at - opening.size(), opening.size(), opening) == 0))
+                beforeMark = true;
+            else
+                elsewhere = true;
+        }
+        for (std::string::size_type at = 1; at < text.size(); ++at)
+            if (text[at - 1] == ' ' && marks.find(text[at]) != std::string::npos) plainBeforeMark = true;
+        if (elsewhere)
+            fail(key, Rule::Spacing, "number", "a no-break space before no high punctuation mark");
+        if (beforeMark && plainBeforeMark)
+            fail(key, Rule::Spacing, "mixed", "a plain space before a high punctuation mark, a no-break space before another");
     }
 
     void quoted() {

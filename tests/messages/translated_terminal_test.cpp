@@ -131,8 +131,9 @@ class TranslatedHelp : public testing::TestWithParam<HelpRow> {};
 // the locale's layout allows (Japanese, Simplified and Traditional Chinese
 // and Korean keep the English 82 columns, wide characters counting two; the
 // Dutch lines run to 111, the Polish to 103, the Brazilian Portuguese to
-// 110, the German to 132, the Spanish to 115, and Russian descriptions may
-// stand on one long line that the terminal wraps).
+// 110, the German to 132, the Spanish to 115, the French to 122, the
+// Italian to 106, and Russian descriptions may stand on one long line that
+// the terminal wraps).
 TEST_P(TranslatedHelp, ShowsTheSectionsOfTheCatalogue) {
     const HelpRow& row = GetParam();
     if (!compiled(row.locale)) GTEST_SKIP() << "SKIPPED LOUDLY: the locale " << row.locale << " was not compiled into "
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, TranslatedHelp,
                                          HelpRow{"nl_NL.UTF-8", 111}, HelpRow{"ru_RU.UTF-8", 263},
                                          HelpRow{"zh_TW.UTF-8", 82}, HelpRow{"pl_PL.UTF-8", 103},
                                          HelpRow{"pt_BR.UTF-8", 110}, HelpRow{"ko_KR.UTF-8", 82},
-                                         HelpRow{"de_DE.UTF-8", 132}, HelpRow{"es_ES.UTF-8", 115}),
+                                         HelpRow{"de_DE.UTF-8", 132}, HelpRow{"es_ES.UTF-8", 115},
+                                         HelpRow{"fr_FR.UTF-8", 122}, HelpRow{"it_IT.UTF-8", 106}),
                          [](const testing::TestParamInfo<HelpRow>& info) {
                              return std::string(info.param.locale).substr(0, 5);
                          });
@@ -272,7 +274,8 @@ TEST_P(RedrawnDownload, ProgressIsRedrawnInPlaceWithoutDebris) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RedrawnDownload,
-                         testing::Values("ru_RU.UTF-8", "pl_PL.UTF-8", "pt_BR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8"),
+                         testing::Values("ru_RU.UTF-8", "pl_PL.UTF-8", "pt_BR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8",
+                                         "fr_FR.UTF-8", "it_IT.UTF-8"),
                          localeName);
 
 class PlainDownload : public TranslatedDownload {};

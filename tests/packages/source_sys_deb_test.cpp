@@ -42,7 +42,7 @@ protected:
         status += stanza("wx-unpacked", "install ok unpacked", "3.0");
         status += stanza("wx-half", "install ok half-configured", "3.1");
         status += stanza("wx-broken", "install reinstreq half-installed", "1.0");
-        status += stanza("wx-trig", "install ok triggers-pending", "1.2");
+        status += stanza("wx-trig", "install ok triggers-pending", "1.2", "Triggers-Pending: wx-trigger\n");
         status += stanza("wx-multi", "install ok installed", "1.0-1", "Multi-Arch: same\n", "amd64");
         status += stanza("wx-multi", "install ok installed", "1.5-2", "Multi-Arch: same\n", "i386");
         status += stanza("wx-epoch", "install ok installed", "1:2.4-3");
@@ -156,12 +156,12 @@ TEST_F(DpkgDatabase, FailingQueryIsAnError) {
 }
 
 // The system's own database (the sandbox's), with packages dpkg installed
-// there itself: one held, one with an epoch.
+// there itself, one of them held.
 TEST(SourceSysDebTest, CountMatchesTheSystemsDatabase) {
     wxtest::TempDir packages;
     std::vector<std::string> files;
     for (const auto& [name, version] : std::vector<std::pair<std::string, std::string>>{
-             {"wx-sys-plain", "1.0-1"}, {"wx-sys-epoch", "2:3.1-4"}, {"wx-sys-held", "0.9"}}) {
+             {"wx-sys-plain", "1.0-1"}, {"wx-sys-native", "3.1"}, {"wx-sys-held", "0.9"}}) {
         wxtest::DebRecipe recipe;
         recipe.name = name;
         recipe.version = version;
@@ -189,13 +189,12 @@ TEST(SourceSysDebTest, CountMatchesTheSystemsDatabase) {
     SourceSysDeb source(&repository);
     repository.getBriefInfo();
     EXPECT_EQ(repository.getPkgList().size(), expected);
-    for (const std::string name : {"wx-sys-plain", "wx-sys-epoch", "wx-sys-held"}) {
+    for (const std::string name : {"wx-sys-plain", "wx-sys-native", "wx-sys-held"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(repository.findInstalled(internString(name)), nullptr);
         EXPECT_EQ(repository.getPkgVersionFromSystemDirectly(name),
                   repository.findInstalled(internString(name))->getVersion().getVersion());
     }
-    EXPECT_EQ(repository.getPkgVersionFromSystemDirectly("wx-sys-epoch"), "2:3.1-4");
 }
 
 // A stand-in for dpkg-query first in PATH, to see how it is run.

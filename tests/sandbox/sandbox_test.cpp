@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -175,6 +176,37 @@ TEST(Sandbox, PackageManagersStartFromTheBaseline) {
     EXPECT_EQ(wxtest::run({"apt-cache", "pkgnames"}).out, "");
 }
 
+// The directory as it is now, under /proc/<pid>/fd/ while this child lives.
+int heldOpen(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("open " + dir);
+    return fd;
+}
+
+// A tmpfs over the directory holding a copy of its tree.
+void copyOver(const std::string& dir) {
+    const std::string machine = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(heldOpen(dir));
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "mode=0755") != 0) throw std::runtime_error("tmpfs on " + dir);
+    wxtest::runChecked({"cp", "-a", machine + "/.", dir});
+}
+
+// A tmpfs over the directory with its entries: the directories bound back as
+// they are, the rest copied; only new entries are private.
+void shadow(const std::string& dir) {
+    const std::string machine = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(heldOpen(dir));
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "mode=0755") != 0) throw std::runtime_error("tmpfs on " + dir);
+    for (const auto& entry : std::filesystem::directory_iterator(machine)) {
+        const std::string name = entry.path().filename(), target = dir + "/" + name;
+        if (entry.is_directory() && !entry.is_symlink()) {
+            std::filesystem::create_directory(target);
+            if (mount(entry.path().c_str(), target.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+                throw std::runtime_error("bind " + target);
+        } else {
+            wxtest::runChecked({"cp", "-a", entry.path().string(), target});
+        }
+    }
+}
+
 // The machine as the README's first command leaves it (the sample's base
 // installed with its payload below /opt, a foreign architecture registered,
 // the product's directory made), with APT's sources, lists and keys and a
@@ -191,8 +223,16 @@ TEST(Sandbox, MachinesPackagesAndProductStayOutOfReach) {
     const std::string probe = runProbe("SeesOnlyTheBaseline", [&] {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             throw std::runtime_error("no private mount namespace");
-        for (const std::string dir : {"/etc", "/var/lib/dpkg", "/var/lib/apt", "/var/lib/rpm", "/usr/local", "/opt"})
-            wxtest::overlayDirectory(dir);
+        // The sandbox lays overlays of its own over /etc and /usr/local, and
+        // overlays stack only two deep: those two get no overlay here, in
+        // case the machine's own are overlays already (a container's).
+        copyOver("/etc");
+        shadow("/usr/local");
+        for (const std::string dir : {"/usr/local/qvx", "/opt"}) {
+            std::filesystem::create_directories(dir);
+            if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "mode=0755") != 0) throw std::runtime_error("tmpfs on " + dir);
+        }
+        for (const std::string dir : {"/var/lib/dpkg", "/var/lib/apt", "/var/lib/rpm"}) wxtest::overlayDirectory(dir);
         wxtest::writeFile("/opt/talvo-base.deb", deb);
         wxtest::runChecked({"dpkg", "-i", "/opt/talvo-base.deb"}, "", {"DEBIAN_FRONTEND=noninteractive"});
         wxtest::runChecked({"dpkg", "--add-architecture", "i386"});
@@ -209,6 +249,24 @@ TEST(Sandbox, MachinesPackagesAndProductStayOutOfReach) {
     const auto from = probe.find("probe: "), to = probe.find("[       OK ]");
     ASSERT_NE(to, std::string::npos) << probe;
     EXPECT_EQ(probe.substr(from, to - from), "probe: the machine has talvo-base, i386 and /usr/local/qvx\n" + baseline());
+}
+
+// The machine's real database, past the sandbox: dpkg itself is always in
+// it, and while `.ci/run` runs the tests, a marker package of CI's own.
+TEST(Sandbox, MachinesInstalledPackagesStayOutOfReach) {
+    const std::string machine = wxtest::readFile(wxtest::machinePath("/var/lib/dpkg/status"));
+    ASSERT_TRUE(wxtest::contains(machine, "Package: dpkg\n"));
+    std::vector<std::string> names = {"dpkg"};
+    if (wxtest::contains(machine, "Package: wx-sandbox-marker\n"))
+        names.push_back("wx-sandbox-marker");
+    else
+        std::printf("the machine has no wx-sandbox-marker (.ci/run installs it while the tests run)\n");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const wxtest::RunResult query = wxtest::run({"dpkg-query", "-W", name});
+        EXPECT_NE(query.status, 0);
+        EXPECT_EQ(query.out, "");
+    }
 }
 
 // Run only by the case above, as a program of its own.
