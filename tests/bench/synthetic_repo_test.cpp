@@ -296,6 +296,38 @@ TEST(SyntheticRepository, PlansStayAsStored) {
     EXPECT_NE(std::string::npos, changed.out.find("    - install nothing 1.0-1")) << changed.out;
 }
 
+// The shapes that other repositories showed: renamed packages that obsolete
+// installed ones, and many applications in conflict with an installed
+// library that another application met first. The peers solve them; our
+// resolver must solve them too, with answers the judge finds sound, and
+// with the plans stored for them.
+TEST(SyntheticRepository, UnseenShapesAreSolvedSoundly) {
+    const std::vector<std::string> shapes{"shape-renames", "shape-renames-late", "shape-lib-conflict-20",
+                                          "shape-tool-conflict-20"};
+    std::string wanted;
+    for (const std::string& shape : shapes) wanted += (wanted.empty() ? "" : ",") + shape;
+    wxtest::TempDir dir;
+    const wxtest::RunResult r = wxtest::run({benchProgram("resolver_bench"), "--check", "--require-resolver", "--shapes",
+                                             "--sizes", "1000", "--scenarios", wanted, "--timeout", "120", "--work",
+                                             dir / "work"});
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    std::map<std::string, std::vector<std::string>> ours;
+    for (const std::string& line : lines(r.out)) {
+        const std::vector<std::string> w = words(line);
+        if (w.size() >= 8 && w[1] == "resolver") ours[w[0]] = w;
+    }
+    for (const std::string& shape : shapes) {
+        SCOPED_TRACE(shape);
+        ASSERT_EQ(1u, ours.count(shape)) << r.out;
+        EXPECT_EQ("yes", ours[shape][6]) << r.out;
+    }
+
+    const wxtest::RunResult plans =
+        wxtest::run({benchProgram("resolver_bench"), "--shapes", "--sizes", "1000", "--scenarios", wanted, "--work",
+                     dir / "work", "--log", "off", "--plans", std::string(WX_TEST_SOURCE_ROOT) + "/bench/plans"});
+    EXPECT_EQ(0, plans.status) << plans.out << plans.err;
+}
+
 TEST(SyntheticRepository, ResolveCacheReadsEveryRecord) {
     wxtest::TempDir dir;
     ASSERT_EQ(0, generate(dir / "repo", "7").status);
