@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,18 @@ class MUEntity;
 struct MUPatch {
     MUPatch(const std::string& productId, const std::string& productVersion, const Version& version)
         : productId(productId), productVersion(productVersion), version(version) {}
+    // `versionText` must not be empty (the Version's error).
+    MUPatch(const std::string& productId, const std::string& productVersion, const std::string& versionText,
+            const std::string& timestamp, bool security, bool forced, const std::string& type)
+        : productId(productId), productVersion(productVersion), version(versionText), timestamp(timestamp),
+          security(security), forced(forced), type(type) {}
+
+    void addEntity(const std::shared_ptr<MUEntity>& entity) { entities.push_back(entity); }
+    // "id-productversion~patchversion", as log lines and errors name the patch.
+    std::string name() const { return productId + "-" + productVersion + "~patch" + version.toString(); }
 
     std::string productId;
-    std::string productVersion;   // the release's version text, as the catalogue gives it
+    std::string productVersion;   // the release's version text, as the patch list gives it
     Version version;
     std::string timestamp;        // kept as text
     bool security = false;
@@ -24,3 +34,12 @@ struct MUPatch {
     std::string type;             // kept as text
     std::vector<std::shared_ptr<MUEntity>> entities;
 };
+
+// Oldest patch first: by version (epoch, version, release).
+struct PatchVersionLess {
+    bool operator()(const std::shared_ptr<const MUPatch>& a, const std::shared_ptr<const MUPatch>& b) const {
+        return a->version.compare(b->version) < 0;
+    }
+};
+
+typedef std::set<std::shared_ptr<const MUPatch>, PatchVersionLess> PatchSet;
