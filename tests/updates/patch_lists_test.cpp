@@ -21,6 +21,7 @@
 #include "support/nginx.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
+#include "patch_world.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
 #include "updates/mu_entity.h"
@@ -78,46 +79,7 @@ std::string fileItem(const std::string& name, const std::string& target, const s
     return "<file name=\"" + name + "\" md5=\"" + kSum + "\" target=\"" + target + "\"" + extra + "/>";
 }
 
-// The release TALVO_18_0_2 of "talvo" with its Debian build and a base
-// component, and the patch lists of a case below a source directory.
-struct PatchWorld {
-    PatchWorld() : PatchWorld(std::string()) {}
-    explicit PatchWorld(const std::string& url)
-        : fetcher(SourceUrl(url.empty() ? source.path() + "/" : url), downloads.path(), nullptr) {
-        Options::resetForTests();
-        MUInstalledDB::resetForTests();
-        auto talvo = std::make_shared<Product>("talvo", "Talvo", false);
-        release = std::make_shared<Release>(talvo, "TALVO_18_0_2", "Talvo 18.0.2", "", "18.0.2", "17.0.0");
-        build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "18.0.2/debian-12-x86_64.xml",
-                                        "");
-        base = std::make_shared<WxComponent>(build, "base");
-        components.topNodes.push_back(base);
-        manager = std::make_unique<MicroUpdateManager>(&fetcher, &components);
-    }
-    ~PatchWorld() {
-        manager.reset();
-        MUInstalledDB::resetForTests();
-    }
-
-    // Writes the lists (location, content) and names them in the build.
-    void serve(const std::vector<std::pair<std::string, std::string>>& lists) {
-        for (const auto& entry : lists) {
-            if (entry.second.empty()) continue;   // named, never written
-            std::filesystem::create_directories(fileops::dirname(source / entry.first));
-            wxtest::writeFile(source / entry.first, entry.second);
-        }
-        for (const auto& entry : lists) build->patch_lists.push_back(entry.first);
-    }
-
-    wxtest::TempDir source;
-    wxtest::TempDir downloads;
-    FileFetcher fetcher;
-    std::shared_ptr<Release> release;
-    std::shared_ptr<Build> build;
-    std::shared_ptr<WxComponent> base;
-    ComponentManager components;
-    std::unique_ptr<MicroUpdateManager> manager;
-};
+using wxtest::PatchWorld;
 
 struct ReadCase {
     std::string name;

@@ -16,6 +16,7 @@
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "patch_world.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
 #include "updates/mu_installed_db.h"
@@ -35,14 +36,12 @@ public:
     WxComponent* lastBase = nullptr;
 };
 
-// A release of "talvo" with its build, its base component and a patch list
-// of the given patches ("<patch .../>" elements), and an installed-patches
-// database in the home directory that records `installedPatch` ("" for none).
-struct SelectionWorld {
+// The world's release with a patch list of the given patches ("<patch .../>"
+// elements), read, and an installed-patches database in the home directory
+// that records `installedPatch` ("" for none).
+struct SelectionWorld : wxtest::PatchWorld {
     SelectionWorld(const std::string& patches, const std::string& installedPatch, const std::string& version = "18.0.2")
-        : fetcher(SourceUrl(source.path() + "/"), downloads.path(), nullptr) {
-        Options::resetForTests();
-        MUInstalledDB::resetForTests();
+        : PatchWorld("", version) {
         fileops::remove(MUInstalledDB::dbPath());
         if (!installedPatch.empty()) {
             std::filesystem::create_directories(fileops::dirname(MUInstalledDB::dbPath()));
@@ -51,20 +50,9 @@ struct SelectionWorld {
                                   "\" installed-at=\"20260101T000000\"><patch version=\"" + installedPatch +
                                   "\" timestamp=\"\" installed-at=\"20260102T000000\"/></product></patches>\n");
         }
-        auto talvo = std::make_shared<Product>("talvo", "Talvo", false);
-        release = std::make_shared<Release>(talvo, "TALVO", "Talvo", "", version, "1.0");
-        build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "b.xml", "");
-        build->patch_lists.push_back("list.xml");
-        wxtest::writeFile(source / "list.xml", "<patches><product id=\"talvo\" version=\"" + version + "\">" + patches +
-                                                   "</product></patches>");
-        base = std::make_shared<WxComponent>(build, "base");
-        components.topNodes.push_back(base);
-        manager = std::make_unique<MicroUpdateManager>(&fetcher, &components);
+        serve({{"list.xml", "<patches><product id=\"talvo\" version=\"" + version + "\">" + patches +
+                                "</product></patches>"}});
         manager->addBuildPatchLists(build);
-    }
-    ~SelectionWorld() {
-        manager.reset();
-        MUInstalledDB::resetForTests();
     }
 
     std::string accepted() {
@@ -72,15 +60,6 @@ struct SelectionWorld {
         manager->accept(recorder, "");
         return recorder.accepted;
     }
-
-    wxtest::TempDir source;
-    wxtest::TempDir downloads;
-    FileFetcher fetcher;
-    std::shared_ptr<Release> release;
-    std::shared_ptr<Build> build;
-    std::shared_ptr<WxComponent> base;
-    ComponentManager components;
-    std::unique_ptr<MicroUpdateManager> manager;
 };
 
 const char kTwoThreeFour[] = "<patch version=\"2\"/><patch version=\"3\"/><patch version=\"4\"/>";
