@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "transfer/progress_value.h"
 
@@ -59,9 +60,19 @@ public:
     // to set and to clear; a bit stands in at most one mask.
     void setPermissions(const std::string& owner, const std::string& group, unsigned setMask, unsigned clearMask);
 
+    // Mode, uid and gid from the target (when it exists) and the masks and
+    // names. A target that is a symbolic link is refused.
+    void parseUnixPermissions();
     void check() override;
     void prepare() override;
     void apply() override;
+    // Puts the local copy in place of the target in one step, with mode and owner.
+    void replaceFile(const std::string& local);
+    // Restores the security contexts of the files replaced since the last
+    // call (restorecon, when the system has it) and forgets them.
+    static void finalize();
+    // The files replaced since the last finalize, in order.
+    static std::vector<std::string>& replacedFiles();
 
     FileFetcher* fetcher;   // the manager's item fetcher, not owned
     std::string source;

@@ -22,6 +22,19 @@ struct MUPatch {
           security(security), forced(forced), type(type) {}
 
     void addEntity(const std::shared_ptr<MUEntity>& entity) { entities.push_back(entity); }
+
+    // Each phase runs the items' own in list order and stops at the first
+    // error, which gets a line naming the patch.
+    void check() const;
+    void prepare() const;
+    // Applies the items, finishes the file work and logs the summary. A patch
+    // whose items all went through (applied or skipped) is recorded in the
+    // installed-patches database (in memory); answers the number of failed
+    // items, and a patch with failed items is not recorded.
+    int apply() const;
+    // Restores the security contexts of the files replaced so far.
+    void finalize() const;
+
     // "id-productversion~patchversion", as log lines and errors name the patch.
     std::string name() const { return productId + "-" + productVersion + "~patch" + version.toString(); }
 
@@ -41,5 +54,9 @@ struct PatchVersionLess {
         return a->version.compare(b->version) < 0;
     }
 };
+
+class error;
+// Appends the patch's name to the error's last line.
+error& operator<<(error& e, const MUPatch& patch);
 
 typedef std::set<std::shared_ptr<const MUPatch>, PatchVersionLess> PatchSet;

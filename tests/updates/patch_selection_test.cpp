@@ -42,7 +42,6 @@ public:
 struct SelectionWorld : wxtest::PatchWorld {
     SelectionWorld(const std::string& patches, const std::string& installedPatch, const std::string& version = "18.0.2")
         : PatchWorld("", version) {
-        fileops::remove(MUInstalledDB::dbPath());
         if (!installedPatch.empty()) {
             std::filesystem::create_directories(fileops::dirname(MUInstalledDB::dbPath()));
             wxtest::writeFile(MUInstalledDB::dbPath(),

@@ -13,6 +13,7 @@ PatchWorld::PatchWorld(const std::string& url, const std::string& version)
     : fetcher(SourceUrl(url.empty() ? source.path() + "/" : url), downloads.path(), nullptr) {
     Options::resetForTests();
     MUInstalledDB::resetForTests();
+    fileops::remove(MUInstalledDB::dbPath());
     auto talvo = std::make_shared<Product>("talvo", "Talvo", false);
     release = std::make_shared<Release>(talvo, "TALVO_18_0_2", "Talvo " + version, "", version, "1.0");
     build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "18.0.2/debian-12-x86_64.xml", "");

@@ -17,7 +17,7 @@ namespace wxtest {
 // A release of "talvo" (TALVO_18_0_2 unless told another version) with its
 // Debian build and a base component in the tree, and a micro-update manager
 // over a source directory (or `url`) into which `serve` writes patch lists.
-// Options and the installed-patches database start afresh.
+// Options and the installed-patches database start afresh (its file removed).
 struct PatchWorld {
     explicit PatchWorld(const std::string& url = "", const std::string& version = "18.0.2");
     ~PatchWorld();
