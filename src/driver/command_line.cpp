@@ -299,6 +299,11 @@ void CommandLineRun::loadBuilds() {
     sources = std::make_unique<SourceManager>(&repository);
     settings = std::make_unique<ParamManager>();
     microUpdates = std::make_unique<MicroUpdateManager>(fetcher.get(), components.get());
+    microUpdates->setPatchingProgress([](const ProgressValuePtr& counter) -> std::shared_ptr<ProgressValueObserver> {
+        std::shared_ptr<PatchingProgressRenderer> renderer = PatchingProgressRenderer::create();
+        renderer->observe(counter);
+        return renderer;
+    });
     restartingIntoRequiredInstaller(options, [this] {
         BuildLoader loader(&repository, components.get(), fetcher.get(), sources.get(), settings.get(),
                            microUpdates.get(), &loadedBuilds);

@@ -1,5 +1,6 @@
 #include "updates/micro_update_manager.h"
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
@@ -12,10 +13,13 @@
 #include "common/checked_pointer.h"
 #include "components/component_manager.h"
 #include "config/options.h"
+#include "core/child_process.h"
 #include "core/error.h"
+#include "core/fileops.h"
 #include "core/log.h"
 #include "core/util.h"
 #include "messages/messages.h"
+#include "packages/package_stage.h"
 #include "sources/mirror.h"
 #include "updates/mu_entity.h"
 #include "updates/mu_installed_db.h"
@@ -420,4 +424,154 @@ void MicroUpdateManager::cleanInstalledMUDB(BuildManager* catalogue) {
 
 // ---------------------------------------------------------------- application
 
-bool MicroUpdateManager::installPatches(Installer*, Repository*) { return false; }
+namespace {
+
+// A replacement value from the server goes into command lines: version
+// characters only.
+bool versionCharactersOnly(const std::string& text) {
+    if (text.empty()) return false;
+    for (unsigned char c : text)
+        if (!std::isalnum(c) && std::strchr(".:~+_-", c) == nullptr) return false;
+    return true;
+}
+
+// The build's "post-patch" bootstrap actions, each a copy with
+// "$MICROUPDATE_VERSION" replaced by `version` (none when empty). The
+// bootstrap actions cannot run single actions yet: this is where they will.
+void runPostPatchBootstrapActions(const Build& build, const std::string& version) {
+    std::ostringstream buildText;
+    buildText << build;
+    LogRecord(3, LOG_LINE) << "DEBUG: post-patch actions of " << buildText.str() << " (version '" << version
+                           << "') are not run: bootstrap actions are not carried out yet";
+}
+
+} // namespace
+
+bool MicroUpdateManager::installPatches(Installer* installer, Repository* repository) {
+    if (Options::instance().skipPatch) {
+        LogRecord(1, LOG_LINE) << "Patches will not be installed since --skip-patch option was specified.";
+        return false;
+    }
+    bool patched = false;
+    std::vector<std::string> failures;
+    for (const ProductPatches& entry : patchStore) {
+        WxComponent* base = checked_pointer<ComponentManager>(components)->getBaseComponent(entry.productId);
+        const std::shared_ptr<Release> release = base->getRelease();
+        if (!release) throw WX_INTERNAL_ERROR("MicroUpdateManager");
+        if (!(release->version == Version(entry.productVersion))) {
+            LogRecord(2, LOG_LINE) << "Skip patches for product " << entry.productId << "-" << entry.productVersion
+                                   << " because components were loaded for other product version or not loaded at all.";
+            continue;
+        }
+        const std::string installed = base->getInstalledVersion();
+        const std::string available = base->getAvailableVersion();
+        const bool toBeInstalled = base->isToBeInstalled();
+        LogRecord(3, LOG_LINE) << "DEBUG: " << base->name << " v." << installed << " was installed, and we "
+                               << (toBeInstalled ? "did" : "did not") << " upgrade to v." << available;
+        const std::string product = "Patch for " + entry.productId + " " + entry.productVersion;
+        const bool current = release->isCurrent();
+        const bool upToDate = toBeInstalled || installed == available;
+        if (current && upToDate && needsPatch(entry.productId)) {
+            LogRecord(1, LOG_LINE) << product << " will be installed.";
+            if (!patched) LogRecord(0, LOG_LINE) << Messages::get("process_install_patches");
+            patched = true;
+            apply(installer, repository, entry.productId, failures);
+            runPostPatchActions(entry, base->build);
+        } else if (!current) {
+            LogRecord(1, LOG_LINE) << product << " will not be installed since the product is not installed.";
+        } else if (!upToDate) {
+            LogRecord(1, LOG_LINE) << product << " will not be installed since the product is not up-to-date.";
+        } else {
+            LogRecord(1, LOG_LINE) << product << " will not be installed since it is already applied.";
+        }
+    }
+    if (!patched) return false;
+    MUInstalledDB::instance().flush();
+    restartProductService();
+    if (!failures.empty()) {
+        // Reported as the run's failure: scripts and XML callers must see it,
+        // and the patch is applied again by the next run.
+        error failure(6, 2, 2, 2);
+        failure << "Patches failed: ";
+        for (std::size_t i = 0; i < failures.size(); ++i) failure << (i == 0 ? "" : "; ") << failures[i];
+        failure << ". The installed packages stay installed; run the installation again to retry the patches.";
+        throw failure;
+    }
+    LogRecord(0, LOG_LINE) << "\n" << Messages::get("process_patches_installed");
+    return true;
+}
+
+void MicroUpdateManager::apply(Installer* installer, Repository* repository, const std::string& productId,
+                               std::vector<std::string>& failures) {
+    for (const ProductPatches& entry : patchStore) {
+        const std::shared_ptr<const MUPatch>& newest = *entry.patches.rbegin();
+        for (const std::shared_ptr<const MUPatch>& patch : entry.patches) {
+            if (patch->entities.empty() || patch == newest) continue;
+            LogRecord(2, LOG_LINE) << "Warning: patch for product " << entry.productId << "-" << entry.productVersion
+                                   << " is not cumulative";
+            break;
+        }
+    }
+    itemFetcher.setProgressValue(downloadCounter);
+    const std::shared_ptr<ProgressValueObserver> progress = makeProgress ? makeProgress(patchingCounter) : nullptr;
+
+    struct Pass : Visitor {
+        Pass(ComponentManager* components, void (MUPatch::*phase)() const) : Visitor(components), phase(phase) {}
+        void visit(const std::weak_ptr<MUPatch>& patch, WxComponent*, int) override { (patch.lock().get()->*phase)(); }
+        void (MUPatch::*phase)() const;
+    };
+    Pass check(components, &MUPatch::check);
+    accept(check, productId);
+    Pass prepare(components, &MUPatch::prepare);
+    accept(prepare, productId);
+
+    struct Apply : Visitor {
+        Apply(ComponentManager* components, Installer* installer, Repository* repository,
+              std::vector<std::string>& failures)
+            : Visitor(components), installer(installer), repository(repository), failures(failures) {}
+        void visit(const std::weak_ptr<MUPatch>& weak, WxComponent* base, int) override {
+            const std::shared_ptr<MUPatch> patch = weak.lock();
+            // Later patches wait for the failed one: recorded, they would
+            // supersede it.
+            if (stopped) return;
+            const std::string title = base->name + " patches";
+            PackageStageListener* listener = PackageStageListener::current();
+            if (listener != nullptr && base->getRelease()) listener->add_product_package(base->getRelease(), title);
+            const int failed = patch->apply();
+            if (failed != 0) {
+                failures.push_back(patch->name() + " (" + std::to_string(failed) + " items failed)");
+                stopped = true;
+                return;
+            }
+            if (listener != nullptr) listener->set_progress(3, title);
+        }
+        Installer* installer;
+        Repository* repository;
+        std::vector<std::string>& failures;
+        bool stopped = false;
+    };
+    Apply applying(components, installer, repository, failures);
+    accept(applying, productId);
+}
+
+void MicroUpdateManager::runPostPatchActions(const ProductPatches& entry, const std::shared_ptr<Build>& build) {
+    const MUInstalledDB::PatchRecord* patch =
+        MUInstalledDB::instance().getInstalledPatch(entry.productId, entry.productVersion);
+    std::string version;
+    if (patch == nullptr) {
+        LogRecord(2, LOG_LINE) << "Warning: apply post-mu actions for product " << entry.productId
+                               << " but patch was not found";
+    } else if (!versionCharactersOnly(patch->version.getVersionString())) {
+        LogRecord(1, LOG_LINE) << "Warning: the patch version '" << patch->version.getVersionString()
+                               << "' holds characters other than a version's; post-patch actions run without it";
+    } else {
+        version = patch->version.getVersionString();
+    }
+    runPostPatchBootstrapActions(*checked_pointer<Build>(build.get()), version);
+}
+
+void MicroUpdateManager::restartProductService() {
+    const std::string script = "/etc/init.d/qvx";
+    if (!fileops::exists(script)) return;
+    executeCommand(shellQuote(script) + " restart", false, false);
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/tinybind.h"
 #include "transfer/file_fetcher.h"
@@ -106,9 +108,26 @@ public:
     std::string productVersionKey(const Release& release) const;
 
     // --- Application -------------------------------------------------------------
-    // Installs the patches that apply; true when one was installed. Not yet:
-    // answers false.
+    // What shows the patching steps: made for the patching counter when the
+    // patches of a product are applied, kept while they are (the driver
+    // hands down the console renderer; none shows nothing).
+    typedef std::function<std::shared_ptr<ProgressValueObserver>(const ProgressValuePtr& counter)> ProgressMaker;
+    void setPatchingProgress(ProgressMaker maker) { makeProgress = std::move(maker); }
+
+    // After the packages: applies the accepted patches of every installed,
+    // up-to-date product, runs its post-patch actions, saves the database and
+    // restarts the product's service; true when some product was patched. A
+    // patch with failed items raises after all that, naming it.
     bool installPatches(Installer* installer, Repository* repository);
+    // Checks, then prepares, then applies the accepted patches of the
+    // product. A product's patches after one with failed items are left for
+    // the next run; the names of those patches and their failed counts are
+    // added to `failures`.
+    void apply(Installer* installer, Repository* repository, const std::string& productId,
+               std::vector<std::string>& failures);
+    void runPostPatchActions(const ProductPatches& entry, const std::shared_ptr<Build>& build);
+    // "/etc/init.d/qvx restart" when the product installed that script.
+    void restartProductService();
 
     bool isForceReinstall() const { return forceReinstall; }
     bool isForceOld() const { return forceOld; }
@@ -128,6 +147,7 @@ private:
     bool forceReinstall = false;
     bool forceOld = false;
     bool warnedUnauthenticated = false;
+    ProgressMaker makeProgress;
 };
 
 // Adds the file item of the element to the patch.
