@@ -27,3 +27,9 @@ void prepareTrustedDirectory(const std::string& directory);
 // file. Raises error (4, 1, 1, 2) with err_filewrite1, the path and the
 // system's reason. The directory is not checked here.
 void replaceFile(const std::string& path, const std::string& content, mode_t mode);
+
+// replaceFile with the bytes of the file at `sourcePath` (copied, which stays)
+// and, before the rename, the owner `uid` and group `gid` (-1: the creating
+// process's). The same errors, and the same for a source that cannot be read.
+void replaceFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode, uid_t uid = -1,
+                     gid_t gid = -1);

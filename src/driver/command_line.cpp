@@ -298,7 +298,12 @@ void CommandLineRun::loadBuilds() {
     components = std::make_unique<ComponentManager>();
     sources = std::make_unique<SourceManager>(&repository);
     settings = std::make_unique<ParamManager>();
-    microUpdates = std::make_unique<MicroUpdateManager>();
+    microUpdates = std::make_unique<MicroUpdateManager>(fetcher.get(), components.get());
+    microUpdates->setPatchingProgress([](const ProgressValuePtr& counter) -> std::shared_ptr<ProgressValueObserver> {
+        std::shared_ptr<PatchingProgressRenderer> renderer = PatchingProgressRenderer::create();
+        renderer->observe(counter);
+        return renderer;
+    });
     restartingIntoRequiredInstaller(options, [this] {
         BuildLoader loader(&repository, components.get(), fetcher.get(), sources.get(), settings.get(),
                            microUpdates.get(), &loadedBuilds);
@@ -331,7 +336,7 @@ void CommandLineRun::configurePackageManager() {
         ComponentManager::ShriveledRadioGroupsRemover remover(components.get());
         components->visit(remover);
     }
-    microUpdates->markComponentsWithMicroUpdates(components.get());
+    microUpdates->markComponentsWithMicroUpdates();
 }
 
 // The listings of the component tree and its releases end here.
@@ -449,7 +454,7 @@ void CommandLineRun::examine() {
 void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     if (packages.empty()) return;
     microUpdates->setForceReinstall(false);
-    if (microUpdates->needsPatch("") || !microUpdates->isPatchUnsafe("")) return;
+    if (microUpdates->needsPatch("") || !microUpdates->isPatchUnsafe()) return;
     if (options.reinstallPatch || options.skipPatch) return;
     const char* option = options.command.empty() ? "--reinstall-patch" : "--repatch";
     Reporter(Reporter::STATUS_ERROR,

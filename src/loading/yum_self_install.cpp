@@ -40,7 +40,7 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     ComponentManager components;
     SourceManager sources(&repository);
     ParamManager params;
-    MicroUpdateManager patches;
+    MicroUpdateManager patches(&fetcher, &components);
     guard_list_t guards;
     {
         BuildLoader loader(&repository, &components, &fetcher, &sources, &params, &patches, &guards);

@@ -8,7 +8,9 @@
 #include "core/tinybind.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "updates/micro_update_manager.h"
 #include "updates/mu_installed_db.h"
+#include "updates/mu_patch.h"
 
 namespace {
 
@@ -30,7 +32,9 @@ const MUInstalledDB* installedPatchesDatabase() {
 void addInstalledPatchData(TiXmlElement& element, const Release& release, MicroUpdateManager* microUpdates) {
     if (!release.isCurrent()) return;
     const std::string& productId = release.product->id;
-    const std::string productVersion = release.version.getVersionString();
+    // With a manager, the key its store and the database share.
+    const std::string productVersion =
+        microUpdates != nullptr ? microUpdates->productVersionKey(release) : release.version.getVersionString();
     const MUInstalledDB::PatchRecord* patch = nullptr;
     MUInstalledDB::Time installedAt(boost::posix_time::not_a_date_time);
     if (const MUInstalledDB* db = installedPatchesDatabase()) {
@@ -42,7 +46,18 @@ void addInstalledPatchData(TiXmlElement& element, const Release& release, MicroU
     if (patch != nullptr && ordinary(patch->installedAt)) last = patch->installedAt;
     if (ordinary(installedAt) && (last.is_special() || installedAt > last)) last = installedAt;
     if (ordinary(last)) element.SetAttribute("last_update", boost::posix_time::to_simple_string(last));
-    // The micro-update manager's patch store comes with the micro-updates:
-    // until then it knows no patch, so no "available_patch" and an empty list.
-    if (microUpdates != nullptr) element.InsertEndChild(TiXmlElement("patches"));
+    if (microUpdates == nullptr) return;
+    if (const std::shared_ptr<const MUPatch> latest = microUpdates->getLatestPatch(productId, productVersion))
+        element.SetAttribute("available_patch", latest->version.toString());
+    TiXmlElement patches("patches");
+    for (const std::shared_ptr<const MUPatch>& patch : microUpdates->getPatches(productId, productVersion)) {
+        TiXmlElement item("patch");
+        item.SetAttribute("version", patch->version.toString());
+        if (!patch->timestamp.empty()) item.SetAttribute("timestamp", patch->timestamp);
+        if (!patch->type.empty()) item.SetAttribute("type", patch->type);
+        if (patch->security) item.SetAttribute("security", "true");
+        if (patch->forced) item.SetAttribute("forced", "true");
+        patches.InsertEndChild(item);
+    }
+    element.InsertEndChild(patches);
 }

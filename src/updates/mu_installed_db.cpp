@@ -32,11 +32,6 @@ MUInstalledDB::Time now() { return boost::posix_time::second_clock::local_time()
 
 std::string timeText(const MUInstalledDB::Time& time) { return boost::posix_time::to_iso_string(time); }
 
-// The patch as log lines name it: "id-version~patch" and the full version.
-std::string patchName(const MUPatch& patch) {
-    return patch.productId + "-" + patch.productVersion + "~patch" + patch.version.toString();
-}
-
 } // namespace
 
 MUInstalledDB& MUInstalledDB::instance() {
@@ -93,7 +88,7 @@ void MUInstalledDB::setProductInstalled(const std::string& productId, const std:
 }
 
 void MUInstalledDB::setInstalled(const MUPatch& patch) {
-    LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::setInstalled: append " << patchName(patch);
+    LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::setInstalled: append " << patch.name();
     ProductRecord& record = prod(patch.productId, patch.productVersion, Time(boost::posix_time::neg_infin));
     record.patches.emplace_back(patch.version, patch.timestamp, now());
     keepLastPatches();

@@ -180,6 +180,9 @@ std::vector<std::string> expectedNewerTree() {
     // The checks that both builds name.
     tree.push_back("talvo/18.0.2/examine/always-pass.sh");
     tree.push_back("talvo/18.0.2/examine/exit-as-asked.sh");
+    // The Debian build's patch list and the files it installs.
+    for (const char* patches : {"patches.xml", "files/VERSION", "files/NOTES"})
+        tree.push_back(std::string("talvo/18.0.2/micro-updates/") + patches);
     for (const char* addon : {"debian-12-x86_64.xml", "dist-debian-12-x86_64/headers.gz",
                               "dist-debian-12-x86_64/mailguard_1.3.0-1_all.deb",
                               "dist-debian-12-x86_64/dists/bookworm/Release",
@@ -506,8 +509,8 @@ TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
     const std::string panel = kDebDir + "talvo-panel_18.0.2-1_all.deb";
     const std::string patches = "talvo/18.0.2/patches/list.xml";
     auto withPatchList = [&](const wxtest::SampleSourceCopy& source, const std::string& content) {
-        replaceIn(source / "talvo/versions.inf3", "config=\"18.0.2/debian-12-x86_64.xml\"",
-                  "config=\"18.0.2/debian-12-x86_64.xml\" patches=\"18.0.2/patches/list.xml\"");
+        replaceIn(source / "talvo/versions.inf3", "patches=\"18.0.2/micro-updates/patches.xml\"",
+                  "patches=\"18.0.2/patches/list.xml\"");
         fs::create_directories(source / "talvo/18.0.2/patches/fixes");
         wxtest::writeFile(source / patches, content);
         wxtest::writeFile(source / "talvo/18.0.2/patches/fixes/fix-1.sh", "echo fixed\n");

@@ -67,6 +67,7 @@ LoadedTree::LoadedTree(const std::string& source, const std::string& dpkgDirecto
     : system(&repository, dpkgDirectory),
       fetcher(SourceUrl(source + "/"), target.path(), nullptr),
       sourceManager(&repository),
+      patches(&fetcher, &components),
       catalogue(fetcher, "") {
     system.loadFull();
     catalogue.checkInstalledReleases(&repository);

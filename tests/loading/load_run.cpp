@@ -12,7 +12,8 @@
 namespace loadtest {
 
 LoadRun::LoadRun(const std::string& source)
-    : fetcher(SourceUrl(source), target.path(), nullptr), sourceManager(&repository), catalogue(fetcher, "") {
+    : fetcher(SourceUrl(source), target.path(), nullptr), sourceManager(&repository), patches(&fetcher, &components),
+      catalogue(fetcher, "") {
     catalogue.checkInstalledReleases(&repository);
 }
 

@@ -138,7 +138,7 @@ TEST_F(CatalogueReports, AManagerWithoutPatchesListsNoneForTheInstalledRelease) 
     MUInstalledDB::resetForTests();
     catalogue.releases[1]->setInstalledVersion("17.8.11");
     catalogue.releases[1]->setUpdateMode(Release::MODE_UP2DATE);
-    MicroUpdateManager patches;
+    MicroUpdateManager patches(&fetcher, nullptr);
     Reporter::xmlOutput = true;
     const std::string answer = output(ReleasesReporter(&catalogue, &patches, ReleasesReporter::MODE_LIST));
     EXPECT_NE(answer.find("<release id=\"TALVO_17_8_11\" action=\"up2date\"><patches /><description>"),

@@ -301,6 +301,27 @@ std::string filledPlaceholders(const std::string& text, const std::string& relat
     return out;
 }
 
+// Fills the "@MD5@" of each file item of a patch list with the sum of the
+// checked-in file it names, which lies beside the list.
+std::string filledPatchSums(const std::string& text, const fs::path& list) {
+    if (text.find("<patches>") == std::string::npos || text.find("@MD5@") == std::string::npos) return text;
+    static const std::regex nameAttribute(R"( name="([^"]*)\")");
+    std::istringstream in(text);
+    std::string out;
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("@MD5@") != std::string::npos) {
+            if (line.find("<file") == std::string::npos || !std::regex_search(line, match, nameAttribute))
+                throw std::runtime_error(list.string() + ": a sum placeholder outside a file item with a name");
+            const std::string sum = md5OfFile(list.parent_path() / std::string(match[1]));
+            if (sum.empty()) throw std::runtime_error(list.string() + ": cannot read " + std::string(match[1]));
+            line = std::regex_replace(line, std::regex("@MD5@"), sum);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 std::vector<fs::path> filesBelow(const fs::path& root) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -338,7 +359,8 @@ void generateInto(const fs::path& source, const std::string& output) {
         const fs::path target = fs::path(output) / relative;
         fs::create_directories(target.parent_path());
         const auto mode = fs::status(file).permissions() & fs::perms(0755);
-        writeFile(target, filledPlaceholders(readFile(file), relative, byPath), static_cast<mode_t>(mode));
+        writeFile(target, filledPlaceholders(filledPatchSums(readFile(file), file), relative, byPath),
+                  static_cast<mode_t>(mode));
     }
 }
 

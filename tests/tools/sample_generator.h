@@ -17,7 +17,8 @@ constexpr long kSampleSourceTime = 1767225600;  // 2026-01-01 00:00:00 UTC
 // packages), and an APT tree (suite "bookworm", component "main") beside the
 // .deb files or yum metadata beside the .rpm files; then fills in the "@MD5@",
 // "@SIZE@" and "@BUILDTIME@" placeholders of each package element from the
-// built file it names. Two runs give byte-identical trees. The output is
+// built file it names, and the "@MD5@" of each file item of a patch list
+// (root "patches") from the checked-in file it names. Two runs give byte-identical trees. The output is
 // built beside the target and then moved into place, replacing an old one.
 // Raises std::runtime_error on any failure.
 void generateSampleSource(const std::string& sourceDirectory, const std::string& outputDirectory);

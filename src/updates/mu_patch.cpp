@@ -1,0 +1,68 @@
+#include "updates/mu_patch.h"
+
+#include "core/error.h"
+#include "core/log.h"
+#include "updates/mu_entity.h"
+#include "updates/mu_installed_db.h"
+
+namespace {
+
+// Runs one phase on every item; an error gets the phase's line and the name.
+template <typename Phase>
+void everyItem(const MUPatch& patch, Phase phase, const char* failureLine) {
+    for (const std::shared_ptr<MUEntity>& entity : patch.entities) {
+        try {
+            phase(*entity);
+        } catch (error& failure) {
+            failure.addLine(0, 0, 0, 0) << failureLine << patch;
+            throw;
+        }
+    }
+}
+
+} // namespace
+
+error& operator<<(error& e, const MUPatch& patch) { return e << patch.name(); }
+
+void MUPatch::check() const {
+    everyItem(*this, [](MUEntity& entity) { entity.check(); }, "error during check patch ");
+}
+
+void MUPatch::prepare() const {
+    everyItem(*this, [](MUEntity& entity) { entity.prepare(); }, "error during prepare patch ");
+}
+
+int MUPatch::apply() const {
+    int applied = 0, skipped = 0, failed = 0;
+    for (const std::shared_ptr<MUEntity>& entity : entities) {
+        try {
+            entity->apply();
+        } catch (error& failure) {
+            try {
+                finalize();
+            } catch (...) {
+                // The error that stopped the application is the one to report.
+            }
+            failure.addLine(0, 0, 0, 0) << "can't apply patch " << *this;
+            throw;
+        }
+        if (entity->status == MU_APPLIED) ++applied;
+        else if (entity->status == MU_FAILED) ++failed;
+        else ++skipped;
+    }
+    finalize();
+    LogRecord(1, LOG_LINE) << "Patch " << name() << " installation summary: " << applied << " items applied, "
+                           << skipped << " items skipped, " << failed << " items failed.";
+    // A patch with a failed item is not recorded: the next run applies it again.
+    if (failed == 0) MUInstalledDB::instance().setInstalled(*this);
+    return failed;
+}
+
+void MUPatch::finalize() const {
+    try {
+        MUEntityFile::finalize();
+    } catch (error& failure) {
+        failure.addLine(0, 0, 0, 0) << "can't finalize application of patch " << *this;
+        throw;
+    }
+}
