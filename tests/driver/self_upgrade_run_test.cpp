@@ -4,6 +4,7 @@
 // judged by their exit status, their log, the cache and the package
 // database.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +86,26 @@ TEST(SelfUpgradeRun, InstallationRestartsIntoTheRequiredVersionAndGoesOn) {
         findings.expect(wxtest::readFile(cachedBinary("3.19.0") + ".md5sum") == sum, "the md5sum without a line end");
         findings.expect(contains(ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n"),
                         "dpkg lists:\n" + ProgramWorld::dpkgList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// Separate logs are named after the run's start minute; truncation asked
+// for in the rc file applies to the first image only.
+TEST(SelfUpgradeRun, RestartedImageKeepsTheFirstImagesSeparateLog) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        requireSecondBuild(world, true);
+        world.writeRc("SEPARATE_LOGS=yes\nTRUNCATE_LOG=yes\n");
+        const wxtest::RunResult run = world.run({"list", "--source", world.url()});
+        findings.expect(run.status == 0, "list", &run);
+        const wxtest::RunResult logs = wxtest::run({"sh", "-c", "ls /var/log/talvo/install/wendrix3_*.log"});
+        findings.expect(std::count(logs.out.begin(), logs.out.end(), '\n') == 1, "one log file:\n" + logs.out);
+        const std::string log = wxtest::readFile(logs.out.substr(0, logs.out.find('\n')));
+        findings.expect(inOrder(log, {banner("3.18.12"), "Doing restart of Talvo Installer...", banner("3.19.0")}),
+                        "both images in it:\n" + log);
         return findings.result();
     });
     EXPECT_EQ("", result);
