@@ -81,6 +81,8 @@ bool readRequirement(const TiXmlElement& element) {
 
 const RequiredBinary& requiredBinary() { return record(); }
 
+void setRequiredMd5(const std::string& md5) { record().md5 = md5; }
+
 void check_required_WX_version(const TiXmlElement& element) {
     LogRecord(3, LOG_LINE) << "DEBUG: SelfUpgrade::check_required_WX_version entry";
     bool upgrade;

@@ -23,6 +23,8 @@ struct RequiredBinary {
     std::string md5;                // lower-case hex; empty: from the ".md5sum" file
 };
 const RequiredBinary& requiredBinary();
+// The download fills the MD5 from the mirror when the catalogue gave none.
+void setRequiredMd5(const std::string& md5);
 
 // Reads the element's "exact_required_wendrix" child into the record and
 // raises NeedSelfUpgrade when it requires a version other than this one,

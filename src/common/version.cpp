@@ -5,7 +5,13 @@
 
 #include "common/build_info.h"
 
-const char* const kWendrixVersion = "3.18.12";
+// The tests' second build of the program compiles this file alone with
+// another version text.
+#ifndef WX_VERSION_TEXT
+#define WX_VERSION_TEXT "3.18.12"
+#endif
+
+const char* const kWendrixVersion = WX_VERSION_TEXT;
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 const char* const kDefaultProductId = "talvo";
 const char* const kDefaultSourceUrl = "https://updates.talvo.example/";
+const char* const kProxyPasswordVariable = "WENDRIX_PROXY_PASSWORD";
 
 int Options::argc = 0;
 char** Options::argv = nullptr;

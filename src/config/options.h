@@ -62,6 +62,10 @@ struct ProductRequest {
     std::string installationType;
 };
 
+// The proxy password handed to a restarted installer (read once, then removed
+// from the environment).
+extern const char* const kProxyPasswordVariable;   // "WENDRIX_PROXY_PASSWORD"
+
 struct ProxySettings {
     std::string host;
     int port = 3128;

@@ -209,6 +209,13 @@ void Options::readEnvironment() {
     if (std::getenv("TALVO_INSTALLER_DEBUG") != nullptr) debug = true;
     if (const char* page = std::getenv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE")) webUiDefaultPage = page;
     if (const char* cookie = std::getenv("WENDRIX_STATUS_COOKIE")) statusCookie = cookie;
+    // A restarted installer receives its proxy password here rather than on
+    // its command line, which every local user can read in /proc. Read once:
+    // nothing it starts inherits it.
+    if (const char* password = std::getenv(kProxyPasswordVariable)) {
+        proxy.password = password;
+        unsetEnv(kProxyPasswordVariable);
+    }
 }
 
 void Options::addAdditionalSource(const std::string& definition, bool passwordFromEnvironment) {

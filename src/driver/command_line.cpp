@@ -52,6 +52,7 @@
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
+#include "updates/self_upgrade.h"
 
 namespace {
 
@@ -62,8 +63,10 @@ auto restartingIntoRequiredInstaller(const Options& options, Step step) -> declt
     try {
         return step();
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
-        awaiting::selfUpgradeAndRestart(options.source.url);
-        throw;
+        SelfUpgrade::download(options.source.url, DownloadProgressRenderer::create);
+        // With the command line as it was given: the new installer does
+        // the whole run again.
+        SelfUpgrade::restart(Options::argv);
     }
 }
 

@@ -40,6 +40,7 @@
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
+#include "updates/self_upgrade.h"
 #include "web/self_signed_certificate.h"
 #include "core/unique_fd.h"
 
@@ -71,10 +72,10 @@ std::string localTimeText(std::time_t when, const char* pattern) {
 
 // The banner reaches the log file and the mailed summary: the command line in
 // it has its secret values and every setting's value masked.
-void logStartBanner(int argc, char** argv) {
+void logStartBanner(int argc, char** argv, std::time_t now) {
     tzset();
     struct tm local;
-    localtime_r(&startTime, &local);
+    localtime_r(&now, &local);
     char started[64];
     asctime_r(&local, started);
     // The settings' types are not known yet: any value given to one may be a
@@ -174,7 +175,7 @@ Options& prepareAndAnswerQueries() {
             LogRecord(2, LOG_LINE) << "Debug mode is switched on: All output will be written to the log file.";
             Log::fileLevel = 3;
         }
-        if (!options.disableSelfUpgrade) awaiting::selfUpgradeFromCache();
+        if (!options.disableSelfUpgrade) SelfUpgrade::runFromCache();
         answerQueryMode(options);
         built = &options;
     });
@@ -194,6 +195,9 @@ void refuseBesideAnotherInstaller(const Options& options) {
 
 void goToBackgroundIfAsked(const Options& options) {
     if (!options.isBackgroundInstall()) return;
+    // A restarted image is in the background already, and holds the lock:
+    // a second daemon() would leave the lock with the exiting parent.
+    if (SelfUpgrade::continuesRun()) return;
     Reporter(Reporter::STATUS_OK, "Installation started").put(std::cout);
     std::cout.flush();
     LogRecord(2, LOG_LINE) << "Installer was successfully started. The packages are being installed in the background mode.";
@@ -257,9 +261,12 @@ void runInstaller(int argc, char** argv) {
     Options::argc = argc;
     Options::argv = argv;
     Options::makeWebCertificate = makeSelfSignedCertificate;
-    startTime = std::time(nullptr);
+    const std::time_t now = std::time(nullptr);
+    // A restarted image goes on with the run of the one before: same log
+    // file, same start time.
+    startTime = SelfUpgrade::continueRun(now);
     ReportError::set_installer_version(kWendrixVersion, buildDateText(), revisionText());
-    logStartBanner(argc, argv);
+    logStartBanner(argc, argv, now);
     umask(022);
     if (getuid() != 0 || geteuid() != 0) refuseNonRoot(argc, argv);
 
@@ -279,7 +286,9 @@ void setupLogFile(std::time_t when) {
     if (!Log::getFileName().empty()) return;
     const Options& options = Options::instance();
     if (options.isHelpCompletionRequested()) return;
-    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, options.truncateLog);
+    // A restarted image appends to the log its first image began.
+    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs,
+                   options.truncateLog && !SelfUpgrade::continuesRun());
 }
 
 namespace {

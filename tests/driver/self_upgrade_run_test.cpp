@@ -1,0 +1,250 @@
+// The program replacing itself by the installer version the catalogue
+// requires: the served catalogue asks for 3.19.0, the second build of the
+// program (which reports 3.19.0) is served beside it, and the runs are
+// judged by their exit status, their log, the cache and the package
+// database.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "background_run.h"
+#include "catalogue/required_installer.h"
+#include "core/md5.h"
+#include "core/message_format.h"
+#include "messages/messages.h"
+#include "program_world.h"
+#include "support/private_host.h"
+#include "support/tinyproxy.h"
+
+namespace {
+
+using wxtest::contains;
+using wxtest::Findings;
+using wxtest::ProgramWorld;
+
+const std::string kCache = "/var/cache/orventhal_installer/";
+const std::string kBinaryDirectory = "Orventhal_Installer/";
+
+std::string binaryName() { return SelfUpgrade::get_default_binary_name(); }
+std::string cachedBinary(const std::string& version) { return kCache + binaryName() + "_" + version; }
+
+// Serves `content` (or the second build) as the required binary with its
+// ".md5sum", and makes the catalogue require 3.19.0 (naming the MD5 when
+// `md5InCatalogue`). Gives the binary's MD5.
+std::string requireSecondBuild(const ProgramWorld& world, bool md5InCatalogue, const std::string& content = "") {
+    mkdir((world.source() / kBinaryDirectory).c_str(), 0755);
+    const std::string served = world.source() / (kBinaryDirectory + binaryName());
+    wxtest::writeFile(served, content.empty() ? wxtest::readFile(WX_SECOND_BINARY) : content, 0755);
+    const std::string sum = md5OfFile(served);
+    wxtest::writeFile(served + ".md5sum", sum + "  " + binaryName() + "\n");
+    const std::string md5 = md5InCatalogue ? " md5=\"" + sum + "\"" : "";
+    world.replaceInServed("products.inf3", "<vendors>",
+                          "<vendors><exact_required_wendrix version=\"3.19.0\"" + md5 + "/>");
+    return sum;
+}
+
+// Whether the texts appear in the text in this order.
+bool inOrder(const std::string& text, const std::vector<std::string>& parts) {
+    std::string::size_type at = 0;
+    for (const std::string& part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos) return false;
+        at += part.size();
+    }
+    return true;
+}
+
+std::string banner(const std::string& version) { return Messages::get("Wendrix") + " " + version + " (built on "; }
+
+TEST(SelfUpgradeRun, InstallationRestartsIntoTheRequiredVersionAndGoesOn) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        const std::string sum = requireSecondBuild(world, false);
+        const wxtest::RunResult run =
+            world.run({"install", "talvo", "--components", "base", "--source", world.url(), "--truncate-log"});
+        findings.expect(run.status == 0 && contains(run.out + run.err, Messages::get("install_ok")), "install", &run);
+        const std::string log = ProgramWorld::logSince(0);
+        // The first banner of the log is the first image's: nothing was truncated.
+        findings.expect(log.find(Messages::get("Wendrix") + " 3.") == log.find(banner("3.18.12")),
+                        "the log begins with the first banner:\n" + log.substr(0, 1500));
+        findings.expect(inOrder(log, {banner("3.18.12"), "Getting new version of Talvo Installer...",
+                                      "Getting done, Talvo Installer is ready to restart.",
+                                      "Doing restart of Talvo Installer...", banner("3.19.0"),
+                                      Messages::get("install_ok")}),
+                        "the log in order:\n" + log);
+        findings.expect(wxtest::modeOf(kCache) == 0700, "cache mode " + std::to_string(wxtest::modeOf(kCache)));
+        findings.expect(wxtest::modeOf(cachedBinary("3.19.0")) == 0500, "binary mode");
+        findings.expect(wxtest::readFile(cachedBinary("3.19.0") + ".md5sum") == sum, "the md5sum without a line end");
+        findings.expect(contains(ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n"),
+                        "dpkg lists:\n" + ProgramWorld::dpkgList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// Separate logs are named after the run's start minute; truncation asked
+// for in the rc file applies to the first image only.
+TEST(SelfUpgradeRun, RestartedImageKeepsTheFirstImagesSeparateLog) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        requireSecondBuild(world, true);
+        world.writeRc("SEPARATE_LOGS=yes\nTRUNCATE_LOG=yes\n");
+        const wxtest::RunResult run = world.run({"list", "--source", world.url()});
+        findings.expect(run.status == 0, "list", &run);
+        const wxtest::RunResult logs = wxtest::run({"sh", "-c", "ls /var/log/talvo/install/wendrix3_*.log"});
+        findings.expect(std::count(logs.out.begin(), logs.out.end(), '\n') == 1, "one log file:\n" + logs.out);
+        const std::string log = wxtest::readFile(logs.out.substr(0, logs.out.find('\n')));
+        findings.expect(inOrder(log, {banner("3.18.12"), "Doing restart of Talvo Installer...", banner("3.19.0")}),
+                        "both images in it:\n" + log);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+TEST(SelfUpgradeRun, LockIsHeldAcrossTheRestart) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        requireSecondBuild(world, true);
+        wxtest::BackgroundRun install({"install", "talvo", "--components", "base", "--source", world.url()},
+                                      scratch / "output");
+        const std::string busy = Messages::get("status_locked_by_another");
+        const std::string free = Messages::get("status_not_locked");
+        auto query = [] { return wxtest::runWendrix({"--disable-self-upgrade", "--query-status"}).out; };
+        // From the first image's lock on, until the second image has
+        // installed (it still holds the lock then), no answer says free.
+        findings.expect(wxtest::waitUntil([&] { return contains(query(), busy) || install.wait(0) != -1; }, 120),
+                        "never busy");
+        int answers = 0;
+        bool restarted = false;
+        for (;;) {
+            const std::string answer = query();
+            const std::string log = ProgramWorld::logSince(0);
+            if (contains(log, Messages::get("install_ok")) || install.wait(0) != -1) break;
+            ++answers;
+            restarted = restarted || contains(log, banner("3.19.0"));
+            if (contains(answer, free)) findings.expect(false, "free during the run:\n" + log);
+        }
+        findings.expect(install.wait(120) == 0, "install:\n" + wxtest::readFile(scratch / "output"));
+        findings.expect(restarted && answers > 1, "polled across the restart: " + std::to_string(answers));
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+TEST(SelfUpgradeRun, ProxyPasswordStaysOffTheRestartedCommandLine) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        wxtest::Tinyproxy proxy("agent", "Proxy-Secret-7");
+        requireSecondBuild(world, true);
+        world.writeRc("PROXY_HOST=127.0.0.1\nPROXY_PORT=" + std::to_string(proxy.port()) +
+                      "\nPROXY_USER=agent\nPROXY_PASSWORD=Proxy-Secret-7\n");
+        wxtest::BackgroundRun install({"install", "talvo", "--components", "base", "--source", world.url()},
+                                      scratch / "output");
+        const std::string cmdline = "/proc/" + std::to_string(install.pid()) + "/cmdline";
+        std::string seen;
+        findings.expect(wxtest::waitUntil(
+                            [&] {
+                                seen = wxtest::exists(cmdline) ? wxtest::readFile(cmdline) : "";
+                                return contains(seen, cachedBinary("3.19.0")) || install.wait(0) != -1;
+                            },
+                            120),
+                        "never restarted");
+        findings.expect(contains(seen, cachedBinary("3.19.0")), "restarted command line: " + seen);
+        findings.expect(!contains(seen, "Proxy-Secret-7"), "the password on the command line");
+        findings.expect(install.wait(120) == 0, "install:\n" + wxtest::readFile(scratch / "output"));
+        const std::string log = proxy.log();
+        findings.expect(contains(log, binaryName()), "the binary through the proxy:\n" + log);
+        // The catalogue, read by both images.
+        const auto first = log.find("products.inf3");
+        findings.expect(first != std::string::npos && log.find("products.inf3", first + 1) != std::string::npos,
+                        "the catalogue twice through the proxy:\n" + log);
+        findings.expect(!contains(ProgramWorld::logSince(0), "Proxy-Secret-7"), "the password in the log");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        struct Row {
+            std::string name;
+            std::function<void()> spoil;
+            bool switches;
+        };
+        const std::vector<Row> rows = {
+            {"checked newer binary", [] {}, true},
+            {"cache mode 0777", [] { chmod(kCache.c_str(), 0777); }, false},
+            {"cache owned by nobody",
+             [] {
+                 const struct passwd* nobody = getpwnam("nobody");
+                 if (nobody != nullptr) chown(kCache.c_str(), nobody->pw_uid, nobody->pw_gid);
+             },
+             false},
+            {"mismatching MD5", [] { wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", "0123"); }, false},
+        };
+        for (const Row& row : rows) {
+            mkdir(kCache.c_str(), 0700);
+            chmod(kCache.c_str(), 0700);
+            chown(kCache.c_str(), 0, 0);
+            // Replaced, not rewritten: the status server of a switched run
+            // may still run the old file.
+            unlink(cachedBinary("3.19.0").c_str());
+            wxtest::writeFile(cachedBinary("3.19.0"), wxtest::readFile(WX_SECOND_BINARY), 0500);
+            wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", md5OfFile(cachedBinary("3.19.0")));
+            row.spoil();
+            const auto from = ProgramWorld::logSize();
+            const wxtest::RunResult run = world.run({"list", "--source", world.url()});
+            const std::string log = ProgramWorld::logSince(from);
+            findings.expect(run.status == 0, row.name + ": list", &run);
+            findings.expect(contains(log, banner("3.19.0")) == row.switches,
+                            row.name + (row.switches ? ": did not switch" : ": switched") + "\n" + log);
+        }
+        // Started from the cache itself, it stays what it is.
+        chmod(kCache.c_str(), 0700);
+        wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", md5OfFile(cachedBinary("3.19.0")));
+        const std::string copy = kCache + "copy-of-the-program";
+        wxtest::writeFile(copy, wxtest::readFile(WX_BINARY), 0500);
+        const wxtest::RunResult fromCache = wxtest::run({copy, "--version"});
+        findings.expect(contains(fromCache.out, banner("3.18.12")),
+                        "from the cache:\n" + fromCache.out + fromCache.err);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+TEST(SelfUpgradeRun, BinaryOfAnotherVersionIsNeverRun) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        requireSecondBuild(world, false, "#!/bin/sh\necho 3.19.1\n");
+        const wxtest::RunResult run = world.run({"list", "--source", world.url()});
+        const std::string output = run.out + run.err;
+        findings.expect(run.status == 1, "status", &run);
+        findings.expect(contains(output, (messageFormat("err_selfupg_avail_ver_too_low") % "3.19.1").str()) &&
+                            contains(output, (messageFormat("err_unable_to_satisfy_version") % "3.19.0").str()),
+                        "both lines", &run);
+        const std::string log = ProgramWorld::logSince(0);
+        findings.expect(!contains(log, "Doing restart of Talvo Installer..."), "restarted:\n" + log);
+        findings.expect(wxtest::modeOf(cachedBinary("3.19.0")) == 0500, "the binary stays in the cache");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+} // namespace
