@@ -129,12 +129,7 @@ void StageRecorder::record(const std::string& event) {
     std::ofstream(dir / "events", std::ios::app) << event << "\n";
 }
 
-std::vector<std::string> StageRecorder::events() const {
-    std::vector<std::string> lines;
-    std::istringstream in(readFile(dir / "events"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> StageRecorder::events() const { return readLines(dir / "events"); }
 
 void StageRecorder::clear() { writeFile(dir / "events", ""); }
 

@@ -307,13 +307,7 @@ protected:
     }
 
     std::string marker() const { return dir / "marker"; }
-    Lines marks() const {
-        Lines lines;
-        if (!wxtest::exists(marker())) return lines;
-        std::istringstream in(wxtest::readFile(marker()));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
+    Lines marks() const { return wxtest::readLines(marker()); }
 
     wxtest::TempDir dir;
     Selection selection;
