@@ -15,7 +15,8 @@ bool Build::isCompatible(const Opsys& running) const {
     return Opsys(os_name, os_vendor, os_version, os_arch, environment).matches(running, false);
 }
 
-void Build::setBootstrapper(const std::vector<Package*>& packages, const std::vector<Bootstrapper::Action*>& actions) {
+void Build::setBootstrapper(const std::vector<Package*>& packages,
+                            const std::vector<std::shared_ptr<Bootstrapper::Action>>& actions) {
     bootstrapper_packages.insert(bootstrapper_packages.end(), packages.begin(), packages.end());
     bootstrapper_actions = actions;
 }

@@ -27,7 +27,7 @@ public:
 
     // Whether the build can be installed on `running` (environments are not compared).
     bool isCompatible(const Opsys& running) const;
-    void setBootstrapper(const std::vector<Package*>& packages, const std::vector<Bootstrapper::Action*>& actions);
+    void setBootstrapper(const std::vector<Package*>& packages, const std::vector<std::shared_ptr<Bootstrapper::Action>>& actions);
     // Attaches the build to a release (an add-on build joining a release).
     void setParent(const std::shared_ptr<Release>& release);
 
@@ -44,7 +44,7 @@ public:
     std::vector<std::string> patch_lists;
     bool uninstall_support = false;
     std::vector<Package*> bootstrapper_packages;   // owned by the repository
-    std::vector<Bootstrapper::Action*> bootstrapper_actions;
+    std::vector<std::shared_ptr<Bootstrapper::Action>> bootstrapper_actions;   // read with the build
     bool gpgcheck = false;
     std::string gpg_public_key;
     std::vector<ExamineEntry> examine;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ public:
     // the installed key packages missing here.
     cpkgs_t packages;
     std::vector<const Package*> bootstrapper_packages;   // not owned
-    std::vector<Bootstrapper::Action*> bootstrapper_actions;
+    std::vector<std::shared_ptr<Bootstrapper::Action>> bootstrapper_actions;   // run while the component is requested for installation
     std::vector<std::string> hardwired_with;
     std::vector<std::string> requires_;   // components or radio groups
     std::vector<std::string> conflicts;

@@ -31,11 +31,6 @@
 
 namespace {
 
-// Secrets of the installer and its web interface that a checking script
-// from the source has no business seeing.
-const std::vector<std::string> kHiddenFromScripts = {"WEB_SECRET", "WENDRIX_STATUS_COOKIE", "WX_WEB_UI_SESSION_ID",
-                                                     "HTTP_PROXY_AUTH"};
-
 // The kind of operation of a build's own examinations, from its release's
 // update mode (1 install, 2 update, 4 up2date).
 int32_t kindOfUpdateMode(int mode) {

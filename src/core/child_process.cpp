@@ -76,10 +76,17 @@ int ChildProcess::wait(bool echo) {
 }
 
 int executeCommand(const std::string& command, bool echo, bool check, std::ostream* output, std::ostream* errorOutput) {
+    return executeCommandIn(std::string(), {}, command, echo, check, output, errorOutput);
+}
+
+int executeCommandIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
+                     const std::string& command, bool echo, bool check, std::ostream* output,
+                     std::ostream* errorOutput) {
     std::ostringstream discarded;
     std::istringstream noInput;
-    std::unique_ptr<ChildProcess> child = ChildProcess::createInCurrentDir(
-        command, noInput, output != nullptr ? *output : discarded, errorOutput != nullptr ? *errorOutput : discarded);
+    std::unique_ptr<ChildProcess> child =
+        ChildProcess::create(command, noInput, output != nullptr ? *output : discarded,
+                             errorOutput != nullptr ? *errorOutput : discarded, workingDirectory, dropEnvironment);
     child->killOnCancel = true;
     const int status = child->wait(echo);
     checkCancel();

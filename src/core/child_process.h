@@ -62,12 +62,23 @@ private:
     std::ostream* errorOutput;
 };
 
+// Secrets of the installer and its web interface that a command from the
+// catalogue or the source (a checking script, a bootstrap action) has no
+// business seeing: drop them from its environment.
+inline const std::vector<std::string> kHiddenFromScripts = {"WEB_SECRET", "WENDRIX_STATUS_COOKIE",
+                                                            "WX_WEB_UI_SESSION_ID", "HTTP_PROXY_AUTH"};
+
 // Runs a command to its end and gives its exit code (0..254). Absent streams
 // go to a buffer that is thrown away. Raises for a failure to start, a
 // signal, exit code 255 (the shell couldn't be run) and a cancellation
 // during the command; with check also for every other non-zero code.
 int executeCommand(const std::string& command, bool echo, bool check, std::ostream* output = nullptr,
                    std::ostream* errorOutput = nullptr);
+// The same in `workingDirectory` (as ChildProcess::create has it), without
+// the variables named in `dropEnvironment`.
+int executeCommandIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
+                     const std::string& command, bool echo, bool check, std::ostream* output = nullptr,
+                     std::ostream* errorOutput = nullptr);
 
 // The trimmed output lines of "command arguments" (standard output only).
 std::vector<std::string> getCommandOutput(const std::string& command, const std::string& arguments);

@@ -86,7 +86,7 @@ void Installer::installPkgsStage(bool systemOnly) {
         installPackages(installList, systemOnly && !ignoresSystemOnly);
     } catch (const error&) {
         LogRecord(3, LOG_LINE) << "DEBUG: Bootstrapper::performPkgsFailureActions";
-        Bootstrapper::performPkgsFailureActions(componentManager.operator->());
+        Bootstrapper::performPkgsFailureActions(*componentManager);
         // The preparation's packages are not taken back: the summary says
         // they stay, so that nobody takes them for a finished installation.
         if (withActions && !bootstrapperPackages.empty()) {
@@ -108,13 +108,13 @@ void Installer::installPkgsStage(bool systemOnly) {
 void Installer::installPrep() {
     if (!bootstrapperPackages.empty()) installPackages(bootstrapperPackages, false);
     LogRecord(3, LOG_LINE) << "installPrep: Perform PREP actions";
-    if (!Bootstrapper::performActions(componentManager.operator->(), "prep"))
+    if (!Bootstrapper::performActions(*componentManager, Bootstrapper::kSequencePrep))
         throw error(4, 0, 2, 2) << Messages::get("err_prep_actions_failed");
 }
 
 void Installer::installPost() {
     LogRecord(3, LOG_LINE) << "installPost: Perform POST actions";
-    if (!Bootstrapper::performActions(componentManager.operator->(), "post"))
+    if (!Bootstrapper::performActions(*componentManager, Bootstrapper::kSequencePost))
         throw error(4, 0, 2, 2) << Messages::get("err_post_actions_failed");
 }
 

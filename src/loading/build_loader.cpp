@@ -10,6 +10,7 @@
 #include "settings/param_manager.h"
 #include "core/log.h"
 #include "core/opsys.h"
+#include "core/tinybind.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "resolver/pkg_manager.h"
@@ -50,6 +51,20 @@ BuildFileObjects& objectsOf(Source* source) {
 
 std::string productIdOf(const Build& build) {
     return build.parent && build.parent->product ? build.parent->product->id : std::string();
+}
+
+// The bootstrap actions of a "bootstrapper" element; a refused one fails
+// the loading as the description's other faults do, naming the file.
+void readActions(Bootstrapper::ActionList& actions, const TiXmlElement& element, const std::string& parentName,
+                 const BuildInfFile& file) {
+    try {
+        Bootstrapper::parseActions(actions, element, parentName);
+    } catch (const tinybind::err& e) {
+        throw error(1, 1, 1, 3) << e.text << ". Error while parse " << file.config_name;
+    } catch (error& e) {
+        e << ". Error while parse " << file.config_name;
+        throw;
+    }
 }
 
 std::vector<ExamineEntry> withContext(std::vector<ExamineEntry> entries, const std::string& context) {
@@ -178,8 +193,8 @@ void BuildLoader::loadBuild(const std::shared_ptr<Build>& build, LoadKind kind, 
 
     const BuildInfFile::bootstrapper_t& bootstrapper = file.build.bootstrapper;
     if (bootstrapper.element != nullptr) {
-        std::vector<Bootstrapper::Action*> actions =
-            Bootstrapper::parseActions(bootstrapper.element, build->parent ? build->parent->id : std::string());
+        Bootstrapper::ActionList actions;
+        readActions(actions, *bootstrapper.element, build->parent ? build->parent->id : std::string(), file);
         build->setBootstrapper(bootstrapper.packages, actions);
         for (Package* package : bootstrapper.packages) source->addPackage(package);
     }
@@ -282,7 +297,7 @@ void BuildLoader::loadComponents(const std::shared_ptr<Build>& build, LoadKind k
             source->addPackage(package);
         }
         if (record->bootstrapper.element != nullptr)
-            component->bootstrapper_actions = Bootstrapper::parseActions(record->bootstrapper.element, record->name);
+            readActions(component->bootstrapper_actions, *record->bootstrapper.element, record->name, file);
         if (record->settings != nullptr) {
             checked_pointer<ParamManager> settings(paramManager);
             try {

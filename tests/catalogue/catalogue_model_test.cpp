@@ -101,12 +101,13 @@ TEST(BuildTest, SetBootstrapperAppendsPackagesAndReplacesActions) {
     auto b = build("Debian", "12", "x86_64");
     Package* p1 = reinterpret_cast<Package*>(0x10);
     Package* p2 = reinterpret_cast<Package*>(0x20);
-    auto* a1 = reinterpret_cast<Bootstrapper::Action*>(0x30);
-    auto* a2 = reinterpret_cast<Bootstrapper::Action*>(0x40);
+    // The build only holds its actions: shared pointers that own nothing stand in for them.
+    std::shared_ptr<Bootstrapper::Action> a1(reinterpret_cast<Bootstrapper::Action*>(0x30), [](Bootstrapper::Action*) {});
+    std::shared_ptr<Bootstrapper::Action> a2(reinterpret_cast<Bootstrapper::Action*>(0x40), [](Bootstrapper::Action*) {});
     b->setBootstrapper({p1}, {a1});
     b->setBootstrapper({p2}, {a2});
     EXPECT_EQ((std::vector<Package*>{p1, p2}), b->bootstrapper_packages);
-    EXPECT_EQ((std::vector<Bootstrapper::Action*>{a2}), b->bootstrapper_actions);
+    EXPECT_EQ((std::vector<std::shared_ptr<Bootstrapper::Action>>{a2}), b->bootstrapper_actions);
 }
 
 // A build list over `builds`, each "vendor version arch env".

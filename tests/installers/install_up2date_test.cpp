@@ -181,13 +181,14 @@ TEST_F(InstallUp2dateTest, TheStageRunsActionsAndAllPackages) {
         tree.components.topNodes.clear();
         WxComponent& base = tree.add("base", packages({"talvo-base", "qvx-updates-1"}), true);
         base.bootstrapper_packages = packages({"talvo-bootstrap"});
+        recorder.attach(tree.build);
         auto backEnd = installer();
         backEnd->resolvePackages();
         backEnd->installPkgsStage(systemOnly);
         EXPECT_EQ(StatusSharedMemory::copy()->step_id, std::string("install"));
         EXPECT_EQ(world.up2dateRuns(), (Lines{"--nosig|talvo-bootstrap|", "--nosig|talvo-bootstrap|talvo-base|",
                                               "--nosig|qvx-updates-1|"}));
-        EXPECT_EQ(recorder.events, (Lines{"prep execute", "prep commit", "post execute", "post commit"}));
+        EXPECT_EQ(recorder.events(), (Lines{"prep execute", "prep commit", "post execute", "post commit"}));
         // A second resolution is the internal error support staff know.
         const std::string again = wxtest::failureOf([&] { backEnd->resolvePackages(); });
         EXPECT_NE(again.find("InstallUp2date, line 30"), std::string::npos) << again;

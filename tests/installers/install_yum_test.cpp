@@ -237,6 +237,7 @@ TEST_F(InstallYumTest, TheStageRunsActionsAndAllPackages) {
         SCOPED_TRACE(systemOnly ? "system only" : "whole stage");
         wxtest::StageRecorder recorder;
         auto yum = installer({package("talvo-base"), package("talvo-panel", "noarch")}, {package("talvo-bootstrap")});
+        recorder.attach(tree->build);
         yum->setExtensionStepsFactory(recorder.extensionFactory());
         yum->resolvePackages();
         const std::size_t before = world.helperRuns().size();
@@ -246,8 +247,10 @@ TEST_F(InstallYumTest, TheStageRunsActionsAndAllPackages) {
         EXPECT_EQ(runs, (Lines{"-e|R1-dist|-e|R2-dist|-e|R3-dist|-p|-l||-i|talvo-bootstrap.x86_64|--tries=3|",
                                "-e|R1-dist|-e|R2-dist|-e|R3-dist|-p|-l||-i|talvo-base.x86_64|-i|talvo-bootstrap.x86_64|"
                                "-i|talvo-panel.noarch|--tries=3|"}));
-        EXPECT_EQ(recorder.events[0], "prep execute");
-        EXPECT_NE(std::find(recorder.events.begin(), recorder.events.end(), "post execute"), recorder.events.end());
+        const Lines events = recorder.events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0], "prep execute");
+        EXPECT_NE(std::find(events.begin(), events.end(), "post execute"), events.end());
     }
 }
 

@@ -1,10 +1,16 @@
 #include "installer_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
+
+#include <tinyxml.h>
 
 #include "catalogue/product.h"
 #include "catalogue/release.h"
+#include "core/util.h"
+#include "updates/bootstrapper.h"
 
 namespace wxtest {
 
@@ -17,10 +23,25 @@ Options& freshOptions() {
     return Options::instance();
 }
 
-ComponentManager* someComponentManager() {
-    static char standIn;
-    return reinterpret_cast<ComponentManager*>(&standIn);
+namespace {
+
+const std::vector<std::string> kRecordedSequences = {Bootstrapper::kSequencePrep, Bootstrapper::kSequencePost,
+                                                     Bootstrapper::kSequencePkgs};
+const std::vector<std::string> kRecordedStages = {Bootstrapper::kStageExecute, Bootstrapper::kStageCommit,
+                                                  Bootstrapper::kStageRollback};
+
+SelectionTree& someTree() {
+    static SelectionTree* tree = [] {
+        auto* made = new SelectionTree("bookworm", "some-product");
+        made->add("some-component", {}, false);
+        return made;
+    }();
+    return *tree;
 }
+
+} // namespace
+
+ComponentManager* someComponentManager() { return someTree().manager(); }
 
 SelectionTree::SelectionTree(const std::string& osReleaseName, const std::string& productId) {
     auto product = std::make_shared<Product>(productId, productId, false);
@@ -51,33 +72,69 @@ namespace {
 
 class RecordingSteps : public ExtensionSteps {
 public:
-    explicit RecordingSteps(std::vector<std::string>& events) : events(events) {}
+    explicit RecordingSteps(StageRecorder& recorder) : recorder(recorder) {}
     void removePackages(const cpkgs_t& packages) override {
-        events.push_back("extensions remove " + std::to_string(packages.size()));
+        recorder.record("extensions remove " + std::to_string(packages.size()));
     }
     void installPackages(const cpkgs_t& packages) override {
-        events.push_back("extensions install " + std::to_string(packages.size()));
+        recorder.record("extensions install " + std::to_string(packages.size()));
     }
 
 private:
-    std::vector<std::string>& events;
+    StageRecorder& recorder;
 };
 
 } // namespace
 
 StageRecorder::StageRecorder() {
-    Bootstrapper::setStageHookForTests([this](const std::string& sequence, const std::string& stage) {
-        events.push_back(sequence + " " + stage);
-        return std::find(failingSequences.begin(), failingSequences.end(), sequence) == failingSequences.end();
-    });
+    writeFile(dir / "events", "");
+    attach(someTree().build);
 }
 
 StageRecorder::~StageRecorder() {
-    Bootstrapper::setStageHookForTests(nullptr);
+    for (const std::weak_ptr<Build>& attached : builds)
+        if (const std::shared_ptr<Build> build = attached.lock()) build->bootstrapper_actions.clear();
 }
 
+void StageRecorder::attach(const std::shared_ptr<Build>& build) {
+    TiXmlElement bootstrapper("bootstrapper");
+    for (const std::string& sequence : kRecordedSequences) {
+        for (const std::string& stage : kRecordedStages) {
+            std::string command = "echo " + shellQuote(sequence + " " + stage) + " >> " + shellQuote(dir / "events");
+            if (stage == "execute") command += " && test ! -e " + shellQuote(dir / ("fail-" + sequence));
+            TiXmlElement action("action");
+            action.SetAttribute("sequence", sequence);
+            action.SetAttribute("stage", stage);
+            action.SetAttribute("exec-cmd", command);
+            bootstrapper.InsertEndChild(action);
+        }
+    }
+    build->bootstrapper_actions.clear();
+    Bootstrapper::parseActions(build->bootstrapper_actions, bootstrapper, "recorder");
+    builds.push_back(build);
+}
+
+void StageRecorder::setFailing(const std::vector<std::string>& sequences) {
+    for (const std::string& sequence : kRecordedSequences) {
+        const std::string marker = dir / ("fail-" + sequence);
+        if (std::find(sequences.begin(), sequences.end(), sequence) != sequences.end()) {
+            writeFile(marker, "");
+        } else {
+            std::remove(marker.c_str());
+        }
+    }
+}
+
+void StageRecorder::record(const std::string& event) {
+    std::ofstream(dir / "events", std::ios::app) << event << "\n";
+}
+
+std::vector<std::string> StageRecorder::events() const { return readLines(dir / "events"); }
+
+void StageRecorder::clear() { writeFile(dir / "events", ""); }
+
 ExtensionStepsFactory StageRecorder::extensionFactory() {
-    return [this](Repository*) { return std::unique_ptr<ExtensionSteps>(new RecordingSteps(events)); };
+    return [this](Repository*) { return std::unique_ptr<ExtensionSteps>(new RecordingSteps(*this)); };
 }
 
 namespace {

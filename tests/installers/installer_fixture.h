@@ -10,7 +10,7 @@
 #include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "sources/extension_installer.h"
-#include "updates/bootstrapper.h"
+#include "tools/basics.h"
 
 namespace wxtest {
 
@@ -18,8 +18,9 @@ namespace wxtest {
 // each fixture.
 Options& freshOptions();
 
-// A component tree stand-in: the package stage only hands the pointer on,
-// and the bootstrapper does not look inside yet. Not for resolving.
+// A component tree of one installed component left as it is, of a product
+// of its own: the back ends only hand it to the bootstrap actions, which run
+// that product's build actions (a StageRecorder's). Not for resolving.
 ComponentManager* someComponentManager();
 
 // A component tree of one build of a fresh product release for the back
@@ -41,8 +42,12 @@ public:
     ComponentManager components;
 };
 
-// Records the bootstrapper's stages and the extension steps into one list of
-// events, and answers "execute" with false for the sequences told to fail.
+// Records the stages of the bootstrap actions and the extension steps into
+// one list of events. Its actions are real: for each sequence ("prep",
+// "post", "pkgs") and stage, a command appends "<sequence> <stage>" to a
+// file; the "execute" command of a sequence told to fail then exits 1. They
+// are the build actions of someComponentManager()'s product while the
+// recorder lives, and of the builds given to attach().
 class StageRecorder {
 public:
     StageRecorder();
@@ -50,10 +55,19 @@ public:
     StageRecorder(const StageRecorder&) = delete;
     StageRecorder& operator=(const StageRecorder&) = delete;
 
-    ExtensionStepsFactory extensionFactory();
+    // Gives the build the recorder's actions in place of its own.
+    void attach(const std::shared_ptr<Build>& build);
+    // The sequences whose stage "execute" fails from now on.
+    void setFailing(const std::vector<std::string>& sequences);
 
-    std::vector<std::string> events;
-    std::vector<std::string> failingSequences;
+    ExtensionStepsFactory extensionFactory();
+    void record(const std::string& event);
+    std::vector<std::string> events() const;
+    void clear();
+
+private:
+    TempDir dir;
+    std::vector<std::weak_ptr<Build>> builds;
 };
 
 // Stands for the run's products progress: records, one line per call, what

@@ -30,13 +30,13 @@ public:
 
     cpkgs_t& resolvePackages() override { return installList; }
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override {
-        recorder.events.push_back("packages " + std::to_string(list.size()) + (skipBuildPackages ? " skip" : "") +
+        recorder.record("packages " + std::to_string(list.size()) + (skipBuildPackages ? " skip" : "") +
                                   " at " + StatusSharedMemory::copy()->step_id);
         if (failure) throw *failure;
         Installer::installPackages(list, skipBuildPackages);
     }
     void downloadPackages() override {
-        recorder.events.push_back("download");
+        recorder.record("download");
         Installer::downloadPackages();
     }
 
@@ -83,12 +83,12 @@ TEST_F(PackageStageTest, RunsTheStepsInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        recorder.events.clear();
+        recorder.clear();
         wxtest::LogCapture log(1);
         StageInstaller installer(&repository, recorder);
         installer.ignoresSystemOnly = c.ignoresSystemOnly;
         installer.installPkgsStage(c.systemOnly);
-        EXPECT_EQ(recorder.events, c.expected);
+        EXPECT_EQ(recorder.events(), c.expected);
         EXPECT_EQ(log.lines(), Events({"Installing packages", "Install command successfully completed"}));
         EXPECT_EQ(std::string(StatusSharedMemory::copy()->stage_id), "inst");
     }
@@ -107,7 +107,7 @@ TEST_F(PackageStageTest, BootstrapperPackagesComeBeforeThePrepActions) {
     StageInstaller installer(&repository, recorder);
     installer.bootstrapperPackages = {&first};
     installer.installPrep();
-    EXPECT_EQ(recorder.events, Events({"packages 1 at ", "prep execute", "prep commit"}));
+    EXPECT_EQ(recorder.events(), Events({"packages 1 at ", "prep execute", "prep commit"}));
 }
 
 TEST_F(PackageStageTest, FailuresStopTheStage) {
@@ -145,13 +145,13 @@ TEST_F(PackageStageTest, FailuresStopTheStage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        recorder.events.clear();
-        recorder.failingSequences = c.failingSequences;
+        recorder.clear();
+        recorder.setFailing(c.failingSequences);
         StageInstaller installer(&repository, recorder);
         if (c.packagesFail) installer.failure.reset(new error(*c.packagesFail));
         wxtest::LogCapture log(1);
         EXPECT_EQ(wxtest::failureOf([&] { installer.installPkgsStage(false); }), wxtest::describeError(c.expected));
-        EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(recorder.events(), c.events);
         EXPECT_FALSE(log.contains("Install command successfully completed"));
     }
     EXPECT_EQ(prepFailure.getMessages(),

@@ -316,7 +316,7 @@ TEST_F(SignatureRule, TheStageRefusesBeforeAnythingIsInstalled) {
     installer.installList = {good, bad};
     const std::string failure = wxtest::failureOf([&] { installer.installPkgsStage(false); });
     EXPECT_EQ(failure, refusal(printed(*bad), UNSIGNED));
-    EXPECT_EQ(recorder.events, Lines());
+    EXPECT_EQ(recorder.events(), Lines());
     EXPECT_TRUE(installer.groups.empty());
     EXPECT_EQ(packagesOf(world), Lines());
 }

@@ -160,6 +160,13 @@ TEST_F(BuildLoaderTest, VisitErrorsLeaveAsReleaseLoadErrors) {
     } cases[] = {
         {"include", "<component name=\"base\"", "<include config=\"talvo/18.0.2/centos-7-x86_64.xml\"/><component name=\"base\"",
          "Debian", "0,0,0,0|  included components inside .build.inf3 temporary not supported\n"},
+        {"action without a command", "  </bootstrapper>", "<action sequence=\"prep\"/></bootstrapper>", "Debian",
+         "1,1,1,3|There is no attribute 'exec-cmd' in element action (row:121 col:1). Error while parse "
+         "talvo/18.0.2/debian-12-x86_64.xml\n"},
+        {"component action with a bad order", "<component name=\"base\" description=\"Talvo core services\">",
+         "<component name=\"base\" description=\"Talvo core services\"><bootstrapper><action sequence=\"prep\" "
+         "sequence-order=\"1a\" exec-cmd=\"true\"/></bootstrapper>",
+         "Debian", "0,0,0,0|Invalid number format.. Error while parse talvo/18.0.2/debian-12-x86_64.xml\n"},
         {"no build for the system", "", "", "Fedora",
          "2,1,1,2|The release version you selected is not available for your operating system.\n"},
         {"missing description", "", "", "Debian", nullptr},

@@ -43,6 +43,8 @@ RunResult runChecked(const std::vector<std::string>& argv, const std::string& in
                      const std::vector<std::string>& env = {});
 
 std::string readFile(const std::string& path);
+// The file's lines without their line ends; none for a missing file.
+std::vector<std::string> readLines(const std::string& path);
 void writeFile(const std::string& path, const std::string& content, mode_t mode = 0644);
 bool exists(const std::string& path);
 

@@ -119,6 +119,7 @@ std::string buildDeb(const std::string& dir, const DebRecipe& recipe) {
     control += recipe.extraFields;
     if (recipe.extraFields.find("Description:") == std::string::npos) control += "Description: test package\n";
     writeFile(tree + "/DEBIAN/control", control);
+    for (const auto& script : recipe.scripts) writeFile(tree + "/DEBIAN/" + script.first, script.second, 0755);
     for (const auto& file : recipe.files) {
         makeDirectories(parentOf(tree + file.first));
         writeFile(tree + file.first, file.second);

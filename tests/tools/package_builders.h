@@ -49,6 +49,9 @@ struct DebRecipe {
     std::string architecture = "all";  // the field is left out when empty
     std::string extraFields;           // further control lines, each ending in "\n"
     std::map<std::string, std::string> files;
+    // Maintainer scripts by name ("preinst", "postinst", "prerm", "postrm"):
+    // their whole text, written executable into the control area.
+    std::map<std::string, std::string> scripts;
     // The time of every member of the archive; "now" when empty. With it
     // set, two builds of one recipe give the same bytes.
     std::string buildTime;
