@@ -29,6 +29,7 @@
 #include "driver/exit.h"
 #include "driver/install_type_selection.h"
 #include "driver/installer_factory.h"
+#include "driver/run.h"
 #include "driver/scoped_configurator.h"
 #include "driver/system_package_source.h"
 #include "installers/installer.h"
@@ -86,7 +87,8 @@ void checkHostnameOrWarn() {
     }
 }
 
-// The objects of one run of the driver. They are made as the run gets to
+// The objects of one run of the driver, beside those the run itself owns
+// (driver/run.h). They are made as the run gets to
 // them and destroyed in the order below, which orders their effects: the
 // package-manager configuration is put back before the installed-patches
 // database and the settings file are written and the exported settings
@@ -120,7 +122,8 @@ private:
     void printDiskSpace();
     void install();
 
-    Options& options = Options::instance();
+    driver::Run& thisRun = driver::Run::current();
+    Options& options = thisRun.options();
 
     Repository repository;
     std::unique_ptr<FileFetcher> fetcher;
@@ -244,6 +247,7 @@ void CommandLineRun::loadBuilds() {
         BuildLoader loader(&repository, components.get(), fetcher.get(), sources.get(), settings.get(),
                            microUpdates.get(), &loadedBuilds);
         loader.penvoriaSelected = catalogue->isProductSelected("penvoria");
+        loader.resolverState = thisRun.resolverState;
         catalogue->visit(loader);
         loader.commit();
     });
@@ -446,6 +450,7 @@ bool CommandLineRun::planInstallation() {
     Progress().stage(2, 3);
 
     installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
+    installer->setResolverState(thisRun.resolverState);
     productsProgress = std::make_unique<ProductsProgress>();
     installer->setStageListener(productsProgress.get());
     components->checkRadioGroups(*changeset);

@@ -1,6 +1,7 @@
 #include "installer_fixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "catalogue/product.h"
@@ -11,9 +12,10 @@ namespace wxtest {
 Options& freshOptions() {
     static char name[] = "wendrix";
     static char* argv[] = {name, nullptr};
-    Options::resetForTests();
-    Options::argc = 1;
-    Options::argv = argv;
+    // A new run's options in place of the last case's.
+    static std::optional<Options::Scope> run;
+    run.reset();
+    run.emplace(1, argv);
     return Options::instance();
 }
 
