@@ -13,6 +13,7 @@ public:
     typedef std::vector<std::shared_ptr<Build>>::const_iterator const_iterator;
 
     void add(const std::shared_ptr<Build>& build) { builds.push_back(build); }
+    void clear() { builds.clear(); }
 
     // The first compatible build, unless a later compatible one has exactly
     // the system's version and environment (the last such one then); empty

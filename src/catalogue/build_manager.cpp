@@ -47,6 +47,11 @@ const HideWord kHideWords[] = {
 
 } // namespace
 
+BuildManager::~BuildManager() {
+    for (const std::shared_ptr<Release>& release : releases) release->builds.clear();
+    for (const std::shared_ptr<Addon>& addon : addons) addon->builds.clear();
+}
+
 BuildManager::BuildManager(FileFetcher& fetcher, const std::string& source_filename) {
     LogRecord(3, LOG_LINE) << "BuildManager::BuildManager: source_filename=" + source_filename;
     std::vector<std::string> candidates;

@@ -41,6 +41,9 @@ public:
 
     // `source_filename`: the file the source names, empty for a directory.
     BuildManager(FileFetcher& fetcher, const std::string& source_filename);
+    // Lets go of the builds of its releases and add-ons: a build holds its
+    // release, so the two would keep each other alive after the catalogue.
+    ~BuildManager();
 
     // Per release: visitRelease, visitBuild per build, leaveRelease; then
     // visitAddon per add-on. Add-on builds are not visited.

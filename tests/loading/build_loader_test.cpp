@@ -314,7 +314,7 @@ TEST_F(BuildLoaderTest, SettingsLeaveWithTheirComponent) {
             failure = wxtest::describeError(e);
         }
         EXPECT_EQ(row.failure, failure);
-        ComponentManager::CheckInstalled check(&run.repository, nullptr);
+        ComponentManager::CheckInstalled check(&run.repository);
         run.components.visit(check);
         loadtest::setRequests(run.components, {{"base", REQ_INSTALL}, {"panel", REQ_INSTALL}});
 
