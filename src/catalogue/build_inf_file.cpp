@@ -158,7 +158,7 @@ BuildInfFile BuildInfFile::load(const std::string& path, const std::string& conf
         // An armoured key keeps its line breaks.
         document.reset(new tinybind::Document(path, {"gpg_public_key"}));
     } catch (const tinybind::err& e) {
-        throw error(1, 1, 1, 3) << messageFormat("err_config_parse") % path % e.text;
+        throw error(1, 1, 1, 3) << messageFormat("err_config_parse") % path % tinybind::describe(e);
     }
     const tinybind::Element root(document->RootElement());
     if (!root) throw error(1, 1, 1, 3) << messageFormat("err_inf3_root") % path;

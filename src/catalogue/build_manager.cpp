@@ -64,20 +64,24 @@ BuildManager::BuildManager(FileFetcher& fetcher, const std::string& source_filen
     std::string failures;
     for (const std::string& candidate : candidates) {
         try {
-            path = fetcher.getFile(candidate, "", "");
+            path = fetcher.getCatalogueFile(candidate);
             break;
         } catch (const error& e) {
             failures += "Can't process " + candidate + ": " + e.getMessages() + "\n";
         }
     }
-    if (path.empty()) throw error(1, 1, 1, 2) << Messages::get("err_read_prodsinfo") << ": " << failures;
+    // The text names the file; failures follow, one a line.
+    if (path.empty())
+        throw error(1, 1, 1, 2) << Messages::get("err_read_prodsinfo")
+                                << fetcher.baseUrls.front() + fetcher.subdirsOffset + candidates.front() << ":\n"
+                                << failures;
 
     try {
         load(fetcher, path);
     } catch (const tinybind::err& e) {
         // The file the fault lies in: the product file being read, else the catalogue file.
         const std::string& where = current_file.empty() ? path : current_file;
-        throw error(1, 1, 1, 2) << "Can't parse " << where << ": " << e.text;
+        throw error(1, 1, 1, 2) << "Can't parse " << where << ": " << tinybind::describe(e);
     }
 }
 
@@ -106,8 +110,8 @@ void BuildManager::load(FileFetcher& fetcher, const std::string& path) {
         throw error(1, 1, 1, 3) << "Unsupported config file";
     }
 
-    for (const ProductEntry& entry : products) parseProductFile(entry, fetcher.getFile(entry.reference, "", ""));
-    for (const ProductEntry& entry : addonEntries) parseAddon(entry, fetcher.getFile(entry.reference, "", ""));
+    for (const ProductEntry& entry : products) parseProductFile(entry, fetcher.getCatalogueFile(entry.reference));
+    for (const ProductEntry& entry : addonEntries) parseAddon(entry, fetcher.getCatalogueFile(entry.reference));
 }
 
 void BuildManager::visit(Visitor& visitor) {
@@ -163,7 +167,7 @@ void BuildManager::parseProductFile(const ProductEntry& entry, const std::string
     try {
         document = std::make_unique<tinybind::Document>(path);
     } catch (const tinybind::err& e) {
-        throw fileError("err_inf3_parse", path, e.text);
+        throw fileError("err_inf3_parse", path, tinybind::describe(e));
     }
     const Element root(document->RootElement());
     if (!root) throw fileError("err_inf3_root", path);

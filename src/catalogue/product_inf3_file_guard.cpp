@@ -13,7 +13,7 @@ bool ProductInf3FileGuard::newBuildDetected = false;
 
 ProductInf3FileGuard::ProductInf3FileGuard(const FileFetcher& source, const std::string& path_)
     : fetcher(source), path(path_) {
-    localPath = fetcher.getFile(path);
+    localPath = fetcher.getCatalogueFile(path);
     char buffer[MD5_HEX_SIZE];
     if (md5File(localPath.c_str(), buffer) == nullptr) {
         error e(4, 1, 1, 2);
@@ -26,7 +26,7 @@ ProductInf3FileGuard::ProductInf3FileGuard(const FileFetcher& source, const std:
 void ProductInf3FileGuard::check() {
     checked = true;
     fetcher.setQuietProgress(true);
-    const std::string fresh = fetcher.getFile(path);
+    const std::string fresh = fetcher.getCatalogueFile(path);
     char buffer[MD5_HEX_SIZE];
     if (md5File(fresh.c_str(), buffer) == nullptr) {
         LogRecord(0, LOG_LINE) << Messages::get("err_chk_md5") << fresh;

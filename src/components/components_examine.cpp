@@ -5,8 +5,13 @@
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "catalogue/build.h"
 #include "catalogue/release.h"
@@ -17,9 +22,11 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
+#include "core/unique_fd.h"
 #include "core/util.h"
 #include "messages/messages.h"
 #include "packages/system/system_query.h"
+#include "packages/system/work_dir.h"
 #include "transfer/file_fetcher.h"
 
 namespace {
@@ -50,6 +57,65 @@ void checkInsideSource(const std::string& path) {
     if (foldedRelativePath(path).empty())
         throw error(1, 1, 1, 3) << (messageFormat("err_pkg_dwnld") % path % Messages::get("param_path_not_valid"));
 }
+
+// A directory of the installer's own for one examination's files, removed
+// with them when the examination is over.
+class ExamineDirectory {
+public:
+    ExamineDirectory() {
+        int failure = 0;
+        const std::string& work = privateWorkDirectory(&failure);
+        std::string pattern = (work.empty() ? std::string("/tmp") : work) + "/examine.XXXXXX";
+        if (work.empty() || ::mkdtemp(&pattern[0]) == nullptr)
+            throw error(4, 1, 1, 2) << messageFormat("err_filewrite1") % pattern %
+                                           std::strerror(work.empty() ? failure : errno);
+        path = pattern;
+    }
+    ~ExamineDirectory() {
+        try {
+            fileops::remove_all(path);
+        } catch (const std::exception& failure) {
+            LogRecord(1, LOG_LINE) << "Can't remove " << path << ": " << failure.what();
+        }
+    }
+    ExamineDirectory(const ExamineDirectory&) = delete;
+    ExamineDirectory& operator=(const ExamineDirectory&) = delete;
+
+    // A copy of a fetched file, executable by root alone. The fetched file
+    // may be the source's own (a local source): it is only read, and never
+    // through a symbolic link, so a link to a program of the system neither
+    // runs nor has its mode changed.
+    std::string copyIn(const std::string& fetched) const {
+        UniqueFd in(::open(fetched.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st;
+        if (!in.valid() && errno != ELOOP)
+            throw error(4, 2, 1, 2) << messageFormat("err_fileread1") % fetched % std::strerror(errno);
+        if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            throw error(1, 1, 1, 3) << messageFormat("err_examine_not_regular") % fetched;
+        const std::string copy = path + "/" + fileops::basename(fetched);
+        UniqueFd out(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+        if (!out.valid()) throw error(4, 1, 1, 2) << messageFormat("err_filewrite1") % copy % std::strerror(errno);
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw error(4, 2, 1, 2) << messageFormat("err_fileread2") % fetched % std::strerror(errno);
+            if (n == 0) break;
+            for (ssize_t written = 0; written < n;) {
+                const ssize_t w = ::write(out.get(), buffer + written, static_cast<size_t>(n - written));
+                if (w < 0 && errno == EINTR) continue;
+                if (w < 0) throw error(4, 1, 1, 2) << messageFormat("err_filewrite2") % copy % std::strerror(errno);
+                written += w;
+            }
+        }
+        // The umask may have narrowed the mode the file was made with.
+        if (::fchmod(out.get(), 0700) != 0 || out.close() != 0)
+            throw error(4, 1, 1, 2) << messageFormat("err_filewrite2") % copy % std::strerror(errno);
+        return copy;
+    }
+
+    std::string path;
+};
 
 } // namespace
 
@@ -172,17 +238,21 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
     // finding of the script.
     const bool cancelledBefore = cancelReported();
     std::string scriptFile;
+    bool started = false;
     try {
         checkInsideSource(examination.getScriptPath());
         scriptFile = fetcher->getFile(examination.getScriptPath());
-        std::string program = scriptFile;
+        // The scripts run from copies of the installer's own: the source's
+        // files keep their modes and labels.
+        const ExamineDirectory directory;
+        const std::string scriptCopy = directory.copyIn(scriptFile);
+        std::string program = scriptCopy;
         std::string arguments = examination.options;
         if (!examination.launcher.empty()) {
             checkInsideSource(examination.getLauncherPath());
-            program = fetcher->getFile(examination.getLauncherPath());
-            arguments = shellQuote(scriptFile) + " " + examination.options;
+            program = directory.copyIn(fetcher->getFile(examination.getLauncherPath()));
+            arguments = shellQuote(scriptCopy) + " " + examination.options;
         }
-        ::chmod(program.c_str(), 0700);
         // Labelling matters only where SELinux is enforced; elsewhere chcon
         // fails, or is missing (127), and the script runs all the same.
         executeCommand(shellCommand({"chcon", "system_u:object_r:bin_t:s0", program}), false, false);
@@ -196,6 +266,7 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
         {
             std::unique_ptr<ChildProcess> child =
                 ChildProcess::createInCurrentDir(commandLine, noInput, output, errorOutput, kHiddenFromScripts);
+            started = true;
             child->killOnCancel = true;
             child->timeLimit = timeLimit;
             status = child->wait(false);
@@ -225,9 +296,11 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
         if (!cancelledBefore && cancelReported()) throw;
         const std::string shown =
             scriptFile.empty() ? fileops::basename(examination.getScriptPath()) : scriptFile;
+        // A check that could not be run at all did not pass: the installation
+        // must not go on as though it had.
         results.push_back({examination.name, std::string(),
                            (messageFormat("err_examine_launch_failed") % shown).str() + "\n" + failure.getMessages(),
-                           false});
+                           !started});
     }
 }
 

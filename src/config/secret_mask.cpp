@@ -21,12 +21,13 @@ std::string trimmed(const std::string& text) {
 bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // "NAME=value" where NAME looks like a setting name: masked when NAME is a
-// secret's name or one of the secret settings.
-std::string maskedAssignment(const std::string& word, const std::set<std::string>& secretSettings) {
+// secret's name or one of the secret settings, or always with everySetting.
+std::string maskedAssignment(const std::string& word, const std::set<std::string>& secretSettings,
+                             bool everySetting) {
     const size_t eq = word.find('=');
     if (eq == std::string::npos || eq == 0) return word;
     const std::string name = word.substr(0, eq);
-    if (!isSecretName(name) && secretSettings.count(trimmed(name)) == 0) return word;
+    if (!everySetting && !isSecretName(name) && secretSettings.count(trimmed(name)) == 0) return word;
     return word.substr(0, eq + 1) + kMaskedSecret;
 }
 
@@ -58,11 +59,11 @@ ValueKind valueKind(const std::string& optionName) {
 
 // The masked form of an option's value, given the option's name.
 std::string maskedOptionValue(const std::string& optionName, const std::string& value,
-                              const std::set<std::string>& secretSettings) {
+                              const std::set<std::string>& secretSettings, bool everySetting) {
     switch (valueKind(optionName)) {
     case ValueKind::SECRET: return kMaskedSecret;
     case ValueKind::SOURCE_DEFINITION: return maskedSourceDefinition(value);
-    case ValueKind::ASSIGNMENT: return maskedAssignment(value, secretSettings);
+    case ValueKind::ASSIGNMENT: return maskedAssignment(value, secretSettings, everySetting);
     case ValueKind::PLAIN: break;
     }
     return value;
@@ -93,24 +94,26 @@ std::string maskedSourceDefinition(const std::string& definition) {
     return definition;
 }
 
-std::string maskedCommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& secretSettings) {
+std::string maskedCommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& secretSettings,
+                              bool everySetting) {
     std::string result;
     std::string pendingOption;   // an option whose value is the next word
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
         std::string shown = word;
         if (!pendingOption.empty()) {
-            shown = maskedOptionValue(pendingOption, word, secretSettings);
+            shown = maskedOptionValue(pendingOption, word, secretSettings, everySetting);
             pendingOption.clear();
         } else if (word.compare(0, 2, "--") == 0 && word.size() > 2) {
             const size_t eq = word.find('=');
             const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
             if (eq != std::string::npos)
-                shown = word.substr(0, eq + 1) + maskedOptionValue(name, word.substr(eq + 1), secretSettings);
+                shown = word.substr(0, eq + 1) +
+                        maskedOptionValue(name, word.substr(eq + 1), secretSettings, everySetting);
             else if (valueKind(name) != ValueKind::PLAIN)
                 pendingOption = name;
         } else if (i > 0) {
-            shown = maskedAssignment(word, secretSettings);
+            shown = maskedAssignment(word, secretSettings, everySetting);
         }
         if (i > 0) result += ' ';
         result += shown;
@@ -131,10 +134,11 @@ std::string maskedUrl(const std::string& url) {
     return url.substr(0, colon + 1) + kMaskedSecret + url.substr(at);
 }
 
-std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings) {
+std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings,
+                              bool everySetting) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
-    return maskedCommandLine(arguments, secretSettings);
+    return maskedCommandLine(arguments, secretSettings, everySetting);
 }
 
 std::string maskedSecrets(std::string text, const std::set<std::string>& secrets) {

@@ -27,10 +27,13 @@ std::string maskedUrl(const std::string& url);
 // secret's name, values of "--add-source" past the user field, and NAME=value
 // words whose NAME is a secret's name or one of `secretSettings` (the
 // installation settings declared secret) are masked, whatever their length.
+// With `everySetting` every NAME=value word is masked: before the catalogue
+// declares the settings' types, any of them may be a password.
 // Words are joined by blanks.
 std::string maskedCommandLine(const std::vector<std::string>& arguments,
-                              const std::set<std::string>& secretSettings = {});
-std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings = {});
+                              const std::set<std::string>& secretSettings = {}, bool everySetting = false);
+std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings = {},
+                              bool everySetting = false);
 
 // Secrets shorter than this are not looked for in free text: masking a
 // one-letter value everywhere would mask that letter in every word.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <sys/statfs.h>
 
 #include <boost/format.hpp>
@@ -12,8 +13,34 @@
 
 namespace {
 
-void logUnmeasurable(int reason) {
-    LogRecord(0, LOG_LINE) << Messages::get("err_get_free_space") << std::strerror(reason);
+void logUnmeasurable(const std::string& directory, int reason) {
+    boost::format text(Messages::get("err_get_free_space_in"));
+    text.exceptions(boost::io::no_error_bits);
+    LogRecord(0, LOG_LINE) << text % directory % std::strerror(reason);
+}
+
+// The directory itself, or the nearest of its parents that exists: a
+// directory the installation is yet to make will lie on that parent's file
+// system.
+std::string nearestExisting(const std::string& directory) {
+    std::string path = directory;
+    struct stat st;
+    while (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return ".";
+        if (slash == 0) return "/";
+        path.erase(slash);
+    }
+    return path;
+}
+
+// statfs of the directory's nearest existing parent; false (and a warning
+// that names the directory) when even that cannot be measured.
+bool measure(const std::string& directory, struct statfs& info) {
+    if (statfs(nearestExisting(directory).c_str(), &info) == 0) return true;
+    logUnmeasurable(directory, errno);
+    return false;
 }
 
 // Available blocks counted in the unit the kernel counts them in, widened
@@ -41,11 +68,7 @@ double megabytes(std::uint64_t kib) { return static_cast<double>(kib) / 1024; }
 
 std::uint64_t freeSpaceKb(const std::string& path) {
     struct statfs info;
-    if (statfs(path.c_str(), &info) != 0) {
-        logUnmeasurable(errno);
-        return 0;
-    }
-    return availableKb(info);
+    return measure(path, info) ? availableKb(info) : 0;
 }
 
 void groupDirsByFileSystem(const std::vector<std::string>& directories, std::vector<DiskGroup>& groups) {
@@ -53,10 +76,7 @@ void groupDirsByFileSystem(const std::vector<std::string>& directories, std::vec
     std::vector<fsid_t> ids;  // beside `groups`, one per group
     for (const std::string& directory : directories) {
         struct statfs info;
-        if (statfs(directory.c_str(), &info) != 0) {
-            logUnmeasurable(errno);
-            continue;
-        }
+        if (!measure(directory, info)) continue;
         std::size_t i = 0;
         while (i < ids.size() && !sameFileSystem(ids[i], info.f_fsid)) ++i;
         if (i < ids.size()) {

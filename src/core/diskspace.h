@@ -20,8 +20,10 @@ struct DiskGroup {
     std::uint64_t free = 0;                // KiB available to unprivileged users
 };
 
-// Free space of the path's file system in KiB; 0 (and a logged warning) when
-// it cannot be determined.
+// Free space of the path's file system in KiB; 0 (and a logged warning that
+// names the path) when it cannot be determined. A path that does not exist
+// yet is measured on its nearest existing parent, as are the directories
+// below.
 std::uint64_t freeSpaceKb(const std::string& path);
 
 // Replaces `groups` with one group per file system of `directories`. A

@@ -19,3 +19,9 @@ char* md5File(const char* path, char* buffer);
 // The digest text of the file; the empty text when it cannot be opened or
 // read. Never raises.
 std::string md5OfFile(const std::string& path);
+
+// The digest text (lower-case hexadecimal) of the file by an algorithm named
+// as repository indexes name it: "md5", "sha" or "sha1", "sha224", "sha256",
+// "sha384", "sha512". The empty text for another name or when the file
+// cannot be read. Never raises.
+std::string digestOfFile(const std::string& path, const std::string& algorithm);

@@ -82,9 +82,11 @@ void walkSpans(const std::string& text, Visit visit) {
             if (depth > 0) --depth;
             next = skipPast(i + 2, ">");
         } else {
+            // An element as TinyXML tells one: it takes every byte from 127 on
+            // (DEL among them) for a letter of a name.
             const unsigned char first = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
             const bool element = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
-                                 first >= 0x80;
+                                 first >= 0x7f;
             if (!element) {
                 next = skipPast(i + 1, ">");
             } else {
@@ -230,6 +232,13 @@ notfound::notfound(const std::string& tag, const std::string& child)
     : err(1, "There is no child element '" + child + "' in tag '" + tag + "'") {}
 
 parse_err::parse_err(int code_, const std::string& text_, int row_, int col_) : err(code_, text_), row(row_), col(col_) {}
+
+std::string describe(const err& failure) {
+    const parse_err* syntax = dynamic_cast<const parse_err*>(&failure);
+    // TinyXML gives no place (0) for what it finds only at the document's end.
+    if (syntax == nullptr || syntax->row <= 0) return failure.text;
+    return "line " + std::to_string(syntax->row) + ", column " + std::to_string(syntax->col) + ": " + failure.text;
+}
 
 Document::Document() = default;
 

@@ -19,6 +19,10 @@ namespace tinybind {
 class err {
 public:
     err(int code, const std::string& text);
+    // Polymorphic, so a handler of err can tell a parse_err (describe).
+    virtual ~err() = default;
+    err(const err&) = default;
+    err& operator=(const err&) = default;
 
     int code;
     std::string text;
@@ -39,6 +43,10 @@ public:
     int row;
     int col;
 };
+
+// The failure's reason, after the place of a syntax error when the parser
+// knows it ("line 4, column 1: Error reading end tag.").
+std::string describe(const err& failure);
 
 // Deeper element nesting than this is refused before TinyXML sees the file:
 // its parser and destructor recurse once per level and would run out of stack.

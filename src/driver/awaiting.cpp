@@ -8,9 +8,11 @@ namespace awaiting {
 
 void selfUpgradeFromCache() {}
 
-void textWizard() { throw WX_INTERNAL_ERROR("main"); }
+// Asking for an interface this build lacks is a plain user error: the run
+// must not look like a success, nor like a fault to report to support.
+void textWizard() { throw error(2, 1, 1, 1) << Messages::get("err_wizard_not_available"); }
 
-void webInterface() { throw WX_INTERNAL_ERROR("main"); }
+void webInterface() { throw error(2, 1, 1, 1) << Messages::get("err_web_interface_not_available"); }
 
 void selfUpgradeAndRestart(const std::string&) {
     // Nothing is fetched or run yet: the run ends, naming what it needs.

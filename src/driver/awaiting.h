@@ -12,8 +12,8 @@ namespace awaiting {
 // self-upgrade cache. Does nothing for now.
 void selfUpgradeFromCache();
 
-// The drivers. Until each exists, dispatching to it is an internal error:
-// the run must not look like a success.
+// The drivers. Until each exists, dispatching to it ends the run with an
+// error that says the interface is not available in this build.
 void textWizard();        // driver::work_interactive
 void webInterface();      // driver::web_ui
 

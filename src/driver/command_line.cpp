@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -30,6 +31,7 @@
 #include "driver/install_type_selection.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
+#include "driver/request_check.h"
 #include "driver/scoped_configurator.h"
 #include "driver/system_package_source.h"
 #include "installers/installer.h"
@@ -78,6 +80,12 @@ void recordFeedbackChoice(const Options& options) {
     exitWithSuccess();
 }
 
+// The listings report an empty catalogue as an error, and end as one.
+[[noreturn]] void endListing(const BuildManager& catalogue) {
+    if (catalogue.releases.empty()) exitWithError();
+    exitWithSuccess();
+}
+
 void checkHostnameOrWarn() {
     try {
         checkHostname();
@@ -107,6 +115,9 @@ private:
     void readCatalogue();
     void filterCatalogue();
     void selectReleases();
+    // Called from the handler of a failed release selection.
+    [[noreturn]] void explainSelectionFailure() const;
+    void checkRequests() const;
     void checkCompatibility();
     void loadBuilds();
     void configurePackageManager();
@@ -124,6 +135,9 @@ private:
 
     driver::Run& thisRun = driver::Run::current();
     Options& options = thisRun.options();
+    // The products installed in a version that none of their releases has,
+    // with the text that says so; read before the catalogue is pruned.
+    std::map<std::string, std::string> installedWithoutRelease;
 
     Repository repository;
     std::unique_ptr<FileFetcher> fetcher;
@@ -187,7 +201,15 @@ void CommandLineRun::readCatalogue() {
     });
     repository.getBriefInfo();
     catalogue->checkInstalledReleases(&repository);
-    options.interpretSelectors(*catalogue);
+    installedWithoutRelease = driver::installedVersionsWithoutRelease(*catalogue, repository);
+    try {
+        options.interpretSelectors(*catalogue);
+    } catch (error& failure) {
+        // "Nothing is installed" and the like read as a contradiction when
+        // a key package is there: say what the catalogue lacks.
+        for (const auto& product : installedWithoutRelease) failure.addLine(2, 1, 1, 2) << product.second;
+        throw;
+    }
 }
 
 // The listings of the whole catalogue end here; the others go on with the
@@ -197,11 +219,11 @@ void CommandLineRun::filterCatalogue() {
     case ACTION_LIST_ALL_RELEASES:
         catalogue->cropReleasesByTags({}, {});
         std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-        exitWithSuccess();
+        endListing(*catalogue);
     case ACTION_LIST_PRODUCTS:
         catalogue->removeNotActualReleases();
         std::cout << ProductsReporter(catalogue.get());
-        exitWithSuccess();
+        endListing(*catalogue);
     case ACTION_LIST_OS: break;
     default:
         catalogue->removeNotActualReleases();
@@ -218,13 +240,50 @@ void CommandLineRun::selectReleases() {
         for (const auto& release : catalogue->releases)
             if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
     } catch (const error&) {
-        if (options.action != ACTION_LIST_RELEASES) throw;
-        std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-        exitWithSuccess();
+        explainSelectionFailure();
     }
     if (options.action == ACTION_LIST_OS) {
         std::cout << OSListReporter(catalogue.get());
         exitWithSuccess();
+    }
+}
+
+// A release selection that failed for a product whose installed version no
+// release has fails for that reason, whatever the action. Otherwise the
+// release listing still shows the releases; it ends as a failure when it
+// reports an empty catalogue.
+void CommandLineRun::explainSelectionFailure() const {
+    for (const ReleaseSelector& selector : options.releaseSelectors) {
+        const std::string productId = selector.productId.empty() ? std::string(kDefaultProductId) : selector.productId;
+        const auto unmatched = installedWithoutRelease.find(productId);
+        if (unmatched != installedWithoutRelease.end()) throw error(2, 1, 1, 1) << unmatched->second;
+    }
+    if (options.action != ACTION_LIST_RELEASES) throw;
+    std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
+    endListing(*catalogue);
+}
+
+// The refusals of a product request that the catalogue alone decides (an
+// installation of an installed product, an upgrade to nothing new, an
+// installation type for an installed product), then names that the loaded
+// releases do not know: all end the run before the package manager is
+// configured.
+void CommandLineRun::checkRequests() const {
+    for (const auto& entry : options.productRequests) {
+        const std::string productId = entry.first.empty() ? std::string(kDefaultProductId) : entry.first;
+        const std::string installed = catalogue->getInstalledVersion(productId);
+        const std::string selected = catalogue->getSelectedVersion(productId);
+        if (options.commandKind == COMMAND_INSTALL && !installed.empty())
+            throw error(2, 1, 1, 1) << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
+        if (options.commandKind == COMMAND_UPGRADE) {
+            if (installed.empty()) throw error(2, 1, 1, 1) << (messageFormat("err_prod_nocurrent") % productId).str();
+            if (selected == installed)
+                throw error(2, 1, 1, 1)
+                    << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
+        }
+        if (entry.second.operation == ProductRequest::INSTALL_TYPE && !installed.empty())
+            throw error(2, 1, 1, 1) << Messages::get("err_no_inst_types");
+        driver::checkRequestedNames(*components, *catalogue, productId, entry.second);
     }
 }
 
@@ -288,7 +347,7 @@ void CommandLineRun::answerTreeListings() {
         exitWithSuccess();
     case ACTION_LIST_RELEASES:
         std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_LIST);
-        exitWithSuccess();
+        endListing(*catalogue);
     case ACTION_CHECK_UPDATES:
         std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_UPDATES);
         exitWithSuccess();
@@ -313,16 +372,8 @@ void markNames(ComponentManager& components, const std::string& productId, const
 void CommandLineRun::selectProduct(const std::string& productId, const ProductRequest& request) {
     LogRecord(3, LOG_LINE) << "Determining components selection from command line options for product '"
                            << productId << "'";
-    const std::string installed = catalogue->getInstalledVersion(productId);
-    const std::string selected = catalogue->getSelectedVersion(productId);
-    if (options.commandKind == COMMAND_INSTALL && !installed.empty())
-        throw error(2, 1, 1, 1) << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
-    if (options.commandKind == COMMAND_UPGRADE) {
-        if (installed.empty()) throw error(2, 1, 1, 1) << (messageFormat("err_prod_nocurrent") % productId).str();
-        if (selected == installed)
-            throw error(2, 1, 1, 1)
-                << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
-    }
+    // The request was checked against the catalogue before the package
+    // manager was configured (checkRequests).
     switch (request.operation) {
     case ProductRequest::INSTALL_EVERYTHING:
         LogRecord(3, LOG_LINE) << "All components selected to install";
@@ -340,7 +391,6 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
         return;
     }
     case ProductRequest::INSTALL_TYPE: {
-        if (!installed.empty()) throw error(2, 1, 1, 1) << Messages::get("err_no_inst_types");
         LogRecord(3, LOG_LINE) << "Components from preset '" << request.installationType << "' are selected";
         const InstTypesData::InstType& type =
             InstTypesData::getProduct(components->installationTypes, productId).getType(request.installationType);
@@ -389,10 +439,14 @@ void CommandLineRun::prepareChanges() {
 // The components' examination scripts; a critical finding stops the run.
 void CommandLineRun::examine() {
     examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
-    if (options.skipComponentsCheck || examination->doPreExamineAndCheckForCriticalIssues()) return;
+    if (options.skipComponentsCheck) return;
+    const bool passed = examination->doPreExamineAndCheckForCriticalIssues();
     ExamineResultFormatter formatter;
-    throw error(6, 1, 1, 3) << Messages::get("examine_unpassed") + "\n" +
-                                   ComponentsExamine::getResultsText(formatter, examination->preResults);
+    const std::string results = ComponentsExamine::getResultsText(formatter, examination->preResults);
+    if (!passed) throw error(6, 1, 1, 3) << Messages::get("examine_unpassed") + "\n" + results;
+    // Findings that do not stop the installation are shown all the same,
+    // and kept in the execution summary.
+    if (!results.empty()) ExecutionSummary(0) << Messages::get("warn_examine_issues") + "\n" + results;
 }
 
 // An installed patch newer than the one available is not replaced silently.
@@ -521,6 +575,7 @@ void CommandLineRun::run() {
         std::cout << InstallationTypesReporter(&components->installationTypes);
         exitWithSuccess();
     }
+    checkRequests();
     configurePackageManager();
     answerTreeListings();
     selectComponents();
@@ -545,4 +600,9 @@ void runCommandLineMode() {
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();
     CommandLineRun().run();
+    // The settings are saved as the run's objects go: a failure there is the
+    // run's failure, not a line after its success.
+    if (!ParamManager::unsavedSettings().empty())
+        throw error(4, 1, 1, 2) << "The installation settings were not saved for the next run: "
+                                << ParamManager::unsavedSettings() << ".";
 }

@@ -5,8 +5,23 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/util.h"
+#include "installers/debian_apt_configurator.h"
+#include "installers/yum_configurator.h"
 
 namespace driver {
+
+void removeConfigurationLeftBehind() {
+    for (auto removeLeft : {&DebianAPTConfigurator::removeLeftConfiguration, &YumConfigurator::removeLeftConfiguration}) {
+        try {
+            for (const std::string& path : removeLeft())
+                LogRecord(1, LOG_LINE) << "Removed " << path
+                                       << ", which an earlier run of the installer left behind.";
+        } catch (const error& e) {
+            LogRecord(0, LOG_LINE) << "Warning: failed to remove the package manager configuration of an earlier run:\n"
+                                   << trim(e.getMessages());
+        }
+    }
+}
 
 ScopedConfigurator::ScopedConfigurator(bool restoreOnRelease_)
     : restoreOnRelease(restoreOnRelease_), configurator(std::make_unique<auto_configurator::DummyConfigurator>()) {}

@@ -24,6 +24,13 @@ protected:
 
 namespace driver {
 
+// Removes the package-manager configuration that an earlier run of the
+// installer left behind when it could not restore it (it was killed): the
+// APT and yum files that carry the configurators' headers. Each removal is
+// logged; a failure is logged as a warning and the run goes on. Called under
+// the installer lock, before anything else is configured.
+void removeConfigurationLeftBehind();
+
 // Owns the configurator of one driver run and undoes its temporary
 // package-manager configuration when the configurator is replaced and when
 // the holder goes, unless restoreOnRelease is false (--skip-cleanup). It

@@ -34,6 +34,7 @@
 #include "driver/handlers.h"
 #include "driver/mirror_mode.h"
 #include "driver/run.h"
+#include "driver/scoped_configurator.h"
 #include "messages/messages.h"
 #include "transfer/downloader.h"
 #include "reports/error_report.h"
@@ -69,14 +70,16 @@ std::string localTimeText(std::time_t when, const char* pattern) {
 }
 
 // The banner reaches the log file and the mailed summary: the command line in
-// it has its secret values masked.
+// it has its secret values and every setting's value masked.
 void logStartBanner(int argc, char** argv) {
     tzset();
     struct tm local;
     localtime_r(&startTime, &local);
     char started[64];
     asctime_r(&local, started);
-    std::string arguments = escapeControls(maskedCommandLine(argc, argv));
+    // The settings' types are not known yet: any value given to one may be a
+    // password.
+    std::string arguments = escapeControls(maskedCommandLine(argc, argv, {}, true));
     if (argc > 0) arguments += ' ';
     // Composed first: the first message lookup logs the catalogue's choice,
     // which must not land inside the banner.
@@ -202,8 +205,9 @@ void installTerminationHandler() {
     action.sa_handler = terminationSignalHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    // A plain kill (SIGTERM) and SIGQUIT too: whatever stops the run, it
+    // ends through the cancellation point and restores the configuration.
+    for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) sigaction(number, &action, nullptr);
 }
 
 void dispatch(const Options& options) {
@@ -235,6 +239,7 @@ void dispatch(const Options& options) {
     withMainHandlers([&options] {
         Lock installerLock(Lock::SLOT_INSTALLER, false);
         setupLogFile(startTime);
+        driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
         installTerminationHandler();
         dispatch(options);

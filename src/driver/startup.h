@@ -37,7 +37,7 @@ void releaseProxyEnvironment();
 // Writes the SELinux state into the log; never raises an `error`.
 void logSelinuxState();
 
-// SIGINT and SIGHUP: records the request for the next cancellation point.
+// SIGINT, SIGHUP, SIGTERM and SIGQUIT: records the request for the next cancellation point.
 void terminationSignalHandler(int signalNumber);
 
 // Whether the command line asks for XML answers. Read before the options are

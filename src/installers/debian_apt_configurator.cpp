@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <sstream>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "catalogue/build.h"
 #include "config/options.h"
@@ -32,12 +38,23 @@ const char* const DebianAPTConfigurator::kMainSourcesList = "/etc/apt/sources.li
 const char* const DebianAPTConfigurator::kLegacyBackup = "/etc/apt/sources.list.wx_back";
 const char* const DebianAPTConfigurator::kProxyFile = "/etc/apt/apt.conf.d/99wendrix-proxy";
 const char* const DebianAPTConfigurator::kKeyringDirectory = "/etc/apt/keyrings";
+const char* const DebianAPTConfigurator::kStateDirectory = "/var/cache/wendrix/apt";
 
 namespace {
 
 const char* const kListHeader =
     "## This is temporary appended by Wendrix for \n"
     "## specify source of product's packages for APT.\n";
+
+// The first line of the proxy file: what marks it as ours for a later run.
+const char* const kProxyHeader = "// Written by Wendrix for one run and removed at its end.\n";
+
+// Whether the file begins with the text, read no further than that.
+bool beginsWith(const std::string& path, const std::string& marker) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(marker.size(), '\0');
+    return in.read(&head[0], static_cast<std::streamsize>(head.size())) && head == marker;
+}
 
 bool hasControlCharacter(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -99,9 +116,47 @@ void DebianAPTConfigurator::doConfigureSystem() {
     configured = true;
     importSourceKeys();
     const Opsys running;
-    if (wantsI386(running.getVendor(), running.getVersion(), running.getArch())) registerArchitecture("i386");
+    // dpkg learns of i386 only when a package step installs a package of it
+    // (registerForeignArchitecture); until then APT alone is shown it.
+    if (wantsI386(running.getVendor(), running.getVersion(), running.getArch())) {
+        foreign = "i386";
+        const std::vector<std::string> known = AptTool({"dpkg", "--print-foreign-architectures"}).outputLines();
+        if (std::find(known.begin(), known.end(), foreign) != known.end()) {
+            foreignRegistered = true;
+        } else {
+            architectures = AptTool({"dpkg", "--print-architecture"}).outputLines();
+            for (const std::string& arch : known) architectures.push_back(arch);
+            architectures.push_back(foreign);
+            architectures.erase(std::remove(architectures.begin(), architectures.end(), std::string()),
+                                architectures.end());
+        }
+    }
     runAptGetUpdate(true);
     checkSourceForCurrentRelease();
+}
+
+std::vector<std::string> DebianAPTConfigurator::stateOptions() const {
+    std::vector<std::string> options = {"-o", std::string("Dir::State::Lists=") + kStateDirectory + "/lists", "-o",
+                                        std::string("Dir::Cache=") + kStateDirectory + "/cache"};
+    for (const std::string& arch : architectures) options.insert(options.end(), {"-o", "APT::Architectures::=" + arch});
+    return options;
+}
+
+void DebianAPTConfigurator::prepareStateDirectory() const {
+    const std::string state = kStateDirectory;
+    for (const std::string& partial : {state + "/lists/partial", state + "/cache/archives/partial"}) {
+        fileops::create_directory(partial);
+        // APT downloads as its own user where there is one, into "partial".
+        if (const struct passwd* apt = ::getpwnam("_apt"))
+            if (::chown(partial.c_str(), apt->pw_uid, 0) != 0)
+                LogRecord(2, LOG_LINE) << "Can't give " << partial << " to _apt: " << std::strerror(errno);
+    }
+}
+
+void DebianAPTConfigurator::registerForeignArchitecture() {
+    if (foreign.empty() || foreignRegistered) return;
+    registerArchitecture(foreign);
+    foreignRegistered = true;
 }
 
 bool DebianAPTConfigurator::wantsI386(const std::string& vendor, const std::string& version, const std::string& arch) {
@@ -139,7 +194,7 @@ void DebianAPTConfigurator::writeProxyConfiguration() {
     fileops::create_directory(fileops::dirname(kProxyFile));
     proxyFileWritten = true;
     configured = true;
-    replaceFile(kProxyFile, content, 0600);
+    replaceFile(kProxyFile, kProxyHeader + content, 0600);
     LogRecord(1, LOG_LINE) << "APT uses the proxy " << Downloader::proxy().host << ":" << Downloader::proxy().port;
 }
 
@@ -242,10 +297,11 @@ void DebianAPTConfigurator::registerArchitecture(const std::string& arch) {
 
 void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
     LogRecord(0, LOG_LINE) << Messages::get("process_apt_get_update");
+    prepareStateDirectory();
     std::ostringstream output;
     int code = 0;
     try {
-        code = AptTool({"apt-get", "update"}).run(echo, &output, &output);
+        code = AptTool({"apt-get"}).args(stateOptions()).arg("update").run(echo, &output, &output);
     } catch (error& failure) {
         if (cancelReported()) throw;
         failure.addLine(4, 1, 1, 2) << Messages::get("err_aptget_update_exec");
@@ -284,7 +340,8 @@ void DebianAPTConfigurator::checkSourceForCurrentRelease() {
     const Opsys running;
     LogRecord(3, LOG_LINE) << "DEBUG: checkSourceForCurrentRelease: find source compatible with OS release "
                            << running.getVersion();
-    const AptTool policy({"apt-cache", "policy"});
+    AptTool policy({"apt-cache"});
+    policy.args(stateOptions()).arg("policy");
     std::ostringstream output;
     policy.run(false, &output);
     const apt_policy::ReleaseScan scan = apt_policy::scanReleases(linePieces(output.str()), running);
@@ -311,6 +368,35 @@ void DebianAPTConfigurator::restoreConfiguration() {
     if (proxyFileWritten) fileops::remove(kProxyFile);
 }
 
+std::vector<std::string> DebianAPTConfigurator::removeLeftConfiguration() {
+    std::vector<std::string> removed;
+    if (fileops::exists(kListFile) && beginsWith(kListFile, kListHeader)) {
+        // The key rings its lines name, and only those the configurator names
+        // that way: a line of another origin names no file to remove.
+        const std::string ours = std::string(kKeyringDirectory) + "/wendrix-";
+        std::ifstream list(kListFile);
+        for (std::string line; std::getline(list, line);) {
+            static const std::string option = "[signed-by=";
+            const std::size_t start = line.find(option);
+            const std::size_t end = line.find(']', start);
+            if (start == std::string::npos || end == std::string::npos) continue;
+            const std::string path = line.substr(start + option.size(), end - start - option.size());
+            if (path.compare(0, ours.size(), ours) != 0 || path.find('/', ours.size()) != std::string::npos ||
+                !fileops::exists(path))
+                continue;
+            fileops::remove(path);
+            removed.push_back(path);
+        }
+        fileops::remove(kListFile);
+        removed.push_back(kListFile);
+    }
+    if (fileops::exists(kProxyFile) && beginsWith(kProxyFile, kProxyHeader)) {
+        fileops::remove(kProxyFile);
+        removed.push_back(kProxyFile);
+    }
+    return removed;
+}
+
 std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepository, const std::string& aptSource,
                                                  const std::string& productDir) const {
     std::string line;
@@ -318,7 +404,9 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
         line = "deb ";
         if (!source.empty() && source[0] == '/') line += "file://";
         std::string directory = urlDirName(source);
-        LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: src 1 = " << directory;
+        // The catalogue's texts reach the log escaped: a line break in them
+        // must not forge a record of its own.
+        LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: src 1 = " << escapeControls(directory);
         const std::size_t slash = aptSource.find('/');
         // Without a '/' the source names no directory to stop before.
         if (!urlBaseName(source).empty() && slash != std::string::npos) {
@@ -327,7 +415,7 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
             const std::string stop = blank == std::string::npos || blank < from
                                          ? aptSource.substr(from)
                                          : aptSource.substr(from, blank - from);
-            LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: variable stop_before=" << stop;
+            LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: variable stop_before=" << escapeControls(stop);
             const std::size_t at = directory.find(stop);
             if (at != std::string::npos) directory.erase(at);
         }
@@ -347,13 +435,14 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
             line = "deb " + location + distribution + " " + aptRepository + "/";
         }
     }
-    LogRecord(2, LOG_LINE) << "Calculated source line is '" << line << "'";
+    LogRecord(2, LOG_LINE) << "Calculated source line is '" << escapeControls(line) << "'";
     return line;
 }
 
 void DebianAPTConfigurator::prepareAvailablePackagesList(name_iterator first, name_iterator last) {
     LogRecord(2, LOG_LINE) << "DebianAPTConfigurator::prepareAvailablePackagesList()";
-    AptTool batch({"apt-cache", "policy"});
+    AptTool batch({"apt-cache"});
+    batch.args(stateOptions()).arg("policy");
     for (auto name = first; name != last; ++name) {
         availablePackages[*name] = nullptr;
         if (isSafePackageName(*name)) batch.arg(*name);
@@ -392,7 +481,8 @@ const Package* DebianAPTConfigurator::doGetAvailablePackage(const std::string& n
     LogRecord(3, LOG_LINE) << "DEBUG doGetAvailablePackage package not found in cache : " << name;
     try {
         if (!isSafePackageName(name)) throw error(2, 1, 1, 1) << "not a package name";
-        const std::string candidate = apt_policy::singleCandidate(AptTool({"apt-cache", "policy", name}).outputLines());
+        const std::string candidate =
+            apt_policy::singleCandidate(AptTool({"apt-cache"}).args(stateOptions()).args({"policy", name}).outputLines());
         if (candidate.empty()) {
             LogRecord(2, LOG_LINE) << "Package " << name << " not found in apt-cache";
             return nullptr;

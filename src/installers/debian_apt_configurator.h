@@ -30,6 +30,9 @@ public:
     static const char* const kLegacyBackup;      // "/etc/apt/sources.list.wx_back"
     static const char* const kProxyFile;         // "/etc/apt/apt.conf.d/99wendrix-proxy"
     static const char* const kKeyringDirectory;  // "/etc/apt/keyrings"
+    // APT's package lists and cache of the installer's runs, kept for the
+    // next run: the system's own stay as they are.
+    static const char* const kStateDirectory;    // "/var/cache/wendrix/apt"
 
     // `source`: the installation source location as SourceUrl normalised
     // it. The component manager is not kept. Touches no file.
@@ -62,6 +65,24 @@ public:
     // refused for their signatures (refusedSources).
     void noteRefusedSources(const std::string& output);
 
+    // The options that point an APT tool at the installer's own lists and
+    // cache (kStateDirectory) and, where the system gets i386 packages, let
+    // it see them before dpkg knows the architecture. Every APT run of the
+    // installer takes them, so looking at the products changes neither the
+    // system's package index nor its architectures.
+    std::vector<std::string> stateOptions() const;
+    // Registers the foreign architecture with dpkg unless it knows it: done
+    // once, right before a package step that installs a package of it.
+    void registerForeignArchitecture();
+    // The architecture APT is shown besides the system's ("i386"), or "".
+    const std::string& foreignArchitecture() const { return foreign; }
+
+    // Removes what a run of the installer that could not restore (killed)
+    // left: the list file, the key rings its lines name and the proxy file,
+    // each only when it carries the header this class writes. Gives the
+    // paths removed.
+    static std::vector<std::string> removeLeftConfiguration();
+
     // The "Acquire::http::Proxy" file for the process-wide proxy; "" without one.
     static std::string proxyConfiguration();
     // Whether the system gets the i386 architecture: x86_64 Debian from 7 on,
@@ -82,8 +103,8 @@ public:
     std::vector<std::string> trustedKeyFingerprints;
 
 protected:
-    // The whole configuration: proxy file, list file, keys, i386 where it
-    // belongs, index refresh, release check.
+    // The whole configuration: proxy file, list file, keys, the private
+    // index refresh (i386 included where it belongs), release check.
     void doConfigureSystem() override;
     const Package* doGetAvailablePackage(const std::string& name) override;
     // Removes the files this run wrote; nothing else.
@@ -93,11 +114,17 @@ private:
     // The distribution sources of the products, in list order.
     std::vector<const SourceTalvo*> distributionSources() const;
     std::string optionsFor(const SourceTalvo& source) const;
+    // Makes the directories of the private state that APT expects.
+    void prepareStateDirectory() const;
 
     SourceManager* sourceManager;
     SummaryWriter summary;
     bool apt_conf_d_used = false;
     bool proxyFileWritten = false;
+    std::string foreign;
+    // The architectures APT is told of ("" when it asks dpkg itself).
+    std::vector<std::string> architectures;
+    bool foreignRegistered = false;
     std::vector<std::string> keyringsWritten;
     // The repository location of each distribution source's line, as apt
     // names it in its messages.

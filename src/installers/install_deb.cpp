@@ -109,10 +109,11 @@ InstallDeb::~InstallDeb() = default;
 
 AptTool InstallDeb::aptGetCommand() const {
     const int retries = Options::instance().retryCount == 0 ? kUnlimitedRetries : Options::instance().retryCount;
-    AptTool command({"apt-get", "--assume-yes", "--show-upgraded", "--purge", "--no-reinstall", "-o",
-                     "APT::Get::List-Cleanup=true", "-o", "Dpkg::options::=--force-confdef", "-o",
-                     "Dpkg::options::=--force-confold", "-o", "APT::Get::AllowUnauthenticated=false", "-o",
-                     "Acquire::Retries=" + std::to_string(retries)});
+    AptTool command({"apt-get"});
+    command.args(aptConfigurator->stateOptions());
+    command.args({"--assume-yes", "--show-upgraded", "--purge", "--no-reinstall", "-o", "APT::Get::List-Cleanup=true",
+                  "-o", "Dpkg::options::=--force-confdef", "-o", "Dpkg::options::=--force-confold", "-o",
+                  "APT::Get::AllowUnauthenticated=false", "-o", "Acquire::Retries=" + std::to_string(retries)});
     // The release name of the base component's build: a loaded tree always
     // has a base component, and every component has a build.
     const std::string& releaseName = componentManager->getBaseComponent("")->build->os_release_name;
@@ -148,6 +149,12 @@ std::vector<std::string> InstallDeb::packageArguments(const cpkgs_t& list, bool 
 }
 
 void InstallDeb::applyPlanLine(const std::string& line) {
+    // "Inst name:i386 (1.0 Debian:12/stable [i386])": the plan installs a
+    // package of the foreign architecture, which dpkg must know by then.
+    const std::string& foreign = aptConfigurator->foreignArchitecture();
+    if (!foreign.empty() && (line.rfind("Inst ", 0) == 0 || line.rfind("Conf ", 0) == 0) &&
+        (line.find(":" + foreign + " ") != std::string::npos || line.find("[" + foreign + "])") != std::string::npos))
+        needsForeignArchitecture = true;
     const std::optional<AptPlanStep> step = parseAptPlanLine(line);
     if (!step) return;
     LogRecord(3, LOG_LINE) << "DEBUG: resolve with apt: " << step->action << " " << step->name;
@@ -161,6 +168,11 @@ void InstallDeb::applyPlanLine(const std::string& line) {
         package->setType('u');
         LogRecord(2, LOG_LINE) << "  add to install list " << *package;
         installList.push_back(package);
+        // Only the selection's dependencies bring it in: once installed it
+        // is APT's to remove again when nothing needs it any more. A package
+        // that is there already keeps the mark it has.
+        if (repository->findInstalled(StringPool::global().intern(step->name)) == nullptr)
+            newDependencies.push_back(package);
     } else if (step->action == "Remv" || step->action == "Purg") {
         const bool listed = std::any_of(installList.begin(), installList.end(),
                                         [&](const Package* p) { return isRemoverOf(p, step->name); });
@@ -181,6 +193,11 @@ cpkgs_t& InstallDeb::resolvePackages() {
     installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
     componentManager->getPackagesToInstall(installList, repository.get());
     if (installList.empty()) return installList;
+    const std::string& foreign = aptConfigurator->foreignArchitecture();
+    needsForeignArchitecture =
+        !foreign.empty() && std::any_of(installList.begin(), installList.end(), [&](const Package* package) {
+            return package->getArch() != nullptr && foreign == package->getArch();
+        });
     refuseUntrustedPackages();
 
     const std::string title = Messages::get("checking_deps");
@@ -189,12 +206,13 @@ cpkgs_t& InstallDeb::resolvePackages() {
 
     std::string commandText;
     std::string collected;
+    std::ostringstream errors;
     try {
         AptTool command = aptGetCommand();
         command.arg("--just-print").arg("install").args(packageArguments(installList, false));
         commandText = command.text();
         std::ostringstream output;
-        const int code = command.run(false, &output);
+        const int code = command.run(false, &output, &errors);
         for (const std::string& piece : linePieces(output.str())) {
             collected += piece;
             const std::string line = trim(piece);
@@ -205,7 +223,7 @@ cpkgs_t& InstallDeb::resolvePackages() {
             throw error(0, 0, 0, 0) << boost::format("Command (%s) exited with non-zero status (%s).") % "apt-get" % code;
     } catch (const error& failure) {
         if (cancelReported()) throw;
-        reportResolutionFailure(failure, commandText, collected);
+        reportResolutionFailure(failure, commandText, collected, errors.str());
     }
     return installList;
 }
@@ -231,9 +249,10 @@ void InstallDeb::refuseUntrustedPackages() const {
     }
 }
 
-void InstallDeb::reportResolutionFailure(const error& failure, const std::string& command, const std::string& output) {
+void InstallDeb::reportResolutionFailure(const error& failure, const std::string& command, const std::string& output,
+                                         const std::string& errorOutput) {
     writeSummary("Apt failed to resolve packages:\nError: " + failure.getMessages() + "\nCommand line: " + command +
-                 "\nOutput:\n" + output + "\n");
+                 "\nOutput:\n" + output + "\nError output:\n" + errorOutput + "\n");
     LogRecord(0, LOG_RAW) << "---X--- `apt-get` output ---------------------\n"
                           << output << "\n"
                           << "---------------------- `apt-get` output ---X---\n";
@@ -251,9 +270,36 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
         listing << dpkgFailure.getMessages();
     }
     writeSummary("Installed in system packages:\n" + listing.str() + "\n");
+    const std::string reported = toolReport("apt-get", errorOutput);
     throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") << "\n\n"
                             << Messages::get("err_installation_stopped_apt_error") << "\n"
-                            << output;
+                            << output << (reported.empty() ? std::string() : "\n" + reported);
+}
+
+void InstallDeb::finishInterruptedDpkg() {
+    std::ostringstream statuses;
+    AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &statuses);
+    std::string unfinished;
+    std::istringstream lines(statuses.str());
+    for (std::string want, flag, state, name; lines >> want >> flag >> state >> name;)
+        if (flag == "reinstreq" || state == "unpacked" || state == "half-configured" || state == "half-installed")
+            unfinished += (unfinished.empty() ? "" : ", ") + name;
+    // dpkg's journal of an interrupted run, which apt-get refuses to work beside.
+    const std::string journal = "/var/lib/dpkg/updates";
+    const bool journalLeft = fileops::is_directory(journal) && !boost::filesystem::is_empty(journal);
+    if (unfinished.empty() && !journalLeft) return;
+
+    LogRecord(0, LOG_LINE) << "An interrupted run of dpkg left packages unfinished ("
+                           << (unfinished.empty() ? std::string("its journal") : unfinished)
+                           << "); running 'dpkg --configure -a' to finish them.";
+    std::ostringstream output;
+    const AptTool configure({"dpkg", "--configure", "-a"});
+    const int code = configure.run(true, &output, &output);
+    if (code != 0)
+        throw error(6, 1, 3, 3) << "An interrupted run of dpkg left packages unfinished, and '" << configure.text()
+                                << "' failed (exit status " << code << "):\n"
+                                << output.str() << "Please run 'dpkg --configure -a', correct what it reports "
+                                << "and start the installation again.";
 }
 
 void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
@@ -270,6 +316,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
     std::string commandText;
     int status = -1;
     std::ostringstream output;
+    std::ostringstream errors;
     try {
         for (const Package* package : list) {
             const auto& names = kJavaPackages;
@@ -282,27 +329,59 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         }
         if (aptConfigurator->cdromSourceSeen)
             LogRecord(0, LOG_LINE) << "\n\n" << Messages::get("warn_apt_cdrom_in_source") << "\n";
+        finishInterruptedDpkg();
+        if (needsForeignArchitecture) aptConfigurator->registerForeignArchitecture();
         AptTool command = aptGetCommand();
         command.arg("install").args(arguments);
         commandText = command.text();
         try {
             if (stageListener) stageListener->set_started();
-            status = command.run(true, &output);
+            status = command.run(true, &output, &errors);
         } catch (error& failure) {
             if (cancelReported()) throw;
             failure.addLine(4, 1, 2, 2) << Messages::get("err_deb_inst_exec");
             throw;
         }
-        if (status != 0) throw error(6, 1, 3, 3) << Messages::get("err_debinstall");
-        LogRecord record(3, LOG_LINE);
-        record << "DEBUG:  installed packages: ";
-        for (const std::string& word : arguments) record << word << " ";
+        if (status != 0) {
+            const std::string reported = toolReport("apt-get", errors.str());
+            throw error(6, 1, 3, 3) << Messages::get("err_debinstall") +
+                                           (reported.empty() ? std::string() : "\n" + reported);
+        }
+        {
+            LogRecord record(3, LOG_LINE);
+            record << "DEBUG:  installed packages: ";
+            for (const std::string& word : arguments) record << word << " ";
+        }
+        markDependenciesAutomatic(list);
     } catch (const error& failure) {
         if (cancelReported()) throw;
         writeSummary("Apt failed to install packages:\nError: " + failure.getMessages() + "\nCommand line: " +
-                     commandText + "\nReturn code: " + std::to_string(status) + "\nOutput:\n" + output.str() + "\n");
+                     commandText + "\nReturn code: " + std::to_string(status) + "\nOutput:\n" + output.str() +
+                     "\nError output:\n" + errors.str() + "\n");
         throw;
     }
+}
+
+void InstallDeb::markDependenciesAutomatic(const cpkgs_t& installed) {
+    std::vector<std::string> names;
+    for (const Package* package : newDependencies)
+        if (std::find(installed.begin(), installed.end(), package) != installed.end())
+            names.push_back(checkedWord(package->getName(), "package name"));
+    if (names.empty()) return;
+    AptTool mark({"apt-mark"});
+    mark.args(aptConfigurator->stateOptions()).arg("auto").args(names);
+    std::ostringstream output;
+    int code = -1;
+    try {
+        code = mark.run(false, &output, &output);
+    } catch (const error& failure) {
+        if (cancelReported()) throw;
+        output << failure.getMessages();
+    }
+    // The packages are installed: a mark that did not take is worth a
+    // warning, not a failed installation.
+    if (code != 0)
+        LogRecord(0, LOG_LINE) << messageFormat("warn_apt_mark_auto") % mark.text() % output.str();
 }
 
 void InstallDeb::setJavaDebconfAnswers() {

@@ -40,6 +40,11 @@ public:
     std::vector<std::string> packageArguments(const cpkgs_t& list, bool skipBuildPackages) const;
     // Accepts the licence questions of the Java packages in debconf.
     void setJavaDebconfAnswers();
+    // When an interrupted dpkg run left packages unpacked or half
+    // configured (or its journal unapplied), runs "dpkg --configure -a"
+    // (logged) before anything is installed; when that fails, stops with an
+    // error that asks the user to run it.
+    static void finishInterruptedDpkg();
 
 
 private:
@@ -48,12 +53,20 @@ private:
     // refuses an unsigned package (err_pkg_signature), before apt-get runs.
     void refuseUntrustedPackages() const;
     void applyPlanLine(const std::string& line);
+    // "apt-mark auto" for the packages of the list that only the plan's
+    // dependencies brought in, so that APT removes them when nothing needs
+    // them any more; the selection's own packages stay installed by hand.
+    void markDependenciesAutomatic(const cpkgs_t& installed);
     [[noreturn]] void reportResolutionFailure(const error& failure, const std::string& command,
-                                              const std::string& output);
+                                              const std::string& output, const std::string& errorOutput);
 
     DebianAPTConfigurator* aptConfigurator;
     // The packages apt-get's plan added to the install list.
     std::vector<std::unique_ptr<Package>> planned;
+    // Those of them that were not installed before.
+    std::vector<const Package*> newDependencies;
+    // The plan installs a package of the configurator's foreign architecture.
+    bool needsForeignArchitecture = false;
 };
 
 // The APT sources as the error details show them: the main list when it is

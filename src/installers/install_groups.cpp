@@ -288,12 +288,13 @@ void Installer::installPackageGroup(cpkgs_t& group) {
     std::string lastLine;
     int status = -1;
     std::ostringstream output;
-    // rpm's error output joins its standard output: its reasons for refusing
-    // a group belong in the report.
+    std::ostringstream errors;
+    // rpm's reasons for refusing a group (its error output) belong in the
+    // failure and in the report.
     auto run = [&](const std::string& line) {
         lastLine = line;
         try {
-            status = executeCommand(line, true, false, &output, &output);
+            status = executeCommand(line, true, false, &output, &errors);
         } catch (error& failure) {
             if (!cancelReported()) failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec");
             throw;
@@ -306,11 +307,16 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             throw error(3, 1, 1, 3) << Messages::get("err_unkn_pkgtype");
         }
         checkPackageSignatures(group);
+        auto reported = [&errors] {
+            const std::string text = toolReport("rpm", errors.str());
+            return text.empty() ? text : "\n" + text;
+        };
         run(command.testLine);
-        if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped");
+        if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped") + reported();
         output.str(std::string());
+        errors.str(std::string());
         run(command.realLine);
-        if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd");
+        if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + reported();
     } catch (const error& failure) {
         if (!cancelReported()) {
             writeSummary("Rpm failed to install packages:\n");
@@ -318,6 +324,7 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             writeSummary("Command line: " + lastLine + "\n");
             writeSummary("Return code: " + std::to_string(status) + "\n");
             writeSummary("Output:\n" + output.str() + "\n");
+            writeSummary("Error output:\n" + errors.str() + "\n");
         }
         throw;
     }

@@ -43,6 +43,24 @@ void Installer::writeSummary(const std::string& text) const {
     if (summary) summary(text);
 }
 
+std::string Installer::toolReport(const std::string& tool, const std::string& errorOutput) {
+    // Enough for apt's "E:" lines and rpm's list of failed dependencies,
+    // without its whole progress chatter.
+    const std::size_t kLines = 10;
+    std::vector<std::string> lines;
+    std::istringstream in(errorOutput);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+    }
+    if (lines.empty()) return std::string();
+    std::string text = (messageFormat("err_tool_reported") % tool).str();
+    for (std::size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
+        text += "\n" + escapeControls(lines[i]);
+    return text;
+}
+
 void Installer::checkPackageSet(const std::vector<std::string>& holdPatterns) {
     const bool downgradeAllowed = configurator != nullptr && configurator->allowsDowngrades();
     checkHoldList(installList, repository.operator->(), holdPatterns, downgradeAllowed);
@@ -69,6 +87,14 @@ void Installer::installPkgsStage(bool systemOnly) {
     } catch (const error&) {
         LogRecord(3, LOG_LINE) << "DEBUG: Bootstrapper::performPkgsFailureActions";
         Bootstrapper::performPkgsFailureActions(componentManager.operator->());
+        // The preparation's packages are not taken back: the summary says
+        // they stay, so that nobody takes them for a finished installation.
+        if (withActions && !bootstrapperPackages.empty()) {
+            std::ostringstream names;
+            for (const Package* package : bootstrapperPackages) names << " " << *package;
+            writeSummary("The installation failed after its preparation; these packages of the preparation stay "
+                         "installed:" + names.str() + "\n");
+        }
         throw;
     }
 

@@ -11,10 +11,11 @@
 
 // The signature check of the packages that the product sources deliver: such
 // a package is installed only when its signature verifies with a key the
-// installer trusts (on the APT road: when its repository's signature does). Packages run their scripts as root, and the
-// mirror they come from is not authenticated, so the build description's own
-// gpgcheck attribute can ask for the check but never waive it; only the
-// administrator can (--skip-gpg-check, SKIP_GPG_CHECK).
+// installer trusts (on the APT road: when its repository's signature does).
+// Packages run their scripts as root, and the mirror they come from is not
+// authenticated, so the build description's own gpgcheck attribute can ask
+// for the check but never waive it; only the administrator can
+// (--skip-gpg-check, SKIP_GPG_CHECK).
 
 // Whether the package must carry a signature that verifies: it comes from a
 // product source (distribution, updates or third-party) and the

@@ -1,6 +1,7 @@
 #include "installers/yum_configurator.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -25,6 +26,12 @@ const char* const YumConfigurator::kLowestYum = "3.2.22";
 const char* const YumConfigurator::kKeyDirectory = "/etc/pki/rpm-gpg";
 
 namespace {
+
+// The repository file's first lines: what marks it as ours for a later run.
+const char* const kRepositoryHeader =
+    "\n"
+    "## This is a temporary yum configuration file added by Talvo Installer.\n"
+    "## It specifies sources of products' packages for yum.\n";
 
 bool hasControlCharacter(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -79,10 +86,7 @@ std::vector<YumConfigurator::ProductRepository> YumConfigurator::productReposito
 
 std::string YumConfigurator::repositoryFileText() {
     const bool skipGpgCheck = Options::instance().skipGpgCheck;
-    std::string text =
-        "\n"
-        "## This is a temporary yum configuration file added by Talvo Installer.\n"
-        "## It specifies sources of products' packages for yum.\n";
+    std::string text = kRepositoryHeader;
     std::set<std::string> written;
     for (const ProductRepository& product : productRepositories()) {
         if (!written.insert(product.id).second) continue;
@@ -180,6 +184,27 @@ std::string YumConfigurator::doCheckConfiguration() {
         return "Failed to check system configuration - Yum utility finished with errors. Installation may fail.\n" +
                errors;
     return errors;
+}
+
+std::vector<std::string> YumConfigurator::removeLeftConfiguration() {
+    std::vector<std::string> removed;
+    if (!fileops::exists(kRepositoryFile)) return removed;
+    std::ifstream in(kRepositoryFile, std::ios::binary);
+    const std::string header = kRepositoryHeader;
+    std::string head(header.size(), '\0');
+    if (!in.read(&head[0], static_cast<std::streamsize>(head.size())) || head != header) return removed;
+    // The key files its sections name, where keyFile puts them.
+    const std::string ours = "gpgkey=file://" + std::string(kKeyDirectory) + "/RPM-GPG-KEY-wendrix-";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, ours.size(), ours) != 0 || line.find('/', ours.size()) != std::string::npos) continue;
+        const std::string path = line.substr(std::string("gpgkey=file://").size());
+        if (!fileops::exists(path)) continue;
+        fileops::remove(path);
+        removed.push_back(path);
+    }
+    fileops::remove(kRepositoryFile);
+    removed.push_back(kRepositoryFile);
+    return removed;
 }
 
 void YumConfigurator::restoreConfiguration() {

@@ -32,6 +32,11 @@ public:
     // ("gpgkey="), one file per source name.
     static const char* const kKeyDirectory;    // "/etc/pki/rpm-gpg"
     static std::string keyFile(const std::string& sourceName);
+    // Removes what a run of the installer that could not restore (killed)
+    // left: the repository file and the key files its sections name, only
+    // when the file carries the header this class writes. Gives the paths
+    // removed.
+    static std::vector<std::string> removeLeftConfiguration();
 
     // How a yum that the product supplies gets installed: a small
     // installation of its own from the catalogue at the source manager's yum

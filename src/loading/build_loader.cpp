@@ -238,7 +238,7 @@ void BuildLoader::loadComponents(const std::shared_ptr<Build>& build, LoadKind k
 
     for (const std::shared_ptr<BuildInfFile::component_t>& record : file.components) {
         if (record->name == "dummy_component_name_for_include") {
-            fetcher->getFile(record->description, "", "");
+            fetcher->getCatalogueFile(record->description);
             error e(0, 0, 0, 0);
             e << "  included components inside .build.inf3 temporary not supported";
             throw e;

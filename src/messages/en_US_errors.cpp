@@ -542,6 +542,21 @@ constexpr MessageEntry kTexts[] = {
     {"err_pkg_signature_bad", "the package file is damaged or its signature does not verify."},
     {"err_pkg_signature_repo",
         "its package repository is not signed with a key that Talvo Installer trusts."},
+    {"err_unknown_components", "%s has no component named %s. Its components are: %s."},
+    {"err_unknown_install_type", "Unknown installation type %s; known: %s."},
+    {"err_installed_matches_no_release",
+        "Version %s of the product '%s' is installed (key package %s), but none of the product's releases "
+        "in the catalogue has that version (%s)."},
+    {"err_wizard_not_available",
+        "The text-mode wizard is not available in this build; use the commands (run Talvo Installer with 'help')."},
+    {"err_web_interface_not_available",
+        "The web interface is not available in this build; use the commands (run Talvo Installer with 'help')."},
+    {"err_examine_not_regular", "The checking script %s is a symbolic link or not a regular file; it is not run."},
+    {"warn_examine_issues", "Warning: the component checks found issues that do not stop the installation:"},
+    {"err_tool_reported", "%s reported:"},
+    {"err_get_free_space_in", "Warning: Unable to determine the amount of free disk space for %s: %s"},
+    {"warn_apt_mark_auto",
+        "Warning: the dependencies could not be marked as installed automatically (%s):\n%s"},
 };
 
 } // namespace

@@ -135,7 +135,9 @@ bool writeSome(Connection& connection) {
     return connection.written < connection.answer.size();
 }
 
-// Takes the waiting connections; one beyond the caps is closed at once.
+// Takes the waiting connections. One beyond the cap of its peer is closed at
+// once; one beyond the cap of all takes the place of the oldest idle
+// connection, or is closed at once when none is idle.
 void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& connections) {
     for (;;) {
         struct sockaddr_in address = {};
@@ -152,7 +154,19 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
         size_t fromPeer = 0;
         for (const auto& connection : connections)
             if (connection->peer == peer) ++fromPeer;
-        if (connections.size() >= kMaxStatusConnections || fromPeer >= kMaxStatusConnectionsPerPeer) continue;
+        if (fromPeer >= kMaxStatusConnectionsPerPeer) continue;
+        if (connections.size() >= kMaxStatusConnections) {
+            // A full table gives up its oldest idle connection (one that has
+            // sent nothing yet), the cheapest to lose: many peers that only
+            // connect must not keep out a client that asks at once.
+            auto oldest = connections.end();
+            for (auto it = connections.begin(); it != connections.end(); ++it)
+                if (!(*it)->answering && (*it)->request.empty() &&
+                    (oldest == connections.end() || (*it)->deadline < (*oldest)->deadline))
+                    oldest = it;
+            if (oldest == connections.end()) continue;
+            connections.erase(oldest);
+        }
         auto connection = std::make_unique<Connection>();
         connection->socket = std::move(fd);
         connection->peer = peer;

@@ -19,6 +19,7 @@
 #include "messages/messages.h"
 
 ParamManager* ParamManager::current = nullptr;
+std::string ParamManager::saveFailure;
 
 namespace {
 
@@ -122,6 +123,7 @@ ParamManager::~ParamManager() {
         saveToFile();
     } catch (...) {
         try {
+            saveFailure = "the settings file could not be written";
             logFailure("saving the settings file");
         } catch (...) {
         }

@@ -90,9 +90,13 @@ public:
     // settings file ".wendrix/options.ini" of the home directory, for the
     // next run; products this run did not deal with keep their saved
     // values. With nothing to save the file is left alone. A directory that
-    // cannot be created raises its error; other failures are logged and
-    // leave the file as it was.
+    // cannot be created raises its error; other failures are logged, leave
+    // the file as it was and are kept for unsavedSettings.
     void saveToFile();
+    // What kept the settings of this process from being saved ("" when
+    // nothing did): the destructor saves, after the run's own report, so the
+    // driver asks here before it reports success.
+    static const std::string& unsavedSettings() { return saveFailure; }
 
     // Writes the parameters files of the products; the files written are
     // removed when the manager is destroyed.
@@ -123,4 +127,5 @@ private:
     std::vector<ExportedFile> exportedIdentities;
 
     static ParamManager* current;
+    static std::string saveFailure;
 };

@@ -99,21 +99,37 @@ void Mirror::visitRelease(std::shared_ptr<Release> release) { currentRelease = r
 
 void Mirror::visitBuild(Build& build) {
     const std::string name = fileops::filename(build.config);
+    const std::string system = build.os_vendor + build.os_version;
     for (auto it = pending.begin(); it != pending.end(); ++it) {
-        if (it->first != currentRelease->id || it->second != name) continue;
-        pending.erase(it);
-        auto entry = std::find_if(releaseBuilds.begin(), releaseBuilds.end(),
-                                  [this](const auto& e) { return e.first == currentRelease; });
-        if (entry == releaseBuilds.end()) {
-            releaseBuilds.emplace_back(currentRelease, std::vector<Build*>());
-            entry = releaseBuilds.end() - 1;
+        if (it->first != currentRelease->id) continue;
+        if (it->second == name) {
+            pending.erase(it);
+            addReleaseBuild(build);
+            return;
         }
-        entry->second.push_back(&build);
-        return;
+        if (it->second == system) {
+            if (std::find(systemsFound.begin(), systemsFound.end(), *it) == systemsFound.end())
+                systemsFound.push_back(*it);
+            addReleaseBuild(build);
+            return;
+        }
     }
 }
 
+void Mirror::addReleaseBuild(Build& build) {
+    auto entry = std::find_if(releaseBuilds.begin(), releaseBuilds.end(),
+                              [this](const auto& e) { return e.first == currentRelease; });
+    if (entry == releaseBuilds.end()) {
+        releaseBuilds.emplace_back(currentRelease, std::vector<Build*>());
+        entry = releaseBuilds.end() - 1;
+    }
+    if (std::find(entry->second.begin(), entry->second.end(), &build) == entry->second.end())
+        entry->second.push_back(&build);
+}
+
 void Mirror::leaveRelease(std::shared_ptr<Release> release) {
+    for (const auto& found : systemsFound) pending.erase(std::remove(pending.begin(), pending.end(), found), pending.end());
+    systemsFound.clear();
     if (pending.empty()) return;
     bool missing = false;
     for (const auto& pair : pending) {
@@ -170,8 +186,10 @@ void Mirror::mirrorCollected() {
         checkRemotePath(build->config, build->config);
         for (const std::string& patches : build->patch_lists) checkRemotePath(patches, build->config);
     }
+    std::set<std::string> copiedChecks;
     for (Build* build : builds) {
         BuildMirror copier(fetcher, build->config, build->base_dir);
+        copier.copiedChecks = &copiedChecks;
         for (const std::string& patches : build->patch_lists) copier.mirrorPatchList(patches);
         copier.mirror();
     }
@@ -209,6 +227,20 @@ void BuildMirror::checkNames() const {
     packages(d.build.bootstrapper.packages);
     packages(d.update_packages);
     packages(d.thirdparty_packages);
+    for (const ExamineEntry* entry : examinations()) {
+        checkName(entry->script);
+        checkName(entry->launcher);
+    }
+}
+
+std::vector<const ExamineEntry*> BuildMirror::examinations() const {
+    std::vector<const ExamineEntry*> entries;
+    for (const ExamineEntry& entry : buildDescription.build.examine) entries.push_back(&entry);
+    for (const auto& component : buildDescription.components) {
+        if (component->name == kIncludeName) continue;
+        for (const ExamineEntry& entry : component->examine) entries.push_back(&entry);
+    }
+    return entries;
 }
 
 void BuildMirror::mirrorPatchList(const std::string& listPath) {
@@ -253,6 +285,14 @@ void BuildMirror::mirror() {
     const Package* decisive = first->packages.empty() ? nullptr : first->packages.front();
     if (dynamic_cast<const DebPackage*>(decisive)) mirrorAptIndex();
     fetcher.addSubdirsOffset(configDir);
+    // An installation from the mirror runs the build's checking scripts as
+    // it would from the source: they lie beside the description, as there.
+    for (const ExamineEntry* entry : examinations()) {
+        for (const std::string* name : {&entry->script, &entry->launcher}) {
+            if (copiedChecks != nullptr && !copiedChecks->insert(fetcher.subdirsOffset + *name).second) continue;
+            fetchIfNamed(fetcher, *name);
+        }
+    }
     mirrorBuildPackages();
     mirrorSection(buildDescription.updates_dir, buildDescription.update_packages,
                   buildDescription.updates_headers_file);
@@ -268,6 +308,7 @@ void BuildMirror::mirrorBuildPackages() {
     for (const auto& component : buildDescription.components) {
         if (component->name == kIncludeName) {
             BuildMirror included(fetcher, component->description);
+            included.copiedChecks = copiedChecks;
             included.mirror();
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,10 @@ class Release;
 // then add-ons), each build once.
 class Mirror : public BuildManager::Visitor {
 public:
-    typedef std::vector<std::pair<std::string, std::string>> targets_t;   // (release id, build file name)
+    // (release id, build): the build's file name, or its system as the OS
+    // list shows it (vendor and version, e.g. "Debian12"), which selects
+    // every build of the release for that system.
+    typedef std::vector<std::pair<std::string, std::string>> targets_t;
 
     Mirror(FileFetcher& fetcher, const targets_t& targets);
 
@@ -36,9 +40,13 @@ public:
 
 private:
     void refuseUnknownReleases() const;
+    void addReleaseBuild(Build& build);
 
     FileFetcher fetcher;
     targets_t pending;
+    // Pending pairs of the system form that found a build in the release
+    // being walked; they leave the pending list at its end.
+    targets_t systemsFound;
     std::shared_ptr<Release> currentRelease;
     std::vector<std::pair<std::shared_ptr<Release>, std::vector<Build*>>> releaseBuilds;
     std::vector<Build*> addons_to_mirror;
@@ -57,8 +65,16 @@ public:
     void mirrorPatchList(const std::string& path);
     void mirror();
 
+    // The checking scripts copied so far in this run (relative to the
+    // source), shared by the builds that name the same scripts so each is
+    // asked for once; none: every build fetches its own.
+    std::set<std::string>* copiedChecks = nullptr;
+
 private:
     void checkNames() const;
+    // The examinations of the build and of its components (not of the
+    // descriptions it includes, which their own mirror copies).
+    std::vector<const ExamineEntry*> examinations() const;
     void checkName(const std::string& value) const;
     void copyPackages(FileFetcher& target, const std::vector<Package*>& packages);
     void fetchIfNamed(FileFetcher& target, const std::string& name);

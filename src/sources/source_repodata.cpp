@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/make_shared.hpp>
 
 #include "core/tinybind.h"
@@ -19,6 +20,7 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/md5.h"
 #include "core/message_format.h"
 #include "core/opsys.h"
 #include "core/util.h"
@@ -131,9 +133,40 @@ SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, 
     for (tinybind::ChildIterator data(root, "data"); data; ++data) {
         const tinybind::Element location = tinybind::getChild(*data, "location");
         const std::string type = tinybind::attributeOrEmpty(*data, "type");
-        if (type == "primary") primaryHref = tinybind::getRequiredAttribute(location, "href");
-        else if (type == "filelists") filelistsHref = tinybind::getRequiredAttribute(location, "href");
+        std::string checksum;
+        if (const TiXmlElement* sum = (*data)->FirstChildElement("checksum")) {
+            const tinybind::Element element(const_cast<TiXmlElement*>(sum));
+            checksum = tinybind::attributeOrEmpty(element, "type") + ":" + tinybind::getText(element, false);
+        }
+        if (type == "primary") {
+            primaryHref = tinybind::getRequiredAttribute(location, "href");
+            primaryChecksum = checksum;
+        } else if (type == "filelists") {
+            filelistsHref = tinybind::getRequiredAttribute(location, "href");
+            filelistsChecksum = checksum;
+        }
     }
+}
+
+std::string SourceRepodata::checkedMetadataFile(const std::string& href, const std::string& checksum) {
+    const std::string local = fetcher.getFile(href);
+    if (checksum.empty()) {
+        LogRecord(1, LOG_LINE) << "Warning: the repodata index of '" << repositoryName() << "' gives no checksum of "
+                               << href;
+        return local;
+    }
+    const std::string::size_type colon = checksum.find(':');
+    const std::string type = boost::algorithm::to_lower_copy(checksum.substr(0, colon));
+    const std::string expected = boost::algorithm::to_lower_copy(trim(checksum.substr(colon + 1)));
+    const std::string actual = digestOfFile(local, type);
+    if (actual.empty())
+        throw error(1, 1, 1, 2) << "The repodata index of '" << repositoryName() << "' gives a checksum of " << href
+                                << " of the unknown type '" << escapeControls(type) << "'.";
+    if (actual != expected)
+        throw error(1, 1, 1, 2) << "The metadata file " << local << " does not match the " << type
+                                << " checksum that the repodata index gives for it (" << escapeControls(expected)
+                                << "); it is damaged or was changed.";
+    return local;
 }
 
 SourceRepodata::~SourceRepodata() = default;
@@ -170,7 +203,7 @@ void SourceRepodata::doGetBrief() {
                                << "' names no primary metadata file; it offers no packages.";
         return;
     }
-    const MetadataFile file(fetcher.getFile(primaryHref), "primary", true);
+    const MetadataFile file(checkedMetadataFile(primaryHref, primaryChecksum), "primary", true);
     tinybind::Document document(file.path);
     const tinybind::Element root(document.rootElement("metadata"));
     const std::vector<std::string> zeroEpoch = zeroEpochNames();
@@ -231,7 +264,7 @@ void SourceRepodata::doGetFull() {
                                << "' names no filelists metadata file; its packages have no file lists.";
         return;
     }
-    const MetadataFile file(fetcher.getFile(filelistsHref), "filelist", false);
+    const MetadataFile file(checkedMetadataFile(filelistsHref, filelistsChecksum), "filelist", false);
     tinybind::Document document(file.path);
     const tinybind::Element root(document.rootElement("filelists"));
     for (tinybind::ChildIterator item(root, "package"); item; ++item) {

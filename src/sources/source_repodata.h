@@ -44,6 +44,12 @@ private:
     FileFetcher fetcher;
     std::string primaryHref;
     std::string filelistsHref;
+    // What repomd.xml gives for each: "type:digest", "" when it gives none.
+    std::string primaryChecksum;
+    std::string filelistsChecksum;
+    // The file fetched for the href, refused (the metadata error naming it)
+    // when its digest differs from what the index gives.
+    std::string checkedMetadataFile(const std::string& href, const std::string& checksum);
     // By pkgid; the repository owns the packages.
     std::map<std::string, Package*> packagesById;
     // The pkgids whose package the repository refused: their file lists are skipped.

@@ -1,6 +1,7 @@
 #include "transfer/curl_downloader.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -82,6 +83,12 @@ CurlDownloader::~CurlDownloader() = default;
 
 int CurlDownloader::onProgress(void* data, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
     auto* self = static_cast<CurlDownloader*>(data);
+    // A body without a declared length (or longer than declared) is
+    // stopped here, at most one buffer past the bound.
+    if (self->maxBytes > 0 && self->keptBytes + received > self->maxBytes) {
+        self->tooLarge = true;
+        return 1;
+    }
     try {
         self->updateBytes(received, expected);
     } catch (...) {
@@ -185,6 +192,13 @@ void CurlDownloader::giveUp(const std::string& fullUrl, bool http, const std::st
     throw http_error(1, 2, 1, 2, shown, static_cast<int>(code)) << (messageFormat("err_pkg_dwnld") % shown % reason);
 }
 
+void CurlDownloader::giveUpOverBound(const std::string& fullUrl, const std::string& reason) {
+    state = FAILED;
+    LogRecord(2, LOG_LINE) << "CurlDownloader: giving up " << maskedUrl(fullUrl) << ": " << reason;
+    retryProgress->setText(reason);
+    throw error(4, 1, 1, 2) << (messageFormat("err_pkg_dwnld") % maskedUrl(fullUrl) % reason);
+}
+
 void CurlDownloader::download() {
     if (state != READY) return;
     if (baseUrls.empty()) throw error(3, 1, 1, 3) << Messages::get("err_srcs_empty");
@@ -198,9 +212,18 @@ void CurlDownloader::download() {
     setOptions(fullUrl, file.file, response);
     std::string validator;   // of the body whose first bytes the file holds
     keptBytes = 0;
+    typedef std::chrono::steady_clock Clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(deadlineSeconds);
+    const std::string overTime = "the transfer took longer than " + std::to_string(deadlineSeconds) + " seconds";
     for (;;) {
         // A cancellation point between attempts: no request after a termination signal.
         checkCancel();
+        if (deadlineSeconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) giveUpOverBound(fullUrl, overTime);
+            handle.set(CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        }
+        if (maxBytes > 0) handle.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes - keptBytes));
         HeaderList headers;
         if (keptBytes > 0) headers.add("If-Range: " + validator);
         handle.set(CURLOPT_HTTPHEADER, headers.get());
@@ -211,6 +234,10 @@ void CurlDownloader::download() {
         handle.set(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
         if (callbackFailure) std::rethrow_exception(std::exchange(callbackFailure, nullptr));
         checkCancel();
+        if (tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+            giveUpOverBound(fullUrl, "the file is larger than " + std::to_string(maxBytes) + " bytes");
+        if (result == CURLE_OPERATION_TIMEDOUT && deadlineSeconds > 0 && Clock::now() >= deadline)
+            giveUpOverBound(fullUrl, overTime);
 
         long code = 0;
         if (http) handle.responseCode(code);

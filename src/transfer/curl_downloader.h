@@ -29,6 +29,8 @@ private:
     void readRemoteTime();
     void waitBeforeRetry(const std::string& reason);
     [[noreturn]] void giveUp(const std::string& fullUrl, bool http, const std::string& reason);
+    // The file passed maxBytes or deadlineSeconds: the download error, no retry.
+    [[noreturn]] void giveUpOverBound(const std::string& fullUrl, const std::string& reason);
 
     static int onProgress(void* self, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t);
     static size_t onHeader(char* data, size_t size, size_t count, void* response);
@@ -39,4 +41,6 @@ private:
     // An exception raised inside a libcurl callback, raised again once the
     // transfer has returned: nothing may unwind through libcurl.
     std::exception_ptr callbackFailure;
+    // The progress callback saw more than maxBytes arrive.
+    bool tooLarge = false;
 };

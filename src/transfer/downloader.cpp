@@ -87,6 +87,11 @@ DownloadTimings& downloadTimings() {
     return timings;
 }
 
+CatalogueBounds& catalogueBounds() {
+    static CatalogueBounds bounds;
+    return bounds;
+}
+
 std::pair<std::uint32_t, std::uint32_t> scaledByteProgress(std::int64_t received, std::int64_t expected) {
     constexpr std::uint64_t top = std::numeric_limits<std::uint32_t>::max();
     std::uint64_t r = received < 0 ? 0 : static_cast<std::uint64_t>(received);

@@ -82,6 +82,11 @@ public:
     bool notModified = false;
     // After download() of a conditional request: the server's Last-Modified, -1 when it sent none.
     std::time_t remoteTime = -1;
+    // Bounds of this one file, 0 for none: its size in bytes, and the seconds
+    // that all its attempts together may take. A file over either fails with
+    // the download error at once, without a further attempt.
+    std::int64_t maxBytes = 0;
+    long deadlineSeconds = 0;
     // value: failed attempts; maximum: the retry count (0: no limit); text:
     // the countdown while waiting, the transfer's error text when giving up.
     ProgressValuePtr retryProgress;
@@ -98,6 +103,15 @@ struct DownloadTimings {
     long stallSeconds = 60;                    // nothing received this long: the attempt failed
 };
 DownloadTimings& downloadTimings();
+
+// The bounds of a catalogue file (product list, build description, patch
+// list, extension feed): far above any real one, so that only a hostile or
+// broken server meets them. Process-wide; tests lower them.
+struct CatalogueBounds {
+    std::int64_t maxBytes = std::int64_t(64) << 20;
+    long deadlineSeconds = 600;
+};
+CatalogueBounds& catalogueBounds();
 
 // Byte numbers of libcurl as progress values: both scaled down by the same
 // power of two until the expected number fits 32 bits, so that a file of

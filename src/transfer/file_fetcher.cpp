@@ -161,6 +161,27 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     return resultPath;
 }
 
+std::string FileFetcher::getCatalogueFile(const std::string& path, const std::string& localName) {
+    const CatalogueBounds bounds = catalogueBounds();
+    boundBytes = bounds.maxBytes;
+    boundSeconds = bounds.deadlineSeconds;
+    std::string local;
+    try {
+        local = getFile(path, "", localName);
+    } catch (...) {
+        boundBytes = 0;
+        boundSeconds = 0;
+        throw;
+    }
+    boundBytes = 0;
+    boundSeconds = 0;
+    struct stat status;
+    if (bounds.maxBytes > 0 && ::stat(local.c_str(), &status) == 0 && status.st_size > bounds.maxBytes)
+        throw error(1, 1, 1, 2) << "The catalogue file " << local << " is larger than " << bounds.maxBytes
+                                << " bytes and is not read.";
+    return local;
+}
+
 // Downloads into the ".tmp" beside `resultPath` and gives that path.
 std::string FileFetcher::download(const std::string& urlPart, const std::string& resultPath, const std::string& md5) {
     const std::string checkPath = resultPath + ".tmp";
@@ -177,6 +198,8 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
     std::unique_ptr<Downloader> downloader;
     try {
         downloader = createDownloader(checkPath, urlPart);
+        downloader->maxBytes = boundBytes;
+        downloader->deadlineSeconds = boundSeconds;
         progress->observeFile(downloader->byteProgress, downloader->retryProgress);
         for (const std::string& base : baseUrls) downloader->addBaseUrl(base);
         if (!user.empty()) {
@@ -193,7 +216,11 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
         }
         downloader->download();
     } catch (error& failure) {
-        if (!mirrorCopies) throw;
+        // A partial file is of no use to a later run.
+        if (!mirrorCopies) {
+            ::unlink(checkPath.c_str());
+            throw;
+        }
         removeMade();
         // The message names the file that did not fit.
         if (failure.getMessages().find(Messages::get("err_no_space2")) != std::string::npos)
@@ -201,6 +228,7 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
         throw;
     } catch (...) {
         if (mirrorCopies) removeMade();
+        else ::unlink(checkPath.c_str());
         throw;
     }
     if (mirrorCopies && downloader->notModified) {

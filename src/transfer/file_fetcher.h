@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     // `localName` replaces the local name derived from the path. Raises
     // `error` or `http_error`.
     std::string getFile(const std::string& path, const std::string& md5 = "", const std::string& localName = "");
+
+    // getFile for a catalogue file (product list, build description, patch
+    // list): its download is bounded in size and time (catalogueBounds), and
+    // a file over the size bound, local or downloaded, is refused with an
+    // error naming it before anyone parses it.
+    std::string getCatalogueFile(const std::string& path, const std::string& localName = "");
 
     // The display also shows this counter (the patches of a micro-update run).
     void setProgressValue(const ProgressValuePtr& value);
@@ -65,6 +72,9 @@ private:
     std::shared_ptr<DownloadProgressSink> progress;
     bool mirrorCopies = false;
     bool kept = false;
+    // Bounds of the download under way (getCatalogueFile); 0: none.
+    std::int64_t boundBytes = 0;
+    long boundSeconds = 0;
     long long remoteTime = -1;   // of the last download, -1 when unknown
 };
 

@@ -104,7 +104,7 @@ TEST_F(BuildInfFileTest, FileAndFormatErrors) {
         {"build_1 read alike", build("", "", "build_1"), "none"},
         {"root named Build", build("", "", "Build"), "1,1,1,3|The root element is named incorrectly in the file PATH\n"},
         {"not XML", "<build><x></build>",
-         "1,1,1,3|Syntax error in file PATH:\nError reading end tag.\n"},
+         "1,1,1,3|Syntax error in file PATH:\nline 1, column 11: Error reading end tag.\n"},
         {"missing os_arch, not annotated",
          "<build os_name=\"Linux\" os_vendor=\"Debian\" os_version=\"12\" environment=\"\" build_dir=\"d\">" + kBase +
              "</build>",

@@ -157,8 +157,9 @@ std::string releaseOf(const std::string& body, const std::string& attributes = "
 TEST(CatalogueLoadTest, CandidatesAndFallback) {
     {
         Source empty;
-        const std::string expected = "1,1,1,2|" + Messages::get("err_read_prodsinfo") +
-                                     ": Can't process products.inf3: " + empty.missing("products.inf3") +
+        // The text names the file it looked for first.
+        const std::string expected = "1,1,1,2|" + Messages::get("err_read_prodsinfo") + empty.path("products.inf3") +
+                                     ":\nCan't process products.inf3: " + empty.missing("products.inf3") +
                                      "\nCan't process versions.inf3: " + empty.missing("versions.inf3") + "\n\n";
         EXPECT_EQ(expected, empty.load());
     }
@@ -169,8 +170,8 @@ TEST(CatalogueLoadTest, CandidatesAndFallback) {
               "  build for Linux Debian 12 x86_64 (x.xml) base= deprecated=0 parent=1\n",
               single.load());
     // A named file never falls back.
-    EXPECT_EQ("1,1,1,2|" + Messages::get("err_read_prodsinfo") +
-                  ": Can't process products.inf3: " + single.missing("products.inf3") + "\n\n",
+    EXPECT_EQ("1,1,1,2|" + Messages::get("err_read_prodsinfo") + single.path("products.inf3") +
+                  ":\nCan't process products.inf3: " + single.missing("products.inf3") + "\n\n",
               single.load("products.inf3"));
 }
 

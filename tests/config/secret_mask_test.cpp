@@ -57,6 +57,9 @@ TEST(MaskedCommandLineTest, SecretSettingsOfAnyLength) {
               "wendrix --set-option admin_pw=*** install talvo --options admin_pw=*** other=ab --proxy-password ***");
     EXPECT_EQ(maskedCommandLine(arguments),
               "wendrix --set-option admin_pw=ab install talvo --options admin_pw=a other=ab --proxy-password ***");
+    // Before any setting's type is known, every setting's value.
+    EXPECT_EQ(maskedCommandLine(arguments, {}, true),
+              "wendrix --set-option admin_pw=*** install talvo --options admin_pw=*** other=*** --proxy-password ***");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
         // The catalogue first, so that its own notices stay out of the checks.
         setenv("LC_ALL", "C", 1);
         Messages::resetForTests();
-        for (const char* key : {"err_get_free_space", "diskspace_page_required_in_dirs", "diskspace_page_dir_required",
+        for (const char* key : {"err_get_free_space_in", "diskspace_page_required_in_dirs", "diskspace_page_dir_required",
                                 "diskspace_page_total_required", "diskspace_page_need_free"})
             Messages::get(key);
         Log::resetForTests();
@@ -107,19 +107,44 @@ TEST_F(DiskSpace, HugeFileSystemIsMeasuredInSixtyFourBits) {
     umount2(path.c_str(), MNT_DETACH);
 }
 
-TEST_F(DiskSpace, UnmeasurableDirectoryIsLoggedAndLeftOut) {
+// A directory the installation is yet to make lies on the file system of
+// its nearest existing parent: it is measured there, without a warning.
+TEST_F(DiskSpace, DirectoryYetToBeMadeIsMeasuredOnItsParent) {
     wxtest::SizedMount mount(dir / "m", 2048);
     wxtest::StderrCapture err;
-    EXPECT_EQ(freeSpaceKb(dir / "missing"), 0u);
+    const std::string missing = mount.path() + "/not/yet/made/";
+    EXPECT_EQ(freeSpaceKb(missing), freeSpaceKb(mount.path()));
+    EXPECT_GT(freeSpaceKb(missing), 0u);
     std::vector<DiskGroup> groups;
-    groupDirsByFileSystem({dir / "missing", mount.path()}, groups);
+    groupDirsByFileSystem({missing, mount.path(), dir / "elsewhere"}, groups);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].directories, (std::vector<std::string>{missing, mount.path()}));
+    EXPECT_EQ(groups[1].directories, std::vector<std::string>{dir / "elsewhere"});
+    EXPECT_EQ(err.text(), "");
+
+    bool enough = true;
+    EXPECT_EQ(report({{missing, 4096}}, enough), text("diskspace_page_required_in_dirs") + dirLine(missing, 4.0) +
+                                                      totalLine(4.0, groups[0].free / 1024.0) +
+                                                      needLine(4.0 - groups[0].free / 1024.0) + "\n");
+    EXPECT_FALSE(enough);
+}
+
+// What cannot be measured even so is left out, with a warning that names it.
+TEST_F(DiskSpace, UnmeasurableDirectoryIsNamedAndLeftOut) {
+    wxtest::SizedMount mount(dir / "m", 2048);
+    wxtest::StderrCapture err;
+    const std::string tooLong = dir / std::string(300, 'x');
+    EXPECT_EQ(freeSpaceKb(tooLong), 0u);
+    std::vector<DiskGroup> groups;
+    groupDirsByFileSystem({tooLong, mount.path()}, groups);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].directories, std::vector<std::string>{mount.path()});
-    const std::string warning = Messages::get("err_get_free_space") + std::strerror(ENOENT) + "\n";
+    const std::string warning =
+        (boost::format(Messages::get("err_get_free_space_in")) % tooLong % std::strerror(ENAMETOOLONG)).str() + "\n";
     EXPECT_EQ(err.text(), warning + warning);
 
     bool enough = false;
-    EXPECT_EQ(report({{dir / "missing", 99999}}, enough), "");
+    EXPECT_EQ(report({{tooLong, 99999}}, enough), "");
     EXPECT_TRUE(enough);
 }
 

@@ -212,10 +212,10 @@ TEST_F(DocumentLoad, ParseErrorIsCaughtAsTheBaseError) {
     EXPECT_EQ(c.text, "Error reading end tag.");
 }
 
-std::string nested(int depth) {
+std::string nested(int depth, const std::string& name = "a") {
     std::string text;
-    for (int i = 0; i < depth; ++i) text += "<a>";
-    for (int i = 0; i < depth; ++i) text += "</a>";
+    for (int i = 0; i < depth; ++i) text += "<" + name + ">";
+    for (int i = 0; i < depth; ++i) text += "</" + name + ">";
     return text;
 }
 
@@ -224,19 +224,23 @@ TEST_F(DocumentLoad, NestingIsLimitedBeforeTinyXmlRecursesIntoIt) {
         tinybind::Document doc(write("ok.xml", nested(tinybind::kMaxNestingDepth)));
         EXPECT_NE(doc.rootElement("a"), nullptr);
     }
-    // Far beyond what the parser's recursion survives: a clear error, no crash.
-    const std::string path = write("deep.xml", "<r>\n  " + nested(200000) + "</r>");
-    bool raised = false;
-    try {
-        tinybind::Document doc(path);
-    } catch (const tinybind::parse_err& e) {
-        raised = true;
-        EXPECT_EQ(e.code, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
-        EXPECT_EQ(e.text, "Error parsing Element: nested deeper than 512 levels.");
-        EXPECT_EQ(e.row, 2);
-        EXPECT_EQ(e.col, 3 + 3 * (tinybind::kMaxNestingDepth - 1));
+    // Far beyond what the parser's recursion survives: a clear error, no crash,
+    // whatever byte names the elements that TinyXML takes for a letter (DEL
+    // and every byte above it among them).
+    for (const std::string name : {"a", "_", "\x7f", "\x80", "\xff"}) {
+        const std::string path = write("deep.xml", "<r>\n  " + nested(200000, name) + "</r>");
+        bool raised = false;
+        try {
+            tinybind::Document doc(path);
+        } catch (const tinybind::parse_err& e) {
+            raised = true;
+            EXPECT_EQ(e.code, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT) << int(static_cast<unsigned char>(name[0]));
+            EXPECT_EQ(e.text, "Error parsing Element: nested deeper than 512 levels.");
+            EXPECT_EQ(e.row, 2);
+            EXPECT_EQ(e.col, 3 + 3 * (tinybind::kMaxNestingDepth - 1));
+        }
+        EXPECT_TRUE(raised) << int(static_cast<unsigned char>(name[0]));
     }
-    EXPECT_TRUE(raised);
 }
 
 TEST_F(DocumentLoad, NestingCountIgnoresWhatIsNoOpenElement) {

@@ -36,26 +36,8 @@ std::vector<std::string> plus(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
-// Collects what differs from the expectation; "" when everything held.
-class Findings {
-public:
-    void expect(bool condition, const std::string& what, const wxtest::RunResult* run = nullptr) {
-        if (condition) return;
-        text += what + "\n";
-        if (run != nullptr) text += "  status " + std::to_string(run->status) + "\n" + run->out + run->err + "\n";
-    }
-    const std::string& result() const { return text; }
-
-private:
-    std::string text;
-};
-
-// "  base              [up2date] - Talvo core services"
-std::string componentLine(const std::string& name, const std::string& mode, const std::string& description) {
-    std::string line = "  " + name;
-    line.resize(20, ' ');
-    return line + "[" + mode + "] - " + description + "\n";
-}
+using wxtest::componentLine;
+using wxtest::Findings;
 
 std::string alreadyInstalled() {
     return (messageFormat("err_prod_ver_already_installed") % "18.0.2" % "talvo").str();
@@ -285,6 +267,11 @@ TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
         findings.expect(contains(report, "Apt failed to install packages:") && contains(report, "Return code: 100") &&
                             contains(report, "talvo-panel"),
                         "the report:\n" + report);
+        // apt-get's own reason comes with the failure: on the screen, in the
+        // log and in the report.
+        const std::string reason = (messageFormat("err_tool_reported") % "apt-get").str() + "\n";
+        findings.expect(contains(run.out, reason + "E: ") && contains(report, reason + "E: "),
+                        "apt-get's reason:\n" + run.out + "\nthe report:\n" + report);
         return findings.result();
     });
     EXPECT_EQ("", result);
@@ -330,7 +317,6 @@ TEST(Installation, RunsThatInstallNothing) {
         std::vector<std::string> output;   // in the output or the log, each
         bool listFileStays;
     };
-    const std::string notInstalled = Messages::get("err_no_installed_product");
     const std::vector<Case> cases = {
         {"unknown selector", {"install", "nosuch"}, {}, 1, {"\nERROR: Selector 'nosuch' does not match any product"}, false},
         {"unreachable source",
@@ -358,7 +344,7 @@ TEST(Installation, RunsThatInstallNothing) {
          {"install", "talvo", "--components", "nosuch"},
          {},
          1,
-         {"Warning: following component(s) not found in product talvo:  'nosuch'", notInstalled},
+         {"\nERROR: Talvo 18.0.2 has no component named 'nosuch'. Its components are: base, panel, "},
          false},
         {"kept configuration after a failure",
          {"install", "talvo", "--components", "base,panel", "--skip-cleanup"},

@@ -177,6 +177,9 @@ std::vector<std::string> expectedNewerTree() {
         if (file != "repomd.xml") tree.push_back(kRpmDir + "repodata/" + file);
     tree.push_back("talvo/18.0.2/" + kDebian);
     tree.push_back("talvo/18.0.2/" + kCentos);
+    // The checks that both builds name.
+    tree.push_back("talvo/18.0.2/examine/always-pass.sh");
+    tree.push_back("talvo/18.0.2/examine/exit-as-asked.sh");
     for (const char* addon : {"debian-12-x86_64.xml", "dist-debian-12-x86_64/headers.gz",
                               "dist-debian-12-x86_64/mailguard_1.3.0-1_all.deb",
                               "dist-debian-12-x86_64/dists/bookworm/Release",

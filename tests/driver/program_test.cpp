@@ -335,20 +335,21 @@ TEST_F(ProgramTest, ABrokenSettingsFileOnlyWarns) {
 }
 
 TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
-    // The text wizard is not part of the program yet: reaching it fails.
+    // The text wizard is not part of the program yet: reaching it fails,
+    // saying so.
     const wxtest::RunResult plain = wxtest::runWendrix({"--console-interface"});
     EXPECT_EQ(1, plain.status);
-    EXPECT_EQ(0u, plain.out.find("\nERROR: An internal error occured in wendrix, rev.")) << plain.out;
-    EXPECT_TRUE(contains(logText(), "Error: An internal error occured in wendrix, rev."));
+    EXPECT_EQ(0u, plain.out.find("\nERROR: " + text("err_wizard_not_available") + "\n")) << plain.out;
+    EXPECT_TRUE(contains(logText(), "Error: " + text("err_wizard_not_available")));
     // Past the lock test the program left its control groups and took the lock.
     EXPECT_TRUE(leftControlGroups());
     EXPECT_EQ(0, Lock::test(Lock::SLOT_INSTALLER));
 
     const wxtest::RunResult xml = wxtest::runWendrix({"--console-interface", "--enable-xml-output"});
     EXPECT_EQ(0, xml.status);
-    EXPECT_EQ(0u, xml.out.find(kDeclaration + "<wendrix status=\"error\" error_message=\"An internal error occured"))
+    EXPECT_EQ(0u, xml.out.find(kDeclaration + "<wendrix status=\"error\" error_message=\"The text-mode wizard is"))
         << xml.out;
-    EXPECT_TRUE(contains(xml.out, "error_class=\"internal\" />\n"));
+    EXPECT_TRUE(contains(xml.out, "error_class=\"user\" />\n"));
 }
 
 // Start-up hands the options the web front end's certificate maker: web mode

@@ -171,9 +171,15 @@ bool ProgramWorld::requested(const std::string& path) const {
 }
 
 void ProgramWorld::trickle(const std::string& path, const std::string& rate) {
+    serveWith(path.empty() ? std::string() : "location = /" + path + " { limit_rate " + rate + "; }");
+}
+
+void ProgramWorld::refuse(const std::string& path) { serveWith("location = /" + path + " { return 403; }"); }
+
+void ProgramWorld::serveWith(const std::string& serverExtra) {
     NginxOptions options;
     options.root = copy.path();
-    if (!path.empty()) options.serverExtra = "location = /" + path + " { limit_rate " + rate + "; }";
+    options.serverExtra = serverExtra;
     server->reconfigure(options);
 }
 
@@ -219,6 +225,18 @@ std::string::size_type ProgramWorld::logSize() { return exists(kLog) ? readFile(
 std::string ProgramWorld::logSince(std::string::size_type from) {
     const std::string log = exists(kLog) ? readFile(kLog) : std::string();
     return from < log.size() ? log.substr(from) : std::string();
+}
+
+void Findings::expect(bool condition, const std::string& what, const RunResult* run) {
+    if (condition) return;
+    text += what + "\n";
+    if (run != nullptr) text += "  status " + std::to_string(run->status) + "\n" + run->out + run->err + "\n";
+}
+
+std::string componentLine(const std::string& name, const std::string& mode, const std::string& description) {
+    std::string line = "  " + name;
+    line.resize(20, ' ');
+    return line + "[" + mode + "] - " + description + "\n";
 }
 
 bool stopStatusServerAndWait(double seconds) {

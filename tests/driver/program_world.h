@@ -82,6 +82,9 @@ public:
     // nginx's limit_rate) from now on, the rest at full speed; "" for
     // every file at full speed again.
     void trickle(const std::string& path, const std::string& rate = "1k");
+    // nginx answers 403 for the file (a path relative to the source) from
+    // now on, as it does for a file its workers may not read.
+    void refuse(const std::string& path);
     // Replaces the first occurrence of `from` in a file of the served copy
     // (a path relative to the source); raises when it is not there.
     void replaceInServed(const std::string& file, const std::string& from, const std::string& to) const;
@@ -110,6 +113,7 @@ public:
 
 private:
     void signDebianBuilds();
+    void serveWith(const std::string& serverExtra);
     void signRpmBuilds();
     // Names the key in the build description and turns its gpgcheck on.
     void nameKeyIn(const std::string& description) const;
@@ -130,5 +134,20 @@ bool stopStatusServerAndWait(double seconds = 10);
 // The text with the first occurrence of `from` replaced; raises when it is
 // not there.
 std::string replacedOnce(std::string text, const std::string& from, const std::string& to);
+
+// Collects what differs from the expectation inside the private host; ""
+// when everything held.
+class Findings {
+public:
+    // A failed condition adds the text and, when given, the run's status and output.
+    void expect(bool condition, const std::string& what, const RunResult* run = nullptr);
+    const std::string& result() const { return text; }
+
+private:
+    std::string text;
+};
+
+// A line of the components listing: "  base              [up2date] - Talvo core services".
+std::string componentLine(const std::string& name, const std::string& mode, const std::string& description);
 
 } // namespace wxtest

@@ -76,27 +76,17 @@ bool installing(const wxtest::BackgroundRun& run) {
 struct WayOut {
     const char* name;
     std::vector<std::string> args;  // the source and the proxy are added
-    bool interrupt;                 // Ctrl-C while apt-get fetches the packages
+    int signal;                     // sent while apt-get fetches the packages; 0: none
     int status;
     std::string text;  // in the output
 };
 
-// Every way out past the configuration, with the proxy on so that APT gets
-// its proxy file too: each run's list file, key ring and proxy file go, and
-// --skip-cleanup keeps all three.
-TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
-    const std::string interrupted = Messages::get("user_canceled");
-    const std::vector<WayOut> ways = {
-        {"dry run, a planned exit with status 0", {"install", "talvo", "--components", "base", "--dry-run"}, false, 0,
-         "talvo-base"},
-        {"nothing to install, a planned exit with status 1",
-         {"install", "talvo", "--components", "nosuch"},
-         false,
-         1,
-         Messages::get("err_no_installed_product")},
-        {"Ctrl-C while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, true, 1, interrupted},
-    };
-    const std::string result = wxtest::inPrivateHost({}, [&] {
+// Runs each way out, once for each of `skipCleanups`, with the proxy on so
+// that APT gets its proxy file too; what differs from the expectation: the
+// run's list file, key ring and proxy file go, and --skip-cleanup keeps all
+// three.
+std::string waysOutMismatches(const std::vector<WayOut>& ways, const std::vector<bool>& skipCleanups) {
+    return wxtest::inPrivateHost({}, [&] {
         Findings findings;
         wxtest::ProgramWorld world;
         wxtest::Tinyproxy proxy;
@@ -106,7 +96,7 @@ TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
                                  "/wendrix-TALVO_18_0_2.asc\n" + DebianAPTConfigurator::kKeyringDirectory +
                                  "/wendrix-mailguard.asc\n";
         for (const WayOut& way : ways) {
-            for (const bool skipCleanup : {false, true}) {
+            for (const bool skipCleanup : skipCleanups) {
                 std::vector<std::string> args = way.args;
                 args.insert(args.end(), {"--source", world.url(), "--proxy-host", "127.0.0.1", "--proxy-port",
                                          std::to_string(proxy.port())});
@@ -114,7 +104,7 @@ TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
                 const std::string name = std::string(way.name) + (skipCleanup ? ", --skip-cleanup" : "");
                 int exit = -1;
                 std::string output;
-                if (way.interrupt) {
+                if (way.signal != 0) {
                     world.trickle(kPanelDeb, "8");
                     wxtest::BackgroundRun run(args, scratch / "output");
                     const bool started = wxtest::waitUntil([&] { return installing(run); }, 120);
@@ -123,7 +113,7 @@ TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
                     findings.expect(started, name + ": apt-get never started to install; running:\n" + running);
                     // Into the download, which the trickled panel package keeps going.
                     sleepSeconds(1);
-                    run.signal(SIGINT);
+                    run.signal(way.signal);
                     exit = run.wait(20);
                     output = wxtest::readFile(scratch / "output");
                     world.trickle("");
@@ -143,6 +133,79 @@ TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
         // apt-get of its own before the others are fetched.
         findings.expect(wxtest::ProgramWorld::dpkgList() == "talvo-bootstrap 18.0.2-1\n",
                         "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
+        return findings.result();
+    });
+}
+
+// Every way out past the configuration: a planned exit, a failure, Ctrl-C.
+TEST(Restore, ConfigurationGoesOnEveryWayOutUnlessKept) {
+    const std::vector<WayOut> ways = {
+        {"dry run, a planned exit with status 0", {"install", "talvo", "--components", "base", "--dry-run"}, 0, 0,
+         "talvo-base"},
+        // An empty list of components: nothing to do on a fresh system.
+        {"nothing to install, a planned exit with status 1",
+         {"install", "talvo", "--components", ","},
+         0,
+         1,
+         Messages::get("err_no_installed_product")},
+        {"Ctrl-C while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGINT, 1,
+         Messages::get("user_canceled")},
+    };
+    EXPECT_EQ("", waysOutMismatches(ways, {false, true}));
+}
+
+// A plain kill (SIGTERM) and SIGQUIT end the run as Ctrl-C does: cancelled,
+// and the configuration put back.
+TEST(Restore, TerminationSignalsPutTheConfigurationBackLikeCtrlC) {
+    const std::vector<WayOut> ways = {
+        {"SIGTERM while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGTERM, 1,
+         Messages::get("user_canceled")},
+        {"SIGQUIT while apt-get downloads", {"install", "talvo", "--components", "base,panel"}, SIGQUIT, 1,
+         Messages::get("user_canceled")},
+    };
+    EXPECT_EQ("", waysOutMismatches(ways, {false}));
+}
+
+// What a run could not restore (it was killed; --skip-cleanup leaves the same
+// files) goes with the next run that takes the installer lock, a listing
+// among them, which logs each file; files of another origin at the same
+// places stay.
+TEST(Restore, NextRunRemovesTheConfigurationAnEarlierRunLeft) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        wxtest::Tinyproxy proxy;
+        const wxtest::RunResult kept =
+            world.run({"install", "talvo", "--components", "base", "--dry-run", "--skip-cleanup", "--source",
+                       world.url(), "--proxy-host", "127.0.0.1", "--proxy-port", std::to_string(proxy.port())});
+        const std::string left = configurationLeft();
+        findings.expect(kept.status == 0 && contains(left, DebianAPTConfigurator::kListFile) &&
+                            contains(left, DebianAPTConfigurator::kProxyFile) && contains(left, "wendrix-"),
+                        "the kept run left:\n" + left, kept.out + kept.err);
+        const std::string foreignKey = std::string(DebianAPTConfigurator::kKeyringDirectory) + "/wendrix-other.asc";
+        const std::string foreignList = "/etc/apt/sources.list.d/other.list";
+        wxtest::writeFile(foreignKey, "someone else's key\n");
+        wxtest::writeFile(foreignList, "deb [signed-by=" + foreignKey + "] http://127.0.0.1/ stable main\n");
+
+        const auto logFrom = wxtest::ProgramWorld::logSize();
+        const wxtest::RunResult listing = world.run({"list", "--source", world.url()});
+        const std::string log = wxtest::ProgramWorld::logSince(logFrom);
+        findings.expect(listing.status == 0, "the listing failed", listing.out + listing.err);
+        findings.expect(configurationLeft() == foreignKey + "\n", "after the listing:\n" + configurationLeft());
+        findings.expect(wxtest::exists(foreignList), "the foreign list file went");
+        std::istringstream leftLines(left);
+        for (std::string line; std::getline(leftLines, line);)
+            findings.expect(contains(log, "Removed " + line + ", which an earlier run of the installer left behind."),
+                            "not logged: " + line, log);
+
+        // A file at the list file's place without the installer's header is
+        // not the installer's.
+        wxtest::writeFile(DebianAPTConfigurator::kListFile, "deb http://127.0.0.1/ stable main\n");
+        const wxtest::RunResult again = world.run({"list", "--source", world.url()});
+        findings.expect(again.status == 0 && wxtest::exists(DebianAPTConfigurator::kListFile),
+                        "a list file of another origin went", again.out + again.err);
+        removeConfigurationLeft();
+        fs::remove(foreignList);
         return findings.result();
     });
     EXPECT_EQ("", result);

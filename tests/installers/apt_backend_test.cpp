@@ -251,8 +251,10 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
     // Retry count 0 means no limit, which apt knows only as a large count.
     for (const auto& [count, retries] : std::vector<std::pair<int, std::string>>{{0, "1000"}, {1, "1"}, {3, "3"}}) {
         options.retryCount = count;
+        // The installer's own package lists and cache, never the system's.
         EXPECT_EQ(joined(installer.aptGetCommand().argv()),
-                  "apt-get --assume-yes --show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o "
+                  "apt-get -o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache "
+                  "--assume-yes --show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o "
                   "Dpkg::options::=--force-confdef -o Dpkg::options::=--force-confold -o "
                   "APT::Get::AllowUnauthenticated=false -o Acquire::Retries=" +
                       retries + " -t bookworm*");
@@ -278,15 +280,20 @@ TEST_F(AptBackEnd, FailingInstallReportsItsStatusAndOutput) {
     wxtest::LogCapture log(0);
     configurator.cdromSourceSeen = true;
     cpkgs_t list = {deb("wx-nowhere", "1.0", 'u')};
+    // apt-get's own reason (its lists are empty here) comes with the failure.
+    const std::string reason =
+        "apt-get reported:\nE: The value 'bookworm*' is invalid for APT::Default-Release as such a release is not "
+        "available in the sources";
     EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(list, false); }),
-              "6,1,3,3|An error occurred on attempt to install packages.\n");
+              "6,1,3,3|An error occurred on attempt to install packages.\n" + reason + "\n");
     EXPECT_TRUE(log.contains("Warning: The CD/DVD sources were detected in APT sources list."));
     EXPECT_EQ(summary.rfind("Apt failed to install packages:\nError: An error occurred on attempt to install "
-                            "packages.\n\nCommand line: DEBIAN_FRONTEND=noninteractive LANG=C LC_ALL=C apt-get ",
+                            "packages.\n" + reason + "\n\nCommand line: DEBIAN_FRONTEND=noninteractive LANG=C LC_ALL=C apt-get ",
                             0),
               0u)
         << summary;
     EXPECT_NE(summary.find(" install wx-nowhere\nReturn code: 100\nOutput:\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nError output:\nE: The value 'bookworm*'"), std::string::npos) << summary;
 }
 
 TEST_F(AptBackEnd, JavaPackagesGetTheirDebconfAnswersBeforeAptGet) {
@@ -295,8 +302,9 @@ TEST_F(AptBackEnd, JavaPackagesGetTheirDebconfAnswersBeforeAptGet) {
     wxtest::writeFile("/tmp/planted-target", "mine\n");
     ASSERT_EQ(::symlink("/tmp/planted-target", "/tmp/wendrix3_debconf_answ"), 0);
     cpkgs_t list = {deb("wx-other", "1.0", 'u'), deb("sun-java6-jre", "6.26-0", 'u')};
-    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(list, false); }),
-              "6,1,3,3|An error occurred on attempt to install packages.\n");
+    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(list, false); }).rfind(
+                  "6,1,3,3|An error occurred on attempt to install packages.\napt-get reported:\nE: ", 0),
+              0u);
     const std::string answers = wxtest::readFile("/var/cache/debconf/config.dat");
     EXPECT_NE(answers.find("Name: shared/accepted-sun-dlj-v1-1\nTemplate: shared/accepted-sun-dlj-v1-1\nValue: true"),
               std::string::npos)
@@ -375,7 +383,12 @@ TEST_F(AptProducts, AvailabilityComesFromOneBatchAndSingleQueriesOutsideIt) {
         EXPECT_EQ(found->getVersion().toString() + " " + found->getType() + " " + found->getFileName(),
                   "1.2-3 u package_from_apt_cache");
         EXPECT_EQ(apt->getAvailablePackage("ghost"), nullptr);
-        EXPECT_EQ(path.runs("apt-cache"), std::vector<std::string>{"policy foo ghost"});
+        // Asked of the installer's own lists (and, on x86_64, with i386 beside
+        // the system's architectures, which dpkg is not told of).
+        EXPECT_EQ(path.runs("apt-cache"), std::vector<std::string>{joined(apt->stateOptions()) + " policy foo ghost"});
+        EXPECT_EQ(joined(apt->stateOptions()).rfind(
+                      "-o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache", 0),
+                  0u);
         const Package* outside = apt->getAvailablePackage("wx-system-main");
         ASSERT_NE(outside, nullptr);
         EXPECT_EQ(outside->getVersion().toString(), "1.0-1");

@@ -73,16 +73,21 @@ TEST_F(RpmRunTest, RefusedGroupStopsAtTheTestRun) {
         const Package* bad = c.bare ? world.availableBare(c.bad, 'u') : world.available(c.bad);
         installer.installList = {first, bad};
 
-        EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(installer.installList, false); }),
-                  wxtest::describeError(errorOf(5, 1, 2, 3, "err_installation_stopped")));
+        // The failure ends with rpm's own reason, the last lines of its
+        // error output.
+        const std::string failure =
+            wxtest::failureOf([&] { installer.installPackages(installer.installList, false); });
+        const std::string stopped = wxtest::describeError(errorOf(5, 1, 2, 3, "err_installation_stopped"));
+        EXPECT_EQ(failure.rfind(stopped.substr(0, stopped.size() - 1) + "\nrpm reported:\n", 0), 0u) << failure;
+        EXPECT_NE(failure.find(c.rpmSays), std::string::npos) << failure;
 
         const std::string program = rpmProgram(world.root, "/var/lib/rpm");
         const std::string test = program + " -U  --test " + bad->getFileName() + " ";
         EXPECT_EQ(wxtest::commandsRun(log).back(), test);
-        const std::string head = "Rpm failed to install packages:\nError: Installation will not continue\n\n"
-                                 "Command line: " + test + "\nReturn code: 1\nOutput:\n";
+        const std::string head = "Rpm failed to install packages:\nError: " + failure.substr(8) + "\nCommand line: " +
+                                 test + "\nReturn code: 1\nOutput:\n";
         EXPECT_EQ(installer.summary.substr(0, head.size()), head);
-        EXPECT_NE(installer.summary.find(c.rpmSays), std::string::npos) << installer.summary;
+        EXPECT_NE(installer.summary.find("\nError output:\n"), std::string::npos) << installer.summary;
 
         EXPECT_EQ(world.rpmList(), Lines({"wx-first-1.0-1", "wx-owner-1.0-1"}));
         EXPECT_EQ(wxtest::readFile(world.root + "/opt/wx/shared"), "owner");
@@ -100,8 +105,10 @@ TEST_F(RpmRunTest, FailedRealRunIsReported) {
     wxtest::RecordingInstaller installer(world);
     const Package* package = world.available(recipe("wx-blocked", {{"/opt/wx/blocked", "x"}}));
     installer.installList = {package};
-    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(installer.installList, false); }),
-              wxtest::describeError(errorOf(4, 1, 3, 3, "err_inst_rpms_cmd")));
+    const std::string failed = wxtest::describeError(errorOf(4, 1, 3, 3, "err_inst_rpms_cmd"));
+    EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(installer.installList, false); })
+                  .rfind(failed.substr(0, failed.size() - 1) + "\nrpm reported:\n", 0),
+              0u);
     const std::string real = rpmProgram(world.root, "/var/lib/rpm") + " -U " + package->getFileName() + " ";
     EXPECT_EQ(wxtest::commandsRun(log).size(), 2u);
     EXPECT_NE(installer.summary.find("Command line: " + real + "\nReturn code: "), std::string::npos)
@@ -119,7 +126,7 @@ TEST_F(RpmRunTest, UnknownFirstMemberIsRefusedBeforeRpmRuns) {
     EXPECT_EQ(wxtest::failureOf([&] { installer.installPackageGroup(group); }), wxtest::describeError(expected));
     EXPECT_EQ(installer.summary, "Rpm failed to install packages:\n"
                                  "Error: Internal error in Installer, line 251: unknown package type.\n\n"
-                                 "Command line: \nReturn code: -1\nOutput:\n\n");
+                                 "Command line: \nReturn code: -1\nOutput:\n\nError output:\n\n");
     EXPECT_TRUE(wxtest::commandsRun(log).empty());
 }
 

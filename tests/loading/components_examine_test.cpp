@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -268,19 +270,24 @@ TEST_F(ExamineRunTest, ExitCodesAndFailuresBecomeResults) {
         // The raw wait status of SIGINT is 2: still not critical.
         {"ended by a signal", "kill -INT $$; sleep 5", {"pre_any", "Signal", "checks/s.sh", "", "", ""},
          "Signal|||warning\n", false, true},
+        // A check that cannot be run did not pass: it is critical.
         {"missing script", nullptr, {"pre_any", "Missing", "checks/missing.sh", "", "", ""},
          "Missing||Failed to launch the checking script 'missing.sh'.\nThe file {src}checks/missing.sh was not "
-         "found.\n|warning\n",
-         false, true},
+         "found.\n|critical\n",
+         false, false},
         {"script outside the source", nullptr, {"pre_any", "Escape", "checks/../../outside.sh", "", "", ""},
          "Escape||Failed to launch the checking script 'outside.sh'.\nFailed to download the file "
-         "checks/../../outside.sh:\nThe specified path is not valid.\n|warning\n",
-         false, true},
+         "checks/../../outside.sh:\nThe specified path is not valid.\n|critical\n",
+         false, false},
         {"launcher outside the source", "exit 0",
          {"pre_any", "Launcher", "checks/s.sh", "../outside.sh", "", ""},
          "Launcher||Failed to launch the checking script '{src}checks/s.sh'.\nFailed to download the file "
-         "../outside.sh:\nThe specified path is not valid.\n|warning\n",
-         false, true},
+         "../outside.sh:\nThe specified path is not valid.\n|critical\n",
+         false, false},
+        {"script that is a link", nullptr, {"pre_any", "Link", "checks/link.sh", "", "", ""},
+         "Link||Failed to launch the checking script '{src}checks/link.sh'.\nThe checking script {src}checks/link.sh "
+         "is a symbolic link or not a regular file; it is not run.\n|critical\n",
+         false, false},
         // Options reach the shell as written; the paths are single words.
         {"launcher and options", "echo \"$# args: $*\"; exit 1",
          {"pre_any", "Launched", "checks/s.sh", "checks/run.sh", "-v 'two words'", ""},
@@ -294,6 +301,10 @@ TEST_F(ExamineRunTest, ExitCodesAndFailuresBecomeResults) {
         setenv(name, "leaked", 1);
     setenv("WX_TEST_KEPT", "kept", 1);
     writeScript(source + "checks/run.sh", "exec /bin/sh \"$@\"");
+    // A link to a script elsewhere: never followed, so neither run nor
+    // changed in its mode.
+    wxtest::writeFile(scratch / "linked.sh", "#!/bin/sh\ntouch '" + (scratch / "outside-ran") + "'\n", 0644);
+    std::filesystem::create_symlink(scratch / "linked.sh", source + "checks/link.sh");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ::unlink((source + "checks/s.sh").c_str());
@@ -312,6 +323,7 @@ TEST_F(ExamineRunTest, ExitCodesAndFailuresBecomeResults) {
         EXPECT_EQ(expected, describe(examine->postResults));
     }
     EXPECT_FALSE(wxtest::exists(scratch / "outside-ran"));
+    EXPECT_EQ(0644, wxtest::modeOf(scratch / "linked.sh"));
     for (const char* name : {"WEB_SECRET", "WENDRIX_STATUS_COOKIE", "WX_WEB_UI_SESSION_ID", "HTTP_PROXY_AUTH"})
         unsetenv(name);
     unsetenv("WX_TEST_KEPT");
@@ -324,13 +336,21 @@ TEST_F(ExamineRunTest, CommandLineAndOutputsAreLogged) {
     auto examine = examiner({{"pre_any", "Logged", "checks/s.sh", "checks/run.sh", "-v", ""}});
     examine->doPreExamine();
     const std::vector<std::string> lines = log.lines();
-    const std::string expected = "Examination executed [" + shellQuote(source + "checks/run.sh") + " " +
-                                 shellQuote(source + "checks/s.sh") + " -v] with code 1";
-    const auto at = std::find(lines.begin(), lines.end(), expected);
-    ASSERT_NE(lines.end(), at) << expected;
+    // The scripts run from copies in a directory of the installer's own,
+    // which goes when they are done; the source's files keep their modes.
+    const std::regex expected("Examination executed \\['(/[^']+)/run\\.sh' '(/[^']+)/s\\.sh' -v\\] with code 1");
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return std::regex_match(line, expected); });
+    ASSERT_NE(lines.end(), at) << ::testing::PrintToString(lines);
+    std::smatch copies;
+    ASSERT_TRUE(std::regex_match(*at, copies, expected));
+    EXPECT_EQ(copies[1].str(), copies[2].str());
+    EXPECT_EQ(std::string::npos, copies[1].str().find(scratch.path()));
+    EXPECT_FALSE(wxtest::exists(copies[1].str()));
     ASSERT_LT(at + 6, lines.end());
     EXPECT_EQ((std::vector<std::string>{" Output:", "out", "", " Error:", "err"}), std::vector<std::string>(at + 1, at + 6));
-    EXPECT_EQ(0700, wxtest::modeOf(source + "checks/run.sh"));
+    EXPECT_EQ(0644, wxtest::modeOf(source + "checks/run.sh"));
+    EXPECT_EQ(0644, wxtest::modeOf(source + "checks/s.sh"));
 }
 
 // chcon labels the program where SELinux needs it; a system without a

@@ -29,6 +29,7 @@ const RuleWord kRuleWords[] = {
     {Rule::Coverage, "coverage", false}, {Rule::Placeholders, "placeholders", false}, {Rule::Edges, "edges", true},
     {Rule::Tokens, "tokens", true},      {Rule::Web, "web", true},                    {Rule::Encoding, "encoding", true},
     {Rule::Quoted, "quoted", false},     {Rule::English, "english", true},            {Rule::Help, "help", true},
+    {Rule::Spacing, "spacing", true},
 };
 
 // The texts that pages put into single-quoted script strings; the first four
@@ -215,14 +216,17 @@ const boost::regex kIdentifier(R"((?<![A-Za-z0-9_])[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+
 const boost::regex kQuotedWord(R"('([A-Za-z0-9_.=-]+(?: [A-Za-z0-9_.=%-]+)*)')");
 
 // The word stands in the text as a word of its own: no letter, digit or
-// joining character right before or after it.
-bool holdsWord(const std::string& text, const std::string& word) {
+// joining character right before or after it. A name may begin a compound
+// that a hyphen joins to it ("Talvo-Version"), as languages join their words
+// to product names without changing them.
+bool holdsWord(const std::string& text, const std::string& word, bool beginsCompounds = false) {
     auto joins = [](char c, const char* also) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || std::strchr(also, c) != nullptr;
     };
+    const char* joinedAfter = beginsCompounds ? "" : "-";
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
         const auto after = at + word.size();
-        if ((at == 0 || !joins(text[at - 1], "./-")) && (after == text.size() || !joins(text[after], "-")))
+        if ((at == 0 || !joins(text[at - 1], "./-")) && (after == text.size() || !joins(text[after], joinedAfter)))
             return true;
     }
     return false;
@@ -352,6 +356,7 @@ public:
             encoding(key, text);
             leftInEnglish(key, text, reference);
             help(key, text);
+            if (frame.frenchSpacing) spacing(key, text);
         }
         commandHelp();
         quoted();
@@ -455,8 +460,9 @@ private:
                 case Token::Url: kept = holdsUrl(text, token.text); break;
                 // A page field is filled by name wherever it stands, also right after a slash.
                 case Token::Word:
-                    kept = token.text.compare(0, 2, "#{") == 0 ? text.find(token.text) != std::string::npos
-                                                               : holdsWord(text, token.text);
+                    kept = token.text.compare(0, 2, "#{") == 0
+                               ? text.find(token.text) != std::string::npos
+                               : holdsWord(text, token.text, contains(kProductWords, token.text));
                     break;
             }
             if (kept) continue;
@@ -571,6 +577,30 @@ private:
                 fail(key, Rule::Help, "layout", where + "left of the description column");
             }
         }
+    }
+
+    // "number": a no-break space elsewhere than before a high punctuation mark
+    // or inside guillemets; "mixed": a plain space before a mark of a text
+    // whose other marks have a no-break space.
+    void spacing(const std::string& key, const std::string& text) {
+        static const std::string noBreak = "\xC2\xA0", opening = "\xC2\xAB", closing = "\xC2\xBB";
+        static const std::string marks = ":;?!";
+        bool beforeMark = false, elsewhere = false, plainBeforeMark = false;
+        for (auto at = text.find(noBreak); at != std::string::npos; at = text.find(noBreak, at + 2)) {
+            const auto next = at + noBreak.size();
+            if ((next < text.size() && marks.find(text[next]) != std::string::npos) ||
+                text.compare(next, closing.size(), closing) == 0 ||
+                (at >= opening.size() && text.compare(at - opening.size(), opening.size(), opening) == 0))
+                beforeMark = true;
+            else
+                elsewhere = true;
+        }
+        for (std::string::size_type at = 1; at < text.size(); ++at)
+            if (text[at - 1] == ' ' && marks.find(text[at]) != std::string::npos) plainBeforeMark = true;
+        if (elsewhere)
+            fail(key, Rule::Spacing, "number", "a no-break space before no high punctuation mark");
+        if (beforeMark && plainBeforeMark)
+            fail(key, Rule::Spacing, "mixed", "a plain space before a high punctuation mark, a no-break space before another");
     }
 
     void quoted() {

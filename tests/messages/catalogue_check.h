@@ -27,6 +27,7 @@ enum class Rule {
     Quoted,
     English,
     Help,
+    Spacing,
 };
 
 // "3 edges": the number and the word the failures and the deviation files use.
@@ -46,6 +47,10 @@ struct Frame {
     bool keepsLineCount = false;
     // Beyond ASCII only U+00A0..U+00FF.
     bool latin1Only = false;
+    // French spacing: a no-break space U+00A0 only before ":", ";", "?" and
+    // "!" or inside guillemets, and one before every mark of a text that has
+    // a space before one of its marks with it.
+    bool frenchSpacing = false;
     // Keys whose text is the English one in every locale of the frame.
     std::set<std::string> sameAsEnglish;
     // Tokens of an English text that the frame lets a locale translate: key, token.
@@ -55,6 +60,8 @@ struct Frame {
 const Frame& frameJaNlRuZh();
 const Frame& frameTwPlBrKoDe();
 const Frame& frameEsFrIt();
+// The French locale's frame: that of es_ES, fr_FR and it_IT with French spacing.
+const Frame& frameFr();
 
 // One row of the checker: a locale name as the catalogue selects it, its
 // frame and its three fill functions.
@@ -80,7 +87,7 @@ struct Deviation {
     bool used = false;
 };
 
-// A row that the specification of the locale quotes: the key, how the text
+// A row the locale's style guide fixes word for word: the key, how the text
 // must hold it ('=' whole, '^' at its start, '$' at its end, '~' anywhere)
 // and the quoted bytes.
 struct QuotedRow {

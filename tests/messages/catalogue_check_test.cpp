@@ -7,11 +7,11 @@
 //    frame (catalogue_frames.cpp). Until then its fill functions stay empty
 //    and its row reports "not yet translated" (a skip, not a pass).
 // 2. Put into tests/data/messages/<ll_CC>/quoted_rows.txt every row that the
-//    locale's specification quotes: "<key> <how> \"<text>\"", where <how> is
+//    locale's style guide fixes word for word: "<key> <how> \"<text>\"", where <how> is
 //    = (the whole text), ^ (its start), $ (its end) or ~ (anywhere), and the
 //    text is written with \n, \t, \\, \" and \uXXXX.
 // 3. Put into tests/data/messages/<ll_CC>/deviations.txt what the
-//    specification lets the locale do differently from its English texts,
+//    style guide lets the locale do differently from its English texts,
 //    one "<rule> <key> [<detail>]" a line, with a comment naming why:
 //      edges <key> [leading|trailing|lines]  other blanks or line feeds at an end
 //      edges <key> trailing blank            only a blank before the final line feeds
@@ -21,6 +21,9 @@
 //      english <key>                         the English text kept
 //      help * [layout|width]                 a help layout of the locale's own:
 //                                            its columns, its line widths or both
+//      spacing <key> [number|mixed]          French spacing: a no-break space
+//                                            elsewhere than before a high mark,
+//                                            or a plain space beside it
 //    A deviation that excuses no failure is a failure itself.
 // Nothing in this checker's code changes for a locale. Each failure names the
 // locale, the key and the rule.
@@ -85,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleCatalogue, testing::Range<size_t>(0, loc
 // nothing but for being English.
 TEST(CatalogueCheck, EnglishKeepsEveryRuleButTheLanguage) {
     const MessageMap english = englishCatalogue();
-    for (const Frame* frame : {&frameJaNlRuZh(), &frameTwPlBrKoDe(), &frameEsFrIt()}) {
+    for (const Frame* frame : {&frameJaNlRuZh(), &frameTwPlBrKoDe(), &frameEsFrIt(), &frameFr()}) {
         Tables tables;
         for (int g = 0; g < GroupCount; ++g)
             for (const std::string& key : frame->keys[g]) tables.groups[g][key] = english.at(key);
@@ -228,6 +231,35 @@ TEST(CatalogueCheck, NarrowDeviationsExcuseOnlyTheirKind) {
                         "usage_console [9 help]: line 2 \"--no-clear " + wide + "\": 91 columns",
                         "options_page_body3 [3 edges]: the deviation of deviations.txt line 1001 excuses nothing",
                     }));
+}
+
+// French spacing, planted into the French catalogue: a no-break space that
+// stands before no mark, and a plain space before a mark of a text whose
+// other mark has a no-break space. Without the French rule both pass.
+TEST(CatalogueCheck, FrenchSpacingNamesTheStrayAndTheMixedSpace) {
+    const auto french = std::find_if(locales().begin(), locales().end(),
+                                     [](const LocaleRow& row) { return codeOf(row) == "fr_FR"; });
+    ASSERT_NE(french, locales().end());
+    Tables tables = fillTables(*french);
+    if (tables.empty()) GTEST_SKIP() << "fr_FR: not yet translated";
+    tables.groups[General]["wizard_prompt_number"] = "Sélectionner\u00A0un nombre";
+    std::string& mixed = tables.groups[Errors]["err_unkn_arg"];
+    mixed.replace(mixed.rfind("\u00A0:"), std::string("\u00A0").size(), " ");
+    LocaleData data = readLocaleData(folderOf(*french));
+    data.quoted.erase(std::remove_if(data.quoted.begin(), data.quoted.end(),
+                                     [](const QuotedRow& row) { return row.key == "err_unkn_arg"; }),
+                      data.quoted.end());
+    std::vector<std::string> seen;
+    for (const Failure& failure : check(*french->frame, tables, englishCatalogue(), data))
+        seen.push_back(describe(failure));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "err_unkn_arg [10 spacing]: a plain space before a high punctuation mark, a no-break "
+                        "space before another",
+                        "wizard_prompt_number [10 spacing]: a no-break space before no high punctuation mark",
+                    }));
+    LocaleData none;
+    for (const Failure& failure : check(frameEsFrIt(), tables, englishCatalogue(), none))
+        EXPECT_NE(failure.rule, Rule::Spacing) << describe(failure);
 }
 
 TEST(CatalogueCheck, DataFilesAreReadAsWritten) {

@@ -300,6 +300,13 @@ Frame makeFrameEsFrIt() {
     return f;
 }
 
+Frame makeFrameFr() {
+    Frame f = makeFrameEsFrIt();
+    f.name = "fr_FR";
+    f.frenchSpacing = true;
+    return f;
+}
+
 } // namespace
 
 const Frame& frameJaNlRuZh() {
@@ -317,6 +324,11 @@ const Frame& frameEsFrIt() {
     return frame;
 }
 
+const Frame& frameFr() {
+    static const Frame frame = makeFrameFr();
+    return frame;
+}
+
 #define WX_LOCALE_ROW(loc, frame) \
     {#loc ".UTF-8", &frame(), {fillMessages_##loc##_general, fillMessages_##loc##_web, fillMessages_##loc##_errors}}
 
@@ -327,7 +339,7 @@ const std::vector<LocaleRow>& locales() {
         WX_LOCALE_ROW(zh_TW, frameTwPlBrKoDe), WX_LOCALE_ROW(pl_PL, frameTwPlBrKoDe),
         WX_LOCALE_ROW(pt_BR, frameTwPlBrKoDe), WX_LOCALE_ROW(ko_KR, frameTwPlBrKoDe),
         WX_LOCALE_ROW(de_DE, frameTwPlBrKoDe), WX_LOCALE_ROW(es_ES, frameEsFrIt),
-        WX_LOCALE_ROW(fr_FR, frameEsFrIt),     WX_LOCALE_ROW(it_IT, frameEsFrIt),
+        WX_LOCALE_ROW(fr_FR, frameFr),     WX_LOCALE_ROW(it_IT, frameEsFrIt),
     };
     return rows;
 }

@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (344).
+// The error texts (354).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -243,6 +243,9 @@ const char* const kErrorKeys[] = {
     "err_opt_int_uninst_wo_rm_everything", "err_prod_ver_already_installed", "err_no_installer_for_comp",
     "err_pkg_signature", "err_pkg_signature_none", "err_pkg_signature_key", "err_pkg_signature_bad",
     "err_pkg_signature_repo",
+    "err_unknown_components", "err_unknown_install_type", "err_installed_matches_no_release",
+    "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
+    "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -463,6 +466,13 @@ const ArgCount kArgCounts[] = {
     {"err_no_installer_for_comp", 1},
     {"err_pkg_signature", 2},
     {"err_pkg_signature_key", 1},
+    {"err_unknown_components", 3},
+    {"err_unknown_install_type", 2},
+    {"err_installed_matches_no_release", 4},
+    {"err_examine_not_regular", 1},
+    {"err_tool_reported", 1},
+    {"err_get_free_space_in", 2},
+    {"warn_apt_mark_auto", 2},
 };
 
 struct FixedText {

@@ -71,7 +71,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         {"general", fillMessages_en_US_general, list(kGeneralKeys), 309},
         {"usage", fillMessages_en_US_usage, list(kUsageKeys), 83},
         {"web", fillMessages_en_US_web, list(kWebKeys), 143},
-        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 344},
+        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 354},
     };
     for (const Row& row : table) {
         const std::set<std::string> expected(row.keys.begin(), row.keys.end());
@@ -84,7 +84,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         EXPECT_TRUE(missing.empty()) << row.group << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(extra.empty()) << row.group << " has extra " << ::testing::PrintToString(extra);
     }
-    EXPECT_EQ(englishCatalogue().size(), 795u);
+    EXPECT_EQ(englishCatalogue().size(), 805u);
 }
 
 TEST(EnglishCatalogue, FillingTwiceChangesNothing) {

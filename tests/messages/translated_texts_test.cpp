@@ -24,6 +24,7 @@ const std::string& text(const std::string& locale, const char* key) {
 }
 
 const std::string nl = "nl_NL.UTF-8", ru = "ru_RU.UTF-8", zh = "zh_CN.UTF-8";
+const std::string tw = "zh_TW.UTF-8", pl = "pl_PL.UTF-8", br = "pt_BR.UTF-8", ko = "ko_KR.UTF-8";
 
 std::string format(const std::string& pattern, const std::vector<std::string>& values) {
     boost::format f(pattern);
@@ -43,14 +44,18 @@ std::vector<std::string> split(const std::string& text) {
     return lines;
 }
 
+// A shorter name for the tables of joined texts.
+std::string t(const std::string& locale, const char* key) { return text(locale, key); }
+
+// The web page's hint of a component group, with its two fields filled in.
+std::string groupHint(const std::string& locale, const char* selected, const char* total) {
+    std::string hint = text(locale, "web_components_group_hint_selected");
+    hint.replace(hint.find("#{selected}"), 11, selected);
+    hint.replace(hint.find("#{total}"), 8, total);
+    return hint;
+}
+
 TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
-    const auto t = [](const std::string& locale, const char* key) { return text(locale, key); };
-    const auto hint = [](const std::string& locale, const char* selected, const char* total) {
-        std::string h = text(locale, "web_components_group_hint_selected");
-        h.replace(h.find("#{selected}"), 11, selected);
-        h.replace(h.find("#{total}"), 8, total);
-        return h;
-    };
     const struct {
         const char* name;
         std::string built;
@@ -76,7 +81,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
          "Alle regels moeten deze vorm hebben: 'naam_van_parameter=waarde_van_parameter'."},
         {"nl: a patch step", t(nl, "mu_executing") + format(t(nl, "mu_total_progress"), {"1", "3"}) + "/bin/true",
          "Uitvoeren  (1 van 3) /bin/true"},
-        {"nl: the group hint with 2 of 5 selected", hint(nl, "2", "5"), "(2 van 5 geselecteerd)"},
+        {"nl: the group hint with 2 of 5 selected", groupHint(nl, "2", "5"), "(2 van 5 geselecteerd)"},
         {"ru: three components need settings", "3" + t(ru, "options_page_body1"),
          "3 из выбранных для установки компонентов требуют указания определенных настроек.\n"},
         {"ru: the full stop follows the version",
@@ -97,7 +102,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
          t(ru, "download_file") + format(t(ru, "download_total_progress"), {"1", "3"}) + "a.rpm" +
              format(t(ru, "download_retry_progress"), {"2", "5"}) + ": 40%",
          "Скачивается файл (1 из 3) a.rpm (повторная попытка 2 из 5): 40%"},
-        {"ru: the group hint with 2 of 5 selected", hint(ru, "2", "5"), "(выбрано 2 из 5)"},
+        {"ru: the group hint with 2 of 5 selected", groupHint(ru, "2", "5"), "(выбрано 2 из 5)"},
         {"zh: the upgrade question on one line",
          t(zh, "releases_upgrade_request1") + "Talvo 18.0" + t(zh, "releases_upgrade_request2"),
          "您已安装此版Talvo 18.0产品。您想要升级此产品吗？"},
@@ -122,7 +127,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
         {"zh: the examination question without an empty line",
          t(zh, "examine_unpassed") + "\nx\n" + t(zh, "examine_skip_yesno") + "\n" + t(zh, "question_continue"),
          "组件验证发现至少一个重要问题：\nx\n不解决已发现的问题执行安装或升级\n可能会损坏您的数据。\n是否继续？"},
-        {"zh: the group hint with 3 of 10 selected", hint(zh, "3", "10"), "（10 选 3）"},
+        {"zh: the group hint with 3 of 10 selected", groupHint(zh, "3", "10"), "（10 选 3）"},
     };
     for (const auto& row : table) EXPECT_EQ(row.built, row.expected) << row.name;
 }
@@ -167,7 +172,7 @@ TEST(TranslatedTexts, BlocksHaveTheirLines) {
 // The advanced-settings table: in every row the two bars stand under the two
 // crosses of the ruler, counted in columns.
 TEST(TranslatedTexts, SettingsTableBarsStandUnderTheCrosses) {
-    for (const std::string& locale : {nl, ru, zh}) {
+    for (const std::string& locale : {nl, ru, zh, tw, pl}) {
         std::vector<std::string> rows;
         for (const std::string& line : split(text(locale, "settings_page_body")))
             if (line.find('|') != std::string::npos || line.find('+') != std::string::npos) rows.push_back(line);
@@ -191,6 +196,13 @@ const char* const kHelpSections[] = {"usage_install", "usage_remove",   "usage_u
                                      "usage_list",    "usage_feedback", "usage_download",   "usage_proxy",
                                      "usage_override", "usage_no_warn", "usage_automation", "usage_web",
                                      "usage_console", "usage_obsolete", "usage_logging",    "usage_help"};
+
+// The option help as the program writes it: the header, the sections, the end.
+std::string optionHelp(const std::string& locale) {
+    std::string help = text(locale, "usage_header");
+    for (const char* key : kHelpSections) help += text(locale, key);
+    return help + text(locale, "usage_end");
+}
 
 TEST(TranslatedTexts, DutchHelpSectionsAreSeparatedBySingleEmptyLines) {
     for (const char* key : kHelpSections) {
@@ -238,9 +250,7 @@ TEST(TranslatedTexts, RussianHelpSectionsHaveTheirLineCounts) {
 }
 
 TEST(TranslatedTexts, ChineseOptionHelpJoinsTitlesAndSections) {
-    std::string help = text(zh, "usage_header");
-    for (const char* key : kHelpSections) help += text(zh, key);
-    help += text(zh, "usage_end");
+    const std::string help = optionHelp(zh);
     EXPECT_NE(help.find("\n 交互控制台用户界面选项：--no-clear "), std::string::npos);
     // The logging section is followed by the help section with no empty line.
     EXPECT_NE(help.find(text(zh, "usage_logging") + text(zh, "usage_help")), std::string::npos);
@@ -249,6 +259,149 @@ TEST(TranslatedTexts, ChineseOptionHelpJoinsTitlesAndSections) {
     // The header ends with one line feed, and the first section follows it.
     EXPECT_EQ(help.find("\n\n 产品和组件安装选项："), std::string::npos);
     for (const std::string& line : split(help)) EXPECT_LE(wxtest::displayWidth(line), 82) << line;
+}
+
+// The Traditional Chinese, Polish, Brazilian Portuguese and Korean texts as
+// their callers put them together.
+TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
+    const auto download = [](const std::string& locale) {
+        return text(locale, "download_file") + format(text(locale, "download_total_progress"), {"4", "9"}) + "a.rpm" +
+               format(text(locale, "download_retry_progress"), {"2", "5"}) + ": 40%";
+    };
+    const struct {
+        const char* name;
+        std::string built;
+        std::string expected;
+    } table[] = {
+        {"tw: two packages right after the text", t(tw, "install_install_package") + "a, b", "正在安裝套裝程式a, b"},
+        {"tw: the upgrade question on one line",
+         t(tw, "releases_upgrade_request1") + "Talvo 18.0" + t(tw, "releases_upgrade_request2"),
+         "您已安裝此版Talvo 18.0產品。您想要升級此產品嗎？"},
+        {"tw: a disk-space shortfall", (boost::format(t(tw, "diskspace_page_need_free")) % 12.5).str(),
+         "您需要空出來 12.50 Mb。\n"},
+        {"tw: an unknown command", format(t(tw, "err_opt_unknown_command"), {"foo"}),
+         "未知命令：foo\n使用沒有參數的 'help' 命令獲取一系列可用的命令。"},
+        {"tw: an ambiguous selector", format(t(tw, "err_opt_selector_ambigous") + t(tw, "err_opt_selector_use_list"), {"12"}),
+         "選擇符 '12' 不明確。使用 'list' 或 'list-all' 命令列出已知實體。"},
+        {"tw: arguments after the options", t(tw, "err_unkn_arg") + "a\n" + "b\n",
+         "命令列解析錯誤：選項後不得有參數。在上一個選項後找到了以下參數：a\nb\n"},
+        {"tw: stopped after failed examinations", t(tw, "err_stopped_by_user") + t(tw, "err_examine_stopped"),
+         "在一個用戶的請求下安裝已經停止。\n 解決所有發現的問題然後再運行 Talvo 安裝程式。"},
+        {"tw: a wrong yes/no value",
+         format(t(tw, "err_bool_val"), {"maybe", "ALLOW_KERNEL_INSTALL"}),
+         "'maybe' 是為參數 'ALLOW_KERNEL_INSTALL' 指定的錯誤值。對於該參數您只能指定 'yes' 或 'no' 兩個值。"},
+        {"tw: a dependency and the package that needs it", format(t(tw, "err_deps_install_build"), {"libx", "pkgy"}),
+         "無法解析依賴項“libx”，\n該依賴項為“pkgy”套裝程式所需。"},
+        {"tw: the group hint with 2 of 5 selected", groupHint(tw, "2", "5"), "(5 選 2)"},
+        {"pl: an unknown command", format(t(pl, "err_opt_unknown_command"), {"foo"}),
+         "Nieznane polecenie: 'foo'\nUżyj polecenia 'help' bez argumentów by uzyskać listę dostepnych poleceń."},
+        {"pl: two product ids at once",
+         format(t(pl, "err_opt_selector_multiple_prod_ids") + t(pl, "err_opt_selector_only_one"), {"a, b"}),
+         "Nie można wybrać wielu produktów w tym samym czasie: a, b. Proszę podać tylko jedną z nich w linii polecenia."},
+        {"pl: an upgrade without a release", t(pl, "err_cmd_upgrade_no_smth") + t(pl, "err_cmd_upgrade_no_product"),
+         "Polecenie 'upgrade' wymaga wyraźnie określonego wydania. " + t(pl, "err_cmd_upgrade_no_product")},
+        {"pl: stopped after failed examinations", t(pl, "err_stopped_by_user") + t(pl, "err_examine_stopped"),
+         "Instalacja została zatrzymana na życzenie użytkownika. \n"
+         "Rozwiąż wszystkie znalezione problemy i uruchom Instalator Talvo ponownie."},
+        {"pl: a retried download", download(pl), "Pobieranie pliku (4 z 9) a.rpm (spróbuj ponownie 2 z 5): 40%"},
+        {"pl: the upgrade question on two lines",
+         t(pl, "releases_upgrade_request1") + "Talvo 18.0" + t(pl, "releases_upgrade_request2"),
+         "Masz wersję produktu Talvo 18.0 zainstalowane.\nCzy chcesz podnieść parametry?"},
+        {"pl: the group hint with 2 of 5 selected", groupHint(pl, "2", "5"), "(2 z 5 wybranych)"},
+        {"br: a retried download", download(br), "Baixando arquivo (4 de 9) a.rpm (tentativa 2 de 5): 40%"},
+        {"br: 3 of 10 components selected", format(t(br, "components_page_num_selected"), {"3", "10"}),
+         "3 de componentes selecionados 10"},
+        {"br: stopped after failed examinations", t(br, "err_stopped_by_user") + t(br, "err_examine_stopped"),
+         "A instalação foi interrompida por uma solicitação do usuário. \n"
+         " Resolver todos os problemas encontrados e executar novamente o Instalador Talvo."},
+        {"br: an ambiguous selector", format(t(br, "err_opt_selector_ambigous") + t(br, "err_opt_selector_use_list"), {"x"}),
+         "O seletor 'x' é ambíguo. Utilize o comando 'list' ou 'list-all' para listar entidades conhecidas."},
+        {"br: a failed download on one line", format(t(br, "err_pkg_dwnld"), {"a.rpm", "timeout"}),
+         "Falha ao baixar o arquivo a.rpm: timeout"},
+        {"br: the group hint with 2 of 5 selected", groupHint(br, "2", "5"), "(2 de 5 selecionado)"},
+        {"ko: a retried download", download(ko), " 파일 다운로드(4/9) a.rpm(재시도 2/5): 40%"},
+        {"ko: the upgrade question",
+         t(ko, "releases_upgrade_request1") + "Talvo 18.0" + t(ko, "releases_upgrade_request2"),
+         "제품 버전이 있습니다. Talvo 18.0이(가) 설치되었습니다. \n업그레이드하시겠습니까?"},
+        {"ko: 3 of 10 components selected", format(t(ko, "components_page_num_selected"), {"3", "10"}),
+         "선택한 3 구성 요소 중 10"},
+        {"ko: stopped after failed examinations", t(ko, "err_stopped_by_user") + t(ko, "err_examine_stopped"),
+         "사용자 요청으로 설치가 중지되었습니다.  \n발견된 모든 문제를 해결하고 Talvo Installer를 다시 실행하십시오."},
+        {"ko: an ambiguous selector", format(t(ko, "err_opt_selector_ambigous") + t(ko, "err_opt_selector_use_list"), {"x"}),
+         "'x' 선택 항목이 불분명합니다. 알려진 개체를 나열하려면 'list' 또는 'list-all' 명령을 사용하십시오."},
+        {"ko: a refused setting value", format(t(ko, "err_param_invalid"), {"PORT", "abc"}),
+         "'PORT' 설정을 적용할 수 없습니다. 값이 잘못되었습니다('abc')"},
+        {"ko: a release missing from a product", format(t(ko, "err_no_release_id"), {"TALVO_1", "talvo"}),
+         "설치 소스에 ID가 'TALVO_1'인 릴리스(제품 'talvo')가 없습니다."},
+        {"ko: the version of an installed product", format(t(ko, "err_prod_ver_already_installed"), {"18.0", "talvo"}),
+         "18.0 버전의 'talvo' 제품이 이미 설치되어 있습니다. 업데이트하려면 'update' 명령을 사용하고, 추가 구성 요소를 "
+         "설치하려면 'add' 명령을 사용하십시오."},
+        {"ko: a recommendation line",
+         std::string("A v.1") + t(ko, "web_works_better") + "B v.2.<br />" + t(ko, "web_instead_of") + "B v.3",
+         "A v.1 다음과 함께 효과적으로 작동 B v.2.<br />선택한 내용: B v.3"},
+        {"ko: the group hint with 2 of 5 selected", groupHint(ko, "2", "5"), "(2/5 선택됨)"},
+    };
+    for (const auto& row : table) EXPECT_EQ(row.built, row.expected) << row.name;
+}
+
+// Texts that read the same in pairs, and texts whose meaning was put right
+// where a literal rendering told the administrator something false.
+TEST(TranslatedTexts, FourMoreCataloguesSayWhatHappened) {
+    EXPECT_EQ(text(pl, "err_regexp_nomem"), text(pl, "err_regexp_nomem2"));
+    EXPECT_EQ(text(br, "err_bad_deps"), text(br, "err_deps_nochance"));
+    EXPECT_EQ(text(ko, "err_misfile"), text(ko, "err_no_portbal"));
+    EXPECT_EQ(text(tw, "err_rpm_info_brief"), text(tw, "err_rpm_info_full_read_done"));
+    // The session has ended; nothing is asked of the administrator.
+    EXPECT_EQ(text(br, "err_user_lost"), "Você acabou de concluir a sua sessão pressionando Ctrl + D.");
+    // A full (absolute) path is asked for.
+    EXPECT_EQ(text(br, "param_path_not_full"), "O caminho especificado não está completo. Especifique um caminho completo.");
+    EXPECT_EQ(text(br, "err_show_pkglist"), "Não é possível mostrar a lista de pacotes.");
+    // The package is held because the administrator said so.
+    EXPECT_EQ(format(text(ko, "err_hold_replace"), {"kernel"}),
+              "시스템에 그렇게 하지 않도록 지시했으므로 kernel 패키지를 바꿀 수 없습니다.");
+    EXPECT_EQ(format(text(ko, "err_rmhold"), {"kernel"}),
+              "시스템에 그렇게 하지 않도록 지시했으므로 kernel 패키지를 제거할 수 없습니다.");
+}
+
+TEST(TranslatedTexts, FourMoreCataloguesBlocksHaveTheirLines) {
+    const std::string rcTemplate = "ADDITIONAL_SOURCE=\"<type>, <priority>, <url>, <username>, <password>\"";
+    const struct {
+        std::string locale;
+        const char* key;
+        size_t lines;  // pieces between line feeds: a final line feed adds an empty one
+    } table[] = {
+        {tw, "err_downgrade", 15},  {tw, "err_ssl_strong_recomended", 10}, {pl, "err_downgrade", 16},
+        {pl, "err_ssl_strong_recomended", 11}, {br, "err_downgrade", 16}, {br, "err_ssl_strong_recomended", 11},
+        {ko, "err_downgrade", 16},  {ko, "err_ssl_strong_recomended", 11}, {pl, "install_again", 2},
+    };
+    for (const auto& row : table) {
+        const std::vector<std::string> lines = split(text(row.locale, row.key));
+        EXPECT_EQ(lines.size(), row.lines) << row.locale << " " << row.key;
+        if (std::string(row.key) != "err_downgrade" || lines.size() < 11) continue;
+        for (size_t blank : {3, 9, 11}) EXPECT_EQ(lines[blank - 1], " ") << row.locale << " " << blank;
+        EXPECT_EQ(lines[9], rcTemplate) << row.locale;
+    }
+}
+
+// The option help of each of the four catalogues: Traditional Chinese and
+// Korean within 82 columns; Brazilian Portuguese options at the start of
+// their lines; Korean first options at column 0 and the others at column 4.
+TEST(TranslatedTexts, FourMoreCataloguesOptionHelp) {
+    for (const std::string& locale : {tw, ko})
+        for (const std::string& line : split(optionHelp(locale))) EXPECT_LE(wxtest::displayWidth(line), 82) << locale << ": " << line;
+    EXPECT_NE(optionHelp(tw).find("\n    --source <URL 或絕對路徑>\n"), std::string::npos);
+    for (const char* key : kHelpSections) {
+        const std::vector<std::string> korean = split(text(ko, key));
+        ASSERT_GE(korean.size(), 2u) << key;
+        EXPECT_EQ(korean[0].back(), ' ') << key;
+        EXPECT_EQ(korean[1].compare(0, 2, "--"), 0) << key << ": " << korean[1];
+        for (const std::string& line : split(text(br, key))) {
+            const size_t at = line.find("--");
+            if (at != std::string::npos && at > 0 && line.find_first_not_of(' ') == at) {
+                ADD_FAILURE() << "pt_BR " << key << ": an indented option: " << line;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "tools/package_builders.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ protected:
         status += stanza("wx-unpacked", "install ok unpacked", "3.0");
         status += stanza("wx-half", "install ok half-configured", "3.1");
         status += stanza("wx-broken", "install reinstreq half-installed", "1.0");
+        status += stanza("wx-trig", "install ok triggers-pending", "1.2", "Triggers-Pending: wx-trigger\n");
         status += stanza("wx-multi", "install ok installed", "1.0-1", "Multi-Arch: same\n", "amd64");
         status += stanza("wx-multi", "install ok installed", "1.5-2", "Multi-Arch: same\n", "i386");
         status += stanza("wx-epoch", "install ok installed", "1:2.4-3");
@@ -64,11 +66,12 @@ TEST_F(DpkgDatabase, InstalledPackagesAreListed) {
 
     std::vector<std::string> names;
     for (const auto& entry : loaded(repository)) names.push_back(entry.first);
-    // Present in the system: installed in any wanted state, or at least
-    // unpacked when asked to be installed. Absent: configuration files only,
-    // and packages in need of reinstallation.
-    EXPECT_EQ(names, (std::vector<std::string>{"wx-deinstall:all", "wx-epoch:all", "wx-half:all", "wx-hold:all",
-                                               "wx-inst:all", "wx-multi:amd64", "wx-multi:i386", "wx-unpacked:all"}));
+    // Present in the system: configured (triggers may still be due) in any
+    // wanted state. Absent: what an interrupted dpkg left unpacked or half
+    // configured, configuration files only, and packages in need of
+    // reinstallation.
+    EXPECT_EQ(names, (std::vector<std::string>{"wx-deinstall:all", "wx-epoch:all", "wx-hold:all", "wx-inst:all",
+                                               "wx-multi:amd64", "wx-multi:i386", "wx-trig:all"}));
     for (const Package* p : repository.getPkgList()) {
         EXPECT_EQ(p->getType(), 's');
         EXPECT_EQ(p->getSource(), &source);
@@ -152,7 +155,23 @@ TEST_F(DpkgDatabase, FailingQueryIsAnError) {
     EXPECT_TRUE(repository.getPkgList().empty());
 }
 
+// The system's own database (the sandbox's), with packages dpkg installed
+// there itself, one of them held.
 TEST(SourceSysDebTest, CountMatchesTheSystemsDatabase) {
+    wxtest::TempDir packages;
+    std::vector<std::string> files;
+    for (const auto& [name, version] : std::vector<std::pair<std::string, std::string>>{
+             {"wx-sys-plain", "1.0-1"}, {"wx-sys-native", "3.1"}, {"wx-sys-held", "0.9"}}) {
+        wxtest::DebRecipe recipe;
+        recipe.name = name;
+        recipe.version = version;
+        files.push_back(wxtest::buildDeb(packages.path(), recipe));
+    }
+    std::vector<std::string> install = {"dpkg", "-i"};
+    install.insert(install.end(), files.begin(), files.end());
+    wxtest::runChecked(install);
+    wxtest::runChecked({"dpkg", "--set-selections"}, "wx-sys-held hold\n");
+
     const wxtest::RunResult query = wxtest::run({"dpkg-query", "--show", "--showformat=${Status}\n"});
     ASSERT_EQ(query.status, 0) << query.err;
     size_t expected = 0;
@@ -164,15 +183,18 @@ TEST(SourceSysDebTest, CountMatchesTheSystemsDatabase) {
         if (flag != "ok" || state == "not-installed" || state == "config-files") continue;
         if (state == "installed" || want == "install" || want == "hold") ++expected;
     }
-    ASSERT_GT(expected, 0u);
+    ASSERT_EQ(expected, 3u) << query.out;
 
     Repository repository;
     SourceSysDeb source(&repository);
     repository.getBriefInfo();
     EXPECT_EQ(repository.getPkgList().size(), expected);
-    EXPECT_NE(repository.findInstalled(internString("dpkg")), nullptr);
-    EXPECT_EQ(repository.getPkgVersionFromSystemDirectly("dpkg"),
-              repository.findInstalled(internString("dpkg"))->getVersion().getVersion());
+    for (const std::string name : {"wx-sys-plain", "wx-sys-native", "wx-sys-held"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(repository.findInstalled(internString(name)), nullptr);
+        EXPECT_EQ(repository.getPkgVersionFromSystemDirectly(name),
+                  repository.findInstalled(internString(name))->getVersion().getVersion());
+    }
 }
 
 // A stand-in for dpkg-query first in PATH, to see how it is run.

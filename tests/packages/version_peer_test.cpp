@@ -1,6 +1,8 @@
 // Version order against the real tools: dpkg for Debian versions, librpm's
-// rpmvercmp for rpm segment comparison. The cases come from this machine's
-// package database and package lists, drawn at run time.
+// rpmvercmp for rpm segment comparison. The cases of the Network suites
+// come from the version texts of the Debian archive as this machine knows
+// them (its package lists and its package database, past the sandbox),
+// drawn at run time; they are skipped where the machine has no lists.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <rpm/rpmver.h>
 
 #include "packages/version.h"
+#include "support/sandbox.h"
 #include "support/test_support.h"
 
 namespace {
@@ -32,13 +35,13 @@ void addVersionLines(const std::string& text, const std::string& prefix, std::se
     }
 }
 
-// Version texts of the installed packages and of the archive's package lists.
+// Version texts of the machine's installed packages and of the archive's
+// package lists it holds.
 std::vector<std::string> machineVersions() {
     std::set<std::string> versions;
-    const wxtest::RunResult installed = wxtest::run({"dpkg-query", "-W", "-f=V:${Version}\n"});
-    addVersionLines(installed.out, "V:", versions);
+    addVersionLines(wxtest::readFile(wxtest::machinePath("/var/lib/dpkg/status")), "Version: ", versions);
 
-    const std::string lists = "/var/lib/apt/lists";
+    const std::string lists = wxtest::machinePath("/var/lib/apt/lists");
     if (DIR* dir = opendir(lists.c_str())) {
         while (dirent* entry = readdir(dir)) {
             const std::string file = entry->d_name;
@@ -54,6 +57,13 @@ std::vector<std::string> machineVersions() {
 const std::vector<std::string>& versionPool() {
     static const std::vector<std::string> pool = machineVersions();
     return pool;
+}
+
+// Why the machine's versions do not serve ("" when they do).
+std::string archiveVersionsMissing() {
+    if (versionPool().size() >= 50) return "";
+    return "only " + std::to_string(versionPool().size()) +
+           " version texts of the Debian archive on this machine: it has no package lists (apt-get update fetches them)";
 }
 
 // Pairs worth comparing: neighbours in text order (which share long prefixes)
@@ -104,9 +114,10 @@ TEST(VersionPeerTest, BytesAboveAsciiAreOrderedAsDpkgOrdersThem) {
     }
 }
 
-TEST(VersionPeerTest, DebianOrderMatchesDpkg) {
+TEST(NetworkVersionPeer, DebianOrderMatchesDpkg) {
+    const std::string missing = archiveVersionsMissing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
     const std::vector<std::string>& pool = versionPool();
-    ASSERT_GE(pool.size(), 50u) << "too few version texts on this machine";
     const auto pairs = samplePairs(pool, 200, 20261213);
 
     // dpkg runs once or twice per pair, eight pairs at a time; each answer line
@@ -149,14 +160,19 @@ std::string withoutEpoch(const std::string& text) {
     return colon == std::string::npos ? text : text.substr(colon + 1);
 }
 
-TEST(VersionPeerTest, RpmSegmentOrderMatchesRpmvercmp) {
-    std::vector<std::string> pool;
-    for (const std::string& v : versionPool()) {
-        const std::string text = withoutEpoch(v);
-        if (comparableWithRpm(text)) pool.push_back(text);
+// Each pair both ways.
+void expectRpmvercmpOrder(const std::vector<std::string>& pool, unsigned seed) {
+    const Version v("1");
+    for (const auto& p : samplePairs(pool, 20000, seed)) {
+        EXPECT_EQ(sign(v.compareStrings(p.first, p.second)), sign(rpmvercmp(p.first.c_str(), p.second.c_str())))
+            << p.first << " vs " << p.second;
     }
+}
+
+TEST(VersionPeerTest, RpmSegmentOrderMatchesRpmvercmp) {
     // Texts made of the pieces where the rules have corners: separators, leading
     // zeros, letters against digits, runs of different lengths.
+    std::vector<std::string> pool;
     std::mt19937 random(7);
     const char* pieces[] = {"0", "00", "1", "01", "9", "10", "123", "a", "b", "Z", "rc", "beta", ".", "_", "+", "-", "..", "%"};
     std::uniform_int_distribution<size_t> piece(0, sizeof pieces / sizeof pieces[0] - 1);
@@ -169,12 +185,19 @@ TEST(VersionPeerTest, RpmSegmentOrderMatchesRpmvercmp) {
     std::sort(pool.begin(), pool.end());
     pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
     ASSERT_GE(pool.size(), 100u);
+    expectRpmvercmpOrder(pool, 42);
+}
 
-    const Version v("1");
-    for (const auto& p : samplePairs(pool, 20000, 42)) {
-        EXPECT_EQ(sign(v.compareStrings(p.first, p.second)), sign(rpmvercmp(p.first.c_str(), p.second.c_str())))
-            << p.first << " vs " << p.second;
+TEST(NetworkVersionPeer, RpmSegmentOrderOfTheArchivesVersionsMatchesRpmvercmp) {
+    const std::string missing = archiveVersionsMissing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    std::vector<std::string> pool;
+    for (const std::string& v : versionPool()) {
+        const std::string text = withoutEpoch(v);
+        if (comparableWithRpm(text)) pool.push_back(text);
     }
+    ASSERT_GE(pool.size(), 50u);
+    expectRpmvercmpOrder(pool, 42);
 }
 
 } // namespace

@@ -287,6 +287,35 @@ TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
               result);
 }
 
+// Eight peers, each at its own cap of idle connections, fill the whole table:
+// a client of a ninth address is still answered at once, in the place of the
+// oldest idle connection, which is closed without an answer.
+TEST_F(StatusServerTest, AFullTableMakesRoomByClosingTheOldestIdleConnection) {
+    const std::string result = withServer("", [] {
+        exchange("<q/>");   // the server is up
+        std::vector<UniqueFd> idle;
+        for (int peer = 2; peer <= 9; ++peer)
+            for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i)
+                idle.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
+        if (idle.size() != kMaxStatusConnections) return std::string("the peers do not fill the table");
+        for (const UniqueFd& fd : idle)
+            if (!fd.valid()) return std::string("an idle client could not connect");
+        // Every idle connection taken by the server before the newcomer comes.
+        if (receivedWithin(idle.back().get(), 0.5) != "|open") return std::string("the last idle one was closed");
+        std::string log;
+        {
+            wxtest::TcpClient client(kStatusServerPort);
+            client.send("<q/>");
+            client.halfClose();
+            log += "beside a full table: " + client.receiveAll(2) + "\n";
+        }
+        log += "oldest idle: " + receivedWithin(idle.front().get(), 0.5) + "\n";
+        log += "newest idle: " + receivedWithin(idle.back().get(), 0.2) + "\n";
+        return log;
+    });
+    EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest idle: |closed\nnewest idle: |open\n", result);
+}
+
 // A cookie no request can present within the request limit is refused when
 // it is set; the longest that fits is presented and accepted.
 TEST_F(StatusServerTest, ACookieLongerThanAnyRequestIsRefused) {

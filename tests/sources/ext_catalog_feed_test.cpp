@@ -6,8 +6,10 @@
 #include <sys/mount.h>
 
 #include "core/error.h"
+#include "transfer/downloader.h"
 #include "transfer/ext_catalog_curl_feed_downloader.h"
 #include "transfer/ext_catalog_feed.h"
+#include "support/endless_http.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/nginx.h"
@@ -223,7 +225,7 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
     struct Row {
         const char* name;
         std::vector<std::string> trusted;
-        std::string server;     // http, loop, local, other, refused, missing
+        std::string server;     // http, loop, local, other, refused, missing, file, endless
         std::string failure;    // with BASE for the server's URL, up to libcurl's details
     };
     const std::string query = "?platform=unix&version=1&wx-compatible";
@@ -238,9 +240,18 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
         {"trusted certificate for another host", {"local", "other"}, "other",
          failed + "/feed.json" + query +
              ":\nSSL: no alternative certificate subject name matches target host name '127.0.0.1'\n"},
+        // Only a web server may give the feed, and only so much of it.
+        {"a local file", {}, "file", failed + "/etc/passwd" + query + ":\nProtocol \"file\" not supported"},
+        {"a body without end", {}, "endless", failed + "/feed.json" + query + ":\nthe feed is larger than 1048576 bytes\n"},
     };
+    struct BoundsBack {
+        CatalogueBounds saved = catalogueBounds();
+        ~BoundsBack() { catalogueBounds() = saved; }
+    } back;
+    catalogueBounds().maxBytes = 1 << 20;
     const std::string mismatches = withServers([&](FeedServers& servers) {
         servers.serve("feed.json", kFeed);
+        wxtest::EndlessHttpServer endless;
         std::string out;
         for (const Row& row : rows) {
             servers.trust(row.trusted);
@@ -251,6 +262,11 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
             if (row.server == "loop") path = "/loop";
             if (row.server == "local") base = servers.local->url();
             if (row.server == "other") base = servers.other->url();
+            if (row.server == "endless") base = endless.url().substr(0, endless.url().size() - 1);
+            if (row.server == "file") {
+                base = "file://";
+                path = "/etc/passwd";
+            }
             const std::string failure = replaced(
                 wxtest::failureOf([&] { ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + path), "unix", "1"); }),
                 base, "BASE");

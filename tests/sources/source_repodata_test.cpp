@@ -10,6 +10,7 @@
 #include "core/tinybind.h"
 #include "core/error.h"
 #include "core/opsys.h"
+#include "core/util.h"
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
@@ -400,6 +401,39 @@ TEST_F(RealRepository, ReadsWhatCreaterepoWroteFromAPath) {
         if (d->isFile()) files.push_back(d->toString() + " " + std::to_string(static_cast<const DependencyFile&>(*d).getMode()));
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"/opt/wx 16384", "/opt/wx/base.txt 0"}));
+}
+
+// The metadata files must be the ones repomd.xml sums up: a truncated or
+// changed one is refused with the file's name before it is read.
+TEST_F(RealRepository, MetadataThatDoesNotMatchItsChecksumIsRefused) {
+    const std::string primary = wxtest::run({"sh", "-c", "ls " + repo->path() + "/repodata/*-primary.xml.gz"}).out;
+    const std::string filelists = wxtest::run({"sh", "-c", "ls " + repo->path() + "/repodata/*-filelists.xml.gz"}).out;
+    ASSERT_FALSE(primary.empty());
+    ASSERT_FALSE(filelists.empty());
+    const struct {
+        const char* name;
+        std::string file;   // of the copy
+        bool truncate;      // else one byte of its end changed
+    } rows[] = {
+        {"truncated primary", trim(primary), true},
+        {"changed filelists", trim(filelists), false},
+    };
+    for (const auto& row : rows) {
+        wxtest::TempDir copy, target;
+        wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+        const std::string damaged = copy.path() + row.file.substr(repo->path().size());
+        std::string bytes = wxtest::readFile(damaged);
+        if (row.truncate) bytes.resize(bytes.size() / 2);
+        else bytes.back() = static_cast<char>(bytes.back() ^ 1);
+        wxtest::writeFile(damaged, bytes);
+        Repository repository;
+        const std::string failure = wxtest::failureOf([&] {
+            SourceRepodata source(&repository, copy.path(), "", "", target.path(), nullptr);
+            source.loadFull();
+        });
+        EXPECT_EQ(failure.rfind("1,1,1,2|The metadata file " + damaged + " does not match the sha256 checksum", 0), 0u)
+            << row.name << ": " << failure;
+    }
 }
 
 TEST_F(RealRepository, BasicAuthenticationNeedsTheEntrysUserAndPassword) {

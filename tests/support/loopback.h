@@ -12,6 +12,10 @@ namespace wxtest {
 // before the test's server does.
 int freePort();
 
+// A socket listening on a free port of 127.0.0.1 (close-on-exec), and that
+// port; raises std::runtime_error naming `who` when it cannot be made.
+int listenOnLoopback(const std::string& who, int& port);
+
 // True when something accepts TCP connections on 127.0.0.1:port.
 bool accepts(int port);
 

@@ -1,14 +1,12 @@
 #include "support/processes.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -20,6 +18,7 @@
 
 #include "core/error.h"
 #include "support/error_text.h"
+#include "support/installer_runs.h"
 #include "support/test_support.h"
 
 namespace wxtest {
@@ -132,20 +131,6 @@ void Holder::kill() {
     reap(child);
     child = -1;
 }
-
-namespace {
-
-// Polls `seen` every 10 ms for up to `seconds`.
-bool waitUntil(const std::function<bool()>& seen, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!seen()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-} // namespace
 
 bool waitForFile(const std::string& path, double seconds) {
     return waitUntil([&path] { return exists(path); }, seconds);

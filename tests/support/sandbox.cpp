@@ -1,10 +1,14 @@
 // The main of every test program. Before any test runs, the process moves into
 // private mount, IPC, UTS and network namespaces (loopback up) and lays its own
 // file systems over the places the installer reads and writes (kPlaces), so
-// tests never touch the machine's real files, ports or shared memory. ctest
-// starts the program once for each case, so every case gets its own sandbox
-// and the cases can run in parallel; a program run by hand shares one sandbox
-// among the cases it runs. Children started by a test inherit it.
+// tests never touch the machine's real files, ports or shared memory, and
+// never depend on them either: the package managers' state (dpkg's and rpm's
+// databases, APT's configuration, lists and cache, yum's repositories) and
+// the product's own directories start from the same fixed baseline on every
+// machine, whatever was installed there. ctest starts the program once for
+// each case, so every case gets its own sandbox and the cases can run in
+// parallel; a program run by hand shares one sandbox among the cases it runs.
+// Children started by a test inherit it.
 
 #include "support/sandbox.h"
 
@@ -38,7 +42,7 @@
 namespace {
 
 enum class Treatment {
-    Empty,       // an empty tmpfs
+    Empty,       // an empty tmpfs, then what the place's baseline puts there
     Overlay,     // the machine's tree as it is, every change kept in a tmpfs
     CgroupTree,  // the fake control-group tree of support/processes.h
 };
@@ -46,7 +50,8 @@ enum class Treatment {
 struct Place {
     std::string path;
     Treatment treatment;
-    const char* mode;  // of the new file system's root
+    const char* mode;               // of the new file system's root
+    void (*baseline)() = nullptr;   // fills an empty place
 };
 
 // What the process had before the sandbox, for the tests of the sandbox
@@ -74,19 +79,86 @@ bool isUnder(const std::string& path, const std::string& directory) {
     return path == directory || path.compare(0, directory.size() + 1, directory + "/") == 0;
 }
 
+void makeDirectory(const std::string& path, mode_t mode = 0755) {
+    if (mkdir(path.c_str(), mode) != 0 && errno != EEXIST) fail("create " + path);
+    if (chmod(path.c_str(), mode) != 0) fail("chmod " + path);
+}
+
+void makeFile(const std::string& path, const std::string& content) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) fail(path);
+    close(fd);
+}
+
+// APT's download directories belong to its unprivileged fetching user, as
+// the apt package leaves them; left to root where the user is missing.
+void makeAptPartialDirectory(const std::string& path) {
+    makeDirectory(path, 0700);
+    if (const struct passwd* apt = getpwnam("_apt"))
+        if (chown(path.c_str(), apt->pw_uid, 0) != 0) fail("chown " + path);
+}
+
+// An empty database of dpkg's native architecture alone.
+void dpkgBaseline() {
+    for (const char* dir : {"info", "updates", "triggers", "alternatives"})
+        makeDirectory(std::string("/var/lib/dpkg/") + dir);
+    makeFile("/var/lib/dpkg/status", "");
+    makeFile("/var/lib/dpkg/available", "");
+    makeFile("/var/lib/dpkg/arch", WX_TEST_DPKG_ARCH "\n");
+}
+
+// APT's configuration directories, empty: no sources, no keys, no settings.
+void aptConfigurationBaseline() {
+    for (const char* dir : {"apt.conf.d", "sources.list.d", "preferences.d", "trusted.gpg.d", "keyrings", "auth.conf.d"})
+        makeDirectory(std::string("/etc/apt/") + dir);
+}
+
+// No package lists.
+void aptStateBaseline() {
+    makeDirectory("/var/lib/apt/lists");
+    makeAptPartialDirectory("/var/lib/apt/lists/partial");
+}
+
+// Nothing cached, but APT's archive cache ready.
+void cacheBaseline() {
+    makeDirectory("/var/cache/apt");
+    makeDirectory("/var/cache/apt/archives");
+    makeAptPartialDirectory("/var/cache/apt/archives/partial");
+}
+
+// An empty rpm database, as `rpmdb --initdb` makes it: the build makes one
+// beside the tests, and each sandbox gets a copy.
+void rpmBaseline() {
+    const std::string from = WX_TEST_EMPTY_RPMDB "/rpmdb.sqlite";
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) fail(from + " (made by the build)");
+    const int out = open("/var/lib/rpm/rpmdb.sqlite", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) fail("/var/lib/rpm/rpmdb.sqlite");
+    char buffer[65536];
+    for (ssize_t n; (n = read(in, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 || write(out, buffer, static_cast<size_t>(n)) != n) fail("copy " + from);
+    }
+    close(in);
+    close(out);
+}
+
 // The sandbox, in the order it is made; "~" is root's home, left alone when it is "/".
 const Place kPlaces[] = {
     // Missing on the machine: its mount point needs an overlay on /var, which
     // must come before the places below /var.
     {"/var/orventhal", Treatment::Empty, "0755"},
     {"/etc", Treatment::Overlay, "0755"},
-    {"/var/lib/dpkg", Treatment::Overlay, "0755"},
-    {"/var/lib/rpm", Treatment::Overlay, "0755"},
+    {"/etc/apt", Treatment::Empty, "0755", aptConfigurationBaseline},
+    {"/etc/yum.repos.d", Treatment::Empty, "0755"},
+    {"/var/lib/dpkg", Treatment::Empty, "0755", dpkgBaseline},
+    {"/var/lib/apt", Treatment::Empty, "0755", aptStateBaseline},
+    {"/var/lib/rpm", Treatment::Empty, "0755", rpmBaseline},
     {"/tmp", Treatment::Empty, "1777"},
     {"/var/log", Treatment::Empty, "0755"},
     {"~", Treatment::Empty, "0700"},
-    {"/var/cache", Treatment::Empty, "0755"},
+    {"/var/cache", Treatment::Empty, "0755", cacheBaseline},
     {"/usr/local/qvx", Treatment::Empty, "0755"},
+    {"/opt", Treatment::Empty, "0755"},
     {"/sys/fs/cgroup", Treatment::CgroupTree, "0755"},
 };
 
@@ -134,13 +206,14 @@ std::vector<std::string> mountPoints() {
 
 // What must look the same after a new file system covers a place: the source
 // and build trees (bound back as they are, so a checkout in /tmp or a home
-// stays usable) and, below an overlay, what the machine mounted there (files
-// such as a container's /etc/hosts are copied into the overlay, so writes
-// vanish as well; directories are bound back read-only). The overlay's lower
-// layer shows only the directory itself, not what is mounted below it.
+// stays usable) and, below an overlay, what was mounted there: the
+// sandbox's own places as they are, and what the machine mounted (files such
+// as a container's /etc/hosts are copied into the overlay, so writes vanish
+// as well; directories are bound back read-only). The overlay's lower layer
+// shows only the directory itself, not what is mounted below it.
 class Survivors {
 public:
-    Survivors(const Place& place, const std::vector<std::string>& keep) {
+    Survivors(const Place& place, const std::vector<std::string>& keep, const std::vector<std::string>& made) {
         for (const std::string& tree : keep) {
             if (!isUnder(tree, place.path)) continue;
             if (tree == place.path) {
@@ -159,10 +232,12 @@ public:
             if (covered) continue;
             below.push_back(point);
             struct stat st;
-            if (stat(point.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            bool ours = false;
+            for (const std::string& other : made) ours = ours || isUnder(point, other);
+            if (!ours && stat(point.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
                 copied.push_back(Copied{point, wxtest::readFile(point)});
             } else {
-                hold(point, true);
+                hold(point, !ours);
             }
         }
     }
@@ -237,23 +312,17 @@ void mountTmpfs(const Place& place) {
     if (mount("tmpfs", place.path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) fail(place.path);
 }
 
-// The machine's tree at the place as the lower layer; the changes go to a
-// tmpfs mounted at the place first, which then lies hidden below the overlay.
 void mountOverlay(const Place& place) {
-    const int lower = open(place.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (lower < 0) fail(place.path);
-    mountTmpfs(place);
-    const std::string upper = place.path + "/upper", work = place.path + "/work";
-    if (mkdir(upper.c_str(), 0755) != 0 || mkdir(work.c_str(), 0700) != 0) fail("overlay layers for " + place.path);
-    const std::string layers =
-        "lowerdir=/proc/self/fd/" + std::to_string(lower) + ",upperdir=" + upper + ",workdir=" + work;
-    if (mount("overlay", place.path.c_str(), "overlay", 0, layers.c_str()) != 0) fail("overlay on " + place.path);
-    close(lower);
+    try {
+        wxtest::overlayDirectory(place.path, tmpfsOptions(place));
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
 }
 
 void makePlace(const Place& place, const std::vector<std::string>& keep, std::vector<std::string>& made) {
     if (!std::filesystem::exists(place.path)) makeMountPoint(place.path, keep, made);
-    Survivors survivors(place, keep);
+    Survivors survivors(place, keep, made);
     switch (place.treatment) {
     case Treatment::Empty:
         mountTmpfs(place);
@@ -270,6 +339,7 @@ void makePlace(const Place& place, const std::vector<std::string>& keep, std::ve
         break;
     }
     survivors.restore();
+    if (place.baseline != nullptr) place.baseline();
     made.push_back(place.path);
 }
 
@@ -303,7 +373,29 @@ void enterSandbox() {
 
 namespace wxtest {
 
-std::string machinePath(const std::string& path) { return "/proc/self/fd/" + std::to_string(machineRoot) + path; }
+// The tree at the path as the lower layer; the changes go to a tmpfs mounted
+// at the path first, which then lies hidden below the overlay.
+void overlayDirectory(const std::string& path, const std::string& tmpfsOptions) {
+    const int lower = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (lower < 0) throw std::runtime_error("open " + path + ": " + std::strerror(errno));
+    const auto failed = [&](const std::string& what) {
+        const std::string text = what + ": " + std::strerror(errno);
+        close(lower);
+        return std::runtime_error(text);
+    };
+    if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, tmpfsOptions.c_str()) != 0)
+        throw failed("tmpfs on " + path);
+    const std::string upper = path + "/upper", work = path + "/work";
+    if (mkdir(upper.c_str(), 0755) != 0 || mkdir(work.c_str(), 0700) != 0) throw failed("overlay layers for " + path);
+    const std::string layers =
+        "lowerdir=/proc/self/fd/" + std::to_string(lower) + ",upperdir=" + upper + ",workdir=" + work;
+    if (mount("overlay", path.c_str(), "overlay", 0, layers.c_str()) != 0) throw failed("overlay on " + path);
+    close(lower);
+}
+
+std::string machinePath(const std::string& path) {
+    return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(machineRoot) + path;
+}
 
 void returnToTheMachine() {
     for (int i = 0; i < 4; ++i)

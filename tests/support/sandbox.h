@@ -6,9 +6,16 @@ namespace wxtest {
 
 // The path under which the test process still sees the machine's own file
 // `path` (absolute), past the sandbox's file systems: for tests that show a
-// write in the sandbox left the machine unchanged. Only in the test process
-// and its forked children, not in programs they run.
+// write in the sandbox left the machine unchanged, and for the few that read
+// the machine's state on purpose. Programs the test runs may use it too
+// while the test process lives.
 std::string machinePath(const std::string& path);
+
+// Lays an overlay over the directory in the calling process's mount
+// namespace: the tree as it is below, every change kept in a new tmpfs
+// (mounted with `tmpfsOptions`) that goes with the namespace. What is mounted
+// below the directory does not show through. Raises std::runtime_error.
+void overlayDirectory(const std::string& path, const std::string& tmpfsOptions = "mode=0755");
 
 // Moves the calling process back into the mount, network, IPC and UTS
 // namespaces the test program started in, as ctest leaves them for the next

@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/loopback.h"
+
 namespace wxtest {
 
 namespace {
@@ -45,18 +47,7 @@ TcpRelay::TcpRelay(int target, const RelayRule& rule)
     : TcpRelay(target, [rule](int) { return rule; }) {}
 
 TcpRelay::TcpRelay(int target, std::function<RelayRule(int)> rule) : targetPort(target), ruleFor(std::move(rule)) {
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0) throw std::runtime_error(std::string("relay socket: ") + std::strerror(errno));
-    sockaddr_in address = loopback(0);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 16) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        const int saved = errno;
-        ::close(listener);
-        throw std::runtime_error(std::string("relay listen: ") + std::strerror(saved));
-    }
-    listenPort = ntohs(address.sin_port);
+    listener = listenOnLoopback("relay", listenPort);
     acceptor = std::thread([this] { acceptLoop(); });
 }
 

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fileops.h"
 #include "core/log.h"
 #include "core/md5.h"
 #include "transfer/download_progress.h"
+#include "transfer/downloader.h"
 #include "transfer/http_error.h"
 #include "transfer/file_fetcher.h"
 #include "support/error_text.h"
+#include "support/endless_http.h"
 #include "support/log_capture.h"
+#include "support/tcp_relay.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -211,7 +215,7 @@ TEST(FileFetcherTest, NamesThatLeaveTheirDirectoryAreRefusedBeforeAnyRequest) {
               result);
 }
 
-TEST(FileFetcherTest, AFailedDownloadLeavesTheTemporaryFileAndPassesTheError) {
+TEST(FileFetcherTest, AFailedDownloadRemovesTheTemporaryFileAndPassesTheError) {
     World world;
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
         FileFetcher fetcher = networkFetcher(nginx, world);
@@ -222,7 +226,65 @@ TEST(FileFetcherTest, AFailedDownloadLeavesTheTemporaryFileAndPassesTheError) {
         text += std::to_string(wxtest::exists(world.target / "missing.rpm.tmp")) + " ";
         return text + std::to_string(log.contains("FileFetcher: set auth for downloader: user=someone"));
     });
-    EXPECT_EQ("1,2,1,2| 1 1", result);
+    EXPECT_EQ("1,2,1,2| 0 1", result);
+}
+
+// A catalogue file is bounded in size (declared or not) and in the time all
+// its attempts take; what a failed download wrote is gone, and a local file
+// over the bound is refused before anyone reads it. Packages stay unbounded.
+TEST(FileFetcherTest, CatalogueFilesAreBoundedInSizeAndTime) {
+    World world;
+    world.put("big.inf3", std::string(1001, 'b'));
+    world.put("fits.inf3", std::string(1000, 'f'));
+    world.put("slow.inf3", std::string(100, 's'));
+    world.put("big.rpm", std::string(1001, 'p'));
+    struct BoundsBack {
+        CatalogueBounds saved = catalogueBounds();
+        ~BoundsBack() { catalogueBounds() = saved; }
+    } back;
+    catalogueBounds().maxBytes = 1000;
+    catalogueBounds().deadlineSeconds = 3;
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        wxtest::EndlessHttpServer endless;
+        wxtest::RelayRule twoBytesASecond;
+        twoBytesASecond.bytesPerSecond = 2;
+        wxtest::TcpRelay trickle(nginx.port(), twoBytesASecond);
+        const std::string trickleUrl = "http://127.0.0.1:" + std::to_string(trickle.port()) + "/";
+        const std::string tooLarge = "the file is larger than 1000 bytes\n";
+        const struct {
+            std::string base, path;
+            bool catalogue;
+            std::string expected;
+        } rows[] = {
+            {nginx.url() + "/", "fits.inf3", true, "fits.inf3=" + std::string(1000, 'f')},
+            {nginx.url() + "/", "big.inf3", true,
+             "4,1,1,2|Failed to download the file " + nginx.url() + "/big.inf3:\n" + tooLarge},
+            {endless.url(), "endless.inf3", true,
+             "4,1,1,2|Failed to download the file " + endless.url() + "endless.inf3:\n" + tooLarge},
+            {trickleUrl, "slow.inf3", true,
+             "4,1,1,2|Failed to download the file " + trickleUrl +
+                 "slow.inf3:\nthe transfer took longer than 3 seconds\n"},
+            {world.served.path() + "/", "big.inf3", true,
+             "1,1,1,2|The catalogue file " + world.served / "big.inf3" + " is larger than 1000 bytes and is not read.\n"},
+            {nginx.url() + "/", "big.rpm", false, "big.rpm=" + std::string(1001, 'p')},
+        };
+        std::string text;
+        for (const auto& row : rows) {
+            FileFetcher fetcher(SourceUrl(row.base + "products.inf3"), world.target.path(), nullptr);
+            std::string outcome;
+            try {
+                const std::string local = row.catalogue ? fetcher.getCatalogueFile(row.path) : fetcher.getFile(row.path);
+                outcome = fileops::filename(local) + "=" + wxtest::readFile(local);
+            } catch (const error& e) {
+                outcome = wxtest::describeError(e);
+            }
+            if (outcome != row.expected) text += row.path + ": " + outcome + "\n";
+            const std::string left = wxtest::run({"find", world.target.path(), "-name", "*.tmp"}).out;
+            if (!left.empty()) text += row.path + " left " + left;
+        }
+        return text;
+    });
+    EXPECT_EQ("", result);
 }
 
 TEST(FileFetcherTest, EachCopyShowsItsDownloadsOnADisplayOfItsOwn) {

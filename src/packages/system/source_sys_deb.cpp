@@ -75,12 +75,11 @@ std::vector<std::string> SourceSysDeb::queryCommand() const {
 
 bool SourceSysDeb::isListedStatus(const std::string& text) {
     const DpkgStatus status = parseStatus(text);
-    if (status.flag != "ok") return false;
-    if (status.state == "installed") return true;
-    // Asked to be installed (or kept) and at least unpacked; a package of
-    // which only configuration files are left is not installed.
-    if (status.state == "not-installed" || status.state == "config-files") return false;
-    return status.want == "install" || status.want == "hold";
+    // Configured, in whatever wanted state (triggers may still be due). What
+    // an interrupted dpkg left unpacked or half configured is not installed:
+    // the installation finishes it first.
+    return status.flag == "ok" &&
+           (status.state == "installed" || status.state == "triggers-awaited" || status.state == "triggers-pending");
 }
 
 std::string SourceSysDeb::installedRecords(FILE* queryOutput) {

@@ -1,0 +1,138 @@
+#include "driver/request_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <vector>
+
+#include "catalogue/build_manager.h"
+#include "catalogue/inst_types.h"
+#include "components/component_manager.h"
+#include "components/wx_component.h"
+#include "components/wx_radio_group.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "core/message_format.h"
+#include "packages/repository.h"
+
+namespace driver {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items, const std::string& separator) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+// The names a command may give for the components of one product: its
+// components and radio groups. Hidden components answer to their names but
+// are not offered in the list.
+class ProductComponentNames : public ComponentManager::Visitor {
+public:
+    explicit ProductComponentNames(const std::string& productId) : productId(productId) {}
+
+    void visit(WxComponent* component) override { add(component->name, component->getProductId(), !component->hidden); }
+    void enterRadioGroup(WxRadioGroup* group) override { add(group->name, group->getProductId(), true); }
+
+    std::set<std::string> accepted;
+    std::vector<std::string> offered;
+
+private:
+    void add(const std::string& name, const std::string& owner, bool shown) {
+        if (owner != productId || !accepted.insert(name).second) return;
+        if (shown) offered.push_back(name);
+    }
+
+    std::string productId;
+};
+
+std::string releaseName(const BuildManager& catalogue, const std::string& productId) {
+    for (const auto& release : catalogue.releases)
+        if (release->product->id == productId && release->selected) return release->displayName();
+    return productId;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void checkInstallationType(const ComponentManager& components, const std::string& productId, const std::string& name) {
+    const auto record = InstTypesData::findProduct(components.installationTypes, productId);
+    std::vector<std::string> known;
+    if (record != components.installationTypes.end()) {
+        for (const InstTypesData::InstType& type : record->types) {
+            if (sameIgnoringCase(type.name, name)) return;
+            known.push_back(type.name);
+        }
+    }
+    throw error(2, 1, 1, 2) << messageFormat("err_unknown_install_type") % escapeControls(name) % joined(known, ", ");
+}
+
+} // namespace
+
+void checkRequestedNames(const ComponentManager& components, const BuildManager& catalogue,
+                         const std::string& productId, const ProductRequest& request) {
+    if (request.operation == ProductRequest::INSTALL_TYPE)
+        checkInstallationType(components, productId, request.installationType);
+    if (request.operation != ProductRequest::INSTALL_TYPE && request.operation != ProductRequest::CHANGE_COMPONENTS)
+        return;
+    ProductComponentNames names(productId);
+    components.visit(names);
+    std::vector<std::string> unknown;
+    for (const std::vector<std::string>* list : {&request.install, &request.remove})
+        for (const std::string& name : *list)
+            if (names.accepted.count(name) == 0 &&
+                std::find(unknown.begin(), unknown.end(), "'" + escapeControls(name) + "'") == unknown.end())
+                unknown.push_back("'" + escapeControls(name) + "'");
+    if (unknown.empty()) return;
+    throw error(2, 1, 1, 2) << messageFormat("err_unknown_components") % releaseName(catalogue, productId) %
+                                   joined(unknown, ", ") % joined(names.offered, ", ");
+}
+
+std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildManager& catalogue,
+                                                                   Repository& repository) {
+    struct Seen {
+        std::shared_ptr<Product> product;
+        std::string installed;
+        bool current = false;
+        std::vector<std::string> versions;
+    };
+    std::map<std::string, Seen> products;
+    std::vector<std::string> order;
+    for (const auto& release : catalogue.releases) {
+        Seen& seen = products[release->product->id];
+        if (!seen.product) {
+            seen.product = release->product;
+            order.push_back(release->product->id);
+        }
+        if (seen.installed.empty()) seen.installed = release->getInstalledVersion();
+        seen.current = seen.current || release->isCurrent();
+        seen.versions.push_back(release->version.toString());
+    }
+    std::map<std::string, std::string> found;
+    for (const std::string& id : order) {
+        const Seen& seen = products[id];
+        if (seen.installed.empty() || seen.current) continue;
+        // The key package that gave the installed version, as the release
+        // check looks for it: group by group, name by name.
+        std::string keyPackage;
+        for (const auto& group : seen.product->_keypackages) {
+            for (const std::string& name : group) {
+                if (repository.findLatest(name) == nullptr) continue;
+                keyPackage = name;
+                break;
+            }
+            if (!keyPackage.empty()) break;
+        }
+        found[id] = (messageFormat("err_installed_matches_no_release") % seen.installed % id % keyPackage %
+                     joined(seen.versions, ", "))
+                        .str();
+    }
+    return found;
+}
+
+} // namespace driver

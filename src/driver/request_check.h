@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+class BuildManager;
+class ComponentManager;
+class Repository;
+struct ProductRequest;
+
+namespace driver {
+
+// Refuses a product request that names what the loaded release does not
+// have: a component (or radio group) name, or an installation type. The
+// error names what was asked for and what the release offers, so a typo
+// ends the run before anything is configured or changed.
+void checkRequestedNames(const ComponentManager& components, const BuildManager& catalogue,
+                         const std::string& productId, const ProductRequest& request);
+
+// The products whose key package is installed in a version that none of
+// their releases in the catalogue has, each with the text that says so
+// (installed version, key package, the releases' versions). Read right after
+// the releases were checked against the installed packages, before any
+// release is pruned away.
+std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildManager& catalogue,
+                                                                   Repository& repository);
+
+} // namespace driver
