@@ -433,7 +433,7 @@ void logSelinuxState() {
     if (command == nullptr) return;
     try {
         std::ostringstream output;
-        executeCommand(command, false, false, &output, &output);
+        executeProgram({command}, false, false, &output, &output);
         LogRecord(2, LOG_LINE) << command << ": " << trim(output.str());
     } catch (const error&) {
         // Only a hint for the log, on the way out of a failure.
