@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/options.h"
+#include "core/opsys.h"
 #include "resolver/resolver_state.h"
 #include "transfer/downloader.h"
 
@@ -23,9 +24,10 @@ struct ConfiguratorChoice {
 // What one job of the installer owns (a command-line run; later a wizard
 // session step or a web job): its options, the resolver's preferences, the
 // configurator choice, the download settings and the readers of installed
-// packages. Two runs in one process share none of it; what is one per
-// process by nature (the log, the lock, the status segment, cancellation,
-// the environment) stays outside. A run that set a proxy in the environment
+// packages, the operating-system overrides. Two runs in one process share
+// none of it; what is one per process by nature (the log, the lock, the
+// status segment, cancellation, the environment, the language of the
+// messages) stays outside. A run that set a proxy in the environment
 // takes it out again when it ends.
 //
 // A run is current from construction to destruction (runs nest; the one
@@ -35,6 +37,9 @@ class Run {
     // First, so that it goes last: the other members may read the options
     // as they go.
     Options::Scope optionsScope;
+    // The operating-system overrides the options set, and the description
+    // of the running system made with them.
+    Opsys::Scope opsysScope;
     Run* previous;
 
     // The proxy of the run's downloads.
