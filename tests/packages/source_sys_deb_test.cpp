@@ -156,12 +156,13 @@ TEST_F(DpkgDatabase, FailingQueryIsAnError) {
 }
 
 // The system's own database (the sandbox's), with packages dpkg installed
-// there itself, one of them held.
+// there itself: one held, one with an epoch.
 TEST(SourceSysDebTest, CountMatchesTheSystemsDatabase) {
     wxtest::TempDir packages;
     std::vector<std::string> files;
     for (const auto& [name, version] : std::vector<std::pair<std::string, std::string>>{
-             {"wx-sys-plain", "1.0-1"}, {"wx-sys-native", "3.1"}, {"wx-sys-held", "0.9"}}) {
+             {"wx-sys-plain", "1.0-1"}, {"wx-sys-native", "3.1"}, {"wx-sys-held", "0.9"},
+             {"wx-sys-epoch", "2:3.1-4"}}) {
         wxtest::DebRecipe recipe;
         recipe.name = name;
         recipe.version = version;
@@ -183,7 +184,7 @@ TEST(SourceSysDebTest, CountMatchesTheSystemsDatabase) {
         if (flag != "ok" || state == "not-installed" || state == "config-files") continue;
         if (state == "installed" || want == "install" || want == "hold") ++expected;
     }
-    ASSERT_EQ(expected, 3u) << query.out;
+    ASSERT_EQ(expected, 4u) << query.out;
 
     Repository repository;
     SourceSysDeb source(&repository);
@@ -195,6 +196,12 @@ TEST(SourceSysDebTest, CountMatchesTheSystemsDatabase) {
         EXPECT_EQ(repository.getPkgVersionFromSystemDirectly(name),
                   repository.findInstalled(internString(name))->getVersion().getVersion());
     }
+    // The direct query keeps the epoch and drops the revision; the package
+    // read from the database holds the epoch apart from its version.
+    EXPECT_EQ(repository.getPkgVersionFromSystemDirectly("wx-sys-epoch"), "2:3.1");
+    const Package* epoch = repository.findInstalled(internString("wx-sys-epoch"));
+    ASSERT_NE(epoch, nullptr);
+    EXPECT_EQ(epoch->getVersion().toString(), "2:3.1-4");
 }
 
 // A stand-in for dpkg-query first in PATH, to see how it is run.
