@@ -157,10 +157,11 @@ int executeProgram(const std::vector<std::string>& argv, bool echo, bool check, 
     try {
         status = runToEnd(spawn::Command(argv), echo, output, errorOutput);
     } catch (const spawn::StartFailure& failure) {
-        // As through the shell: a missing program is exit code 127.
-        if (failure.reason != ENOENT) throw;
+        // As through the shell: a missing program is exit code 127, one that
+        // can't be executed 126.
+        if (failure.reason != ENOENT && failure.reason != EACCES) throw;
         LogRecord(2, LOG_LINE) << (failure.lines.empty() ? std::string() : failure.lines.back());
-        status = 127 << 8;
+        status = (failure.reason == ENOENT ? 127 : 126) << 8;
     }
     return exitCode(status, check, name);
 }

@@ -70,7 +70,8 @@ int executeCommand(const std::string& command, bool echo, bool check, std::ostre
                    std::ostream* errorOutput = nullptr);
 
 // executeCommand for a program and its arguments, run without a shell; a
-// program that is missing counts as exit code 127, as through the shell.
+// program that is missing counts as exit code 127 and one that can't be
+// executed as 126, as through the shell.
 int executeProgram(const std::vector<std::string>& argv, bool echo, bool check, std::ostream* output = nullptr,
                    std::ostream* errorOutput = nullptr);
 
