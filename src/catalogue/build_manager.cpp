@@ -48,7 +48,9 @@ const HideWord kHideWords[] = {
 } // namespace
 
 BuildManager::~BuildManager() {
-    for (const std::shared_ptr<Release>& release : releases) release->builds.clear();
+    for (const std::weak_ptr<Release>& read : readReleases) {
+        if (const std::shared_ptr<Release> release = read.lock()) release->builds.clear();
+    }
     for (const std::shared_ptr<Addon>& addon : addons) addon->builds.clear();
 }
 
@@ -255,6 +257,7 @@ void BuildManager::parseRelease(const Element& element, const std::shared_ptr<Pr
     for (ChildIterator build(element, "build"); build; ++build) release->addBuild(parseBuild(*build, release, baseDir));
     parseBestWith(element, *release);
     releases.push_back(release);
+    readReleases.push_back(release);
 }
 
 std::shared_ptr<Build> BuildManager::parseBuild(const Element& element, const std::shared_ptr<Release>& parent,
@@ -358,6 +361,7 @@ void BuildManager::parseSingleBuild(const std::string& path) {
     release->addBuild(std::make_shared<Build>(release, os.os_name, os.os_vendor, os.os_version, os.os_arch,
                                               os.os_release_name, os.environment, fileops::filename(path), os.deprecated));
     releases.push_back(release);
+    readReleases.push_back(release);
 }
 
 int32_t BuildManager::parseHideTags(const std::string& text) {

@@ -108,6 +108,9 @@ public:
 
     std::vector<std::shared_ptr<Release>> releases;
     std::vector<std::shared_ptr<Addon>> addons;
+    // Every release read, the removed ones too, whose builds go with the
+    // catalogue.
+    std::vector<std::weak_ptr<Release>> readReleases;
     std::string current_file;   // the product or add-on file being read
     std::vector<std::string> os_support_notes;
 

@@ -250,7 +250,7 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
         }
         // Labelling matters only where SELinux is enforced; elsewhere chcon
         // fails, or is missing (127), and the script runs all the same.
-        executeCommand(shellCommand({"chcon", "system_u:object_r:bin_t:s0", program}), false, false);
+        executeProgram({"chcon", "system_u:object_r:bin_t:s0", program}, false, false);
 
         const std::string commandLine = shellQuote(program) + " " + arguments;
         std::istringstream noInput;

@@ -27,7 +27,8 @@ std::string (*Options::makeWebCertificate)() = nullptr;
 
 namespace {
 
-Options* theInstance = nullptr;
+// The innermost scope of the running thread of control.
+Options::Scope* currentScope = nullptr;
 
 error overrideError(const std::string& optionName, const std::string& earlierName) {
     return error(2, 1, 1, 2) << (messageFormat("err_cmd_override") % optionName % earlierName);
@@ -56,21 +57,38 @@ ReleaseSelector::ReleaseSelector(const std::string& productId_, int kind_, const
     if (kind == BY_ID && releaseId.empty()) throw internalError("Options.h", 118);
 }
 
-Options& Options::instance() {
-    if (theInstance != nullptr) return *theInstance;
-    try {
-        theInstance = new Options(Options::argc, Options::argv);
-    } catch (...) {
-        // Later readers see the defaults; the caller reports the failure.
-        theInstance = new Options();
-        throw;
-    }
-    return *theInstance;
+Options::Scope::Scope() : previous(currentScope), processCommandLine(true) { currentScope = this; }
+
+Options::Scope::Scope(int argc_, char** argv_) : previous(currentScope), argc(argc_), argv(argv_) { currentScope = this; }
+
+Options::Scope::Scope(Options value_) : previous(currentScope), value(std::make_unique<Options>(std::move(value_))) {
+    currentScope = this;
 }
 
-void Options::resetForTests() {
-    delete theInstance;
-    theInstance = nullptr;
+Options::Scope::~Scope() { currentScope = previous; }
+
+Options& Options::Scope::get() {
+    if (value) return *value;
+    try {
+        value = processCommandLine ? std::make_unique<Options>(Options::argc, Options::argv)
+                                   : std::make_unique<Options>(argc, argv);
+    } catch (...) {
+        // Later readers see the defaults; the caller reports the failure.
+        value = std::make_unique<Options>();
+        throw;
+    }
+    return *value;
+}
+
+Options& Options::instance() {
+    if (currentScope != nullptr) return currentScope->get();
+    // Never ended: outside a run the process's command line is the run.
+    static Scope* const processScope = [] {
+        Scope* scope = new Scope;
+        currentScope = scope->previous;
+        return scope;
+    }();
+    return processScope->get();
 }
 
 Options::Options() : source(std::string(kDefaultSourceUrl)), commandValues(std::make_shared<CommandValues>()) {

@@ -75,20 +75,10 @@ int ChildProcess::wait(bool echo) {
     return process.communicate(*input, *output, *errorOutput, echo, killOnCancel, timeLimit);
 }
 
-int executeCommand(const std::string& command, bool echo, bool check, std::ostream* output, std::ostream* errorOutput) {
-    return executeCommandIn(std::string(), {}, command, echo, check, output, errorOutput);
-}
+namespace {
 
-int executeCommandIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
-                     const std::string& command, bool echo, bool check, std::ostream* output,
-                     std::ostream* errorOutput) {
-    std::ostringstream discarded;
-    std::istringstream noInput;
-    std::unique_ptr<ChildProcess> child =
-        ChildProcess::create(command, noInput, output != nullptr ? *output : discarded,
-                             errorOutput != nullptr ? *errorOutput : discarded, workingDirectory, dropEnvironment);
-    child->killOnCancel = true;
-    const int status = child->wait(echo);
+// The exit code of a command that ran to its end, or the error it makes.
+int exitCode(int status, bool check, const std::string& name) {
     checkCancel();
     if (WIFSIGNALED(status)) {
         LogRecord(1, LOG_LINE) << Messages::get("err_exec_signal") << " (" << WTERMSIG(status) << ")";
@@ -96,21 +86,30 @@ int executeCommandIn(const std::string& workingDirectory, const std::vector<std:
     }
     const int code = WEXITSTATUS(status);
     if (code == 255) throw error(4, 1, 0, 3) << Messages::get("err_exec_execfail");
-    if (check && code == 127) throw error(4, 1, 0, 3) << messageFormat("err_exec_cmd_not_found") % commandName(command);
+    if (check && code == 127) throw error(4, 1, 0, 3) << messageFormat("err_exec_cmd_not_found") % name;
     if (check && code != 0)
-        throw error(0, 0, 0, 0) << boost::format("Command (%s) exited with non-zero status (%s).") % commandName(command) %
-                                       code;
+        throw error(0, 0, 0, 0) << boost::format("Command (%s) exited with non-zero status (%s).") % name % code;
     return code;
 }
 
-std::vector<std::string> getCommandOutput(const std::string& command, const std::string& arguments) {
-    const std::string commandLine = arguments.empty() ? command : command + " " + arguments;
+int runToEnd(spawn::Command command, bool echo, std::ostream* output, std::ostream* errorOutput) {
+    std::ostringstream discarded;
+    spawn::RunOptions options;
+    options.echo = echo;
+    options.output = output != nullptr ? output : &discarded;
+    options.errorOutput = errorOutput != nullptr ? errorOutput : &discarded;
+    command.setEnv("LC_ALL", "C").setEnv("LANG", "C");
+    return spawn::run(std::move(command), options).status;
+}
+
+// Reads the trimmed lines of what the command writes to its standard output.
+std::vector<std::string> outputLines(spawn::Command command, const std::string& commandLine) {
     LogRecord(3, LOG_LINE) << "Get output from command '" << commandLine << "'";
 
     // As popen would: standard input and error stay the installer's.
     spawn::Process child;
     try {
-        child = spawn::Process(spawn::Command::shell(commandLine).pipeFromChild(1));
+        child = spawn::Process(command.pipeFromChild(1));
     } catch (const error& failure) {
         LogRecord(2, LOG_LINE) << "popen() error: " << (failure.lines.empty() ? std::string() : failure.lines.back());
         throw error(4, 2, 2, 2) << "Can't execute '" << commandName(commandLine) << "'";
@@ -141,6 +140,51 @@ std::vector<std::string> getCommandOutput(const std::string& command, const std:
     const std::string name = commandName(commandLine);
     LogRecord(3, LOG_LINE) << "Execution of '" << name << "' via popen() failed - pclose() returned " << status;
     throw error(4, 2, 2, 2) << "Error in execution of '" << name << "'";
+}
+
+} // namespace
+
+int executeCommand(const std::string& command, bool echo, bool check, std::ostream* output, std::ostream* errorOutput) {
+    return executeCommandIn(std::string(), {}, command, echo, check, output, errorOutput);
+}
+
+int executeCommandIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
+                     const std::string& command, bool echo, bool check, std::ostream* output,
+                     std::ostream* errorOutput) {
+    LogRecord(3, LOG_LINE) << "Impl" << ": " << command;
+    spawn::Command shell = spawn::Command::shell(command);
+    for (const std::string& name : dropEnvironment) shell.unsetEnv(name);
+    // A directory that can't be entered is passed over: the command runs in ours.
+    if (!workingDirectory.empty() && canEnter(workingDirectory)) shell.directory(workingDirectory);
+    return exitCode(runToEnd(std::move(shell), echo, output, errorOutput), check, commandName(command));
+}
+
+int executeProgram(const std::vector<std::string>& argv, bool echo, bool check, std::ostream* output,
+                   std::ostream* errorOutput) {
+    const std::string name = argv.empty() ? std::string() : argv.front();
+    LogRecord(3, LOG_LINE) << "Impl" << ": " << spawn::commandLine(argv);
+    int status = 0;
+    try {
+        status = runToEnd(spawn::Command(argv), echo, output, errorOutput);
+    } catch (const spawn::StartFailure& failure) {
+        // As through the shell: a missing program is exit code 127, one that
+        // can't be executed 126.
+        if (failure.reason != ENOENT && failure.reason != EACCES) throw;
+        LogRecord(2, LOG_LINE) << (failure.lines.empty() ? std::string() : failure.lines.back());
+        status = (failure.reason == ENOENT ? 127 : 126) << 8;
+    }
+    return exitCode(status, check, name);
+}
+
+std::vector<std::string> getCommandOutput(const std::string& command, const std::string& arguments) {
+    const std::string commandLine = arguments.empty() ? command : command + " " + arguments;
+    return outputLines(spawn::Command::shell(commandLine), commandLine);
+}
+
+std::vector<std::string> getProgramOutput(const std::vector<std::string>& argv, bool discardErrors) {
+    spawn::Command command(argv);
+    if (discardErrors) command.openFile(2, "/dev/null", O_WRONLY);
+    return outputLines(std::move(command), spawn::commandLine(argv));
 }
 
 std::string getCommandFirstLine(const std::string& command, const std::string& arguments) {

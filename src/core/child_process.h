@@ -80,9 +80,18 @@ int executeCommandIn(const std::string& workingDirectory, const std::vector<std:
                      const std::string& command, bool echo, bool check, std::ostream* output = nullptr,
                      std::ostream* errorOutput = nullptr);
 
+// executeCommand for a program and its arguments, run without a shell; a
+// program that is missing counts as exit code 127 and one that can't be
+// executed as 126, as through the shell.
+int executeProgram(const std::vector<std::string>& argv, bool echo, bool check, std::ostream* output = nullptr,
+                   std::ostream* errorOutput = nullptr);
+
 // The trimmed output lines of "command arguments" (standard output only).
 std::vector<std::string> getCommandOutput(const std::string& command, const std::string& arguments);
-// The first of them; no output at all raises err_empty_output.
+// The same of a program and its arguments, run without a shell; with
+// discardErrors its standard error goes to "/dev/null".
+std::vector<std::string> getProgramOutput(const std::vector<std::string>& argv, bool discardErrors = false);
+// The first of getCommandOutput's lines; no output at all raises err_empty_output.
 std::string getCommandFirstLine(const std::string& command, const std::string& arguments);
 
 // Starts a command that outlives the installer: its output goes nowhere, its

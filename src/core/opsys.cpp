@@ -170,6 +170,31 @@ void Opsys::resetForTests() {
     cache.record.reset();
 }
 
+Opsys::Scope::Scope()
+    : name(std::move(overrideOsName)), vendor(std::move(overrideOsVendor)), version(std::move(overrideOsVersion)),
+      arch(std::move(overrideOsArch)), environment(std::move(overrideEnvironment)) {
+    overrideOsName.clear();
+    overrideOsVendor.clear();
+    overrideOsVersion.clear();
+    overrideOsArch.clear();
+    overrideEnvironment.clear();
+    RunningSystem& cache = runningSystem();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    record = std::move(cache.record);
+    cache.record.reset();
+}
+
+Opsys::Scope::~Scope() {
+    overrideOsName = std::move(name);
+    overrideOsVendor = std::move(vendor);
+    overrideOsVersion = std::move(version);
+    overrideOsArch = std::move(arch);
+    overrideEnvironment = std::move(environment);
+    RunningSystem& cache = runningSystem();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    cache.record = std::move(record);
+}
+
 bool Opsys::isDebianFamily() const { return rep->vendor == "Debian" || rep->vendor == "Ubuntu"; }
 
 bool Opsys::isRedHatFamily() const {

@@ -38,6 +38,21 @@ public:
     // Forgets the running system's description (tests only).
     static void resetForTests();
 
+    // The overrides and the description of the running system belong to one
+    // run: a scope starts with neither and puts the earlier ones back at its
+    // end, so a run never sees the overrides of the one before it.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::string name, vendor, version, arch, environment;
+        std::shared_ptr<const opsys_rep> record;
+    };
+
     const std::string& getName() const { return rep->name; }
     const std::string& getVendor() const { return rep->vendor; }
     const std::string& getVersion() const { return rep->version; }

@@ -7,6 +7,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
+#include "core/util.h"
 #include "messages/messages.h"
 
 extern char** environ;
@@ -61,10 +63,9 @@ error forkFailure(const std::string& reason) {
     return error(4, 1, 0, 2) << messageFormat("err_exec_forkfail");
 }
 
-error startFailure(const std::string& program, int reason) {
-    if (reason == EAGAIN || reason == ENOMEM) return forkFailure(strerror(reason));
-    return error(4, 1, 0, 3) << Messages::get("err_exec_execfail") << " (" << program << ": " << strerror(reason)
-                             << ").";
+[[noreturn]] void throwStartFailure(const std::string& program, int reason) {
+    if (reason == EAGAIN || reason == ENOMEM) throw forkFailure(strerror(reason));
+    throw StartFailure(program, reason);
 }
 
 // A posix_spawn object: initialised on construction, destroyed at scope end.
@@ -293,7 +294,7 @@ Process::Process(const Command& command) {
     Launch launch(command);
     pid_t child = -1;
     const int result = launch.run(child);
-    if (result != 0) throw startFailure(launch.program(), result);
+    if (result != 0) throwStartFailure(launch.program(), result);
     id = child;
     launch.closeChildEnds();
     ends = launch.takeParentEnds();
@@ -490,6 +491,52 @@ int Process::communicate(std::istream& input, std::ostream& output, std::ostream
     }
 }
 
+StartFailure::StartFailure(const std::string& program, int reason_) : error(4, 1, 0, 3), reason(reason_) {
+    *this << Messages::get("err_exec_execfail") << " (" << program << ": " << strerror(reason) << ").";
+}
+
+Outcome run(Command command, const RunOptions& options) {
+    command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2);
+    Process child(command);
+    std::istringstream input(options.input);
+    std::ostringstream output;
+    std::ostringstream errorOutput;
+    Outcome outcome;
+    outcome.status = child.communicate(input, options.output != nullptr ? *options.output : output,
+                                       options.errorOutput != nullptr ? *options.errorOutput : errorOutput,
+                                       options.echo, options.killOnCancel, options.timeLimit);
+    outcome.timedOut = child.timedOut();
+    outcome.output = output.str();
+    outcome.errorOutput = errorOutput.str();
+    return outcome;
+}
+
+namespace {
+
+bool isPlainWordChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return c != '\0' && std::strchr("_./:=+,-@%", c) != nullptr;
+}
+
+bool isPlainWord(const std::string& word) {
+    if (word.empty()) return false;
+    for (char c : word) {
+        if (!isPlainWordChar(c)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string commandLine(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const std::string& word : argv) {
+        if (!line.empty()) line += ' ';
+        line += isPlainWord(word) ? word : shellQuote(word);
+    }
+    return line;
+}
+
 void leaveCgroups(void (*log)(int level, const std::string& text)) {
     static const char* const kTaskFiles[] = {
         "/sys/fs/cgroup/systemd/user/root/tasks",
@@ -548,7 +595,7 @@ void startDetached(const Command& command, const std::optional<std::string>& inp
     int status = 0;
     if (waitChild(intermediate, status, 0) != intermediate) throw forkFailure(strerror(errno));
     if (!WIFEXITED(status)) throw forkFailure("the intermediate process ended by a signal");
-    if (WEXITSTATUS(status) != 0) throw startFailure(launch.program(), WEXITSTATUS(status));
+    if (WEXITSTATUS(status) != 0) throwStartFailure(launch.program(), WEXITSTATUS(status));
 }
 
 } // namespace spawn

@@ -17,6 +17,7 @@
 
 #include <sys/types.h>
 
+#include "core/error.h"
 #include "core/unique_fd.h"
 
 namespace spawn {
@@ -81,6 +82,15 @@ private:
     std::vector<Slot> slots;
 };
 
+// A program that could not be started: error (4, 1, 0, 3) with
+// err_exec_execfail, the program and the system's reason (`reason`, an errno
+// value: ENOENT for a missing program).
+class StartFailure : public error {
+public:
+    StartFailure(const std::string& program, int reason);
+    int reason;
+};
+
 class Process {
 public:
     // No child.
@@ -135,6 +145,38 @@ private:
     int status = 0;
     std::vector<std::pair<int, UniqueFd>> ends;
 };
+
+// What a program run to its end by run() left behind.
+struct Outcome {
+    int status = 0;             // the raw wait status
+    std::string output;         // its standard output
+    std::string errorOutput;    // its standard error
+    bool timedOut = false;      // killed for running past the time limit
+};
+
+// How run() runs a program (Process::communicate tells what each does).
+struct RunOptions {
+    std::string input;                          // fed to its standard input, then closed
+    bool echo = false;
+    bool killOnCancel = true;
+    std::chrono::milliseconds timeLimit{0};     // none when zero
+    // Where the outputs go as they come, in place of Outcome's texts (both
+    // may be the same stream); not owned.
+    std::ostream* output = nullptr;
+    std::ostream* errorOutput = nullptr;
+};
+
+// Starts the command with its descriptors 0, 1 and 2 on pipes (whatever the
+// plan said of them), feeds the input, captures both outputs and waits for
+// its end. A program that can't be started raises StartFailure, naming the
+// program.
+Outcome run(Command command, const RunOptions& options = {});
+
+// A /bin/sh command line that runs exactly the given program and arguments:
+// every word that holds anything but plain characters is single-quoted, so no
+// value can add words, redirections or further commands. For logs and
+// messages that show a command; what runs it is the vector.
+std::string commandLine(const std::vector<std::string>& argv);
 
 // Starts the command so that it outlives the installer: the service
 // manager's control groups are left first (a forked intermediate process

@@ -82,13 +82,18 @@ void SystemCmd::StderrLogger::operator()() const {
     }
 }
 
-SystemCmd::SystemCmd(const std::string& command_, open_mode_t mode, bool check_)
-    : command(command_), handle(nullptr), check(check_), status(0), waited(false),
+SystemCmd::SystemCmd(const std::string& command, open_mode_t mode, bool check)
+    : SystemCmd(spawn::Command::shell(command), command, mode, check) {}
+
+SystemCmd::SystemCmd(const std::vector<std::string>& argv, open_mode_t mode, bool check)
+    : SystemCmd(spawn::Command(argv), spawn::commandLine(argv), mode, check) {}
+
+SystemCmd::SystemCmd(spawn::Command shell, const std::string& line, open_mode_t mode, bool check_)
+    : command(line), handle(nullptr), check(check_), status(0), waited(false),
       uncaughtAtStart(std::uncaught_exceptions()) {
     LogRecord(2, LOG_LINE) << "wendrix: read output of " << command;
     const bool reading = mode == OPEN_READ;
     // The other standard stream stays the installer's.
-    spawn::Command shell = spawn::Command::shell(command);
     shell.setEnv("LC_ALL", "C").setEnv("LANG", "C").pipeFromChild(2);
     if (reading)
         shell.pipeFromChild(1);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -42,6 +43,8 @@ public:
     enum open_mode_t { OPEN_READ = 0, OPEN_WRITE = 1 };
 
     SystemCmd(const std::string& command, open_mode_t mode, bool check);
+    // The program and its arguments, run without a shell (LC_ALL=C, LANG=C).
+    SystemCmd(const std::vector<std::string>& argv, open_mode_t mode, bool check);
     virtual ~SystemCmd() noexcept(false);
     SystemCmd(const SystemCmd&) = delete;
     SystemCmd& operator=(const SystemCmd&) = delete;
@@ -63,6 +66,8 @@ public:
     };
 
 private:
+    // `line` shows the command in the log and in messages.
+    SystemCmd(spawn::Command command, const std::string& line, open_mode_t mode, bool check);
     void reap();
 
     std::string command;

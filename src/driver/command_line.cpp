@@ -30,6 +30,7 @@
 #include "driver/exit.h"
 #include "driver/install_type_selection.h"
 #include "driver/installer_factory.h"
+#include "driver/run.h"
 #include "driver/request_check.h"
 #include "driver/scoped_configurator.h"
 #include "driver/system_package_source.h"
@@ -97,7 +98,8 @@ void checkHostnameOrWarn() {
     }
 }
 
-// The objects of one run of the driver. They are made as the run gets to
+// The objects of one run of the driver, beside those the run itself owns
+// (driver/run.h). They are made as the run gets to
 // them and destroyed in the order below, which orders their effects: the
 // package-manager configuration is put back before the installed-patches
 // database and the settings file are written and the exported settings
@@ -134,7 +136,8 @@ private:
     void printDiskSpace();
     void install();
 
-    Options& options = Options::instance();
+    driver::Run& thisRun = driver::Run::current();
+    Options& options = thisRun.options();
     // The products installed in a version that none of their releases has,
     // with the text that says so; read before the catalogue is pruned.
     std::map<std::string, std::string> installedWithoutRelease;
@@ -311,6 +314,7 @@ void CommandLineRun::loadBuilds() {
         BuildLoader loader(&repository, components.get(), fetcher.get(), sources.get(), settings.get(),
                            microUpdates.get(), &loadedBuilds);
         loader.penvoriaSelected = catalogue->isProductSelected("penvoria");
+        loader.resolverState = thisRun.resolverState;
         catalogue->visit(loader);
         loader.commit();
     });
@@ -508,6 +512,7 @@ bool CommandLineRun::planInstallation() {
     Progress().stage(2, 3);
 
     installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
+    installer->setResolverState(thisRun.resolverState);
     productsProgress = std::make_unique<ProductsProgress>();
     installer->setStageListener(productsProgress.get());
     components->checkRadioGroups(*changeset);

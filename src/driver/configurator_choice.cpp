@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/opsys.h"
 #include "core/util.h"
+#include "driver/run.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/up2date_configurator.h"
 #include "installers/up2date_detection.h"
@@ -21,10 +22,6 @@
 namespace driver {
 
 namespace {
-
-// What the last choice was made from, and the notice of its configurator.
-std::string lastConfiguratorKey;
-std::optional<std::string> cachedConfiguratorNotice;
 
 struct ChoiceInputs {
     bool allowUp2date;
@@ -103,9 +100,10 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
                           sources->yumSource.empty(),
                           components->getBaseComponent(std::string())->firstPackageIsDeb()};
     const std::string key = in.key();
-    if (key != lastConfiguratorKey) {
-        cachedConfiguratorNotice.reset();
-        lastConfiguratorKey = key;
+    ConfiguratorChoice& last = Run::current().configuratorChoice;
+    if (key != last.lastKey) {
+        last.notice.reset();
+        last.lastKey = key;
     }
 
     if (RHNChecker().isUp2dateConfigured() && isOldRedHat() && in.allowUp2date)
@@ -121,14 +119,9 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
 }
 
 std::string configuratorWarning(SystemSpecificConfigurator* configurator) {
-    if (!cachedConfiguratorNotice)
-        cachedConfiguratorNotice = checked_pointer<SystemSpecificConfigurator>(configurator)->checkConfiguration();
-    return *cachedConfiguratorNotice;
-}
-
-void resetConfiguratorChoiceForTests() {
-    lastConfiguratorKey.clear();
-    cachedConfiguratorNotice.reset();
+    std::optional<std::string>& notice = Run::current().configuratorChoice.notice;
+    if (!notice) notice = checked_pointer<SystemSpecificConfigurator>(configurator)->checkConfiguration();
+    return *notice;
 }
 
 } // namespace driver

@@ -24,7 +24,7 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
                                                             SourceManager* sourceManager);
 
 // The configurator's notice ("" when there is nothing to say), computed once
-// per set of inputs of configuratorFor in the process, however many
+// per set of inputs of configuratorFor in the current run, however many
 // configurators are made for them. Only after configureSystem.
 std::string configuratorWarning(SystemSpecificConfigurator* configurator);
 
@@ -41,8 +41,5 @@ struct YumRoad {
     std::function<Made(const std::string& source, SourceManager*, Repository*)> make;
 };
 YumRoad& yumRoad();
-
-// Forgets the last choice's inputs and notice (tests only).
-void resetConfiguratorChoiceForTests();
 
 } // namespace driver

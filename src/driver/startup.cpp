@@ -33,6 +33,7 @@
 #include "driver/exit.h"
 #include "driver/handlers.h"
 #include "driver/mirror_mode.h"
+#include "driver/run.h"
 #include "driver/scoped_configurator.h"
 #include "messages/messages.h"
 #include "transfer/downloader.h"
@@ -58,9 +59,8 @@ std::string makeSelfSignedCertificate() {
 std::time_t startTime = 0;
 
 // What applyProxySettings has done so far in this process.
-bool proxySet = false;
-bool authSet = false;
-bool environmentOwned = false;   // FTP_PROXY and HTTP_PROXY are ours
+// FTP_PROXY and HTTP_PROXY are ours: the environment is the process's.
+bool environmentOwned = false;
 
 std::string localTimeText(std::time_t when, const char* pattern) {
     struct tm local;
@@ -260,6 +260,8 @@ void runInstaller(int argc, char** argv) {
     setEnv("WENDRIX_VERSION", kWendrixVersion);
     Options::argc = argc;
     Options::argv = argv;
+    // The command line is one run; its options are built on first use.
+    driver::Run run(argc, argv);
     Options::makeWebCertificate = makeSelfSignedCertificate;
     const std::time_t now = std::time(nullptr);
     // A restarted image goes on with the run of the one before: same log
@@ -399,9 +401,10 @@ void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std
 void applyProxySettings(const std::string& host, int port, const std::string& user, const std::string& password) {
     // The password goes to the downloader only: the environment is readable
     // by every child and, through /proc, more widely than the process.
+    Downloader::Settings& settings = Downloader::settings();
     if (!host.empty()) {
-        proxySet = true;
-        Downloader::setProxy(host, port);
+        settings.proxySet = true;
+        settings.setProxy(host, port);
         const std::string value = host + ":" + std::to_string(port);
         const bool callersProxy = std::getenv("FTP_PROXY") != nullptr || std::getenv("HTTP_PROXY") != nullptr;
         if (environmentOwned || !callersProxy) {
@@ -410,27 +413,24 @@ void applyProxySettings(const std::string& host, int port, const std::string& us
             environmentOwned = true;
         }
         if (!user.empty()) {
-            authSet = true;
-            Downloader::setProxyAuth(user, password);
-        } else if (authSet) {
-            Downloader::setProxyAuth("", "");
+            settings.authSet = true;
+            settings.setProxyAuth(user, password);
+        } else if (settings.authSet) {
+            settings.setProxyAuth("", "");
         }
         return;
     }
-    if (!proxySet && !authSet) return;
-    if (environmentOwned) {
-        unsetEnv("FTP_PROXY");
-        unsetEnv("HTTP_PROXY");
-        environmentOwned = false;
-    }
-    Downloader::setProxyAuth("", "");
-    Downloader::setProxy("", 0);
+    if (!settings.proxySet && !settings.authSet) return;
+    releaseProxyEnvironment();
+    settings.setProxyAuth("", "");
+    settings.setProxy("", 0);
 }
 
-void resetProxyStateForTests() {
-    proxySet = authSet = environmentOwned = false;
-    Downloader::setProxy("", 3128);
-    Downloader::setProxyAuth("", "");
+void releaseProxyEnvironment() {
+    if (!environmentOwned) return;
+    unsetEnv("FTP_PROXY");
+    unsetEnv("HTTP_PROXY");
+    environmentOwned = false;
 }
 
 void logSelinuxState() {
@@ -442,7 +442,7 @@ void logSelinuxState() {
     if (command == nullptr) return;
     try {
         std::ostringstream output;
-        executeCommand(command, false, false, &output, &output);
+        executeProgram({command}, false, false, &output, &output);
         LogRecord(2, LOG_LINE) << command << ": " << trim(output.str());
     } catch (const error&) {
         // Only a hint for the log, on the way out of a failure.

@@ -26,11 +26,13 @@ void setupLogFile(std::time_t startTime);
 void setupLogFileIn(std::time_t startTime, const std::string& logDirectory, const std::string& compatibilityDirectory,
                     bool separateLogs, bool truncate);
 
-// Hands the proxy to the downloader and, unless the caller's environment
-// names a proxy, sets FTP_PROXY and HTTP_PROXY; an empty host clears what
-// this process set before.
+// Hands the proxy to the current run's downloads and, unless the caller's
+// environment names a proxy, sets FTP_PROXY and HTTP_PROXY; an empty host
+// clears what the run set before.
 void applyProxySettings(const std::string& host, int port, const std::string& user, const std::string& password);
-void resetProxyStateForTests();
+// Unsets FTP_PROXY and HTTP_PROXY when they hold a proxy we set: a run
+// leaves the process's environment as it found it.
+void releaseProxyEnvironment();
 
 // Writes the SELinux state into the log; never raises an `error`.
 void logSelinuxState();

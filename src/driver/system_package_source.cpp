@@ -1,48 +1,38 @@
 #include "driver/system_package_source.h"
 
+#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "config/options.h"
 #include "core/log.h"
 #include "core/opsys.h"
+#include "driver/run.h"
 #include "packages/system/source_sys_deb.h"
 #include "packages/system/source_sys_rpm.h"
 #include "sources/source_sys_cache.h"
 
 namespace driver {
 
-namespace {
-
-Source* currentReader = nullptr;
-
-// Every reader made in the process, never freed: a repository may still
-// hold one that the current pointer no longer names.
-void keep(Source* reader) {
-    static std::vector<Source*>* const made = new std::vector<Source*>;
-    made->push_back(reader);
-}
-
-} // namespace
-
 void setupSystemPackageSource(Repository* repository, bool keepExisting) {
-    if (keepExisting && currentReader != nullptr) {
+    Run& run = Run::current();
+    if (keepExisting && run.systemReader != nullptr) {
         LogRecord(0, LOG_LINE) << "Warning: system reader Source is already allocated";
         return;
     }
     const std::string& cacheFile = Options::instance().installedPackagesCacheFile;
     const std::string vendor = Opsys().getVendor();
+    std::unique_ptr<Source> reader;
     if (!cacheFile.empty())
-        currentReader = new SourceSysCache(repository, cacheFile);
-    else if (vendor == "Apple")
-        currentReader = nullptr;
+        reader = std::make_unique<SourceSysCache>(repository, cacheFile);
     else if (vendor == "Debian" || vendor == "Ubuntu")
-        currentReader = new SourceSysDeb(repository);
-    else
-        currentReader = new SourceSysRPM(repository);
-    if (currentReader != nullptr) keep(currentReader);
+        reader = std::make_unique<SourceSysDeb>(repository);
+    else if (vendor != "Apple")
+        reader = std::make_unique<SourceSysRPM>(repository);
+    run.systemReader = reader.get();
+    if (reader) run.systemReaders.push_back(std::move(reader));
 }
 
-Source* systemPackageSource() { return currentReader; }
+Source* systemPackageSource() { return Run::current().systemReader; }
 
 } // namespace driver

@@ -38,12 +38,12 @@ int AptTool::run(bool echo, std::ostream* output, std::ostream* errorOutput) con
     spawn::Command command(words);
     command.setEnv("DEBIAN_FRONTEND", "noninteractive").setEnv("LANG", "C").setEnv("LC_ALL", "C");
     for (const auto& [name, value] : environment) command.setEnv(name, value);
-    command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2);
     std::ostringstream discarded;
-    std::istringstream noInput;
-    spawn::Process child(command);
-    const int status = child.communicate(noInput, output != nullptr ? *output : discarded,
-                                         errorOutput != nullptr ? *errorOutput : discarded, echo, true);
+    spawn::RunOptions options;
+    options.echo = echo;
+    options.output = output != nullptr ? output : &discarded;
+    options.errorOutput = errorOutput != nullptr ? errorOutput : &discarded;
+    const int status = spawn::run(std::move(command), options).status;
     checkCancel();
     if (WIFSIGNALED(status)) {
         LogRecord(1, LOG_LINE) << Messages::get("err_exec_signal") << " (" << WTERMSIG(status) << ")";

@@ -18,11 +18,12 @@
 #include "packages/rpm_package.h"
 #include "packages/system/system_query.h"
 
-ResolverOptions Installer::resolverOptions() {
+ResolverOptions Installer::resolverOptions() const {
     const Options& options = Options::instance();
     ResolverOptions resolver;
     resolver.upgradeSystemPackages = options.upgradeSystemPackages;
     resolver.removePackagesTree = options.forceRemovePackagesTree;
+    resolver.runState = resolverState;
     return resolver;
 }
 

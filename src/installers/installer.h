@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/checked_pointer.h"
@@ -72,6 +73,9 @@ public:
     // the run's products progress, which its maker hands over and keeps alive
     // as long as the back end (none: nobody is told).
     void setStageListener(PackageStageListener* listener) { stageListener = listener; }
+    // The run's resolver state (preferred packages, problems logged once);
+    // by default one of the back end's own.
+    void setResolverState(std::shared_ptr<resolver_state::RunState> state) { resolverState = std::move(state); }
     // The file-system root that rpm installs into ("" for "/").
     void setRpmRoot(const std::string& root) { rpmRoot = root; }
     const std::string& getRpmRoot() const { return rpmRoot; }
@@ -113,8 +117,8 @@ protected:
     // show the tool's own reason.
     static std::string toolReport(const std::string& tool, const std::string& errorOutput);
     // The resolver settings of the options ("upgrade-system-packages",
-    // "force-remove-packages-tree").
-    static ResolverOptions resolverOptions();
+    // "force-remove-packages-tree") with the run's resolver state.
+    ResolverOptions resolverOptions() const;
 
     checked_pointer<Repository> repository;
     checked_pointer<ComponentManager> componentManager;
@@ -134,4 +138,5 @@ private:
     std::unique_ptr<YumGpgKeyManager> keyManager;
     std::set<const Source*> keySources;
     std::unique_ptr<TrustedRpmKeys> trustedKeys;
+    std::shared_ptr<resolver_state::RunState> resolverState = std::make_shared<resolver_state::RunState>();
 };

@@ -20,7 +20,6 @@
 #include "installers/gpg_key_manager.h"
 #include "installers/install_up2date.h"
 #include "messages/messages.h"
-#include "packages/system/system_query.h"
 #include "packages/system/work_dir.h"
 #include "sources/source_manager.h"
 #include "sources/source_talvo.h"
@@ -207,10 +206,10 @@ void Up2dateConfigurator::doConfigureSystem() {
 
 void Up2dateConfigurator::runConfigureScript() {
     const ScriptFile script;
-    std::string command = shellCommand({"python", script.path});
-    if (Opsys().getEnvironment() != "kx") command += " skip-dummy-selinux";
-    if (Options::instance().debug) command += " debug";
-    executeCommand(command, true, true);
+    std::vector<std::string> command{"python", script.path};
+    if (Opsys().getEnvironment() != "kx") command.push_back("skip-dummy-selinux");
+    if (Options::instance().debug) command.push_back("debug");
+    executeProgram(command, true, true);
 }
 
 std::vector<const SourceTalvo*> Up2dateConfigurator::productSources() const {

@@ -210,7 +210,7 @@ void BuildLoader::loadBuild(const std::shared_ptr<Build>& build, LoadKind kind, 
 
 void BuildLoader::loadBuildSettings(const std::shared_ptr<Build>& build, LoadKind kind) {
     const BuildInfFile& file = *build->description;
-    for (const std::string& name : file.preferred_packages) PkgManager::addPreferredPackage(name);
+    for (const std::string& name : file.preferred_packages) resolverState->prefer(name);
     removablePackages.insert(file.removable_packages.begin(), file.removable_packages.end());
     PortOptionsRegistry& registry = *sourceManager->portOptions;
     for (const std::string& name : file.force_remove_packages) appendUnique(registry.forceRemovePackages, name);

@@ -10,6 +10,7 @@
 #include "catalogue/build_manager.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "core/error.h"
+#include "resolver/resolver_state.h"
 
 class ComponentManager;
 class FileFetcher;
@@ -61,6 +62,9 @@ public:
 
     // Set by the driver before the walk.
     bool penvoriaSelected = false;
+    // Where the preferred packages of the build descriptions go: the run's
+    // resolver state.
+    std::shared_ptr<resolver_state::RunState> resolverState = std::make_shared<resolver_state::RunState>();
 
 private:
     struct Loaded {

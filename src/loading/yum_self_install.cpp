@@ -1,5 +1,7 @@
 #include "loading/yum_self_install.h"
 
+#include <memory>
+
 #include "catalogue/build_manager.h"
 #include "loading/build_loader.h"
 #include "components/component_manager.h"
@@ -42,8 +44,11 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     ParamManager params;
     MicroUpdateManager patches(&fetcher, &components);
     guard_list_t guards;
+    // The yum catalogue's preferences steer the yum installation only.
+    const auto resolverState = std::make_shared<resolver_state::RunState>();
     {
         BuildLoader loader(&repository, &components, &fetcher, &sources, &params, &patches, &guards);
+        loader.resolverState = resolverState;
         catalogue.visit(loader);
         loader.commit();
     }
@@ -56,6 +61,7 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     components.setRequestByName(REQ_INSTALL, "");
 
     InstallRPM installer(&repository, &components, nullptr, rpmRoot);
+    installer.setResolverState(resolverState);
     ProductsProgress progress;
     installer.setStageListener(&progress);
     installer.resolvePackages();

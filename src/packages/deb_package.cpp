@@ -31,7 +31,7 @@ void DebPackage::readInfo() {
     try {
         bool versionSeen = false;
         {
-            SystemCmd command(shellCommand({"dpkg-deb", "-I", absolutePath(file), "control"}), SystemCmd::OPEN_READ, true);
+            SystemCmd command(std::vector<std::string>{"dpkg-deb", "-I", absolutePath(file), "control"}, SystemCmd::OPEN_READ, true);
             std::string line;
             while (readLine(command.file(), line, LineEnd::Keep)) {
                 // Continuation lines (the description's) start with white

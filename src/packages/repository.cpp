@@ -205,7 +205,12 @@ Repository::Repository(PackagePool& pool) : generation(pool.current()) {}
 
 Repository::Repository(const Repository& other) = default;
 
-Repository::~Repository() = default;
+Repository::~Repository() {
+    // Copies share the list: only the sources registered with this object
+    // hear of its end.
+    for (Source* source : sources)
+        if (source->getRepository() == this) source->repositoryEnded();
+}
 
 // --- Sources ------------------------------------------------------------------
 

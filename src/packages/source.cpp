@@ -10,9 +10,14 @@ Source::Source(Repository* repository_, SourceOrigin origin_) : repository(repos
 }
 
 Source::~Source() {
+    // A source may outlive its repository (a run keeps its readers of
+    // installed packages): the repository let go of it when it ended.
+    if (repository == nullptr) return;
     repository->unregisterSource(this);
     dropPackages();
 }
+
+void Source::repositoryEnded() { repository = nullptr; }
 
 void Source::downloadPackage(Package*) {}
 

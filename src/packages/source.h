@@ -32,7 +32,7 @@ struct SourceOrigin {
 // Something that puts packages into a repository on request and, where they
 // come from elsewhere, downloads them before installation. A source
 // registers with its repository when made and takes its packages out of it
-// when destroyed, so the repository must outlive it.
+// when destroyed; a repository that ends first lets go of its sources.
 //
 // Loading happens in two grades: the brief list (identity, version, arch,
 // times and logical provides) and the full details (requirements, files,
@@ -63,6 +63,9 @@ public:
     bool addPackage(Package* package);
 
     Repository* getRepository() const { return repository; }
+    // Called by the repository it registered with when that ends; the
+    // source then holds no packages and is only to be destroyed.
+    void repositoryEnded();
     const SourceOrigin& getOrigin() const { return origin; }
     bool isBriefLoaded() const { return briefLoaded; }
     bool isFullLoaded() const { return fullLoaded; }

@@ -17,14 +17,12 @@
 
 namespace resolver_state {
 
-ProcessState& processState() {
-    static ProcessState* state = new ProcessState;
-    return *state;
+void RunState::prefer(const std::string& name) {
+    preferredNames.insert(name);
+    preferred.insert(internString(name));
 }
 
 } // namespace resolver_state
-
-using resolver_state::processState;
 
 namespace {
 
@@ -35,7 +33,7 @@ Repository* checkedRepository(Repository* repository) {
 
 } // namespace
 
-// --- Construction and process-wide state ------------------------------------
+// --- Construction -------------------------------------------------------------
 
 PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
     : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()),
@@ -61,22 +59,6 @@ PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
 }
 
 PkgManager::~PkgManager() = default;
-
-void PkgManager::addPreferredPackage(const std::string& name) {
-    processState().preferredNames.insert(name);
-    processState().preferred.insert(internString(name));
-}
-
-bool PkgManager::isPreferredPackage(const char* internedName) { return processState().preferred.count(internedName) != 0; }
-
-void PkgManager::resetProcessStateForTests() {
-    resolver_state::ProcessState& state = processState();
-    state.preferredNames.clear();
-    state.preferred.clear();
-    state.reportedConflictNames.clear();
-    state.reportedObsoletes.clear();
-    state.reportedHardwired.clear();
-}
 
 // --- The index of the necessary list -------------------------------------------
 

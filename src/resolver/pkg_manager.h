@@ -22,7 +22,7 @@
 
 class Repository;
 
-// The two settings that steer the resolver.
+// What steers the resolver.
 struct ResolverOptions {
     // "upgrade-system-packages": a newer version beats an installed one of
     // the same name before the kind of package is asked.
@@ -30,6 +30,9 @@ struct ResolverOptions {
     // "force-remove-packages-tree": installed packages that would break may
     // be removed; otherwise needing that fails the resolution.
     bool removePackagesTree = false;
+    // The run's preferences and what its resolvers logged already; a fresh
+    // one unless the run hands its own.
+    std::shared_ptr<resolver_state::RunState> runState = std::make_shared<resolver_state::RunState>();
 };
 
 // The dependency resolver. Given a repository of installed (type 's') and
@@ -222,13 +225,8 @@ public:
     const std::list<DeferredDependency>& getDeferred() const { return deferredList; }
     bool isSolutionPackage(const Package* package) const { return solutionPackages.count(package) != 0; }
 
-    // The names the build description prefers; shared by every resolver of
-    // the process.
-    static void addPreferredPackage(const std::string& name);
-    static bool isPreferredPackage(const char* internedName);
-    // Forgets the preferred names and the problems reported once per
-    // process. For tests only.
-    static void resetProcessStateForTests();
+    // Whether the run's build descriptions prefer the name.
+    bool isPreferredPackage(const char* internedName) const { return options.runState->isPreferred(internedName); }
 
 private:
     struct TrialOutcome {

@@ -13,7 +13,6 @@
 #include "resolver/resolver_log.h"
 #include "resolver/pkg_manager.h"
 
-using resolver_state::processState;
 
 namespace {
 
@@ -193,7 +192,7 @@ void PkgManager::solveHardwired(const Package* package, const Package* old, cons
         }
         if (replaceModeSolution(requirement, old, package)) return;
         if (obsoleteModeSolution(requirer)) return;
-        if (processState().reportedHardwired.insert(requirement).second) {
+        if (options.runState->reportedHardwired.insert(requirement).second) {
             logLine(2, "Unresolved dependency: necessary package ", *package, " has older version ", *old, ". After upgrade we will have unresolved dependency '", *requirement, "' of package ", *requirer, ", add to removable list ", requirer->getName());
         }
         try {
@@ -233,7 +232,7 @@ void PkgManager::findObsoletesDependencies(const Package* package) {
                 }
                 if (obsoleteModeSolution(requirer)) continue;
                 if (replaceModeSolution(requirement, victim, package)) continue;
-                if (processState().reportedObsoletes.insert(requirement).second) {
+                if (options.runState->reportedObsoletes.insert(requirement).second) {
                     logLine(2, "Unresolved obsoletes: necessary package ", *package, " obsoletes package ", *victim, ". After installation of necessary package we will have the dependency '", *requirement, "' of package ", *requirer, " unresolved, add to removable ", requirer->getName());
                 }
                 try {
@@ -275,7 +274,7 @@ void PkgManager::solveConflict(const Package* package, const Package* other, boo
     const Package* newer = findNewerNonBlackPackage(other);
     if (newer != nullptr && !view.conflicts(package, newer) && upgradeModeSolution(newer)) return;
     if (obsoleteModeSolution(other)) return;
-    if (processState().reportedConflictNames.insert(other->getName()).second) {
+    if (options.runState->reportedConflictNames.insert(other->getName()).second) {
         if (backward) {
             logLine(2, "Unresolved conflict: the other package ", *other, " conflicts with necessary package ", *package, ". There is no upgrade or obsoleter solution,", " add to removable list ", other->getName());
         } else {

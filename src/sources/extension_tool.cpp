@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "core/child_process.h"
-#include "packages/system/system_query.h"
 
 namespace extension_tool {
 
@@ -12,15 +11,15 @@ const char* const PATH = "/usr/local/qvx/bin/extension";
 namespace {
 
 Result run(const char* option, const std::string& value) {
-    // "env" puts the variable into the tool's environment only, and gives
-    // 127 or 126 for a tool that is missing or can't be executed. With
-    // "exec" the tool takes the shell's place: a signal that ends it is seen
-    // as such, and a cancellation's SIGTERM reaches the tool itself.
-    const std::string command = shellCommand({"exec", "env", "TALVO_INTERNAL_PHP_EXEC=1", PATH, option, value});
+    // "env" puts the variable into the tool's environment only, gives 127 or
+    // 126 for a tool that is missing or can't be executed, and lets the tool
+    // take its place: a signal that ends it is seen as such, and a
+    // cancellation's SIGTERM reaches the tool itself.
     std::ostringstream output;
     std::ostringstream errorOutput;
     Result result;
-    result.status = executeCommand(command, false, false, &output, &errorOutput);
+    result.status =
+        executeProgram({"env", "TALVO_INTERNAL_PHP_EXEC=1", PATH, option, value}, false, false, &output, &errorOutput);
     result.output = output.str();
     result.errorOutput = errorOutput.str();
     return result;

@@ -44,7 +44,7 @@ void SourceDirectory::doGetBrief() {
     // The directory and each path are one word of the command lines,
     // whatever characters they hold.
     const std::vector<std::string> paths =
-        getCommandOutput(shellCommand({"find", dir, "-type", "f", "-name", "*.rpm"}), std::string());
+        getProgramOutput({"find", dir, "-type", "f", "-name", "*.rpm"});
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         // rpm reads the package from its standard input: given as an

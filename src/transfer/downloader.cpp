@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <atomic>
 #include <mutex>
 
 #include "config/options.h"
@@ -12,33 +13,41 @@
 
 namespace {
 
-std::mutex& proxyMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-Downloader::Proxy& proxyValue() {
-    static Downloader::Proxy value;
-    return value;
-}
+// Read by download threads while the driver's thread makes and ends runs.
+std::atomic<Downloader::Settings*> currentSettings{nullptr};
 
 } // namespace
 
-Downloader::Proxy Downloader::proxy() {
-    std::lock_guard<std::mutex> guard(proxyMutex());
-    return proxyValue();
+Downloader::Settings::Settings() : previous(currentSettings.load()) { currentSettings = this; }
+
+Downloader::Settings::~Settings() { currentSettings = previous; }
+
+Downloader::Proxy Downloader::Settings::proxy() const {
+    std::lock_guard<std::mutex> guard(mutex);
+    return value;
 }
 
-void Downloader::setProxy(const std::string& host, int port) {
-    std::lock_guard<std::mutex> guard(proxyMutex());
-    proxyValue().host = host;
-    proxyValue().port = port;
+void Downloader::Settings::setProxy(const std::string& host, int port) {
+    std::lock_guard<std::mutex> guard(mutex);
+    value.host = host;
+    value.port = port;
 }
 
-void Downloader::setProxyAuth(const std::string& user_, const std::string& password_) {
-    std::lock_guard<std::mutex> guard(proxyMutex());
-    proxyValue().user = user_;
-    proxyValue().password = password_;
+void Downloader::Settings::setProxyAuth(const std::string& user_, const std::string& password_) {
+    std::lock_guard<std::mutex> guard(mutex);
+    value.user = user_;
+    value.password = password_;
+}
+
+Downloader::Settings& Downloader::settings() {
+    if (Settings* current = currentSettings.load()) return *current;
+    // Never ended: outside a run the process is the run.
+    static Settings* const processSettings = [] {
+        Settings* settings = new Settings;
+        currentSettings = nullptr;
+        return settings;
+    }();
+    return *processSettings;
 }
 
 Downloader::Downloader(const std::string& destination_, const std::string& url_)

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,18 +15,44 @@
 // CurlDownloader; FileFetcher creates them through createDownloader.
 class Downloader {
 public:
-    // The proxy of every transfer of the process.
+    // The proxy of every transfer of a run.
     struct Proxy {
         std::string host;   // empty: no proxy
         int port = 3128;
         std::string user;
         std::string password;
     };
-    // A copy, taken under the lock: the web interface may change the proxy
-    // while a download in another thread reads it.
-    static Proxy proxy();
-    static void setProxy(const std::string& host, int port);
-    static void setProxyAuth(const std::string& user, const std::string& password);
+    // The download settings of one run, current from construction to
+    // destruction (they nest; the one before is current again afterwards).
+    class Settings {
+    public:
+        Settings();
+        ~Settings();
+        Settings(const Settings&) = delete;
+        Settings& operator=(const Settings&) = delete;
+
+        // A copy, taken under the lock: the web interface may change the
+        // proxy while a download in another thread reads it.
+        Proxy proxy() const;
+        void setProxy(const std::string& host, int port);
+        void setProxyAuth(const std::string& user, const std::string& password);
+
+        // Whether the run has set a proxy, and proxy credentials, so far.
+        bool proxySet = false;
+        bool authSet = false;
+
+    private:
+        Settings* previous;
+        mutable std::mutex mutex;
+        Proxy value;
+    };
+    // The current run's settings; outside every run, the process's.
+    static Settings& settings();
+    static Proxy proxy() { return settings().proxy(); }
+    static void setProxy(const std::string& host, int port) { settings().setProxy(host, port); }
+    static void setProxyAuth(const std::string& user, const std::string& password) {
+        settings().setProxyAuth(user, password);
+    }
 
     // Creates the destination's directory; raises the error of
     // fileops::create_directory with an "err_download_mkdir" line.

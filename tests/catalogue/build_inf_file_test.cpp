@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <algorithm>
 
 #include <boost/filesystem.hpp>
@@ -55,13 +56,16 @@ std::string anyFailure(F&& action) {
 
 class BuildInfFileTest : public testing::Test {
 protected:
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
     void SetUp() override {
-        Options::resetForTests();
+        runOptions.emplace();
         Options::argc = 0;
         Options::argv = nullptr;
     }
     void TearDown() override {
-        Options::resetForTests();
+        runOptions.reset();
         Opsys::overrideOsVendor.clear();
         Opsys::overrideOsVersion.clear();
         Opsys::overrideOsArch.clear();
@@ -483,7 +487,7 @@ TEST_F(BuildInfFileTest, SelfUpgradeCheck) {
         {"empty version forgets the earlier one", R"(<exact_required_wendrix version=""/>)", false, "none", ""},
     };
     for (const Row& row : rows) {
-        Options::resetForTests();
+        runOptions.emplace();
         Options::instance().disableSelfUpgrade = row.disabled;
         wxtest::LogCapture log;
         // "Build" would fail the read after the check.

@@ -372,7 +372,7 @@ TEST(CatalogueLoadTest, AddonFiles) {
 }
 
 TEST(CatalogueLoadTest, ARequiredInstallerVersionStopsTheLoad) {
-    Options::resetForTests();
+    Options::Scope run;
     const std::string other = R"(<exact_required_wendrix version="0.0.1"/>)";
     const std::vector<std::pair<std::string, std::string>> rows = {
         {vendors("") + "", "none"},
@@ -393,7 +393,6 @@ TEST(CatalogueLoadTest, ARequiredInstallerVersionStopsTheLoad) {
         }
         EXPECT_EQ(row.second, result) << row.first;
     }
-    Options::resetForTests();
 }
 
 } // namespace

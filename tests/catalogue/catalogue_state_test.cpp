@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,9 +72,12 @@ public:
 
 class CatalogueState : public ::testing::Test {
 protected:
-    void SetUp() override { Options::resetForTests(); }
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
+    void SetUp() override { runOptions.emplace(); }
     void TearDown() override {
-        Options::resetForTests();
+        runOptions.reset();
         Opsys::overrideOsName.clear();
         Opsys::overrideOsVendor.clear();
         Opsys::overrideOsVersion.clear();

@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,8 +69,11 @@ std::shared_ptr<Release> makeRelease(const std::string& version, const std::stri
 
 class ReleaseState : public ::testing::Test {
 protected:
-    void SetUp() override { Options::resetForTests(); }
-    void TearDown() override { Options::resetForTests(); }
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
+    void SetUp() override { runOptions.emplace(); }
+    void TearDown() override { runOptions.reset(); }
 };
 
 TEST_F(ReleaseState, NotInstalledIsAFreshInstallation) {
@@ -273,7 +277,7 @@ TEST_F(ReleaseState, DisplayFollowsTheHidePolicyAndTheTierFilter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Options::resetForTests();
+        runOptions.emplace();
         Options& options = Options::instance();
         if (c.filter == OFF_NO_TIERS) options.setTierList({});
         if (c.filter == OFF_LIST_ALL) options.action = ACTION_LIST_ALL_RELEASES;

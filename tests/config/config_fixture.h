@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,15 +53,15 @@ protected:
         Opsys::overrideOsVersion.clear();
         Opsys::overrideOsArch.clear();
         Opsys::overrideEnvironment.clear();
-        Options::resetForTests();
         Options::argc = 0;
         Options::argv = nullptr;
+        runOptions.emplace();
         Log::resetForTests();
     }
 
     void TearDown() override {
         clearHome();
-        Options::resetForTests();
+        runOptions.reset();
         Options::argc = 0;
         Options::argv = nullptr;
         Log::resetForTests();
@@ -111,6 +112,8 @@ protected:
 
     std::vector<std::string> words;
     std::vector<char*> pointers;
+    // The options of each case's run.
+    std::optional<Options::Scope> runOptions;
 };
 
 } // namespace wxconfig

@@ -174,7 +174,7 @@ TEST_F(OptionsTest, WebInterfaceCommandLineSurvivesTheShell) {
     EXPECT_EQ(r.out, expected);
 }
 
-TEST_F(OptionsTest, SingletonBuildsFromTheSavedCommandLine) {
+TEST_F(OptionsTest, EachRunBuildsFromTheSavedCommandLine) {
     std::vector<std::string> args = {"wendrix", "--debug"};
     std::vector<char*> argv = {&args[0][0], &args[1][0]};
     Options::argc = 2;
@@ -182,13 +182,37 @@ TEST_F(OptionsTest, SingletonBuildsFromTheSavedCommandLine) {
     EXPECT_TRUE(Options::instance().debug);
     EXPECT_EQ(&Options::instance(), &Options::instance());
 
-    Options::resetForTests();
+    runOptions.emplace();
     std::vector<std::string> bad = {"wendrix", "--web-interface", "--web-interface"};
     std::vector<char*> badArgv = {&bad[0][0], &bad[1][0], &bad[2][0]};
     Options::argc = 3;
     Options::argv = badArgv.data();
     EXPECT_THROW(Options::instance(), error);
     EXPECT_EQ(Options::instance().mode, MODE_TEXT_WIZARD);
+}
+
+TEST_F(OptionsTest, RunsInOneProcessKeepTheirOwnOptions) {
+    std::vector<std::string> args = {"wendrix", "--debug"};
+    std::vector<char*> argv = {&args[0][0], &args[1][0]};
+    Options::instance().retryCount = 7;
+    Options& outer = Options::instance();
+    {
+        Options::Scope inner(2, argv.data());
+        EXPECT_NE(&Options::instance(), &outer);
+        EXPECT_TRUE(Options::instance().debug);
+        EXPECT_EQ(Options::instance().retryCount, 3);
+        Options::instance().retryCount = 9;
+        {
+            Options built;
+            built.retryCount = 5;
+            Options::Scope given(std::move(built));
+            EXPECT_EQ(Options::instance().retryCount, 5);
+        }
+        EXPECT_EQ(Options::instance().retryCount, 9);
+    }
+    EXPECT_EQ(&Options::instance(), &outer);
+    EXPECT_EQ(Options::instance().retryCount, 7);
+    EXPECT_FALSE(Options::instance().debug);
 }
 
 TEST_F(OptionsTest, UsageTexts) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/format.hpp>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -70,6 +75,7 @@ TEST_F(SpawnTest, ProgramThatCantBeExecutedIsAnErrorNamingIt) {
     const std::pair<const char*, Start> starters[] = {
         {"Process", [](const spawn::Command& command) { spawn::Process{command}.wait(); }},
         {"startDetached", [](const spawn::Command& command) { spawn::startDetached(command); }},
+        {"run", [](const spawn::Command& command) { spawn::run(command); }},
     };
     for (const auto& starter : starters) {
         for (const Row& row : rows) {
@@ -187,6 +193,97 @@ TEST_F(SpawnTest, CommunicateFeedsAndDrainsAProgramRunWithoutShell) {
     EXPECT_TRUE(out.str() == big) << out.str().size() << " of " << big.size() << " bytes";
     EXPECT_EQ(err.str(), "cat: missing-file: No such file or directory\n");
     EXPECT_EQ(child.wait(), status) << "waited once, the same answer after";
+}
+
+// Each argument as hexadecimal bytes on a line of its own, so that blanks,
+// quotes and line feeds in it show and survive the line-based faces.
+const std::vector<std::string> kShowArguments = {
+    "sh", "-c", "for a; do printf %s \"$a\" | od -An -tx1 | tr -d ' \\n'; echo; done", "sh"};
+
+std::string hexLines(const std::vector<std::string>& arguments) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::string& argument : arguments) {
+        for (unsigned char c : argument) {
+            text += digits[c >> 4];
+            text += digits[c & 15];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string readAll(FILE* file) {
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST_F(SpawnTest, ArgumentsReachTheChildUnchangedThroughEachFace) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"plain", "two words", "  leading and trailing  "},
+        {"'single'", "\"double\"", "it's", "back\\slash"},
+        {"$(touch " + dir / "ran" + ")", "`id`", "$HOME", "${IFS}", "a;b", "a|b", "a && b", "> out", "*"},
+        {"line\nfeed", "\n", "tab\there", ""},
+        {"-n", "--", "#comment", "~", "=", "100%"},
+    };
+    using Face = std::function<std::string(const std::vector<std::string>&)>;
+    const std::pair<const char*, Face> faces[] = {
+        {"spawn::run", [](const std::vector<std::string>& argv) { return spawn::run(spawn::Command(argv)).output; }},
+        {"executeProgram",
+         [](const std::vector<std::string>& argv) {
+             std::ostringstream out;
+             executeProgram(argv, false, true, &out);
+             return out.str();
+         }},
+        {"getProgramOutput", [](const std::vector<std::string>& argv) { return joined(getProgramOutput(argv)); }},
+        {"SystemCmd",
+         [](const std::vector<std::string>& argv) {
+             SystemCmd command(argv, SystemCmd::OPEN_READ, true);
+             return readAll(command.file());
+         }},
+        // The shell-line faces, given the vector as one quoted line.
+        {"executeCommand",
+         [](const std::vector<std::string>& argv) {
+             std::ostringstream out;
+             executeCommand(spawn::commandLine(argv), false, true, &out);
+             return out.str();
+         }},
+        {"ChildProcess",
+         [](const std::vector<std::string>& argv) {
+             std::istringstream none;
+             std::ostringstream out, err;
+             ChildProcess::createInCurrentDir(spawn::commandLine(argv), none, out, err)->wait(false);
+             return out.str();
+         }},
+    };
+    for (const auto& face : faces) {
+        for (const std::vector<std::string>& arguments : rows) {
+            SCOPED_TRACE(std::string(face.first) + ": " + arguments.front());
+            std::vector<std::string> argv = kShowArguments;
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+            EXPECT_EQ(face.second(argv), hexLines(arguments));
+        }
+    }
+    EXPECT_FALSE(wxtest::exists(dir / "ran")) << "a command substitution ran";
+}
+
+TEST_F(SpawnTest, MissingProgramThroughTheVectorFaces) {
+    // Checked, it is the error that names it; unchecked, exit code 127 as
+    // the shell gave.
+    EXPECT_EQ(failureOf([] { executeProgram({"no-such-program-wx", "x"}, false, true); }),
+              "4,1,0,3|" + (boost::format(Messages::get("err_exec_cmd_not_found")) % "no-such-program-wx").str() + "\n");
+    EXPECT_EQ(executeProgram({"no-such-program-wx"}, false, false), 127);
+    EXPECT_EQ(failureOf([] { getProgramOutput({"no-such-program-wx"}); }), "4,2,2,2|Can't execute 'no-such-program-wx'\n");
+    EXPECT_EQ(failureOf([] { SystemCmd(std::vector<std::string>{"no-such-program-wx"}, SystemCmd::OPEN_READ, true); }),
+              "4,2,1,1|" + Messages::get("err_exec_execfail") + " (no-such-program-wx: " + strerror(ENOENT) + ").\n");
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "driver/blocks_fixture.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "catalogue/build.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "config/options.h"
 #include "core/opsys.h"
-#include "driver/configurator_choice.h"
+#include "driver/run.h"
 #include "packages/deb_package.h"
 #include "packages/ext_catalog_package.h"
 #include "packages/rpm_package.h"
@@ -17,7 +18,9 @@ namespace wxtest {
 namespace {
 
 void forgetRun() {
-    Options::resetForTests();
+    // A new run in place of the last case's.
+    static std::optional<driver::Run> run;
+    run.reset();
     Options::argc = 0;
     Options::argv = nullptr;
     Opsys::overrideOsName.clear();
@@ -26,7 +29,7 @@ void forgetRun() {
     Opsys::overrideOsArch.clear();
     Opsys::overrideEnvironment.clear();
     Opsys::resetForTests();
-    driver::resetConfiguratorChoiceForTests();
+    run.emplace();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "core/fileops.h"
 #include "driver/blocks_fixture.h"
 #include "driver/configurator_choice.h"
+#include "driver/run.h"
 #include "driver/installer_factory.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_rpm.h"
@@ -290,10 +291,18 @@ TEST(ConfiguratorChoice, TheNoticeIsComputedOncePerSetOfInputs) {
     auto fourth = choose();
     EXPECT_EQ(driver::configuratorWarning(fourth.get()), "notice of yum 4");
 
+    // Another run with the same inputs checks again; this run keeps its own.
+    {
+        driver::Run next;
+        auto fifth = choose();
+        EXPECT_EQ(driver::configuratorWarning(fifth.get()), "notice of yum 5");
+    }
+    EXPECT_EQ(driver::configuratorWarning(fourth.get()), "notice of yum 4");
+
     std::vector<std::string> checks;
     for (const std::string& line : yum.log)
         if (line.find("checked") != std::string::npos) checks.push_back(line);
-    EXPECT_EQ(checks, (std::vector<std::string>{"yum 1 checked", "yum 3 checked", "yum 4 checked"}));
+    EXPECT_EQ(checks, (std::vector<std::string>{"yum 1 checked", "yum 3 checked", "yum 4 checked", "yum 5 checked"}));
 }
 
 TEST(ConfiguratorChoice, TheNoticeNeedsAConfiguredSystem) {

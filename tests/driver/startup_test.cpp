@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
+#include "driver/run.h"
 #include "driver/startup.h"
 #include "transfer/downloader.h"
 #include "support/error_text.h"
@@ -23,12 +25,17 @@ namespace {
 // The proxy variables this process may set, cleared around each test.
 class ProxyTest : public ::testing::Test {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    void SetUp() override {
+        clear();
+        run.emplace();
+    }
+    void TearDown() override {
+        run.reset();
+        clear();
+    }
 
     static void clear() {
         for (const char* name : {"FTP_PROXY", "HTTP_PROXY", "HTTP_PROXY_AUTH"}) unsetenv(name);
-        resetProxyStateForTests();
     }
     static std::string env(const char* name) {
         const char* value = std::getenv(name);
@@ -38,6 +45,9 @@ protected:
         const Downloader::Proxy p = Downloader::proxy();
         return p.host + ":" + std::to_string(p.port) + " " + p.user + "/" + p.password;
     }
+
+    // Each case is a run of its own.
+    std::optional<driver::Run> run;
 };
 
 TEST_F(ProxyTest, SetsTheEnvironmentButNeverThePassword) {
@@ -74,6 +84,15 @@ TEST_F(ProxyTest, LaterCallsReplaceAndClearWhatThisProcessSet) {
     EXPECT_EQ("<unset>", env("HTTP_PROXY"));
     EXPECT_EQ("callers:own", env("HTTP_PROXY_AUTH"));
     EXPECT_EQ(":0 /", downloader());
+}
+
+TEST_F(ProxyTest, ARunTakesItsProxyAlongWhenItEnds) {
+    applyProxySettings("proxy.example.test", 8080, "someone", "pa55");
+    run.reset();
+    EXPECT_EQ("<unset>", env("FTP_PROXY"));
+    EXPECT_EQ("<unset>", env("HTTP_PROXY"));
+    run.emplace();
+    EXPECT_EQ(":3128 /", downloader());
 }
 
 TEST_F(ProxyTest, NoProxyEverChangesNothing) {

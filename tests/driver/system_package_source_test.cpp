@@ -1,4 +1,4 @@
-// The process-wide reader of installed packages.
+// The run's reader of installed packages.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "config/options.h"
 #include "driver/blocks_fixture.h"
+#include "driver/run.h"
 #include "driver/system_package_source.h"
 #include "packages/repository.h"
 #include "packages/system/source_sys_deb.h"
@@ -67,6 +68,28 @@ TEST(SystemPackageSource, AnExistingReaderStaysOnlyWhenAskedTo) {
     EXPECT_EQ(kindOf(second), "dpkg");
     // The first reader is not freed: the repository still reads through it.
     EXPECT_EQ(repository.getSources(), (std::vector<Source*>{first, second}));
+}
+
+// A run starts without a reader and ends its own; the one before gets its
+// reader back. A reader may outlive its repository.
+TEST(SystemPackageSource, EachRunHasItsOwnReader) {
+    wxtest::RcWorld world({"OVERRIDE_OS_VENDOR=Debian"});
+    Repository repository;
+    driver::setupSystemPackageSource(&repository, false);
+    Source* const outer = driver::systemPackageSource();
+    {
+        driver::Run inner;
+        EXPECT_EQ(driver::systemPackageSource(), nullptr);
+        {
+            Repository gone;
+            driver::setupSystemPackageSource(&gone, true);
+            EXPECT_EQ(kindOf(driver::systemPackageSource()), "dpkg");
+            EXPECT_NE(driver::systemPackageSource(), outer);
+        }
+        EXPECT_EQ(driver::systemPackageSource()->getRepository(), nullptr);
+    }
+    EXPECT_EQ(driver::systemPackageSource(), outer);
+    EXPECT_EQ(repository.getSources(), std::vector<Source*>{outer});
 }
 
 } // namespace

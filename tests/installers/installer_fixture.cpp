@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <tinyxml.h>
@@ -17,9 +18,10 @@ namespace wxtest {
 Options& freshOptions() {
     static char name[] = "wendrix";
     static char* argv[] = {name, nullptr};
-    Options::resetForTests();
-    Options::argc = 1;
-    Options::argv = argv;
+    // A new run's options in place of the last case's.
+    static std::optional<Options::Scope> run;
+    run.reset();
+    run.emplace(1, argv);
     return Options::instance();
 }
 

@@ -121,7 +121,7 @@ EmptyDpkg::EmptyDpkg() {
 }
 
 void ListingTest::SetUp() {
-    Options::resetForTests();
+    runOptions.emplace();
     Opsys::overrideOsName = "Linux";
     Opsys::overrideOsVendor = "Debian";
     Opsys::overrideOsVersion = "12";
@@ -133,7 +133,7 @@ void ListingTest::SetUp() {
 
 void ListingTest::TearDown() {
     Reporter::xmlOutput = false;
-    Options::resetForTests();
+    runOptions.reset();
     Opsys::overrideOsName.clear();
     Opsys::overrideOsVendor.clear();
     Opsys::overrideOsVersion.clear();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/build_manager.h"
+#include "config/options.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "components/component_manager.h"
 #include "settings/param_manager.h"
@@ -64,6 +66,9 @@ private:
 // database and text output; the older "talvo" core is in `installed`.
 class ListingTest : public testing::Test {
 protected:
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
     void SetUp() override;
     void TearDown() override;
 

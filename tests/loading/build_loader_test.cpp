@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -72,6 +73,9 @@ const char* const kNewerTalvo =
 
 class BuildLoaderTest : public testing::Test {
 protected:
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
     void TearDown() override { loadtest::runOnThisSystem(); }
     void runOn(const char* vendor, const char* version) { loadtest::runOn(vendor, version); }
 };
@@ -342,9 +346,8 @@ protected:
         reset();
         BuildLoaderTest::TearDown();
     }
-    static void reset() {
-        Options::resetForTests();
-        PkgManager::resetProcessStateForTests();
+    void reset() {
+        runOptions.emplace();
         resetFeedbackFlagsForTests();
     }
 };
@@ -423,11 +426,11 @@ TEST_F(BuildHandOffs, EachHandOffReachesItsCollaborator) {
                 if (c->hidden) out += (out.empty() ? "hidden:" : "") + std::string(" ") + c->getName();
         return out.empty() ? std::string("none hidden") : out;
     };
-    const Probe preferred = [](LoadRun&, const wxtest::LogCapture&) {
+    const Probe preferred = [](LoadRun& run, const wxtest::LogCapture&) {
         std::string out;
         for (const char* name : {"talvo-panel", "mailguard", "talvo-base"})
             out += std::string(out.empty() ? "" : " ") + name + "=" +
-                   (PkgManager::isPreferredPackage(internString(name)) ? "1" : "0");
+                   (run.resolverState->isPreferred(internString(name)) ? "1" : "0");
         return out;
     };
     const Probe template_ = [](LoadRun& run, const wxtest::LogCapture& log) {

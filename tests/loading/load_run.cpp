@@ -24,6 +24,7 @@ void LoadRun::select(const std::vector<std::string>& ids) {
 
 void LoadRun::load() {
     BuildLoader loader(&repository, &components, &fetcher, &sourceManager, &params, &patches, &guards);
+    loader.resolverState = resolverState;
     catalogue.visit(loader);
     loader.commit();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct LoadRun {
     MicroUpdateManager patches;
     guard_list_t guards;
     BuildManager catalogue;
+    // The run's resolver state, which the loader fills.
+    std::shared_ptr<resolver_state::RunState> resolverState = std::make_shared<resolver_state::RunState>();
 };
 
 // Sets the requests of the named components (of any product).

@@ -34,9 +34,7 @@ const std::string kYumHost = "https://yum.talvo.example/";
 std::string ensureYum(const std::string& installedYum, const std::string& catalogue = "") {
     char name[] = "wendrix";
     char* argv[] = {name, nullptr};
-    Options::resetForTests();
-    Options::argc = 1;
-    Options::argv = argv;
+    Options::Scope run(1, argv);
     Opsys::overrideOsVendor = "CentOS";
     Opsys::overrideOsVersion = "7";
     Opsys::overrideOsArch = "x86_64";

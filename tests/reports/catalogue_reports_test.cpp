@@ -1,3 +1,4 @@
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -21,15 +22,18 @@ const std::string kUpgradeNeeds = "2,1,1,2|The 'upgrade' command requires the re
 // The sample catalogue, checked against an empty system.
 class CatalogueReports : public ::testing::Test {
 protected:
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
     CatalogueReports()
         : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path(), nullptr), catalogue(fetcher, "") {
         Repository nothing;
         catalogue.checkInstalledReleases(&nothing);
     }
-    void SetUp() override { Options::resetForTests(); }
+    void SetUp() override { runOptions.emplace(); }
     void TearDown() override {
         Reporter::xmlOutput = false;
-        Options::resetForTests();
+        runOptions.reset();
     }
 
     // What the report writes, then its failure ("none" without one).
@@ -117,7 +121,7 @@ TEST_F(CatalogueReports, ReleasesOfTheSelectedProductsWithTheirActions) {
               "ovq          OVQ_4_2_1            (OVQ 4.2.1)                              (stable)\n|none",
               output(ReleasesReporter(&catalogue, nullptr, ReleasesReporter::MODE_LIST)));
 
-    Options::resetForTests();
+    runOptions.emplace();
     Reporter::xmlOutput = true;
     catalogue.releases[0]->setInstallationState(Release::STATE_NOT_ACTUAL);
     catalogue.releases[1]->setInstalledVersion("17.8.11");

@@ -143,8 +143,8 @@ TEST_F(ResolverChoiceTest, Levels) {
         ResolverWorld one;
         one.add('u', c.available);
         if (!c.installed.empty()) one.add('s', c.installed);
-        if (c.preferred != nullptr) PkgManager::addPreferredPackage(c.preferred);
         ResolverOptions options;
+        if (c.preferred != nullptr) options.runState->prefer(c.preferred);
         options.removePackagesTree = true;
         one.repository.resolveRequires();
         cpkgs_t packages = one.list({"app-1.0-1.x86_64"});

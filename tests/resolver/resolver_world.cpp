@@ -50,7 +50,7 @@ std::vector<std::string> describe(const cpkgs_t& packages) {
     return described;
 }
 
-ResolverWorld::ResolverWorld() { PkgManager::resetProcessStateForTests(); }
+ResolverWorld::ResolverWorld() = default;
 
 void ResolverWorld::add(char type, const std::string& records, const Source* source) {
     std::istringstream in(records);

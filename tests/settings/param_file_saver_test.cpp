@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -40,27 +41,30 @@ std::vector<std::string> entriesOf(const std::string& path) {
 
 class Saving : public SettingsTest {
 protected:
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
     void SetUp() override {
         SettingsTest::SetUp();
         directory = get_home_dir() + "/.wendrix";
         path = directory + "/options.ini";
         static char program[] = "wendrix";
         static char* arguments[] = {program, nullptr};
-        Options::resetForTests();
+        runOptions.emplace();
         Options::argc = 1;
         Options::argv = arguments;
     }
 
     void TearDown() override {
-        Options::resetForTests();
+        runOptions.reset();
         Options::argc = 0;
         Options::argv = nullptr;
         SettingsTest::TearDown();
     }
 
     // The per-product settings that a fresh configuration reads back.
-    static ComponentSettings readBack() {
-        Options::resetForTests();
+    ComponentSettings readBack() {
+        runOptions.emplace();
         return Options::instance().componentSettings;
     }
 

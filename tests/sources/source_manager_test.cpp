@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,10 +66,13 @@ AdditionalSource entry(const std::string& type, const std::string& url) {
 // and product builds whose description names the parts asked for.
 class Manager : public testing::Test {
 protected:
+    // The options of the case's run.
+    std::optional<Options::Scope> runOptions;
+
     void SetUp() override { resetOptions(); }
     void TearDown() override { resetOptions(); }
-    static void resetOptions() {
-        Options::resetForTests();
+    void resetOptions() {
+        runOptions.emplace();
         Options::argc = 0;
         Options::argv = nullptr;
     }

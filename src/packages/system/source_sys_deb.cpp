@@ -122,9 +122,8 @@ void SourceSysDeb::doGetBrief() {
     try {
         std::vector<std::string> argv = queryCommand();
         argv.push_back(kBriefFormat);
-        const std::string command = shellCommand(argv);
-        LogRecord(1, LOG_LINE) << "DebRepository: readSystemPackagesBrief: execute " << command;
-        SystemCmd query(command, SystemCmd::OPEN_READ, true);
+        LogRecord(1, LOG_LINE) << "DebRepository: readSystemPackagesBrief: execute " << shellCommand(argv);
+        SystemCmd query(argv, SystemCmd::OPEN_READ, true);
         std::istringstream records(installedRecords(query.file()));
         // dpkg-query's own status: a query that failed has listed nothing
         // reliable, and must not pass for a system with nothing installed.
@@ -149,7 +148,7 @@ std::string SourceSysDeb::getPkgVersionFromSystemDirectly(const std::string& nam
         std::vector<std::string> argv = queryCommand();
         argv.push_back(kVersionFormat);
         argv.push_back(name);
-        lines = getCommandOutput(shellCommand(argv) + " 2>/dev/null", std::string());
+        lines = getProgramOutput(argv, true);
     } catch (const error&) {
         LogRecord(3, LOG_LINE) << notInstalled;
         return std::string();

@@ -53,13 +53,13 @@ error fileError(const char* key, const std::string& path, int errnum) {
 }
 
 // Runs the full query with its output going into the file.
-void writeFullRecords(const std::string& command, const std::string& path) {
+void writeFullRecords(const std::vector<std::string>& command, const std::string& path) {
     const int fd = openPrivateFileForWriting(path);
     if (fd < 0) throw fileError("err_filewrite1", path, errno);
     // The buffer owns the descriptor from here on and closes it.
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::out);
     std::ostream out(&buffer);
-    executeCommand(command, false, true, &out, nullptr);
+    executeProgram(command, false, true, &out, nullptr);
     out.flush();
     const bool written = static_cast<bool>(out);
     const int errnum = errno;
@@ -103,7 +103,7 @@ void SourceSysRPM::doGetBrief() {
     try {
         std::vector<std::string> argv = rpmCommand();
         argv.insert(argv.end(), {"-qa", "--queryformat", kBriefFormat});
-        SystemCmd command(shellCommand(argv), SystemCmd::OPEN_READ, true);
+        SystemCmd command(argv, SystemCmd::OPEN_READ, true);
         repository->addFromCache(command.file(), 's', Repository::DUPS_KEEP_ALL, this);
     } catch (error& e) {
         e.addLine(4, 1, 1, 2) << Messages::get("err_rpm_info_brief");
@@ -118,7 +118,7 @@ void SourceSysRPM::doGetFull() {
         path = cacheFilePath();
         std::vector<std::string> argv = rpmCommand();
         argv.insert(argv.end(), {"-qa", "--queryformat", kFullFormat});
-        writeFullRecords(shellCommand(argv), path);
+        writeFullRecords(argv, path);
     } catch (error& e) {
         e.addLine(4, 1, 1, 2) << Messages::get("err_rpm_info_full");
         throw;
@@ -146,7 +146,7 @@ std::string SourceSysRPM::getPkgVersionFromSystemDirectly(const std::string& nam
     try {
         std::vector<std::string> argv = rpmCommand();
         argv.insert(argv.end(), {"-q", "--queryformat", "%{VERSION}\\n", name});
-        lines = getCommandOutput(shellCommand(argv), std::string());
+        lines = getProgramOutput(argv);
     } catch (const error&) {
         LogRecord(3, LOG_LINE) << notInstalled;
         return std::string();

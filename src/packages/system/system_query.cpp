@@ -7,35 +7,15 @@
 #include <memory>
 
 #include "core/error.h"
-#include "core/util.h"
+#include "core/spawn.h"
 
 namespace {
-
-bool isPlainWordChar(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return c != '\0' && std::strchr("_./:=+,-@%", c) != nullptr;
-}
-
-bool isPlainWord(const std::string& word) {
-    if (word.empty()) return false;
-    for (char c : word) {
-        if (!isPlainWordChar(c)) return false;
-    }
-    return true;
-}
 
 bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
 } // namespace
 
-std::string shellCommand(const std::vector<std::string>& argv) {
-    std::string line;
-    for (const std::string& word : argv) {
-        if (!line.empty()) line += ' ';
-        line += isPlainWord(word) ? word : shellQuote(word);
-    }
-    return line;
-}
+std::string shellCommand(const std::vector<std::string>& argv) { return spawn::commandLine(argv); }
 
 bool isSafePackageName(const std::string& name) {
     if (name.empty() || !isNameStart(name[0])) return false;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/options.h"
+#include "core/opsys.h"
+#include "resolver/resolver_state.h"
+#include "transfer/downloader.h"
+
+class Source;
+
+namespace driver {
+
+// The inputs of the last configurator choice of a run, and the notice of
+// its configurator (configurator_choice.h).
+struct ConfiguratorChoice {
+    std::string lastKey;
+    std::optional<std::string> notice;
+};
+
+// What one job of the installer owns (a command-line run; later a wizard
+// session step or a web job): its options, the resolver's preferences, the
+// configurator choice, the download settings and the readers of installed
+// packages, the operating-system overrides. Two runs in one process share
+// none of it; what is one per process by nature (the log, the lock, the
+// status segment, cancellation, the environment, the language of the
+// messages) stays outside. A run that set a proxy in the environment
+// takes it out again when it ends.
+//
+// A run is current from construction to destruction (runs nest; the one
+// before is current again afterwards): Options::instance() and
+// Downloader::settings() give the current run's.
+class Run {
+    // First, so that it goes last: the other members may read the options
+    // as they go.
+    Options::Scope optionsScope;
+    // The operating-system overrides the options set, and the description
+    // of the running system made with them.
+    Opsys::Scope opsysScope;
+    Run* previous;
+
+    // The proxy of the run's downloads.
+    Downloader::Settings downloadSettings;
+
+public:
+    // The options are built on first use from the command line: the
+    // process's (Options::argc, Options::argv), or the one given.
+    Run();
+    Run(int argc, char** argv);
+    // Options built already.
+    explicit Run(Options options);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // The innermost run; an internal error outside every run.
+    static Run& current();
+
+    Options& options() { return optionsScope.get(); }
+
+    ConfiguratorChoice configuratorChoice;
+    // The preferred packages of the loaded build descriptions and the
+    // problems the run's resolvers logged already.
+    const std::shared_ptr<resolver_state::RunState> resolverState = std::make_shared<resolver_state::RunState>();
+    // Every reader of installed packages the run made, and the current one
+    // (system_package_source.h). A reader lets go of its repository when
+    // that ends first.
+    std::vector<std::unique_ptr<Source>> systemReaders;
+    Source* systemReader = nullptr;
+};
+
+} // namespace driver
