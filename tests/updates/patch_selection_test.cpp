@@ -103,7 +103,6 @@ TEST(PatchSelection, ReinstallOptionForcesOldPatches) {
     Recorder recorder(&world.components);
     reinstalling.accept(recorder, "talvo");
     EXPECT_EQ("2:2 3:1 4:0", recorder.accepted);
-    Options::resetForTests();
 }
 
 TEST(PatchSelection, UnsafeOnlyWithForceReinstallAndForceOldLeftAsFound) {

@@ -11,7 +11,6 @@ namespace wxtest {
 
 PatchWorld::PatchWorld(const std::string& url, const std::string& version)
     : fetcher(SourceUrl(url.empty() ? source.path() + "/" : url), downloads.path(), nullptr) {
-    Options::resetForTests();
     MUInstalledDB::resetForTests();
     fileops::remove(MUInstalledDB::dbPath());
     auto talvo = std::make_shared<Product>("talvo", "Talvo", false);

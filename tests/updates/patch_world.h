@@ -8,6 +8,7 @@
 #include "catalogue/build.h"
 #include "catalogue/release.h"
 #include "components/component_manager.h"
+#include "config/options.h"
 #include "support/test_support.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
@@ -28,6 +29,8 @@ struct PatchWorld {
     // never written) below the source directory and names them in the build.
     void serve(const std::vector<std::pair<std::string, std::string>>& lists);
 
+    // Each world is a run of its own, with the options of a plain command line.
+    Options::Scope runOptions;
     TempDir source;
     TempDir downloads;
     FileFetcher fetcher;
