@@ -4,6 +4,7 @@
 // the system it left.
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +37,19 @@ using wxtest::ProgramWorld;
 using wxtest::readFile;
 using wxtest::writeFile;
 
-// The program's own APT cache, which outlives a world: each side starts
-// without the packages the other downloaded.
-const char* const kAptCache = "/var/cache/wendrix/apt";
+// What the program keeps on the machine beyond a world: its APT cache, its
+// state in root's home (the installed-patches database, the settings and the
+// default download directory) and the files the sample's patches write. Each
+// side starts without the other's.
+void forgetEarlierRuns() {
+    std::filesystem::remove_all("/var/cache/wendrix/apt");
+    const struct passwd* root = ::getpwuid(::geteuid());
+    if (root != nullptr && root->pw_dir != nullptr) {
+        std::filesystem::remove_all(std::string(root->pw_dir) + "/.wendrix");
+        std::filesystem::remove_all(std::string(root->pw_dir) + "/orventhal");
+    }
+    std::filesystem::remove_all("/opt/sample-payload");
+}
 
 struct Outcome {
     std::vector<int> status;
@@ -189,7 +200,7 @@ TEST(RunsInOneProcess, InstallThenAddAsTwoProcessesWould) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Outcome separate;
         {
-            std::filesystem::remove_all(kAptCache);
+            forgetEarlierRuns();
             ProgramWorld world;
             separate = inProcesses(world, baseThenPanel(world));
             wxtest::stopStatusServerAndWait();
@@ -198,7 +209,7 @@ TEST(RunsInOneProcess, InstallThenAddAsTwoProcessesWould) {
         std::vector<size_t> interned;
         std::string leaks;
         {
-            std::filesystem::remove_all(kAptCache);
+            forgetEarlierRuns();
             ProgramWorld world;
             together = inOneProcess(baseThenPanel(world), interned, leaks);
             wxtest::stopStatusServerAndWait();
