@@ -62,14 +62,17 @@ struct Outcome {
 
 // What stays of a text once what differs from one world or run to the next
 // is taken out (times, ports, temporary directories, the signing key, sizes
-// and rates, the log's stamps), as sorted lines: APT prints its parallel fetches in the order
+// and rates with their units, the log's stamps), as sorted lines: APT prints its parallel fetches in the order
 // they end.
 std::string comparable(const std::string& text) {
     static const std::regex temporary("(wxtest|examine)\\.[A-Za-z0-9]+");
     static const std::regex key("[0-9A-F]{40}");
     static const std::regex address("0x[0-9a-f]+");
     static const std::regex number("[0-9]+(\\.[0-9]+)?");
-    std::string result = std::regex_replace(text, temporary, "TMP");
+    // APT's fetch rate picks its unit by how fast the fetch was.
+    static const std::regex rate("[0-9][0-9,.]* [kMG]?B/s");
+    std::string result = std::regex_replace(text, rate, "RATE");
+    result = std::regex_replace(result, temporary, "TMP");
     result = std::regex_replace(result, key, "KEY");
     result = std::regex_replace(result, address, "ADDR");
     result = std::regex_replace(result, number, "N");
