@@ -37,6 +37,18 @@ bool canEnter(const std::string& directory) {
     return stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(directory.c_str(), X_OK) == 0;
 }
 
+// A shell command line, logged, without the named variables, in the given
+// directory: one that can't be entered is passed over and the command runs
+// in ours.
+spawn::Command shellCommandIn(const std::string& command, const std::string& workingDirectory,
+                              const std::vector<std::string>& dropEnvironment) {
+    LogRecord(3, LOG_LINE) << "Impl" << ": " << command;
+    spawn::Command shell = spawn::Command::shell(command);
+    for (const std::string& name : dropEnvironment) shell.unsetEnv(name);
+    if (!workingDirectory.empty() && canEnter(workingDirectory)) shell.directory(workingDirectory);
+    return shell;
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(std::istream& input_, std::ostream& output_, std::ostream& errorOutput_)
@@ -62,12 +74,8 @@ std::unique_ptr<ChildProcess> ChildProcess::createInCurrentDir(const std::string
 
 void ChildProcess::start(const std::string& command, const std::string& workingDirectory,
                          const std::vector<std::string>& dropEnvironment) {
-    LogRecord(3, LOG_LINE) << "Impl" << ": " << command;
-    spawn::Command shell = spawn::Command::shell(command);
-    for (const std::string& name : dropEnvironment) shell.unsetEnv(name);
+    spawn::Command shell = shellCommandIn(command, workingDirectory, dropEnvironment);
     shell.setEnv("LC_ALL", "C").setEnv("LANG", "C").pipeToChild(0).pipeFromChild(1).pipeFromChild(2);
-    // A directory that can't be entered is passed over: the command runs in ours.
-    if (!workingDirectory.empty() && canEnter(workingDirectory)) shell.directory(workingDirectory);
     process = spawn::Process(shell);
 }
 
@@ -151,12 +159,8 @@ int executeCommand(const std::string& command, bool echo, bool check, std::ostre
 int executeCommandIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
                      const std::string& command, bool echo, bool check, std::ostream* output,
                      std::ostream* errorOutput) {
-    LogRecord(3, LOG_LINE) << "Impl" << ": " << command;
-    spawn::Command shell = spawn::Command::shell(command);
-    for (const std::string& name : dropEnvironment) shell.unsetEnv(name);
-    // A directory that can't be entered is passed over: the command runs in ours.
-    if (!workingDirectory.empty() && canEnter(workingDirectory)) shell.directory(workingDirectory);
-    return exitCode(runToEnd(std::move(shell), echo, output, errorOutput), check, commandName(command));
+    return exitCode(runToEnd(shellCommandIn(command, workingDirectory, dropEnvironment), echo, output, errorOutput),
+                    check, commandName(command));
 }
 
 int executeProgram(const std::vector<std::string>& argv, bool echo, bool check, std::ostream* output,
