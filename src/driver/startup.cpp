@@ -204,16 +204,6 @@ void goToBackgroundIfAsked(const Options& options) {
     if (daemon(0, 0) != 0) throw error(4, 1, 1, 2) << "daemon: " << strerror(errno);
 }
 
-void installTerminationHandler() {
-    struct sigaction action = {};
-    action.sa_handler = terminationSignalHandler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    // A plain kill (SIGTERM) and SIGQUIT too: whatever stops the run, it
-    // ends through the cancellation point and restores the configuration.
-    for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) sigaction(number, &action, nullptr);
-}
-
 void dispatch(const Options& options) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
