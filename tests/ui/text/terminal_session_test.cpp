@@ -56,4 +56,15 @@ TEST(QuestionInTerminal, HangUpCancels) {
     EXPECT_EQ(session.screen(), std::string("Name [abc]: ") + kCancelled + "\n");
 }
 
+// The session's helper gives the program a new terminal size, as the pages
+// that fit their lists to the screen will need.
+TEST(TerminalSize, ResizeReachesTheProgram) {
+    wxtest::TmuxSession session({"sh", "-c", "stty size; read line; stty size"}, {80, 24, {}, {}});
+    ASSERT_TRUE(session.waitFor("24 80")) << session.screen();
+    session.resize(60, 12);
+    session.press("Enter");
+    ASSERT_TRUE(session.waitForExit()) << session.screen();
+    EXPECT_NE(session.screen().find("12 60"), std::string::npos) << session.screen();
+}
+
 } // namespace
