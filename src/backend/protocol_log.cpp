@@ -91,6 +91,6 @@ std::string requestForLog(const std::string& text) {
     } catch (const tinybind::err&) {
     }
     // Not XML: mask what looks like a secret attribute's value all the same.
-    static const boost::regex secretAttribute("([A-Za-z_:.-]*[Pp][Aa][Ss][Ss][A-Za-z_:.-]*\\s*=\\s*)(\"[^\"]*\"?|'[^']*'?)");
+    static const boost::regex secretAttribute("([A-Za-z_:.-]*[Pp][Aa][Ss][Ss][A-Za-z_:.-]*\\s*=\\s*)(\"[^\"]*\"?|'[^']*'?|[^\\s>]*)");
     return boost::regex_replace(text, secretAttribute, std::string("$1\"") + kMaskedSecret + "\"");
 }

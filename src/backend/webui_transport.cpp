@@ -243,6 +243,7 @@ bool WebUiTransport::tcp::readChunk() {
 }
 
 void WebUiTransport::tcp::waitRequest() {
+    if (!listenSocket.valid()) throw WX_INTERNAL_ERROR("WebUiTransport");
     // The previous request got no answer: its client learns it by the close.
     clientSocket = UniqueFd();
     received.clear();
@@ -385,4 +386,12 @@ std::string WebUiTransport::roundTrip(const std::string& request) { return trans
 
 std::string WebUiTransport::frame(const std::string& payload) {
     return std::to_string(payload.size()) + "\n" + payload;
+}
+
+WebUiTransport::FrameState WebUiTransport::frameState(const std::string& received) {
+    switch (checkFrame(received).state) {
+    case FrameCheck::COMPLETE: return FRAME_COMPLETE;
+    case FrameCheck::BAD: return FRAME_BAD;
+    default: return FRAME_INCOMPLETE;
+    }
 }

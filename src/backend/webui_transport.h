@@ -56,6 +56,12 @@ public:
 
     // The frame of a payload: its length, a line feed, the payload.
     static std::string frame(const std::string& payload);
+    // What the backend makes of the bytes a client sent so far: a frame
+    // still incomplete, complete (the whole header and exactly its count of
+    // bytes), or bad (no length, a length above kMaxFrame, or more bytes
+    // than the length), which is answered with an error and closed.
+    enum FrameState { FRAME_INCOMPLETE, FRAME_COMPLETE, FRAME_BAD };
+    static FrameState frameState(const std::string& received);
 
     class tcp;
 };
