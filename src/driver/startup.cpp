@@ -35,6 +35,7 @@
 #include "driver/mirror_mode.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
+#include "driver/web_ui.h"
 #include "messages/messages.h"
 #include "transfer/downloader.h"
 #include "reports/error_report.h"
@@ -217,7 +218,7 @@ void dispatch(const Options& options) {
         withCommandLineHandler(runCommandLineMode);
         Progress().finish();
         return;
-    case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
+    case MODE_WEB_INTERFACE: driver::web_ui(); return;
     case MODE_LOCAL_MIRROR:
         LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
         Log::inPlaceEnabled = Log::consoleIsTerminal();
