@@ -336,7 +336,9 @@ bool process_connection(connection* c, short revents) {
         }
         // The client has finished sending: nothing more can complete a
         // request or a body.
-        if (c->eof && (!c->parsed || (c->body_left > io_data_len(&c->rem.buf) && !c->local_done))) {
+        // A callback that waits for nothing it could still get ends too.
+        if (c->eof && (!c->parsed || (c->body_left > io_data_len(&c->rem.buf) && !c->local_done) ||
+                       (c->kind == LOCAL_CALLBACK && !c->local_done && !c->cb_due && io_data_len(&c->out) == 0))) {
             end_connection(c);
             return false;
         }
