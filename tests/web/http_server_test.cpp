@@ -334,12 +334,13 @@ TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
     }
     {   // a request one byte per write
         Client client(port());
+        std::string reply;
         for (char ch : std::string("GET /echo?o=7 HTTP/1.0\r\nX-Test: slow\r\n\r\n")) {
             client.send(std::string(1, ch));
-            client.receive(1);
+            reply += client.receive(1);
         }
-        const std::string reply = client.receiveAll();
-        EXPECT_TRUE(contains(reply, "var o=7\n") && contains(reply, "x-test=slow\n")) << reply;
+        reply += client.receiveAll();
+        EXPECT_TRUE(contains(reply, "var o=7\n") && contains(reply, "x-test=slow\n")) << "[" << reply << "]";
     }
     {   // a body that stops halfway, then the client goes
         Client client(port());
@@ -521,6 +522,53 @@ TEST(HttpServerLoad, ElevenHundredConnectionsAtOnceStayBounded) {
     EXPECT_TRUE(clients.front()->closed());
     clients.clear();
     EXPECT_TRUE(wxtest::waitUntil([&] { return server.descriptors() <= startDescriptors; }, 30));
+}
+
+TEST(HttpServerLoad, EvictionTakesTheLongestWaitingClientAndSparesCompleteRequests) {
+    const int port = wxtest::freePort();
+    Server server({"-ports", std::to_string(port)}, port, {"--max-connections", "3"});
+    Client busy(port);  // a complete request whose callback never finishes
+    busy.send("GET /forever HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(wxtest::waitUntil([&] { return contains(server.stats(), "forever_calls=1 "); }, 20));
+    Client first(port);
+    first.send("GET / HTTP/1.1\r\n");
+    Client second(port);
+    second.send("GET / HTTP/1.1\r\n");
+    EXPECT_EQ(first.receive(200), "");
+    Client third(port);  // the bound is full: the oldest waiting one makes room
+    EXPECT_EQ(first.receiveAll(), "");
+    EXPECT_TRUE(first.closed());
+    EXPECT_EQ(second.receive(200), "");
+    EXPECT_FALSE(second.closed());
+    EXPECT_EQ(busy.receive(100), "");
+    EXPECT_FALSE(busy.closed());
+    EXPECT_TRUE(contains(server.stats(), "forever_errors=0 ")) << server.stats();
+}
+
+TEST(HttpServerOptions, AclLogsAndThreadsTakeEffect) {
+    wxtest::TempDir dir;
+    const int port = wxtest::freePort();
+    struct Row {
+        std::string name;
+        std::vector<std::string> options;
+        bool served;
+    };
+    const std::vector<Row> rows = {
+        {"last matching ACL entry allows", {"-acl", "-0.0.0.0/0,+127.0.0.1", "-threads", "3"}, true},
+        {"last matching ACL entry denies", {"-acl", "+0.0.0.0/0 -127.0.0.0/8"}, false},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> options{"-ports", std::to_string(port), "-access_log", dir / "access.log"};
+        options.insert(options.end(), row.options.begin(), row.options.end());
+        Server server(options, port);
+        const wxtest::RunResult r = curl({"-A", "agent/1", "-w", " %{num_connects}", url(server, "/sized"), url(server, "/sized")});
+        EXPECT_EQ(r.out, row.served ? "sized\n 1sized\n 0" : " 1 1") << row.name << ": " << r.err;
+        EXPECT_EQ(contains(server.output(), "127.0.0.1 is not allowed to connect"), !row.served) << row.name;
+    }
+    const std::vector<std::string> log = wxtest::readLines(dir / "access.log");
+    ASSERT_EQ(log.size(), 2u) << wxtest::readFile(dir / "access.log");
+    EXPECT_TRUE(log[0].rfind("127.0.0.1 - - [", 0) == 0 && contains(log[0], " +0000] \"GET /sized HTTP/1.1\" 200 70 - \"agent/1\""))
+        << log[0];
 }
 
 // ---------------------------------------------------------------- in process

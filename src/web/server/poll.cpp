@@ -286,6 +286,7 @@ bool keep_alive(const connection* c) {
 bool finish_request(connection* c) {
     write_access_log(c);
     if (!keep_alive(c)) {
+        c->parsed = false;  // logged already
         end_connection(c);
         return false;
     }
@@ -352,10 +353,12 @@ bool process_connection(connection* c, short revents) {
 }
 
 // The connection that has waited longest for a complete request, or none.
+// The list runs from the newest connection to the oldest: of those that
+// began waiting in the same millisecond, the last one met came first.
 connection* eviction_victim(shttpd_worker* w) {
     connection* victim = nullptr;
     for (connection* c = w->conns; c != nullptr; c = c->next)
-        if (!c->parsed && (victim == nullptr || c->waiting_since < victim->waiting_since)) victim = c;
+        if (!c->parsed && (victim == nullptr || c->waiting_since <= victim->waiting_since)) victim = c;
     return victim;
 }
 
