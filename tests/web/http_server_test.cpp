@@ -7,7 +7,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -148,12 +147,11 @@ public:
         ::closedir(d);
         return count;
     }
-    long rssKiB() const {
-        std::ifstream status("/proc/" + std::to_string(child) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-        return -1;
+    // The bytes the server holds on its heap (its allocator's count).
+    long heapBytes() const {
+        const std::string text = stats();
+        const size_t at = text.find("heap=");
+        return at == std::string::npos ? -1 : std::stol(text.substr(at + 5));
     }
     // The test callbacks' counters ("name=value ...").
     std::string stats() const { return wxtest::tcpExchange(port, "GET /stats HTTP/1.1\r\nConnection: close\r\n\r\n"); }
@@ -439,8 +437,10 @@ TEST(HttpServerCallbacks, AnUnfinishedCallbackIsCalledOnEventsAndOnceMoreWhenThe
     }
     const std::string stats = server.stats();
     const long calls = std::stol(stats.substr(stats.find("trickle_calls=") + 14));
-    EXPECT_GE(calls, 2);
-    EXPECT_LE(calls, 8) << stats;
+    // About two calls for each arrival (the one that takes the byte, one that
+    // finds nothing more); a callback called on every pass would count thousands.
+    EXPECT_GE(calls, 2) << stats;
+    EXPECT_LE(calls, 15) << stats;
     {   // one that never finishes: called once, then once more when the client goes
         Client client(port);
         client.send("GET /forever HTTP/1.1\r\n\r\n");
@@ -480,7 +480,7 @@ TEST(HttpServerLoad, SlowAndIdleClientsDoNotHoldTheServer) {
                   plain, {"--deadlines", "3000,3000,4000"});
     EXPECT_TRUE(contains(wxtest::tcpExchange(plain, "GET /echo HTTP/1.0\r\n\r\n"), "200 OK"));
     const int startDescriptors = server.descriptors();
-    const long startRss = server.rssKiB();
+    const long startHeap = server.heapBytes();
 
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
     std::vector<std::unique_ptr<Client>> slow;
@@ -496,11 +496,13 @@ TEST(HttpServerLoad, SlowAndIdleClientsDoNotHoldTheServer) {
     const wxtest::RunResult r = curl({url(server, "/echo?o=1")});
     EXPECT_TRUE(contains(r.out, "var o=1")) << r.err;
     EXPECT_LE(server.descriptors(), startDescriptors + 512);
+    // Half-open clients cost small buffers, not the full request buffer each.
+    EXPECT_LE(server.heapBytes(), startHeap + 64L * 1024 * 1024);
 
     // After the deadlines everything they held is given back.
     EXPECT_TRUE(wxtest::waitUntil([&] { return server.descriptors() <= startDescriptors; }, 30))
         << server.descriptors() << " descriptors, " << startDescriptors << " at the start";
-    EXPECT_LE(server.rssKiB(), startRss + 64 * 1024);
+    EXPECT_LE(server.heapBytes(), startHeap + 256 * 1024) << startHeap << " bytes at the start";
     EXPECT_TRUE(slow.front()->receiveAll().empty());
 }
 

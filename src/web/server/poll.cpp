@@ -451,7 +451,7 @@ int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners
         if ((io_data_len(&c->out) > 0 && !c->suspended) || c->tls_wants_write) events |= POLLOUT;
         const bool ready = (c->kind == LOCAL_CALLBACK && c->cb_due && !c->local_done) ||
                            (!c->parsed && c->parse_due) || c->rem.closed ||
-                           (c->ssl != nullptr && SSL_pending(c->ssl) > 0);
+                           (c->ssl != nullptr && SSL_pending(c->ssl) > 0 && !io_full(&c->rem.buf));
         if (ready) wake = now;
         if (c->deadline < wake) wake = c->deadline;
         fds.push_back({c->sock, events, 0});

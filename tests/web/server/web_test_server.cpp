@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator keeps the count (its header is not installed with GCC).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "web/server/defs.h"
 #include "web/server/shttpd.h"
 
@@ -100,12 +107,22 @@ void sized(callback_arg* arg) {
     arg->flags |= ARG_END_OF_OUTPUT;
 }
 
+// The bytes the process holds on its heap now.
+long heap_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+#endif
+}
+
 void stats(callback_arg* arg) {
     char body[256];
     const int n = std::snprintf(body, sizeof body,
-                                "forever_calls=%ld forever_errors=%ld pieces_errors=%ld trickle_calls=%ld echo_errors=%ld\n",
+                                "forever_calls=%ld forever_errors=%ld pieces_errors=%ld trickle_calls=%ld echo_errors=%ld heap=%ld\n",
                                 counts.forever_calls, counts.forever_errors, counts.pieces_errors, counts.trickle_calls,
-                                counts.echo_errors);
+                                counts.echo_errors, heap_bytes());
     shttpd_printf(arg, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n%s", n, body);
     arg->flags |= ARG_END_OF_OUTPUT;
 }
