@@ -351,7 +351,8 @@ TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
         big.send("POST /trickle HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\nabc");
         Client hello(port());
         hello.send(std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11));
-        hello.close();
+        EXPECT_EQ(hello.receiveAll(), "");
+        EXPECT_TRUE(hello.closed());
         EXPECT_EQ(big.receive(200), "");
     }
     const std::string reply = wxtest::tcpExchange(port(), "GET /echo HTTP/1.0\r\n\r\n");

@@ -270,6 +270,12 @@ void parse_http_request(connection* c) {
     io* rem = &c->rem.buf;
     const char* data = io_data(rem);
     const std::size_t len = io_data_len(rem);
+    // A TLS record (a client that speaks TLS to a plain port): no HTTP reply
+    // would mean anything to it.
+    if (len > 0 && data[0] == '\x16' && c->ssl == nullptr) {
+        remote_close(c);
+        return;
+    }
     const int block = scan_headers(data, len, c->scanned > 3 ? c->scanned - 3 : 0);
     c->scanned = len;
     if (block == 0) {
