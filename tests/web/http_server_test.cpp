@@ -390,20 +390,20 @@ TEST(HttpServerCallbacks, KeepAliveFollowsVersionHeaderAndDeclaredLength) {
         std::string name;
         std::vector<std::string> flags;
         std::string first;
-        std::string connects;  // new connections of the first request and of a second one
+        std::string connects;  // new connections of the first request and of two more
     };
     const std::string sized = url(server, "/sized");
     const std::vector<Row> rows = {
-        {"declared length, HTTP/1.1", {}, sized, "10"},
-        {"error reply, HTTP/1.1", {}, url(server, "/missing"), "10"},
-        {"no declared length", {}, url(server, "/echo"), "11"},
-        {"HTTP/1.0", {"-0"}, sized, "11"},
-        {"Connection: close", {"-H", "Connection: close"}, sized, "11"},
+        {"declared length, HTTP/1.1", {}, sized, "100"},
+        {"error reply, HTTP/1.1", {}, url(server, "/missing"), "100"},
+        {"no declared length", {}, url(server, "/echo"), "110"},
+        {"HTTP/1.0", {"-0"}, sized, "111"},
+        {"Connection: close", {"-H", "Connection: close"}, sized, "111"},
     };
     for (const Row& row : rows) {
         std::vector<std::string> args{"-w", "%{num_connects}"};
         args.insert(args.end(), row.flags.begin(), row.flags.end());
-        args.insert(args.end(), {"-o", "/dev/null", row.first, "-o", "/dev/null", sized});
+        args.insert(args.end(), {"-o", "/dev/null", row.first, "-o", "/dev/null", sized, "-o", "/dev/null", sized});
         const wxtest::RunResult r = curl(args);
         EXPECT_EQ(r.out, row.connects) << row.name << ": " << r.err;
     }

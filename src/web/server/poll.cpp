@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <new>
 #include <poll.h>
 #include <sys/socket.h>
@@ -161,6 +162,10 @@ void add_socket(shttpd_worker* w, int sock, bool tls) {
         c->local_port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
                                                          : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
     fcntl(sock, F_SETFD, FD_CLOEXEC);
+    // A reply's last short segment goes out at once, not after the
+    // client's delayed acknowledgement of the one before.
+    const int on = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     c->birth_ms = c->waiting_since = now_ms();
     c->deadline = c->birth_ms + ctx->header_ms;
     link_connection(w, c);
@@ -227,15 +232,19 @@ void read_remote(connection* c) {
 }
 
 void write_remote(connection* c) {
-    if (c->rem.closed || io_data_len(&c->out) == 0 || c->suspended) return;
-    const int n = remote_write(c, io_data(&c->out), io_data_len(&c->out));
-    if (n > 0) {
-        io_inc_tail(&c->out, static_cast<std::size_t>(n));
-        c->out_sent += static_cast<std::size_t>(n);
-        c->deadline = now_ms() + c->ctx->move_ms;
-        if (c->kind == LOCAL_CALLBACK && !c->local_done) c->cb_due = true;
-    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        remote_close(c);
+    // TLS writes a record at a time: go on while the socket takes more.
+    while (!c->rem.closed && io_data_len(&c->out) > 0 && !c->suspended) {
+        const int n = remote_write(c, io_data(&c->out), io_data_len(&c->out));
+        if (n > 0) {
+            io_inc_tail(&c->out, static_cast<std::size_t>(n));
+            c->out_sent += static_cast<std::size_t>(n);
+            c->deadline = now_ms() + c->ctx->move_ms;
+            if (c->kind == LOCAL_CALLBACK && !c->local_done) c->cb_due = true;
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            remote_close(c);
+        } else {
+            return;
+        }
     }
 }
 
@@ -293,6 +302,7 @@ bool finish_request(connection* c) {
     io_inc_tail(&c->rem.buf, static_cast<std::size_t>(c->body_left));
     free_request(c);
     io_clear(&c->out);
+    c->out.total = 0;
     c->out_sent = c->reply_len = 0;
     c->kind = LOCAL_NONE;
     c->local_done = c->suspended = c->cb_due = false;
