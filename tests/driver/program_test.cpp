@@ -228,17 +228,21 @@ TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {
     EXPECT_FALSE(contains(logText(), "--web-interface"));
 }
 
+// Sends the web interface's socket the exit request; true when the mode
+// closed the connection without an answer, as exit does.
+bool webInterfaceClosedOnExit() {
+    wxtest::UnixFrameClient client;
+    client.sendFrame(wxtest::webUiRequest("exit"));
+    return client.receiveAll().empty();
+}
+
 // The copy started by the service mode writes its own banner into the log
 // and serves the web interface's socket; told to exit there, it ends and
 // lets the installer's lock go.
 bool copyHasRun(const std::string& arguments) {
-    const bool started = wxtest::waitUntil([&] {
-        return contains(logText(), "Command line arguments: " + arguments);
-    });
-    if (!started) return false;
-    wxtest::UnixFrameClient client;
-    client.sendFrame("<request><command value=\"exit\"/></request>");
-    return client.receiveAll().empty() && wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; });
+    return wxtest::waitUntil([&] { return contains(logText(), "Command line arguments: " + arguments); }) &&
+           webInterfaceClosedOnExit() &&
+           wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; });
 }
 
 TEST_F(ProgramTest, ServiceModeStartsTheWebInterfaceCopyAndPrintsTheSecret) {
@@ -362,11 +366,7 @@ TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
 TEST_F(ProgramTest, WebInterfaceGetsTheSelfSignedCertificate) {
     wxtest::TempDir scratch;
     wxtest::BackgroundRun run({"--web-interface", "--disable-browser"}, scratch / "output");
-    {
-        wxtest::UnixFrameClient client;
-        client.sendFrame("<request><command value=\"exit\"/></request>");
-        EXPECT_EQ("", client.receiveAll());
-    }
+    EXPECT_TRUE(webInterfaceClosedOnExit());
     EXPECT_EQ(0, run.wait(60));
     const std::string out = wxtest::readFile(scratch / "output");
     EXPECT_FALSE(contains(out, "consistency_checks.cpp")) << out;

@@ -30,10 +30,8 @@ using namespace std::chrono_literals;
 
 const std::string kPath = WebUiTransport::kSocketPath;
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
-const std::string kPing = "<request><command value=\"ping\"/></request>";
+const std::string kPing = wxtest::webUiRequest("ping");
 const std::string kOk = kDeclaration + "<wendrix status=\"ok\" />";
-
-std::string request(const std::string& command) { return "<request><command value=\"" + command + "\"/></request>"; }
 
 // The web-interface mode run by a thread of the test, with short waits.
 // What ended it: "returned", "timeout" or the failure's text. A mode still
@@ -59,7 +57,7 @@ public:
     ~WebUiInThread() {
         if (ended.wait_for(0s) != std::future_status::ready) {
             try {
-                wxtest::UnixFrameClient(kPath, 1).sendFrame(request("exit"));
+                wxtest::UnixFrameClient(kPath, 1).sendFrame(wxtest::webUiRequest("exit"));
             } catch (const std::exception&) {
             }
         }
@@ -100,12 +98,12 @@ TEST_F(WebUiTest, RequestsAndTheirAnswers) {
     const std::string error = kDeclaration + "<wendrix status=\"error\" error_message=\"";
     const std::vector<Case> cases = {
         {kPing, kOk},
-        {request("get_current_page"), kDeclaration + "<wendrix status=\"ok\"><page id=\"\" /></wendrix>"},
+        {wxtest::webUiRequest("get_current_page"), kDeclaration + "<wendrix status=\"ok\"><page id=\"\" /></wendrix>"},
         {"<req><command value=\"ping\"/></req>",
          error + "XML root node in request must have named &apos;request&apos;.&#x0A;\" error_class=\"internal\" />"},
         {"", error + "no XML root node in request package&#x0A;\" error_class=\"internal\" />"},
         {"<request><command/></request>", error + "Unknown command &apos;&apos;&#x0A;\" error_class=\"internal\" />"},
-        {request("Ping"), error + "Unknown command &apos;Ping&apos;&#x0A;\" error_class=\"internal\" />"},
+        {wxtest::webUiRequest("Ping"), error + "Unknown command &apos;Ping&apos;&#x0A;\" error_class=\"internal\" />"},
         {"<request/>",
          error + "There is no child element &apos;command&apos; in tag &apos;request&apos;\" error_class=\"user\" />"},
         {"<request><command value=\"ping\"/>", error + "Error reading Element value.\" error_class=\"user\" />"},
@@ -122,7 +120,7 @@ TEST_F(WebUiTest, ReleasesListRequestSetsTheSessionId) {
     setenv("WX_WEB_UI_SESSION_ID", "old", 1);
     wxtest::unixExchange("<request><command value=\"get_releases_list\" session_id=\"s-42\"/></request>");
     EXPECT_STREQ("s-42", std::getenv("WX_WEB_UI_SESSION_ID"));
-    wxtest::unixExchange(request("get_releases_list"));
+    wxtest::unixExchange(wxtest::webUiRequest("get_releases_list"));
     EXPECT_STREQ("", std::getenv("WX_WEB_UI_SESSION_ID"));
     // Other commands leave it.
     wxtest::unixExchange("<request><command value=\"ping\" session_id=\"s-43\"/></request>");
@@ -178,7 +176,7 @@ TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {
     {
         WebUiInThread mode(quickTimes());
         wxtest::UnixFrameClient client;
-        client.sendFrame(request("exit"));
+        client.sendFrame(wxtest::webUiRequest("exit"));
         EXPECT_EQ("", client.receiveAll());
         EXPECT_EQ("returned", mode.outcome(20));
     }
@@ -251,7 +249,7 @@ TEST(WebUiProgram, AnswersOnItsSocketAndEndsOnExit) {
     EXPECT_EQ(std::to_string(kOk.size()) + "\n" + kOk, ping.out);
 
     const auto asked = std::chrono::steady_clock::now();
-    const wxtest::RunResult exit = socat(request("exit"));
+    const wxtest::RunResult exit = socat(wxtest::webUiRequest("exit"));
     EXPECT_EQ("", exit.out);
     EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
     EXPECT_GE(std::chrono::steady_clock::now() - asked, 900ms);

@@ -91,6 +91,10 @@ std::string UnixFrameClient::receiveAnswer(double seconds) {
     return payload;
 }
 
+std::string webUiRequest(const std::string& command) {
+    return "<request><command value=\"" + command + "\"/></request>";
+}
+
 std::string unixExchange(const std::string& payload, const std::string& path) {
     UnixFrameClient client(path);
     client.sendFrame(payload);

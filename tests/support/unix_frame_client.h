@@ -33,6 +33,9 @@ private:
     int fd = -1;
 };
 
+// The request document of a command without arguments.
+std::string webUiRequest(const std::string& command);
+
 // One request: connect, send its frame, read the answer's payload.
 std::string unixExchange(const std::string& payload, const std::string& path = "/tmp/wendrix_webui_socket");
 
