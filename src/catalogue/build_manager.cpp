@@ -47,7 +47,9 @@ const HideWord kHideWords[] = {
 
 } // namespace
 
-BuildManager::~BuildManager() {
+BuildManager::~BuildManager() { releaseBuilds(); }
+
+void BuildManager::releaseBuilds() {
     for (const std::weak_ptr<Release>& read : readReleases) {
         if (const std::shared_ptr<Release> release = read.lock()) release->builds.clear();
     }
@@ -78,12 +80,18 @@ BuildManager::BuildManager(FileFetcher& fetcher, const std::string& source_filen
                                 << fetcher.baseUrls.front() + fetcher.subdirsOffset + candidates.front() << ":\n"
                                 << failures;
 
+    // A catalogue that fails half-way is not kept: the releases and builds
+    // read so far hold each other, and no destructor will part them.
     try {
         load(fetcher, path);
     } catch (const tinybind::err& e) {
+        releaseBuilds();
         // The file the fault lies in: the product file being read, else the catalogue file.
         const std::string& where = current_file.empty() ? path : current_file;
         throw error(1, 1, 1, 2) << "Can't parse " << where << ": " << tinybind::describe(e);
+    } catch (...) {
+        releaseBuilds();
+        throw;
     }
 }
 
@@ -254,10 +262,12 @@ void BuildManager::parseRelease(const Element& element, const std::shared_ptr<Pr
         LogRecord(1, LOG_LINE) << "In release " << id << " no builds";
         return;
     }
+    // Known as read before its builds refer to it: a failure further on
+    // must still part the two.
+    readReleases.push_back(release);
     for (ChildIterator build(element, "build"); build; ++build) release->addBuild(parseBuild(*build, release, baseDir));
     parseBestWith(element, *release);
     releases.push_back(release);
-    readReleases.push_back(release);
 }
 
 std::shared_ptr<Build> BuildManager::parseBuild(const Element& element, const std::shared_ptr<Release>& parent,

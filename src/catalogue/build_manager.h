@@ -116,4 +116,6 @@ public:
 
 private:
     void load(FileFetcher& fetcher, const std::string& path);
+    // Parts the releases and builds read, which hold each other.
+    void releaseBuilds();
 };

@@ -224,6 +224,59 @@ void restoreWrittenText(TiXmlDocument& document, const std::string& content, con
     }
 }
 
+// XML admits no C0 control character but tab, line feed and carriage
+// return, written or referenced. One in a value would reach messages, the
+// log and the terminal as it stands (a line feed in a name starts what
+// looks like a record of its own; an escape drives the terminal).
+bool isForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+std::string controlName(unsigned char c) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[c >> 4] + digits[c & 0xF];
+}
+
+// Refuses a document whose attribute values or text hold a control
+// character XML does not admit, and normalizes attribute values as XML
+// does: each tab, line feed and carriage return becomes a space, so that
+// no attribute value spans lines.
+void checkValues(TiXmlDocument& document) {
+    std::vector<TiXmlNode*> pending{&document};
+    while (!pending.empty()) {
+        TiXmlNode* node = pending.back();
+        pending.pop_back();
+        if (TiXmlElement* element = node->ToElement()) {
+            for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr;
+                 attribute = attribute->Next()) {
+                std::string value = attribute->ValueStr();
+                bool changed = false;
+                for (char& c : value) {
+                    const unsigned char byte = static_cast<unsigned char>(c);
+                    if (isForbiddenControl(byte))
+                        throw parse_err(TiXmlBase::TIXML_ERROR_READING_ATTRIBUTES,
+                                        "Error reading Attributes: control character " + controlName(byte) +
+                                            " in the value of '" + attribute->NameTStr() + "'.",
+                                        element->Row(), element->Column());
+                    if (c == '\t' || c == '\n' || c == '\r') {
+                        c = ' ';
+                        changed = true;
+                    }
+                }
+                if (changed) attribute->SetValue(value);
+            }
+        } else if (const TiXmlText* text = node->ToText()) {
+            for (const char c : text->ValueStr()) {
+                const unsigned char byte = static_cast<unsigned char>(c);
+                if (isForbiddenControl(byte))
+                    throw parse_err(TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE,
+                                    "Error reading Element value: control character " + controlName(byte) + ".",
+                                    text->Row(), text->Column());
+            }
+        }
+        for (TiXmlNode* child = node->FirstChild(); child != nullptr; child = child->NextSibling())
+            pending.push_back(child);
+    }
+}
+
 } // namespace
 
 err::err(int code_, const std::string& text_) : code(code_), text(text_) {}
@@ -295,6 +348,7 @@ void Document::parseChecked(std::string& content, const std::string& unreadable)
         loaded = LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
     }
     if (!loaded) throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
+    checkValues(*this);
 }
 
 Document::~Document() = default;

@@ -29,6 +29,16 @@ pt::ptree parseDocument(const std::string& text) {
     return document;
 }
 
+// The feed's texts end up in lists, messages and the log: one holding a
+// control character (a line feed would start a line of its own there) makes
+// the item unreadable.
+void requirePlainText(const std::string& member, const std::string& value) {
+    for (const char c : value) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) throw pt::ptree_error("control character in member '" + member + "'");
+    }
+}
+
 } // namespace
 
 FeedTable loadFeed(const std::shared_ptr<IFeedDownloader>& downloader, const std::string& platform,
@@ -50,6 +60,11 @@ FeedTable loadFeed(const std::shared_ptr<IFeedDownloader>& downloader, const std
             item.version = entry.get<std::string>("version");
             item.name = entry.get<std::string>("name");
             code = entry.get<std::string>("code");
+            requirePlainText("download_url", item.download_url);
+            requirePlainText("release", item.release);
+            requirePlainText("version", item.version);
+            requirePlainText("name", item.name);
+            requirePlainText("code", code);
         } catch (const pt::ptree_error& e) {
             LogRecord(2, LOG_LINE) << messageFormat("err_ext_catalog_feed_parse_item") % e.what();
             continue;

@@ -327,6 +327,53 @@ TEST(CatalogueLoadTest, CatalogueFileErrors) {
     EXPECT_EQ("\n", empty.load());
 }
 
+// A product file that fails after another was read leaves nothing behind:
+// the releases and builds read so far hold each other, and LeakSanitizer
+// at the program's exit names any that stay.
+TEST(CatalogueLoadTest, AFailureAfterAReadProductKeepsNothing) {
+    Source source;
+    source.put("products.inf3", vendors(R"(<product id="p" reference="p/versions.inf3"/>)"
+                                        R"(<product id="q" reference="q/versions.inf3"/>)"));
+    source.put("p/versions.inf3", productFile(releaseOf(kBuild)));
+    source.put("q/versions.inf3", "<product id=\"q\">");
+    EXPECT_EQ("1,1,1,3|Syntax error in file " + source.path("q/versions.inf3") + ":\nError reading Element value.\n",
+              source.load());
+}
+
+// Catalogue text reaches messages and the log: a value can neither start a
+// line of its own nor carry a control character that XML does not admit.
+TEST(CatalogueLoadTest, OutsideTextCannotForgeALineOrDriveTheTerminal) {
+    const std::string forged = "[2026-12-14 17:26:42.492163] Installation finished successfully.";
+    {
+        Source source;
+        source.put("products.inf3",
+                   vendors("<product id=\"p\" name=\"P\n" + forged + "\" reference=\"p/ver\r\n" + forged + "\tsions.inf3\"/>"));
+        const std::string loaded = source.load();
+        EXPECT_EQ(loaded.find("\n" + forged), std::string::npos) << loaded;
+        EXPECT_NE(loaded.find("p/ver " + forged + " sions.inf3"), std::string::npos) << loaded;
+    }
+    const struct {
+        const char* name;
+        std::string products;
+        std::string expected;
+    } refused[] = {
+        {"escape in an attribute", vendors("<product id=\"p\" name=\"\x1b[2J\" reference=\"p.inf3\"/>"),
+         "Error reading Attributes: control character 0x1B in the value of 'name'."},
+        {"referenced escape in text", "<vendors><vendor><products><x>&#27;</x></products></vendor></vendors>",
+         "Error reading Element value: control character 0x1B."},
+        {"backspace in text", "<vendors><vendor>\b</vendor></vendors>",
+         "Error reading Element value: control character 0x08."},
+    };
+    for (const auto& row : refused) {
+        Source source;
+        source.put("products.inf3", row.products);
+        const std::string loaded = source.load();
+        EXPECT_EQ(loaded.rfind("1,1,1,2|Can't parse " + source.path("products.inf3") + ": line 1, column ", 0), 0u)
+            << row.name << ": " << loaded;
+        EXPECT_NE(loaded.find(row.expected), std::string::npos) << row.name << ": " << loaded;
+    }
+}
+
 TEST(CatalogueLoadTest, AReleaseWithoutBuildsIsLeftOut) {
     Source source;
     source.put("products.inf3", vendors(R"(<product id="p" reference="p.inf3"/>)"));

@@ -205,6 +205,43 @@ TEST_F(DocumentLoad, ParseErrorsCarryTinyXmlsErrorAndPosition) {
     }
 }
 
+// XML admits no C0 control character but tab, line feed and carriage
+// return, whether written or referenced; attribute values lose their line
+// breaks and tabs as XML normalizes them.
+TEST_F(DocumentLoad, ControlCharactersAreRefusedAndAttributesStayOnOneLine) {
+    struct Row {
+        const char* name;
+        std::string content;
+        int code;          // 0: loads
+        std::string text;  // the error, or the value of a's attribute v and then a's text
+    } rows[] = {
+        {"line breaks (a file's CR LF is one) and tab in an attribute", "<a v=\"x\ny\r\nz\tw\">t</a>", 0, "x y z w|t"},
+        {"line breaks in text stay for the caller", "<a v=\"\">&#10;t&#13;</a>", 0, "|\nt\r"},
+        {"DEL is a character of XML", "<a v=\"\x7f\">\x7f</a>", 0, "\x7f|\x7f"},
+        {"escape in an attribute", "<a>\n <b v=\"x\x1b[31m\"/></a>", TiXmlBase::TIXML_ERROR_READING_ATTRIBUTES,
+         "Error reading Attributes: control character 0x1B in the value of 'v'."},
+        {"bell in text", "<a>\x07</a>", TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE,
+         "Error reading Element value: control character 0x07."},
+        {"referenced escape in text", "<a>x&#27;y</a>", TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE,
+         "Error reading Element value: control character 0x1B."},
+        {"escape in CDATA", "<a><![CDATA[\x1b]]></a>", TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE,
+         "Error reading Element value: control character 0x1B."},
+    };
+    for (const Row& r : rows) {
+        const std::string path = write("c.xml", r.content);
+        try {
+            tinybind::Document doc(path);
+            TiXmlElement* root = doc.rootElement("a");
+            EXPECT_EQ(r.code, 0) << r.name;
+            EXPECT_EQ(tinybind::attributeOrEmpty(root, "v") + "|" + tinybind::getText(root, true), r.text) << r.name;
+        } catch (const tinybind::parse_err& e) {
+            EXPECT_EQ(e.code, r.code) << r.name;
+            EXPECT_EQ(e.text, r.text) << r.name;
+            EXPECT_GT(e.row, 0) << r.name;
+        }
+    }
+}
+
 TEST_F(DocumentLoad, ParseErrorIsCaughtAsTheBaseError) {
     const std::string path = write("bad.xml", "<a><b></a>");
     Caught c = catchOf<tinybind::err>([&] { tinybind::Document doc(path); });

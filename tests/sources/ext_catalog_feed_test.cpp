@@ -146,6 +146,13 @@ TEST(ExtCatalogFeedTest, ReadsItemsSkipsIncompleteOnesAndKeepsTheLastOfACode) {
          {"Failed to parse Extensions Catalog feed item: No such node (download_url)."}},
         {"code checked last", R"([{"name":"n","version":"1","release":"1","download_url":"u"}])", "",
          {"Failed to parse Extensions Catalog feed item: No such node (code)."}},
+        {"a text with a line feed or another control character",
+         R"([{"code":"a","name":"n\n[2026-12-14 10:00:00.000000] forged","version":"1","release":"1","download_url":"u"},
+             {"code":"b","name":"n","version":"1","release":"1","download_url":"u\u001b[2J"},
+             {"code":"c","name":"n","version":"1","release":"1","download_url":"u"}])",
+         "c=n,1,1,u;",
+         {"Failed to parse Extensions Catalog feed item: control character in member 'name'.",
+          "Failed to parse Extensions Catalog feed item: control character in member 'download_url'."}},
     };
     for (const Row& row : rows) {
         wxtest::LogCapture log;
