@@ -327,7 +327,8 @@ TEST(Installation, RunsThatInstallNothing) {
     const std::vector<Case> cases = {
         {"unknown selector", {"install", "nosuch"}, {}, 1, {"\nERROR: Selector 'nosuch' does not match any product"}, false},
         {"unreachable source",
-         {"install", "talvo", "--source", "http://127.0.0.1:1/"},
+         // One try: the answer is the same after the waits between retries.
+         {"install", "talvo", "--source", "http://127.0.0.1:1/", "--tries", "1"},
          {},
          1,
          {"\nERROR: ", "products.inf3"},
