@@ -237,6 +237,7 @@ TEST_F(PatchLists, TargetsMustBeAbsoluteNormalisedAndOutsideTheKernelTrees) {
     const struct {
         std::string target;
         bool accepted;
+        std::string stored = "";   // when it is not the target as written
     } cases[] = {
         {"/opt/sample-payload/talvo-base/VERSION", true},
         {"/etc/talvo/a.conf", true},
@@ -250,7 +251,8 @@ TEST_F(PatchLists, TargetsMustBeAbsoluteNormalisedAndOutsideTheKernelTrees) {
         {"/proc/sys/kernel/core_pattern", false},
         {"/sys/kernel/x", false},
         {"/dev/sda", false},
-        {"/opt/a\nb", false},
+        // An attribute value's line feed reads as a space, as XML has it.
+        {"/opt/a\nb", true, "/opt/a b"},
         {"/processes/a", true},
     };
     for (const auto& c : cases) {
@@ -259,7 +261,8 @@ TEST_F(PatchLists, TargetsMustBeAbsoluteNormalisedAndOutsideTheKernelTrees) {
         world.serve({{kList, list(product("talvo", "18.0.2", patch("1", fileItem("a", c.target))))}});
         wxtest::LogCapture log(2);
         world.manager->addBuildPatchLists(world.build);
-        EXPECT_EQ(c.accepted ? "talvo-18.0.2: 1[file talvo/18.0.2/a>" + c.target + " " + kSum + " +0 -0 :]" : "",
+        const std::string stored = c.stored.empty() ? c.target : c.stored;
+        EXPECT_EQ(c.accepted ? "talvo-18.0.2: 1[file talvo/18.0.2/a>" + stored + " " + kSum + " +0 -0 :]" : "",
                   describeStore(*world.manager));
         EXPECT_EQ(c.accepted ? 0 : 1, log.count("parse error: target: " + Messages::get("param_path_not_valid")));
     }
