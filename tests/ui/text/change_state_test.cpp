@@ -102,6 +102,77 @@ TEST_F(ChangeStateTable, OneToggleByCategoryMarkAndRemovalRight) {
     }
 }
 
+TEST_F(ChangeStateTable, ImpliedChangesAreConfirmedFirst) {
+    // A fresh system; the mail server is made to need the legacy mail server
+    // it conflicts with, so that no resolution can install it.
+    wxtest::SampleSourceCopy copy;
+    wxtest::editDebianBuild(copy, "<conflicts>legacy-mail</conflicts>",
+                            "<requires>legacy-mail</requires><conflicts>legacy-mail</conflicts>");
+    const listingstest::EmptyDpkg nothing;
+    LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2"});
+    const std::string question = "\n" + text("components_toggle_also") + "\n" + text("components_install_also") +
+                                 "panel, websrv-classic\n\n" +
+                                 text("components_install_remove_them") + " [Y/n]: ";
+    const std::string untouched = "base=I panel=L sitebuilder=L sitebuilder-templates=L mailserver=L legacy-mail=L "
+                                  "mailguard=L websrv-classic=L websrv-light=L";
+    const struct {
+        const char* number;
+        const char* answer;      // to the question, when one is asked
+        std::string shown;       // after the number
+        std::string requests;
+    } table[] = {
+        // The site builder needs the panel and a web server; its templates
+        // are hardwired with it only where one of them is installed.
+        {"3\n", "n\n", question, untouched},
+        {"3\n", "\n", question,
+         "base=I panel=I sitebuilder=I sitebuilder-templates=L mailserver=L legacy-mail=L mailguard=L "
+         "websrv-classic=I websrv-light=L"},
+        {"3\n", "yes\n", question,
+         "base=I panel=I sitebuilder=I sitebuilder-templates=L mailserver=L legacy-mail=L mailguard=L "
+         "websrv-classic=I websrv-light=L"},
+        // Nothing implied: no question.
+        {"2\n", nullptr, "\n", "base=I panel=I sitebuilder=L sitebuilder-templates=L mailserver=L legacy-mail=L "
+                                "mailguard=L websrv-classic=L websrv-light=L"},
+        {"5\n", nullptr,
+         "\n\nUnable to change state for talvo/mailserver due to inter-component dependencies\n\n" +
+             text("message_press_enter") + " ",
+         untouched},
+    };
+    for (const auto& row : table) {
+        std::vector<wxtest::TerminalStep> steps = {{kPageHint, row.number}};
+        if (row.answer != nullptr) steps.push_back({"[Y/n]: ", row.answer});
+        if (row.shown.find("Unable") != std::string::npos) steps.push_back({"continue) ", "\n"});
+        steps.push_back({kPageHint, "q\n"});
+        const std::string shown = componentsSession(run, {"talvo"}, steps);
+        const std::string typed = std::string(kPageHint) + row.number;
+        ASSERT_NE(shown.find(typed), std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(shown.find(typed) + typed.size(), row.shown.size()), row.shown) << row.number << shown;
+        EXPECT_EQ(lastLine(shown), "=> 202 " + row.requests) << row.number << (row.answer ? row.answer : "");
+    }
+}
+
+TEST_F(ChangeStateTable, NoImplicitRemovalOfWhatDeniesIt) {
+    // Everything but the mail servers and the light web server installed at
+    // the newer version; removing the core would take the site builder too.
+    wxtest::SampleSourceCopy copy;
+    wxtest::allowUninstall(copy);
+    const wxtest::InstalledSamplePackages newer({
+        wxtest::newerTalvo("talvo-base_18.0.2-1_amd64.deb"),
+        wxtest::newerTalvo("talvo-panel_18.0.2-1_all.deb"),
+        wxtest::newerTalvo("talvo-websrv-classic_18.0.2-1_all.deb"),
+        wxtest::newerTalvo("talvo-sitebuilder_18.0.2-1_all.deb"),
+        wxtest::newerTalvo("talvo-sitebuilder-templates_18.0.2-1_all.deb"),
+    });
+    LoadedTree run(copy.path(), newer.adminDirectory(), {"TALVO_18_0_2"});
+    const std::string shown = componentsSession(run, {"talvo"}, {{kPageHint, "1\n"}, {"continue) ", "\n"}, {kPageHint, "q\n"}});
+    EXPECT_NE(shown.find(kPageHint + std::string("1\n\n\n") + text("components_deny_implicit_remove") +
+                         "\nSite builder (sitebuilder)\n\n" + text("message_press_enter") + " \n"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(lastLine(shown), "=> 202 base=L panel=L sitebuilder=L sitebuilder-templates=L mailserver=L "
+                               "legacy-mail=L mailguard=L websrv-classic=L websrv-light=L");
+}
+
 TEST_F(ChangeStateTable, CyclesOfTheStates) {
     // Without an entry for its mark a state cannot be made; toggling moves on
     // in the category's cycle, past removal where it is not allowed.
