@@ -1,5 +1,7 @@
 #include "ui/text/components_world.h"
 
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -17,6 +19,14 @@ void editDebianBuild(const SampleSourceCopy& copy, const std::string& from, cons
     ASSERT_NE(at, std::string::npos) << from;
     build.replace(at, from.size(), to);
     writeFile(file, build);
+}
+
+void addPackageSettings(const SampleSourceCopy& copy, const std::string& package, const std::string& settings) {
+    const std::string file = copy / "talvo/18.0.2/debian-12-x86_64.xml";
+    const std::string build = readFile(file);
+    const std::regex element("(<package name=\"" + package + "\"[^>]*)/>");
+    ASSERT_TRUE(std::regex_search(build, element)) << package;
+    writeFile(file, std::regex_replace(build, element, "$1>" + settings + "</package>"));
 }
 
 void allowUninstall(const SampleSourceCopy& copy) {

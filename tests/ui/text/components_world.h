@@ -19,6 +19,9 @@ std::string newerTalvo(const std::string& package);
 
 // Replaces `from` by `to`, once, in the copy's Debian build of the newer release.
 void editDebianBuild(const SampleSourceCopy& copy, const std::string& from, const std::string& to);
+// Gives the package of the name in the copy's Debian build the settings
+// ("<settings>...</settings>").
+void addPackageSettings(const SampleSourceCopy& copy, const std::string& package, const std::string& settings);
 // The build declares uninstall support.
 void allowUninstall(const SampleSourceCopy& copy);
 
