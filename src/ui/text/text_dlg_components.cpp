@@ -2,6 +2,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "catalogue/build_manager.h"
 #include "core/error.h"

@@ -12,6 +12,7 @@
 #include "messages/messages.h"
 #include "support/test_support.h"
 #include "ui/text/components_world.h"
+#include "ui/text/dialog_session.h"
 
 namespace {
 
@@ -183,6 +184,27 @@ TEST_F(ComponentsPage, HiddenComponentsShowOnlyInstalledAndLegacyNever) {
             << row.installed << row.legacy << "\n" << shown;
         EXPECT_EQ(shown.find("Legacy mail server") == std::string::npos, !row.listed) << shown;
     }
+}
+
+TEST_F(ComponentsPage, InternalErrorsOfThePage) {
+    wxtest::SampleSourceCopy copy;
+    const listingstest::EmptyDpkg nothing;
+    LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2"});
+    // A product set that names no selected release's product.
+    const std::string unknown = wxtest::outcomeOf([&] {
+        TextDlgComponents page(run.components, run.catalogue);
+        page.productIds = {"nothing"};
+        return std::to_string(page.run());
+    });
+    EXPECT_EQ(unknown.rfind("=> error 3 1 1 3: An internal error occured in wendrix, rev.", 0), 0u) << unknown;
+    EXPECT_NE(unknown.find(" TextDlgComponents, line 105."), std::string::npos) << unknown;
+    // No selected release at all.
+    for (const auto& release : run.catalogue.releases) release->selected = false;
+    EXPECT_NE(wxtest::outcomeOf([&] {
+                  TextDlgComponents page(run.components, run.catalogue);
+                  return std::string("made");
+              }).find(" TextDlgComponents, line 35."),
+              std::string::npos);
 }
 
 } // namespace
