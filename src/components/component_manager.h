@@ -182,6 +182,10 @@ public:
     // group's selected or default member), skipping legacy, unavailable and,
     // when asked, hidden ones; a product id "" matches every product.
     void setRequestByName(RequestMode request, const std::string& productId, bool visibleOnly = false);
+    // The same over the given nodes only (one level of the tree and what
+    // lies below it).
+    void setRequestByName(const std::vector<std::shared_ptr<WxCompNode>>& nodes, RequestMode request,
+                          const std::string& productId, bool visibleOnly);
     void selectBaseComponent();
     void markAllAsRequired(const std::string& productId) const;
     // The names of the components that the component needs, directly or

@@ -13,6 +13,11 @@ void ComponentManager::setRequestByName(RequestMode request, const std::string& 
     setRequestIn(topNodes, request, productId, visibleOnly);
 }
 
+void ComponentManager::setRequestByName(const std::vector<std::shared_ptr<WxCompNode>>& nodes, RequestMode request,
+                                        const std::string& productId, bool visibleOnly) {
+    setRequestIn(nodes, request, productId, visibleOnly);
+}
+
 void ComponentManager::setRequestIn(const std::vector<std::shared_ptr<WxCompNode>>& slots, RequestMode request,
                                     const std::string& productId, bool visibleOnly) {
     for (const auto& slot : slots) {

@@ -93,10 +93,21 @@ public:
     bool customize = false;
 };
 
-// The components page.
+class ChangeState;
+
+// The components page. Making it requests the base component when that is
+// not installed and what the required components need.
 class DlgComponents : public Dialog {
 public:
-    explicit DlgComponents(ComponentManager& components) : components(components) {}
+    explicit DlgComponents(ComponentManager& components);
+
+    // One step of the component's cycle of states (see change_state.h); the
+    // errors of a component that cannot change pass to the caller.
+    void toggle(WxComponent* component);
+    // Resolves the request for the state's component, asks about what else
+    // it changes and applies it; false when the administrator declined. A
+    // resolution that fails raises a dependency error.
+    static bool changeComponentState(ChangeState& state, ComponentManager& components, RequestMode request);
 
     ComponentManager& components;   // not owned
     // The products whose components the page shows; filled by the driver
