@@ -305,7 +305,7 @@ TEST_F(HttpServerRequests, RawRequestsGetTheirReplies) {
         {"GET /a.htpasswd HTTP/1.1\r\nConnection: close\r\n\r\n", errorReply(403, "Forbidden"), true},
         {"GET /.htpasswd HTTP/1.0\r\n\r\n", errorReply(404, "Not Found"), true},
         {"GET /images/../css/style.css HTTP/1.0\r\n\r\n", errorReply(404, "Not Found"), true},
-        {"GET /css/style.css HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nregistered style sheet\n", true},
+        {"GET /css/style.css HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nContent-length: ", false},
         {"GET /echo%3F HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo?\nquery=(null)\n", false},
         {"GET /echo/a%00b HTTP/1.0\r\n\r\n", errorReply(400, "Bad request"), true},
         {"GET /echo?n=a%00b HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo\nquery=n=a%00b\n", false},
