@@ -128,8 +128,9 @@ int send_html_chunk(callback_arg* arg, const char* text, int length, PageFields&
                 stack.pop_back();
                 on = stack.back().second;
             } else {
-                LogRecord(3, LOG_LINE) << "Warning: send_html_chunk() encountered invalid bracket sequence: expecting '"
-                                       << stack.back().first << "', got '" << tag.name << "'";
+                // One text: the log would show an empty name as a marker.
+                LogRecord(3, LOG_LINE) << ("Warning: send_html_chunk() encountered invalid bracket sequence: expecting '" +
+                                           stack.back().first + "', got '" + tag.name + "'");
             }
             break;
         }
