@@ -126,10 +126,13 @@ bool checkBackendReply(const std::string& answer, std::string& errorText, std::s
 }
 
 void setWebLocale(const std::string& name) {
+    // The name comes from the browser: as an attribute value it stays one.
+    std::string attribute;
+    TiXmlBase::EncodeString(name, &attribute);
     try {
         backendRoundTrip(frameworkSlot, std::string(kDeclaration) +
-                                            "<request>  <command value=\"set_locale\" />  <locale name=\"" + name +
-                                            "\" /></request>");
+                                            "<request>  <command value=\"set_locale\" />  <locale name=\"" +
+                                            attribute + "\" /></request>");
     } catch (const error&) {
         // The web server's own language changes all the same.
     }

@@ -140,6 +140,14 @@ TEST(BackendFramework, TheLocaleChangesWhateverTheInstallerSays) {
                   backend.requests()[0]);
     }
     EXPECT_EQ("de_DE.UTF-8", Messages::getLocale());
+    {
+        // A name from the browser stays the attribute's value.
+        BackendListener backend({{"*", answer("ok")}});
+        setWebLocale("x\" /><command value=\"exit");
+        ASSERT_EQ(1u, backend.requests().size());
+        EXPECT_TRUE(contains(backend.requests()[0], "<locale name=\"x&quot; /&gt;&lt;command value=&quot;exit\" />"))
+            << backend.requests()[0];
+    }
     setWebLocale("en_US");
 }
 
