@@ -1,5 +1,6 @@
 #include "backend/webui_transport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -91,6 +92,19 @@ struct sockaddr_un socketAddress() {
 
 // The user id of the process at the other end of a connected Unix socket;
 // -1 when the system does not say.
+// Waits until the descriptor is ready for `events`; false when the deadline
+// passed first.
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        struct pollfd p = {fd, events, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;   // the read or write then reports it
+    }
+}
+
 long peerUid(int fd) {
     struct ucred credentials = {};
     socklen_t size = sizeof credentials;
@@ -321,19 +335,25 @@ std::string WebUiTransport::tcp::roundTrip(const std::string& request) {
     // Whoever listens there gets our request only when it is the installer
     // (root), not a listener another user put into /tmp.
     if (peerUid(connection.get()) != 0) throw systemError("Can't connect to backend: ", EPERM);
+    // The whole request, however the socket takes it; then the answer until
+    // the backend closes. A backend that stops answering costs a page the
+    // answer limit, not the web server for ever.
+    const auto deadline = Clock::now() + limits.answer;
     const std::string bytes = frame(request);
-    const ssize_t written = send(connection.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (written < 0 || static_cast<std::size_t>(written) != bytes.size())
-        throw systemError("Can't write request portion: ", written < 0 ? errno : EIO);
+    for (std::size_t done = 0; done < bytes.size();) {
+        if (!waitFor(connection.get(), POLLOUT, deadline)) throw systemError("Can't write request portion: ", ETIMEDOUT);
+        const ssize_t n = send(connection.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) throw systemError("Can't write request portion: ", n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
     received.clear();
     for (;;) {
+        if (!waitFor(connection.get(), POLLIN, deadline)) throw systemError("Can't read backend answer: ", ETIMEDOUT);
         char buffer[4096];
         const ssize_t n = read(connection.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            fprintf(stderr, "ERROR reading from socket: %s\n", std::strerror(errno));
-            break;
-        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) throw systemError("Can't read backend answer: ", errno);
         if (n == 0) break;
         received.append(buffer, static_cast<std::size_t>(n));
     }

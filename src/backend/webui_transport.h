@@ -6,13 +6,17 @@
 
 class TiXmlDocument;
 
-// How long the backend waits. `silence`: without any connection or data
+// How long each end waits. `silence`: without any connection or data
 // (the web mode's idle limit). `perClient`: for an accepted client to
 // deliver its whole frame; one that takes longer is dropped, so a silent or
 // slow client cannot keep the others waiting.
 struct WebUiTransportLimits {
     std::chrono::milliseconds silence = std::chrono::seconds(1800);
     std::chrono::milliseconds perClient = std::chrono::seconds(30);
+    // Front end: for one whole exchange, from the connection to the end of
+    // the answer. The backend answers most requests at once; loading a
+    // catalogue over a slow network before answering takes the longest.
+    std::chrono::milliseconds answer = std::chrono::seconds(300);
 };
 
 // The transport between the installer (the backend) and its web server (the

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "background_run.h"
+#include "support/background_run.h"
 #include "core/util.h"
 #include "installers/apt_world.h"
 #include "messages/messages.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "background_run.h"
+#include "support/background_run.h"
 #include "core/fileops.h"
 #include "core/lock.h"
 #include "core/message_format.h"

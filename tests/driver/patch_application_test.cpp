@@ -23,7 +23,7 @@
 #include "core/fileops.h"
 #include "core/md5.h"
 #include "core/util.h"
-#include "background_run.h"
+#include "support/background_run.h"
 #include "messages/messages.h"
 #include "program_world.h"
 #include "support/private_host.h"

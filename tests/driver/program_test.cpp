@@ -19,7 +19,7 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "messages/messages.h"
-#include "background_run.h"
+#include "support/background_run.h"
 #include "program_world.h"
 #include "support/installer_runs.h"
 #include "support/processes.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "background_run.h"
+#include "support/background_run.h"
 #include "core/fileops.h"
 #include "core/message_format.h"
 #include "core/util.h"

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "background_run.h"
+#include "support/background_run.h"
 #include "catalogue/required_installer.h"
 #include "core/md5.h"
 #include "core/message_format.h"

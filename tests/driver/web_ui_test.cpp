@@ -22,7 +22,7 @@
 #include "support/sample_source.h"
 #include "support/test_support.h"
 #include "support/unix_frame_client.h"
-#include "background_run.h"
+#include "support/background_run.h"
 
 namespace {
 

@@ -18,6 +18,10 @@ namespace wxtest {
 // it had written so far.
 std::string inChild(const std::function<std::string()>& body);
 
+// Writes the whole text to the descriptor, again after an interruption;
+// stops quietly at the first failure.
+void writeAll(int fd, const std::string& text);
+
 // Switches the calling process to the user nobody (65534), for checks that
 // root would pass. Returns false when that fails.
 bool becomeNobody();

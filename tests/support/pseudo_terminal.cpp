@@ -11,20 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/processes.h"
+
 namespace wxtest {
-
-namespace {
-
-void writeAll(int fd, const std::string& text) {
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
-}
-
-} // namespace
 
 std::string onPseudoTerminal(int columns, const std::function<void()>& child, int* status,
                              const std::vector<TerminalStep>& script) {

@@ -24,11 +24,15 @@
 #include "support/loopback.h"
 #include "support/test_ca.h"
 #include "support/test_support.h"
+#include "test_server.h"
 #include "web/server/shttpd.h"
 
 namespace {
 
 using wxtest::contains;
+using webtest::Server;
+using webtest::curl;
+using webtest::url;
 
 // A client socket on 127.0.0.1:port.
 class Client {
@@ -103,82 +107,12 @@ std::string combinedPem(const wxtest::TestCa& ca, const wxtest::TempDir& dir) {
     return path;
 }
 
-// The test server program, started with `options` after the program name
-// "wx"; stopped at scope end.
-class Server {
-public:
-    // `workingConfig`: the content of "shttpd.conf" in its working directory, when not empty.
-    Server(const std::vector<std::string>& options, int port, const std::vector<std::string>& testOptions = {},
-           const std::string& workingConfig = "")
-        : port(port) {
-        if (!workingConfig.empty()) wxtest::writeFile(dir / "shttpd.conf", workingConfig);
-        std::vector<std::string> argv{WX_WEB_TEST_SERVER};
-        argv.insert(argv.end(), testOptions.begin(), testOptions.end());
-        argv.push_back("wx");
-        argv.insert(argv.end(), options.begin(), options.end());
-        const std::string cwd = std::filesystem::current_path();
-        if (::chdir(dir.path().c_str()) != 0) throw std::runtime_error("chdir");
-        child = wxtest::startServerProcess(argv, dir / "output");
-        if (::chdir(cwd.c_str()) != 0) throw std::runtime_error("chdir back");
-        if (!wxtest::waitUntil([&] { return exited() || wxtest::accepts(port); }, 20) || exited())
-            throw std::runtime_error("the server did not start: " + output());
-    }
-    ~Server() {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-    }
-    Server(const Server&) = delete;
-    Server& operator=(const Server&) = delete;
-
-    bool exited() {
-        int status = 0;
-        if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) child = -1;
-        return child < 0;
-    }
-    std::string output() const { return wxtest::readFile(dir / "output"); }
-    int descriptors() const {
-        int count = 0;
-        DIR* d = ::opendir(("/proc/" + std::to_string(child) + "/fd").c_str());
-        if (d == nullptr) return -1;
-        while (const dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.') ++count;
-        ::closedir(d);
-        return count;
-    }
-    // The bytes the server holds on its heap (its allocator's count).
-    long heapBytes() const {
-        const std::string text = stats();
-        const size_t at = text.find("heap=");
-        return at == std::string::npos ? -1 : std::stol(text.substr(at + 5));
-    }
-    // The test callbacks' counters ("name=value ...").
-    std::string stats() const { return wxtest::tcpExchange(port, "GET /stats HTTP/1.1\r\nConnection: close\r\n\r\n"); }
-
-    const int port;
-
-private:
-    wxtest::TempDir dir;
-    pid_t child = -1;
-};
-
 // The reply of an error: status line, the fixed headers and "Error: NNN".
 std::string errorReply(int status, const std::string& message) {
     char code[8];
     std::snprintf(code, sizeof code, "%03d", status);
     return "HTTP/1.1 " + std::to_string(status) + " " + message +
            "\r\nContent-Type: text/plain\r\nContent-Length: 12\r\n\r\nError: " + code + "\r\n";
-}
-
-wxtest::RunResult curl(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"curl", "-sS", "-k", "--http1.1", "--max-time", "20"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return wxtest::run(argv);
-}
-
-std::string url(const Server& server, const std::string& path, bool tls = false) {
-    return std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(server.port) + path;
 }
 
 wxtest::RunResult sClient(int port, const std::vector<std::string>& args, const std::string& input = "") {
@@ -305,7 +239,7 @@ TEST_F(HttpServerRequests, RawRequestsGetTheirReplies) {
         {"GET /a.htpasswd HTTP/1.1\r\nConnection: close\r\n\r\n", errorReply(403, "Forbidden"), true},
         {"GET /.htpasswd HTTP/1.0\r\n\r\n", errorReply(404, "Not Found"), true},
         {"GET /images/../css/style.css HTTP/1.0\r\n\r\n", errorReply(404, "Not Found"), true},
-        {"GET /css/style.css HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nregistered style sheet\n", true},
+        {"GET /css/style.css HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nContent-length: ", false},
         {"GET /echo%3F HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo?\nquery=(null)\n", false},
         {"GET /echo/a%00b HTTP/1.0\r\n\r\n", errorReply(400, "Bad request"), true},
         {"GET /echo?n=a%00b HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo\nquery=n=a%00b\n", false},

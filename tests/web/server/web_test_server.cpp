@@ -1,7 +1,10 @@
-// The web interface's HTTP server with test callbacks, for the tests of
-// tests/web. Usage:
-//   web_test_server [--deadlines HEADER_MS,MOVE_MS,IDLE_MS] [--max-connections N] PROGRAM-NAME [options...]
-// The words from PROGRAM-NAME on go to shttpd_init as they are.
+// The web interface's HTTP server with test callbacks and the page
+// framework's pieces (embedded resources, a page that asks the installer,
+// the reply helpers), for the tests of tests/web. Usage:
+//   web_test_server [--deadlines HEADER_MS,MOVE_MS,IDLE_MS] [--max-connections N] [--answer-ms MS]
+//                   PROGRAM-NAME [options...]
+// The words from PROGRAM-NAME on go to shttpd_init as they are. --answer-ms
+// bounds every exchange with the installer.
 
 #include <csignal>
 #include <cstdio>
@@ -17,8 +20,17 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include <tinyxml.h>
+
+#include "backend/webui_transport.h"
+#include "core/error.h"
+#include "messages/messages.h"
+#include "web/backend_request.h"
+#include "web/page_template.h"
+#include "web/reply.h"
 #include "web/server/defs.h"
 #include "web/server/shttpd.h"
+#include "web/static_resources.h"
 
 namespace {
 
@@ -127,14 +139,82 @@ void stats(callback_arg* arg) {
     arg->flags |= ARG_END_OF_OUTPUT;
 }
 
-void style(callback_arg* arg) {
-    head(arg);
-    shttpd_printf(arg, "registered style sheet\n");
+// Ends at once without a byte.
+void nothing(callback_arg* arg) { arg->flags |= ARG_END_OF_OUTPUT; }
+
+// A variable of the query (`query`) or of the form body, "" when absent.
+std::string variable(callback_arg* arg, const char* name, bool body) {
+    const char* text = body ? arg->in_buf : shttpd_get_env(arg, "QUERY_STRING");
+    const int length = body ? arg->in_len : (text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
+    char value[4096];
+    if (text == nullptr || shttpd_get_var(name, text, length, value, sizeof value) < 0) return std::string();
+    return value;
+}
+
+std::string requestOf(const std::string& command) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<request><command value=\"" + command +
+           "\" /></request>";
+}
+
+BackendSlot formSlot;
+
+// The form reader: the posted "command" goes to the installer.
+void postCommand(callback_arg* arg, std::string& answer) {
+    answer = backendRoundTrip(formSlot, requestOf(variable(arg, "command", true)));
+}
+
+const char kPageTemplate[] =
+    "<html><head><link rel=\"stylesheet\" href=\"css/style.css?{@wx_version}\"></head><body>\n"
+    "<h1>{web_caption}</h1>\n"
+    "<div id=\"boxes\">{@error_message}</div>\n"
+    "<p id=\"status\">{@status}</p>\n"
+    "{#first}<p id=\"first\">{@first}</p>\n{/first}"
+    "{^first}<p id=\"nothing\">no element</p>\n{/first}"
+    "<script>var note = {@note_js};</script>\n"
+    "</body></html>\n";
+
+// A page as the real ones are made: its request ("?command=NAME", or the
+// form's "command" when posted), the answer's status, first element and
+// message boxes. It goes on to render after a redirect, as a careless page
+// would: the reply helpers keep the reply single.
+void page(callback_arg* arg) {
+    if ((arg->flags & (ARG_CONNECTION_ERROR | ARG_MORE_POST_DATA)) != 0) return;
+    TiXmlDocument document;
+    std::string status;
+    std::vector<std::string> warnings;
+    std::string errorText;
+    PageFields fields;
+    try {
+        const TiXmlElement* first =
+            runBackendRequest(arg, document, requestOf(variable(arg, "command", false)), status, warnings, postCommand);
+        if (first != nullptr) fields["first"] = escapeForPage(first->ValueStr());
+    } catch (const error& failure) {
+        errorText = failure.getMessages();
+    }
+    fields["status"] = escapeForPage(status);
+    fields["note_js"] = scriptString(variable(arg, "note", false));
+    setVersionField(fields);
+    fillMessageBoxes(fields, warnings, errorText);
+    sendHtmlHeaders(arg);
+    send_html_chunk(arg, kPageTemplate, static_cast<int>(sizeof kPageTemplate - 1), fields);
+    arg->in_consumed = arg->in_len;
     arg->flags |= ARG_END_OF_OUTPUT;
 }
 
-// Ends at once without a byte.
-void nothing(callback_arg* arg) { arg->flags |= ARG_END_OF_OUTPUT; }
+void currentPage(callback_arg* arg) {
+    const std::string page = getCurrentPageUrl();
+    sendText(arg, page.data(), static_cast<int>(page.size()));
+}
+
+// "?name=LOCALE": switches the language, then shows the caption in it.
+void locale(callback_arg* arg) {
+    setWebLocale(variable(arg, "name", false));
+    const std::string caption = Messages::get("web_caption");
+    sendText(arg, caption.data(), static_cast<int>(caption.size()));
+}
+
+void forbidden(callback_arg* arg) { sendForbidden(arg, "Too many sessions."); }
+void internalError(callback_arg* arg) { sendInternalErrorPage(arg, "Too many sessions."); }
 
 void on_term(int) { stopping = 1; }
 
@@ -144,12 +224,14 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGTERM, on_term);
     int first = 1;
-    int header_ms = -1, move_ms = -1, idle_ms = -1, max_connections = -1;
+    int header_ms = -1, move_ms = -1, idle_ms = -1, max_connections = -1, answer_ms = -1;
     while (first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0) {
         if (std::strcmp(argv[first], "--deadlines") == 0)
             std::sscanf(argv[first + 1], "%d,%d,%d", &header_ms, &move_ms, &idle_ms);
         else if (std::strcmp(argv[first], "--max-connections") == 0)
             max_connections = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--answer-ms") == 0)
+            answer_ms = std::atoi(argv[first + 1]);
         first += 2;
     }
     shttpd_ctx* ctx = shttpd_init(argc - first, argv + first);
@@ -164,8 +246,18 @@ int main(int argc, char* argv[]) {
     shttpd_register_uri(ctx, "/trickle", trickle, nullptr);
     shttpd_register_uri(ctx, "/sized", sized, nullptr);
     shttpd_register_uri(ctx, "/stats", stats, nullptr);
-    shttpd_register_uri(ctx, "/css/style.css", style, nullptr);
     shttpd_register_uri(ctx, "/nothing", nothing, nullptr);
+    shttpd_register_uri(ctx, "/page", page, nullptr);
+    shttpd_register_uri(ctx, "/current", currentPage, nullptr);
+    shttpd_register_uri(ctx, "/locale", locale, nullptr);
+    shttpd_register_uri(ctx, "/forbidden", forbidden, nullptr);
+    shttpd_register_uri(ctx, "/internal", internalError, nullptr);
+    registerStaticResources(ctx);
+    // The process's transport, made first: every page's handle shares it
+    // and its bound.
+    WebUiTransportLimits limits;
+    if (answer_ms > 0) limits.answer = std::chrono::milliseconds(answer_ms);
+    WebUiTransport transport(WebUiTransport::FRONT_END, limits);
     std::fprintf(stderr, "serving\n");
     while (stopping == 0)
         if (shttpd_poll(ctx, 1000) < 0) break;

@@ -1,4 +1,4 @@
-#include "background_run.h"
+#include "support/background_run.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,0 +1,182 @@
+#include "web/backend_request.h"
+
+#include <cstring>
+#include <map>
+
+#include <tinyxml.h>
+
+#include "core/error.h"
+#include "core/tinybind.h"
+#include "messages/messages.h"
+#include "web/reply.h"
+#include "web/server/shttpd.h"
+
+namespace {
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n";
+const char kUnknownError[] = "Unknown error occured in backend.";
+
+error answerError(const std::string& text) { return error(4, 2, 1, 2) << text; }
+
+// Parses the answer into the document; an answer that is no document, or
+// whose root is not "wendrix" with a status, gives the reason in `errorText`.
+bool readAnswer(TiXmlDocument& document, const std::string& answer, std::string& errorText) {
+    document.Clear();
+    document.ClearError();
+    document.Parse(answer.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* root = document.RootElement();
+    if (root == nullptr) {
+        errorText = Messages::get("web_err_pl_responce_no_root");
+        return false;
+    }
+    if (document.Error()) {
+        errorText = Messages::get("web_err_pl_responce");
+        return false;
+    }
+    if (root->ValueStr() != "wendrix") {
+        errorText = Messages::get("web_err_pl_responce_wrong_root");
+        return false;
+    }
+    if (root->Attribute("status") == nullptr) {
+        errorText = Messages::get("web_err_pl_responce_no_status");
+        return false;
+    }
+    return true;
+}
+
+std::string errorMessageOf(const TiXmlElement* root) {
+    const char* message = root->Attribute("error_message");
+    return message != nullptr ? message : kUnknownError;
+}
+
+bool isPostStatus(const std::string& status) {
+    return status == "ok" || status == "warning" || status == "bad_values" || status == "bad_page";
+}
+
+#ifdef WX_WEB_UNIT_ANSWERS
+// Test builds only: "?unit=FILE" renders a stored answer without asking the
+// installer.
+bool loadUnitAnswer(callback_arg* arg, TiXmlDocument& document) {
+    const char* query = shttpd_get_env(arg, "QUERY_STRING");
+    if (query == nullptr) return false;
+    char name[256];
+    if (shttpd_get_var("unit", query, static_cast<int>(std::strlen(query)), name, sizeof name) <= 0) return false;
+    document.Clear();
+    document.ClearError();
+    return document.LoadFile(name, TIXML_ENCODING_UTF8);
+}
+#else
+bool loadUnitAnswer(callback_arg*, TiXmlDocument&) { return false; }
+#endif
+
+BackendSlot frameworkSlot;
+
+} // namespace
+
+std::string backendRoundTrip(BackendSlot& slot, const std::string& request) {
+    if (!slot) slot = std::make_unique<WebUiTransport>(WebUiTransport::FRONT_END);
+    return slot->roundTrip(request);
+}
+
+TiXmlElement* runBackendRequest(callback_arg* arg, TiXmlDocument& document, const std::string& request,
+                                std::string& status, std::vector<std::string>& warnings, PostHandler post) {
+    const char* method = shttpd_get_env(arg, "REQUEST_METHOD");
+    std::string errorText;
+    if (post != nullptr && method != nullptr && std::strcmp(method, "POST") == 0) {
+        std::string answer;
+        post(arg, answer);
+        if (!checkBackendReply(answer, errorText, status)) throw answerError(errorText);
+        if (status == "ok") {
+            redirectToCurrentPage(arg);
+            status = "redirect";
+            return nullptr;
+        }
+        if (status == "bad_values") warnings.push_back(Messages::get("web_bad_fields_values"));
+        readAnswer(document, answer, errorText);
+    } else if (!loadUnitAnswer(arg, document)) {
+        const std::string answer = backendRoundTrip(frameworkSlot, request);
+        if (!readAnswer(document, answer, errorText)) throw answerError(errorText);
+    }
+    TiXmlElement* root = document.RootElement();
+    if (root == nullptr) throw answerError(Messages::get("web_err_pl_responce_no_root"));
+    if (root->ValueStr() != "wendrix") throw answerError(Messages::get("web_err_pl_responce_wrong_root"));
+    const char* statusText = root->Attribute("status");
+    if (statusText == nullptr) throw answerError(Messages::get("web_err_pl_responce_no_status"));
+    status = statusText;
+    try {
+        for (tinybind::ChildIterator warning(tinybind::Element(root), "warning"); warning; ++warning)
+            warnings.push_back(tinybind::getText(*warning, false));
+    } catch (const tinybind::err& failure) {
+        throw answerError(failure.text);
+    }
+    if (status == "ok" || status == "warning" || status == "bad_values") return root->FirstChildElement();
+    if (status == "error") throw answerError(errorMessageOf(root));
+    if (status == "bad_page") redirectToCurrentPage(arg);
+    return nullptr;
+}
+
+bool checkBackendReply(const std::string& answer, std::string& errorText, std::string& status) {
+    TiXmlDocument document;
+    if (!readAnswer(document, answer, errorText)) return false;
+    const TiXmlElement* root = document.RootElement();
+    status = root->Attribute("status");
+    if (isPostStatus(status)) return true;
+    errorText = errorMessageOf(root);
+    return false;
+}
+
+void setWebLocale(const std::string& name) {
+    // The name comes from the browser: as an attribute value it stays one.
+    std::string attribute;
+    TiXmlBase::EncodeString(name, &attribute);
+    try {
+        backendRoundTrip(frameworkSlot, std::string(kDeclaration) +
+                                            "<request>  <command value=\"set_locale\" />  <locale name=\"" +
+                                            attribute + "\" /></request>");
+    } catch (const error&) {
+        // The web server's own language changes all the same.
+    }
+    Messages::setLocale(name);
+}
+
+std::string getCurrentPageUrl() {
+    static const std::map<std::string, std::string> kPages = {
+        {"summary", "/summary.html"},
+        {"releases", "/iup.html"},
+        {"installation-types", "/installation_types.html"},
+        {"components", "/select_components.html"},
+        {"examine", "/examine.html"},
+        {"params", "/cp.html"},
+        {"installation", "/install_progress.html"},
+        {"update_components", "/update_components.html"},
+    };
+    const std::string fallback = "/summary.html";
+    std::string answer;
+    try {
+        answer = backendRoundTrip(frameworkSlot,
+                                  std::string(kDeclaration) + "<request>  <command value=\"get_current_page\" /></request>");
+    } catch (const error&) {
+        return fallback;
+    }
+    TiXmlDocument document;
+    std::string errorText;
+    if (!readAnswer(document, answer, errorText)) return fallback;
+    const TiXmlElement* root = document.RootElement();
+    if (std::strcmp(root->Attribute("status"), "ok") != 0) return fallback;
+    const TiXmlElement* page = root->FirstChildElement("page");
+    const char* id = page != nullptr ? page->Attribute("id") : nullptr;
+    if (id == nullptr) return fallback;
+    const auto found = kPages.find(id);
+    return found != kPages.end() ? found->second : fallback;
+}
+
+bool elementIsInstalled(const TiXmlElement* element) { return attributeIsTrue(element, "installed"); }
+
+std::string attributeOrEmpty(const TiXmlElement* element, const std::string& name) {
+    const char* value = element != nullptr ? element->Attribute(name.c_str()) : nullptr;
+    return value != nullptr ? value : std::string();
+}
+
+bool attributeIsTrue(const TiXmlElement* element, const std::string& name) {
+    return attributeOrEmpty(element, name) == "true";
+}

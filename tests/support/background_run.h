@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace wxtest {
+
+// The built program started in the background with `args` after its path,
+// its standard output and error into the file at `outputPath`, for a test
+// that acts while it runs (a signal at a chosen moment). A run still going
+// at scope end is killed and reaped.
+class BackgroundRun {
+public:
+    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath);
+    ~BackgroundRun();
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    pid_t pid() const { return child; }
+    // Sends the signal to the program (not to what it started).
+    void signal(int number) const;
+    // The command lines of the processes the program started, and those
+    // started by them (arguments joined by blanks), while they run. A
+    // daemon that left the program's tree is not among them.
+    std::vector<std::string> descendants() const;
+    // The exit status (128 + the signal's number when a signal ended it), or
+    // -1 when the program still runs after `seconds`.
+    int wait(double seconds);
+
+private:
+    pid_t child = -1;
+    bool finished = false;
+};
+
+} // namespace wxtest

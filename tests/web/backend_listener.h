@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace webtest {
+
+// A stand-in for the installer on the web-interface socket, for answers the
+// installer never gives: it answers each request by its command's name
+// (the entry "*" for any other), one framed answer per connection. The
+// answer kStall holds the connection open without a byte until the
+// listener goes.
+class BackendListener {
+public:
+    static const char* const kStall;
+
+    explicit BackendListener(const std::map<std::string, std::string>& answers);
+    ~BackendListener();
+    BackendListener(const BackendListener&) = delete;
+    BackendListener& operator=(const BackendListener&) = delete;
+
+    // The payloads received so far.
+    std::vector<std::string> requests() const;
+
+private:
+    void serve();
+    void answer(int fd);
+
+    std::map<std::string, std::string> answers;
+    int listening = -1;
+    int wake[2] = {-1, -1};
+    std::vector<int> held;
+    mutable std::mutex lock;
+    std::vector<std::string> received;
+    std::thread thread;
+};
+
+// The command's name in a request document, "" when there is none.
+std::string commandOf(const std::string& request);
+
+} // namespace webtest
