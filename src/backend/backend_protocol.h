@@ -46,6 +46,9 @@ public:
     // real content element (not "page", "data" or "log").
     bool acceptsWarnings();
 
+    // Sets the answer's status in place: it stays the root's first attribute.
+    void setStatus(const std::string& status);
+
     // The queued warnings, oldest first.
     const std::list<std::string>& warnings() const { return queue; }
 
@@ -80,7 +83,6 @@ public:
     static bool parseBoolAttribute(const tinybind::Element& element, const std::string& name);
 
 private:
-    void setStatus(const std::string& status);
     TiXmlElement& root();
 
     std::unique_ptr<TiXmlDocument> answer;
