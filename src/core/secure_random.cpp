@@ -5,6 +5,8 @@
 
 #include <sys/random.h>
 
+#include <openssl/crypto.h>
+
 #include "core/error.h"
 
 namespace {
@@ -57,4 +59,9 @@ std::string secureRandomUuid() {
         text += kDigits[bytes[i] & 0x0f];
     }
     return text;
+}
+
+bool equalInConstantTime(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }

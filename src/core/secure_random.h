@@ -17,3 +17,7 @@ std::string secureRandomLetters(size_t count);
 // 36 characters, lower-case hexadecimal digits in groups of 8, 4, 4, 4 and 12
 // separated by "-".
 std::string secureRandomUuid();
+
+// Whether the texts are equal, in a time that depends on their lengths
+// only, never on where they differ: for secrets and tokens a client sends.
+bool equalInConstantTime(const std::string& a, const std::string& b);

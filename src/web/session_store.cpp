@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include <openssl/crypto.h>
-
 #include "core/log.h"
 #include "core/secure_random.h"
 #include "web/server/shttpd.h"
@@ -184,9 +182,7 @@ std::string SessionTable::drawFreeId() const {
 }
 
 bool SessionTable::csrfTokenMatches(const Session& session, const std::string& received) {
-    const std::string& expected = session.csrfToken;
-    if (expected.empty() || received.size() != expected.size()) return false;
-    return CRYPTO_memcmp(received.data(), expected.data(), expected.size()) == 0;
+    return !session.csrfToken.empty() && equalInConstantTime(received, session.csrfToken);
 }
 
 bool SessionTable::verifyCsrfToken(const callback_arg* request, const Session& session) {
@@ -204,6 +200,10 @@ bool SessionTable::verifyCsrfToken(const callback_arg* request, const Session& s
     }
     return true;
 }
+
+Session* currentSession = nullptr;
+
+std::string getCsrfToken() { return currentSession == nullptr ? std::string() : currentSession->csrfToken; }
 
 std::string sessionCookie(const Session& session, bool overTls) {
     return std::string(kSessionCookieName) + "=" + session.id() + (overTls ? "; Secure" : "") +

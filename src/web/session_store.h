@@ -111,6 +111,14 @@ private:
     std::map<std::string, Session> sessions;
 };
 
+// The session of the request being served: what checkSession, createSession
+// and logIn gave the access check, for the page code of the same request.
+extern Session* currentSession;
+
+// The CSRF token of currentSession, for the forms of the page; empty when
+// there is none.
+std::string getCsrfToken();
+
 // The session cookie for a reply: "sessionID=ID" with "; Secure" when the
 // connection is TLS, then "; HttpOnly; SameSite=Strict; Path=/".
 std::string sessionCookie(const Session& session, bool overTls);

@@ -61,6 +61,7 @@ TEST_F(PamCheckTest, TheInstallerUsersPasswordAndItsAccount) {
         {"right password", "root", right, usable(), true},
         {"wrong password", "root", right + "x", usable(), false},
         {"right password with a tail after NUL", "root", right + std::string(1, '\0') + "x", usable(), false},
+        {"right password with a newline", "root", right + "\n", usable(), false},
         {"empty password", "root", "", "root::20000:0:99999:7:::", false},
         {"password of 1,024 bytes", "root", std::string(1024, 'p'), usable(), false},
         {"password of 1,023 bytes", "root", std::string(1023, 'p'), usable(), false},
