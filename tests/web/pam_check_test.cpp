@@ -158,11 +158,11 @@ protected:
     }
 };
 
-TEST_F(PamPromptTest, EchoOffPromptsGetThePasswordAndEchoOnPromptsNothing) {
+TEST_F(PamPromptTest, EchoOffPromptsGetThePasswordEchoOnPromptsNothingAndTheClientIsNamed) {
     useModule("");
     wxtest::LogCapture log;
     EXPECT_TRUE(check("root", "typed secret"));
-    EXPECT_EQ((std::vector<std::string>{"status 0", "\"typed secret\"", "(none)", "(none)", "(none)", "\"typed secret\""}),
+    EXPECT_EQ((std::vector<std::string>{"rhost 192.0.2.7", "ruser root", "status 0", "\"typed secret\"", "(none)", "(none)", "(none)", "\"typed secret\""}),
               wxtest::readLines(kPromptRecord));
     EXPECT_TRUE(log.contains("Notice: PAM Message: checking twice"));
     EXPECT_TRUE(log.contains("ERROR: PAM Error: almost there"));
@@ -171,7 +171,7 @@ TEST_F(PamPromptTest, EchoOffPromptsGetThePasswordAndEchoOnPromptsNothing) {
 TEST_F(PamPromptTest, AMessageOfUnknownStyleFailsTheConversation) {
     useModule(" odd-style");
     EXPECT_FALSE(check("root", "typed secret"));
-    EXPECT_EQ(std::vector<std::string>{"status 19"}, wxtest::readLines(kPromptRecord));
+    EXPECT_EQ((std::vector<std::string>{"rhost 192.0.2.7", "ruser root", "status 19"}), wxtest::readLines(kPromptRecord));
 }
 
 TEST_F(PamPromptTest, AnEmptyPasswordNeverReachesPam) {

@@ -1,14 +1,16 @@
 // A PAM module for the tests of the login's password check: it asks the
 // application's conversation a fixed set of questions and writes what came
 // back, one line per prompt, to the file named by its argument
-// "record=PATH". It lets the user in when both echo-off prompts got the same
-// non-empty answer and the echo-on prompt got none. With the argument
+// "record=PATH", after the remote host and user the application set. It
+// lets the user in when both echo-off prompts got the same non-empty answer
+// and the echo-on prompt got none. With the argument
 // "odd-style" it sends a message of a style PAM does not define instead.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <security/pam_modules.h>
 
@@ -48,7 +50,13 @@ extern "C" int pam_sm_authenticate(pam_handle_t* pamh, int /*flags*/, int argc, 
     pam_response* responses = nullptr;
     const int status = conv->conv(count, pointers, &responses, conv->appdata_ptr);
 
-    std::string record = "status " + std::to_string(status) + "\n";
+    std::string record;
+    for (const auto& named : {std::make_pair(PAM_RHOST, "rhost"), std::make_pair(PAM_RUSER, "ruser")}) {
+        const void* value = nullptr;
+        pam_get_item(pamh, named.first, &value);
+        record += std::string(named.second) + " " + (value == nullptr ? "(none)" : static_cast<const char*>(value)) + "\n";
+    }
+    record += "status " + std::to_string(status) + "\n";
     if (status == PAM_SUCCESS && responses != nullptr)
         for (int i = 0; i < count; ++i) record += answer(responses[i]) + "\n";
     const std::string path = argument(argc, argv, "record");
