@@ -4,6 +4,7 @@
 
 #include "config/options.h"
 #include "messages/messages.h"
+#include "ui/text/page_steps.h"
 
 namespace {
 
@@ -48,11 +49,8 @@ void TextDlgAdvSettings::showPage() const {
 int TextDlgAdvSettings::run() {
     showPage();
     for (;;) {
-        const Answer answer = noBack ? askActionOrNumber("Q", 'Q') : askActionOrNumber("B/q", 'B');
-        if (!answer.isNumber) {
-            if ((answer.action == 'B' || answer.action == 'P') && !noBack) return BACK;
-            if (answer.action == 'Q') return QUIT;
-        }
+        const int step = pageStep(noBack ? askActionOrNumber("Q", 'Q') : askActionOrNumber("B/q", 'B'));
+        if (step == QUIT || (step == BACK && !noBack)) return step;
         std::cout << Messages::get("wizard_prompt_action_retry");
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/diskspace.h"
 #include "messages/messages.h"
+#include "ui/text/page_steps.h"
 
 void TextDlgDiskSpace::showPage() const {
     clearScreen(Messages::get("diskspace_page_hdr"));
@@ -19,22 +20,12 @@ void TextDlgDiskSpace::showPage() const {
 int TextDlgDiskSpace::run() {
     showPage();
     for (;;) {
-        const Answer answer = askActionOrNumber("F/b/q", 'F');
-        if (!answer.isNumber) {
-            switch (answer.action) {
-            case 'B':
-            case 'P':
-                return BACK;
-            case 'Q':
-                return QUIT;
-            case 'F':
-            case 'N':
-                if (hasEnoughSpace()) return FORWARD;
-                showPage();
-                continue;
-            default:
-                break;
-            }
+        const int step = pageStep(askActionOrNumber("F/b/q", 'F'));
+        if (step == BACK || step == QUIT) return step;
+        if (step == FORWARD) {
+            if (hasEnoughSpace()) return FORWARD;
+            showPage();
+            continue;
         }
         std::cout << Messages::get("wizard_prompt_action_retry");
     }

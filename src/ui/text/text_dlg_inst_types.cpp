@@ -6,6 +6,7 @@
 #include <boost/format.hpp>
 
 #include "messages/messages.h"
+#include "ui/text/page_steps.h"
 
 namespace {
 
@@ -80,23 +81,12 @@ int TextDlgInstTypes::run() {
                 showPage();
                 continue;
             }
-        } else {
-            switch (answer.action) {
-            case 'B':
-            case 'P':
-                return BACK;
-            case 'F':
-            case 'N':
-                customize = false;
-                return FORWARD;
-            case 'L':
-                customize = true;
-                return FORWARD;
-            case 'Q':
-                return QUIT;
-            default:
-                break;
-            }
+        } else if (const int step = pageStep(answer)) {
+            customize = false;
+            return step;
+        } else if (answer.action == 'L') {
+            customize = true;
+            return FORWARD;
         }
         std::cout << Messages::get("wizard_prompt_action_or_number_retry");
     }

@@ -13,6 +13,7 @@
 #include "core/spawn.h"
 #include "messages/messages.h"
 #include "reports/packages_report.h"
+#include "ui/text/page_steps.h"
 #include "ui/text/simple_dialogs.h"
 
 FILE* (*TextDlgPackages::openPipe)(const char* command, const char* mode) = ::popen;
@@ -67,7 +68,8 @@ void TextDlgPackages::showPage() const {
     clearScreen(Messages::get("packages_page_hdr"));
     std::cout << boost::format(Messages::get("packages_page_body_install")) % installCount << std::endl;
     std::cout << boost::format(Messages::get("packages_page_body_upgrade")) % upgradeCount << std::endl;
-    if (removeCount >= 1) std::cout << boost::format(Messages::get("packages_page_body_remove")) % removeCount << std::endl;
+    if (removeCount >= 1)
+        std::cout << boost::format(Messages::get("packages_page_body_remove")) % removeCount << std::endl;
     if (newKernel) std::cout << Messages::get("packages_install_kernel") << std::endl;
     std::cout << "\n"
               << Messages::get("wizard_legend_header") << "\n"
@@ -105,26 +107,16 @@ int TextDlgPackages::run() {
     showPage();
     for (;;) {
         const Answer answer = askActionOrNumber("F/b/q/s", 'F');
-        if (!answer.isNumber) {
-            switch (answer.action) {
-            case 'B':
-            case 'P':
-                return BACK;
-            case 'Q':
-                return QUIT;
-            case 'F':
-            case 'N':
-                if (checkKernel()) return FORWARD;
-                showPage();
-                continue;
-            case 'S':
-                showInPager();
-                showPage();
-                continue;
-            default:
-                break;
-            }
+        const int step = pageStep(answer);
+        if (step == BACK || step == QUIT) return step;
+        if (step == FORWARD) {
+            if (checkKernel()) return FORWARD;
+        } else if (!answer.isNumber && answer.action == 'S') {
+            showInPager();
+        } else {
+            std::cout << Messages::get("wizard_prompt_action_retry");
+            continue;
         }
-        std::cout << Messages::get("wizard_prompt_action_retry");
+        showPage();
     }
 }

@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/opsys.h"
 #include "messages/messages.h"
+#include "ui/text/page_steps.h"
 #include "ui/text/simple_dialogs.h"
 
 namespace {
@@ -22,8 +23,7 @@ const Release& releaseOf(const TextDlgReleases::ReleaseItem& line) {
 
 } // namespace
 
-TextDlgReleases::TextDlgReleases(BuildManager& catalogue, Repository* repository)
-    : DlgReleases(catalogue, repository) {
+TextDlgReleases::TextDlgReleases(BuildManager& catalogue, Repository* repository) : DlgReleases(catalogue, repository) {
     const Opsys running;
     std::string previousProduct;
     for (const std::shared_ptr<Release>& release : catalogue.releases) {
@@ -133,28 +133,18 @@ int TextDlgReleases::run() {
                 showPage();
                 continue;
             }
-        } else {
-            switch (answer.action) {
-            case 'B':
-            case 'P':
-                return BACK;
-            case 'Q':
-                return QUIT;
-            case 'F':
-            case 'N':
-                if (canContinue()) {
-                    askCustomerFeedback();
-                    return FORWARD;
-                }
-                showPage();
-                continue;
-            case 'S':
-                if (settingsDialog != nullptr && checked_pointer<Dialog>(settingsDialog)->run() == QUIT) return QUIT;
-                showPage();
-                continue;
-            default:
-                break;
+        } else if (const int step = pageStep(answer)) {
+            if (step != FORWARD) return step;
+            if (canContinue()) {
+                askCustomerFeedback();
+                return FORWARD;
             }
+            showPage();
+            continue;
+        } else if (answer.action == 'S') {
+            if (settingsDialog != nullptr && checked_pointer<Dialog>(settingsDialog)->run() == QUIT) return QUIT;
+            showPage();
+            continue;
         }
         std::cout << Messages::get("wizard_prompt_action_or_number_retry");
     }

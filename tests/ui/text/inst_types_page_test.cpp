@@ -20,11 +20,7 @@ using listingstest::LoadedTree;
 using wxtest::dialogSession;
 using wxtest::TerminalStep;
 
-std::string golden(const std::string& name) {
-    const std::string path = WX_TEST_DATA_DIR "/wizard/inst_types/" + name;
-    return wxtest::exists(path) ? wxtest::readFile(path) : std::string();
-}
-#define EXPECT_GOLDEN(actual, name) do { const std::string a_ = (actual); if (golden(name).empty()) wxtest::writeFile(WX_TEST_DATA_DIR "/wizard/inst_types/" + std::string(name), a_); EXPECT_EQ(a_, golden(name)); } while (0)
+std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/inst_types/" + name); }
 
 // "product=type ..." and "customize" when the flag is set.
 std::string chosen(const DlgInstTypes& page) {
@@ -53,16 +49,16 @@ TEST_F(InstTypesPage, OneProduct) {
     EXPECT_EQ(chosen(page), "talvo=Typical no customize");
     // 2 marks the second type; 5 and a word name nothing; L, not in the
     // legend, goes forward with the customize flag.
-    EXPECT_GOLDEN(session(page, {{" [F/b/q/1-4]: ", "2\n"},
-                                 {" [F/b/q/1-4]: ", "5\n"},
-                                 {" [F/b/q/1-4]: ", "full\n"},
-                                 {" [F/b/q/1-4]: ", "l\n"}}),
-                  "one_product.txt");
+    EXPECT_EQ(session(page, {{" [F/b/q/1-4]: ", "2\n"},
+                             {" [F/b/q/1-4]: ", "5\n"},
+                             {" [F/b/q/1-4]: ", "full\n"},
+                             {" [F/b/q/1-4]: ", "l\n"}}),
+              golden("one_product.txt"));
     const struct {
         const char* typed;
         std::string outcome;
     } table[] = {
-        {"", "=> 200 talvo=Typical no customize\n"}, {"n", "=> 200 talvo=Typical no customize\n"},
+        {"", "=> 200 talvo=Typical no customize\n"},  {"n", "=> 200 talvo=Typical no customize\n"},
         {"3\nF", "=> 200 talvo=Full no customize\n"}, {"4\nb", "=> 201 talvo=Custom no customize\n"},
         {"P", "=> 201 talvo=Typical no customize\n"}, {"1\nq", "=> 202 talvo=Typical no customize\n"},
     };
@@ -83,11 +79,11 @@ TEST_F(InstTypesPage, TwoProducts) {
     LoadedTree run(wxtest::sampleSourceDirectory(), none.path(), {"TALVO_18_0_2", "OVQ_4_2_1"});
     TextDlgInstTypes page(nullptr, &run.components);
     EXPECT_EQ(chosen(page), "talvo=Typical ovq=Full no customize");
-    EXPECT_GOLDEN(session(page, {{" [F/b/q/1-6]: ", "4\n"},
-                                 {" [F/b/q/1-6]: ", "2\n"},
-                                 {" [F/b/q/1-4]: ", "4\n"},
-                                 {" [F/b/q/1-4]: ", "F\n"}}),
-                  "two_products.txt");
+    EXPECT_EQ(session(page, {{" [F/b/q/1-6]: ", "4\n"},
+                             {" [F/b/q/1-6]: ", "2\n"},
+                             {" [F/b/q/1-4]: ", "4\n"},
+                             {" [F/b/q/1-4]: ", "F\n"}}),
+              golden("two_products.txt"));
     // Every run starts from the first product again; the table keeps what
     // earlier runs chose.
     const std::string shown = dialogSession(

@@ -4,8 +4,7 @@
 
 namespace wxtest {
 
-Package* PackagePlan::record(char type, const std::string& name, const std::string& version,
-                             const std::string& extra) {
+Package* PackagePlan::record(char type, const std::string& name, const std::string& version, const std::string& extra) {
     const size_t dash = version.find('-');
     std::string text = "N:" + name + "\nV:" + version.substr(0, dash) + "\n";
     if (dash != std::string::npos) text += "L:" + version.substr(dash + 1) + "\n";

@@ -32,11 +32,7 @@ using wxtest::TerminalStep;
 
 std::string text(const char* key) { return Messages::get(key); }
 
-std::string golden(const std::string& name) {
-    const std::string path = WX_TEST_DATA_DIR "/wizard/packages/" + name;
-    return wxtest::exists(path) ? wxtest::readFile(path) : std::string();
-}
-#define EXPECT_GOLDEN(actual, name) do { const std::string a_ = (actual); if (golden(name).empty()) wxtest::writeFile(WX_TEST_DATA_DIR "/wizard/packages/" + std::string(name), a_); EXPECT_EQ(a_, golden(name)); } while (0)
+std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/packages/" + name); }
 
 const std::string kHint = " [F/b/q/s]: ";
 // tmux shows no blank at the end of a line.
@@ -88,8 +84,8 @@ TEST(PackagesCounts, InstallUpgradeRemove) {
 }
 
 std::string session(PackagePlan& plan, bool newKernel, const std::vector<TerminalStep>& steps) {
-    return dialogSession(
-        [&] { return std::to_string(TextDlgPackages(plan.list, plan.repository, newKernel).run()); }, steps);
+    return dialogSession([&] { return std::to_string(TextDlgPackages(plan.list, plan.repository, newKernel).run()); },
+                         steps);
 }
 
 // The page with its counts and the kernel warning; F asks the kernel
@@ -97,18 +93,19 @@ std::string session(PackagePlan& plan, bool newKernel, const std::vector<Termina
 TEST(PackagesPage, CountsAndKernelQuestion) {
     PackagePlan plan;
     wxtest::fillSamplePlan(plan);
-    EXPECT_GOLDEN(session(plan, true,
-                          {{kHint, "3\n"},
-                           {kHint, "x\n"},
-                           {kHint, "f\n"},
-                           {" [y/n]: ", "\n"},
-                           {" [y/n]: ", "no\n"},
-                           {kHint, "\n"},
-                           {" [y/n]: ", "y\n"}}),
-                  "kernel.txt");
+    EXPECT_EQ(session(plan, true,
+                      {{kHint, "3\n"},
+                       {kHint, "x\n"},
+                       {kHint, "f\n"},
+                       {" [y/n]: ", "\n"},
+                       {" [y/n]: ", "no\n"},
+                       {kHint, "\n"},
+                       {" [y/n]: ", "y\n"}}),
+              golden("kernel.txt"));
     // Without the flag F goes on at once, kernel packages or not.
     const std::string shown = session(plan, false, {{kHint, "\n"}});
-    EXPECT_EQ(shown.substr(shown.rfind(text("wizard_prompt_action"))), text("wizard_prompt_action") + kHint + "\n=> 200\n");
+    EXPECT_EQ(shown.substr(shown.rfind(text("wizard_prompt_action"))),
+              text("wizard_prompt_action") + kHint + "\n=> 200\n");
     EXPECT_EQ(shown.find(text("packages_install_kernel")), std::string::npos);
 
     // Nothing removed: no remove line; zero counts keep theirs.
@@ -144,9 +141,9 @@ TEST(PackagesPage, ListWithoutPager) {
         },
         {{kHint, "s\n"}, {kEnter, "\n"}, {kHint, "q\n"}}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_NE(shown.find(kHint + "s\n" + text("err_no_pagers") + "\n" + printed + "\n\n\n\n\n" +
-                         text("packages_page_hdr")),
-              std::string::npos)
+    EXPECT_NE(
+        shown.find(kHint + "s\n" + text("err_no_pagers") + "\n" + printed + "\n\n\n\n\n" + text("packages_page_hdr")),
+        std::string::npos)
         << shown;
     EXPECT_EQ(shown.substr(shown.rfind("=> ")), "=> 202 warned\n");
 
@@ -201,7 +198,8 @@ TEST(PackagesPager, More) {
     session.type("q");
     ASSERT_TRUE(session.waitFor(text("message_press_enter"))) << session.screen();
     session.press("Enter");
-    ASSERT_TRUE(session.waitFor(text("message_press_enter") + "\n\n\n\n\n\n" + text("packages_page_hdr"))) << session.screen();
+    ASSERT_TRUE(session.waitFor(text("message_press_enter") + "\n\n\n\n\n\n" + text("packages_page_hdr")))
+        << session.screen();
     session.type("b");
     session.press("Enter");
     ASSERT_TRUE(session.waitForExit()) << session.screen();

@@ -28,11 +28,7 @@ using wxtest::TerminalStep;
 
 std::string text(const char* key) { return Messages::get(key); }
 
-std::string golden(const std::string& name) {
-    const std::string path = WX_TEST_DATA_DIR "/wizard/releases/" + name;
-    return wxtest::exists(path) ? wxtest::readFile(path) : std::string();
-}
-#define EXPECT_GOLDEN(actual, name) do { const std::string a_ = (actual); if (golden(name).empty()) wxtest::writeFile(WX_TEST_DATA_DIR "/wizard/releases/" + std::string(name), a_); EXPECT_EQ(a_, golden(name)); } while (0)
+std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/releases/" + name); }
 
 // How often the text stands in the transcript.
 int count(const std::string& transcript, const std::string& text) {
@@ -59,7 +55,9 @@ void select(LoadedTree& run, const std::vector<std::string>& ids) {
 }
 
 // A yes/no question whose empty answer means yes, as a session shows it.
-std::string question(const std::string& text, const std::string& typed) { return "\n" + text + " [Y/n]: " + typed + "\n"; }
+std::string question(const std::string& text, const std::string& typed) {
+    return "\n" + text + " [Y/n]: " + typed + "\n";
+}
 
 // A message, as a session shows it after Enter.
 std::string message(const std::string& text) { return "\n\n" + text + "\n" + kEnter + "\n"; }
@@ -137,7 +135,10 @@ TEST_F(ReleaseRules, NothingSelectedAndUpgradeQuestions) {
         {"nothing selected", {}, {{kEnter, "\n"}}, message(text("releases_no_selected")) + "=> false\n"},
         // The product ids in order: "ovq" before "talvo", whatever the
         // catalogue's order; a no ends the rules before the next question.
-        {"first upgrade declined", {"TALVO_18_0_2", "OVQ_4_5_0"}, {{"[Y/n]: ", "n\n"}}, question(ovq, "n") + "=> false\n"},
+        {"first upgrade declined",
+         {"TALVO_18_0_2", "OVQ_4_5_0"},
+         {{"[Y/n]: ", "n\n"}},
+         question(ovq, "n") + "=> false\n"},
         {"second upgrade declined",
          {"TALVO_18_0_2", "OVQ_4_5_0"},
          {{"[Y/n]: ", "\n"}, {"[Y/n]: ", "no\n"}},
@@ -178,8 +179,9 @@ TEST_F(ReleaseRules, IncompatibleReleasesAndTwoOfOneProduct) {
 
     select(run, {"TALVO_18_0_2", "TALVO_17_8_11"});
     const std::string shown = rules(run, {});
-    EXPECT_TRUE(std::regex_match(shown, std::regex("=> error 3 1 1 3: An internal error occured in wendrix, rev\\.[^ ]* "
-                                                   "DlgReleases, line 33\\.\n")))
+    EXPECT_TRUE(
+        std::regex_match(shown, std::regex("=> error 3 1 1 3: An internal error occured in wendrix, rev\\.[^ ]* "
+                                           "DlgReleases, line 33\\.\n")))
         << shown;
 }
 
@@ -221,7 +223,7 @@ TEST_F(ReleasesPage, ExpandsCollapsesAndSelectsByNumber) {
                                              {" [F/b/q/s/1-4]: ", "all\n"},
                                              {" [F/b/q/s/1-4]: ", "s\n"},
                                              {" [F/b/q/s/1-4]: ", "q\n"}});
-    EXPECT_GOLDEN(shown, "expand_collapse_select.txt");
+    EXPECT_EQ(shown, golden("expand_collapse_select.txt"));
 
     // Run again, the page keeps what was chosen in its earlier run.
     const std::string again = dialogSession(
@@ -245,17 +247,20 @@ TEST_F(ReleasesPage, ForwardAndSettings) {
     TextDlgReleases page(run.catalogue, &run.repository);
     const std::string hint = " [F/b/q/s/1-2]: ";
     const std::string feedback = text("ask_customer_feedback") + " [Y/n]: ";
-    EXPECT_GOLDEN(session(page, {{hint, "f\n"}, {kEnter, "\n"}, {hint, "1\n"}, {" [F/b/q/s/1-4]: ", "\n"}, {feedback, "n\n"}}),
-                  "forward.txt");
+    EXPECT_EQ(
+        session(page, {{hint, "f\n"}, {kEnter, "\n"}, {hint, "1\n"}, {" [F/b/q/s/1-4]: ", "\n"}, {feedback, "n\n"}}),
+        golden("forward.txt"));
     EXPECT_TRUE(wxtest::exists(kFeedbackDisabledFile));
     // Decided now: forward asks nothing more.
     const std::string decided = session(page, {{hint, "1\n"}, {" [F/b/q/s/1-4]: ", "N\n"}});
-    EXPECT_EQ(decided.substr(decided.rfind("Select an action")), "Select an action or a number [F/b/q/s/1-4]: N\n=> 200 [TALVO_18_0_2]\n");
+    EXPECT_EQ(decided.substr(decided.rfind("Select an action")),
+              "Select an action or a number [F/b/q/s/1-4]: N\n=> 200 [TALVO_18_0_2]\n");
 
     TextDlgAdvSettings settings("/mnt/media", "/root/downloads", Downloader::Proxy());
     page.settingsDialog = &settings;
     const std::string settingsHint = " [B/q]: ";
-    const std::string shown = session(page, {{hint, "S\n"}, {settingsHint, "\n"}, {hint, "s\n"}, {settingsHint, "q\n"}});
+    const std::string shown =
+        session(page, {{hint, "S\n"}, {settingsHint, "\n"}, {hint, "s\n"}, {settingsHint, "q\n"}});
     EXPECT_EQ(count(shown, text("releases_page_hdr")), 2) << shown;
     EXPECT_EQ(count(shown, text("settings_page_hdr")), 2) << shown;
     EXPECT_EQ(shown.substr(shown.rfind(settingsHint)), settingsHint + "q\n=> 202 []\n");
@@ -272,13 +277,13 @@ TEST_F(ReleasesPage, NothingToOffer) {
         TextDlgReleases page(run.catalogue, &run.repository);
         auto kept = run.catalogue.releases;
         run.catalogue.releases.clear();
-        EXPECT_GOLDEN(session(page, {{" [b/q]: ", "f\n"}, {kEnter, "\n"}, {" [b/q]: ", "q\n"}}), "no_release.txt");
+        EXPECT_EQ(session(page, {{" [b/q]: ", "f\n"}, {kEnter, "\n"}, {" [b/q]: ", "q\n"}}), golden("no_release.txt"));
         run.catalogue.releases = kept;
     }
     Opsys::overrideOsVersion = "11";
     Opsys::resetForTests();
     TextDlgReleases page(run.catalogue, &run.repository);
-    EXPECT_GOLDEN(session(page, {{" [b/q]: ", "B\n"}}), "none_for_this_system.txt");
+    EXPECT_EQ(session(page, {{" [b/q]: ", "B\n"}}), golden("none_for_this_system.txt"));
 }
 
 } // namespace
