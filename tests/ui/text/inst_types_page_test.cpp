@@ -118,6 +118,8 @@ TEST_F(InstTypesPage, NothingToChooseAndProductWithoutTypes) {
     EXPECT_NE(shown.find("Select the installation type for Talvo\n===="), std::string::npos) << shown;
     EXPECT_EQ(shown.substr(shown.rfind("=> ")), "=> 200 talvo=Typical no customize\n");
 
+    // Without a component manager: the checked pointer's internal error.
+    EXPECT_THROW(TextDlgInstTypes(nullptr, nullptr), error);
     // A product not in the table is added with an empty type name.
     page.typeOf("mailguard") = "";
     page.typeOf("talvo") = "Minimal";

@@ -89,10 +89,13 @@ std::string session(PackagePlan& plan, bool newKernel, const std::vector<Termina
 }
 
 // The page with its counts and the kernel warning; F asks the kernel
-// question without a default: "" is refused, no draws the page again.
+// question without a default, every kernel package of the list between its
+// two texts: "" is refused, no draws the page again.
 TEST(PackagesPage, CountsAndKernelQuestion) {
     PackagePlan plan;
     wxtest::fillSamplePlan(plan);
+    // A second kernel package, known by what it provides.
+    plan.add('b', "linux-image", "6.2-1", "P:kernel\n");
     EXPECT_EQ(session(plan, true,
                       {{kHint, "3\n"},
                        {kHint, "x\n"},
