@@ -37,7 +37,8 @@ std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DA
 const std::string kHint = " [F/b/q/s]: ";
 // tmux shows no blank at the end of a line.
 const std::string kShownHint = " [F/b/q/s]:";
-const std::string kEnter = text("message_press_enter") + " ";
+// The wait for Enter after a message.
+std::string enter() { return text("message_press_enter") + " "; }
 const char* const kLessPrompt = "Use arrow keys for navigation and 'q' to return to installer";
 
 std::string counts(const DlgPackages& page) {
@@ -130,7 +131,7 @@ TEST(PackagesPage, ListWithoutPager) {
     PackagePlan plan;
     wxtest::fillSamplePlan(plan);
     const std::string list = listOf(plan);
-    const std::string printed = list + "\n\n\n\n" + kEnter + "\n";
+    const std::string printed = list + "\n\n\n\n" + enter() + "\n";
     int status = -1;
     const std::string shown = dialogSession(
         [&] {
@@ -142,7 +143,7 @@ TEST(PackagesPage, ListWithoutPager) {
             const int result = TextDlgPackages(plan.list, plan.repository, false).run();
             return std::to_string(result) + (log.contains(text("err_no_pagers")) ? " warned" : "");
         },
-        {{kHint, "s\n"}, {kEnter, "\n"}, {kHint, "q\n"}}, &status);
+        {{kHint, "s\n"}, {enter(), "\n"}, {kHint, "q\n"}}, &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(
         shown.find(kHint + "s\n" + text("err_no_pagers") + "\n" + printed + "\n\n\n\n\n" + text("packages_page_hdr")),
@@ -155,7 +156,7 @@ TEST(PackagesPage, ListWithoutPager) {
             TextDlgPackages::openPipe = [](const char*, const char*) -> FILE* { return nullptr; };
             return std::to_string(TextDlgPackages(plan.list, plan.repository, false).run());
         },
-        {{kHint, "S\n"}, {kEnter, "\n"}, {kHint, "Q\n"}});
+        {{kHint, "S\n"}, {enter(), "\n"}, {kHint, "Q\n"}});
     EXPECT_NE(failedPipe.find(kHint + "S\n" + printed + "\n\n\n\n\n" + text("packages_page_hdr")), std::string::npos)
         << failedPipe;
     EXPECT_EQ(failedPipe.substr(failedPipe.rfind("=> ")), "=> 202\n");

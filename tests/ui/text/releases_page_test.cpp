@@ -1,6 +1,7 @@
 // The release rules and the releases page over the sample catalogue, each
 // case a scripted session on a pseudo-terminal.
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -9,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/releases_compatibility_checker.h"
+#include "core/opsys.h"
 #include "listings/loaded_tree.h"
 #include "messages/messages.h"
 #include "reports/feedback.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "ui/text/dialog_session.h"
-#include "core/opsys.h"
 #include "ui/text/text_dlg_adv_settings.h"
 #include "ui/text/text_dlg_releases.h"
 
@@ -38,7 +39,8 @@ int count(const std::string& transcript, const std::string& text) {
 }
 
 const std::string kOvqBase = "ovq/4.2.1/dist-debian-12-x86_64/ovq-base_4.2.1-1_amd64.deb";
-const std::string kEnter = text("message_press_enter") + " ";
+// The wait for Enter after a message.
+std::string enter() { return text("message_press_enter") + " "; }
 const char* const kCheckerLine = "DlgReleases::canContinue: ReleasesCompatibilityChecker";
 
 // The selected releases in catalogue order, between brackets.
@@ -60,7 +62,7 @@ std::string question(const std::string& text, const std::string& typed) {
 }
 
 // A message, as a session shows it after Enter.
-std::string message(const std::string& text) { return "\n\n" + text + "\n" + kEnter + "\n"; }
+std::string message(const std::string& text) { return "\n\n" + text + "\n" + enter() + "\n"; }
 
 // The rules alone, without a page that selects releases when it is made.
 class Rules : public DlgReleases {
@@ -132,7 +134,7 @@ TEST_F(ReleaseRules, NothingSelectedAndUpgradeQuestions) {
         std::vector<TerminalStep> steps;
         std::string shown;
     } table[] = {
-        {"nothing selected", {}, {{kEnter, "\n"}}, message(text("releases_no_selected")) + "=> false\n"},
+        {"nothing selected", {}, {{enter(), "\n"}}, message(text("releases_no_selected")) + "=> false\n"},
         // The product ids in order: "ovq" before "talvo", whatever the
         // catalogue's order; a no ends the rules before the next question.
         {"first upgrade declined",
@@ -175,7 +177,7 @@ TEST_F(ReleaseRules, IncompatibleReleasesAndTwoOfOneProduct) {
     ASSERT_TRUE(checker.isError());
     ASSERT_TRUE(checker.isWarning());
     // New installations ask nothing; the error wins over the warning.
-    EXPECT_EQ(rules(run, {{kEnter, "\n"}}), message(checker.getError() + "\n") + "=> false checked\n");
+    EXPECT_EQ(rules(run, {{enter(), "\n"}}), message(checker.getError() + "\n") + "=> false checked\n");
 
     select(run, {"TALVO_18_0_2", "TALVO_17_8_11"});
     const std::string shown = rules(run, {});
@@ -248,7 +250,7 @@ TEST_F(ReleasesPage, ForwardAndSettings) {
     const std::string hint = " [F/b/q/s/1-2]: ";
     const std::string feedback = text("ask_customer_feedback") + " [Y/n]: ";
     EXPECT_EQ(
-        session(page, {{hint, "f\n"}, {kEnter, "\n"}, {hint, "1\n"}, {" [F/b/q/s/1-4]: ", "\n"}, {feedback, "n\n"}}),
+        session(page, {{hint, "f\n"}, {enter(), "\n"}, {hint, "1\n"}, {" [F/b/q/s/1-4]: ", "\n"}, {feedback, "n\n"}}),
         golden("forward.txt"));
     EXPECT_TRUE(wxtest::exists(kFeedbackDisabledFile));
     // Decided now: forward asks nothing more.
@@ -277,7 +279,7 @@ TEST_F(ReleasesPage, NothingToOffer) {
         TextDlgReleases page(run.catalogue, &run.repository);
         auto kept = run.catalogue.releases;
         run.catalogue.releases.clear();
-        EXPECT_EQ(session(page, {{" [b/q]: ", "f\n"}, {kEnter, "\n"}, {" [b/q]: ", "q\n"}}), golden("no_release.txt"));
+        EXPECT_EQ(session(page, {{" [b/q]: ", "f\n"}, {enter(), "\n"}, {" [b/q]: ", "q\n"}}), golden("no_release.txt"));
         run.catalogue.releases = kept;
     }
     Opsys::overrideOsVersion = "11";
