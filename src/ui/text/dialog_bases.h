@@ -75,6 +75,11 @@ class DlgReleases : public Dialog {
 public:
     DlgReleases(BuildManager& catalogue, Repository* repository) : catalogue(catalogue), repository(repository) {}
 
+    // Whether the page may go forward: a release is selected, every upgrade
+    // of an installed product is confirmed, and the selected releases go
+    // together (warnings confirmed). Asks on the terminal; selects nothing.
+    bool canContinue();
+
     BuildManager& catalogue;                  // not owned
     checked_pointer<Repository> repository;   // not owned
     Dialog* settingsDialog = nullptr;         // not owned; set by the driver
@@ -83,8 +88,14 @@ public:
 // The installation types page: one chosen type per product.
 class DlgInstTypes : public Dialog {
 public:
-    // The first pointer is not used (the driver passes null).
-    DlgInstTypes(void* /*unused*/, ComponentManager* components) : components(components) {}
+    // The first pointer is not used (the driver passes null). Each product
+    // of the installation-types data starts with its first type; a product
+    // without types gets no entry.
+    DlgInstTypes(void* unused, ComponentManager* components);
+
+    // The type name of the product's entry, which is appended (with an empty
+    // name) when there is none yet.
+    std::string& typeOf(const std::string& productId);
 
     checked_pointer<ComponentManager> components;   // not owned
     // (product id, installation type name), at most one pair per product.
@@ -126,8 +137,14 @@ public:
 // The packages page: what the installation will install, upgrade and remove.
 class DlgPackages : public Dialog {
 public:
-    DlgPackages(const cpkgs_t& packages, Repository& repository, bool newKernel)
-        : packages(packages), repository(repository), newKernel(newKernel) {}
+    // Counts the list: a dummy remover naming a package removes it; a
+    // package whose name is installed upgrades it; anything else but a
+    // dummy is new.
+    DlgPackages(const cpkgs_t& packages, Repository& repository, bool newKernel);
+
+    // True to go on: without a new kernel at once, else when the
+    // administrator confirms the kernel packages of the list.
+    bool checkKernel();
 
     const cpkgs_t& packages;   // not owned
     Repository& repository;    // not owned
@@ -141,6 +158,9 @@ public:
 class DlgDiskSpace : public Dialog {
 public:
     explicit DlgDiskSpace(const ComponentManager::disk_space_t& required) : required(required) {}
+
+    // Whether every file system has the free space its directories need.
+    bool hasEnoughSpace() const;
 
     ComponentManager::disk_space_t required;   // directory -> KiB needed there
 };

@@ -3,7 +3,9 @@
 // writes the outcome as the in-process sessions do (dialog_session.h): for
 // the tests that drive it in a tmux session.
 //
-//     wx_dialog_runner password|text|yesno|number
+//     wx_dialog_runner password|text|yesno|number|packages
+//
+// "packages" runs the packages page over a small planned installation.
 //
 // A password's answer is written as its length: it must never show.
 // Exits 0 after an answer, 1 after an error.
@@ -15,8 +17,10 @@
 #include "core/process_flags.h"
 #include "core/progress.h"
 #include "ui/text/dialog_session.h"
+#include "ui/text/package_plan.h"
 #include "ui/text/simple_dialogs.h"
 #include "ui/text/text_dialog.h"
+#include "ui/text/text_dlg_packages.h"
 
 namespace {
 
@@ -26,6 +30,11 @@ std::string ask(const std::string& what) {
     if (what == "text") return terminal.askText("Name", "abc");
     if (what == "yesno") return std::to_string(TextDlgYesNo("Go on?", true).run());
     if (what == "number") return std::to_string(terminal.askInteger("Count", TextDialog::kNoDefault));
+    if (what == "packages") {
+        wxtest::PackagePlan plan;
+        wxtest::fillSamplePlan(plan);
+        return std::to_string(TextDlgPackages(plan.list, plan.repository, false).run());
+    }
     throw std::invalid_argument("no question " + what);
 }
 
@@ -33,7 +42,7 @@ std::string ask(const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: wx_dialog_runner password|text|yesno|number\n";
+        std::cerr << "usage: wx_dialog_runner password|text|yesno|number|packages\n";
         return 2;
     }
     installTerminationHandler();

@@ -1,0 +1,122 @@
+#include "ui/text/text_dlg_packages.h"
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <boost/format.hpp>
+
+#include "core/child_process.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/log.h"
+#include "core/spawn.h"
+#include "messages/messages.h"
+#include "reports/packages_report.h"
+#include "ui/text/page_steps.h"
+#include "ui/text/simple_dialogs.h"
+
+FILE* (*TextDlgPackages::openPipe)(const char* command, const char* mode) = ::popen;
+
+namespace {
+
+// The pager's standard input; closing it waits until the pager has ended.
+class PagerPipe {
+public:
+    explicit PagerPipe(const std::string& command) : pipe(TextDlgPackages::openPipe(command.c_str(), "w")) {}
+    ~PagerPipe() {
+        if (pipe != nullptr) pclose(pipe);
+    }
+    PagerPipe(const PagerPipe&) = delete;
+    PagerPipe& operator=(const PagerPipe&) = delete;
+
+    bool isOpen() const { return pipe != nullptr; }
+    void write(const std::string& text) const { fputs(text.c_str(), pipe); }
+
+private:
+    FILE* pipe;
+};
+
+// Gives false when the pipe cannot be opened. The pager's exit status is
+// not looked at.
+bool throughPager(const std::string& command, const std::string& text) {
+    // A pager left before it read the whole list must not end the installer.
+    spawn::ignoreBrokenPipe();
+    const PagerPipe pager(command);
+    if (!pager.isOpen()) {
+        LogRecord(2, LOG_LINE) << "Can't open a pipe to the pager: " << command;
+        return false;
+    }
+    pager.write(text);
+    return true;
+}
+
+void waitForEnter() { TextDlgMessage("").run(); }
+
+void printWithoutPager(const std::string& text) {
+    std::cout << text << std::endl;
+    waitForEnter();
+}
+
+// less runs as root on the administrator's terminal: LESSSECURE takes away
+// its shell escapes and its editing and saving of files.
+const char* const kLess = "LESSSECURE=1 less -m -C -Pm\"Use arrow keys for navigation and 'q' to return to installer\"";
+
+} // namespace
+
+void TextDlgPackages::showPage() const {
+    clearScreen(Messages::get("packages_page_hdr"));
+    std::cout << boost::format(Messages::get("packages_page_body_install")) % installCount << std::endl;
+    std::cout << boost::format(Messages::get("packages_page_body_upgrade")) % upgradeCount << std::endl;
+    if (removeCount >= 1)
+        std::cout << boost::format(Messages::get("packages_page_body_remove")) % removeCount << std::endl;
+    if (newKernel) std::cout << Messages::get("packages_install_kernel") << std::endl;
+    std::cout << "\n"
+              << Messages::get("wizard_legend_header") << "\n"
+              << Messages::get("wizard_legend_f_forward") << "\n"
+              << Messages::get("wizard_legend_b_back") << "\n"
+              << Messages::get("wizard_legend_q_quit") << "\n"
+              << Messages::get("wizard_legend_s_show_packages") << "\n";
+    std::cout << "\n" << Messages::get("wizard_prompt_action");
+}
+
+void TextDlgPackages::showInPager() const {
+    std::ostringstream rendered;
+    PackagesReporter(packages, &repository, false).put(rendered);
+    const std::string list = rendered.str();
+    try {
+        if (executeCommand("less --version", false, false) == 0) {
+            if (!throughPager(kLess, list)) printWithoutPager(list);
+        } else if (fileops::is_file("/bin/more")) {
+            if (throughPager("more -d", list)) {
+                waitForEnter();
+            } else {
+                printWithoutPager(list);
+            }
+        } else {
+            LogRecord(0, LOG_LINE) << Messages::get("err_no_pagers");
+            printWithoutPager(list);
+        }
+    } catch (error& e) {
+        e.addLine(4, 1, 1, 2) << Messages::get("err_show_pkglist");
+        throw;
+    }
+}
+
+int TextDlgPackages::run() {
+    showPage();
+    for (;;) {
+        const Answer answer = askActionOrNumber("F/b/q/s", 'F');
+        const int step = pageStep(answer);
+        if (step == BACK || step == QUIT) return step;
+        if (step == FORWARD) {
+            if (checkKernel()) return FORWARD;
+        } else if (!answer.isNumber && answer.action == 'S') {
+            showInPager();
+        } else {
+            std::cout << Messages::get("wizard_prompt_action_retry");
+            continue;
+        }
+        showPage();
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdio>
+
+#include "ui/text/dialog_bases.h"
+#include "ui/text/text_dialog.h"
+
+// The packages page: how many packages the installation installs, upgrades
+// and removes, a warning for a new kernel, and on S the full list in a
+// pager. F goes through the kernel question.
+class TextDlgPackages : public DlgPackages, public TextDialog {
+public:
+    using DlgPackages::DlgPackages;
+
+    int run() override;
+    void showPage() const;
+    // The list in less, else in "more -d" with a wait for Enter, else
+    // printed with a wait for Enter.
+    void showInPager() const;
+
+    // Opens the pager's pipe as popen does (the command through the shell);
+    // replaced by tests that need an opening that fails.
+    static FILE* (*openPipe)(const char* command, const char* mode);
+};
