@@ -3,8 +3,10 @@
 #include "core/error.h"
 #include "ui/text/simple_dialogs.h"
 #include "ui/text/text_dlg_adv_settings.h"
+#include "ui/text/text_dlg_components.h"
 #include "ui/text/text_dlg_disk_space.h"
 #include "ui/text/text_dlg_inst_types.h"
+#include "ui/text/text_dlg_options.h"
 #include "ui/text/text_dlg_packages.h"
 #include "ui/text/text_dlg_releases.h"
 
@@ -49,15 +51,10 @@ std::unique_ptr<DlgPrompt> TextDlgMaker::createPrompt(const std::string& questio
     return std::make_unique<TextDlgPrompt>(question, defaultAnswer);
 }
 
-// --- Pages whose text classes are not built yet ---------------------------------------
-// Both raise the internal error until the components and the settings pages
-// exist; then they make TextDlgComponents and TextDlgOptions.
-
-std::unique_ptr<DlgComponents> TextDlgMaker::createComponents(ComponentManager& /*components*/,
-                                                              BuildManager& /*catalogue*/) {
-    throw WX_INTERNAL_ERROR("TextDlgMaker");
+std::unique_ptr<DlgComponents> TextDlgMaker::createComponents(ComponentManager& components, BuildManager& catalogue) {
+    return std::make_unique<TextDlgComponents>(components, catalogue);
 }
 
-std::unique_ptr<DlgOptions> TextDlgMaker::createOptions(ParamManager& /*settings*/, Repository* /*repository*/) {
-    throw WX_INTERNAL_ERROR("TextDlgMaker");
+std::unique_ptr<DlgOptions> TextDlgMaker::createOptions(ParamManager& settings, Repository* repository) {
+    return std::make_unique<TextDlgOptions>(settings, repository);
 }

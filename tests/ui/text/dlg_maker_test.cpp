@@ -10,9 +10,11 @@
 #include "support/test_support.h"
 #include "ui/text/simple_dialogs.h"
 #include "ui/text/text_dlg_adv_settings.h"
+#include "ui/text/text_dlg_components.h"
 #include "ui/text/text_dlg_disk_space.h"
 #include "ui/text/text_dlg_inst_types.h"
 #include "ui/text/text_dlg_maker.h"
+#include "ui/text/text_dlg_options.h"
 #include "ui/text/text_dlg_packages.h"
 #include "ui/text/text_dlg_releases.h"
 #include "ui/text/package_plan.h"
@@ -92,22 +94,16 @@ TEST_F(TextDlgMakerTest, EachCreatorMakesItsTextClass) {
     EXPECT_EQ(TextDlgMaker().createInstTypes(nullptr, &run.components)->productTypes, types->productTypes);
 }
 
-// The components and settings pages are not made by this factory yet:
-// asking for them is the internal error, not a crash.
-TEST_F(TextDlgMakerTest, PagesNotMadeYetRaise) {
+// The components and settings pages: their text classes over the given
+// component tree and settings.
+TEST_F(TextDlgMakerTest, ComponentsAndSettingsPages) {
     EmptyDpkg none;
     LoadedTree run(wxtest::sampleSourceDirectory(), none.path(), {"TALVO_18_0_2"});
     TextDlgMaker maker;
-    for (const auto& create : {std::function<void()>([&] { maker.createComponents(run.components, run.catalogue); }),
-                               std::function<void()>([&] { maker.createOptions(run.settings, &run.repository); })}) {
-        try {
-            create();
-            ADD_FAILURE() << "made";
-        } catch (const error& e) {
-            EXPECT_EQ(e.errorClass, 3);
-            EXPECT_NE(e.getMessages().find("TextDlgMaker, line"), std::string::npos) << e.getMessages();
-        }
-    }
+    const auto components = maker.createComponents(run.components, run.catalogue);
+    EXPECT_EQ(&as<TextDlgComponents>(components).components, &run.components);
+    const auto options = maker.createOptions(run.settings, &run.repository);
+    EXPECT_EQ(&as<TextDlgOptions>(options).settings, &run.settings);
 }
 
 } // namespace
