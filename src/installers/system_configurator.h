@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "packages/install_request.h"
 #include "packages/system_available.h"
 
-class ComponentManager;
 class Installer;
 class Package;
 class Repository;
@@ -36,7 +36,7 @@ public:
     // (who wraps it at once), or null when the caller is to choose one. A
     // plain pointer, so that code which only holds a configurator needs no
     // complete Installer.
-    virtual Installer* createInstaller(ComponentManager* componentManager) = 0;
+    virtual Installer* createInstaller(const InstallRequest& request) = 0;
 
     // Configures the system; a second call is an internal error and changes
     // nothing.

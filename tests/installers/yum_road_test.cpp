@@ -63,7 +63,7 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     EXPECT_NE(wxtest::readFile(kRepoFile).find(section), std::string::npos) << wxtest::readFile(kRepoFile);
     EXPECT_EQ(configurator.checkConfiguration(), "");
 
-    std::unique_ptr<Installer> installer(configurator.createInstaller(run.selection.manager()));
+    std::unique_ptr<Installer> installer(wxtest::installerOf(configurator, run.selection.manager(), &repository));
     auto* yum = dynamic_cast<InstallYum*>(installer.get());
     ASSERT_NE(yum, nullptr);
     wxtest::ProgressRecorder progress;
