@@ -261,3 +261,18 @@ void checkCancel() {
     }
     throw error(2, 2, 2, 1) << Messages::get("user_canceled");
 }
+
+sigset_t terminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) sigaddset(&set, number);
+    return set;
+}
+
+void installTerminationHandler() {
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) sigaction(number, &action, nullptr);
+}

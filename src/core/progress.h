@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include <signal.h>
+
 #include "core/lock.h"
 
 // The status block: where the installation stands, published in a System V
@@ -82,3 +84,11 @@ bool cancelRequested();
 bool cancelReported();
 void resetCancellation();
 void checkCancel();
+
+// The signals that stop a run through the cancellation point: SIGINT and
+// SIGHUP, and a plain kill (SIGTERM) or SIGQUIT too, so that whatever stops
+// the run, it ends there and restores the configuration.
+sigset_t terminationSignals();
+// Records them with onTerminationSignal. Reads they interrupt are not
+// restarted: a wait for the user's input ends and reports the cancellation.
+void installTerminationHandler();

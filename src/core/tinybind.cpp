@@ -262,6 +262,21 @@ Document::Document(const std::string& path, const std::set<std::string>& keptAsW
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
     }
+    parseChecked(content, "File " + path + " cannot be read: ");
+    if (!keptAsWritten.empty()) restoreWrittenText(*this, content, keptAsWritten);
+}
+
+void Document::parse(const std::string& text) {
+    const size_t nul = text.find('\0');
+    // TinyXML reads a C string: what follows a NUL would vanish unseen.
+    if (nul != std::string::npos)
+        throw parse_err(TIXML_ERROR_PARSING_ELEMENT, "NUL byte at offset " + std::to_string(nul) + " of the XML text.",
+                        0, 0);
+    std::string content = text;
+    parseChecked(content, "XML text cannot be read: ");
+}
+
+void Document::parseChecked(std::string& content, const std::string& unreadable) {
     int row = 0, col = 0;
     if (findTooDeepElement(content, row, col))
         throw parse_err(TIXML_ERROR_PARSING_ELEMENT,
@@ -276,11 +291,10 @@ Document::Document(const std::string& path, const std::set<std::string>& keptAsW
         loaded = false;
     } else {
         CFile memory(fmemopen(&content[0], content.size(), "rb"));
-        if (memory.get() == nullptr) throw err(-1, "File " + path + " cannot be read: " + strerror(errno));
+        if (memory.get() == nullptr) throw err(-1, unreadable + strerror(errno));
         loaded = LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
     }
     if (!loaded) throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
-    if (!keptAsWritten.empty()) restoreWrittenText(*this, content, keptAsWritten);
 }
 
 Document::~Document() = default;

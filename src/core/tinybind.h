@@ -63,8 +63,17 @@ public:
     explicit Document(const std::string& path, const std::set<std::string>& keptAsWritten = {});
     ~Document() override;
 
+    // Parses `text` as the whole document, with the checks of a file (a NUL
+    // byte in the text is refused too); failures raise parse_err.
+    void parse(const std::string& text);
+
     // The root element; with a non-empty `expectedName` its tag must match.
     TiXmlElement* rootElement(const std::string& expectedName);
+
+private:
+    // `content` may be changed (it is read in place); `unreadable` begins
+    // the message when it cannot be read at all.
+    void parseChecked(std::string& content, const std::string& unreadable);
 };
 
 // A handle on an element of a document (not owned). `error` holds the reason
@@ -114,6 +123,8 @@ Element getChild(const Element& handle, const std::string& name);
 // failed lookup empties the handle and leaves the reason in its `error`.
 Element& findChildByAttribute(Element& handle, const std::string& name, const std::string& attribute = std::string(),
                               const std::string& value = std::string());
+// findChildByAttribute without an attribute: the first child `name`.
+inline Element& findChild(Element& handle, const std::string& name) { return findChildByAttribute(handle, name); }
 // " (line L column C)" for the handle's element.
 std::string positionText(const Element& handle);
 

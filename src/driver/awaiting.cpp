@@ -9,6 +9,4 @@ namespace awaiting {
 // must not look like a success, nor like a fault to report to support.
 void textWizard() { throw error(2, 1, 1, 1) << Messages::get("err_wizard_not_available"); }
 
-void webInterface() { throw error(2, 1, 1, 1) << Messages::get("err_web_interface_not_available"); }
-
 } // namespace awaiting

@@ -11,6 +11,5 @@ namespace awaiting {
 // The drivers. Until each exists, dispatching to it ends the run with an
 // error that says the interface is not available in this build.
 void textWizard();        // driver::work_interactive
-void webInterface();      // driver::web_ui
 
 } // namespace awaiting

@@ -35,6 +35,7 @@
 #include "driver/mirror_mode.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
+#include "driver/web_ui.h"
 #include "messages/messages.h"
 #include "transfer/downloader.h"
 #include "reports/error_report.h"
@@ -204,16 +205,6 @@ void goToBackgroundIfAsked(const Options& options) {
     if (daemon(0, 0) != 0) throw error(4, 1, 1, 2) << "daemon: " << strerror(errno);
 }
 
-void installTerminationHandler() {
-    struct sigaction action = {};
-    action.sa_handler = terminationSignalHandler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    // A plain kill (SIGTERM) and SIGQUIT too: whatever stops the run, it
-    // ends through the cancellation point and restores the configuration.
-    for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) sigaction(number, &action, nullptr);
-}
-
 void dispatch(const Options& options) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
@@ -227,7 +218,7 @@ void dispatch(const Options& options) {
         withCommandLineHandler(runCommandLineMode);
         Progress().finish();
         return;
-    case MODE_WEB_INTERFACE: awaiting::webInterface(); return;
+    case MODE_WEB_INTERFACE: driver::web_ui(); return;
     case MODE_LOCAL_MIRROR:
         LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
         Log::inPlaceEnabled = Log::consoleIsTerminal();

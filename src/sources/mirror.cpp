@@ -253,8 +253,13 @@ void BuildMirror::mirrorPatchList(const std::string& listPath) {
     if (root->ValueStr() != "patches") throw tinybind::err(1, "Root element name not match");
     for (tinybind::ChildIterator product(root, "product"); product; ++product) {
         for (tinybind::ChildIterator patch(*product, "patch"); patch; ++patch) {
+            // A patch without any content is an empty patch: nothing to copy.
+            if ((*patch)->FirstChild() == nullptr) continue;
             tinybind::ChildIterator package(*patch, "package");
-            if (!package) throw WX_INTERNAL_ERROR("mirror.cpp");
+            if (!package)
+                throw error(1, 1, 1, 3) << "Unable to process patch config: " << listPath
+                                        << ": the patch has no \"package\" element"
+                                        << tinybind::positionText(*patch);
             for (tinybind::ChildIterator file(*package, "file"); file; ++file) {
                 const std::string name = tinybind::attributeOrEmpty(*file, "name");
                 checkRemotePath(name, listPath);

@@ -21,6 +21,7 @@
 #include "messages/messages.h"
 #include "packages/package_stage.h"
 #include "sources/mirror.h"
+#include "updates/bootstrapper.h"
 #include "updates/mu_entity.h"
 #include "updates/mu_installed_db.h"
 
@@ -435,14 +436,20 @@ bool versionCharactersOnly(const std::string& text) {
     return true;
 }
 
-// The build's "post-patch" bootstrap actions, each a copy with
-// "$MICROUPDATE_VERSION" replaced by `version` (none when empty). The
-// bootstrap actions cannot run single actions yet: this is where they will.
+// The build's "post-patch" bootstrap actions in list order, each run as a
+// copy with "$MICROUPDATE_VERSION" replaced by `version` (left as it is when
+// empty). Stage, operation, order and criticality don't matter here, and a
+// failed action's answer is not looked at; what execute raises passes on.
 void runPostPatchBootstrapActions(const Build& build, const std::string& version) {
-    std::ostringstream buildText;
-    buildText << build;
-    LogRecord(3, LOG_LINE) << "DEBUG: post-patch actions of " << buildText.str() << " (version '" << version
-                           << "') are not run: bootstrap actions are not carried out yet";
+    // A copy of the list: running an action must not depend on the build's
+    // list staying as it is.
+    const Bootstrapper::ActionList actions = build.bootstrapper_actions;
+    for (const std::shared_ptr<Bootstrapper::Action>& action : actions) {
+        if (action->sequence != Bootstrapper::kSequencePostPatch) continue;
+        const std::unique_ptr<Bootstrapper::Action> copy = action->clone();
+        if (!version.empty()) copy->replaceInCommand("$MICROUPDATE_VERSION", version);
+        copy->execute();
+    }
 }
 
 } // namespace
@@ -504,6 +511,7 @@ bool MicroUpdateManager::installPatches(Installer* installer, Repository* reposi
 void MicroUpdateManager::apply(Installer* installer, Repository* repository, const std::string& productId,
                                std::vector<std::string>& failures) {
     for (const ProductPatches& entry : patchStore) {
+        if (entry.patches.empty()) continue;
         const std::shared_ptr<const MUPatch>& newest = *entry.patches.rbegin();
         for (const std::shared_ptr<const MUPatch>& patch : entry.patches) {
             if (patch->entities.empty() || patch == newest) continue;

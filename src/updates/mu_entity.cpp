@@ -75,8 +75,9 @@ void MUEntityCmd::apply() {
     std::istringstream input;
     std::ostringstream output, errors;
     // From "/", so that a relative path in the command does not depend on
-    // where the installer was started.
-    std::unique_ptr<ChildProcess> child = ChildProcess::create(command, input, output, errors, "/");
+    // where the installer was started; the installer's secrets stay out of
+    // the list's command.
+    std::unique_ptr<ChildProcess> child = ChildProcess::create(command, input, output, errors, "/", kHiddenFromScripts);
     const int waitStatus = child->wait(false);
     child->destroy();
     // A non-zero exit fails the item; error output alone is only logged.

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using wxtest::contains;
 using wxtest::Findings;
+using wxtest::joinedLines;
 using wxtest::ProgramWorld;
 
 const std::string kDescription = "talvo/18.0.2/debian-12-x86_64.xml";
@@ -71,12 +72,6 @@ private:
     wxtest::TempDir scratch;
 };
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 const std::vector<std::string> kInstall = {"install", "talvo", "--components", "base,panel", "--source"};
 
 std::vector<std::string> installFrom(const ProgramWorld& world) {
@@ -107,7 +102,7 @@ TEST(BootstrapActions, RunAroundThePackagesInOrder) {
         findings.expect(actions.marks() == std::vector<std::string>{"base prep", "panel prep", "build prep",
                                                                     "prep commit", "base post", "build post",
                                                                     "post commit"},
-                        "marks:\n" + joined(actions.marks()));
+                        "marks:\n" + joinedLines(actions.marks()));
         findings.expect(contains(ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n") &&
                             contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"),
                         "dpkg lists:\n" + ProgramWorld::dpkgList());
@@ -137,7 +132,7 @@ TEST(BootstrapActions, AFailedPreparationRollsBack) {
                         "the failed installation", &run);
         findings.expect(actions.marks() ==
                             std::vector<std::string>{"base prep", "build prep", "failing", "prep rollback"},
-                        "marks:\n" + joined(actions.marks()));
+                        "marks:\n" + joinedLines(actions.marks()));
         // The bootstrap package comes before the preparation actions and
         // stays, as the summary says; the selection's packages never came.
         findings.expect(ProgramWorld::dpkgList() == before + "talvo-bootstrap 18.0.2-1\n",
@@ -171,7 +166,7 @@ TEST(BootstrapActions, AFailedPackageStepRunsThePackageRollback) {
                                                                  "\napt-get reported:\nE: Sub-process /usr/bin/dpkg"),
                         "the failed installation", &run);
         findings.expect(actions.marks() == std::vector<std::string>{"pkgs rollback"},
-                        "marks:\n" + joined(actions.marks()));
+                        "marks:\n" + joinedLines(actions.marks()));
         return findings.result();
     });
     EXPECT_EQ("", result);
@@ -203,12 +198,12 @@ TEST(BootstrapActions, InterruptedWhileAnActionRuns) {
                             "interrupted run: " + std::to_string(exit) + "\n" + output);
         }
         findings.expect(actions.marks() == std::vector<std::string>{"build prep"},
-                        "marks:\n" + joined(actions.marks()));
+                        "marks:\n" + joinedLines(actions.marks()));
         wxtest::writeFile(actions.file("again"), "");
         const wxtest::RunResult again = world.run(installFrom(world));
         findings.expect(again.status == 0, "the next run", &again);
         findings.expect(actions.marks() == std::vector<std::string>{"build prep", "build prep", "prep commit"},
-                        "marks after the next run:\n" + joined(actions.marks()));
+                        "marks after the next run:\n" + joinedLines(actions.marks()));
         return findings.result();
     });
     EXPECT_EQ("", result);

@@ -148,8 +148,6 @@ const std::vector<Row>& outcomes() {
          {"internal error"}, NOTHING, {}, ""},
         {REFUSED, "the wizard", {"--console-interface"}, 1,
          {"\nERROR: " + Messages::get("err_wizard_not_available") + "\n"}, {"internal error"}, NOTHING, {}, ""},
-        {REFUSED, "the web interface", {"--web-interface"}, 1,
-         {"\nERROR: " + Messages::get("err_web_interface_not_available") + "\n"}, {"internal error"}, NOTHING, {}, ""},
         {LOOKING, "the components of a release", {"list", "TALVO_18_0_2", "--components", "--source", "@URL@"}, 0,
          {components}, {"Registering"}, NOTHING, {}, ""},
         {LOOKING, "the components, from a directory",

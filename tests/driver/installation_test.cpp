@@ -267,6 +267,13 @@ TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
         findings.expect(contains(report, "Apt failed to install packages:") && contains(report, "Return code: 100") &&
                             contains(report, "talvo-panel"),
                         "the report:\n" + report);
+        // The preparation's package went in before the failed step and stays:
+        // the report says so.
+        findings.expect(contains(report, "The installation failed after its preparation; these packages of the "
+                                         "preparation stay installed: talvo-bootstrap") &&
+                            contains(ProgramWorld::dpkgList(), "talvo-bootstrap 18.0.2-1\n"),
+                        "the preparation's package in the report:\n" + report + "\ndpkg lists:\n" +
+                            ProgramWorld::dpkgList());
         // apt-get's own reason comes with the failure: on the screen, in the
         // log and in the report.
         const std::string reason = (messageFormat("err_tool_reported") % "apt-get").str() + "\n";

@@ -599,11 +599,21 @@ TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
         {"patch list with another root",
          [&](const wxtest::SampleSourceCopy& source) { withPatchList(source, "<fixes/>"); }, {{kNewer, kDebian}}, 1,
          {patches}, {panel}, "Root element name not match"},
-        {"patch without a package",
+        {"an empty patch beside one with a file",
          [&](const wxtest::SampleSourceCopy& source) {
-             withPatchList(source, "<patches><product id=\"talvo\"><patch id=\"1\"/></product></patches>");
+             withPatchList(source, "<patches><product id=\"talvo\"><patch id=\"1\"/><patch id=\"2\"><package>"
+                                   "<file name=\"fixes/fix-1.sh\"/></package></patch></product></patches>");
          },
-         {{kNewer, kDebian}}, 1, {patches}, {panel}, "An internal error occured in wendrix"},
+         {{kNewer, kDebian}}, 0, {patches, "talvo/18.0.2/patches/fixes/fix-1.sh", panel}, {},
+         "Updating the mirror for " + debian},
+        {"patch with content but no package",
+         [&](const wxtest::SampleSourceCopy& source) {
+             withPatchList(source, "<patches><product id=\"talvo\">\n<patch id=\"1\"><file name=\"fixes/fix-1.sh\"/>"
+                                   "</patch></product></patches>");
+         },
+         {{kNewer, kDebian}}, 1, {patches}, {panel, "talvo/18.0.2/patches/fixes/fix-1.sh"},
+         "Unable to process patch config: talvo/18.0.2/patches/list.xml: the patch has no \"package\" element "
+         "(line 2 column 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,11 +19,13 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "messages/messages.h"
+#include "background_run.h"
 #include "program_world.h"
 #include "support/installer_runs.h"
 #include "support/processes.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
+#include "support/unix_frame_client.h"
 
 namespace {
 
@@ -226,15 +228,21 @@ TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {
     EXPECT_FALSE(contains(logText(), "--web-interface"));
 }
 
+// Sends the web interface's socket the exit request; true when the mode
+// closed the connection without an answer, as exit does.
+bool webInterfaceClosedOnExit() {
+    wxtest::UnixFrameClient client;
+    client.sendFrame(wxtest::webUiRequest("exit"));
+    return client.receiveAll().empty();
+}
+
 // The copy started by the service mode writes its own banner into the log
-// and ends (its driver fails for now); wait for both.
+// and serves the web interface's socket; told to exit there, it ends and
+// lets the installer's lock go.
 bool copyHasRun(const std::string& arguments) {
-    return wxtest::waitUntil([&] {
-        const std::string log = logText();
-        const size_t banner = log.find("Command line arguments: " + arguments);
-        return banner != std::string::npos && log.find("Error: ", banner) != std::string::npos &&
-               Lock::test(Lock::SLOT_INSTALLER) == 0;
-    });
+    return wxtest::waitUntil([&] { return contains(logText(), "Command line arguments: " + arguments); }) &&
+           webInterfaceClosedOnExit() &&
+           wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; });
 }
 
 TEST_F(ProgramTest, ServiceModeStartsTheWebInterfaceCopyAndPrintsTheSecret) {
@@ -354,13 +362,16 @@ TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
 
 // Start-up hands the options the web front end's certificate maker: web mode
 // with TLS and no certificate of its own gets the self-signed one before it
-// fails further on (the web interface is not part of the program yet).
+// serves its socket; told to exit there, it ends with status 0.
 TEST_F(ProgramTest, WebInterfaceGetsTheSelfSignedCertificate) {
-    const wxtest::RunResult run = wxtest::runWendrix({"--web-interface"});
-    EXPECT_EQ(1, run.status);
-    EXPECT_FALSE(contains(run.out, "consistency_checks.cpp")) << run.out;
+    wxtest::TempDir scratch;
+    wxtest::BackgroundRun run({"--web-interface", "--disable-browser"}, scratch / "output");
+    EXPECT_TRUE(webInterfaceClosedOnExit());
+    EXPECT_EQ(0, run.wait(60));
+    const std::string out = wxtest::readFile(scratch / "output");
+    EXPECT_FALSE(contains(out, "consistency_checks.cpp")) << out;
     const std::string pem = get_home_dir() + "/.wendrix/wendrix.pem";
-    ASSERT_TRUE(wxtest::exists(pem)) << run.out;
+    ASSERT_TRUE(wxtest::exists(pem)) << out;
     EXPECT_EQ(0u, wxtest::readFile(pem).find("-----BEGIN PRIVATE KEY-----"));
 }
 

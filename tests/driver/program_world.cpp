@@ -233,6 +233,12 @@ void Findings::expect(bool condition, const std::string& what, const RunResult* 
     if (run != nullptr) text += "  status " + std::to_string(run->status) + "\n" + run->out + run->err + "\n";
 }
 
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
 std::string componentLine(const std::string& name, const std::string& mode, const std::string& description) {
     std::string line = "  " + name;
     line.resize(20, ' ');

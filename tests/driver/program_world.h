@@ -147,6 +147,9 @@ private:
     std::string text;
 };
 
+// The lines, each ended by a line feed: a list shown in a finding.
+std::string joinedLines(const std::vector<std::string>& lines);
+
 // A line of the components listing: "  base              [up2date] - Talvo core services".
 std::string componentLine(const std::string& name, const std::string& mode, const std::string& description);
 

@@ -2,15 +2,32 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace wxtest {
 
-std::string onPseudoTerminal(int columns, const std::function<void()>& child, int* status) {
+namespace {
+
+void writeAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
+std::string onPseudoTerminal(int columns, const std::function<void()>& child, int* status,
+                             const std::vector<TerminalStep>& script) {
     int master = -1;
     struct winsize size = {};
     size.ws_row = 24;
@@ -23,22 +40,44 @@ std::string onPseudoTerminal(int columns, const std::function<void()>& child, in
         fflush(stderr);
         _exit(0);
     }
-    std::string seen;
+    using Clock = std::chrono::steady_clock;
+    std::string text;             // received so far, carriage returns dropped
+    size_t step = 0;
+    size_t searchFrom = 0;        // where the next step's text is looked for
+    Clock::time_point stepStart = Clock::now();
     char buffer[4096];
     for (;;) {
+        // Every step whose text has shown is typed at once.
+        while (step < script.size() && text.find(script[step].after, searchFrom) != std::string::npos) {
+            searchFrom = text.size();
+            writeAll(master, script[step].type);
+            ++step;
+            stepStart = Clock::now();
+        }
+        const bool waiting = step < script.size();
+        const double left =
+            kStepSeconds - std::chrono::duration<double>(Clock::now() - stepStart).count();
+        if (waiting && left <= 0) {
+            text += "\n[wxtest: no " + script[step].after + " within " + std::to_string(int(kStepSeconds)) + " s]\n";
+            kill(pid, SIGKILL);
+            break;
+        }
+        struct pollfd ready = {master, POLLIN, 0};
+        // Without a step to wait for, the child's end (EIO) ends the loop.
+        const int polled = poll(&ready, 1, waiting ? static_cast<int>(left * 1000) + 1 : -1);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) continue;
         const ssize_t n = read(master, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;   // EIO once the child has closed its side
-        seen.append(buffer, static_cast<size_t>(n));
+        for (ssize_t i = 0; i < n; ++i)
+            if (buffer[i] != '\r') text += buffer[i];
     }
     close(master);
     int raw = 0;
     while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
     if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    std::string text;
-    for (char c : seen)
-        if (c != '\r') text += c;
     return text;
 }
 

@@ -68,6 +68,24 @@ void TmuxSession::type(const std::string& text) const { tmux({"send-keys", "-t",
 
 void TmuxSession::press(const std::string& key) const { tmux({"send-keys", "-t", "wx", key}); }
 
+void TmuxSession::resize(int columns, int rows) const {
+    tmux({"resize-window", "-t", "wx", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+pid_t TmuxSession::programPid() const {
+    const RunResult pane = tmux({"display-message", "-p", "-t", "wx", "#{pane_pid}"});
+    if (pane.status != 0) return -1;
+    const std::string shell = std::to_string(std::stol(pane.out));
+    std::istringstream children;
+    try {
+        children.str(readFile("/proc/" + shell + "/task/" + shell + "/children"));
+    } catch (const std::exception&) {
+        return -1;   // the shell has ended too
+    }
+    pid_t pid = -1;
+    return children >> pid ? pid : -1;
+}
+
 std::string TmuxSession::capture() const {
     return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "wx"}).out;
 }

@@ -9,6 +9,10 @@
 //     EXPECT_EQ(session.exitStatus(), 0);
 //     const std::string shown = session.screen();
 //
+// Sessions of the wizard's dialogs run tests/ui/text's dialog runner the same
+// way; the in-process sessions of the dialogs' tables are in
+// pseudo_terminal.h.
+//
 // Each session has a server of its own (a socket named after the process and
 // a counter); the server and the program are killed at scope end. Waiting
 // polls the screen until the text shows, with a generous upper bound. A small
@@ -49,6 +53,11 @@ public:
     // What the terminal shows and has scrolled away, wrapped lines joined,
     // without the trailing empty lines and tmux's own "Pane is dead" line.
     std::string screen() const;
+    // Gives the terminal a new size (the program gets SIGWINCH).
+    void resize(int columns, int rows) const;
+    // The program's process id (the pane's shell runs it as its one child);
+    // -1 when it has ended. For signals the terminal does not send.
+    pid_t programPid() const;
     // Waits until the screen shows the text; false after `seconds`.
     bool waitFor(const std::string& text, double seconds = 60) const;
     // Waits until the program has ended; false after `seconds`.

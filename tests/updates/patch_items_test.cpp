@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/child_process.h"
 #include "core/error.h"
 #include "core/md5.h"
 #include "messages/messages.h"
@@ -245,7 +247,10 @@ TEST(PatchApplication, AnEmptyPatchIsRecorded) {
 }
 
 // A command fails by its exit status; its error output alone is only logged.
+// It runs from "/" in the C locale, without the installer's secrets.
 TEST(PatchApplication, CommandsFailByTheirExitStatus) {
+    for (const std::string& name : kHiddenFromScripts) setenv(name.c_str(), "secret", 1);
+    setenv("WX_PATCH_TEST_VISIBLE", "shown", 1);
     const struct {
         std::string command;
         int failed;
@@ -254,6 +259,8 @@ TEST(PatchApplication, CommandsFailByTheirExitStatus) {
         {"echo warning >&2", 0},
         {"", 0},
         {"test \"$(pwd)\" = / && test \"$LC_ALL\" = C", 0},
+        {"test -z \"$WEB_SECRET$WENDRIX_STATUS_COOKIE$WX_WEB_UI_SESSION_ID$HTTP_PROXY_AUTH\"", 0},
+        {"test \"$WX_PATCH_TEST_VISIBLE\" = shown", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

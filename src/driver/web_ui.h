@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+
+#include "backend/webui_transport.h"
+
+namespace driver {
+
+// The waits of the web-interface mode; the program uses the defaults.
+struct WebUiTimes {
+    WebUiTransportLimits transport;
+    // After "exit", before the objects go and the connection closes.
+    std::chrono::milliseconds exitPause = std::chrono::seconds(1);
+};
+
+// The web-interface mode: opens the backend's socket and answers one request
+// after another until "exit" (then returns) or until the transport's
+// waiting time passes without a request and no installation runs (then
+// raises WebUiTransport::timeout). Either way its objects go in a fixed
+// order first. Failures of a request become its answer; failures of the
+// set-up leave.
+void web_ui(const WebUiTimes& times = WebUiTimes());
+
+} // namespace driver

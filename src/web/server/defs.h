@@ -1,0 +1,227 @@
+#pragma once
+
+// The server's own structures, shared by its source files.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <pthread.h>
+
+#include <openssl/ssl.h>
+
+#include "web/server/shttpd.h"
+
+namespace shttpd {
+
+constexpr std::size_t kBufferLimit = 1048576;  // bounds a request and the reply data in flight
+constexpr int kMaxConnections = 512;
+constexpr int kHeaderMs = 10000;  // handshake and header block, from accept or first byte
+constexpr int kMoveMs = 10000;    // a body or a reply must move at least this often
+constexpr int kIdleMs = 15000;    // a kept-alive connection waiting for its next request
+
+// A byte buffer that grows on demand up to kBufferLimit: data lies between
+// tail and head, free space between head and size.
+struct io {
+    char* buf = nullptr;
+    std::size_t size = 0;
+    std::size_t head = 0;
+    std::size_t tail = 0;
+    std::uint64_t total = 0;  // bytes moved into it
+};
+
+std::size_t io_data_len(const io* b);
+std::size_t io_space_len(const io* b);
+char* io_data(io* b);
+char* io_space(io* b);
+// Grows so that at least `want` bytes are free (capped by kBufferLimit);
+// false when nothing more could be had.
+bool io_reserve(io* b, std::size_t want);
+void io_inc_head(io* b, std::size_t n);
+void io_inc_tail(io* b, std::size_t n);
+void io_clear(io* b);
+void io_free(io* b);
+bool io_full(const io* b);
+
+enum option_index {
+    OPT_ROOT, OPT_INDEX_FILES, OPT_SSL_CERT, OPT_SSL_PROTOCOLS, OPT_SSL_CIPHERS, OPT_PORTS, OPT_DIR_LIST,
+    OPT_CFG_URI, OPT_PROTECT, OPT_CGI_EXT, OPT_CGI_INTERP, OPT_CGI_ENV, OPT_SSI_EXT, OPT_AUTH_REALM,
+    OPT_AUTH_GPASS, OPT_AUTH_PUT, OPT_INETD, OPT_UID, OPT_ACCESS_LOG, OPT_ERROR_LOG, OPT_MIME_TYPES,
+    OPT_ALIASES, OPT_ACL, OPT_THREADS, NUM_OPTIONS
+};
+
+enum method_index { METHOD_GET, METHOD_POST, METHOD_PUT, METHOD_DELETE, METHOD_HEAD };
+
+struct parsed_headers {
+    unsigned long content_length;
+    bool has_content_length;
+    const char* content_type;
+    const char* user_agent;
+    std::time_t if_modified_since;
+    const char* authorization;
+    const char* referer;
+    const char* cookie;
+    const char* location;
+    long status;
+    const char* range;
+    const char* connection;
+    const char* transfer_encoding;
+};
+
+struct registered_uri {
+    registered_uri* next;
+    char* uri;
+    shttpd_callback_t callback;
+    void* user_data;
+};
+
+struct error_handler {
+    error_handler* next;
+    int status;
+    registered_uri reply;  // the callback that produces the reply
+};
+
+struct acl_entry {
+    acl_entry* next;
+    char flag;
+    std::uint32_t ip;
+    std::uint32_t mask;
+};
+
+struct listener {
+    listener* next;
+    int sock;
+    bool tls;
+};
+
+struct connection;
+struct shttpd_worker;
+
+// The remote side: the client's socket, plain or TLS.
+struct stream {
+    io buf;
+    std::uint64_t content_len = 0;  // 0: unknown
+    bool closed = false;
+};
+
+enum local_kind { LOCAL_NONE, LOCAL_FIXED, LOCAL_CALLBACK };
+
+struct connection {
+    connection* next = nullptr;
+    connection* prev = nullptr;
+    shttpd_worker* worker = nullptr;
+    shttpd_ctx* ctx = nullptr;
+
+    int sock = -1;
+    SSL* ssl = nullptr;          // set on a TLS listener's connection
+    bool handshake_done = false;
+    bool tls_wants_write = false;
+    bool eof = false;            // the client ended its sending direction
+    char addr[64] = "";          // the peer, dotted
+    int local_port = 0;
+
+    std::int64_t birth_ms = 0;
+    std::int64_t waiting_since = 0;  // waiting for a complete request since (eviction order)
+    std::int64_t deadline = 0;       // ends when the clock passes it
+
+    // The request.
+    bool parsed = false;
+    int method = 0;
+    char* request = nullptr;     // request line and headers, cut into lines
+    std::size_t request_len = 0;
+    const char* request_line = nullptr;
+    char* uri = nullptr;
+    char* query = nullptr;
+    char* path = nullptr;
+    unsigned long major = 0, minor = 0;
+    parsed_headers ch{};
+    int status = 0;
+    std::uint64_t body_left = 0;     // announced body bytes not yet handed on
+
+    stream rem;
+    // The local side: what produces the reply.
+    local_kind kind = LOCAL_NONE;
+    io out;
+    std::uint64_t out_sent = 0;      // reply bytes written to the client
+    std::uint64_t reply_len = 0;     // a complete reply's length when known (keep-alive)
+    bool local_done = false;         // nothing more will be added to `out`
+    bool suspended = false;
+    registered_uri* cb = nullptr;
+    int cb_state = 0;
+    bool cb_due = false;             // call the callback at the next pass
+    bool idle = false;               // kept alive, no byte of the next request yet
+    bool parse_due = false;          // new request bytes since the last look
+    std::size_t scanned = 0;         // request bytes already searched for the block's end
+};
+
+struct shttpd_worker {
+    shttpd_ctx* ctx = nullptr;
+    connection* conns = nullptr;
+    int num_conns = 0;
+    int ctl[2] = {-1, -1};   // [0] read by the worker, [1] written by the acceptor
+    bool stop = false;
+    bool threaded = false;
+    pthread_t thread{};
+};
+
+} // namespace shttpd
+
+struct shttpd_ctx {
+    SSL_CTX* ssl_ctx = nullptr;
+    shttpd::registered_uri* uris = nullptr;
+    shttpd::error_handler* error_handlers = nullptr;
+    shttpd::acl_entry* acl = nullptr;
+    shttpd::listener* listeners = nullptr;
+    shttpd::shttpd_worker** workers = nullptr;
+    int num_workers = 0;
+    std::FILE* access_log = nullptr;
+    std::FILE* error_log = nullptr;
+    char* options[shttpd::NUM_OPTIONS] = {};
+    bool inetd = false;
+    int max_connections = shttpd::kMaxConnections;
+    int header_ms = shttpd::kHeaderMs;
+    int move_ms = shttpd::kMoveMs;
+    int idle_ms = shttpd::kIdleMs;
+};
+
+namespace shttpd {
+
+enum { E_FATAL = 1, E_LOG = 2 };
+
+void log_error(int flags, const connection* c, const char* format, ...) __attribute__((format(printf, 3, 4)));
+std::int64_t now_ms();
+bool is_yes(const char* value);
+
+// A context with every option at its default and nothing opened.
+shttpd_ctx* new_context();
+void free_context(shttpd_ctx* ctx);
+
+// Request handling (parse.cpp).
+// Looks for a complete header block in the connection's remote buffer and
+// parses it; does nothing while the block is incomplete.
+void parse_http_request(connection* c);
+void send_server_error(connection* c, int status, const char* reason);
+void parse_headers(const char* s, int len, parsed_headers* parsed);
+std::time_t date_to_epoch(const char* s);
+// Length of the complete header block at the start of buf (0: not yet
+// complete, -1: bad bytes).
+int get_headers_len(const char* buf, std::size_t len);
+bool match_uri(const char* pattern, const char* uri);
+void url_decode(char* s);
+void remove_double_dots(char* s);
+void free_request(connection* c);
+// Ends the local side: a reply buffer that holds exactly `text`.
+void set_fixed_reply(connection* c, const char* text, std::size_t len);
+
+// Connections (poll.cpp).
+void end_connection(connection* c);
+
+// Remote channel (io_socket.cpp, io_ssl.cpp): a count, 0 at the end, or -1
+// with errno EAGAIN while nothing can move.
+int remote_read(connection* c, char* buf, std::size_t len);
+int remote_write(connection* c, const char* buf, std::size_t len);
+void remote_close(connection* c);
+bool tls_handshake(connection* c);
+SSL_CTX* tls_context(const char* cert, const char* protocols, const char* ciphers);
+
+} // namespace shttpd

@@ -1,0 +1,598 @@
+// Listeners, workers, connections and the poll loop.
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <new>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include <openssl/err.h>
+
+#include "web/server/defs.h"
+
+namespace shttpd {
+
+namespace {
+
+enum { CTL_ADD_SOCKET = 0, CTL_RESUME = 1, CTL_STOP = 2 };
+
+struct ctl_msg {
+    int cmd;
+    int sock;
+    int tls;
+    connection* conn;
+};
+
+bool set_non_blocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+int open_listening_port(int port) {
+    int sock = socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (sock >= 0) {
+        const int off = 0;
+        if (setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) != 0)
+            log_error(E_LOG, nullptr, "Unable to set socket option IPV6_V6ONLY to the listener, %s", std::strerror(errno));
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_addr = in6addr_any;
+        in6->sin6_port = htons(static_cast<uint16_t>(port));
+        length = sizeof(sockaddr_in6);
+    } else {
+        sock = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        auto* in = reinterpret_cast<sockaddr_in*>(&address);
+        in->sin_family = AF_INET;
+        in->sin_addr.s_addr = htonl(INADDR_ANY);
+        in->sin_port = htons(static_cast<uint16_t>(port));
+        length = sizeof(sockaddr_in);
+    }
+    const int on = 1;
+    if (sock < 0 || setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(sock, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(sock, 128) != 0) {
+        const int saved = errno;
+        if (sock >= 0) close(sock);
+        log_error(E_LOG, nullptr, "open_listening_port(%d): %s", port, std::strerror(saved));
+        log_error(E_FATAL, nullptr, "cannot open port %d", port);
+    }
+    return sock;
+}
+
+// The peer in dotted form; an IPv4 client that came in over the IPv6
+// listener shows as its IPv4 address. `ip` gets the IPv4 address (host
+// order) and is_v4 says whether there is one.
+void peer_text(const sockaddr_storage& peer, char* out, std::size_t size, std::uint32_t* ip, bool* is_v4) {
+    *is_v4 = false;
+    if (peer.ss_family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(&peer);
+        *ip = ntohl(in->sin_addr.s_addr);
+        *is_v4 = true;
+    } else if (peer.ss_family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+        if (IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr)) {
+            std::uint32_t raw;
+            std::memcpy(&raw, in6->sin6_addr.s6_addr + 12, 4);
+            *ip = ntohl(raw);
+            *is_v4 = true;
+        } else {
+            inet_ntop(AF_INET6, &in6->sin6_addr, out, static_cast<socklen_t>(size));
+            return;
+        }
+    }
+    const std::uint32_t net = htonl(*ip);
+    inet_ntop(AF_INET, &net, out, static_cast<socklen_t>(size));
+}
+
+// The ACL's verdict; the last matching entry wins. A peer without an IPv4
+// address matches only the entries that cover every address.
+bool allowed(const shttpd_ctx* ctx, std::uint32_t ip, bool is_v4) {
+    bool allow = true;
+    for (const acl_entry* e = ctx->acl; e != nullptr; e = e->next)
+        if ((is_v4 && (ip & e->mask) == e->ip) || e->mask == 0) allow = e->flag == '+';
+    return allow;
+}
+
+void link_connection(shttpd_worker* w, connection* c) {
+    c->next = w->conns;
+    if (w->conns != nullptr) w->conns->prev = c;
+    w->conns = c;
+    __atomic_add_fetch(&w->num_conns, 1, __ATOMIC_RELAXED);
+}
+
+void unlink_connection(connection* c) {
+    shttpd_worker* w = c->worker;
+    if (c->prev != nullptr) c->prev->next = c->next;
+    else w->conns = c->next;
+    if (c->next != nullptr) c->next->prev = c->prev;
+    __atomic_sub_fetch(&w->num_conns, 1, __ATOMIC_RELAXED);
+}
+
+void add_socket(shttpd_worker* w, int sock, bool tls) {
+    shttpd_ctx* ctx = w->ctx;
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (!set_non_blocking(sock) || getpeername(sock, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+        log_error(E_LOG, nullptr, "add_socket: %s", std::strerror(errno));
+        close(sock);
+        return;
+    }
+    SSL* ssl = nullptr;
+    if (tls) {
+        ssl = SSL_new(ctx->ssl_ctx);
+        if (ssl == nullptr) {
+            log_error(E_LOG, nullptr, "add_socket: SSL_new: %s", std::strerror(ERR_get_error() ? EIO : errno));
+            close(sock);
+            return;
+        }
+        if (SSL_set_fd(ssl, sock) != 1) {
+            log_error(E_LOG, nullptr, "add_socket: SSL_set_fd: %s", std::strerror(EIO));
+            SSL_free(ssl);
+            close(sock);
+            return;
+        }
+    }
+    auto* c = new (std::nothrow) connection;
+    if (c == nullptr) {
+        log_error(E_LOG, nullptr, "add_socket: calloc: %s", std::strerror(ENOMEM));
+        if (ssl != nullptr) SSL_free(ssl);
+        close(sock);
+        return;
+    }
+    c->worker = w;
+    c->ctx = ctx;
+    c->sock = sock;
+    c->ssl = ssl;
+    std::uint32_t ip = 0;
+    bool is_v4 = false;
+    peer_text(peer, c->addr, sizeof c->addr, &ip, &is_v4);
+    sockaddr_storage local{};
+    length = sizeof local;
+    if (getsockname(sock, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+        c->local_port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
+                                                         : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+    fcntl(sock, F_SETFD, FD_CLOEXEC);
+    // A reply's last short segment goes out at once, not after the
+    // client's delayed acknowledgement of the one before.
+    const int on = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    c->birth_ms = c->waiting_since = now_ms();
+    c->deadline = c->birth_ms + ctx->header_ms;
+    link_connection(w, c);
+    if (ssl != nullptr) tls_handshake(c);
+}
+
+void call_callback(connection* c, unsigned extra_flags) {
+    callback_arg arg{};
+    arg.connection = c;
+    arg.state = c->cb_state;
+    arg.user_data = c->cb->user_data;
+    std::size_t in_len = io_data_len(&c->rem.buf);
+    if (in_len > c->body_left) in_len = static_cast<std::size_t>(c->body_left);
+    arg.in_buf = io_data(&c->rem.buf);
+    arg.in_len = static_cast<int>(in_len);
+    io_reserve(&c->out, kBufferLimit);
+    arg.out_buf = io_space(&c->out);
+    arg.out_len = static_cast<int>(io_space_len(&c->out));
+    if (c->ch.has_content_length && c->body_left > in_len) arg.flags |= ARG_MORE_POST_DATA;
+    if (io_full(&c->rem.buf)) arg.flags |= ARG_POST_BUFFER_FULL;
+    arg.flags |= extra_flags;
+    c->cb->callback(&arg);
+
+    const std::size_t written = arg.out_written < 0 ? 0 : arg.out_written > arg.out_len ? arg.out_len : arg.out_written;
+    const std::size_t consumed = arg.in_consumed < 0 ? 0 : arg.in_consumed > arg.in_len ? arg.in_len : arg.in_consumed;
+    c->cb_state = arg.state;
+    if ((extra_flags & ARG_CONNECTION_ERROR) != 0) return;
+    io_inc_head(&c->out, written);
+    io_inc_tail(&c->rem.buf, consumed);
+    c->body_left -= consumed;
+    if ((arg.flags & ARG_SUSPEND) != 0) c->suspended = true;
+    if ((arg.flags & ARG_END_OF_OUTPUT) != 0) c->local_done = true;
+    const bool progress = written > 0 || consumed > 0;
+    if (progress) c->deadline = now_ms() + c->ctx->move_ms;
+    // Called again only when something changed: new input, reply space
+    // freed, a resume, or this call moved data and may move more.
+    c->cb_due = progress && !c->local_done && io_space_len(&c->out) > 0;
+}
+
+void read_remote(connection* c) {
+    if (c->rem.closed || c->eof) return;
+    if (!io_reserve(&c->rem.buf, 16384)) return;
+    const int n = remote_read(c, io_space(&c->rem.buf), io_space_len(&c->rem.buf));
+    if (n > 0) {
+        io_inc_head(&c->rem.buf, static_cast<std::size_t>(n));
+        const std::int64_t now = now_ms();
+        if (!c->parsed) {
+            c->parse_due = true;
+            if (c->idle) {
+                c->idle = false;
+                c->deadline = now + c->ctx->header_ms;
+            }
+        } else {
+            if (c->body_left > 0) {
+                c->deadline = now + c->ctx->move_ms;
+                if (c->kind == LOCAL_CALLBACK && !c->local_done) c->cb_due = true;
+            }
+        }
+    } else if (n == 0) {
+        c->eof = true;
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        remote_close(c);
+    }
+}
+
+void write_remote(connection* c) {
+    // TLS writes a record at a time: go on while the socket takes more.
+    while (!c->rem.closed && io_data_len(&c->out) > 0 && !c->suspended) {
+        const int n = remote_write(c, io_data(&c->out), io_data_len(&c->out));
+        if (n > 0) {
+            io_inc_tail(&c->out, static_cast<std::size_t>(n));
+            c->out_sent += static_cast<std::size_t>(n);
+            c->deadline = now_ms() + c->ctx->move_ms;
+            if (c->kind == LOCAL_CALLBACK && !c->local_done) c->cb_due = true;
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            remote_close(c);
+        } else {
+            return;
+        }
+    }
+}
+
+// The length a callback's reply declares ("Content-Length" in its head), or 0.
+std::uint64_t declared_length(const char* reply, std::size_t len) {
+    const char* end = static_cast<const char*>(memmem(reply, len, "\r\n\r\n", 4));
+    if (end == nullptr) return 0;
+    const std::size_t head = static_cast<std::size_t>(end - reply) + 4;
+    for (const char* line = static_cast<const char*>(std::memchr(reply, '\n', head)); line != nullptr && line + 1 < end;
+         line = static_cast<const char*>(std::memchr(line + 1, '\n', static_cast<std::size_t>(end - line - 1)))) {
+        if (strncasecmp(line + 1, "Content-Length:", 15) != 0) continue;
+        char* stop = nullptr;
+        const unsigned long long body = std::strtoull(line + 16, &stop, 10);
+        if (stop == line + 16) return 0;
+        return head + body;
+    }
+    return 0;
+}
+
+void write_access_log(connection* c) {
+    std::FILE* log = c->ctx->access_log;
+    if (log == nullptr || c->request_line == nullptr) return;
+    char when[64];
+    const std::time_t birth = std::time(nullptr) - (now_ms() - c->birth_ms) / 1000;
+    tm parts{};
+    std::strftime(when, sizeof when, "%d/%b/%Y:%H:%M:%S", gmtime_r(&birth, &parts));
+    const char* user = "-";
+    const char* referer = c->ch.referer;
+    const char* agent = c->ch.user_agent;
+    std::fprintf(log, "%s - %.*s [%s %+05d] \"%s\" %d %lu %s%.*s%s %s%.*s%s\n", c->addr, 64, user, when, 0,
+                 c->request_line, c->status, static_cast<unsigned long>(c->out_sent), referer ? "\"" : "",
+                 referer ? 256 : 1, referer ? referer : "-", referer ? "\"" : "", agent ? "\"" : "", agent ? 256 : 1,
+                 agent ? agent : "-", agent ? "\"" : "");
+    std::fflush(log);
+}
+
+bool keep_alive(const connection* c) {
+    const char* how = c->ch.connection;
+    if (how != nullptr && std::strlen(how) >= 5 && strncasecmp(how, "close", 5) == 0) return false;
+    if (c->major == 0 || c->minor == 0 || c->eof || c->rem.closed) return false;
+    if (c->reply_len == 0 || c->out_sent != c->reply_len) return false;
+    // The next request starts after this one's body: all of it must be here.
+    return c->body_left <= io_data_len(&c->rem.buf);
+}
+
+// The reply has been sent: recycle the connection for the next request, or
+// end it. False when it ended.
+bool finish_request(connection* c) {
+    write_access_log(c);
+    if (!keep_alive(c)) {
+        c->parsed = false;  // logged already
+        end_connection(c);
+        return false;
+    }
+    io_inc_tail(&c->rem.buf, static_cast<std::size_t>(c->body_left));
+    free_request(c);
+    io_clear(&c->out);
+    c->out.total = 0;
+    c->out_sent = c->reply_len = 0;
+    c->kind = LOCAL_NONE;
+    c->local_done = c->suspended = c->cb_due = false;
+    c->cb = nullptr;
+    c->cb_state = 0;
+    c->rem.buf.total = io_data_len(&c->rem.buf);
+    c->rem.content_len = 0;
+    c->scanned = 0;
+    const std::int64_t now = now_ms();
+    c->birth_ms = c->waiting_since = now;
+    c->idle = io_data_len(&c->rem.buf) == 0;
+    c->parse_due = !c->idle;
+    c->deadline = now + (c->idle ? c->ctx->idle_ms : c->ctx->header_ms);
+    return true;
+}
+
+// One turn of a connection. False when it ended.
+bool process_connection(connection* c, short revents) {
+    for (int round = 0; round < 16; ++round) {
+        if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 || (c->ssl != nullptr && SSL_pending(c->ssl) > 0)) read_remote(c);
+        if ((revents & POLLOUT) != 0 && c->ssl != nullptr && !c->handshake_done && !c->rem.closed) tls_handshake(c);
+        if (!c->parsed && c->parse_due && !c->rem.closed) {
+            c->parse_due = false;
+            parse_http_request(c);
+            if (c->parsed && c->kind == LOCAL_CALLBACK) c->cb_due = true;
+        }
+        if (c->kind == LOCAL_CALLBACK && !c->local_done && c->cb_due && io_space_len(&c->out) + (c->out.size < kBufferLimit ? 1 : 0) > 0) {
+            const bool first = c->out.total == 0;
+            call_callback(c, 0);
+            if (first && c->out.total > 0) c->reply_len = declared_length(io_data(&c->out), io_data_len(&c->out));
+        }
+        write_remote(c);
+        if (c->rem.closed) {
+            end_connection(c);
+            return false;
+        }
+        if (c->parsed && c->local_done && io_data_len(&c->out) == 0) {
+            if (!finish_request(c)) return false;
+            if (!c->parse_due) return true;
+            revents = 0;
+            continue;  // the next request is already here
+        }
+        // The client has finished sending: nothing more can complete a
+        // request or a body.
+        // A callback that waits for nothing it could still get ends too.
+        if (c->eof && (!c->parsed || (c->body_left > io_data_len(&c->rem.buf) && !c->local_done) ||
+                       (c->kind == LOCAL_CALLBACK && !c->local_done && !c->cb_due && io_data_len(&c->out) == 0))) {
+            end_connection(c);
+            return false;
+        }
+        if (now_ms() > c->deadline) {
+            end_connection(c);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+// The connection that has waited longest for a complete request, or none.
+// The list runs from the newest connection to the oldest: of those that
+// began waiting in the same millisecond, the last one met came first.
+connection* eviction_victim(shttpd_worker* w) {
+    connection* victim = nullptr;
+    for (connection* c = w->conns; c != nullptr; c = c->next)
+        if (!c->parsed && (victim == nullptr || c->waiting_since <= victim->waiting_since)) victim = c;
+    return victim;
+}
+
+void accept_clients(shttpd_ctx* ctx, listener* l) {
+    for (;;) {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        const int sock = accept4(l->sock, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (sock < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        if (ctx->acl != nullptr) {
+            char text[64] = "";
+            std::uint32_t ip = 0;
+            bool is_v4 = false;
+            peer_text(peer, text, sizeof text, &ip, &is_v4);
+            if (!allowed(ctx, ip, is_v4)) {
+                log_error(E_LOG, nullptr, "%s is not allowed to connect", text);
+                close(sock);
+                continue;
+            }
+        }
+        shttpd_worker* w = ctx->workers[0];
+        if (w->threaded) {
+            for (int i = 1; i < ctx->num_workers; ++i)
+                if (__atomic_load_n(&ctx->workers[i]->num_conns, __ATOMIC_RELAXED) <
+                    __atomic_load_n(&w->num_conns, __ATOMIC_RELAXED))
+                    w = ctx->workers[i];
+            const ctl_msg msg{CTL_ADD_SOCKET, sock, l->tls ? 1 : 0, nullptr};
+            if (write(w->ctl[1], &msg, sizeof msg) != static_cast<ssize_t>(sizeof msg)) close(sock);
+            continue;
+        }
+        if (w->num_conns >= ctx->max_connections) {
+            connection* victim = eviction_victim(w);
+            if (victim == nullptr) {
+                log_error(E_LOG, nullptr, "ctx %p: discarding socket %d, too busy", static_cast<void*>(ctx), sock);
+                close(sock);
+                continue;
+            }
+            end_connection(victim);
+        }
+        add_socket(w, sock, l->tls);
+    }
+}
+
+void drain_control(shttpd_worker* w) {
+    ctl_msg msg{};
+    while (read(w->ctl[0], &msg, sizeof msg) == static_cast<ssize_t>(sizeof msg)) {
+        switch (msg.cmd) {
+        case CTL_ADD_SOCKET:
+            if (w->num_conns >= w->ctx->max_connections) {
+                connection* victim = eviction_victim(w);
+                if (victim == nullptr) {
+                    close(msg.sock);
+                    break;
+                }
+                end_connection(victim);
+            }
+            add_socket(w, msg.sock, msg.tls != 0);
+            break;
+        case CTL_RESUME:
+            for (connection* c = w->conns; c != nullptr; c = c->next)
+                if (c == msg.conn) {
+                    c->suspended = false;
+                    c->cb_due = c->kind == LOCAL_CALLBACK && !c->local_done;
+                }
+            break;
+        case CTL_STOP: w->stop = true; break;
+        default: log_error(E_FATAL, nullptr, "ctx %p: ctl cmd %d", static_cast<void*>(w->ctx), msg.cmd);
+        }
+    }
+}
+
+// One pass over a worker's connections, with the listeners when the worker
+// is served by the polling thread.
+int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners) {
+    std::vector<pollfd> fds;
+    std::vector<connection*> owners;
+    fds.reserve(static_cast<std::size_t>(w->num_conns) + 8);
+    if (with_listeners)
+        for (listener* l = ctx->listeners; l != nullptr; l = l->next) fds.push_back({l->sock, POLLIN, 0});
+    const std::size_t first_conn_slot = fds.size() + 1;
+    fds.push_back({w->ctl[0], POLLIN, 0});
+    const std::int64_t now = now_ms();
+    std::int64_t wake = now + timeout_ms;
+    for (connection* c = w->conns; c != nullptr; c = c->next) {
+        short events = 0;
+        if (!c->rem.closed && !c->eof && !io_full(&c->rem.buf)) events |= POLLIN;
+        if ((io_data_len(&c->out) > 0 && !c->suspended) || c->tls_wants_write) events |= POLLOUT;
+        const bool ready = (c->kind == LOCAL_CALLBACK && c->cb_due && !c->local_done) ||
+                           (!c->parsed && c->parse_due) || c->rem.closed ||
+                           (c->ssl != nullptr && SSL_pending(c->ssl) > 0 && !io_full(&c->rem.buf));
+        if (ready) wake = now;
+        if (c->deadline < wake) wake = c->deadline;
+        fds.push_back({c->sock, events, 0});
+        owners.push_back(c);
+    }
+    const int wait = wake <= now ? 0 : static_cast<int>(wake - now + 1);
+    const int n = poll(fds.data(), fds.size(), wait);
+    if (n < 0 && errno != EINTR) return -1;
+    // Each connection ends only in its own turn; evictions and new
+    // clients come after all turns.
+    for (std::size_t i = 0; i < owners.size(); ++i) process_connection(owners[i], fds[first_conn_slot + i].revents);
+    if ((fds[first_conn_slot - 1].revents & POLLIN) != 0) drain_control(w);
+    if (with_listeners) {
+        std::size_t i = 0;
+        for (listener* l = ctx->listeners; l != nullptr; l = l->next, ++i)
+            if ((fds[i].revents & POLLIN) != 0) accept_clients(ctx, l);
+    }
+    return n < 0 ? 0 : n;
+}
+
+void* worker_thread(void* data) {
+    auto* w = static_cast<shttpd_worker*>(data);
+    while (!w->stop) serve(w->ctx, w, 10000, false);
+    return nullptr;
+}
+
+} // namespace
+
+void end_connection(connection* c) {
+    if (c->kind == LOCAL_CALLBACK && !c->local_done && c->cb != nullptr) {
+        c->local_done = true;
+        call_callback(c, ARG_CONNECTION_ERROR);
+    }
+    if (c->parsed && !c->rem.closed) write_access_log(c);
+    free_request(c);
+    remote_close(c);
+    io_free(&c->rem.buf);
+    io_free(&c->out);
+    unlink_connection(c);
+    delete c;
+}
+
+void close_listeners(shttpd_ctx* ctx) {
+    while (ctx->listeners != nullptr) {
+        listener* next = ctx->listeners->next;
+        close(ctx->listeners->sock);
+        std::free(ctx->listeners);
+        ctx->listeners = next;
+    }
+}
+
+void open_listeners(shttpd_ctx* ctx, const char* ports) {
+    close_listeners(ctx);
+    listener** tail = &ctx->listeners;
+    const char* p = ports;
+    for (;;) {
+        p += std::strspn(p, ", \t");
+        const std::size_t len = std::strcspn(p, ", \t");
+        if (len == 0) break;
+        const int port = std::atoi(p);
+        const bool tls = p[len - 1] == 's';
+        p += len;
+        if (tls && ctx->ssl_ctx == nullptr) log_error(E_FATAL, nullptr, "cannot add SSL socket, please specify certificate file");
+        const int sock = open_listening_port(port);
+        auto* l = static_cast<listener*>(std::calloc(1, sizeof(listener)));
+        if (l == nullptr) log_error(E_FATAL, nullptr, "cannot allocate listener");
+        l->sock = sock;
+        l->tls = tls;
+        *tail = l;
+        tail = &l->next;
+    }
+}
+
+void start_workers(shttpd_ctx* ctx, int count) {
+    if (count <= ctx->num_workers) return;
+    auto** grown = static_cast<shttpd_worker**>(std::realloc(ctx->workers, sizeof(shttpd_worker*) * count));
+    if (grown == nullptr) log_error(E_FATAL, nullptr, "Cannot allocate worker");
+    ctx->workers = grown;
+    for (int i = ctx->num_workers; i < count; ++i) {
+        auto* w = new (std::nothrow) shttpd_worker;
+        if (w == nullptr) log_error(E_FATAL, nullptr, "Cannot allocate worker");
+        w->ctx = ctx;
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, w->ctl) != 0 || !set_non_blocking(w->ctl[0]))
+            log_error(E_FATAL, nullptr, "Cannot allocate worker");
+        ctx->workers[i] = w;
+        ctx->num_workers = i + 1;
+        if (count > 1) {
+            w->threaded = true;
+            if (pthread_create(&w->thread, nullptr, worker_thread, w) != 0)
+                log_error(E_FATAL, nullptr, "Cannot start worker thread");
+        }
+    }
+}
+
+void stop_workers(shttpd_ctx* ctx) {
+    for (int i = 0; i < ctx->num_workers; ++i) {
+        shttpd_worker* w = ctx->workers[i];
+        if (w->threaded) {
+            const ctl_msg msg{CTL_STOP, -1, 0, nullptr};
+            if (write(w->ctl[1], &msg, sizeof msg) == static_cast<ssize_t>(sizeof msg)) pthread_join(w->thread, nullptr);
+        }
+        while (w->conns != nullptr) end_connection(w->conns);
+        close(w->ctl[0]);
+        close(w->ctl[1]);
+        delete w;
+    }
+    std::free(ctx->workers);
+    ctx->workers = nullptr;
+    ctx->num_workers = 0;
+}
+
+} // namespace shttpd
+
+using namespace shttpd;
+
+int shttpd_poll(shttpd_ctx* ctx, int milliseconds) {
+    if (ctx->num_workers > 0 && !ctx->workers[0]->threaded) return serve(ctx, ctx->workers[0], milliseconds, true);
+    std::vector<pollfd> fds;
+    for (listener* l = ctx->listeners; l != nullptr; l = l->next) fds.push_back({l->sock, POLLIN, 0});
+    const int n = poll(fds.data(), fds.size(), milliseconds);
+    if (n < 0) return errno == EINTR ? 0 : -1;
+    std::size_t i = 0;
+    for (listener* l = ctx->listeners; l != nullptr; l = l->next, ++i)
+        if ((fds[i].revents & POLLIN) != 0) accept_clients(ctx, l);
+    return n;
+}
+
+void shttpd_wakeup(const void* connection) {
+    const auto* c = static_cast<const shttpd::connection*>(connection);
+    const ctl_msg msg{CTL_RESUME, -1, 0, const_cast<shttpd::connection*>(c)};
+    if (write(c->worker->ctl[1], &msg, sizeof msg) != static_cast<ssize_t>(sizeof msg)) {
+        // The worker is gone or its queue is full: the connection's deadline ends it.
+    }
+}

@@ -1,0 +1,328 @@
+// The server context: options from the argument vector and the
+// configuration file, their setters, TLS set-up, error reporting.
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <grp.h>
+#include <pwd.h>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "web/server/defs.h"
+
+const char* const shttpd_version = "1.41";
+
+namespace shttpd {
+
+void close_listeners(shttpd_ctx* ctx);
+void open_listeners(shttpd_ctx* ctx, const char* ports);
+void start_workers(shttpd_ctx* ctx, int count);
+void stop_workers(shttpd_ctx* ctx);
+
+namespace {
+
+struct option_spec {
+    const char* name;
+    const char* description;
+    const char* default_value;
+    void (*setter)(shttpd_ctx* ctx, const char* value);
+};
+
+void set_ports(shttpd_ctx* ctx, const char* value) { open_listeners(ctx, value); }
+
+void set_cfg_uri(shttpd_ctx*, const char*) {
+    // The options page belongs to the authentication module, which this
+    // server does not carry yet: the option is read and kept.
+}
+
+void set_inetd(shttpd_ctx* ctx, const char* value) { ctx->inetd = is_yes(value); }
+
+void set_uid(shttpd_ctx*, const char* value) {
+    const passwd* pw = getpwnam(value);
+    if (pw == nullptr) log_error(E_FATAL, nullptr, "%s: unknown user [%s]", "set_uid", value);
+    if (setgid(pw->pw_gid) != 0) log_error(E_FATAL, nullptr, "%s: setgid(%s): %s", "set_uid", value, std::strerror(errno));
+    // Leave root's supplementary groups behind with its user id.
+    if (initgroups(pw->pw_name, pw->pw_gid) != 0)
+        log_error(E_FATAL, nullptr, "%s: setgid(%s): %s", "set_uid", value, std::strerror(errno));
+    if (setuid(pw->pw_uid) != 0) log_error(E_FATAL, nullptr, "%s: setuid(%s): %s", "set_uid", value, std::strerror(errno));
+}
+
+void open_log(std::FILE** log, const char* path) {
+    if (*log != nullptr) std::fclose(*log);
+    *log = std::fopen(path, "ae");
+    if (*log == nullptr) log_error(E_FATAL, nullptr, "cannot open log file %s: %s", path, std::strerror(errno));
+}
+
+void set_access_log(shttpd_ctx* ctx, const char* value) { open_log(&ctx->access_log, value); }
+void set_error_log(shttpd_ctx* ctx, const char* value) { open_log(&ctx->error_log, value); }
+
+void free_acl(shttpd_ctx* ctx) {
+    while (ctx->acl != nullptr) {
+        acl_entry* next = ctx->acl->next;
+        std::free(ctx->acl);
+        ctx->acl = next;
+    }
+}
+
+void set_acl(shttpd_ctx* ctx, const char* value) {
+    free_acl(ctx);
+    acl_entry** tail = &ctx->acl;
+    const char* p = value;
+    while (*p != '\0') {
+        const std::size_t skip = std::strspn(p, ", \t");
+        p += skip;
+        const std::size_t len = std::strcspn(p, ", \t");
+        if (len == 0) break;
+        char item[128];
+        std::snprintf(item, sizeof item, "%.*s", static_cast<int>(len), p);
+        p += len;
+        char flag = 0;
+        unsigned a, b, c, d, n = 32;
+        int end = 0;
+        if (std::sscanf(item, "%c%u.%u.%u.%u%n", &flag, &a, &b, &c, &d, &end) != 5 ||
+            (item[end] != '\0' && (item[end] != '/' || std::sscanf(item + end, "/%u%n", &n, &end) != 1)))
+            log_error(E_FATAL, nullptr, "[%s]: subnet must be [+|-]x.x.x.x[/x]", item);
+        if (flag != '+' && flag != '-') log_error(E_FATAL, nullptr, "flag must be + or -: [%s]", item);
+        if (a > 255 || b > 255 || c > 255 || d > 255) log_error(E_FATAL, nullptr, "bad ip address: [%s]", item);
+        if (n > 32) log_error(E_FATAL, nullptr, "bad subnet mask: %d [%s]", static_cast<int>(n), item);
+        auto* entry = static_cast<acl_entry*>(std::calloc(1, sizeof(acl_entry)));
+        if (entry == nullptr) log_error(E_FATAL, nullptr, "cannot malloc subnet");
+        entry->flag = flag;
+        entry->ip = (a << 24) | (b << 16) | (c << 8) | d;
+        entry->mask = n == 0 ? 0 : 0xffffffffu << (32 - n);
+        *tail = entry;
+        tail = &entry->next;
+    }
+}
+
+void set_threads(shttpd_ctx* ctx, const char* value) {
+    const long n = std::strtol(value, nullptr, 10);
+    if (n > 1) start_workers(ctx, static_cast<int>(n > 64 ? 64 : n));
+}
+
+const option_spec kOptions[NUM_OPTIONS] = {
+    {"root", "\tWeb root directory", ".", nullptr},
+    {"index_files", "Index files", "index.html,index.htm,index.php,index.cgi", nullptr},
+    {"ssl_cert", "SSL certificate file", nullptr, nullptr},
+    {"ssl_protocols", "SSL protocols (if empty, enable all except SSLv2 and SSLv3)", "", nullptr},
+    {"ssl_ciphers", "SSL ciphers list", "HIGH:!aNULL:!MD5", nullptr},
+    {"ports", "Listening ports", "80", set_ports},
+    {"dir_list", "Directory listing", "yes", nullptr},
+    {"cfg_uri", "Config uri", nullptr, set_cfg_uri},
+    {"protect", "URI to htpasswd mapping", nullptr, nullptr},
+    {"cgi_ext", "CGI extensions", "cgi,pl,php", nullptr},
+    {"cgi_interp", "CGI interpreter", nullptr, nullptr},
+    {"cgi_env", "Additional CGI env vars", nullptr, nullptr},
+    {"ssi_ext", "SSI extensions", "shtml,shtm", nullptr},
+    {"auth_realm", "Authentication domain name", "example.invalid", nullptr},
+    {"auth_gpass", "Global passwords file", nullptr, nullptr},
+    {"auth_PUT", "PUT,DELETE auth file", nullptr, nullptr},
+    {"inetd", "Inetd mode", "no", set_inetd},
+    {"uid", "\tRun as user", nullptr, set_uid},
+    {"access_log", "Access log file", nullptr, set_access_log},
+    {"error_log", "Error log file", nullptr, set_error_log},
+    {"mime_types", "Additional mime types list", nullptr, nullptr},
+    {"aliases", "Path=URI mappings", nullptr, nullptr},
+    {"acl", "\tAllow/deny IP addresses/subnets", nullptr, set_acl},
+    {"threads", "Number of worker threads", "1", set_threads},
+};
+
+int find_option(const char* name) {
+    for (int i = 0; i < NUM_OPTIONS; ++i)
+        if (std::strcmp(kOptions[i].name, name) == 0) return i;
+    log_error(E_FATAL, nullptr, "no such option: [%s]", name);
+    return -1;
+}
+
+void set_option(shttpd_ctx* ctx, const char* name, const char* value) {
+    const int i = find_option(name);
+    char* copy = strdup(value);
+    if (copy == nullptr) log_error(E_FATAL, nullptr, "cannot copy option %s", name);
+    std::free(ctx->options[i]);
+    ctx->options[i] = copy;
+}
+
+[[noreturn]] void usage(const char* prog) {
+    std::fprintf(stderr, "SHTTPD version %s (c) the wendrix developers\nusage: %s [options] [config_file]\n",
+                 shttpd_version, prog);
+    std::fprintf(stderr, "  -A <htpasswd_file> <realm> <user> <passwd>\n");
+    for (const auto& o : kOptions) {
+        std::fprintf(stderr, "  -%s\t%s", o.name, o.description);
+        if (o.default_value != nullptr) std::fprintf(stderr, " (default: %s)", o.default_value);
+        std::fputc('\n', stderr);
+    }
+    std::exit(1);
+}
+
+// The vector's shape: pairs of "-name value", then perhaps the file name.
+const char* check_vector(int argc, char* argv[]) {
+    int i = 1;
+    for (; i < argc; i += 2) {
+        if (argv[i][0] != '-') break;
+        if (i + 1 >= argc) usage(argv[0]);
+    }
+    if (i == argc) return nullptr;
+    if (i == argc - 1) return argv[i];
+    usage(argv[0]);
+}
+
+void read_config_file(shttpd_ctx* ctx, const char* path, bool named) {
+    std::FILE* f = std::fopen(path, "re");
+    if (f == nullptr) {
+        if (named) log_error(E_FATAL, nullptr, "cannot open config file %s: %s", path, std::strerror(errno));
+        return;
+    }
+    log_error(E_LOG, nullptr, "Loading config file %s", path);
+    char line[8192];
+    int number = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        ++number;
+        line[std::strcspn(line, "\r\n")] = '\0';
+        if (line[0] == '#' || line[0] == '\0') continue;
+        line[std::strcspn(line, "#")] = '\0';
+        char* name = line + std::strspn(line, " \t");
+        char* value = name + std::strcspn(name, " \t");
+        if (*value != '\0') *value++ = '\0';
+        value += std::strspn(value, " \t");
+        std::size_t len = std::strlen(value);
+        while (len > 0 && (value[len - 1] == ' ' || value[len - 1] == '\t')) value[--len] = '\0';
+        if (*name == '\0' || *value == '\0') {
+            std::fclose(f);
+            log_error(E_FATAL, nullptr, "line %d in %s is invalid", number, path);
+        }
+        set_option(ctx, name, value);
+    }
+    std::fclose(f);
+}
+
+std::string config_file_name(const char* prog, const char* named) {
+    if (named != nullptr) return named;
+    const char* slash = std::strrchr(prog, '/');
+    if (slash != nullptr) return std::string(prog, static_cast<std::size_t>(slash - prog) + 1) + "shttpd.conf";
+    return "shttpd.conf";
+}
+
+} // namespace
+
+std::int64_t now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool is_yes(const char* value) {
+    if (value == nullptr) return false;
+    for (const char* word : {"1", "yes", "true", "jawohl"})
+        if (std::strcmp(value, word) == 0) return true;
+    return false;
+}
+
+void log_error(int flags, const connection* c, const char* format, ...) {
+    char message[16384];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(message, sizeof message, format, ap);
+    va_end(ap);
+    if (c == nullptr || !c->ctx->inetd) std::fprintf(stderr, "%s\n", message);
+    if (c != nullptr && c->ctx->error_log != nullptr) {
+        char when[64];
+        const std::time_t now = std::time(nullptr);
+        tm parts{};
+        std::strftime(when, sizeof when, "%a %b %d %H:%M:%S %Y", localtime_r(&now, &parts));
+        // The line is cut to 16383 characters.
+        std::fprintf(c->ctx->error_log, "%.16383s\n",
+                     (std::string("[") + when + "] [error] [client " + c->addr + "] \"" +
+                      (c->request_line != nullptr ? c->request_line : "-") + "\" " + message).c_str());
+        std::fflush(c->ctx->error_log);
+    }
+    if ((flags & E_FATAL) != 0) std::exit(1);
+}
+
+shttpd_ctx* new_context() {
+    auto* ctx = new (std::nothrow) shttpd_ctx;
+    if (ctx == nullptr) log_error(E_FATAL, nullptr, "cannot allocate shttpd context");
+    for (int i = 0; i < NUM_OPTIONS; ++i)
+        if (kOptions[i].default_value != nullptr) ctx->options[i] = strdup(kOptions[i].default_value);
+    return ctx;
+}
+
+void free_context(shttpd_ctx* ctx) {
+    stop_workers(ctx);
+    close_listeners(ctx);
+    while (ctx->uris != nullptr) {
+        registered_uri* next = ctx->uris->next;
+        std::free(ctx->uris->uri);
+        std::free(ctx->uris);
+        ctx->uris = next;
+    }
+    while (ctx->error_handlers != nullptr) {
+        error_handler* next = ctx->error_handlers->next;
+        std::free(ctx->error_handlers);
+        ctx->error_handlers = next;
+    }
+    free_acl(ctx);
+    for (auto& option : ctx->options) std::free(option);
+    if (ctx->access_log != nullptr) std::fclose(ctx->access_log);
+    if (ctx->error_log != nullptr) std::fclose(ctx->error_log);
+    if (ctx->ssl_ctx != nullptr) SSL_CTX_free(ctx->ssl_ctx);
+    delete ctx;
+}
+
+} // namespace shttpd
+
+using namespace shttpd;
+
+shttpd_ctx* shttpd_init(int argc, char* argv[]) {
+    shttpd_ctx* ctx = new_context();
+    const char* named = nullptr;
+    const char* prog = "shttpd";
+    if (argc > 0 && argv != nullptr) {
+        prog = argv[0];
+        named = check_vector(argc, argv);
+    }
+    read_config_file(ctx, config_file_name(prog, named).c_str(), named != nullptr);
+    if (argc > 0 && argv != nullptr)
+        for (int i = 1; i + 1 < argc && argv[i][0] == '-'; i += 2) set_option(ctx, argv[i] + 1, argv[i + 1]);
+    if (ctx->options[OPT_SSL_CERT] != nullptr)
+        ctx->ssl_ctx = tls_context(ctx->options[OPT_SSL_CERT], ctx->options[OPT_SSL_PROTOCOLS], ctx->options[OPT_SSL_CIPHERS]);
+    for (int i = 0; i < NUM_OPTIONS; ++i)
+        if (kOptions[i].setter != nullptr && ctx->options[i] != nullptr) kOptions[i].setter(ctx, ctx->options[i]);
+    if (ctx->num_workers == 0) start_workers(ctx, 1);
+    return ctx;
+}
+
+void shttpd_fini(shttpd_ctx* ctx) {
+    if (ctx != nullptr) free_context(ctx);
+}
+
+void shttpd_register_uri(shttpd_ctx* ctx, const char* uri, shttpd_callback_t callback, void* user_data) {
+    auto* entry = static_cast<registered_uri*>(std::calloc(1, sizeof(registered_uri)));
+    if (entry == nullptr) return;
+    entry->uri = strdup(uri);
+    if (entry->uri == nullptr) {
+        std::free(entry);
+        return;
+    }
+    entry->callback = callback;
+    entry->user_data = user_data;
+    registered_uri** tail = &ctx->uris;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = entry;
+}
+
+void shttpd_handle_error(shttpd_ctx* ctx, int status, shttpd_callback_t callback, void* user_data) {
+    auto* entry = static_cast<error_handler*>(std::calloc(1, sizeof(error_handler)));
+    if (entry == nullptr) return;
+    entry->status = status;
+    entry->reply.callback = callback;
+    entry->reply.user_data = user_data;
+    entry->next = ctx->error_handlers;
+    ctx->error_handlers = entry;
+}

@@ -1,0 +1,364 @@
+// Micro-updates applied by the built program after its installation step:
+// `wendrix update` on an installed release, with the product's restart
+// script, restorecon and a post-patch action recording what they were given.
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "core/child_process.h"
+#include "core/fileops.h"
+#include "core/md5.h"
+#include "core/util.h"
+#include "background_run.h"
+#include "messages/messages.h"
+#include "program_world.h"
+#include "support/private_host.h"
+#include "updates/mu_installed_db.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wxtest::contains;
+using wxtest::Findings;
+using wxtest::joinedLines;
+using wxtest::ProgramWorld;
+
+const std::string kPatches = "talvo/18.0.2/micro-updates/patches.xml";
+const std::string kDescription = "talvo/18.0.2/debian-12-x86_64.xml";
+const std::string kPayload = "/opt/sample-payload/talvo-base/";
+
+int count(const std::string& text, const std::string& part) {
+    int found = 0;
+    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+// The installed release TALVO_18_0_2 without its patches, whose served
+// patch 2 also creates NOTES2; the product's restart script, restorecon
+// (bound over the system's) and a post-patch action of the build each
+// append what they were given to a file of their own.
+class PatchedWorld {
+public:
+    PatchedWorld() {
+        const wxtest::RunResult install =
+            world.run({"install", "talvo", "--components", "base,panel", "--skip-patch", "--source", world.url()});
+        if (install.status != 0) throw std::runtime_error("installation failed:\n" + install.out + install.err);
+        const std::string notes = world.source() / "talvo/18.0.2/micro-updates/files/NOTES";
+        world.replaceInServed(kPatches, "<package/>",
+                              "<package><file name=\"files/NOTES\" md5=\"" + md5OfFile(notes) + "\" target=\"" +
+                                  kPayload + "NOTES2\" create_new=\"true\"/></package>");
+        world.replaceInServed(kDescription, "<bootstrapper>",
+                              "<bootstrapper><action sequence=\"post-patch\" exec-cmd=\"echo 'patched "
+                              "$MICROUPDATE_VERSION' &gt;&gt; " +
+                                  scratch / "post-patch" + "\"/>");
+        recorder("/etc/init.d/qvx", "echo \"$*\" >> " + shellQuote(scratch / "qvx"));
+        // restorecon is a link to setfiles: the bind lands on the program behind it.
+        recorder(scratch / "restorecon", "echo \"run $*\" >> " + shellQuote(scratch / "restorecon") + ".log; cat >> " +
+                                             shellQuote(scratch / "restorecon") + ".log");
+        if (mount((scratch / "restorecon").c_str(), "/usr/sbin/restorecon", nullptr, MS_BIND, nullptr) != 0)
+            throw std::runtime_error("bind over /usr/sbin/restorecon (policycoreutils installed?)");
+    }
+
+    wxtest::RunResult update(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"update", "talvo", "--source", world.url()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return world.run(args);
+    }
+
+    std::vector<std::string> lines(const std::string& name) const {
+        return wxtest::exists(scratch / name) ? wxtest::readLines(scratch / name) : std::vector<std::string>{};
+    }
+
+    wxtest::TempDir scratch;
+    ProgramWorld world;
+
+private:
+    static void recorder(const std::string& path, const std::string& body) {
+        wxtest::writeFile(path, "#!/bin/sh\n" + body + "\n");
+        chmod(path.c_str(), 0755);
+    }
+};
+
+// Files any user could write below the places a run writes to.
+std::string worldWritable() {
+    const std::string home = fileops::dirname(MUInstalledDB::dbPath());
+    return joinedLines(
+        getProgramOutput({"find", "/opt/sample-payload", "/var/orventhal", home, "!", "-type", "l", "-perm", "-002"}));
+}
+
+TEST(PatchApplication, UpdateAppliesThePatchesAndRepatchAppliesThemAgain) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        PatchedWorld patched;
+        const wxtest::RunResult first = patched.update();
+        const std::string output = first.out + first.err;
+        findings.expect(first.status == 0 && count(output, Messages::get("process_install_patches")) == 1 &&
+                            count(output, Messages::get("process_patches_installed")) == 1,
+                        "the first update", &first);
+        // Five items: patch 1's command, patch 2's file, patch 3's file,
+        // command and file, counted one after the other.
+        const std::vector<std::string> steps = {
+            "Executing     (1 of 5) echo talvo patch 1",      "Patching file (2 of 5) " + kPayload + "NOTES2",
+            "Patching file (3 of 5) " + kPayload + "VERSION", "Executing     (4 of 5) echo talvo patch 3",
+            "Patching file (5 of 5) " + kPayload + "NOTES",   Messages::get("mu_all_done")};
+        std::string::size_type at = 0;
+        for (const std::string& step : steps) {
+            at = output.find(step, at);
+            findings.expect(at != std::string::npos, "step text missing or out of order: " + step, &first);
+            if (at == std::string::npos) break;
+        }
+        findings.expect(wxtest::readFile(kPayload + "VERSION") == "talvo-base 18.0.2-1 patch 3\n" &&
+                            wxtest::readFile(kPayload + "NOTES2") == wxtest::readFile(kPayload + "NOTES"),
+                        "targets");
+        struct stat status;
+        findings.expect(stat(MUInstalledDB::dbPath().c_str(), &status) == 0 && (status.st_mode & 07777) == 0600 &&
+                            contains(wxtest::readFile(MUInstalledDB::dbPath()), "<patch version=\"3\""),
+                        "database");
+        findings.expect(wxtest::readFile("/var/orventhal/installed-patches") == "talvo-18.0.2-3", "summary file");
+        findings.expect(patched.lines("post-patch") == std::vector<std::string>{"patched 3"},
+                        "post-patch marks:\n" + joinedLines(patched.lines("post-patch")));
+        findings.expect(patched.lines("qvx") == std::vector<std::string>{"restart"},
+                        "restarts:\n" + joinedLines(patched.lines("qvx")));
+        // One run per patch that replaced files, with that patch's files.
+        findings.expect(patched.lines("restorecon.log") == std::vector<std::string>{"run -i -f -", kPayload + "NOTES2",
+                                                                                    "run -i -f -", kPayload + "VERSION",
+                                                                                    kPayload + "NOTES"},
+                        "restorecon:\n" + joinedLines(patched.lines("restorecon.log")));
+        findings.expect(worldWritable().empty(), "world-writable after the first run:\n" + worldWritable());
+
+        const wxtest::RunResult second = patched.update();
+        findings.expect(
+            second.status == 0 && !contains(second.out + second.err, Messages::get("process_install_patches")),
+            "the second update", &second);
+        findings.expect(patched.lines("qvx").size() == 1 && patched.lines("post-patch").size() == 1,
+                        "the second update restarted or ran the actions");
+
+        // The patches again, oldest first, over a file changed since:
+        // --repatch forces older patches than the installed one too.
+        wxtest::writeFile(kPayload + "VERSION", "changed by hand\n");
+        const wxtest::RunResult repatch = patched.update({"--repatch"});
+        const std::string repatched = repatch.out + repatch.err;
+        findings.expect(repatch.status == 0 && contains(repatched, "(1 of 5) echo talvo patch 1") &&
+                            contains(repatched, "(3 of 5) " + kPayload + "VERSION"),
+                        "--repatch", &repatch);
+        findings.expect(wxtest::readFile(kPayload + "VERSION") == "talvo-base 18.0.2-1 patch 3\n", "not reapplied");
+        findings.expect(patched.lines("qvx").size() == 2 &&
+                            patched.lines("post-patch") == std::vector<std::string>{"patched 3", "patched 3"},
+                        "--repatch: restart and actions");
+        findings.expect(worldWritable().empty(), "world-writable after --repatch:\n" + worldWritable());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// What an interruption may leave, and what a run leaves: the patched
+// files, the database (its times masked) and the summary.
+struct PatchState {
+    static std::vector<std::string> paths() {
+        return {kPayload + "VERSION", kPayload + "NOTES", kPayload + "BIG", MUInstalledDB::dbPath(),
+                "/var/orventhal/installed-patches"};
+    }
+    static PatchState take() {
+        PatchState state;
+        for (const std::string& path : paths()) {
+            std::string text = wxtest::exists(path) ? wxtest::readFile(path) : "(none)";
+            if (path == MUInstalledDB::dbPath())
+                text = std::regex_replace(text, std::regex("installed-at=\"[0-9T]*\""), "");
+            state.files.push_back(path + ":\n" + text);
+        }
+        return state;
+    }
+    std::string text() const { return joinedLines(files); }
+    std::vector<std::string> files;
+};
+
+// The hidden files beside the targets and the database: at most one
+// temporary file, readable by root alone, may stay after a kill.
+std::string leftovers() {
+    std::string found;
+    int count = 0;
+    for (const std::string& dir : {kPayload, fileops::dirname(MUInstalledDB::dbPath())}) {
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "microupdates.xml" || (name[0] != '.' && name.rfind("mudb", 0) != 0)) continue;
+            struct stat status;
+            lstat(entry.path().c_str(), &status);
+            if (++count > 1 || (status.st_mode & 07777) != 0600) found += entry.path().string() + "\n";
+        }
+    }
+    return found;
+}
+
+// The program stopped by the signal at four points of one start state:
+// after the patch list is fetched, while a file downloads (slowly), while a
+// command between two file items runs (on a FIFO the test holds), and right
+// after the first patch's summary. Each time every file is old or new, at
+// most one temporary file of root's is left, the database parses and records
+// only whole patches, and the next run ends where an uninterrupted one does.
+std::string interruptedAtEachStage(int signal) {
+    return wxtest::inPrivateHost({}, [signal] {
+        Findings findings;
+        PatchedWorld patched;
+        ProgramWorld& world = patched.world;
+        // Patch 2 creates a large file that downloads slowly; patch 3's
+        // command blocks on a FIFO while the file "block" exists.
+        const std::string big = world.source() / "talvo/18.0.2/micro-updates/files/BIG";
+        wxtest::writeFile(big, std::string(48 * 1024, 'b'));
+        world.replaceInServed(kPatches,
+                              "name=\"files/NOTES\" md5=\"" +
+                                  md5OfFile(world.source() / "talvo/18.0.2/micro-updates/files/NOTES") +
+                                  "\" target=\"" + kPayload + "NOTES2\"",
+                              "name=\"files/BIG\" md5=\"" + md5OfFile(big) + "\" target=\"" + kPayload + "BIG\"");
+        const std::string fifo = patched.scratch / "fifo";
+        const std::string block = patched.scratch / "block";
+        const std::string blocked = patched.scratch / "blocked";
+        const std::string released = patched.scratch / "released";
+        mkfifo(fifo.c_str(), 0600);
+        world.replaceInServed(kPatches, "echo talvo patch 3",
+                              "if [ -e " + block + " ]; then touch " + blocked + "; cat " + fifo +
+                                  " &gt;/dev/null; touch " + released + "; fi");
+        // Lets a reader of the FIFO go; false when there is none.
+        const std::function<bool()> releaseFifo = [&] {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return false;
+            close(fd);
+            return true;
+        };
+        const std::string targets = wxtest::readFile(kPayload + "VERSION");
+        std::map<std::string, std::string> start;
+        for (const std::string& path : PatchState::paths())
+            if (wxtest::exists(path)) start[path] = wxtest::readFile(path);
+        auto restart = [&] {
+            for (const std::string& path : PatchState::paths()) fs::remove(path);
+            for (const auto& file : start) wxtest::writeFile(file.first, file.second);
+            for (const std::string& dir : {kPayload, fileops::dirname(MUInstalledDB::dbPath())})
+                for (const auto& entry : fs::directory_iterator(dir))
+                    if (entry.path().filename().string()[0] == '.' ||
+                        entry.path().filename().string().rfind("mudb", 0) == 0)
+                        fs::remove(entry.path());
+            for (const std::string& flag : {block, blocked, released}) fs::remove(flag);
+            // The contents fetched by the last run: this one downloads them again.
+            fs::remove_all(fileops::dirname(fileops::dirname(MUInstalledDB::dbPath())) +
+                           "/orventhal/talvo/18.0.2/micro-updates/files");
+        };
+        const wxtest::RunResult reference = patched.update();
+        findings.expect(reference.status == 0, "the uninterrupted run", &reference);
+        const PatchState done = PatchState::take();
+
+        // Where the killed run starts: its log and its requests come after.
+        struct Since {
+            std::string::size_type log;
+            std::size_t requests;
+        };
+        const auto requestedSince = [&](const Since& since, const std::string& path) {
+            const std::vector<wxtest::NginxRequest> requests = world.requests();
+            for (std::size_t i = since.requests; i < requests.size(); ++i)
+                if (contains(requests[i].request, " /" + path + " ")) return true;
+            return false;
+        };
+        const struct {
+            const char* stage;
+            std::function<bool(const Since&)> reached;
+        } stages[] = {
+            {"the list fetched", [&](const Since& since) { return requestedSince(since, kPatches); }},
+            {"a file downloading",
+             [&](const Since& since) {
+                 return contains(ProgramWorld::logSince(since.log), "micro-updates/files/BIG");
+             }},
+            {"a command between two files", [&](const Since&) { return wxtest::exists(blocked); }},
+            {"the first patch applied",
+             [&](const Since& since) {
+                 return contains(ProgramWorld::logSince(since.log), "Patch talvo-18.0.2~patch1 installation summary");
+             }},
+        };
+        for (const auto& stage : stages) {
+            const std::string name = stage.stage;
+            restart();
+            wxtest::writeFile(block, "");
+            world.trickle("talvo/18.0.2/micro-updates/files/BIG", "16k");
+            const Since since{ProgramWorld::logSize(), world.requests().size()};
+            std::string output;
+            int exit = -1;
+            {
+                wxtest::BackgroundRun run({"update", "talvo", "--source", world.url()}, patched.scratch / "output");
+                findings.expect(wxtest::waitUntil([&] { return stage.reached(since); }, 120), name + ": never reached");
+                run.signal(signal);
+                // A patch command goes on after the signal: no later one
+                // blocks, and one that does is let go.
+                fs::remove(block);
+                wxtest::waitUntil(
+                    [&] {
+                        releaseFifo();
+                        exit = run.wait(0.2);
+                        return exit >= 0;
+                    },
+                    60);
+                output = wxtest::readFile(patched.scratch / "output");
+            }
+            // A command the kill left behind may still wait on the FIFO.
+            if (wxtest::exists(blocked))
+                wxtest::waitUntil([&] { return releaseFifo() || wxtest::exists(released); }, 20);
+            world.trickle("");
+            if (signal == SIGKILL) {
+                findings.expect(exit == 128 + SIGKILL, name + ": exit " + std::to_string(exit) + "\n" + output);
+            } else {
+                findings.expect(exit == 1 && contains(output, Messages::get("user_canceled")),
+                                name + ": exit " + std::to_string(exit) + "\n" + output);
+            }
+            // Each file old or new, never torn.
+            const std::string version = wxtest::readFile(kPayload + "VERSION");
+            findings.expect(version == targets || version == "talvo-base 18.0.2-1 patch 3\n",
+                            name + ": VERSION " + version);
+            for (const char* created : {"NOTES", "BIG"}) {
+                const std::string path = kPayload + created;
+                findings.expect(!wxtest::exists(path) ||
+                                    wxtest::readFile(path) ==
+                                        wxtest::readFile(world.source() /
+                                                         ("talvo/18.0.2/micro-updates/files/" + std::string(created))),
+                                name + ": " + path + " torn");
+            }
+            findings.expect(leftovers().empty(), name + ": left behind:\n" + leftovers());
+            // The database parses and records no patch that is not whole.
+            const std::string database =
+                wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+            TiXmlDocument parsed;
+            parsed.Parse(database.c_str());
+            findings.expect(database.empty() || !parsed.Error(), name + ": database does not parse:\n" + database);
+            if (!contains(version, "patch 3") || !wxtest::exists(kPayload + "NOTES"))
+                findings.expect(!contains(database, "<patch version=\"3\""), name + ": patch 3 recorded:\n" + database);
+            if (!wxtest::exists(kPayload + "BIG"))
+                findings.expect(
+                    !contains(database, "<patch version=\"2\"") && !contains(database, "<patch version=\"3\""),
+                    name + ": patch 2 recorded:\n" + database);
+
+            const wxtest::RunResult again = patched.update();
+            findings.expect(again.status == 0, name + ": the next run", &again);
+            findings.expect(
+                PatchState::take().text() == done.text(),
+                name + ": after the next run:\n" + PatchState::take().text() + "\nexpected:\n" + done.text());
+            findings.expect(worldWritable().empty(), name + ": world-writable:\n" + worldWritable());
+        }
+        return findings.result();
+    });
+}
+
+TEST(PatchApplication, KilledAtEachStage) { EXPECT_EQ("", interruptedAtEachStage(SIGKILL)); }
+
+TEST(PatchApplication, InterruptedByTheUserAtEachStage) { EXPECT_EQ("", interruptedAtEachStage(SIGINT)); }
+
+} // namespace

@@ -1,0 +1,259 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "backend/webui_transport.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "driver/deferred_error.h"
+#include "driver/run.h"
+#include "driver/web_ui.h"
+#include "support/installer_runs.h"
+#include "support/log_capture.h"
+#include "support/processes.h"
+#include "support/sample_source.h"
+#include "support/test_support.h"
+#include "support/unix_frame_client.h"
+#include "background_run.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kPath = WebUiTransport::kSocketPath;
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+const std::string kPing = wxtest::webUiRequest("ping");
+const std::string kOk = kDeclaration + "<wendrix status=\"ok\" />";
+
+// The web-interface mode run by a thread of the test, with short waits.
+// What ended it: "returned", "timeout" or the failure's text. A mode still
+// running at scope end is told to exit.
+class WebUiInThread {
+public:
+    explicit WebUiInThread(driver::WebUiTimes times) {
+        std::promise<std::string> promise;
+        ended = promise.get_future().share();
+        loop = std::thread([times, promise = std::move(promise)]() mutable {
+            try {
+                driver::web_ui(times);
+                promise.set_value("returned");
+            } catch (const WebUiTransport::timeout&) {
+                promise.set_value("timeout");
+            } catch (const error& failure) {
+                promise.set_value(failure.getMessages());
+            }
+        });
+        // Listening once a client gets through; that client's ping is answered.
+        EXPECT_EQ(kOk, wxtest::unixExchange(kPing));
+    }
+    ~WebUiInThread() {
+        if (ended.wait_for(0s) != std::future_status::ready) {
+            try {
+                wxtest::UnixFrameClient(kPath, 1).sendFrame(wxtest::webUiRequest("exit"));
+            } catch (const std::exception&) {
+            }
+        }
+        loop.join();
+    }
+    WebUiInThread(const WebUiInThread&) = delete;
+    WebUiInThread& operator=(const WebUiInThread&) = delete;
+
+    // How the mode ended, waiting at most `seconds`; "running" if it did not.
+    std::string outcome(double seconds) {
+        if (ended.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) return "running";
+        return ended.get();
+    }
+
+private:
+    std::shared_future<std::string> ended;
+    std::thread loop;
+};
+
+driver::WebUiTimes quickTimes(std::chrono::milliseconds silence = 60s, std::chrono::milliseconds perClient = 1s) {
+    driver::WebUiTimes times;
+    times.transport.silence = silence;
+    times.transport.perClient = perClient;
+    times.exitPause = 0ms;
+    return times;
+}
+
+class WebUiTest : public ::testing::Test {
+protected:
+    driver::Run run{Options()};
+};
+
+TEST_F(WebUiTest, RequestsAndTheirAnswers) {
+    struct Case {
+        std::string request;
+        std::string answer;
+    };
+    const std::string error = kDeclaration + "<wendrix status=\"error\" error_message=\"";
+    const std::vector<Case> cases = {
+        {kPing, kOk},
+        {wxtest::webUiRequest("get_current_page"), kDeclaration + "<wendrix status=\"ok\"><page id=\"\" /></wendrix>"},
+        {"<req><command value=\"ping\"/></req>",
+         error + "XML root node in request must have named &apos;request&apos;.&#x0A;\" error_class=\"internal\" />"},
+        {"", error + "no XML root node in request package&#x0A;\" error_class=\"internal\" />"},
+        {"<request><command/></request>", error + "Unknown command &apos;&apos;&#x0A;\" error_class=\"internal\" />"},
+        {wxtest::webUiRequest("Ping"), error + "Unknown command &apos;Ping&apos;&#x0A;\" error_class=\"internal\" />"},
+        {"<request/>",
+         error + "There is no child element &apos;command&apos; in tag &apos;request&apos;\" error_class=\"user\" />"},
+        {"<request><command value=\"ping\"/>", error + "Error reading Element value.\" error_class=\"user\" />"},
+    };
+    WebUiInThread mode(quickTimes());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        EXPECT_EQ(c.answer, wxtest::unixExchange(c.request));
+    }
+}
+
+TEST_F(WebUiTest, ReleasesListRequestSetsTheSessionId) {
+    WebUiInThread mode(quickTimes());
+    setenv("WX_WEB_UI_SESSION_ID", "old", 1);
+    wxtest::unixExchange("<request><command value=\"get_releases_list\" session_id=\"s-42\"/></request>");
+    EXPECT_STREQ("s-42", std::getenv("WX_WEB_UI_SESSION_ID"));
+    wxtest::unixExchange(wxtest::webUiRequest("get_releases_list"));
+    EXPECT_STREQ("", std::getenv("WX_WEB_UI_SESSION_ID"));
+    // Other commands leave it.
+    wxtest::unixExchange("<request><command value=\"ping\" session_id=\"s-43\"/></request>");
+    EXPECT_STREQ("", std::getenv("WX_WEB_UI_SESSION_ID"));
+}
+
+// Bad bytes get an error answer or a dropped connection; never a hang, and
+// the next client is served at once with nothing left open.
+TEST_F(WebUiTest, BadInputIsRefusedAndTheNextClientServed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool closeAfter;
+        std::string answer;  // the error message; empty: dropped without an answer
+    };
+    const std::vector<Case> cases = {
+        {"payload short of its count, then closed", "10\n<a/>", true, ""},
+        {"payload longer than its count", "5\n" + kPing, false, "Bad request frame: more bytes than the length 5"},
+        {"no length", "abc\n", false, "Bad request frame: no length before the payload"},
+        {"endless count", "4294967295\n", false,
+         "Bad request frame: the length 4294967295 is above the limit of 4194304 bytes"},
+        {"count above the limit", "4194305\n", false,
+         "Bad request frame: the length 4194305 is above the limit of 4194304 bytes"},
+        {"NUL inside the XML", WebUiTransport::frame(std::string("<request>\0<command value=\"ping\"/></request>", 43)),
+         false, "NUL byte at offset 9 of the XML text."},
+        {"silent client", "", false, ""},
+        {"half a header, then closed", "1", true, ""},
+    };
+    WebUiInThread mode(quickTimes());
+    const int descriptors = wxtest::openDescriptors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            wxtest::UnixFrameClient client;
+            client.send(c.bytes);
+            if (c.closeAfter) {
+                client.close();
+            } else if (c.answer.empty()) {
+                EXPECT_EQ("", client.receiveAll());
+            } else {
+                const std::string answer = client.receiveAnswer();
+                EXPECT_NE(std::string::npos, answer.find("status=\"error\"")) << answer;
+                EXPECT_NE(std::string::npos, answer.find("error_message=\"" + c.answer)) << answer;
+            }
+        }
+        EXPECT_EQ(kOk, wxtest::unixExchange(kPing));
+        EXPECT_EQ(descriptors, wxtest::openDescriptors());
+    }
+}
+
+TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {
+    wxtest::LogCapture log;
+    {
+        WebUiInThread mode(quickTimes());
+        wxtest::UnixFrameClient client;
+        client.sendFrame(wxtest::webUiRequest("exit"));
+        EXPECT_EQ("", client.receiveAll());
+        EXPECT_EQ("returned", mode.outcome(20));
+    }
+    EXPECT_FALSE(std::filesystem::exists(kPath));
+    std::vector<std::string> released;
+    for (const std::string& line : log.lines())
+        if (line.rfind("DEBUG: web_ui: releasing the ", 0) == 0) released.push_back(line.substr(29));
+    const std::vector<std::string> expected = {
+        "start page", "page history", "preset products", "settings answers", "shown selection", "selection",
+        "requested releases", "target", "source", "deferred error", "transport", "answer", "patch manager",
+        "installer", "examinations", "releases", "configurator", "settings manager", "source manager",
+        "component manager", "catalogue", "fetcher", "repository"};
+    EXPECT_EQ(expected, released);
+}
+
+TEST_F(WebUiTest, SilenceEndsTheModeWithTimeout) {
+    WebUiInThread mode(quickTimes(2s, 1s));
+    EXPECT_EQ("timeout", mode.outcome(30));
+    EXPECT_FALSE(std::filesystem::exists(kPath));
+}
+
+TEST_F(WebUiTest, PasswordsStayOutOfTheLog) {
+    wxtest::LogCapture log;
+    WebUiInThread mode(quickTimes());
+    wxtest::unixExchange("<request><command value=\"set_preferences\"/><preferences><proxy use=\"true\" host=\"h\" "
+                         "port=\"3128\"><auth use=\"true\" user=\"u\" password=\"Sw0rdfish-77\"/></proxy></preferences>"
+                         "</request>");
+    bool logged = false;
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(std::string::npos, line.find("Sw0rdfish-77")) << line;
+        logged = logged || line.find("password=\"***\"") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST(DeferredError, KeepsTheFailureUntilReset) {
+    driver::DeferredError deferred;
+    EXPECT_NO_THROW(deferred.rethrow());
+    deferred.assign({"summary", "components"}, "catalogue broken");
+    try {
+        deferred.rethrow();
+        FAIL() << "nothing raised";
+    } catch (const error& failure) {
+        EXPECT_EQ("catalogue broken\n", failure.getMessages());
+        EXPECT_EQ("internal", failure.className());
+    }
+    deferred.reset();
+    EXPECT_TRUE(deferred.empty());
+    EXPECT_EQ(std::vector<std::string>{"summary"}, deferred.pages);
+    EXPECT_NO_THROW(deferred.rethrow());
+}
+
+// The built program: its socket, a ping through socat, and the exit.
+TEST(WebUiProgram, AnswersOnItsSocketAndEndsOnExit) {
+    wxtest::TempDir place;
+    wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
+                                  place / "output");
+    ASSERT_TRUE(wxtest::waitForFile(kPath, 60)) << wxtest::readFile(place / "output");
+    struct stat st;
+    ASSERT_EQ(0, lstat(kPath.c_str(), &st));
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(0700u, st.st_mode & 07777);
+    EXPECT_EQ(0u, st.st_uid);
+
+    const auto socat = [](const std::string& payload) {
+        return wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, WebUiTransport::frame(payload), {});
+    };
+    const wxtest::RunResult ping = socat(kPing);
+    EXPECT_EQ(0, ping.status) << ping.err;
+    EXPECT_EQ(std::to_string(kOk.size()) + "\n" + kOk, ping.out);
+
+    const auto asked = std::chrono::steady_clock::now();
+    const wxtest::RunResult exit = socat(wxtest::webUiRequest("exit"));
+    EXPECT_EQ("", exit.out);
+    EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, 900ms);
+    EXPECT_FALSE(std::filesystem::exists(kPath));
+}
+
+} // namespace
