@@ -27,14 +27,16 @@ std::unique_ptr<Installer> prepared(std::unique_ptr<Installer> installer, const 
 std::unique_ptr<Installer> makeInstaller(Repository* repository, ComponentManager* componentManager,
                                          SystemSpecificConfigurator* configurator, SourceManager*) {
     const ComponentManager& components = *checked_pointer<ComponentManager>(componentManager);
-    InstallRequest request = components.getInstallRequest(repository);
-    if (configurator != nullptr) {
-        std::unique_ptr<Installer> own(configurator->createInstaller(request));
+    if (configurator != nullptr && configurator->suppliesInstaller()) {
+        std::unique_ptr<Installer> own(configurator->createInstaller(components.getInstallRequest(repository)));
         if (own) return prepared(std::move(own), components);
     }
     const WxComponent* base = components.getBaseComponent(std::string());
-    if (base->firstPackageIsRpm())
-        return prepared(std::make_unique<InstallRPM>(repository, std::move(request), configurator), components);
+    if (base->firstPackageIsRpm()) {
+        InstallRPM::prepareRequest(*checked_pointer<Repository>(repository));
+        return prepared(std::make_unique<InstallRPM>(repository, components.getInstallRequest(repository), configurator),
+                        components);
+    }
     // Resolving and installing go through the back end: without one the run
     // must stop here, with the component that decides it named.
     throw error(2, 1, 1, 2) << (messageFormat("err_no_installer_for_comp") % base->name);

@@ -47,6 +47,7 @@ public:
     void prepareAvailablePackagesList(name_iterator first, name_iterator last) override;
     // A new InstallDeb over this configurator.
     Installer* createInstaller(const InstallRequest& request) override;
+    bool suppliesInstaller() const override { return true; }
     // APT decides which version is installed.
     bool allowsDowngrades() const override { return true; }
 

@@ -16,17 +16,20 @@ InstallRPM::InstallRPM(Repository* repository, InstallRequest request, SystemSpe
     setRpmRoot(rpmRoot);
 }
 
+void InstallRPM::prepareRequest(Repository& repository) {
+    if (Options::instance().disableMajorUpdates) return;
+    repository.getFullInfo();
+
+    const std::string& title = Messages::get("searching_need_pkgs");
+    Progress().step("searching_need_pkgs", title);
+    LogRecord(0, LOG_LINE) << title;
+}
+
 cpkgs_t& InstallRPM::resolvePackages() {
     if (Options::instance().disableMajorUpdates) {
         installList.insert(installList.end(), request.packages.begin(), request.packages.end());
         return installList;
     }
-    repository->getFullInfo();
-
-    const std::string& title = Messages::get("searching_need_pkgs");
-    Progress().step("searching_need_pkgs", title);
-    LogRecord(0, LOG_LINE) << title;
-
     bootstrapperPackages.insert(bootstrapperPackages.end(), request.bootstrapperPackages.begin(),
                                 request.bootstrapperPackages.end());
     // The line number is the one the support staff know this error by.

@@ -13,6 +13,12 @@ public:
     InstallRPM(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator,
                const std::string& rpmRoot = std::string());
 
+    // Comes before the request for this back end is made: the sources are
+    // read in full (the product packages a request names are listed only
+    // then) and the search for the needed packages starts. Does nothing when
+    // major updates are off, where the request is taken as it stands.
+    static void prepareRequest(Repository& repository);
+
     // The request's packages, its bootstrapper packages and their
     // dependencies, removals included; once per installation. The build's
     // packages that the request takes only as updates become type 't'

@@ -37,6 +37,11 @@ public:
     // plain pointer, so that code which only holds a configurator needs no
     // complete Installer.
     virtual Installer* createInstaller(const InstallRequest& request) = 0;
+    // Whether createInstaller makes a back end (the configurators of a
+    // package manager do; they say so). When it does not, the caller picks
+    // the back end before it makes the request, which depends on the back
+    // end: the rpm one needs the product sources read in full first.
+    virtual bool suppliesInstaller() const { return false; }
 
     // Configures the system; a second call is an internal error and changes
     // nothing.

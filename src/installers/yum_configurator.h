@@ -57,6 +57,7 @@ public:
     // A new InstallYum over this configurator; a null repository is an
     // internal error.
     Installer* createInstaller(const InstallRequest& request) override;
+    bool suppliesInstaller() const override { return true; }
     // yum decides which version is installed.
     bool allowsDowngrades() const override { return true; }
 

@@ -62,6 +62,7 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     components.setRequestByName(REQ_INSTALL, "");
 
     ProductsProgress progress;
+    InstallRPM::prepareRequest(repository);
     InstallRPM installer(&repository, components.getInstallRequest(&repository), nullptr, rpmRoot);
     installer.setResolverState(resolverState);
     installer.setStageListener(&progress);

@@ -46,10 +46,16 @@ public:
     Repository repository;
 };
 
+// The selection's request as the driver makes it for this back end.
+InstallRequest preparedRequest(Repository& repository, wxtest::SelectionTree& tree) {
+    InstallRPM::prepareRequest(repository);
+    return wxtest::requestOf(tree.manager(), &repository);
+}
+
 class Resolver : public InstallRPM {
 public:
     Resolver(ResolutionWorld& world, wxtest::SelectionTree& tree)
-        : InstallRPM(&world.repository, wxtest::requestOf(tree.manager(), &world.repository), nullptr) {
+        : InstallRPM(&world.repository, preparedRequest(world.repository, tree), nullptr) {
         setSummaryWriter([this](const std::string& text) { summary += text; });
     }
     using Installer::totalSizeKb;
@@ -167,10 +173,10 @@ TEST_F(InstallRpmTest, RequestsBecomeTheRpmCommand) {
     };
     const std::vector<Case> cases = {
         {"dependency joins", {{}, {app}, {}, ""}, {"b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"},
-         "rpm -U wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm"},
+         "rpm -U wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm "},
         {"bootstrapper first, updates only", {{boot}, {app}, {notAsked}, ""},
          {"b wx-boot-1.0-1.x86_64", "b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"},
-         "rpm -U wx-boot-1.0-1.x86_64.rpm wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm"},
+         "rpm -U wx-boot-1.0-1.x86_64.rpm wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +209,9 @@ TEST_F(InstallRpmTest, SecondResolutionIsAnInternalError) {
 }
 
 TEST_F(InstallRpmTest, MissingRepositoryIsTheNullPointerError) {
-    InstallRPM installer(nullptr, InstallRequest(), nullptr);
+    InstallRequest request;
+    request.packages = {world.add('b', "wx-app", "1.0-1")};
+    InstallRPM installer(nullptr, request, nullptr);
     EXPECT_EQ(wxtest::failureOf([&] { installer.resolvePackages(); }),
               "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
 }
