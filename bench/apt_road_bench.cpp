@@ -113,7 +113,7 @@ Measure throughRoad(const std::string& mirror, const std::shared_ptr<Build>& bui
         wxtest::SelectionTree selection;
         for (const std::string& name : requested(count, chain))
             selection.request(name, road.repository, name, "1.0-1");
-        std::unique_ptr<Installer> made(road.configurator->createInstaller(selection.manager()));
+        std::unique_ptr<Installer> made(wxtest::installerOf(*road.configurator, selection.manager(), &road.repository));
         InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
         cpkgs_t& list = installer.resolvePackages();
         installer.installPackages(list, false);

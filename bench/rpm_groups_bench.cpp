@@ -67,7 +67,7 @@ std::vector<std::string> buildSet(const std::string& dir, int count, bool chain)
 class TimedInstaller : public InstallRPM {
 public:
     TimedInstaller(Repository* repository, const std::string& root)
-        : InstallRPM(repository, reinterpret_cast<ComponentManager*>(&standIn), nullptr, root) {}
+        : InstallRPM(repository, InstallRequest(), nullptr, root) {}
     void installPackageGroup(cpkgs_t& group) override {
         const Clock::time_point start = Clock::now();
         if (!cutOnly) InstallRPM::installPackageGroup(group);
@@ -82,9 +82,6 @@ public:
     double groupSeconds = 0;
     int groups = 0;
     std::string commands;
-
-private:
-    char standIn = 0;
 };
 
 bool TimedInstaller::cutOnly = false;

@@ -15,6 +15,7 @@
 #include "components/wx_component.h"
 #include "components/wx_group.h"
 #include "components/wx_radio_group.h"
+#include "packages/install_request.h"
 #include "packages/package.h"
 
 class Release;
@@ -220,6 +221,11 @@ public:
     // Appends the bootstrapper packages of the components to be installed,
     // and those of their builds once per product.
     void getBootstrapperPackagesToInstall(cpkgs_t& list, Repository* repository) const;
+    // The finished request of the selection for the installer back ends: its
+    // bootstrapper packages, then its packages (the two lists above, logged
+    // as they are), the build packages of components not requested for
+    // installation, and the release name of the base component's build.
+    InstallRequest getInstallRequest(Repository* repository) const;
     // Appends the repository's package for each of the packages, credited to
     // the component (its port options, its release's progress). A package
     // the repository does not hold raises err_misheaders.

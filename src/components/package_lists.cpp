@@ -1,6 +1,8 @@
 // The package lists of a selection: what the installer back ends hand to the
 // dependency resolution.
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -137,7 +139,46 @@ private:
     std::set<std::string> products;
 };
 
+// The build packages of the components that are not requested for
+// installation.
+class NotRequestedWalk : public ComponentManager::Visitor {
+public:
+    void visit(WxComponent* component) override {
+        all.insert(component->packages.begin(), component->packages.end());
+        if (component->getRequest() == REQ_INSTALL)
+            requested.insert(component->packages.begin(), component->packages.end());
+    }
+
+    std::set<const Package*> notRequested() const {
+        std::set<const Package*> packages;
+        std::set_difference(all.begin(), all.end(), requested.begin(), requested.end(),
+                            std::inserter(packages, packages.end()));
+        return packages;
+    }
+
+private:
+    std::set<const Package*> requested;
+    std::set<const Package*> all;
+};
+
 } // namespace
+
+InstallRequest ComponentManager::getInstallRequest(Repository* repository) const {
+    InstallRequest request;
+    getBootstrapperPackagesToInstall(request.bootstrapperPackages, repository);
+    getPackagesToInstall(request.packages, repository);
+    NotRequestedWalk notRequested;
+    visit(notRequested);
+    request.updatesOnly = notRequested.notRequested();
+    const bool hasComponent = std::any_of(topNodes.begin(), topNodes.end(), [](const std::shared_ptr<WxCompNode>& node) {
+        return dynamic_cast<const WxComponent*>(node.get()) != nullptr;
+    });
+    if (hasComponent) {
+        const WxComponent* base = getBaseComponent(std::string());
+        if (base->build) request.targetRelease = base->build->os_release_name;
+    }
+    return request;
+}
 
 void ComponentManager::getPackagesToInstall(cpkgs_t& list, Repository* repository_) const {
     checked_pointer<Repository> repository(repository_);

@@ -511,11 +511,13 @@ bool CommandLineRun::planInstallation() {
     ReportError::set_to_install(catalogue.get(), components.get());
     Progress().stage(2, 3);
 
+    // The request registers the selection's packages with the products
+    // progress, and is made of the checked selection.
+    productsProgress = std::make_unique<ProductsProgress>();
+    components->checkRadioGroups(*changeset);
     installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
     installer->setResolverState(thisRun.resolverState);
-    productsProgress = std::make_unique<ProductsProgress>();
     installer->setStageListener(productsProgress.get());
-    components->checkRadioGroups(*changeset);
     const cpkgs_t& packages = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), &repository);
     checkPatchSafety(packages);

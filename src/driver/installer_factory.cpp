@@ -8,14 +8,17 @@
 #include "installers/installer.h"
 #include "installers/system_configurator.h"
 #include "reports/error_report.h"
+#include "updates/bootstrapper.h"
 
 namespace driver {
 
 namespace {
 
-// What the back end tells about a failure goes into the run's error report.
-std::unique_ptr<Installer> reporting(std::unique_ptr<Installer> installer) {
+// What the back end tells about a failure goes into the run's error report;
+// the selection's bootstrapper sequences run around its package stage.
+std::unique_ptr<Installer> prepared(std::unique_ptr<Installer> installer, const ComponentManager& components) {
     installer->setSummaryWriter(ReportError::writer(-1));
+    installer->setStageActions(std::make_unique<Bootstrapper::StageActions>(components));
     return installer;
 }
 
@@ -23,13 +26,17 @@ std::unique_ptr<Installer> reporting(std::unique_ptr<Installer> installer) {
 
 std::unique_ptr<Installer> makeInstaller(Repository* repository, ComponentManager* componentManager,
                                          SystemSpecificConfigurator* configurator, SourceManager*) {
-    if (configurator != nullptr) {
-        std::unique_ptr<Installer> own(configurator->createInstaller(componentManager));
-        if (own) return reporting(std::move(own));
+    const ComponentManager& components = *checked_pointer<ComponentManager>(componentManager);
+    if (configurator != nullptr && configurator->suppliesInstaller()) {
+        std::unique_ptr<Installer> own(configurator->createInstaller(components.getInstallRequest(repository)));
+        if (own) return prepared(std::move(own), components);
     }
-    const WxComponent* base = checked_pointer<ComponentManager>(componentManager)->getBaseComponent(std::string());
-    if (base->firstPackageIsRpm())
-        return reporting(std::make_unique<InstallRPM>(repository, componentManager, configurator));
+    const WxComponent* base = components.getBaseComponent(std::string());
+    if (base->firstPackageIsRpm()) {
+        InstallRPM::prepareRequest(*checked_pointer<Repository>(repository));
+        return prepared(std::make_unique<InstallRPM>(repository, components.getInstallRequest(repository), configurator),
+                        components);
+    }
     // Resolving and installing go through the back end: without one the run
     // must stop here, with the component that decides it named.
     throw error(2, 1, 1, 2) << (messageFormat("err_no_installer_for_comp") % base->name);

@@ -18,7 +18,10 @@ namespace driver {
 // configurator) raises err_no_installer_for_comp naming it, before anything
 // is resolved. A base component without packages raises err_empty_comp. The
 // configurator may be null; the source manager is not used. What the back
-// end writes for the execution summary goes into the run's error report.
+// end writes for the execution summary goes into the run's error report, and
+// it runs the selection's bootstrapper sequences. The back end gets the
+// selection's request as it is now: the selection is complete before. For
+// the rpm back end the sources are read in full before the request is made.
 std::unique_ptr<Installer> makeInstaller(Repository* repository, ComponentManager* componentManager,
                                          SystemSpecificConfigurator* configurator, SourceManager* sourceManager);
 

@@ -12,7 +12,7 @@ namespace auto_configurator {
 class DummyConfigurator : public SystemSpecificConfigurator {
 public:
     void configureSources() override {}
-    Installer* createInstaller(ComponentManager*) override { return nullptr; }
+    Installer* createInstaller(const InstallRequest&) override { return nullptr; }
 
 protected:
     const Package* doGetAvailablePackage(const std::string&) override { return nullptr; }

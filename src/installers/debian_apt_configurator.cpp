@@ -165,8 +165,8 @@ bool DebianAPTConfigurator::wantsI386(const std::string& vendor, const std::stri
     return vendor == "Debian" ? major >= 7 : major >= 14;
 }
 
-Installer* DebianAPTConfigurator::createInstaller(ComponentManager* componentManager) {
-    InstallDeb* installer = new InstallDeb(repository, componentManager, this);
+Installer* DebianAPTConfigurator::createInstaller(const InstallRequest& request) {
+    InstallDeb* installer = new InstallDeb(repository, request, this);
     installer->setSummaryWriter(summary);
     return installer;
 }

@@ -9,6 +9,7 @@
 #include "installers/system_configurator.h"
 #include "resolver/resolution.h"
 
+class ComponentManager;
 class Package;
 class Repository;
 class SourceManager;
@@ -45,7 +46,8 @@ public:
     // Availability: one batch query for all names, single queries for the rest.
     void prepareAvailablePackagesList(name_iterator first, name_iterator last) override;
     // A new InstallDeb over this configurator.
-    Installer* createInstaller(ComponentManager* componentManager) override;
+    Installer* createInstaller(const InstallRequest& request) override;
+    bool suppliesInstaller() const override { return true; }
     // APT decides which version is installed.
     bool allowsDowngrades() const override { return true; }
 

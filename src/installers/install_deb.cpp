@@ -1,5 +1,6 @@
 #include "installers/install_deb.h"
 
+#include <utility>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -10,7 +11,6 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_inf_file.h"
-#include "components/component_manager.h"
 #include "config/options.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -97,9 +97,8 @@ std::string aptSourcesListing(const std::string& etcApt) {
     return text;
 }
 
-InstallDeb::InstallDeb(Repository* repository, ComponentManager* componentManager,
-                       SystemSpecificConfigurator* configurator)
-    : Installer(repository, componentManager, configurator),
+InstallDeb::InstallDeb(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator)
+    : Installer(repository, std::move(request), configurator),
       aptConfigurator(dynamic_cast<DebianAPTConfigurator*>(configurator)) {
     if (aptConfigurator == nullptr) throw error(3, 1, 1, 3) << Messages::get("err_deb_initobj");
     if (!fileops::exists(kAptGet)) throw error(4, 1, 1, 2) << Messages::get("err_no_apt");
@@ -114,10 +113,8 @@ AptTool InstallDeb::aptGetCommand() const {
     command.args({"--assume-yes", "--show-upgraded", "--purge", "--no-reinstall", "-o", "APT::Get::List-Cleanup=true",
                   "-o", "Dpkg::options::=--force-confdef", "-o", "Dpkg::options::=--force-confold", "-o",
                   "APT::Get::AllowUnauthenticated=false", "-o", "Acquire::Retries=" + std::to_string(retries)});
-    // The release name of the base component's build: a loaded tree always
-    // has a base component, and every component has a build.
-    const std::string& releaseName = componentManager->getBaseComponent("")->build->os_release_name;
-    command.args({"-t", checkedWord(releaseName, "release name") + "*"});
+    // The release name of the base component's build.
+    command.args({"-t", checkedWord(request.targetRelease, "release name") + "*"});
     return command;
 }
 
@@ -187,11 +184,11 @@ void InstallDeb::applyPlanLine(const std::string& line) {
 
 cpkgs_t& InstallDeb::resolvePackages() {
     repository.operator->();  // raises the null-pointer error without a repository
-    componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
+    bootstrapperPackages.insert(bootstrapperPackages.end(), request.bootstrapperPackages.begin(),
+                                request.bootstrapperPackages.end());
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallDeb", 83);
-    installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get());
+    installList = requestedList();
     if (installList.empty()) return installList;
     const std::string& foreign = aptConfigurator->foreignArchitecture();
     needsForeignArchitecture =

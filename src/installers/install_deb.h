@@ -20,7 +20,7 @@ public:
 
     // Raises err_deb_initobj unless the configurator is the APT one and
     // err_no_apt without apt-get.
-    InstallDeb(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
+    InstallDeb(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator);
     ~InstallDeb() override;
 
     // The selection and its bootstrapper packages, completed by apt-get's plan.

@@ -1,39 +1,30 @@
 #pragma once
 
-#include <set>
 #include <string>
 
-#include "components/component_manager.h"
 #include "installers/installer.h"
 
-// The back end that installs through rpm itself: the selection is resolved
+// The back end that installs through rpm itself: the request is resolved
 // into the install list with the package resolver over the repository, and
 // the base class installs that list group by group with rpm commands.
 class InstallRPM : public Installer {
 public:
     // `rpmRoot`: the file-system root to install into ("" for "/").
-    InstallRPM(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator,
+    InstallRPM(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator,
                const std::string& rpmRoot = std::string());
 
-    // The component tree's selection, its bootstrapper packages and their
-    // dependencies, removals included; once per installation.
+    // Comes before the request for this back end is made: the sources are
+    // read in full (the product packages a request names are listed only
+    // then) and the search for the needed packages starts. Does nothing when
+    // major updates are off, where the request is taken as it stands.
+    static void prepareRequest(Repository& repository);
+
+    // The request's packages, its bootstrapper packages and their
+    // dependencies, removals included; once per installation. The build's
+    // packages that the request takes only as updates become type 't'
+    // first, so the resolver takes them only to update what is installed.
     cpkgs_t& resolvePackages() override;
 
-    // Marks the build's packages of components that are not requested for
-    // installation as updates only ('b' becomes 't'), so the resolver takes
-    // them only to update what is installed. Works in its destructor.
-    class NotCheckedToUpdates : public ComponentManager::Visitor {
-    public:
-        explicit NotCheckedToUpdates(Repository* repository) : repository(repository) {}
-        ~NotCheckedToUpdates() override;
-        NotCheckedToUpdates(const NotCheckedToUpdates&) = delete;
-        NotCheckedToUpdates& operator=(const NotCheckedToUpdates&) = delete;
-
-        void visit(WxComponent* component) override;
-
-    private:
-        Repository* repository;
-        std::set<const Package*> requested;
-        std::set<const Package*> all;
-    };
+private:
+    void markUpdatesOnly();
 };

@@ -1,8 +1,8 @@
 #include "installers/install_up2date.h"
 
+#include <utility>
 #include <sstream>
 
-#include "components/component_manager.h"
 #include "config/options.h"
 #include "core/child_process.h"
 #include "core/error.h"
@@ -32,19 +32,18 @@ std::vector<std::string> namesOf(const cpkgs_t& list, int mode) {
 
 } // namespace
 
-InstallUp2date::InstallUp2date(Repository* repository, ComponentManager* componentManager,
+InstallUp2date::InstallUp2date(Repository* repository, InstallRequest request,
                                SystemSpecificConfigurator* configurator)
-    : Installer(repository, componentManager, configurator),
+    : Installer(repository, std::move(request), configurator),
       skipSignatureCheck(Options::instance().skipGpgCheck) {}
 
 cpkgs_t& InstallUp2date::resolvePackages() {
     // Both must be there, as for every back end that resolves.
     (void)*repository;
-    componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
+    bootstrapperPackages = request.bootstrapperPackages;
     // The line number is the one the support staff know this error by.
     if (!installList.empty()) throw internalError("InstallUp2date", 30);
-    installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get());
+    installList = requestedList();
     return installList;
 }
 

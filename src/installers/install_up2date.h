@@ -11,11 +11,10 @@
 // packages, then the updates and hotfixes ("qvx-updates...", "qvx-hotfix...").
 class InstallUp2date : public Installer {
 public:
-    InstallUp2date(Repository* repository, ComponentManager* componentManager,
-                   SystemSpecificConfigurator* configurator);
+    InstallUp2date(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator);
 
-    // The component tree's bootstrapper packages, then its packages; no
-    // dependency resolution.
+    // The request's bootstrapper packages, then its packages; no dependency
+    // resolution.
     cpkgs_t& resolvePackages() override;
     // Prep actions, the packages, post actions; no download, no extension
     // steps, no rollback actions.

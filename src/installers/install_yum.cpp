@@ -1,5 +1,6 @@
 #include "installers/install_yum.h"
 
+#include <utility>
 #include <algorithm>
 #include <sstream>
 
@@ -29,9 +30,8 @@ std::string checkedName(const std::string& name) {
 
 } // namespace
 
-InstallYum::InstallYum(Repository* repository, ComponentManager* componentManager,
-                       SystemSpecificConfigurator* configurator)
-    : Installer(repository, componentManager, configurator) {
+InstallYum::InstallYum(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator)
+    : Installer(repository, std::move(request), configurator) {
     ignoresSystemOnly = true;
 }
 
@@ -88,9 +88,10 @@ void InstallYum::writeFailure(const char* what, const std::string& message, cons
 
 cpkgs_t& InstallYum::resolvePackages() {
     (void)*repository;
-    componentManager->getBootstrapperPackagesToInstall(bootstrapperPackages, repository.get());
-    installList.insert(installList.end(), bootstrapperPackages.begin(), bootstrapperPackages.end());
-    componentManager->getPackagesToInstall(installList, repository.get());
+    bootstrapperPackages.insert(bootstrapperPackages.end(), request.bootstrapperPackages.begin(),
+                                request.bootstrapperPackages.end());
+    const cpkgs_t requested = requestedList();
+    installList.insert(installList.end(), requested.begin(), requested.end());
 
     std::set<std::string> install, remove;
     splitPackages(installList, install, remove);

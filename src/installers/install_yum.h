@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "installers/install_rpm.h"
 #include "installers/installer.h"
 
 class YumConfigurator;
@@ -18,9 +17,9 @@ class InstallYum : public Installer {
 public:
     // The configurator must be a YumConfigurator. A system-only package stage
     // still runs the actions and passes every package.
-    InstallYum(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
+    InstallYum(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator);
 
-    // The component tree's bootstrapper packages, its packages and removers
+    // The request's bootstrapper packages, its packages and removers
     // for what yum removes besides.
     cpkgs_t& resolvePackages() override;
     // One perform run for the list; nothing when it holds nothing for yum.

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -21,19 +22,18 @@
 #include "installers/rpm_transaction.h"
 #include "installers/system_configurator.h"
 #include "packages/rpm_package.h"
+#include "packages/source.h"
 #include "packages/system/system_query.h"
-#include "sources/source_talvo.h"
 
 #include "core/error.h"
 #include "core/log.h"
 #include "core/progress.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
-#include "updates/bootstrapper.h"
 
-Installer::Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator)
+Installer::Installer(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator)
     : repository(repository),
-      componentManager(componentManager),
+      request(std::move(request)),
       configurator(configurator),
       extensionSteps(ExtensionInstaller::factory()) {}
 
@@ -86,7 +86,7 @@ void Installer::installPkgsStage(bool systemOnly) {
         installPackages(installList, systemOnly && !ignoresSystemOnly);
     } catch (const error&) {
         LogRecord(3, LOG_LINE) << "DEBUG: Bootstrapper::performPkgsFailureActions";
-        Bootstrapper::performPkgsFailureActions(*componentManager);
+        if (stageActions != nullptr) stageActions->packagesFailed();
         // The preparation's packages are not taken back: the summary says
         // they stay, so that nobody takes them for a finished installation.
         if (withActions && !bootstrapperPackages.empty()) {
@@ -108,13 +108,13 @@ void Installer::installPkgsStage(bool systemOnly) {
 void Installer::installPrep() {
     if (!bootstrapperPackages.empty()) installPackages(bootstrapperPackages, false);
     LogRecord(3, LOG_LINE) << "installPrep: Perform PREP actions";
-    if (!Bootstrapper::performActions(*componentManager, Bootstrapper::kSequencePrep))
+    if (stageActions != nullptr && !stageActions->prepare())
         throw error(4, 0, 2, 2) << Messages::get("err_prep_actions_failed");
 }
 
 void Installer::installPost() {
     LogRecord(3, LOG_LINE) << "installPost: Perform POST actions";
-    if (!Bootstrapper::performActions(*componentManager, Bootstrapper::kSequencePost))
+    if (stageActions != nullptr && !stageActions->finish())
         throw error(4, 0, 2, 2) << Messages::get("err_post_actions_failed");
 }
 
@@ -213,8 +213,10 @@ void Installer::importSourceKeys(const cpkgs_t& packages) {
                                   Options::instance().gpgKeyFingerprints);
     }
     for (const Package* package : packages) {
-        const auto* source = dynamic_cast<const SourceTalvo*>(package->getSource());
-        if (source == nullptr || source->gpgKey.empty() || !keySources.insert(source).second) continue;
+        const Source* source = package->getSource();
+        if (source == nullptr || source->getOrigin().kind != SourceOrigin::PRODUCT) continue;
+        const std::string key = source->signingKey();
+        if (key.empty() || !keySources.insert(source).second) continue;
         if (!keyManager) {
             std::vector<std::string> rpm{"/bin/rpm"};
             if (!rpmRoot.empty()) rpm.insert(rpm.end(), {"--root", absolutePath(rpmRoot)});
@@ -226,9 +228,20 @@ void Installer::importSourceKeys(const cpkgs_t& packages) {
         source->printName(name);
         // The manager refuses a key outside GPG_KEY_FINGERPRINTS, and warns
         // about each key it takes unchecked when that list is empty.
-        keyManager->importKey(name.str(), source->gpgKey);
-        trustedKeys->addArmoured(name.str(), source->gpgKey);
+        keyManager->importKey(name.str(), key);
+        trustedKeys->addArmoured(name.str(), key);
     }
+}
+
+cpkgs_t Installer::requestedList() const {
+    cpkgs_t list = request.bootstrapperPackages;
+    list.insert(list.end(), request.packages.begin(), request.packages.end());
+    return list;
+}
+
+bool Installer::signatureRequired(const Package* package) const {
+    if (Options::instance().skipGpgCheck || package == nullptr || package->getSource() == nullptr) return false;
+    return package->getSource()->getOrigin().kind == SourceOrigin::PRODUCT;
 }
 
 void Installer::checkPackageSignatures(const cpkgs_t& packages) {

@@ -9,10 +9,10 @@
 
 #include "common/checked_pointer.h"
 #include "sources/extension_installer.h"
+#include "packages/install_request.h"
 #include "packages/package.h"
 #include "resolver/resolution.h"
 
-class ComponentManager;
 class PackageStageListener;
 class Repository;
 struct RpmTransactionPlan;
@@ -33,8 +33,9 @@ class YumGpgKeyManager;
 // next group is planned against the system as it is then.
 class Installer {
 public:
-    // Keeps the three pointers (none owned; the configurator may be null).
-    Installer(Repository* repository, ComponentManager* componentManager, SystemSpecificConfigurator* configurator);
+    // Keeps the request and the two pointers (not owned; the configurator
+    // may be null).
+    Installer(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator);
     virtual ~Installer();
     Installer(const Installer&) = delete;
     Installer& operator=(const Installer&) = delete;
@@ -73,6 +74,9 @@ public:
     // the run's products progress, which its maker hands over and keeps alive
     // as long as the back end (none: nobody is told).
     void setStageListener(PackageStageListener* listener) { stageListener = listener; }
+    // The product's actions around the package stage (none: no action runs).
+    void setStageActions(std::unique_ptr<InstallStageActions> actions) { stageActions = std::move(actions); }
+    const InstallRequest& getRequest() const { return request; }
     // The run's resolver state (preferred packages, problems logged once);
     // by default one of the back end's own.
     void setResolverState(std::shared_ptr<resolver_state::RunState> state) { resolverState = std::move(state); }
@@ -109,6 +113,12 @@ protected:
     // signature must verify and does not verify with a trusted key; the
     // keys are imported first.
     void checkPackageSignatures(const cpkgs_t& packages);
+    // Whether the package must carry a signature that verifies: it comes
+    // from a product source and the administrator did not turn the check off.
+    bool signatureRequired(const Package* package) const;
+    // The request's bootstrapper packages, then its packages: the install
+    // list before any resolution.
+    cpkgs_t requestedList() const;
     // Writes to the execution summary only.
     void writeSummary(const std::string& text) const;
     // What a failed package tool said last: a line naming the tool ("apt-get
@@ -121,13 +131,14 @@ protected:
     ResolverOptions resolverOptions() const;
 
     checked_pointer<Repository> repository;
-    checked_pointer<ComponentManager> componentManager;
+    const InstallRequest request;
     SystemSpecificConfigurator* configurator;
     cpkgs_t bootstrapperPackages;
     cpkgs_t installList;
     int32_t totalSizeKb = 0;
     PackageStageListener* stageListener = nullptr;
     bool ignoresSystemOnly = false;
+    std::unique_ptr<InstallStageActions> stageActions;
 
 private:
     SummaryWriter summary;

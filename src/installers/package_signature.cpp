@@ -13,13 +13,11 @@
 #include <rpm/rpmpgp.h>
 #include <rpm/rpmts.h>
 
-#include "config/options.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/rpm_header.h"
 #include "messages/messages.h"
 #include "packages/rpm_package.h"
-#include "sources/source_talvo.h"
 
 namespace {
 
@@ -63,11 +61,6 @@ std::string signatureText(Header header) {
 }
 
 } // namespace
-
-bool signatureRequired(const Package* package) {
-    if (Options::instance().skipGpgCheck || package == nullptr) return false;
-    return dynamic_cast<const SourceTalvo*>(package->getSource()) != nullptr;
-}
 
 TrustedRpmKeys::TrustedRpmKeys() : keyring(rpmKeyringNew()) {}
 

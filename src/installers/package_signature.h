@@ -17,11 +17,6 @@
 // for the check but never waive it; only the administrator can
 // (--skip-gpg-check, SKIP_GPG_CHECK).
 
-// Whether the package must carry a signature that verifies: it comes from a
-// product source (distribution, updates or third-party) and the
-// administrator did not turn the check off.
-bool signatureRequired(const Package* package);
-
 // The keys whose signatures the run accepts, held in an rpm key ring of its
 // own (rpm's database may hold other keys that vouch for nothing here).
 class TrustedRpmKeys {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "packages/install_request.h"
 #include "packages/system_available.h"
 
-class ComponentManager;
 class Installer;
 class Package;
 class Repository;
@@ -36,7 +36,12 @@ public:
     // (who wraps it at once), or null when the caller is to choose one. A
     // plain pointer, so that code which only holds a configurator needs no
     // complete Installer.
-    virtual Installer* createInstaller(ComponentManager* componentManager) = 0;
+    virtual Installer* createInstaller(const InstallRequest& request) = 0;
+    // Whether createInstaller makes a back end (the configurators of a
+    // package manager do; they say so). When it does not, the caller picks
+    // the back end before it makes the request, which depends on the back
+    // end: the rpm one needs the product sources read in full first.
+    virtual bool suppliesInstaller() const { return false; }
 
     // Configures the system; a second call is an internal error and changes
     // nothing.

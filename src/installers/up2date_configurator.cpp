@@ -177,8 +177,8 @@ void Up2dateConfigurator::configureSources() {
     doConfigureSystem();
 }
 
-Installer* Up2dateConfigurator::createInstaller(ComponentManager* componentManager) {
-    InstallUp2date* installer = new InstallUp2date(repository, componentManager, this);
+Installer* Up2dateConfigurator::createInstaller(const InstallRequest& request) {
+    InstallUp2date* installer = new InstallUp2date(repository, request, this);
     // up2date checks the signatures with the keys installed on the system,
     // whatever the build descriptions say, unless the administrator turned
     // checks off.

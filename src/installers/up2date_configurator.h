@@ -29,7 +29,8 @@ public:
 
     // Puts the files back, then configures again from them.
     void configureSources() override;
-    Installer* createInstaller(ComponentManager* componentManager) override;
+    Installer* createInstaller(const InstallRequest& request) override;
+    bool suppliesInstaller() const override { return true; }
 
     // The lines the product sources give, in list order (updates excluded).
     // Raises for a source whose line would hold a control character.

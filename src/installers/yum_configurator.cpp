@@ -66,8 +66,8 @@ std::string YumConfigurator::keyFile(const std::string& sourceName) {
 
 void YumConfigurator::configureSources() { doConfigureSystem(); }
 
-Installer* YumConfigurator::createInstaller(ComponentManager* componentManager) {
-    InstallYum* installer = new InstallYum(checked_pointer<Repository>(repository).operator->(), componentManager, this);
+Installer* YumConfigurator::createInstaller(const InstallRequest& request) {
+    InstallYum* installer = new InstallYum(checked_pointer<Repository>(repository).operator->(), request, this);
     installer->setSummaryWriter(summary);
     return installer;
 }

@@ -56,7 +56,8 @@ public:
     void prepareAvailablePackagesList(name_iterator first, name_iterator last) override;
     // A new InstallYum over this configurator; a null repository is an
     // internal error.
-    Installer* createInstaller(ComponentManager* componentManager) override;
+    Installer* createInstaller(const InstallRequest& request) override;
+    bool suppliesInstaller() const override { return true; }
     // yum decides which version is installed.
     bool allowsDowngrades() const override { return true; }
 

@@ -19,6 +19,7 @@
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "config/source_url.h"
+#include "updates/bootstrapper.h"
 #include "updates/micro_update_manager.h"
 
 namespace {
@@ -60,10 +61,12 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     components.visit(check);
     components.setRequestByName(REQ_INSTALL, "");
 
-    InstallRPM installer(&repository, &components, nullptr, rpmRoot);
-    installer.setResolverState(resolverState);
     ProductsProgress progress;
+    InstallRPM::prepareRequest(repository);
+    InstallRPM installer(&repository, components.getInstallRequest(&repository), nullptr, rpmRoot);
+    installer.setResolverState(resolverState);
     installer.setStageListener(&progress);
+    installer.setStageActions(std::make_unique<Bootstrapper::StageActions>(components));
     installer.resolvePackages();
     installer.checkPackageSet(Options::instance().holdPackages);
     installer.installPkgsStage(false);

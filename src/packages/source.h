@@ -49,6 +49,8 @@ public:
     virtual bool needsDownload() const;
     // "Package_source_" and the object's address.
     virtual void printName(std::ostream& out) const;
+    // The armoured key that signs the source's packages ("" for none).
+    virtual std::string signingKey() const { return std::string(); }
 
     void loadBrief();
     // The brief list first when it is missing, then the full details.

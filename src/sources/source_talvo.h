@@ -27,6 +27,7 @@ public:
     bool needsDownload() const override { return true; }
     // "TalvoSource_" KIND "_" NAME
     void printName(std::ostream& out) const override;
+    std::string signingKey() const override { return gpgKey; }
 
     void setGpgCheck(bool check, const std::string& key);
 

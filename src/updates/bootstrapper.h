@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "packages/install_request.h"
+
 class ComponentManager;
 class TiXmlElement;
 class WxComponent;
@@ -109,5 +111,18 @@ bool runActions(const ActionSequence& actions);
 bool performActions(const ComponentManager& components, const std::string& sequence);
 // Runs sequence "pkgs" at stage "rollback": the package step failed.
 bool performPkgsFailureActions(const ComponentManager& components);
+
+// The sequences of the selection as the installer back ends run them around
+// their package stage. Keeps the tree (not owned), which must outlive it.
+class StageActions : public InstallStageActions {
+public:
+    explicit StageActions(const ComponentManager& components) : components(components) {}
+    bool prepare() override { return performActions(components, kSequencePrep); }
+    bool finish() override { return performActions(components, kSequencePost); }
+    bool packagesFailed() override { return performPkgsFailureActions(components); }
+
+private:
+    const ComponentManager& components;
+};
 
 } // namespace Bootstrapper

@@ -68,6 +68,9 @@ BaseTree::BaseTree(BaseKind kind) {
     case BaseKind::NoPackages: break;
     }
     for (const auto& package : packages) base->packages.push_back(package.get());
+    // Nothing of it is installed: the state a run finds before it makes a
+    // back end for the tree.
+    base->setInstallMode(WxComponent::MODE_INSTALL);
     components.topNodes.push_back(base);
 }
 

@@ -53,7 +53,7 @@ public:
     ~RecordingConfigurator() override { log.push_back(name + " deleted"); }
 
     void configureSources() override {}
-    Installer* createInstaller(ComponentManager*) override { return nullptr; }
+    Installer* createInstaller(const InstallRequest&) override { return nullptr; }
 
     std::string name;
 

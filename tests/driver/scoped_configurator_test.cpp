@@ -80,7 +80,7 @@ TEST(ScopedConfigurator, ResetToNullHoldsADummy) {
         holder->configureSystem();
         holder.reset(nullptr);
         EXPECT_NE(dynamic_cast<auto_configurator::DummyConfigurator*>(holder.get()), nullptr);
-        EXPECT_EQ(holder->createInstaller(nullptr), nullptr);
+        EXPECT_EQ(holder->createInstaller(InstallRequest()), nullptr);
         EXPECT_EQ(wxtest::failureOf([&] { holder->configureSystem(); }), "none");
         EXPECT_EQ(holder->checkConfiguration(), "");
         EXPECT_EQ(holder->getAvailablePackage("anything"), nullptr);

@@ -134,7 +134,7 @@ template <typename Kind>
 class WithList : public Kind {
 public:
     WithList(Repository* repository, SystemSpecificConfigurator* configurator)
-        : Kind(repository, wxtest::someComponentManager(), configurator) {}
+        : Kind(repository, InstallRequest(), configurator) {}
     using Kind::installList;
 };
 
@@ -193,14 +193,20 @@ TEST_F(HoldList, EveryBackEndChecksThePlan) {
     }
 }
 
+// A request of nothing but its target release.
+InstallRequest targetRequest(const std::string& release) {
+    InstallRequest request;
+    request.targetRelease = release;
+    return request;
+}
+
 // An APT back end over a configurator that touches nothing.
 class AptBackEnd : public testing::Test {
 protected:
     AptBackEnd()
         : options(wxtest::freshOptions()),
           configurator("/srv/", wxtest::someComponentManager(), nullptr, &repository),
-          installer(&repository, tree.manager(), &configurator) {
-        tree.add("base", {}, false);
+          installer(&repository, targetRequest("bookworm"), &configurator) {
         installer.setSummaryWriter([this](const std::string& text) { summary += text; });
     }
     const Package* deb(const char* name, const char* version, char type) {
@@ -211,7 +217,6 @@ protected:
 
     Options& options;
     Repository repository;
-    wxtest::SelectionTree tree;
     DebianAPTConfigurator configurator;
     InstallDeb installer;
     std::string summary;
@@ -259,9 +264,53 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
                   "APT::Get::AllowUnauthenticated=false -o Acquire::Retries=" +
                       retries + " -t bookworm*");
     }
-    tree.build->os_release_name = "bookworm;reboot";
-    EXPECT_EQ(wxtest::failureOf([&] { installer.aptGetCommand(); }),
+    InstallDeb unsafeRelease(&repository, targetRequest("bookworm;reboot"), &configurator);
+    EXPECT_EQ(wxtest::failureOf([&] { unsafeRelease.aptGetCommand(); }),
               "6,1,1,3|The release name 'bookworm;reboot' can not be handed to apt-get.\n");
+}
+
+// The request alone decides the resolution's apt-get run: its bootstrapper
+// packages first, the build's packages pinned to their versions, removals
+// as "name-", nothing for the extension catalogue, and its target release.
+TEST_F(AptBackEnd, RequestsBecomeTheResolutionRun) {
+    ExtCatalogPackage extension("ext-tool", "1.0");
+    extension.setType('e');
+    const Package* remover = repository.addRemoverFor("old-tool");
+    const Package* built = deb("talvo-base", "1:18.0.2-1", 'b');
+    const Package* boot = deb("talvo-boot", "1.0-1", 'b');
+    const Package* update = deb("libfoo", "2.0-1", 'u');
+    const std::string common =
+        "-o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache --assume-yes "
+        "--show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o Dpkg::options::=--force-confdef -o "
+        "Dpkg::options::=--force-confold -o APT::Get::AllowUnauthenticated=false -o Acquire::Retries=3 ";
+    struct Case {
+        const char* name;
+        cpkgs_t bootstrapper;
+        cpkgs_t packages;
+        std::string release;
+        std::string run;   // after the options
+    };
+    const std::vector<Case> cases = {
+        {"build package", {}, {built}, "bookworm", "-t bookworm* --just-print install talvo-base=1:18.0.2-1"},
+        {"bootstrapper first", {boot}, {update, built}, "bookworm",
+         "-t bookworm* --just-print install talvo-boot=1.0-1 libfoo talvo-base=1:18.0.2-1"},
+        {"removal and extension", {}, {&extension, remover, update}, "jammy",
+         "-t jammy* --just-print install old-tool- libfoo"},
+    };
+    options.retryCount = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // apt-get and the failure's "dpkg -l" record their runs and fail.
+        wxtest::RecordingPath path({"apt-get", "dpkg"}, 100);
+        InstallRequest request;
+        request.bootstrapperPackages = c.bootstrapper;
+        request.packages = c.packages;
+        request.targetRelease = c.release;
+        InstallDeb backEnd(&repository, request, &configurator);
+        EXPECT_EQ(wxtest::failureOf([&] { backEnd.resolvePackages(); }).substr(0, 8), "5,1,1,3|");
+        EXPECT_EQ(path.runs("apt-get"), std::vector<std::string>{common + c.run});
+        EXPECT_EQ(backEnd.getBootstrapperPackages(), c.bootstrapper);
+    }
 }
 
 TEST_F(AptBackEnd, OnlyExtensionPackagesRunNothing) {
@@ -324,7 +373,7 @@ TEST_F(AptProducts, PlanCompletesTheListOnceAndAFailedPlanReportsTheDetails) {
     apt->configureSystem();
     wxtest::SelectionTree tree;
     tree.request("app", repository, "wx-app", "1.0-1");
-    std::unique_ptr<Installer> made(apt->createInstaller(tree.manager()));
+    std::unique_ptr<Installer> made(wxtest::installerOf(*apt, tree.manager(), &repository));
     InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
     installer.setSummaryWriter([&](const std::string& text) { summary += text; });
     std::string listed;
@@ -337,7 +386,7 @@ TEST_F(AptProducts, PlanCompletesTheListOnceAndAFailedPlanReportsTheDetails) {
     made.reset();
     wxtest::SelectionTree brokenTree;
     brokenTree.request("broken", repository, "wx-broken", "1.0-1");
-    const std::unique_ptr<Installer> second(apt->createInstaller(brokenTree.manager()));
+    const std::unique_ptr<Installer> second(wxtest::installerOf(*apt, brokenTree.manager(), &repository));
     InstallDeb& failing = dynamic_cast<InstallDeb&>(*second);
     failing.setSummaryWriter([&](const std::string& text) { summary += text; });
     wxtest::LogCapture log(0);

@@ -129,7 +129,7 @@ TEST(AptRoadTest, InstallsTheSampleBuildThroughItsSignedRepository) {
         const Package* offered = configurator.getAvailablePackage("talvo-panel");
         text += "offered: " + (offered == nullptr ? std::string("none") : offered->getVersion().toString()) + "\n";
 
-        std::unique_ptr<Installer> installer(configurator.createInstaller(tree));
+        std::unique_ptr<Installer> installer(wxtest::installerOf(configurator, tree, &repository));
         InstallDeb& deb = dynamic_cast<InstallDeb&>(*installer);
         deb.resolvePackages();
         deb.checkPackageSet(Options::instance().holdPackages);
@@ -174,7 +174,7 @@ TEST_F(AptProducts, HeldRemovalIsRefusedBeforeAptGetInstalls) {
     apt->configureSystem();
     wxtest::SelectionTree tree;
     tree.request("base", repository, "wx-base", "2.0-1");
-    const std::unique_ptr<Installer> made(apt->createInstaller(tree.manager()));
+    const std::unique_ptr<Installer> made(wxtest::installerOf(*apt, tree.manager(), &repository));
     InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
     std::string planned;
     for (const Package* p : installer.resolvePackages()) planned += std::string(p->getName()) + ":" + p->getType() + " ";
@@ -205,7 +205,7 @@ TEST_F(AptProducts, UnsignedSourceIsWarnedAboutAndRefusedByApt) {
     EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile), std::string(kHeader) + "deb " + line("wx") + "\n");
     wxtest::SelectionTree tree;
     tree.request("base", repository, "wx-base", "2.0-1");
-    const std::unique_ptr<Installer> made(apt->createInstaller(tree.manager()));
+    const std::unique_ptr<Installer> made(wxtest::installerOf(*apt, tree.manager(), &repository));
     InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
     installer.setSummaryWriter([&](const std::string& text) { summary += text; });
     const std::string failure = wxtest::failureOf([&] { installer.resolvePackages(); });
@@ -240,7 +240,7 @@ TEST(AptRoadTest, ProxyCarriesEveryRequestOfApt) {
         std::string text = "proxy file mode: " + std::to_string(wxtest::modeOf(DebianAPTConfigurator::kProxyFile)) + "\n";
         wxtest::SelectionTree tree;
         tree.request("base", repository, "wx-base", "2.0-1");
-        const std::unique_ptr<Installer> made(apt.createInstaller(tree.manager()));
+        const std::unique_ptr<Installer> made(wxtest::installerOf(apt, tree.manager(), &repository));
         InstallDeb& installer = dynamic_cast<InstallDeb&>(*made);
         installer.resolvePackages();
         installer.installPkgsStage(false);

@@ -9,6 +9,7 @@
 #include "core/progress.h"
 #include "installer_fixture.h"
 #include "installers/install_rpm.h"
+#include "installers/rpm_group.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "support/error_text.h"
@@ -45,10 +46,16 @@ public:
     Repository repository;
 };
 
+// The selection's request as the driver makes it for this back end.
+InstallRequest preparedRequest(Repository& repository, wxtest::SelectionTree& tree) {
+    InstallRPM::prepareRequest(repository);
+    return wxtest::requestOf(tree.manager(), &repository);
+}
+
 class Resolver : public InstallRPM {
 public:
     Resolver(ResolutionWorld& world, wxtest::SelectionTree& tree)
-        : InstallRPM(&world.repository, tree.manager(), nullptr) {
+        : InstallRPM(&world.repository, preparedRequest(world.repository, tree), nullptr) {
         setSummaryWriter([this](const std::string& text) { summary += text; });
     }
     using Installer::totalSizeKb;
@@ -150,6 +157,38 @@ TEST_F(InstallRpmTest, PackagesOfComponentsNotRequestedBecomeUpdates) {
     for (const auto& entry : expected) EXPECT_EQ(entry.first->getType(), entry.second) << *entry.first;
 }
 
+// The request alone decides the rpm road, without a component tree: its
+// bootstrapper packages lead, what it takes as updates only is left to the
+// resolver, and the resolved list is one "rpm -U" of the package files.
+TEST_F(InstallRpmTest, RequestsBecomeTheRpmCommand) {
+    const Package* app = world.add('b', "wx-app", "1.0-1", {"R:libx"});
+    const Package* boot = world.add('b', "wx-boot", "1.0-1");
+    const Package* notAsked = world.add('b', "wx-extra", "1.0-1");
+    world.add('u', "libx", "2.0-1");
+    struct Case {
+        const char* name;
+        InstallRequest request;
+        Lines resolved;
+        std::string command;
+    };
+    const std::vector<Case> cases = {
+        {"dependency joins", {{}, {app}, {}, ""}, {"b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"},
+         "rpm -U wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm "},
+        {"bootstrapper first, updates only", {{boot}, {app}, {notAsked}, ""},
+         {"b wx-boot-1.0-1.x86_64", "b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"},
+         "rpm -U wx-boot-1.0-1.x86_64.rpm wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallRPM installer(&world.repository, c.request, nullptr);
+        const cpkgs_t& list = installer.resolvePackages();
+        EXPECT_EQ(names(list), c.resolved);
+        EXPECT_EQ(rpmGroupCommand(list, false, "rpm").realLine, c.command);
+    }
+    EXPECT_EQ(notAsked->getType(), 't');
+    EXPECT_EQ(app->getType(), 'b');
+}
+
 TEST_F(InstallRpmTest, FailureCarriesTheReportToTheSummary) {
     tree.add("app", {world.add('b', "wx-app", "1.0-1", {"R:libx >= 2"})}, true);
     world.add('u', "libx", "1.0-1");
@@ -170,7 +209,9 @@ TEST_F(InstallRpmTest, SecondResolutionIsAnInternalError) {
 }
 
 TEST_F(InstallRpmTest, MissingRepositoryIsTheNullPointerError) {
-    InstallRPM installer(nullptr, tree.manager(), nullptr);
+    InstallRequest request;
+    request.packages = {world.add('b', "wx-app", "1.0-1")};
+    InstallRPM installer(nullptr, request, nullptr);
     EXPECT_EQ(wxtest::failureOf([&] { installer.resolvePackages(); }),
               "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n");
 }

@@ -49,7 +49,8 @@ protected:
         return list;
     }
     std::unique_ptr<InstallUp2date> installer(bool skipSignatureCheck = true) {
-        auto made = std::make_unique<InstallUp2date>(&repository, tree.manager(), nullptr);
+        auto made = std::make_unique<InstallUp2date>(&repository, wxtest::requestOf(tree.manager(), &repository), nullptr);
+        made->setStageActions(wxtest::stageActionsOf(tree.manager()));
         made->setSummaryWriter([this](const std::string& text) { summary += text; });
         made->setSkipSignatureCheck(skipSignatureCheck);
         return made;
@@ -85,6 +86,21 @@ TEST_F(InstallUp2dateTest, HandsTheNamesToUp2dateInTwoRuns) {
         EXPECT_EQ(world.up2dateRuns(), c.runs);
         EXPECT_EQ(summary, "");
     }
+}
+
+// The request's bootstrapper packages and packages, in that order, make
+// the runs; nothing is resolved.
+TEST_F(InstallUp2dateTest, RequestsBecomeTheRuns) {
+    Up2dateWorld world;
+    InstallRequest request;
+    request.bootstrapperPackages = packages({"talvo-boot"});
+    request.packages = packages({"qvx-hotfix-1", "talvo-base"});
+    InstallUp2date up2date(&repository, request, nullptr);
+    up2date.setSkipSignatureCheck(false);
+    cpkgs_t& list = up2date.resolvePackages();
+    EXPECT_EQ(list.size(), 3u);
+    up2date.installPackages(list, false);
+    EXPECT_EQ(world.up2dateRuns(), (Lines{"talvo-boot|talvo-base|", "qvx-hotfix-1|"}));
 }
 
 TEST_F(InstallUp2dateTest, FailuresStopAndAreSummarised) {
@@ -228,7 +244,7 @@ TEST(Up2dateRunTest, InstallsTheSampleBuildAndLeavesNoTrace) {
         EXPECT_EQ(wxtest::readFile("/etc/sysconfig/rhn/up2date"),
                   "noReplaceConfig=0\npkgSkipList=kernel*;dummy-selinux-*;\n");
 
-        std::unique_ptr<Installer> installer(configurator.createInstaller(selection.manager()));
+        std::unique_ptr<Installer> installer(wxtest::installerOf(configurator, selection.manager(), &repository));
         auto* up2date = dynamic_cast<InstallUp2date*>(installer.get());
         ASSERT_NE(up2date, nullptr);
         up2date->resolvePackages();

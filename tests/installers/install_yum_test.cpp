@@ -83,7 +83,7 @@ protected:
         requested = &tree->add("main", selected, true);
         requested->bootstrapper_packages = bootstrap;
         if (!removed.empty()) tree->add("old", removed, false).setRequest(REQ_REMOVE);
-        return std::unique_ptr<InstallYum>(dynamic_cast<InstallYum*>(configurator->createInstaller(tree->manager())));
+        return std::unique_ptr<InstallYum>(dynamic_cast<InstallYum*>(wxtest::installerOf(*configurator, tree->manager(), &repository).release()));
     }
     static Lines names(const cpkgs_t& list) {
         Lines out;
@@ -131,10 +131,10 @@ TEST_F(InstallYumTest, HelperCommand) {
     }
     // Only the yum configurator's repositories can be passed.
     Up2dateConfigurator other("http://mirror.example.test/", &manager, &repository);
-    InstallYum wrong(&repository, wxtest::someComponentManager(), &other);
+    InstallYum wrong(&repository, InstallRequest(), &other);
     const std::string failure = wxtest::failureOf([&] { wrong.helperCommand("-s", {}, {}); });
     EXPECT_NE(failure.find("InstallYum, line 138"), std::string::npos) << failure;
-    InstallYum none(&repository, wxtest::someComponentManager(), nullptr);
+    InstallYum none(&repository, InstallRequest(), nullptr);
     EXPECT_NE(wxtest::failureOf([&] { none.helperCommand("-s", {}, {}); }).find("Try of use NULL pointer: "),
               std::string::npos);
 }
@@ -166,6 +166,39 @@ TEST_F(InstallYumTest, ResolutionAddsRemovals) {
     EXPECT_EQ(names(list), (Lines{"talvo-bootstrap", "talvo-base", "dummy_obsoleter_gone", "dummy_obsoleter_conflicting"}));
     EXPECT_EQ(log.count("  add to remove list "), 1) << testing::PrintToString(log.lines());
     EXPECT_EQ(names(yum->getBootstrapperPackages()), Lines{"talvo-bootstrap"});
+    EXPECT_EQ(summary, "");
+}
+
+// The request alone decides both helper runs: the bootstrapper packages
+// join the list, "name.arch" to install, "-r name" to remove, nothing for
+// the extension catalogue nor for removing an installed extension.
+TEST_F(InstallYumTest, RequestsBecomeHelperRuns) {
+    extension("ext-installed", 's');
+    const std::string repos = "-e|R1-dist|-e|R2-dist|-e|R3-dist|";
+    struct Case {
+        const char* name;
+        cpkgs_t bootstrapper;
+        cpkgs_t packages;
+        std::string install;   // after the mode, "-l" and the log file
+    };
+    const std::vector<Case> cases = {
+        {"build packages", {}, {package("talvo-base"), withoutArch("no-arch")},
+         "-i|no-arch|-i|talvo-base.x86_64|--tries=3|"},
+        {"bootstrapper and removals", {package("talvo-boot", "noarch")},
+         {repository.addRemoverFor("old-one"), repository.addRemoverFor("ext-installed"), extension("ext-new", 'b')},
+         "-i|talvo-boot.noarch|-r|old-one|--tries=3|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallRequest request;
+        request.bootstrapperPackages = c.bootstrapper;
+        request.packages = c.packages;
+        InstallYum yum(&repository, request, configurator.get());
+        cpkgs_t& list = yum.resolvePackages();
+        EXPECT_EQ(world.helperRuns().back(), repos + "-s|-l||" + c.install);
+        yum.installPackages(list, false);
+        EXPECT_EQ(world.helperRuns().back(), repos + "-p|-l||" + c.install);
+    }
     EXPECT_EQ(summary, "");
 }
 
@@ -257,9 +290,11 @@ TEST_F(InstallYumTest, TheStageRunsActionsAndAllPackages) {
 // yum may go back to an older version; the hold list still holds.
 TEST_F(InstallYumTest, OlderVersionsPassTheCheck) {
     package("talvo-base", "x86_64", 's', "2.0");
-    auto yum = installer({package("talvo-base", "x86_64", 'b', "1.0")});
+    tree = std::make_unique<wxtest::SelectionTree>("", "talvo");
+    requested = &tree->add("main", {package("talvo-base", "x86_64", 'b', "1.0")}, true);
     // A package with port options is taken even below the installed version.
     requested->port_options["talvo-base.rpm"];
+    auto yum = std::unique_ptr<Installer>(wxtest::installerOf(*configurator, tree->manager(), &repository));
     yum->resolvePackages();
     ASSERT_EQ(names(yum->getInstallList()), Lines{"talvo-base"});
     EXPECT_EQ(wxtest::failureOf([&] { yum->checkPackageSet({}); }), "none");

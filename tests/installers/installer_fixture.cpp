@@ -45,6 +45,21 @@ SelectionTree& someTree() {
 
 ComponentManager* someComponentManager() { return someTree().manager(); }
 
+std::unique_ptr<InstallStageActions> stageActionsOf(ComponentManager* manager) {
+    return std::make_unique<Bootstrapper::StageActions>(*manager);
+}
+
+InstallRequest requestOf(ComponentManager* manager, Repository* repository) {
+    return manager->getInstallRequest(repository);
+}
+
+std::unique_ptr<Installer> installerOf(SystemSpecificConfigurator& configurator, ComponentManager* manager,
+                                       Repository* repository) {
+    std::unique_ptr<Installer> made(configurator.createInstaller(requestOf(manager, repository)));
+    if (made) made->setStageActions(stageActionsOf(manager));
+    return made;
+}
+
 SelectionTree::SelectionTree(const std::string& osReleaseName, const std::string& productId) {
     auto product = std::make_shared<Product>(productId, productId, false);
     auto release = std::make_shared<Release>(product, productId + "-1", productId + " 1", "", "1.0", "1.0");

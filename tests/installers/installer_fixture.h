@@ -7,6 +7,9 @@
 #include "catalogue/build.h"
 #include "components/component_manager.h"
 #include "config/options.h"
+#include "installers/installer.h"
+#include "installers/system_configurator.h"
+#include "packages/install_request.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "sources/extension_installer.h"
@@ -22,6 +25,15 @@ Options& freshOptions();
 // of its own: the back ends only hand it to the bootstrap actions, which run
 // that product's build actions (a StageRecorder's). Not for resolving.
 ComponentManager* someComponentManager();
+// The bootstrap actions of the tree's selection as the driver hands them to
+// a back end (by default someComponentManager()'s).
+std::unique_ptr<InstallStageActions> stageActionsOf(ComponentManager* manager = someComponentManager());
+// The tree's selection as a back end gets it, made now.
+InstallRequest requestOf(ComponentManager* manager, Repository* repository);
+// The configurator's back end for the tree's selection as the driver makes
+// it: with the request of requestOf and the tree's bootstrap actions.
+std::unique_ptr<Installer> installerOf(SystemSpecificConfigurator& configurator, ComponentManager* manager,
+                                       Repository* repository);
 
 // A component tree of one build of a fresh product release for the back
 // ends to resolve: each component has its packages, and is either requested

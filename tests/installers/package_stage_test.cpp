@@ -24,8 +24,9 @@ typedef std::vector<std::string> Events;
 class StageInstaller : public Installer {
 public:
     StageInstaller(Repository* repository, wxtest::StageRecorder& recorder)
-        : Installer(repository, wxtest::someComponentManager(), nullptr), recorder(recorder) {
+        : Installer(repository, InstallRequest(), nullptr), recorder(recorder) {
         setExtensionStepsFactory(recorder.extensionFactory());
+        setStageActions(wxtest::stageActionsOf());
     }
 
     cpkgs_t& resolvePackages() override { return installList; }
@@ -159,14 +160,18 @@ TEST_F(PackageStageTest, FailuresStopTheStage) {
               "was rolled back.\n");
 }
 
-TEST_F(PackageStageTest, NullPointersFailWhenTheStageNeedsThem) {
-    class NoTree : public Installer {
+// A back end that was given no actions runs none around its stage.
+TEST_F(PackageStageTest, WithoutActionsNoneRuns) {
+    class NoActions : public Installer {
     public:
-        explicit NoTree(Repository* repository) : Installer(repository, nullptr, nullptr) {}
+        explicit NoActions(Repository* repository) : Installer(repository, InstallRequest(), nullptr) {}
         cpkgs_t& resolvePackages() override { return installList; }
     };
-    NoTree noTree(&repository);
-    EXPECT_EQ(wxtest::failureOf([&] { noTree.installPrep(); }).substr(0, 8), "3,1,0,3|");
+    NoActions bare(&repository);
+    recorder.clear();
+    bare.installPrep();
+    bare.installPost();
+    EXPECT_EQ(recorder.events(), Events{});
 }
 
 } // namespace

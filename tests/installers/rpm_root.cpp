@@ -104,7 +104,8 @@ std::vector<std::string> commandsRun(const LogCapture& log) {
 }
 
 RecordingInstaller::RecordingInstaller(RpmRootWorld& world)
-    : InstallRPM(&world.repository, someComponentManager(), nullptr, world.root) {
+    : InstallRPM(&world.repository, InstallRequest(), nullptr, world.root) {
+    setStageActions(stageActionsOf());
     setSummaryWriter([this](const std::string& text) { summary += text; });
     // The transaction helper is the installer itself, not the test program.
     setRpmTransactionProgram(binaryPath());

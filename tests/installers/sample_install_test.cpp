@@ -84,12 +84,15 @@ struct SampleRoot {
     // Resolves and installs the selection as the command line does; gives
     // "done" or "failed: " and the error.
     std::string install(wxtest::SelectionTree& selection) {
-        InstallRPM installer(&world.repository, selection.manager(), nullptr, world.root);
+        // What the release's progress is told, as the web interface would
+        // read it: the request registers the selection's packages.
+        wxtest::ProgressRecorder progress;
+        InstallRPM installer(&world.repository, wxtest::requestOf(selection.manager(), &world.repository), nullptr,
+                             world.root);
+        installer.setStageActions(wxtest::stageActionsOf(selection.manager()));
         installer.setSummaryWriter([&](const std::string& text) { summary += text; });
         // The transaction helper is the installer itself, not the test program.
         setRpmTransactionProgram(wxtest::binaryPath());
-        // What the release's progress is told, as the web interface would read it.
-        wxtest::ProgressRecorder progress;
         installer.setStageListener(&progress);
         try {
             installer.resolvePackages();

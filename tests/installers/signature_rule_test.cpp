@@ -406,7 +406,7 @@ TEST_F(SignatureRule, Up2dateChecksUnlessTheAdministratorSaysOtherwise) {
         std::istringstream record("F:wx-signed-1.0-1.noarch.rpm\nN:wx-signed\nV:1.0\nL:1\nA:noarch\nX:\n");
         run.repository.addFromCache(record, kind, Repository::DUPS_KEEP_ALL, &run.product.source(kind));
         cpkgs_t list = {run.repository.getPkgList().back()};
-        const std::unique_ptr<Installer> made(configurator.createInstaller(wxtest::someComponentManager()));
+        const std::unique_ptr<Installer> made(wxtest::installerOf(configurator, wxtest::someComponentManager(), &run.repository));
         up2date.answerUp2date({0});
         const std::size_t before = up2date.up2dateRuns().size();
         made->installPackages(list, false);
@@ -472,7 +472,7 @@ void AptSignatureRule::checkAttribute(Attribute attribute) {
         apt.configureSystem();
         wxtest::SelectionTree tree;
         tree.request("base", repository, packageName, "2.0-1");
-        const std::unique_ptr<Installer> installer(apt.createInstaller(tree.manager()));
+        const std::unique_ptr<Installer> installer(wxtest::installerOf(apt, tree.manager(), &repository));
         const std::string failure = wxtest::failureOf([&] {
             installer->resolvePackages();
             installer->checkPackageSet({});

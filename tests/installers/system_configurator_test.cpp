@@ -26,7 +26,7 @@ public:
     Package offered{"wx-offered", "1.0"};
 
     void configureSources() override { calls.push_back("sources"); }
-    Installer* createInstaller(ComponentManager*) override { return nullptr; }
+    Installer* createInstaller(const InstallRequest&) override { return nullptr; }
 
 protected:
     const Package* doGetAvailablePackage(const std::string& name) override {

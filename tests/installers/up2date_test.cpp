@@ -346,7 +346,7 @@ TEST_F(Up2dateConfiguratorTest, SignatureCheckOfTheBackEnd) {
         manager.sources.clear();
         addBuild("r1", c.gpgcheck);
         auto configurator = this->configurator();
-        std::unique_ptr<Installer> installer(configurator->createInstaller(wxtest::someComponentManager()));
+        std::unique_ptr<Installer> installer(wxtest::installerOf(*configurator, wxtest::someComponentManager(), &repository));
         auto* up2date = dynamic_cast<InstallUp2date*>(installer.get());
         ASSERT_NE(up2date, nullptr);
         EXPECT_EQ(up2date->skipsSignatureCheck(), c.skips);

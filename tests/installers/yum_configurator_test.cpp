@@ -317,7 +317,7 @@ TEST_F(YumConfiguratorTest, CheckWithTheCarriedHelper) {
 
 TEST_F(YumConfiguratorTest, InstallerNeedsARepository) {
     YumConfigurator yum(source, &manager, nullptr);
-    const std::string failure = wxtest::failureOf([&] { delete yum.createInstaller(wxtest::someComponentManager()); });
+    const std::string failure = wxtest::failureOf([&] { wxtest::installerOf(yum, wxtest::someComponentManager(), &repository); });
     EXPECT_EQ(failure.find("3,1,0,3|Try of use NULL pointer: "), 0u) << failure;
 }
 

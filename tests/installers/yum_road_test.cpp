@@ -63,10 +63,11 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     EXPECT_NE(wxtest::readFile(kRepoFile).find(section), std::string::npos) << wxtest::readFile(kRepoFile);
     EXPECT_EQ(configurator.checkConfiguration(), "");
 
-    std::unique_ptr<Installer> installer(configurator.createInstaller(run.selection.manager()));
+    // The request registers the scheduled packages with the progress.
+    wxtest::ProgressRecorder progress;
+    std::unique_ptr<Installer> installer(wxtest::installerOf(configurator, run.selection.manager(), &repository));
     auto* yum = dynamic_cast<InstallYum*>(installer.get());
     ASSERT_NE(yum, nullptr);
-    wxtest::ProgressRecorder progress;
     yum->setStageListener(&progress);
     Lines listed;
     for (const Package* package : yum->resolvePackages()) listed.push_back(package->getName());

@@ -36,7 +36,7 @@ public:
             if (const auto* dist = dynamic_cast<const SourceDistTalvo*>(source.get())) ids += " " + dist->name;
         LogRecord(2, LOG_LINE) << "reconfigured:" << ids;
     }
-    Installer* createInstaller(ComponentManager*) override { return nullptr; }
+    Installer* createInstaller(const InstallRequest&) override { return nullptr; }
 
 protected:
     const Package* doGetAvailablePackage(const std::string&) override { return nullptr; }
