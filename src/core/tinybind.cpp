@@ -49,7 +49,7 @@ bool readAll(int fd, std::string& content) {
 }
 
 // What a span of an XML text is, as TinyXML tells its nodes apart.
-enum SpanKind { TEXT_SPAN, START_TAG_SPAN, MARKUP_SPAN };
+enum SpanKind { TEXT_SPAN, START_TAG_SPAN, EMPTY_TAG_SPAN, MARKUP_SPAN };
 
 // Cuts the text into character data and markup (comments, CDATA sections,
 // declarations and other "<!"/"<?" nodes, end tags, empty-element tags and
@@ -105,6 +105,8 @@ void walkSpans(const std::string& text, Visit visit) {
                 if (!empty) {
                     ++depth;
                     kind = START_TAG_SPAN;
+                } else {
+                    kind = EMPTY_TAG_SPAN;
                 }
                 next = j < text.size() ? j + 1 : j;
             }
@@ -235,6 +237,59 @@ std::string controlName(unsigned char c) {
     return std::string("0x") + digits[c >> 4] + digits[c & 0xF];
 }
 
+// The value of the character reference at `at` ("&#10;", "&#x0A;"), or -1
+// when none stands there.
+long referencedCharacter(const std::string& text, size_t at, size_t end) {
+    if (text.compare(at, 2, "&#") != 0) return -1;
+    size_t k = at + 2;
+    const bool hex = k < end && (text[k] == 'x' || text[k] == 'X');
+    if (hex) ++k;
+    long value = 0;
+    size_t digits = 0;
+    for (; k < end && digits < 8; ++k, ++digits) {
+        const char c = text[k];
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else break;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    return digits > 0 && k < end && text[k] == ';' ? value : -1;
+}
+
+// Refuses a control character written as a character reference in an
+// attribute value (a written line break or tab is normalized to a space
+// after the parse, but a referenced one would survive it), with its place.
+void refuseReferencedControls(const std::string& text) {
+    walkSpans(text, [&](size_t begin, size_t end, SpanKind kind, int) {
+        if (kind != START_TAG_SPAN && kind != EMPTY_TAG_SPAN) return true;
+        char quote = 0;
+        for (size_t k = begin; k < end; ++k) {
+            const char c = text[k];
+            if (quote != 0) {
+                if (c == quote) {
+                    quote = 0;
+                } else if (c == '&') {
+                    const long value = referencedCharacter(text, k, end);
+                    if (value >= 0 && value < 0x20) {
+                        const size_t lineStart = text.rfind('\n', k);
+                        const int row = static_cast<int>(std::count(text.begin(), text.begin() + k, '\n')) + 1;
+                        const int col = static_cast<int>(k - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1;
+                        throw parse_err(TiXmlBase::TIXML_ERROR_READING_ATTRIBUTES,
+                                        "Error reading Attributes: control character " +
+                                            controlName(static_cast<unsigned char>(value)) + " in an attribute value.",
+                                        row, col);
+                    }
+                }
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            }
+        }
+        return true;
+    });
+}
+
 // Refuses a document whose attribute values or text hold a control
 // character XML does not admit, and normalizes attribute values as XML
 // does: each tab, line feed and carriage return becomes a space, so that
@@ -335,6 +390,8 @@ void Document::parseChecked(std::string& content, const std::string& unreadable)
         throw parse_err(TIXML_ERROR_PARSING_ELEMENT,
                         "Error parsing Element: nested deeper than " + std::to_string(kMaxNestingDepth) + " levels.",
                         row, col);
+
+    refuseReferencedControls(content);
 
     bool loaded;
     if (content.empty()) {
