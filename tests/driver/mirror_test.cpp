@@ -392,8 +392,9 @@ TEST_F(MirrorMode, RefusesPathsThatLeaveTheTarget) {
          "Unable to create package object from file"},
         {"scheme", description, "apt_source=\"18.0.2/dist-debian-12-x86_64 bookworm main\"",
          "apt_source=\"http://h/x bookworm main\"", "'http://h/x'", false},
+        // No attribute value may span lines: the description is refused as it is read.
         {"newline", description, "file=\"talvo-panel_18.0.2-1_all.deb\"", "file=\"talvo-panel&#10;x.deb\"",
-         "'talvo-panel\\x0ax.deb'", false},
+         "Syntax error in file", false, "Error reading Attributes: control character 0x0A in an attribute value."},
         {"catalogue config", "talvo/versions.inf3", "config=\"18.0.2/debian-12-x86_64.xml\"",
          "config=\"18.0.2/../../../x/debian-12-x86_64.xml\"", "'talvo/18.0.2/../../../x/debian-12-x86_64.xml'", false},
         {"link in the target", "", "", "", "", true},
