@@ -291,10 +291,10 @@ void refuseReferencedControls(const std::string& text) {
 }
 
 // Refuses a document whose attribute values or text hold a control
-// character XML does not admit, and normalizes attribute values as XML
-// does: each tab, line feed and carriage return becomes a space, so that
-// no attribute value spans lines.
-void checkValues(TiXmlDocument& document) {
+// character XML does not admit; with `oneLineAttributes` it normalizes
+// attribute values as XML does (each tab, line feed and carriage return
+// becomes a space), so that no attribute value spans lines.
+void checkValues(TiXmlDocument& document, bool oneLineAttributes) {
     std::vector<TiXmlNode*> pending{&document};
     while (!pending.empty()) {
         TiXmlNode* node = pending.back();
@@ -311,7 +311,7 @@ void checkValues(TiXmlDocument& document) {
                                         "Error reading Attributes: control character " + controlName(byte) +
                                             " in the value of '" + attribute->NameTStr() + "'.",
                                         element->Row(), element->Column());
-                    if (c == '\t' || c == '\n' || c == '\r') {
+                    if (oneLineAttributes && (c == '\t' || c == '\n' || c == '\r')) {
                         c = ' ';
                         changed = true;
                     }
@@ -370,7 +370,10 @@ Document::Document(const std::string& path, const std::set<std::string>& keptAsW
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
     }
-    parseChecked(content, "File " + path + " cannot be read: ");
+    // A file comes from a catalogue, a mirror or a repository; protocol
+    // texts (parse) may carry line breaks in their values by design.
+    refuseReferencedControls(content);
+    parseChecked(content, "File " + path + " cannot be read: ", true);
     if (!keptAsWritten.empty()) restoreWrittenText(*this, content, keptAsWritten);
 }
 
@@ -381,17 +384,15 @@ void Document::parse(const std::string& text) {
         throw parse_err(TIXML_ERROR_PARSING_ELEMENT, "NUL byte at offset " + std::to_string(nul) + " of the XML text.",
                         0, 0);
     std::string content = text;
-    parseChecked(content, "XML text cannot be read: ");
+    parseChecked(content, "XML text cannot be read: ", false);
 }
 
-void Document::parseChecked(std::string& content, const std::string& unreadable) {
+void Document::parseChecked(std::string& content, const std::string& unreadable, bool oneLineAttributes) {
     int row = 0, col = 0;
     if (findTooDeepElement(content, row, col))
         throw parse_err(TIXML_ERROR_PARSING_ELEMENT,
                         "Error parsing Element: nested deeper than " + std::to_string(kMaxNestingDepth) + " levels.",
                         row, col);
-
-    refuseReferencedControls(content);
 
     bool loaded;
     if (content.empty()) {
@@ -405,7 +406,7 @@ void Document::parseChecked(std::string& content, const std::string& unreadable)
         loaded = LoadFile(memory.get(), TIXML_ENCODING_UNKNOWN);
     }
     if (!loaded) throw parse_err(ErrorId(), ErrorDesc(), ErrorRow(), ErrorCol());
-    checkValues(*this);
+    checkValues(*this, oneLineAttributes);
 }
 
 Document::~Document() = default;

@@ -56,15 +56,20 @@ constexpr int kMaxNestingDepth = 512;
 class Document : public TiXmlDocument {
 public:
     Document();
-    // Loads and parses the file; the document's name is `path`. TinyXML
+    // Loads and parses the file; the document's name is `path`. No value
+    // may hold a control character XML does not admit, and attribute values
+    // stay on one line: written line breaks and tabs read as spaces, and a
+    // referenced one is refused. TinyXML
     // condenses white space in element text; the text of the elements named
     // in `keptAsWritten` stays as the file writes it (an armoured key needs
     // its line breaks).
     explicit Document(const std::string& path, const std::set<std::string>& keptAsWritten = {});
     ~Document() override;
 
-    // Parses `text` as the whole document, with the checks of a file (a NUL
-    // byte in the text is refused too); failures raise parse_err.
+    // Parses `text` as the whole document, with the checks of a file except
+    // that attribute values keep their line breaks and tabs, written or
+    // referenced, as a protocol's values may (a NUL byte in the text is
+    // refused too); failures raise parse_err.
     void parse(const std::string& text);
 
     // The root element; with a non-empty `expectedName` its tag must match.
@@ -73,7 +78,7 @@ public:
 private:
     // `content` may be changed (it is read in place); `unreadable` begins
     // the message when it cannot be read at all.
-    void parseChecked(std::string& content, const std::string& unreadable);
+    void parseChecked(std::string& content, const std::string& unreadable, bool oneLineAttributes);
 };
 
 // A handle on an element of a document (not owned). `error` holds the reason

@@ -248,6 +248,21 @@ TEST_F(DocumentLoad, ControlCharactersAreRefusedAndAttributesStayOnOneLine) {
     }
 }
 
+// A protocol text keeps the line breaks and tabs of its attribute values,
+// referenced or written; other control characters are refused as in a file.
+TEST(DocumentParse, AttributeValuesKeepTheirLineBreaksButNoOtherControls) {
+    tinybind::Document doc;
+    doc.parse("<a v=\"x&#10;y\tz\"/>");
+    EXPECT_EQ(tinybind::attributeOrEmpty(doc.rootElement("a"), "v"), "x\ny\tz");
+    tinybind::Document other;
+    try {
+        other.parse("<a v=\"x&#27;\"/>");
+        ADD_FAILURE() << "parsed";
+    } catch (const tinybind::parse_err& e) {
+        EXPECT_EQ(e.text, "Error reading Attributes: control character 0x1B in the value of 'v'.");
+    }
+}
+
 TEST_F(DocumentLoad, ParseErrorIsCaughtAsTheBaseError) {
     const std::string path = write("bad.xml", "<a><b></a>");
     Caught c = catchOf<tinybind::err>([&] { tinybind::Document doc(path); });
