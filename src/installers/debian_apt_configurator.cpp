@@ -12,6 +12,7 @@
 
 #include "catalogue/build.h"
 #include "config/options.h"
+#include "core/control_characters.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -54,13 +55,6 @@ bool beginsWith(const std::string& path, const std::string& marker) {
     std::ifstream in(path, std::ios::binary);
     std::string head(marker.size(), '\0');
     return in.read(&head[0], static_cast<std::streamsize>(head.size())) && head == marker;
-}
-
-bool hasControlCharacter(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
 }
 
 // RFC 3986: everything but the unreserved characters as %XX, so that no

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "config/options.h"
+#include "core/control_characters.h"
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -152,12 +153,6 @@ public:
 
     std::string path;
 };
-
-bool hasControlCharacter(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-    return false;
-}
 
 } // namespace
 

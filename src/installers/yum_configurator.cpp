@@ -8,6 +8,7 @@
 
 #include "common/checked_pointer.h"
 #include "config/options.h"
+#include "core/control_characters.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -32,13 +33,6 @@ const char* const kRepositoryHeader =
     "\n"
     "## This is a temporary yum configuration file added by Talvo Installer.\n"
     "## It specifies sources of products' packages for yum.\n";
-
-bool hasControlCharacter(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
-}
 
 // A value of the repository file: a line break in it could add options or
 // whole sections.

@@ -5,6 +5,7 @@
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
+#include "core/control_characters.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
@@ -33,10 +34,7 @@ pt::ptree parseDocument(const std::string& text) {
 // control character (a line feed would start a line of its own there) makes
 // the item unreadable.
 void requirePlainText(const std::string& member, const std::string& value) {
-    for (const char c : value) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) throw pt::ptree_error("control character in member '" + member + "'");
-    }
+    if (hasControlCharacter(value)) throw pt::ptree_error("control character in member '" + member + "'");
 }
 
 } // namespace
