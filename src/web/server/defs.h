@@ -104,7 +104,40 @@ struct stream {
     bool closed = false;
 };
 
-enum local_kind { LOCAL_NONE, LOCAL_FIXED, LOCAL_CALLBACK };
+enum local_kind { LOCAL_NONE, LOCAL_FIXED, LOCAL_CALLBACK, LOCAL_CHANNEL };
+
+// What produces a reply from the document tree (a file, a directory
+// listing, a CGI script, an SSI document). The connection owns it; deleting
+// it closes what it holds.
+struct channel {
+    virtual ~channel() = default;
+    // Adds reply bytes to the connection's `out` while there is room; sets
+    // `local_done` at the end. May replace the reply by an error reply.
+    virtual void read(connection* c) = 0;
+    // Takes request-body bytes from the connection's remote buffer.
+    virtual void write(connection*) {}
+    // The descriptor to wait on and its events, or -1 when the channel is
+    // always ready.
+    virtual int wait_fd(const connection*, short*) const { return -1; }
+    // When it must be read again whatever happens (a time limit), or 0.
+    virtual std::int64_t due() const { return 0; }
+};
+
+// Reply data waiting in `out` below which a channel produces more.
+constexpr std::size_t kChannelRoom = 262144;
+
+struct ssi_function {
+    ssi_function* next;
+    char* name;
+    shttpd_callback_t callback;
+    void* user_data;
+};
+
+struct digest_nonce {
+    char value[33];
+    std::int64_t expires_ms;
+    unsigned long last_nc;
+};
 
 struct connection {
     connection* next = nullptr;
@@ -119,6 +152,7 @@ struct connection {
     bool eof = false;            // the client ended its sending direction
     char addr[64] = "";          // the peer, dotted
     int local_port = 0;
+    int remote_port = 0;
 
     std::int64_t birth_ms = 0;
     std::int64_t waiting_since = 0;  // waiting for a complete request since (eviction order)
@@ -147,6 +181,9 @@ struct connection {
     bool local_done = false;         // nothing more will be added to `out`
     bool suspended = false;
     registered_uri* cb = nullptr;
+    channel* chan = nullptr;         // LOCAL_CHANNEL
+    std::size_t base_len = 0;        // path[0, base_len) is the root (or an alias's directory)
+    char user[128] = "";             // the user the digest check let in, or empty
     int cb_state = 0;
     bool cb_due = false;             // call the callback at the next pass
     bool idle = false;               // kept alive, no byte of the next request yet
@@ -182,6 +219,13 @@ struct shttpd_ctx {
     int header_ms = shttpd::kHeaderMs;
     int move_ms = shttpd::kMoveMs;
     int idle_ms = shttpd::kIdleMs;
+    int cgi_ms = 60000;              // a CGI script's whole run, header to last byte
+    shttpd::ssi_function* ssi_functions = nullptr;
+    shttpd::digest_nonce nonces[256] = {};  // the challenges given out, a ring
+    unsigned next_nonce = 0;
+    pthread_mutex_t nonce_lock = PTHREAD_MUTEX_INITIALIZER;
+    shttpd::registered_uri* retired_uris = nullptr;  // replaced by a new cfg_uri, freed at the end
+    int nonce_ms = 300000;           // how long a challenge's nonce is good for
 };
 
 namespace shttpd {
@@ -215,6 +259,43 @@ void set_fixed_reply(connection* c, const char* text, std::size_t len);
 
 // Connections (poll.cpp).
 void end_connection(connection* c);
+
+// The document tree (io_file.cpp, io_dir.cpp, io_cgi.cpp, io_ssi.cpp).
+// Answers a request that no registered URI took: PUT, DELETE, or a file,
+// directory, CGI script or SSI document.
+void serve_document(connection* c);
+// Opens `rel` below the directory `base` so that neither "..", nor an
+// absolute name, nor a symbolic link leads out of it; -1 with errno.
+int open_beneath(const char* base, const char* rel, int flags, unsigned mode = 0);
+// Deletes the connection's channel, if any.
+void close_channel(connection* c);
+// The openers take the document's name below the base (no leading "/");
+// each makes its channel or the error reply.
+void open_dir_channel(connection* c, int dir_fd);
+void open_cgi_channel(connection* c, const char* rel, const char* path_info);
+void open_ssi_channel(connection* c, int fd, const char* rel);
+// Makes `ch` the connection's reply channel.
+void attach_channel(connection* c, channel* ch);
+// "Mon, 14 Dec 2026 20:40:01 GMT".
+void http_date(std::time_t when, char* out, std::size_t size);
+// The request's method name.
+const char* method_name(const connection* c);
+
+// Authentication (auth.cpp).
+// True when the request may go on; otherwise the 401 challenge is the reply.
+bool check_authorization(connection* c);
+// True when the request carries a digest that the file at `path` grants.
+bool check_digest_file(connection* c, const char* path);
+void send_authorization_request(connection* c);
+void register_options_page(shttpd_ctx* ctx, const char* uri);
+
+// Options (shttpd.cpp), for the options page: -1 for an unknown name.
+int find_option_index(const char* name);
+const char* option_name(int index);
+const char* option_description(int index);
+// Runs the option's setter with `value`, then stores it; an empty value
+// unsets the option.
+void change_option(shttpd_ctx* ctx, int index, const char* value);
 
 // Remote channel (io_socket.cpp, io_ssl.cpp): a count, 0 at the end, or -1
 // with errno EAGAIN while nothing can move.

@@ -111,6 +111,7 @@ void run_alias(connection* c) {
                 std::strcpy(path + dir, c->uri + prefix);
                 std::free(c->path);
                 c->path = path;
+                c->base_len = dir;
                 return;
             }
         }
@@ -232,9 +233,12 @@ void free_request(connection* c) {
     c->ch = parsed_headers{};
     c->status = 0;
     c->body_left = 0;
+    c->user[0] = '\0';
+    c->base_len = 0;
 }
 
 void set_fixed_reply(connection* c, const char* text, std::size_t len) {
+    close_channel(c);
     io_clear(&c->out);
     c->kind = LOCAL_FIXED;
     c->cb = nullptr;
@@ -251,6 +255,7 @@ void send_server_error(connection* c, int status, const char* reason) {
     c->parsed = true;  // this request is answered: nothing more is parsed from it
     for (error_handler* h = c->ctx->error_handlers; h != nullptr; h = h->next) {
         if (h->status != status) continue;
+        close_channel(c);
         io_clear(&c->out);
         c->kind = LOCAL_CALLBACK;
         c->cb = &h->reply;
@@ -379,7 +384,12 @@ void parse_http_request(connection* c) {
     }
     std::strcpy(c->path, root);
     std::strcat(c->path, c->uri);
+    c->base_len = std::strlen(root);
     run_alias(c);
+    if (!check_authorization(c)) {
+        send_authorization_request(c);
+        return;
+    }
 
     for (registered_uri* r = c->ctx->uris; r != nullptr; r = r->next) {
         if (!match_uri(r->uri, c->uri)) continue;
@@ -395,14 +405,10 @@ void parse_http_request(connection* c) {
         send_server_error(c, 403, "Forbidden");
         return;
     }
-    // Files, directories, scripts and writes are served by channels this
-    // server does not carry: writes need authentication, reads find nothing.
-    if (c->method == METHOD_PUT || c->method == METHOD_DELETE) {
-        send_server_error(c, 401, "Unauthorized");
-        return;
-    }
-    send_server_error(c, 404, "Not Found");
+    serve_document(c);
 }
+
+const char* method_name(const connection* c) { return kMethods[c->method]; }
 
 } // namespace shttpd
 
@@ -439,7 +445,7 @@ const char* shttpd_get_env(callback_arg* arg, const char* name) {
     if (std::strcmp(name, "REQUEST_METHOD") == 0) return kMethods[c->method];
     if (std::strcmp(name, "REQUEST_URI") == 0) return c->uri;
     if (std::strcmp(name, "QUERY_STRING") == 0) return c->query;
-    if (std::strcmp(name, "REMOTE_USER") == 0) return nullptr;
+    if (std::strcmp(name, "REMOTE_USER") == 0) return c->user[0] != '\0' ? c->user : nullptr;
     if (std::strcmp(name, "REMOTE_ADDR") == 0) return c->addr;
     if (std::strcmp(name, "HTTPS") == 0) return c->ctx->ssl_ctx != nullptr ? "1" : nullptr;
     return nullptr;

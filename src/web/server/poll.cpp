@@ -156,6 +156,8 @@ void add_socket(shttpd_worker* w, int sock, bool tls) {
     std::uint32_t ip = 0;
     bool is_v4 = false;
     peer_text(peer, c->addr, sizeof c->addr, &ip, &is_v4);
+    c->remote_port = ntohs(peer.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port
+                                                     : reinterpret_cast<sockaddr_in*>(&peer)->sin_port);
     sockaddr_storage local{};
     length = sizeof local;
     if (getsockname(sock, reinterpret_cast<sockaddr*>(&local), &length) == 0)
@@ -271,7 +273,7 @@ void write_access_log(connection* c) {
     const std::time_t birth = std::time(nullptr) - (now_ms() - c->birth_ms) / 1000;
     tm parts{};
     std::strftime(when, sizeof when, "%d/%b/%Y:%H:%M:%S", gmtime_r(&birth, &parts));
-    const char* user = "-";
+    const char* user = c->user[0] != '\0' ? c->user : "-";
     const char* referer = c->ch.referer;
     const char* agent = c->ch.user_agent;
     std::fprintf(log, "%s - %.*s [%s %+05d] \"%s\" %d %lu %s%.*s%s %s%.*s%s\n", c->addr, 64, user, when, 0,
@@ -279,6 +281,12 @@ void write_access_log(connection* c) {
                  referer ? 256 : 1, referer ? referer : "-", referer ? "\"" : "", agent ? "\"" : "", agent ? 256 : 1,
                  agent ? agent : "-", agent ? "\"" : "");
     std::fflush(log);
+}
+
+// Request body to the channel, then reply data from it while there is room.
+void pump_channel(connection* c) {
+    if (c->body_left > 0 && io_data_len(&c->rem.buf) > 0) c->chan->write(c);
+    if (c->kind == LOCAL_CHANNEL && !c->local_done) c->chan->read(c);
 }
 
 bool keep_alive(const connection* c) {
@@ -301,6 +309,7 @@ bool finish_request(connection* c) {
     }
     io_inc_tail(&c->rem.buf, static_cast<std::size_t>(c->body_left));
     free_request(c);
+    close_channel(c);
     io_clear(&c->out);
     c->out.total = 0;
     c->out_sent = c->reply_len = 0;
@@ -334,6 +343,7 @@ bool process_connection(connection* c, short revents) {
             call_callback(c, 0);
             if (first && c->out.total > 0) c->reply_len = declared_length(io_data(&c->out), io_data_len(&c->out));
         }
+        if (c->kind == LOCAL_CHANNEL && !c->local_done) pump_channel(c);
         write_remote(c);
         if (c->rem.closed) {
             end_connection(c);
@@ -448,6 +458,7 @@ void drain_control(shttpd_worker* w) {
 int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners) {
     std::vector<pollfd> fds;
     std::vector<connection*> owners;
+    std::vector<pollfd> channel_fds;  // only wake the poll: each turn tries its channel
     fds.reserve(static_cast<std::size_t>(w->num_conns) + 8);
     if (with_listeners)
         for (listener* l = ctx->listeners; l != nullptr; l = l->next) fds.push_back({l->sock, POLLIN, 0});
@@ -459,15 +470,24 @@ int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners
         short events = 0;
         if (!c->rem.closed && !c->eof && !io_full(&c->rem.buf)) events |= POLLIN;
         if ((io_data_len(&c->out) > 0 && !c->suspended) || c->tls_wants_write) events |= POLLOUT;
-        const bool ready = (c->kind == LOCAL_CALLBACK && c->cb_due && !c->local_done) ||
+        bool ready = (c->kind == LOCAL_CALLBACK && c->cb_due && !c->local_done) ||
                            (!c->parsed && c->parse_due) || c->rem.closed ||
                            (c->ssl != nullptr && SSL_pending(c->ssl) > 0 && !io_full(&c->rem.buf));
+        if (c->kind == LOCAL_CHANNEL && !c->local_done) {
+            short channel_events = 0;
+            const int fd = c->chan->wait_fd(c, &channel_events);
+            if (fd >= 0 && channel_events != 0) channel_fds.push_back({fd, channel_events, 0});
+            else if (fd < 0 && io_data_len(&c->out) < kChannelRoom) ready = true;
+            const std::int64_t due = c->chan->due();
+            if (due > 0 && due < wake) wake = due;
+        }
         if (ready) wake = now;
         if (c->deadline < wake) wake = c->deadline;
         fds.push_back({c->sock, events, 0});
         owners.push_back(c);
     }
     const int wait = wake <= now ? 0 : static_cast<int>(wake - now + 1);
+    fds.insert(fds.end(), channel_fds.begin(), channel_fds.end());
     const int n = poll(fds.data(), fds.size(), wait);
     if (n < 0 && errno != EINTR) return -1;
     // Each connection ends only in its own turn; evictions and new
@@ -495,6 +515,7 @@ void end_connection(connection* c) {
         c->local_done = true;
         call_callback(c, ARG_CONNECTION_ERROR);
     }
+    close_channel(c);
     if (c->parsed && !c->rem.closed) write_access_log(c);
     free_request(c);
     remote_close(c);

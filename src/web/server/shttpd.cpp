@@ -37,10 +37,7 @@ struct option_spec {
 
 void set_ports(shttpd_ctx* ctx, const char* value) { open_listeners(ctx, value); }
 
-void set_cfg_uri(shttpd_ctx*, const char*) {
-    // The options page belongs to the authentication module, which this
-    // server does not carry yet: the option is read and kept.
-}
+void set_cfg_uri(shttpd_ctx* ctx, const char* value) { register_options_page(ctx, value); }
 
 void set_inetd(shttpd_ctx* ctx, const char* value) { ctx->inetd = is_yes(value); }
 
@@ -211,6 +208,25 @@ std::string config_file_name(const char* prog, const char* named) {
 
 } // namespace
 
+int find_option_index(const char* name) {
+    for (int i = 0; i < NUM_OPTIONS; ++i)
+        if (std::strcmp(kOptions[i].name, name) == 0) return i;
+    return -1;
+}
+
+const char* option_name(int index) { return kOptions[index].name; }
+const char* option_description(int index) { return kOptions[index].description; }
+
+void change_option(shttpd_ctx* ctx, int index, const char* value) {
+    // The setter may replace the value itself (cfg_uri frees the old
+    // registrations): it gets a copy of its own.
+    std::string copy = value;
+    if (kOptions[index].setter != nullptr) kOptions[index].setter(ctx, copy.c_str());
+    char* stored = copy.empty() ? nullptr : strdup(copy.c_str());
+    std::free(ctx->options[index]);
+    ctx->options[index] = stored;
+}
+
 std::int64_t now_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -256,11 +272,13 @@ shttpd_ctx* new_context() {
 void free_context(shttpd_ctx* ctx) {
     stop_workers(ctx);
     close_listeners(ctx);
-    while (ctx->uris != nullptr) {
-        registered_uri* next = ctx->uris->next;
-        std::free(ctx->uris->uri);
-        std::free(ctx->uris);
-        ctx->uris = next;
+    for (registered_uri** list : {&ctx->uris, &ctx->retired_uris}) {
+        while (*list != nullptr) {
+            registered_uri* next = (*list)->next;
+            std::free((*list)->uri);
+            std::free(*list);
+            *list = next;
+        }
     }
     while (ctx->error_handlers != nullptr) {
         error_handler* next = ctx->error_handlers->next;
@@ -268,6 +286,12 @@ void free_context(shttpd_ctx* ctx) {
         ctx->error_handlers = next;
     }
     free_acl(ctx);
+    while (ctx->ssi_functions != nullptr) {
+        ssi_function* next = ctx->ssi_functions->next;
+        std::free(ctx->ssi_functions->name);
+        std::free(ctx->ssi_functions);
+        ctx->ssi_functions = next;
+    }
     for (auto& option : ctx->options) std::free(option);
     if (ctx->access_log != nullptr) std::fclose(ctx->access_log);
     if (ctx->error_log != nullptr) std::fclose(ctx->error_log);
@@ -325,4 +349,19 @@ void shttpd_handle_error(shttpd_ctx* ctx, int status, shttpd_callback_t callback
     entry->reply.user_data = user_data;
     entry->next = ctx->error_handlers;
     ctx->error_handlers = entry;
+}
+
+void shttpd_register_ssi_func(shttpd_ctx* ctx, const char* name, shttpd_callback_t callback, void* user_data) {
+    auto* entry = static_cast<ssi_function*>(std::calloc(1, sizeof(ssi_function)));
+    if (entry == nullptr) return;
+    entry->name = strdup(name);
+    if (entry->name == nullptr) {
+        std::free(entry);
+        return;
+    }
+    entry->callback = callback;
+    entry->user_data = user_data;
+    ssi_function** tail = &ctx->ssi_functions;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = entry;
 }

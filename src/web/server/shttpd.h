@@ -50,6 +50,11 @@ void shttpd_register_uri(shttpd_ctx* ctx, const char* uri, shttpd_callback_t cal
 // The callback then produces the error reply of that status.
 void shttpd_handle_error(shttpd_ctx* ctx, int status, shttpd_callback_t callback, void* user_data);
 
+// An SSI document's "call", "if" and "elif" run the function registered
+// under the directive's first word; the rest of it comes as `in_buf`. A
+// condition holds when the function sets ARG_CONDITION_TRUE.
+void shttpd_register_ssi_func(shttpd_ctx* ctx, const char* name, shttpd_callback_t callback, void* user_data);
+
 // Finds `name` in a form-encoded buffer and URL-decodes its value into `dst`
 // (at most dst_len - 1 bytes and a zero). The decoded length, or -1.
 int shttpd_get_var(const char* name, const char* buf, int buf_len, char* dst, int dst_len);

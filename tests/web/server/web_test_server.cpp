@@ -2,7 +2,7 @@
 // framework's pieces (embedded resources, a page that asks the installer,
 // the reply helpers), for the tests of tests/web. Usage:
 //   web_test_server [--deadlines HEADER_MS,MOVE_MS,IDLE_MS] [--max-connections N] [--answer-ms MS]
-//                   PROGRAM-NAME [options...]
+//                   [--cgi-ms MS] [--nonce-ms MS] PROGRAM-NAME [options...]
 // The words from PROGRAM-NAME on go to shttpd_init as they are. --answer-ms
 // bounds every exchange with the installer.
 
@@ -216,6 +216,14 @@ void locale(callback_arg* arg) {
 void forbidden(callback_arg* arg) { sendForbidden(arg, "Too many sessions."); }
 void internalError(callback_arg* arg) { sendInternalErrorPage(arg, "Too many sessions."); }
 
+// SSI functions: "yes" holds its condition, "no" does not, "hello" writes
+// a greeting to its argument.
+void ssi_yes(callback_arg* arg) { arg->flags |= ARG_CONDITION_TRUE; }
+void ssi_no(callback_arg*) {}
+void ssi_hello(callback_arg* arg) {
+    shttpd_printf(arg, "hello %.*s", arg->in_len, arg->in_buf);
+}
+
 void on_term(int) { stopping = 1; }
 
 } // namespace
@@ -224,7 +232,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGTERM, on_term);
     int first = 1;
-    int header_ms = -1, move_ms = -1, idle_ms = -1, max_connections = -1, answer_ms = -1;
+    int header_ms = -1, move_ms = -1, idle_ms = -1, max_connections = -1, answer_ms = -1, cgi_ms = -1, nonce_ms = -1;
     while (first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0) {
         if (std::strcmp(argv[first], "--deadlines") == 0)
             std::sscanf(argv[first + 1], "%d,%d,%d", &header_ms, &move_ms, &idle_ms);
@@ -232,6 +240,10 @@ int main(int argc, char* argv[]) {
             max_connections = std::atoi(argv[first + 1]);
         else if (std::strcmp(argv[first], "--answer-ms") == 0)
             answer_ms = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--cgi-ms") == 0)
+            cgi_ms = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--nonce-ms") == 0)
+            nonce_ms = std::atoi(argv[first + 1]);
         first += 2;
     }
     shttpd_ctx* ctx = shttpd_init(argc - first, argv + first);
@@ -239,6 +251,11 @@ int main(int argc, char* argv[]) {
     if (move_ms > 0) ctx->move_ms = move_ms;
     if (idle_ms > 0) ctx->idle_ms = idle_ms;
     if (max_connections > 0) ctx->max_connections = max_connections;
+    if (cgi_ms > 0) ctx->cgi_ms = cgi_ms;
+    if (nonce_ms > 0) ctx->nonce_ms = nonce_ms;
+    shttpd_register_ssi_func(ctx, "yes", ssi_yes, nullptr);
+    shttpd_register_ssi_func(ctx, "no", ssi_no, nullptr);
+    shttpd_register_ssi_func(ctx, "hello", ssi_hello, nullptr);
     shttpd_register_uri(ctx, "/", echo, nullptr);
     shttpd_register_uri(ctx, "/echo*", echo, nullptr);
     shttpd_register_uri(ctx, "/pieces", pieces, nullptr);
