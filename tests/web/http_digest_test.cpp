@@ -221,7 +221,7 @@ TEST_F(DigestAccess, UploadsAndDeletionsNeedTheWritersFileAndStayInsideTheRoot) 
     Server server(options({"-auth_PUT", passwords()}), port);
     wxtest::TempDir local;
     wxtest::writeFile(local / "file", "uploaded\n");
-    const std::vector<std::string> alice{"--digest", "-u", "alice:secret", "-w", "%{http_code}"};
+    const std::vector<std::string> alice{"--digest", "-u", "alice:secret", "-w", "%{http_code}", "-H", "Expect:"};
     auto as = [&](const std::vector<std::string>& who, const std::vector<std::string>& more) {
         std::vector<std::string> args = who;
         args.insert(args.end(), more.begin(), more.end());

@@ -198,7 +198,9 @@ bool make_parents(const std::string& base, const std::string& rel) {
 bool may_write(connection* c) {
     const char* file = c->ctx->options[OPT_AUTH_PUT];
     if (file != nullptr && check_digest_file(c, file)) return true;
-    send_authorization_request(c);
+    // Without a writers' file no answer could help: no challenge then.
+    if (file == nullptr) send_server_error(c, 401, "Unauthorized");
+    else send_authorization_request(c);
     return false;
 }
 
