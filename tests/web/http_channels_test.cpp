@@ -180,6 +180,8 @@ TEST_F(DocumentTree, FilesAnswerWithRangesDatesAndTypesAndStayInsideTheRoot) {
         // Forms the server does not take give the whole file.
         {"GET /hello.txt HTTP/1.0\r\nRange: bytes=-5\r\n", hello, "Content-Length: 12\r\n", "hello world\n"},
         {"GET /hello.txt HTTP/1.0\r\nRange: lines=1-2\r\n", hello, "", "hello world\n"},
+        {"GET /hello.txt HTTP/1.0\r\nRange: bytes=-99999999999999999999999\r\n", hello, "Content-Length: 12\r\n",
+         "hello world\n"},
         {"GET /hello.txt HTTP/1.0\r\nIf-Modified-Since: Sun, 09 Sep 2001 01:46:40 GMT\r\n",
          "HTTP/1.1 304 Not Modified\r\n", "Content-Length: 0\r\n", ""},
         {"GET /hello.txt HTTP/1.0\r\nIf-Modified-Since: Sat, 08 Sep 2001 01:46:40 GMT\r\n", hello, "", "hello world\n"},

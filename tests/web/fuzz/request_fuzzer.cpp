@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "web/server/defs.h"
 #include "web/server/shttpd.h"
@@ -17,6 +19,13 @@ void callback(callback_arg* arg) { arg->flags |= ARG_END_OF_OUTPUT; }
 shttpd_ctx* context() {
     static shttpd_ctx* ctx = [] {
         shttpd_ctx* c = shttpd::new_context();
+        // Unregistered URIs go to the document tree: an empty one.
+        static char root[] = "/tmp/wx-fuzz-root-XXXXXX";
+        if (mkdtemp(root) != nullptr) {
+            std::free(c->options[shttpd::OPT_ROOT]);
+            c->options[shttpd::OPT_ROOT] = strdup(root);
+            std::atexit([] { rmdir(root); });
+        }
         shttpd_register_uri(c, "/", callback, nullptr);
         shttpd_register_uri(c, "/echo*", callback, nullptr);
         shttpd_register_uri(c, "/a/*/b*c", callback, nullptr);
@@ -40,6 +49,7 @@ void parse(const char* data, std::size_t size) {
         for (const char* name : {"REQUEST_METHOD", "REQUEST_URI", "QUERY_STRING", "REMOTE_ADDR", "HTTPS"})
             shttpd_get_env(&arg, name);
     }
+    shttpd::close_channel(&c);
     shttpd::free_request(&c);
     shttpd::io_free(&c.rem.buf);
     shttpd::io_free(&c.out);
