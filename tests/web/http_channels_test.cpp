@@ -88,6 +88,9 @@ protected:
         const utimbuf old{1000000000, 1000000000};  // Sun, 09 Sep 2001 01:46:40 GMT
         ::utime((r + "/hello.txt").c_str(), &old);
         wxtest::writeFile(r + "/Archive.TAR.GZ", "x");
+        // Past 4 GiB, without the disk space: offsets and lengths are 64 bits.
+        wxtest::writeFile(r + "/huge.bin", "");
+        if (::truncate((r + "/huge.bin").c_str(), 5000000000LL) != 0) ADD_FAILURE() << "truncate";
         wxtest::writeFile(r + "/note.foo", "x");
         wxtest::writeFile(r + "/withindex/index.html", "<p>index</p>\n");
         std::string big(2000000, '\0');
@@ -185,6 +188,10 @@ TEST_F(DocumentTree, FilesAnswerWithRangesDatesAndTypesAndStayInsideTheRoot) {
         {"GET /hello.txt HTTP/1.0\r\nIf-Modified-Since: Sun, 09 Sep 2001 01:46:40 GMT\r\n",
          "HTTP/1.1 304 Not Modified\r\n", "Content-Length: 0\r\n", ""},
         {"GET /hello.txt HTTP/1.0\r\nIf-Modified-Since: Sat, 08 Sep 2001 01:46:40 GMT\r\n", hello, "", "hello world\n"},
+        {"HEAD /huge.bin HTTP/1.0\r\n", hello, "Content-Length: 5000000000\r\n", ""},
+        {"GET /huge.bin HTTP/1.0\r\nRange: bytes=4999999998-\r\n", "HTTP/1.1 206 Partial Content\r\n",
+         "Content-Length: 2\r\nAccept-Ranges: bytes\r\nContent-Range: bytes 4999999998-4999999999/5000000000\r\n",
+         std::string(2, '\0')},
         {"GET /Archive.TAR.GZ HTTP/1.0\r\n", hello, "Content-Type: application/x-tar-gz\r\n", "x"},
         {"GET /note.foo HTTP/1.0\r\n", hello, "Content-Type: text/x-foo\r\n", "x"},
         {"GET /link-in HTTP/1.0\r\n", hello, "", "hello world\n"},
