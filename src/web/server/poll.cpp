@@ -471,8 +471,8 @@ int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners
         if (!c->rem.closed && !c->eof && !io_full(&c->rem.buf)) events |= POLLIN;
         if ((io_data_len(&c->out) > 0 && !c->suspended) || c->tls_wants_write) events |= POLLOUT;
         bool ready = (c->kind == LOCAL_CALLBACK && c->cb_due && !c->local_done) ||
-                           (!c->parsed && c->parse_due) || c->rem.closed ||
-                           (c->ssl != nullptr && SSL_pending(c->ssl) > 0 && !io_full(&c->rem.buf));
+                     (!c->parsed && c->parse_due) || c->rem.closed ||
+                     (c->ssl != nullptr && SSL_pending(c->ssl) > 0 && !io_full(&c->rem.buf));
         if (c->kind == LOCAL_CHANNEL && !c->local_done) {
             short channel_events = 0;
             const int fd = c->chan->wait_fd(c, &channel_events);
