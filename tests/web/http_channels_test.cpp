@@ -3,6 +3,7 @@
 // program from a real tree below a temporary root, with raw requests and
 // curl as clients.
 
+#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
@@ -295,7 +296,19 @@ TEST_F(DocumentTree, CgiScriptsGetTheRequestAndTheirHeadersMakeTheStatus) {
               "SCRIPT_FILENAME=env.cgi", "PATH_TRANSLATED=" + root() + "/cgi/env.cgi", "QUERY_STRING=a=1&b=%20",
               "PATH_INFO=/more/info", "EXTRA=1", "HTTP_X_THING=v"})
             EXPECT_TRUE(contains(env, "\n" + line + "\n")) << line << env;
-        EXPECT_FALSE(contains(env, "HTTP_PROXY") || contains(env, "HTTP_A") || contains(env, "\nHOME="));
+        EXPECT_FALSE(contains(env, "HTTP_PROXY") || contains(env, "HTTP_A"));
+        // Nothing else of the server's environment reaches the script (the
+        // shell adds PWD of its own).
+        const std::vector<std::string> known{"GATEWAY_INTERFACE", "SERVER_PROTOCOL", "REDIRECT_STATUS", "SERVER_PORT",
+                                             "SERVER_NAME", "SERVER_ROOT", "DOCUMENT_ROOT", "REQUEST_METHOD",
+                                             "REMOTE_ADDR", "REMOTE_PORT", "REQUEST_URI", "SCRIPT_NAME",
+                                             "SCRIPT_FILENAME", "PATH_TRANSLATED", "QUERY_STRING", "PATH_INFO",
+                                             "PATH", "LD_LIBRARY_PATH", "PERLLIB", "EXTRA", "PWD"};
+        for (size_t at = 1; at < env.size(); at = env.find('\n', at) + 1) {
+            const std::string name = env.substr(at, env.find('=', at) - at);
+            if (name.empty() || name.compare(0, 5, "HTTP_") == 0) continue;
+            EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << name;
+        }
         EXPECT_FALSE(contains(env, "REMOTE_USER"));
     }
     struct Row {

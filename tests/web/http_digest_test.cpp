@@ -91,9 +91,12 @@ std::string digestResponse(const std::string& nonce, const std::string& nc, cons
 }
 
 TEST_F(DigestAccess, CurlLogsInWhileWrongMissingOrUncheckableCredentialsGetTheChallenge) {
-    Server server(options(), port);
+    Server server(options({"-access_log", dir / "access.log"}), port);
     wxtest::RunResult r = curl({"--digest", "-u", "alice:secret", url(server, "/private/doc.txt")});
     EXPECT_EQ(r.out, "private\n") << r.err;
+    EXPECT_TRUE(wxtest::waitUntil(
+        [&] { return contains(wxtest::readFile(dir / "access.log"), "127.0.0.1 - alice ["); }, 10))
+        << wxtest::readFile(dir / "access.log");
     r = curl({"--digest", "-u", "alice:secret", url(server, "/private/who.cgi")});
     EXPECT_EQ(r.out, "alice Digest") << r.err;
     // Several requests of one run answer the same challenge with rising counts.
@@ -231,6 +234,9 @@ TEST_F(DigestAccess, UploadsAndDeletionsNeedTheWritersFileAndStayInsideTheRoot) 
     EXPECT_EQ(as(alice, {"-T", local / "file", target}).out, "201");
     EXPECT_EQ(wxtest::readFile(root() + "/up/new/deeper/file.txt"), "uploaded\n");
     EXPECT_EQ(as(alice, {"-T", local / "file", target}).out, "200");
+    // Below a protected prefix the one answer passes both checks.
+    EXPECT_EQ(as(alice, {"-T", local / "file", url(server, "/private/up.txt")}).out, "201");
+    EXPECT_EQ(wxtest::readFile(root() + "/private/up.txt"), "uploaded\n");
     EXPECT_EQ(as({"-w", "%{http_code}", "-o", "/dev/null"}, {"-T", local / "file", target}).out, "401");
     EXPECT_EQ(as({"-w", "%{http_code}", "-o", "/dev/null"}, {"-X", "DELETE", target}).out, "401");
     EXPECT_EQ(as(alice, {"-o", "/dev/null", "-H", "Range: bytes=0-1", "-T", local / "file", target}).out, "501");

@@ -93,17 +93,23 @@ bool is_nc(const std::string& nc) {
 }
 
 // Whether the nonce is one of ours, still good and not used with this
-// count or a later one; `take` records the count.
-bool nonce_fresh(shttpd_ctx* ctx, const std::string& nonce, unsigned long nc, bool take) {
+// count or a later one by another request; `take` records the count.
+bool nonce_fresh(connection* c, const std::string& nonce, unsigned long nc, bool take) {
+    shttpd_ctx* ctx = c->ctx;
+    const bool this_request = nonce == c->digest_nonce && nc == c->digest_nc;
     bool fresh = false;
     pthread_mutex_lock(&ctx->nonce_lock);
     for (digest_nonce& n : ctx->nonces) {
         if (nonce != n.value) continue;
-        fresh = n.expires_ms > now_ms() && nc > n.last_nc;
+        fresh = n.expires_ms > now_ms() && (nc > n.last_nc || this_request);
         if (fresh && take) n.last_nc = nc;
         break;
     }
     pthread_mutex_unlock(&ctx->nonce_lock);
+    if (fresh && take) {
+        std::snprintf(c->digest_nonce, sizeof c->digest_nonce, "%s", nonce.c_str());
+        c->digest_nc = nc;
+    }
     return fresh;
 }
 
@@ -119,7 +125,7 @@ bool digest_against(connection* c, std::FILE* file) {
     // The digest covers the target it names, which must be this request's.
     if (p.uri != raw_target(c)) return false;
     const unsigned long nc = std::strtoul(p.nc.c_str(), nullptr, 16);
-    if (!nonce_fresh(c->ctx, p.nonce, nc, false)) return false;
+    if (!nonce_fresh(c, p.nonce, nc, false)) return false;
     const char* realm = c->ctx->options[OPT_AUTH_REALM] != nullptr ? c->ctx->options[OPT_AUTH_REALM] : "";
     char line[256];
     while (std::fgets(line, sizeof line, file) != nullptr) {
@@ -138,7 +144,7 @@ bool digest_against(connection* c, std::FILE* file) {
         const std::string expected =
             md5_hex({hash, p.nonce, p.nc, p.cnonce, p.qop, md5_hex({method_name(c), p.uri})});
         if (expected.size() != 32 || CRYPTO_memcmp(expected.data(), p.response.data(), 32) != 0) return false;
-        if (!nonce_fresh(c->ctx, p.nonce, nc, true)) return false;
+        if (!nonce_fresh(c, p.nonce, nc, true)) return false;
         std::snprintf(c->user, sizeof c->user, "%s", p.user.c_str());
         return true;
     }

@@ -184,6 +184,8 @@ struct connection {
     channel* chan = nullptr;         // LOCAL_CHANNEL
     std::size_t base_len = 0;        // path[0, base_len) is the root (or an alias's directory)
     char user[128] = "";             // the user the digest check let in, or empty
+    char digest_nonce[33] = "";      // the nonce and count this request was let in with:
+    unsigned long digest_nc = 0;     // a second check of the same request may use them again
     int cb_state = 0;
     bool cb_due = false;             // call the callback at the next pass
     bool idle = false;               // kept alive, no byte of the next request yet

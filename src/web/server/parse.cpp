@@ -234,6 +234,8 @@ void free_request(connection* c) {
     c->status = 0;
     c->body_left = 0;
     c->user[0] = '\0';
+    c->digest_nonce[0] = '\0';
+    c->digest_nc = 0;
     c->base_len = 0;
 }
 
