@@ -1,0 +1,208 @@
+// The web server's process as the built program starts it in web mode: the
+// URL it announces, the browser it may open (a recording stand-in for
+// xdg-open first on PATH), a port already taken, and a killed installer
+// taking its web server along.
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "backend/webui_transport.h"
+#include "installers/apt_world.h"
+#include "reports/reporter.h"
+#include "support/background_run.h"
+#include "support/installer_runs.h"
+#include "support/loopback.h"
+#include "support/private_host.h"
+#include "support/sample_source.h"
+#include "support/test_support.h"
+#include "support/unix_frame_client.h"
+
+namespace {
+
+using wxtest::contains;
+
+const int kPort = 8447;
+const char kPassword[] = "Corr3ct-horse";
+// openssl passwd -6 -salt wxtestsalt Corr3ct-horse
+const char kHash[] =
+    "$6$wxtestsalt$gGSpVk6AWAq.JA1oXJjCw2WfA7pSwQlfS913bKENzL4oi9YoNw6aKzPDLF3p9KHTS3FXO.Xz06t5Uk6XKVY6M.";
+
+// The program in web mode with the sample source; the arguments go after
+// "--web-interface".
+class WebModeRun {
+public:
+    explicit WebModeRun(const std::vector<std::string>& args) : run(command(args), scratch / "output") {}
+
+    // Waits until the web server listens and the output holds `announced`,
+    // or the program has ended.
+    bool listening(const std::string& announced = "") {
+        return wxtest::waitUntil(
+                   [&] { return (wxtest::accepts(kPort) && contains(output(), announced)) || ended(); }, 60) &&
+               !ended();
+    }
+    bool ended() {
+        if (status < 0) status = run.wait(0);
+        return status >= 0;
+    }
+    // Asks the installer to end, and gives its exit status.
+    int exit() {
+        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
+        return wait();
+    }
+    int wait() {
+        if (status < 0) status = run.wait(60);
+        return status;
+    }
+    std::string output() const { return wxtest::readFile(scratch / "output"); }
+    void kill() const { run.signal(SIGKILL); }
+
+private:
+    static std::vector<std::string> command(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--web-interface", "--source", wxtest::sampleSourceDirectory()};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
+
+    wxtest::TempDir scratch;
+    wxtest::BackgroundRun run;
+    int status = -1;
+};
+
+bool portFreed() {
+    return wxtest::waitUntil([] { return !wxtest::accepts(kPort); }, 20);
+}
+
+std::string curl(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"curl", "-sS", "-k", "-i", "--http1.1", "--max-time", "20"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return wxtest::run(argv).out;
+}
+
+std::string cookieOf(const std::string& reply) {
+    const std::string key = "Set-Cookie: sessionID=";
+    const size_t at = reply.find(key);
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + key.size();
+    return reply.substr(start, reply.find(';', start) - start);
+}
+
+// The browser's way in: the login page, the password, then "/" is the
+// installer's current page. One line that tells how far it got.
+std::string logInThroughTheBrowserSide(const std::string& url) {
+    wxtest::writeFile("/etc/pam.d/common-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
+    unlink("/etc/pam.d/system-auth");
+    wxtest::writeFile("/etc/shadow", "root:" + std::string(kHash) + ":20000:0:99999:7:::\n", 0640);
+    const std::string first = curl({url});
+    if (!contains(first, "name=\"password\"") || !contains(first, "; Secure; HttpOnly")) return "no login page: " + first;
+    const std::string in = curl({"-b", "sessionID=" + cookieOf(first), "--data-raw",
+                                 "login_locale=en_US&login=root&password=" + std::string(kPassword), url});
+    if (!contains(in, "url=/summary.html")) return "not logged in: " + in;
+    const std::string root = curl({"-b", "sessionID=" + cookieOf(in), url});
+    if (!contains(root, "HTTP/1.1 303 See Other") || !contains(root, "Location: /summary.html"))
+        return "not let in: " + root;
+    return "logged in";
+}
+
+// In a host named "localhost" whose one interface holds 10.0.0.2: the URL
+// names that address. Each row is one run, ended by the installer's "exit"
+// (or by its failure), after which the port is free again.
+TEST(WebServerProcess, TheUrlTheBrowserAndTheEnd) {
+    std::ostringstream emptyReport;
+    {
+        const bool saved = Reporter::xmlOutput;
+        Reporter::xmlOutput = true;
+        emptyReport << Reporter(Reporter::STATUS_OK, "");
+        Reporter::xmlOutput = saved;
+    }
+    struct Row {
+        std::string name;
+        std::vector<std::string> args;
+        bool display;
+        int browserExit;
+        std::string expected;
+    };
+    const std::string https = "https://10.0.0.2:8447/";
+    const std::vector<Row> rows = {
+        {"browser", {}, true, 0, "url " + https + "|browser " + https + "|logged in|exit 0|port freed"},
+        {"no display", {"--without-ssl"}, false, 0, "url http://10.0.0.2:8447/|browser none|exit 0|port freed"},
+        {"browser disabled", {"--disable-browser"}, true, 0, "url " + https + "|browser none|exit 0|port freed"},
+        {"xml output", {"--enable-xml-output", "--disable-browser"}, false, 0, "empty report|browser none|exit 0|port freed"},
+        {"browser fails", {}, true, 3, "browser " + https + "|ended with an error|port freed"},
+    };
+    wxtest::PrivateHost host;
+    host.hostName = "localhost";
+    host.hostsFile = "127.0.0.1 localhost\n";
+    host.ip = {{"link", "add", "eth0", "type", "veth", "peer", "name", "eth1"},
+               {"link", "set", "eth0", "up"},
+               {"link", "set", "eth1", "up"},
+               {"addr", "add", "10.0.0.2/8", "dev", "eth0"}};
+    for (const Row& row : rows) {
+        const std::string outcome = wxtest::inPrivateHost(host, [&row, &emptyReport] {
+            wxtest::RecordingPath path({"xdg-open"}, row.browserExit, false);
+            if (row.display)
+                setenv("DISPLAY", ":7", 1);
+            else
+                unsetenv("DISPLAY");
+            const bool xml = std::find(row.args.begin(), row.args.end(), "--enable-xml-output") != row.args.end();
+            const std::string announcement = xml ? emptyReport.str() : std::string("Please visit ");
+            WebModeRun run(row.args);
+            std::string result;
+            const bool listening = row.browserExit == 0 ? run.listening(announcement) : run.wait() < 0;
+            const std::string output = run.output();
+            if (contains(output, emptyReport.str())) result += "empty report|";
+            for (const char* scheme : {"https://", "http://"}) {
+                const size_t at = output.find(std::string("Please visit ") + scheme);
+                if (at != std::string::npos)
+                    result += "url " + output.substr(at + 13, output.find(' ', at + 13) - at - 13) + "|";
+            }
+            const std::vector<std::string> opened = path.runs("xdg-open");
+            result += "browser " + (opened.empty() ? std::string("none") : opened[0]) + "|";
+            if (!listening) {
+                result += run.wait() > 0 ? "ended with an error|" : "ended: " + run.output() + "|";
+            } else {
+                if (row.name == "browser") result += logInThroughTheBrowserSide("https://127.0.0.1:8447/") + "|";
+                result += "exit " + std::to_string(run.exit()) + "|";
+            }
+            return result + (portFreed() ? "port freed" : "port still taken");
+        });
+        EXPECT_EQ(row.expected, outcome) << row.name;
+    }
+}
+
+TEST(WebServerProcess, APortAlreadyTakenIsAFailedStart) {
+    const int taken = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(taken, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kPort);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(0, ::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    ASSERT_EQ(0, ::listen(taken, 1));
+    WebModeRun run({"--without-ssl", "--disable-browser"});
+    EXPECT_NE(0, run.wait());
+    EXPECT_TRUE(contains(run.output(), "Can't start build-in web-server")) << run.output();
+    EXPECT_FALSE(contains(run.output(), "Please visit")) << run.output();
+    ::close(taken);
+}
+
+// The web server ends with its installer, even a killed one, and frees the
+// port.
+TEST(WebServerProcess, AKilledInstallerFreesThePort) {
+    WebModeRun run({"--without-ssl", "--disable-browser"});
+    ASSERT_TRUE(run.listening()) << run.output();
+    run.kill();
+    EXPECT_EQ(128 + SIGKILL, run.wait());
+    EXPECT_TRUE(portFreed());
+}
+
+} // namespace
