@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include <poll.h>
@@ -28,6 +29,15 @@ namespace {
 // How long the installer waits for the child to listen. A child that ends
 // before is a failed start; one still busy then is taken to be serving.
 const int kStartWaitMs = 10000;
+
+// The child's end of the pipe it reports on; closed on any way out of the
+// child, so that the installer learns of a failed start at once.
+int childReadyFd = -1;
+
+void closeChildReadyFd() {
+    if (childReadyFd >= 0) ::close(childReadyFd);
+    childReadyFd = -1;
+}
 
 // One end of the pipe the child reports on.
 class PipeEnd {
@@ -58,14 +68,18 @@ private:
     // A killed installer takes its web server along, which frees the port.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != installer) _exit(0);
+    // A fatal start-up error of the server ends the child through exit():
+    // the pipe closes before anything else runs at exit.
+    childReadyFd = readyFd;
+    std::atexit(closeChildReadyFd);
     int status = 1;
     try {
-        status = runWebServer(WebServerProcess::kPort, certificate, protocols, ciphers, nullptr, [readyFd] {
+        status = runWebServer(WebServerProcess::kPort, certificate, protocols, ciphers, nullptr, [] {
             const char ready = '1';
-            if (::write(readyFd, &ready, 1) != 1) {
+            if (::write(childReadyFd, &ready, 1) != 1) {
                 // The installer stopped waiting; it looks at the child itself.
             }
-            ::close(readyFd);
+            closeChildReadyFd();
         });
     } catch (...) {
     }
@@ -73,21 +87,24 @@ private:
     _exit(status);
 }
 
-// True when the child reported that it listens, false when it ended first;
-// true as well when it is still busy after the wait.
-bool waitForListening(int readyFd) {
+enum class StartReport { LISTENING, ENDING, SILENT };
+
+// What the child reports: that it listens, or (closing the pipe without a
+// word) that it is on its way out; nothing when it is still busy after the
+// wait.
+StartReport waitForListening(int readyFd) {
     pollfd ready{readyFd, POLLIN, 0};
     int n;
     do {
         n = ::poll(&ready, 1, kStartWaitMs);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) return true;
+    if (n <= 0) return StartReport::SILENT;
     char byte = 0;
     ssize_t got;
     do {
         got = ::read(readyFd, &byte, 1);
     } while (got < 0 && errno == EINTR);
-    return got == 1;
+    return got == 1 ? StartReport::LISTENING : StartReport::ENDING;
 }
 
 } // namespace
@@ -133,7 +150,14 @@ void WebServerProcess::start() {
     unsetEnv("WEB_SECRET");
     writeEnd.reset();
     LogRecord(2, LOG_LINE) << "DEBUG: web server PID: " << child;
-    if (waitForListening(readEnd.get()) || running()) return;
+    const StartReport report = waitForListening(readEnd.get());
+    if (report == StartReport::LISTENING) return;
+    if (report == StartReport::SILENT && running()) return;
+    if (report == StartReport::ENDING) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        child = -1;
+    }
     throw error(4, 2, 1, 2) << "Can't start build-in web-server";
 }
 

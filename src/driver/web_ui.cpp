@@ -162,7 +162,6 @@ void WebUi::tearDown() {
     // put back before the settings file is written; the repository, which
     // every package source registered with, goes last.
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"web server", [this] { webServer.reset(); }},
         {"start page", [this] { startPage = std::string(); }},
         {"page history", [this] { pages = {}; }},
         {"preset products", [this] { presetProducts = {}; }},
@@ -173,6 +172,7 @@ void WebUi::tearDown() {
         {"target", [this] { target = std::string(); }},
         {"source", [this] { source = std::string(); }},
         {"deferred error", [this] { deferredError = DeferredError(); }},
+        {"web server", [this] { webServer.reset(); }},
         {"transport", [this] { transport.reset(); }},
         {"answer", [this] { answer_.reset(); }},
         {"patch manager", [this] { microUpdates.reset(); }},
