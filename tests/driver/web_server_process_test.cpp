@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "backend/webui_transport.h"
+#include "config/options.h"
+#include "driver/web_server_process.h"
 #include "installers/apt_world.h"
 #include "reports/reporter.h"
 #include "support/background_run.h"
@@ -177,6 +179,29 @@ TEST(WebServerProcess, TheUrlTheBrowserAndTheEnd) {
         });
         EXPECT_EQ(row.expected, outcome) << row.name;
     }
+}
+
+// The one-time secret goes to the web server alone: the installer's
+// environment loses it at the fork, the server takes it once. Stopping twice
+// signals nothing the second time.
+TEST(WebServerProcess, TheSecretGoesToTheServerAloneAndStoppingIsSafe) {
+    setenv("WEB_SECRET", "qwertyuiopasdfghjklz", 1);
+    Options options;
+    options.openBrowser = false;
+    driver::WebServerProcess server(options);
+    EXPECT_EQ(nullptr, std::getenv("WEB_SECRET"));
+    EXPECT_GT(server.pid(), 0);
+    const std::string url = "http://127.0.0.1:8447/";
+    const std::string in = curl({url + "?secret=qwertyuiopasdfghjklz"});
+    EXPECT_TRUE(contains(in, "HTTP/1.1 303 See Other")) << in;
+    EXPECT_EQ(24u, cookieOf(in).size()) << in;
+    EXPECT_TRUE(contains(curl({url + "?secret=qwertyuiopasdfghjklz"}), "name=\"password\""));
+    EXPECT_TRUE(server.running());
+    server.stop();
+    EXPECT_EQ(-1, server.pid());
+    EXPECT_FALSE(server.running());
+    server.stop();
+    EXPECT_FALSE(wxtest::accepts(kPort));
 }
 
 TEST(WebServerProcess, APortAlreadyTakenIsAFailedStart) {
