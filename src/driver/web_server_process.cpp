@@ -66,6 +66,8 @@ private:
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     // A killed installer takes its web server along, which frees the port.
+    // The signal comes when the thread that forked ends: the driver's main
+    // thread, which owns this handle until the end.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != installer) _exit(0);
     // A fatal start-up error of the server ends the child through exit():

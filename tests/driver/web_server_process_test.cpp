@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -34,6 +37,7 @@ namespace {
 using wxtest::contains;
 
 const int kPort = 8447;
+const char kLog[] = "/var/log/talvo/install/wendrix3.log";
 const char kPassword[] = "Corr3ct-horse";
 // openssl passwd -6 -salt wxtestsalt Corr3ct-horse
 const char kHash[] =
@@ -67,6 +71,25 @@ public:
     }
     std::string output() const { return wxtest::readFile(scratch / "output"); }
     void kill() const { run.signal(SIGKILL); }
+    // The child the installer started, -1 when there is none.
+    pid_t webServer() const {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string stat = entry.path().string() + "/stat";
+            std::ifstream in(stat);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // "pid (name) state ppid ..."
+            const size_t close = text.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream fields(text.substr(close + 2));
+            std::string state;
+            pid_t parent = 0;
+            fields >> state >> parent;
+            if (parent == run.pid()) return static_cast<pid_t>(std::stol(name));
+        }
+        return -1;
+    }
 
 private:
     static std::vector<std::string> command(const std::vector<std::string>& args) {
@@ -228,6 +251,21 @@ TEST(WebServerProcess, AKilledInstallerFreesThePort) {
     run.kill();
     EXPECT_EQ(128 + SIGKILL, run.wait());
     EXPECT_TRUE(portFreed());
+}
+
+// The installer notices between requests that its web server has died, and
+// logs it.
+TEST(WebServerProcess, AWebServerThatDiesIsNoticedBetweenRequests) {
+    WebModeRun run({"--without-ssl", "--disable-browser"});
+    ASSERT_TRUE(run.listening("Please visit")) << run.output();
+    const pid_t server = run.webServer();
+    ASSERT_GT(server, 0);
+    ::kill(server, SIGKILL);
+    EXPECT_TRUE(portFreed());
+    EXPECT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""));
+    const std::string line = "Warning: the web server (PID " + std::to_string(server) + ") has ended, signal 9";
+    EXPECT_TRUE(wxtest::waitUntil([&] { return contains(wxtest::readFile(kLog), line); }, 20));
+    EXPECT_EQ(0, run.exit()) << run.output();
 }
 
 } // namespace

@@ -386,6 +386,15 @@ TEST_F(LoginTest, TheSecretWorksOnceAndLeavesTheEnvironment) {
     EXPECT_TRUE(isRedirectToExamine(get("/", id)));
     // Used up: the same URL now gives the login page.
     EXPECT_TRUE(isLoginPage(get("/?secret=" + std::string(kSecret), "", "127.0.0.32")));
+
+    // "?locale=" counts only in a logged-in session, and only for an
+    // offered language.
+    EXPECT_TRUE(isLoginPage(get("/?locale=de_DE", "", "127.0.0.33")));
+    EXPECT_TRUE(isRedirectToExamine(get("/?locale=ru_RU", id)));
+    std::vector<std::string> locales;
+    for (const std::string& sent : installer.requests())
+        if (webtest::commandOf(sent) == "set_locale") locales.push_back(sent.substr(sent.find("<locale name=")));
+    EXPECT_EQ(std::vector<std::string>{"<locale name=\"ru_RU\" /></request>"}, locales);
 }
 
 // A logged-in session's form posts need the session's CSRF token; a refused
