@@ -23,6 +23,7 @@
 #include "driver/deferred_error.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
+#include "driver/web_server_process.h"
 #include "installers/installer.h"
 #include "packages/repository.h"
 #include "reports/error_report.h"
@@ -112,6 +113,7 @@ private:
     BackendProtocol& answer;
     bool answerBegun = false;
     std::unique_ptr<WebUiTransport> transport;
+    std::unique_ptr<WebServerProcess> webServer;
 
     std::string source;
     std::string target;
@@ -141,8 +143,7 @@ WebUi::WebUi(const WebUiTimes& times_)
       answer_(std::make_unique<BackendProtocol>()), answer(*answer_) {
     try {
         transport = std::make_unique<WebUiTransport>(WebUiTransport::BACKEND, times.transport);
-        // The web server's child process starts here, once it exists; until
-        // then the console stays on.
+        webServer = std::make_unique<WebServerProcess>(options);
         source = options.source.url;
         ReportError::set_source_url(source);
         target = options.targetDir;
@@ -171,6 +172,7 @@ void WebUi::tearDown() {
         {"target", [this] { target = std::string(); }},
         {"source", [this] { source = std::string(); }},
         {"deferred error", [this] { deferredError = DeferredError(); }},
+        {"web server", [this] { webServer.reset(); }},
         {"transport", [this] { transport.reset(); }},
         {"answer", [this] { answer_.reset(); }},
         {"patch manager", [this] { microUpdates.reset(); }},
@@ -197,6 +199,7 @@ void WebUi::run() {
         if (answerBegun) transport->sendAnswer(answer.getAnswer());
         answer.startAnswer();
         answerBegun = true;
+        if (webServer) webServer->running();
         bool arrived = true;
         try {
             transport->waitRequest();

@@ -186,7 +186,7 @@ TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {
         if (line.rfind("DEBUG: web_ui: releasing the ", 0) == 0) released.push_back(line.substr(29));
     const std::vector<std::string> expected = {
         "start page", "page history", "preset products", "settings answers", "shown selection", "selection",
-        "requested releases", "target", "source", "deferred error", "transport", "answer", "patch manager",
+        "requested releases", "target", "source", "deferred error", "web server", "transport", "answer", "patch manager",
         "installer", "examinations", "releases", "configurator", "settings manager", "source manager",
         "component manager", "catalogue", "fetcher", "repository"};
     EXPECT_EQ(expected, released);

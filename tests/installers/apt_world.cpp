@@ -201,14 +201,14 @@ std::shared_ptr<Build> productBuild(const std::string& mirror, const std::string
     return build;
 }
 
-RecordingPath::RecordingPath(const std::vector<std::string>& programs, int failWith) {
+RecordingPath::RecordingPath(const std::vector<std::string>& programs, int failWith, bool runReal) {
     const char* path = std::getenv("PATH");
     oldPath = path == nullptr ? "/usr/bin:/bin" : path;
     for (const std::string& program : programs) {
         const std::string runs = dir / (program + ".runs");
         writeFile(runs, "");
         std::string script = "#!/bin/sh\necho \"$*\" >> '" + runs + "'\n";
-        script += failWith != 0 ? "exit " + std::to_string(failWith) + "\n" : "exec /usr/bin/" + program + " \"$@\"\n";
+        script += failWith != 0 || !runReal ? "exit " + std::to_string(failWith) + "\n" : "exec /usr/bin/" + program + " \"$@\"\n";
         writeFile(dir / program, script, 0755);
     }
     ::setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);

@@ -79,11 +79,12 @@ std::shared_ptr<Build> productBuild(const std::string& mirror, const std::string
 
 // A directory first on PATH whose programs record each run (their arguments,
 // one line a run, in "<directory>/<program>.runs") and then run the real
-// program, or exit with `failWith` when that is not 0. PATH is restored at
-// scope end.
+// program, or exit with `failWith` when that is not 0 or when `runReal` is
+// false (stand-ins for programs a test must not run, such as a browser).
+// PATH is restored at scope end.
 class RecordingPath {
 public:
-    RecordingPath(const std::vector<std::string>& programs, int failWith = 0);
+    RecordingPath(const std::vector<std::string>& programs, int failWith = 0, bool runReal = true);
     ~RecordingPath();
     RecordingPath(const RecordingPath&) = delete;
     RecordingPath& operator=(const RecordingPath&) = delete;

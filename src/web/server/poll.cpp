@@ -359,11 +359,12 @@ bool process_connection(connection* c, short revents) {
         // request or a body.
         // A callback that waits for nothing it could still get ends too.
         if (c->eof && (!c->parsed || (c->body_left > io_data_len(&c->rem.buf) && !c->local_done) ||
-                       (c->kind == LOCAL_CALLBACK && !c->local_done && !c->cb_due && io_data_len(&c->out) == 0))) {
+                       (c->kind == LOCAL_CALLBACK && !c->local_done && !c->cb_due && !c->suspended && io_data_len(&c->out) == 0))) {
             end_connection(c);
             return false;
         }
-        if (now_ms() > c->deadline) {
+        // A suspended reply waits for its resume, which the callback owns.
+        if (!c->suspended && now_ms() > c->deadline) {
             end_connection(c);
             return false;
         }
@@ -445,6 +446,7 @@ void drain_control(shttpd_worker* w) {
                 if (c == msg.conn) {
                     c->suspended = false;
                     c->cb_due = c->kind == LOCAL_CALLBACK && !c->local_done;
+                    c->deadline = now_ms() + c->ctx->move_ms;
                 }
             break;
         case CTL_STOP: w->stop = true; break;
@@ -482,7 +484,7 @@ int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners
             if (due > 0 && due < wake) wake = due;
         }
         if (ready) wake = now;
-        if (c->deadline < wake) wake = c->deadline;
+        if (!c->suspended && c->deadline < wake) wake = c->deadline;
         fds.push_back({c->sock, events, 0});
         owners.push_back(c);
     }

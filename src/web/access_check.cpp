@@ -1,0 +1,197 @@
+#include "web/access_check.h"
+
+#include <chrono>
+#include <cstring>
+#include <map>
+
+#include "core/log.h"
+#include "core/secure_random.h"
+#include "messages/messages.h"
+#include "web/backend_request.h"
+#include "web/login_page.h"
+#include "web/login_throttle.h"
+#include "web/reply.h"
+#include "web/server/shttpd.h"
+#include "web/session_store.h"
+
+namespace {
+
+std::string secretCopy;
+
+// The login attempts that wait for their turn, by connection.
+struct HeldLogin {
+    LoginThrottle::Time due{0};
+    bool woken = false;
+};
+std::map<const void*, HeldLogin> heldLogins;
+
+LoginThrottle::Time throttleNow() {
+    return std::chrono::duration_cast<LoginThrottle::Time>(std::chrono::system_clock::now().time_since_epoch());
+}
+
+std::string remoteAddress(callback_arg* request) {
+    const char* address = shttpd_get_env(request, "REMOTE_ADDR");
+    return address == nullptr ? std::string() : std::string(address);
+}
+
+// The query variable, or "" when absent; `capacity` bounds the value as the
+// buffer it is read into.
+std::string queryVariable(const char* query, const char* name, int capacity) {
+    if (query == nullptr) return std::string();
+    std::string value(static_cast<size_t>(capacity), '\0');
+    const int length = shttpd_get_var(name, query, static_cast<int>(std::strlen(query)), &value[0], capacity);
+    if (length <= 0) return std::string();
+    value.resize(static_cast<size_t>(length));
+    return value;
+}
+
+enum class SecretLogin { NONE, LOGGED_IN, HELD };
+
+// A query "?secret=" that matches the secret copy logs the session in under
+// a fresh id and empties the copy. Every try counts as a login attempt.
+SecretLogin loginWithSecret(Session*& session, const char* query, callback_arg* request) {
+    if (secretCopy.empty() || query == nullptr) return SecretLogin::NONE;
+    // One byte more than the 256-byte buffer holds: a longer value cannot match.
+    const std::string received = queryVariable(query, "secret", 257);
+    if (received.empty()) return SecretLogin::NONE;
+    if (!takeLoginTurn(request)) return SecretLogin::HELD;
+    const std::string address = remoteAddress(request);
+    if (!equalInConstantTime(received, secretCopy)) {
+        loginThrottle().recordFailure(address);
+        LogRecord(2, LOG_LINE) << "DEBUG: a wrong one-time secret from " << address;
+        return SecretLogin::NONE;
+    }
+    secretCopy.clear();
+    loginThrottle().recordSuccess(address);
+    session = SessionTable::instance().logIn(session);
+    currentSession = session;
+    sendSessionCookieRedirect(request, *session);
+    return SecretLogin::LOGGED_IN;
+}
+
+} // namespace
+
+void setWebSecret(const std::string& secret) { secretCopy = secret; }
+
+bool webSecretIsSet() { return !secretCopy.empty(); }
+
+bool requestIsTls(callback_arg* request) { return shttpd_get_env(request, "HTTPS") != nullptr; }
+
+LoginThrottle& loginThrottle() {
+    static LoginThrottle throttle;
+    return throttle;
+}
+
+bool isOfferedLocale(const std::string& code) {
+    for (const auto& language : Messages::getLanguages())
+        if (language.first == code) return true;
+    return false;
+}
+
+bool takeLoginTurn(callback_arg* request) {
+    const auto held = heldLogins.find(request->connection);
+    const LoginThrottle::Time now = throttleNow();
+    if (held != heldLogins.end()) {
+        if (now >= held->second.due) {
+            heldLogins.erase(held);
+            return true;
+        }
+        request->flags |= ARG_SUSPEND;
+        return false;
+    }
+    const LoginThrottle::Time turn = loginThrottle().admit(remoteAddress(request));
+    if (turn <= now) return true;
+    heldLogins[request->connection] = HeldLogin{turn, false};
+    request->flags |= ARG_SUSPEND;
+    return false;
+}
+
+int wakeHeldLogins() {
+    const LoginThrottle::Time now = throttleNow();
+    LoginThrottle::Time next = LoginThrottle::Time::max();
+    for (auto& [connection, held] : heldLogins) {
+        if (held.woken) continue;
+        if (now >= held.due) {
+            held.woken = true;
+            shttpd_wakeup(connection);
+            continue;
+        }
+        if (held.due < next) next = held.due;
+    }
+    if (next == LoginThrottle::Time::max()) return -1;
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
+}
+
+void dropHeldLogin(const callback_arg* request) { heldLogins.erase(request->connection); }
+
+void sendSessionCookieRedirect(callback_arg* request, const Session& session) {
+    if ((request->flags & ARG_END_OF_OUTPUT) != 0 || request->out_written != 0) return;
+    const std::string page = getCurrentPageUrl();
+    shttpd_printf(request,
+                  "HTTP/1.1 303 See Other\r\nCache-Control: no-store\r\nLocation: %s\r\nSet-Cookie: %s\r\n\r\n",
+                  page.c_str(), sessionCookie(session, requestIsTls(request)).c_str());
+    request->flags |= ARG_END_OF_OUTPUT;
+}
+
+void setLocaleFromQuery(callback_arg* request) {
+    const std::string locale = queryVariable(shttpd_get_env(request, "QUERY_STRING"), "locale", 20);
+    if (locale.empty()) return;
+    if (!isOfferedLocale(locale)) {
+        LogRecord(2, LOG_LINE) << "DEBUG: ignoring a locale that is not offered";
+        return;
+    }
+    setWebLocale(locale);
+}
+
+bool checkAccess(callback_arg* request) {
+    if ((request->flags & ARG_CONNECTION_ERROR) != 0) {
+        dropHeldLogin(request);
+        return false;
+    }
+    const char* method = shttpd_get_env(request, "REQUEST_METHOD");
+    const char* query = shttpd_get_env(request, "QUERY_STRING");
+    const bool post = method != nullptr && std::strcmp(method, "POST") == 0;
+    if (post && (request->flags & ARG_MORE_POST_DATA) != 0) return false;
+
+    SessionTable& table = SessionTable::instance();
+    Session* session = nullptr;
+    const int result = table.checkSession(shttpd_get_header(request, "Cookie"), session);
+    currentSession = session;
+    switch (result) {
+    case SESSION_GRANTED:
+        if (post && !SessionTable::verifyCsrfToken(request, *session)) {
+            sendForbidden(request, "You do not have permission to access this document");
+            return false;
+        }
+        setLocaleFromQuery(request);
+        return true;
+    case SESSION_UNKNOWN:
+    case SESSION_BAD_COOKIE:
+        if (table.createSession(session) != SESSION_GRANTED) {
+            sendInternalErrorPage(request, "Too many sessions.");
+            return false;
+        }
+        currentSession = session;
+        break;
+    case SESSION_TABLE_FULL:
+        sendInternalErrorPage(request, "Too many sessions.");
+        return false;
+    case SESSION_ADOPTED:
+        sendSessionCookieRedirect(request, *session);
+        setLocaleFromQuery(request);
+        return false;
+    case SESSION_NEEDS_LOGIN:
+        break;
+    default:
+        sendInternalErrorPage(request, "Undefined result from checkSession() function.");
+        return false;
+    }
+
+    switch (loginWithSecret(session, query, request)) {
+    case SecretLogin::LOGGED_IN: setLocaleFromQuery(request); return false;
+    case SecretLogin::HELD: return false;
+    case SecretLogin::NONE: break;
+    }
+    handleLoginPage(request, session);
+    return false;
+}

@@ -1,0 +1,546 @@
+// The access check and the login page, served by the real HTTP server in
+// this process (createWebServer and its loop on a thread) on a private
+// port, with the password checked by the real Linux-PAM and pam_unix over
+// the sandbox's /etc, and the installer's side played by a stand-in on the
+// socket.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backend_listener.h"
+#include "messages/messages.h"
+#include "support/loopback.h"
+#include "support/test_ca.h"
+#include "support/test_support.h"
+#include "test_server.h"
+#include "web/server/shttpd.h"
+#include "web/web_server.h"
+
+namespace {
+
+using wxtest::contains;
+
+const char kPassword[] = "Corr3ct-horse";
+// openssl passwd -6 -salt wxtestsalt Corr3ct-horse
+const char kHash[] =
+    "$6$wxtestsalt$gGSpVk6AWAq.JA1oXJjCw2WfA7pSwQlfS913bKENzL4oi9YoNw6aKzPDLF3p9KHTS3FXO.Xz06t5Uk6XKVY6M.";
+const char kSecret[] = "qwertyuiopasdfghjklz";
+const char kPromptRecord[] = "/tmp/pam-prompts";
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+
+// A client connection from a chosen loopback address; it never half-closes,
+// as browsers don't.
+class Connection {
+public:
+    Connection(int port, const std::string& from = "127.0.0.1", const std::string& to = "127.0.0.1")
+        : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (fd < 0) throw std::runtime_error("socket");
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+        sockaddr_in remote{};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, to.c_str(), &remote.sin_addr);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+            ::close(fd);
+            throw std::runtime_error(std::string("connect from ") + from + ": " + std::strerror(errno));
+        }
+    }
+    ~Connection() { ::close(fd); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void send(const std::string& text) {
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) throw std::runtime_error("send");
+            done += static_cast<size_t>(n);
+        }
+    }
+    // Whether reply bytes are waiting now.
+    bool answered() {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
+    // Everything until the server closes (the requests ask it to); at most
+    // a minute, the longest a login attempt is held.
+    std::string receiveAll() {
+        std::string text;
+        char buf[65536];
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, 70000) == 1) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            text.append(buf, static_cast<size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    int fd;
+};
+
+struct Reply {
+    std::string raw;
+    std::string head;
+    std::string body;
+
+    std::string statusLine() const { return head.substr(0, head.find("\r\n")); }
+    // The value of the header, "" when absent.
+    std::string header(const std::string& name) const {
+        const std::string key = "\r\n" + name + ": ";
+        const size_t at = head.find(key);
+        if (at == std::string::npos) return std::string();
+        const size_t start = at + key.size();
+        return head.substr(start, head.find("\r\n", start) - start);
+    }
+    // The session id the reply sets, "" when it sets none.
+    std::string cookie() const {
+        const std::string set = header("Set-Cookie");
+        if (set.rfind("sessionID=", 0) != 0) return std::string();
+        return set.substr(10, set.find(';') - 10);
+    }
+};
+
+Reply parse(const std::string& raw) {
+    Reply reply;
+    reply.raw = raw;
+    const size_t end = raw.find("\r\n\r\n");
+    reply.head = raw.substr(0, end == std::string::npos ? raw.size() : end + 2);
+    if (end != std::string::npos) reply.body = raw.substr(end + 4);
+    return reply;
+}
+
+std::string request(const std::string& method, const std::string& path, const std::string& cookieHeader,
+                    const std::string& body) {
+    std::string text = method + " " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+    if (!cookieHeader.empty()) text += "Cookie: " + cookieHeader + "\r\n";
+    if (method == "POST")
+        text += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+                "\r\n";
+    return text + "\r\n" + body;
+}
+
+std::string formValue(const std::string& text) {
+    std::string out;
+    char hex[4];
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.') {
+            out += static_cast<char>(c);
+        } else {
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::string loginForm(const std::string& login, const std::string& password, const std::string& locale = "en_US") {
+    return "login_locale=" + formValue(locale) + "&login=" + formValue(login) + "&password=" + formValue(password);
+}
+
+std::string installerAnswer(const std::string& status, const std::string& body = "") {
+    return kDeclaration + "<wendrix status=\"" + status + "\">" + body + "</wendrix>";
+}
+
+void writeService(const std::string& name, const std::string& content) {
+    wxtest::writeFile("/etc/pam.d/" + name, content);
+}
+
+// The web server in this process on a free port of the private network.
+class InProcessServer {
+public:
+    explicit InProcessServer(const std::string& certificate = "")
+        : port(wxtest::freePort()), ctx(createWebServer(port, certificate, "", "")),
+          loop([this] {
+              while (!stop.load()) serveWebServer(ctx, 20);
+          }) {}
+    ~InProcessServer() {
+        stop = true;
+        loop.join();
+        shttpd_fini(ctx);
+    }
+    InProcessServer(const InProcessServer&) = delete;
+    InProcessServer& operator=(const InProcessServer&) = delete;
+
+    const int port;
+
+private:
+    shttpd_ctx* ctx;
+    std::atomic<bool> stop{false};
+    std::thread loop;
+};
+
+// Root has the test password; the installer (the stand-in) shows the
+// examination page, so a redirect to it shows that it was asked.
+class LoginTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(0u, getuid()) << "the login cases need root";
+        unlink("/etc/pam.d/system-auth");
+        writeService("common-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
+        wxtest::writeFile("/etc/shadow", "root:" + std::string(kHash) + ":20000:0:99999:7:::\n", 0640);
+        setenv("WEB_SECRET", kSecret, 1);
+        Messages::setLocale("en_US");
+    }
+
+    void start(const std::string& certificate = "") { server = std::make_unique<InProcessServer>(certificate); }
+
+    Reply get(const std::string& path, const std::string& cookie = "", const std::string& from = "127.0.0.1") {
+        return exchange("GET", path, cookie, "", from);
+    }
+    Reply post(const std::string& body, const std::string& cookie = "", const std::string& from = "127.0.0.1",
+               const std::string& path = "/") {
+        return exchange("POST", path, cookie, body, from);
+    }
+    Reply exchange(const std::string& method, const std::string& path, const std::string& cookie,
+                   const std::string& body, const std::string& from) {
+        Connection connection(server->port, from);
+        connection.send(request(method, path, cookie.empty() ? "" : "sessionID=" + cookie, body));
+        return parse(connection.receiveAll());
+    }
+    // A session logged in with the password: its id.
+    std::string logIn(const std::string& from = "127.0.0.1") {
+        const Reply reply = post(loginForm("root", kPassword), get("/", "", from).cookie(), from);
+        EXPECT_TRUE(isRefreshToSummary(reply)) << reply.raw;
+        return reply.cookie();
+    }
+
+    static bool isLoginPage(const Reply& reply) {
+        return reply.statusLine() == "HTTP/1.1 200 OK" && contains(reply.body, "<input type=\"password\"");
+    }
+    static bool isFailedLoginPage(const Reply& reply) {
+        return isLoginPage(reply) && contains(reply.body, "<div class=\"msg-error\">" + Messages::get("web_bad_login"));
+    }
+    static bool isRefreshToSummary(const Reply& reply) {
+        return reply.statusLine() == "HTTP/1.1 200 OK" &&
+               contains(reply.body, "<meta http-equiv=\"refresh\" content=\"0; url=/summary.html\"/>");
+    }
+    static bool isRedirectToExamine(const Reply& reply) {
+        return reply.statusLine() == "HTTP/1.1 303 See Other" && reply.header("Location") == "/examine.html";
+    }
+
+    webtest::BackendListener installer{{{"get_current_page", installerAnswer("ok", "<page id=\"examine\" />")},
+                                        {"*", installerAnswer("ok")}}};
+    std::unique_ptr<InProcessServer> server;
+};
+
+TEST_F(LoginTest, FirstVisitThePasswordAndAFreshIdAtEveryLogin) {
+    start();
+    const Reply first = get("/");
+    ASSERT_TRUE(isLoginPage(first)) << first.raw;
+    EXPECT_FALSE(isFailedLoginPage(first)) << first.body;
+    const std::string planted = first.cookie();
+    ASSERT_EQ(24u, planted.size()) << first.head;
+    EXPECT_EQ("sessionID=" + planted + "; HttpOnly; SameSite=Strict; Path=/", first.header("Set-Cookie"));
+    EXPECT_EQ("no-store", first.header("Cache-Control"));
+    // The form proposes the installer's user and offers the languages,
+    // the current one selected; a change of language submits the form.
+    EXPECT_TRUE(contains(first.body, "name=\"login\" value=\"root\"")) << first.body;
+    EXPECT_TRUE(contains(first.body, "<select name=\"login_locale\"onChange=\"submit()\">\n")) << first.body;
+    EXPECT_TRUE(contains(first.body, "<option value=\"en_US\" selected>English</option>")) << first.body;
+    EXPECT_TRUE(contains(first.body, "<option value=\"de_DE\">German</option>")) << first.body;
+    EXPECT_FALSE(contains(first.body, "csrf_token")) << first.body;
+
+    // The right password: a page that loads the summary, under a new id.
+    const Reply in = post(loginForm("root", kPassword), planted);
+    ASSERT_TRUE(isRefreshToSummary(in)) << in.raw;
+    const std::string id = in.cookie();
+    ASSERT_EQ(24u, id.size()) << in.head;
+    EXPECT_NE(planted, id);
+    EXPECT_TRUE(isRedirectToExamine(get("/", id)));
+    EXPECT_TRUE(get("/", id).cookie().empty());
+    // The id held before the login is worth nothing.
+    EXPECT_TRUE(isLoginPage(get("/", planted)));
+
+    // A second browser's login logs the first one out.
+    const std::string second = logIn();
+    EXPECT_TRUE(isRedirectToExamine(get("/", second)));
+    EXPECT_TRUE(isLoginPage(get("/", id)));
+}
+
+// Every refused login gives the failed-login page: status 200, the typed
+// login (escaped) kept, the password field empty, the session not logged
+// in. Each row comes from its own address, so no row waits for the
+// throttle.
+TEST_F(LoginTest, RefusedLoginsAndBadInput) {
+    start();
+    const std::string right = kPassword;
+    struct Row {
+        std::string name;
+        std::string body;
+        std::string shownLogin;  // the login field's value
+    };
+    const std::vector<Row> rows = {
+        {"wrong password", loginForm("root", "wrong"), "root"},
+        {"login in other letter case", loginForm("Root", right), "Root"},
+        {"login in capitals", loginForm("ROOT", right), "ROOT"},
+        {"empty login", loginForm("", right), ""},
+        {"password of 1,024 bytes", loginForm("root", std::string(1024, 'p')), "root"},
+        {"password of 5,000 bytes", loginForm("root", std::string(5000, 'p')), "root"},
+        {"right password with NUL and a tail", loginForm("root", right + std::string(1, '\0') + "x"), "root"},
+        {"right password with a line break inside", loginForm("root", "Corr3ct\n-horse"), "root"},
+        {"login with NUL and a tail", loginForm(std::string("root\0x", 6), right), "root&#x00;x"},
+        {"login of 1,024 bytes", loginForm(std::string(1024, 'r'), right), std::string(1024, 'r')},
+        {"login with markup", loginForm("<b>\"x\"</b>", right + "x"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;"},
+        {"secret in the body", "secret=" + std::string(kSecret) + "&login=root&password=x", "root"},
+        {"locale not offered", loginForm("root", "wrong", "xx_XX"), "root"},
+        {"empty locale", loginForm("root", "wrong", ""), "root"},
+        {"overlong locale", loginForm("root", "wrong", std::string(300, 'd')), "root"},
+        {"no fields at all", "", ""},
+        {"fields without values", "login&password&login_locale", ""},
+    };
+    const char* const lcAll = std::getenv("LC_ALL");
+    const std::string localeBefore = lcAll == nullptr ? "(unset)" : lcAll;
+    int address = 10;
+    for (const Row& row : rows) {
+        const std::string from = "127.0.0." + std::to_string(address++);
+        const std::string id = get("/", "", from).cookie();
+        const Reply reply = post(row.body, id, from);
+        EXPECT_TRUE(isFailedLoginPage(reply)) << row.name << "\n" << reply.raw.substr(0, 3000);
+        EXPECT_TRUE(contains(reply.body, "<input type=\"text\" id=\"login\" name=\"login\" value=\"" + row.shownLogin +
+                                             "\">"))
+            << row.name;
+        EXPECT_TRUE(contains(reply.body, "name=\"password\">")) << row.name;
+        EXPECT_FALSE(contains(reply.body, "Corr3ct")) << row.name;
+        EXPECT_EQ(id, reply.cookie()) << row.name;
+        EXPECT_TRUE(isLoginPage(get("/", id, from))) << row.name;
+        const char* const now = std::getenv("LC_ALL");
+        EXPECT_EQ(localeBefore, now == nullptr ? "(unset)" : now) << row.name;
+    }
+    // The installer was never asked to change its language.
+    for (const std::string& sent : installer.requests()) EXPECT_NE("set_locale", webtest::commandOf(sent));
+}
+
+// The letter case of the login is checked before PAM is asked.
+TEST_F(LoginTest, OnlyTheExactNameOfTheInstallersUserReachesPam) {
+    writeService("common-auth",
+                 std::string("auth required ") + WX_TEST_PAM_MODULE + " record=" + kPromptRecord + "\n" +
+                     "account required pam_permit.so\n");
+    start();
+    for (const char* login : {"Root", "ROOT", "rooT", "nobody"}) {
+        EXPECT_TRUE(isFailedLoginPage(post(loginForm(login, "typed secret"), "", "127.0.0.20"))) << login;
+        EXPECT_FALSE(wxtest::exists(kPromptRecord)) << login;
+    }
+    EXPECT_TRUE(isRefreshToSummary(post(loginForm("  root ", "typed secret"), "", "127.0.0.21")));
+    EXPECT_TRUE(wxtest::exists(kPromptRecord));
+}
+
+// A change of language before the login changes only the web server's own
+// language; the login stays, the typed password is never sent back. The
+// login itself takes the language to the installer.
+TEST_F(LoginTest, AChangeOfLanguageKeepsTheLoginButNotThePassword) {
+    start();
+    const std::string id = get("/").cookie();
+    const Reply changed = post(loginForm("root", "typed-secret", "de_DE"), id);
+    ASSERT_TRUE(isLoginPage(changed)) << changed.raw;
+    EXPECT_FALSE(contains(changed.body, "msg-error")) << changed.body;
+    EXPECT_TRUE(contains(changed.body, "<option value=\"de_DE\" selected>German</option>")) << changed.body;
+    EXPECT_TRUE(contains(changed.body, "<label for=\"login_locale\">Sprache</label>")) << changed.body;
+    EXPECT_TRUE(contains(changed.body, "name=\"login\" value=\"root\"")) << changed.body;
+    EXPECT_TRUE(contains(changed.body, "name=\"password\" value=\"\">")) << changed.body;
+    EXPECT_FALSE(contains(changed.body, "typed-secret"));
+    for (const std::string& sent : installer.requests()) EXPECT_NE("set_locale", webtest::commandOf(sent));
+
+    const Reply in = post(loginForm("root", kPassword, "ru_RU"), id);
+    ASSERT_TRUE(isRefreshToSummary(in)) << in.raw;
+    bool told = false;
+    for (const std::string& sent : installer.requests())
+        told = told || (webtest::commandOf(sent) == "set_locale" && contains(sent, "<locale name=\"ru_RU\""));
+    EXPECT_TRUE(told);
+}
+
+// The one-time secret logs in once, from the query; the environment no
+// longer holds it once the server has read it.
+TEST_F(LoginTest, TheSecretWorksOnceAndLeavesTheEnvironment) {
+    start();
+    EXPECT_EQ(nullptr, std::getenv("WEB_SECRET"));
+    int address = 0;
+    for (const std::string& wrong : {std::string("?secret=qwertyuiopasdfghjklx"), "?secret=" + std::string(kSecret) + "x",
+                                     "?secret=" + std::string(kSecret).substr(1), "?secret=" + std::string(2000, 'q'),
+                                     std::string("?secret="), std::string("?secrets=") + kSecret}) {
+        // Each from its own address: a wrong secret counts as a failed login.
+        const Reply reply = get("/" + wrong, "", "127.0.0." + std::to_string(40 + address++));
+        EXPECT_TRUE(isLoginPage(reply)) << wrong << "\n" << reply.raw.substr(0, 500);
+    }
+    const Reply in = get("/?secret=" + std::string(kSecret) + "&locale=zz_ZZ", "", "127.0.0.31");
+    ASSERT_TRUE(isRedirectToExamine(in)) << in.raw;
+    const std::string id = in.cookie();
+    ASSERT_EQ(24u, id.size()) << in.head;
+    EXPECT_TRUE(isRedirectToExamine(get("/", id)));
+    // Used up: the same URL now gives the login page.
+    EXPECT_TRUE(isLoginPage(get("/?secret=" + std::string(kSecret), "", "127.0.0.32")));
+
+    // "?locale=" counts only in a logged-in session, and only for an
+    // offered language.
+    EXPECT_TRUE(isLoginPage(get("/?locale=de_DE", "", "127.0.0.33")));
+    EXPECT_TRUE(isRedirectToExamine(get("/?locale=ru_RU", id)));
+    std::vector<std::string> locales;
+    for (const std::string& sent : installer.requests())
+        if (webtest::commandOf(sent) == "set_locale") locales.push_back(sent.substr(sent.find("<locale name=")));
+    EXPECT_EQ(std::vector<std::string>{"<locale name=\"ru_RU\" /></request>"}, locales);
+}
+
+// A logged-in session's form posts need the session's CSRF token; a refused
+// post leaves the session logged in.
+TEST_F(LoginTest, AnAuthenticatedPostWithoutTheTokenIsForbidden) {
+    start();
+    const std::string id = get("/?secret=" + std::string(kSecret)).cookie();
+    ASSERT_FALSE(id.empty());
+    for (const std::string& body : {std::string("a=b"), std::string("csrf_token="),
+                                    "csrf_token=" + std::string(39, 'a'), "csrf_token=" + std::string(40, 'a'),
+                                    "csrf_token=" + std::string(1000, 'a'), std::string("csrf_token=%00")}) {
+        const Reply reply = post(body, id);
+        EXPECT_EQ("HTTP/1.1 403", reply.statusLine()) << body.substr(0, 60);
+        EXPECT_TRUE(contains(reply.body, "You do not have permission to access this document")) << reply.raw;
+    }
+    EXPECT_TRUE(isRedirectToExamine(get("/", id)));
+}
+
+// The session the installer's previous run handed over is let in once,
+// with its cookie, and granted from then on.
+TEST_F(LoginTest, TheHandedOverSessionComesBackLoggedIn) {
+    const std::string handed = "abcdefghijklmnopqrstuvwx";
+    setenv("WX_WEB_UI_SESSION_ID", handed.c_str(), 1);
+    start();
+    const Reply adopted = get("/", handed);
+    ASSERT_TRUE(isRedirectToExamine(adopted)) << adopted.raw;
+    EXPECT_EQ(handed, adopted.cookie());
+    EXPECT_TRUE(isRedirectToExamine(get("/", handed)));
+    EXPECT_TRUE(get("/", handed).cookie().empty());
+    EXPECT_EQ(nullptr, std::getenv("WX_WEB_UI_SESSION_ID"));
+}
+
+// Cookies the session table cannot use give a new session and the login
+// page, never a crash.
+TEST_F(LoginTest, MalformedAndOverlongCookies) {
+    start();
+    const std::string valid = get("/").cookie();
+    const std::vector<std::string> headers = {
+        "sessionID=", "garbage", "sessionID=" + valid + ";", "sessionID=" + valid + "; sessionID=nope",
+        std::string(6000, 'n') + "=1", "sessionID=" + std::string(6000, 'v'), "=", ";;;", "sessionID=%00%0D%0A",
+    };
+    for (const std::string& header : headers) {
+        Connection connection(server->port);
+        connection.send(request("GET", "/", header, ""));
+        const Reply reply = parse(connection.receiveAll());
+        EXPECT_TRUE(isLoginPage(reply)) << header.substr(0, 60) << "\n" << reply.raw.substr(0, 300);
+        EXPECT_EQ(24u, reply.cookie().size()) << header.substr(0, 60);
+    }
+}
+
+// Forty browsers without cookies at once: each gets the login page; the
+// logged-in session is never the one evicted for them.
+TEST_F(LoginTest, FortyBrowsersWithoutCookiesAtOnce) {
+    start();
+    const std::string id = logIn();
+    std::vector<std::unique_ptr<Connection>> browsers;
+    for (int i = 0; i < 40; ++i) {
+        browsers.push_back(std::make_unique<Connection>(server->port));
+        browsers.back()->send(request("GET", "/", "", ""));
+    }
+    for (auto& browser : browsers) EXPECT_TRUE(isLoginPage(parse(browser->receiveAll())));
+    EXPECT_TRUE(isRedirectToExamine(get("/", id)));
+}
+
+// Failed attempts from one address are answered later and later, without
+// holding up the server: meanwhile another address logs in at once and
+// files are served.
+TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
+    start();
+    const std::string attacker = "127.0.0.2";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
+    // Now each further guess waits, one second at first and longer after
+    // each failure; sent at once, they are spaced out.
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(std::make_unique<Connection>(server->port, attacker));
+        held.back()->send(request("POST", "/", "", loginForm("root", "guess")));
+    }
+    EXPECT_TRUE(isLoginPage(get("/", "", attacker)));  // a page without an attempt is not held
+    const std::string id = logIn("127.0.0.1");
+    EXPECT_TRUE(isRedirectToExamine(get("/", id)));
+    const Reply file = parse(webtest::curl({"-i", "http://127.0.0.1:" + std::to_string(server->port) + "/css/style.css"}).out);
+    EXPECT_EQ("HTTP/1.1 200 OK", file.statusLine());
+    // The last guess is due seconds later.
+    EXPECT_FALSE(held.back()->answered());
+    // Even the right password waits its turn at that address.
+    Connection right(server->port, attacker);
+    right.send(request("POST", "/", "", loginForm("root", kPassword)));
+    for (auto& guess : held) EXPECT_TRUE(isFailedLoginPage(parse(guess->receiveAll())));
+    EXPECT_TRUE(isRefreshToSummary(parse(right.receiveAll())));
+    // The success cleared the address.
+    EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
+}
+
+// Over plain HTTP a password is taken only from this host; over TLS from
+// anywhere, and the cookie is marked Secure.
+TEST_F(LoginTest, PlainHttpPasswordsOnlyFromLoopbackAndTheCookieOverTls) {
+    wxtest::runChecked({"ip", "addr", "add", "192.0.2.1/32", "dev", "lo"});
+    start();
+    const auto remote = [this](const std::string& body) {
+        Connection connection(server->port, "192.0.2.1", "192.0.2.1");
+        connection.send(request("POST", "/", "", body));
+        return parse(connection.receiveAll());
+    };
+    EXPECT_TRUE(isFailedLoginPage(remote(loginForm("root", kPassword))));
+    // The secret is no password: it is taken from anywhere.
+    Connection secret(server->port, "192.0.2.1", "192.0.2.1");
+    secret.send(request("GET", "/?secret=" + std::string(kSecret), "", ""));
+    EXPECT_TRUE(isRedirectToExamine(parse(secret.receiveAll())));
+    server.reset();
+    wxtest::TestCa ca;
+    wxtest::TempDir dir;
+    const std::string pem = dir / "server.pem";
+    wxtest::writeFile(pem, wxtest::readFile(ca.keyFile()) + wxtest::readFile(ca.certificateFile()), 0600);
+    setenv("WEB_SECRET", kSecret, 1);
+    start(pem);
+    const std::string url = "https://192.0.2.1:" + std::to_string(server->port) + "/";
+    const Reply first = parse(webtest::curl({"-i", "--interface", "192.0.2.1", url}).out);
+    ASSERT_TRUE(isLoginPage(first)) << first.raw;
+    EXPECT_EQ("sessionID=" + first.cookie() + "; Secure; HttpOnly; SameSite=Strict; Path=/",
+              first.header("Set-Cookie"));
+    const Reply in = parse(webtest::curl({"-i", "--interface", "192.0.2.1", "--data-raw",
+                                          loginForm("root", kPassword), url})
+                               .out);
+    EXPECT_TRUE(isRefreshToSummary(in)) << in.raw;
+    EXPECT_TRUE(contains(in.header("Set-Cookie"), "; Secure;")) << in.head;
+}
+
+TEST(WebServerOptions, TheWordsOfTheServer) {
+    struct Row {
+        std::string certificate, protocols, ciphers;
+        std::vector<std::string> words;
+    };
+    const std::vector<Row> rows = {
+        {"", "", "", {"wendrix", "-ports", "8447"}},
+        {"", "TLSv1.2", "HIGH", {"wendrix", "-ports", "8447"}},
+        {"/c.pem", "", "", {"wendrix", "-ports", "8447s", "-ssl_cert", "/c.pem"}},
+        {"/c.pem", "TLSv1.2", "", {"wendrix", "-ports", "8447s", "-ssl_cert", "/c.pem", "-ssl_protocols", "TLSv1.2"}},
+        {"/c.pem", "", "HIGH", {"wendrix", "-ports", "8447s", "-ssl_cert", "/c.pem", "-ssl_ciphers", "HIGH"}},
+        {"/c.pem",
+         "TLSv1.2",
+         "HIGH",
+         {"wendrix", "-ports", "8447s", "-ssl_cert", "/c.pem", "-ssl_protocols", "TLSv1.2", "-ssl_ciphers", "HIGH"}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.words, webServerOptions(8447, row.certificate, row.protocols, row.ciphers)) << row.certificate;
+}
+
+} // namespace
