@@ -14,9 +14,8 @@ namespace {
 // Message texts are the catalogue's own HTML, as the templates show them.
 std::string text(const char* key) { return Messages::get(key); }
 
-// The id as an HTML attribute value and as a script string inside one.
-std::string attr(const std::string& value) { return escapeForPage(value); }
-std::string scriptAttr(const std::string& value) { return escapeForPage(scriptString(value)); }
+// The value as a script string inside an attribute.
+std::string scriptAttr(const std::string& value) { return escapeAttribute(scriptString(value)); }
 
 void readTypes(const TiXmlElement* release, ReleaseEntry& entry) {
     const TiXmlElement* types = release->FirstChildElement("installation_types");
@@ -43,7 +42,7 @@ void appendSubmitCode(const std::string& id, std::string& code) {
 std::string releaseSelect(const std::string& id, const std::vector<ReleaseEntry>& entries, bool hidden) {
     std::string html = "<select disabled=\"\"";
     if (hidden) html += " hidden=\"\"";
-    html += " name=\"" + attr("rel_" + id) + "\" id=\"" + attr("rels_" + id) + "\">\n";
+    html += " name=\"" + escapeAttribute("rel_" + id) + "\" id=\"" + escapeAttribute("rels_" + id) + "\">\n";
     renderReleaseOptions(entries, html);
     return html + "\t\t\t\t\t\t</select>";
 }
@@ -72,13 +71,13 @@ std::string installBlock(const std::string& id, const std::vector<ReleaseEntry>&
     html += releaseSelect(id, entries, offersTypes) + "</td>\n\t\t\t\t</tr>\n";
     if (offersTypes) {
         html += "\t\t\t\t<tr>\n\t\t\t\t\t<th>" + text("web_installation_type") + "</th>\n";
-        html += "\t\t\t\t\t<td><select disabled=\"\" name=\"" + attr("itypes_" + id) + "\" id=\"" +
-                attr("itypes_" + id) + "\" onclick=\"setITypeDesc(" + scriptAttr(id) + ")\"></select></td>\n";
+        html += "\t\t\t\t\t<td><select disabled=\"\" name=\"" + escapeAttribute("itypes_" + id) + "\" id=\"" +
+                escapeAttribute("itypes_" + id) + "\" onclick=\"setITypeDesc(" + scriptAttr(id) + ")\"></select></td>\n";
         html += "\t\t\t\t\t<td class=\"preview\"><label><input class=\"chbox\" type=\"checkbox\" disabled=\"\" "
-                "value=\"true\" name=\"" + attr("preview_" + id) + "\" id=\"" + attr("preview_" + id) + "\" />" +
+                "value=\"true\" name=\"" + escapeAttribute("preview_" + id) + "\" id=\"" + escapeAttribute("preview_" + id) + "\" />" +
                 text("web_preview_components") + "</label></td>\n\t\t\t\t</tr>\n";
         html += "\t\t\t\t<tr class=\"type-description\">\n\t\t\t\t\t<th>&nbsp;</th>\n"
-                "\t\t\t\t\t<td colspan=\"2\" id=\"" + attr(id + "_itypes_desc") +
+                "\t\t\t\t\t<td colspan=\"2\" id=\"" + escapeAttribute(id + "_itypes_desc") +
                 "\">Install the most used components</td>\n\t\t\t\t</tr>\n";
     }
     return html + "\t\t\t</table>\n\t\t</div>\n";
@@ -160,7 +159,7 @@ std::string releaseLabel(const ReleaseEntry& entry) {
 void renderReleaseOptions(const std::vector<ReleaseEntry>& entries, std::string& html) {
     const ReleaseEntry* chosen = chooseDefaultRelease(entries);
     for (const ReleaseEntry& entry : entries) {
-        html += "\t\t\t\t\t\t\t<option value=\"" + attr(entry.id) + "\"";
+        html += "\t\t\t\t\t\t\t<option value=\"" + escapeAttribute(entry.id) + "\"";
         if (&entry == chosen) html += " selected=\"\"";
         html += ">" + escapeForPage(releaseLabel(entry)) + "</option>\n";
     }
@@ -219,10 +218,10 @@ void renderProductRow(const TiXmlElement* product, PageFields& fields) {
     appendSubmitCode(id, fields["recheck_submit_code"]);
 
     std::string& rows = fields["products_list"];
-    rows += "<tr id=\"" + attr("row_" + id) + "\">\n\t<td class=\"select\"><input class=\"chbox\" type=\"checkbox\"";
+    rows += "<tr id=\"" + escapeAttribute("row_" + id) + "\">\n\t<td class=\"select\"><input class=\"chbox\" type=\"checkbox\"";
     if (attributeIsTrue(product, "selected")) rows += " checked=\"\"";
     if (offersTypes) rows += " disabled=\"\"";
-    rows += " value=\"" + attr(id) + "\" id=\"" + attr("checker_" + id) + "\" onclick=\"prodSelect(" + scriptAttr(id) +
+    rows += " value=\"" + escapeAttribute(id) + "\" id=\"" + escapeAttribute("checker_" + id) + "\" onclick=\"prodSelect(" + scriptAttr(id) +
             ")\" /></td>\n\t<td>\n";
     rows += productBlock(id, nameText, installed, installed ? installedVersion : "", installedCodename);
     rows += installBlock(id, entries, *defaultEntry, installed, offersTypes);

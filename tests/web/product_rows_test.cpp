@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "messages/messages.h"
+#include "reply_buffer.h"
 #include "support/test_support.h"
+#include "web/embedded_files.h"
+#include "web/page_template.h"
 #include "web/product_rows.h"
 
 namespace {
@@ -215,7 +218,7 @@ TEST(ProductRows, HostileCatalogueTextsStayText) {
     }
     const std::string& row = fields.at("products_list");
     // Attribute values never end early: every quote in the row belongs to markup.
-    EXPECT_TRUE(contains(row, "id=\"row_x&apos;&quot;&lt;/script&gt;&lt;b&gt;\\<br/>\n\xe2\x80\xa8\"")) << row;
+    EXPECT_TRUE(contains(row, "id=\"row_x&apos;&quot;&lt;/script&gt;&lt;b&gt;\\&#x0A;\xe2\x80\xa8\"")) << row;
     EXPECT_TRUE(contains(row, "onclick=\"prodSelect(&quot;x&apos;\\&quot;\\u003c/script\\u003e\\u003cb\\u003e\\\\\\n"
                               "\\u2028&quot;)\""))
         << row;
@@ -236,6 +239,74 @@ TEST(ProductRows, HostileCatalogueTextsStayText) {
     const boost::property_tree::ptree& firstType = releases.begin()->second.begin()->second;
     EXPECT_EQ(hostile, firstType.get<std::string>("name"));
     EXPECT_EQ(hostile, firstType.get<std::string>("description"));
+}
+
+std::string embedded(const std::string& name) {
+    const EmbeddedFile* file = findEmbeddedFile(name.c_str());
+    if (file == nullptr) return "";
+    return std::string(reinterpret_cast<const char*>(file->bytes), static_cast<std::size_t>(file->size));
+}
+
+// The release page's script on real rows in Chromium: after the load
+// handler the chosen products' controls are enabled, the type selects are
+// filled from the configuration, and hostile texts neither break the script
+// nor become markup.
+TEST(ProductRows, ThePageScriptRunsOnTheRowsInABrowser) {
+    const std::string hostile = "x'\"</script><img src=\"none\" onerror=\"document.title='pwned'\">\\\n\xe2\x80\xa8";
+    std::string value;
+    TiXmlBase::EncodeString(hostile, &value);
+    const std::string types = type("Typical", "Most used") + type("Full", "Everything");
+    PageFields fields = render({
+        product(" selected=\"true\"", release("a", "1.0") + release("b", "2.0", " selected=\"true\"", types)),
+        "<product name=\"Ovq\" id=\"ovq\" current_version=\"1.0\"><releases>" + release("o", "1.1") +
+            "</releases></product>",
+        "<product name=\"" + value + "\" id=\"" + value + "\" selected=\"true\"><releases><release id=\"" + value +
+            "\" version=\"1.0\" codename=\"" + value + "\"><installation_types>" + type(value, value) +
+            "</installation_types></release></releases></product>",
+    });
+    setVersionField(fields);
+    for (const char* name : {"csrf_token", "error_message", "bestwith_notice", "customer_feedback_block", "page_caption"})
+        fields[name] = "";
+    const std::string page = embedded("templates/releases.html");
+    ASSERT_FALSE(page.empty());
+    webtest::ReplyBuffer reply;
+    send_html_chunk(&reply.arg, page.data(), static_cast<int>(page.size()), fields);
+
+    wxtest::TempDir dir;
+    wxtest::writeFile(dir / "releases.html", reply.text());
+    wxtest::runChecked({"mkdir", dir / "js"});
+    wxtest::writeFile(dir / "js/prototype.js", embedded("js/prototype.js"));
+    wxtest::writeFile(dir / "js/gui.js", embedded("js/gui.js"));
+    const wxtest::RunResult browser = wxtest::run(
+        {"timeout", "120", "chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--enable-logging=stderr",
+         "--v=0", "--dump-dom", "file://" + dir / "releases.html"},
+        "", {"HOME=" + dir.path()});
+    ASSERT_EQ(0, browser.status) << browser.err;
+    const std::string& dom = browser.out;
+    EXPECT_FALSE(contains(browser.err, "Uncaught")) << browser.err;
+    EXPECT_TRUE(contains(dom, "<title>" + Messages::get("web_caption") + "</title>")) << dom;
+    EXPECT_FALSE(contains(dom, "<img src=\"none\"")) << dom;
+
+    // The chosen product with types: its row marked, its controls enabled,
+    // the types of its release offered, the first one described.
+    EXPECT_TRUE(contains(dom, "<tr id=\"row_talvo\" class=\"selected\">")) << dom;
+    EXPECT_TRUE(contains(dom, "<select name=\"itypes_talvo\" id=\"itypes_talvo\" "
+                              "onclick=\"setITypeDesc(&quot;talvo&quot;)\"><option value=\"Typical\">Typical</option>"
+                              "<option value=\"Full\">Full</option></select>"))
+        << dom;
+    EXPECT_TRUE(contains(dom, "id=\"talvo_itypes_desc\">Most used</td>")) << dom;
+    EXPECT_TRUE(contains(dom, "<select hidden=\"\" name=\"rel_talvo\" id=\"rels_talvo\">")) << dom;
+    EXPECT_TRUE(contains(dom, "name=\"preview_talvo\" id=\"preview_talvo\">")) << dom;
+    // The product not chosen keeps its controls off; the submit button is on.
+    EXPECT_TRUE(contains(dom, "<tr id=\"row_ovq\" class=\"\">")) << dom;
+    EXPECT_TRUE(contains(dom, "<select disabled=\"\" name=\"rel_ovq\" id=\"rels_ovq\">")) << dom;
+    EXPECT_TRUE(contains(dom, "<input type=\"submit\" id=\"submitProds\" value=\"")) << dom;
+    EXPECT_FALSE(contains(dom, "id=\"submitProds\" value=\"" + Messages::get("web_continue") + "\" disabled")) << dom;
+    // The hostile product's type, offered under its own name, as text.
+    EXPECT_TRUE(contains(dom, "&lt;/script&gt;&lt;img src=\"none\" onerror=\"document.title='pwned'\"&gt;\\\n"
+                              "\xe2\x80\xa8</option></select>"))
+        << dom;
 }
 
 } // namespace
