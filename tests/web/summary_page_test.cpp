@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/webui_transport.h"
 #include "backend_listener.h"
 #include "messages/messages.h"
 #include "reply_buffer.h"
+#include "support/background_run.h"
+#include "support/sample_source.h"
 #include "support/test_support.h"
+#include "support/unix_frame_client.h"
 #include "web/server/defs.h"
 #include "web/session_store.h"
 #include "web/summary_page.h"
@@ -312,6 +316,35 @@ TEST_F(SummaryPage, ARedirectOrARefusedAccessIsTheWholeReply) {
     handleSummaryPage(&reply->arg, refuse);
     EXPECT_EQ("", reply->text());
     EXPECT_TRUE(backend.requests().empty());
+}
+
+// The installer in web mode over the sample source: the products it lists
+// are the rows, and nothing installed means only installing is offered.
+TEST_F(SummaryPage, TheInstallersReleasesList) {
+    wxtest::TempDir scratch;
+    wxtest::BackgroundRun installer(
+        {"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()}, scratch / "output");
+    ASSERT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""))
+        << wxtest::readFile(scratch / "output");
+
+    handleSummaryPage(&reply->arg, grant);
+    const std::string page = reply->text();
+    if (contains(page, "Unknown command &apos;get_releases_list&apos;")) {
+        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
+        installer.wait(60);
+        GTEST_SKIP() << "this build's installer does not list releases yet";
+    }
+    EXPECT_FALSE(contains(page, "msg-error")) << page;
+    EXPECT_TRUE(contains(page, "<div class=\"product disabled\" style=\"background-image: "
+                               "url('/get_disabled_product_icon?prod_id=talvo');\">"))
+        << page;
+    EXPECT_TRUE(contains(page, "url('/get_disabled_product_icon?prod_id=ovq');")) << page;
+    EXPECT_TRUE(contains(page, "tools-item install_upgrade_product\"><a href=\"iup.html\">")) << page;
+    EXPECT_TRUE(contains(page, "tools-item update_components disabled\"")) << page;
+    EXPECT_TRUE(contains(page, "tools-item add_remove_components disabled\"")) << page;
+
+    wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
+    EXPECT_EQ(0, installer.wait(60)) << wxtest::readFile(scratch / "output");
 }
 
 } // namespace
