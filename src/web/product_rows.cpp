@@ -31,11 +31,14 @@ void readTypes(const TiXmlElement* release, ReleaseEntry& entry) {
 }
 
 void appendSubmitCode(const std::string& id, std::string& code) {
-    code += "\tif (document.getElementById(" + scriptString("checker_" + id) + ").checked) {\n"
+    code += "\tif (document.getElementById(" + scriptString("checker_" + id) +
+            ").checked) {\n"
             "\t\tsubmitDisabled = false;\n"
             "\t\tif (0 != selectedProducts.length)\n"
             "\t\t\tselectedProducts += ' ';\n"
-            "\t\tselectedProducts += " + scriptString(id) + ";\n"
+            "\t\tselectedProducts += " +
+            scriptString(id) +
+            ";\n"
             "\t}\n";
 }
 
@@ -62,8 +65,8 @@ std::string installBlock(const std::string& id, const std::vector<ReleaseEntry>&
                          const ReleaseEntry& defaultEntry, bool installed, bool offersTypes) {
     std::string html = "\t\t<div class=\"select-product-install\">\n\t\t\t<table cellspacing=\"0\">\n\t\t\t\t<tr>\n";
     if (installed) {
-        html += "\t\t\t\t\t<th>" + text("web_upgrade_to") + "</th>\n\t\t\t\t\t<td>" + releaseSelect(id, entries, false) +
-                "</td>\n\t\t\t\t</tr>\n";
+        html += "\t\t\t\t\t<th>" + text("web_upgrade_to") + "</th>\n\t\t\t\t\t<td>" +
+                releaseSelect(id, entries, false) + "</td>\n\t\t\t\t</tr>\n";
         return html + "\t\t\t</table>\n\t\t</div>\n";
     }
     html += "\t\t\t\t\t<th>" + text("web_install_version") + "</th>\n\t\t\t\t\t<td colspan=\"2\">";
@@ -72,13 +75,15 @@ std::string installBlock(const std::string& id, const std::vector<ReleaseEntry>&
     if (offersTypes) {
         html += "\t\t\t\t<tr>\n\t\t\t\t\t<th>" + text("web_installation_type") + "</th>\n";
         html += "\t\t\t\t\t<td><select disabled=\"\" name=\"" + escapeAttribute("itypes_" + id) + "\" id=\"" +
-                escapeAttribute("itypes_" + id) + "\" onclick=\"setITypeDesc(" + scriptAttr(id) + ")\"></select></td>\n";
+                escapeAttribute("itypes_" + id) + "\" onclick=\"setITypeDesc(" + scriptAttr(id) +
+                ")\"></select></td>\n";
         html += "\t\t\t\t\t<td class=\"preview\"><label><input class=\"chbox\" type=\"checkbox\" disabled=\"\" "
-                "value=\"true\" name=\"" + escapeAttribute("preview_" + id) + "\" id=\"" + escapeAttribute("preview_" + id) + "\" />" +
+                "value=\"true\" name=\"" +
+                escapeAttribute("preview_" + id) + "\" id=\"" + escapeAttribute("preview_" + id) + "\" />" +
                 text("web_preview_components") + "</label></td>\n\t\t\t\t</tr>\n";
         html += "\t\t\t\t<tr class=\"type-description\">\n\t\t\t\t\t<th>&nbsp;</th>\n"
-                "\t\t\t\t\t<td colspan=\"2\" id=\"" + escapeAttribute(id + "_itypes_desc") +
-                "\">Install the most used components</td>\n\t\t\t\t</tr>\n";
+                "\t\t\t\t\t<td colspan=\"2\" id=\"" +
+                escapeAttribute(id + "_itypes_desc") + "\">Install the most used components</td>\n\t\t\t\t</tr>\n";
     }
     return html + "\t\t\t</table>\n\t\t</div>\n";
 }
@@ -218,11 +223,12 @@ void renderProductRow(const TiXmlElement* product, PageFields& fields) {
     appendSubmitCode(id, fields["recheck_submit_code"]);
 
     std::string& rows = fields["products_list"];
-    rows += "<tr id=\"" + escapeAttribute("row_" + id) + "\">\n\t<td class=\"select\"><input class=\"chbox\" type=\"checkbox\"";
+    rows += "<tr id=\"" + escapeAttribute("row_" + id) +
+            "\">\n\t<td class=\"select\"><input class=\"chbox\" type=\"checkbox\"";
     if (attributeIsTrue(product, "selected")) rows += " checked=\"\"";
     if (offersTypes) rows += " disabled=\"\"";
-    rows += " value=\"" + escapeAttribute(id) + "\" id=\"" + escapeAttribute("checker_" + id) + "\" onclick=\"prodSelect(" + scriptAttr(id) +
-            ")\" /></td>\n\t<td>\n";
+    rows += " value=\"" + escapeAttribute(id) + "\" id=\"" + escapeAttribute("checker_" + id) +
+            "\" onclick=\"prodSelect(" + scriptAttr(id) + ")\" /></td>\n\t<td>\n";
     rows += productBlock(id, nameText, installed, installed ? installedVersion : "", installedCodename);
     rows += installBlock(id, entries, *defaultEntry, installed, offersTypes);
     rows += "\t</td>\n</tr>\n";

@@ -44,11 +44,11 @@ struct Offer {
     explicit operator bool() const { return version.has_value(); }
 
     std::string span(const std::string& name) const {
-        std::string html = " <span>" + escapeForPage(name) + " " + escapeForPage(codename) + " " +
-                           escapeForPage(versionText);
+        std::string html =
+            " <span>" + escapeForPage(name) + " " + escapeForPage(codename) + " " + escapeForPage(versionText);
         if (details != nullptr)
-            html += " <a href=\"" + linkAddress(details) + "\" target=\"_blank\">" + message("web_prodversion_details") +
-                    "</a>";
+            html += " <a href=\"" + linkAddress(details) + "\" target=\"_blank\">" +
+                    message("web_prodversion_details") + "</a>";
         return html + "</span>";
     }
 };
@@ -65,9 +65,9 @@ std::string requestText() {
 }
 
 std::string selfUpgradeNotice(const std::string& status) {
-    std::string notice = "<h2 style=\"margin-top: 10%; margin-bottom: 10%; text-align: center;\">" +
-                         message(status == "prepare_self_upgrade" ? "web_selfupgrade_prepare" : "web_selfupgrade_ready") +
-                         "</h2>";
+    std::string notice =
+        "<h2 style=\"margin-top: 10%; margin-bottom: 10%; text-align: center;\">" +
+        message(status == "prepare_self_upgrade" ? "web_selfupgrade_prepare" : "web_selfupgrade_ready") + "</h2>";
     appendSelfUpgradeRefreshNote(notice);
     return notice;
 }

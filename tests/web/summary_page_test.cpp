@@ -206,7 +206,9 @@ TEST_F(SummaryPage, TilesFollowTheOperationsOfTheReleases) {
          false},
         {"bit 8", product("1.0", release("up2date", "1.0", " uninstall_support=\"true\"")), false, true, false, true},
         {"none", product("1.0", release("up2date", "1.0")), false, false, false, false},
-        {"all", product("1.0", release("upgrade", "2.0") + release("update", "1.0", " num_of_not_installed_components=\"1\" uninstall_support=\"true\"")),
+        {"all",
+         product("1.0", release("upgrade", "2.0") +
+                            release("update", "1.0", " num_of_not_installed_components=\"1\" uninstall_support=\"true\"")),
          true, true, true, true},
     };
     for (const Row& row : rows) {
