@@ -169,6 +169,26 @@ std::size_t hexReference(const std::string& text, std::size_t at) {
     return pos + 1 - at;
 }
 
+// The character with "&", "<", ">", quotes and control characters as
+// character references.
+void appendEscaped(std::string& out, char c) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\'': out += "&apos;"; break;
+    default:
+        if (static_cast<unsigned char>(c) < 32) {
+            char reference[8];
+            std::snprintf(reference, sizeof reference, "&#x%02X;", static_cast<unsigned>(c));
+            out += reference;
+        } else {
+            out += c;
+        }
+    }
+}
+
 } // namespace
 
 std::string escapeForPage(const std::string& text) {
@@ -187,22 +207,15 @@ std::string escapeForPage(const std::string& text) {
             i += reference - 1;
             continue;
         }
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 32) {
-                char reference[8];
-                std::snprintf(reference, sizeof reference, "&#x%02X;", static_cast<unsigned>(c));
-                out += reference;
-            } else {
-                out += c;
-            }
-        }
+        appendEscaped(out, c);
     }
+    return out;
+}
+
+std::string escapeAttribute(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) appendEscaped(out, c);
     return out;
 }
 

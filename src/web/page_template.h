@@ -37,6 +37,11 @@ void fillMessageBoxes(PageFields& fields, const std::vector<std::string>& warnin
 // hexadecimal character reference already in the text ("&#x3C;") is kept.
 std::string escapeForPage(const std::string& text);
 
+// Text for an attribute value that a page script looks up by the same text
+// (an id): as escapeForPage, but every "&" is escaped and line breaks stay
+// characters.
+std::string escapeAttribute(const std::string& text);
+
 // Escapes the text (escapeForPage) and makes each http or https address in it
 // a link that opens in a new window. Addresses are found in the raw text, so
 // one holding "&" stays whole.

@@ -124,6 +124,19 @@ TEST(PageEscaping, TextForPages) {
     for (const auto& [text, escaped] : rows) EXPECT_EQ(escaped, escapeForPage(text)) << text;
 }
 
+// An attribute value a script finds again by its text: the browser decodes
+// it back to exactly the text.
+TEST(PageEscaping, AttributeValues) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"<a href='x'>\"&\"", "&lt;a href=&apos;x&apos;&gt;&quot;&amp;&quot;"},
+        {"a\nb\r\tc", "a&#x0A;b&#x0D;&#x09;c"},
+        {"&#x41;", "&amp;#x41;"},
+        {"\xe2\x80\xa8", "\xe2\x80\xa8"},
+        {"", ""},
+    };
+    for (const auto& [text, escaped] : rows) EXPECT_EQ(escaped, escapeAttribute(text)) << text;
+}
+
 TEST(PageEscaping, LinksAreFoundBeforeEscaping) {
     const auto link = [](const std::string& url) {
         return "<a href=\"" + url + "\" target=\"_blank\">" + url + "</a>";
