@@ -3,7 +3,9 @@
 // sample source served by nginx, a framed client asking one command after
 // another; judged by the answers, the page history and the package database.
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "support/private_host.h"
 #include "support/processes.h"
 #include "support/unix_frame_client.h"
+#include "installers/apt_world.h"
+#include "tools/package_builders.h"
 
 namespace {
 
@@ -191,6 +195,85 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
 
         wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
         findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The control panel's package again, with a postinst that takes three
+// seconds; the copy's repository is indexed and signed anew.
+void slowPanelPostinst(const ProgramWorld& world) {
+    const std::string dist = world.source() / "talvo/18.0.2/dist-debian-12-x86_64";
+    wxtest::TempDir build;
+    wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
+    panel.scripts["postinst"] = "#!/bin/sh\nsleep 3\n";
+    std::filesystem::copy_file(wxtest::buildDeb(build.path(), panel), dist + "/talvo-panel_18.0.2-1_all.deb",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Only the plain index is written again: a stale compressed one would win.
+    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+}
+
+bool runs(const wxtest::BackgroundRun& program, const std::string& command) {
+    // The command lines end with a blank (their last NUL).
+    for (const std::string& line : program.descendants())
+        if (line == command + " ") return true;
+    return false;
+}
+
+// "cancel" while dpkg runs a package's postinst: the answer waits until the
+// job has stopped, and dpkg's database is consistent afterwards. "exit"
+// is refused while the job runs.
+TEST(WebInstallation, CancelWaitsForTheJobToStop) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        slowPanelPostinst(world);
+        wxtest::TempDir scratch;
+        wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", world.url()},
+                                      scratch / "output");
+        const auto logStart = ProgramWorld::logSize();
+        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) return "no socket: " + wxtest::readFile(scratch / "output");
+        try {
+            // The first selection is answered with the release's caution;
+            // the same one again goes on: a preset without settings starts
+            // the installation at once.
+            const std::string minimal = productSelection("talvo", "TALVO_18_0_2", "Minimal");
+            const std::string caution = ask(request("installation_type_selection", minimal));
+            findings.expect(status(caution) == "warning" && contains(caution, "<warning>Talvo 18 moves"),
+                            "first selection: " + caution);
+            const std::string started = ask(request("installation_type_selection", minimal));
+            findings.expect(status(started) == "ok", "second selection: " + started);
+            findings.expect(page() == "installation", "page " + page());
+            findings.expect(wxtest::waitUntil([&] { return runs(program, "sleep 3"); }, 120),
+                            "the postinst never ran");
+            const std::string exit = ask(request("exit"));
+            findings.expect(status(exit) == "error" && contains(exit, "Unable to exit now. Background job is active"),
+                            "exit during the job: " + exit);
+
+            const auto asked = std::chrono::steady_clock::now();
+            const std::string cancelled = ask(request("cancel"));
+            const auto took = std::chrono::steady_clock::now() - asked;
+            findings.expect(status(cancelled) == "ok", "cancel: " + cancelled);
+            findings.expect(took < std::chrono::seconds(15), "cancel took too long");
+            const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
+            findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
+
+            // The whole text first; then nothing new: the final state.
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(contains(progress, Messages::get("user_canceled")), "progress after cancel: " + progress);
+            const std::string final = ask(request("get_progress_delta"));
+            findings.expect(contains(final, "<progress percentage=\"0\" status=\"failed\" />"),
+                            "final progress: " + final);
+            const std::string released = ask(request("get_releases_list"));
+            findings.expect(status(released) == "ok", "releases after cancel: " + released);
+            findings.expect(page() == "summary", "page after the clean-up: " + page());
+            wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
+            findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
         } catch (const std::exception& failure) {
             findings.expect(false, std::string("no answer: ") + failure.what());
         }
