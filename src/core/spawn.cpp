@@ -472,12 +472,13 @@ int Process::communicate(std::istream& input, std::ostream& output, std::ostream
             expired = true;
             kill(id, SIGKILL);
         }
-        if (killOnCancel && cancelRequested()) {
-            LogRecord(3, LOG_LINE)
-                << "DEBUG: send SIGTERM to child process because Orventhal Installer was canceled by user.";
+        if (killOnCancel && !cancelSent && cancelRequested()) {
+            LogRecord(3, LOG_LINE) << "DEBUG: send " << (cancelSignal == SIGTERM ? "SIGTERM" : strsignal(cancelSignal))
+                                   << " to child process because Orventhal Installer was canceled by user.";
             // The child only, not its process group: a package tool's own
             // children must not be hit in the middle of a transaction.
-            kill(id, SIGTERM);
+            kill(id, cancelSignal);
+            cancelSent = true;
         }
         if (!ended(false)) continue;
         if (waited) {
@@ -498,6 +499,7 @@ StartFailure::StartFailure(const std::string& program, int reason_) : error(4, 1
 Outcome run(Command command, const RunOptions& options) {
     command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2);
     Process child(command);
+    child.setCancelSignal(options.cancelSignal);
     std::istringstream input(options.input);
     std::ostringstream output;
     std::ostringstream errorOutput;

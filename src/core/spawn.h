@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 // The one way the program starts other programs. A `Command` says what to
 // run: the program and its arguments, what the child's environment changes
 // from the installer's, its working directory and the plan of its
@@ -134,6 +136,8 @@ public:
     int communicate(std::istream& input, std::ostream& output, std::ostream& errorOutput, bool echo,
                     bool killOnCancel, std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0));
     bool timedOut() const { return expired; }
+    // The signal a cancellation sends (SIGTERM unless set).
+    void setCancelSignal(int number) { cancelSignal = number; }
 
 private:
     UniqueFd* slot(int target);
@@ -142,6 +146,8 @@ private:
     pid_t id = -1;
     bool waited = false;
     bool expired = false;
+    int cancelSignal = SIGTERM;
+    bool cancelSent = false;
     int status = 0;
     std::vector<std::pair<int, UniqueFd>> ends;
 };
@@ -159,6 +165,9 @@ struct RunOptions {
     std::string input;                          // fed to its standard input, then closed
     bool echo = false;
     bool killOnCancel = true;
+    // What a cancellation sends: a tool that finishes its transaction on
+    // SIGINT gets that one.
+    int cancelSignal = SIGTERM;
     std::chrono::milliseconds timeLimit{0};     // none when zero
     // Where the outputs go as they come, in place of Outcome's texts (both
     // may be the same stream); not owned.

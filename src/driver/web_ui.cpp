@@ -20,8 +20,14 @@
 #include "core/progress.h"
 #include "core/tinybind.h"
 #include "core/util.h"
+#include "config/source_url.h"
 #include "driver/deferred_error.h"
 #include "driver/run.h"
+#include "driver/web_ui_session.h"
+#include "messages/messages.h"
+#include "backend/preferences_messages.h"
+#include "transfer/downloader.h"
+#include "updates/self_upgrade.h"
 #include "driver/scoped_configurator.h"
 #include "driver/web_server_process.h"
 #include "installers/installer.h"
@@ -34,112 +40,8 @@
 
 namespace driver {
 
-namespace {
-
-// One release chosen by a product or installation-type selection.
-struct ReleaseSelection {
-    std::string productId;
-    std::string releaseId;
-    std::string installationType;
-    bool customize = false;
-};
-
-// The components chosen for one product.
-struct ComponentSelection {
-    std::string productId;
-    std::vector<std::string> install;
-    std::vector<std::string> remove;
-};
-
-// Everything one web-interface session owns. The objects of an
-// installation (catalogue, repository, component tree, settings,
-// installer) are made between requests when missing and dropped by the
-// commands that change what they depend on; the transport, the answer and
-// the configurator live for the whole session. The destructor releases all
-// in a fixed order (tearDown).
-class WebUi {
-public:
-    explicit WebUi(const WebUiTimes& times);
-    ~WebUi();
-    WebUi(const WebUi&) = delete;
-    WebUi& operator=(const WebUi&) = delete;
-
-    void run();
-
-private:
-    // A command that is not valid on the current page.
-    struct bad_page {};
-
-    using Command = void (WebUi::*)(const BackendRequest&);
-    struct Entry {
-        const char* name;
-        Command handle;
-    };
-    static const std::vector<Entry>& commands();
-
-    void answerRequest();
-    void dispatch(const BackendRequest& request);
-    std::string currentPage() const { return pages.empty() ? std::string() : pages.back(); }
-    // An installation job that has not finished yet (none so far).
-    bool jobRunning() const { return false; }
-    void tearDown();
-
-    void ping(const BackendRequest&) { answer.sendOk(); }
-    void getCurrentPage(const BackendRequest&) { answer.sendPage(currentPage()); }
-    void exit(const BackendRequest&) { exitRequested = true; }
-
-    WebUiTimes times;
-    Options& options = Run::current().options();
-    Opsys opsys;
-    Progress progress;
-
-    std::unique_ptr<Repository> repository;
-    std::unique_ptr<FileFetcher> fetcher;
-    std::unique_ptr<BuildManager> catalogue;
-    std::unique_ptr<ComponentManager> components;
-    std::unique_ptr<SourceManager> sources;
-    std::unique_ptr<ParamManager> settings;
-    std::unique_ptr<ScopedConfigurator> configurator;
-    std::unique_ptr<MicroUpdateManager> microUpdates;
-    std::unique_ptr<Installer> installer;
-    std::unique_ptr<ComponentsExamine> examine;
-    std::vector<std::shared_ptr<Release>> releases;
-    // The background jobs and the web server's process join here: the
-    // installation job (released after the self-upgrade job, its thread
-    // joined), the self-upgrade download (its thread detached), the web
-    // server (released first of the objects, stopping the child).
-
-    std::unique_ptr<BackendProtocol> answer_;
-    BackendProtocol& answer;
-    bool answerBegun = false;
-    std::unique_ptr<WebUiTransport> transport;
-    std::unique_ptr<WebServerProcess> webServer;
-
-    std::string source;
-    std::string target;
-    std::string startPage;
-    std::vector<std::string> pages;
-    DeferredError deferredError;
-    std::vector<ReleaseSelection> requestedReleases;
-    std::vector<ComponentSelection> selection;
-    std::vector<ComponentSelection> shownSelection;
-    std::vector<std::string> presetProducts;
-    std::map<std::string, std::map<std::string, std::string>> settingsAnswers;
-    bool exitRequested = false;
-};
-
-const std::vector<WebUi::Entry>& WebUi::commands() {
-    // Compared exactly, in this order; the first match handles the request.
-    static const std::vector<Entry> table = {
-        {"ping", &WebUi::ping},
-        {"get_current_page", &WebUi::getCurrentPage},
-        {"exit", &WebUi::exit},
-    };
-    return table;
-}
-
 WebUi::WebUi(const WebUiTimes& times_)
-    : times(times_), configurator(std::make_unique<ScopedConfigurator>(!options.skipCleanup)),
+    : times(times_), options(Run::current().options()), configurator(std::make_unique<ScopedConfigurator>(!options.skipCleanup)),
       answer_(std::make_unique<BackendProtocol>()), answer(*answer_) {
     try {
         transport = std::make_unique<WebUiTransport>(WebUiTransport::BACKEND, times.transport);
@@ -175,6 +77,8 @@ void WebUi::tearDown() {
         {"web server", [this] { webServer.reset(); }},
         {"transport", [this] { transport.reset(); }},
         {"answer", [this] { answer_.reset(); }},
+        {"self-upgrade job", [this] { selfUpgradeJob.reset(); }},
+        {"installation job", [this] { installJob.reset(); }},
         {"patch manager", [this] { microUpdates.reset(); }},
         {"installer", [this] { installer.reset(); }},
         {"examinations", [this] { examine.reset(); }},
@@ -195,7 +99,7 @@ void WebUi::tearDown() {
 
 void WebUi::run() {
     for (;;) {
-        // The preparation steps between requests come here.
+        prepare();
         if (answerBegun) transport->sendAnswer(answer.getAnswer());
         answer.startAnswer();
         answerBegun = true;
@@ -228,10 +132,11 @@ void WebUi::answerRequest() {
         BackendRequest request;
         readRequest(text, request);
         if (request.name == "get_releases_list")
-            setEnv("WX_WEB_UI_SESSION_ID", tinybind::attributeOrEmpty(request.command, "session_id"));
-        // While a self-upgrade download runs, its interception answers here
-        // in place of the command table.
-        dispatch(request);
+            sessionId = tinybind::attributeOrEmpty(request.command, "session_id");
+        if (selfUpgradeJob)
+            intercept(request);
+        else
+            dispatch(request);
     } catch (const bad_page&) {
         answer.sendBadPage(currentPage());
     } catch (const tinybind::err& failure) {
@@ -241,16 +146,46 @@ void WebUi::answerRequest() {
     }
 }
 
-void WebUi::dispatch(const BackendRequest& request) {
-    for (const Entry& entry : commands()) {
-        if (request.name != entry.name) continue;
-        (this->*entry.handle)(request);
-        return;
-    }
-    throw error(3, 1, 1, 3) << "Unknown command '" << request.name << "'";
+void WebUi::startSelfUpgradeJob() {
+    // A job that exists keeps its download: a second one would only fetch
+    // the same binary again.
+    if (selfUpgradeJob) return;
+    selfUpgradeJob = std::make_unique<SelfUpgradeJob>(
+        source, [](const std::string& from) { SelfUpgrade::download(from); });
 }
 
-} // namespace
+// While a newer installer is fetched (or failed to be), the job's state
+// answers every request but "set_locale".
+void WebUi::intercept(const BackendRequest& request) {
+    if (request.name == "set_locale") {
+        const std::string locale = parseSetLocale(request.root);
+        LogRecord(3, LOG_LINE)
+            << "DEBUG: web_ui: set locale command (during bg_prepareselfupgrade_job). Try to set new locale: "
+            << locale;
+        Messages::setLocale(locale);
+        return;
+    }
+    switch (selfUpgradeJob->state()) {
+    case SelfUpgradeJob::DOWNLOADING: answer.sendPrepareSelfUpgrade(); return;
+    case SelfUpgradeJob::FAILED:
+        answer.sendError(Messages::get("err_self_upgrade_failed") + selfUpgradeJob->message(),
+                         selfUpgradeJob->errorClass());
+        return;
+    default: restartIntoDownloadedInstaller();
+    }
+}
+
+void WebUi::restartIntoDownloadedInstaller() {
+    answer.sendStartSelfUpgrade();
+    transport->sendAnswer(answer.getAnswer());
+    std::this_thread::sleep_for(times.restartPause);
+    // The web server's process is stopped here once it exists.
+    setEnv("WX_WEB_UI_SESSION_ID", sessionId);
+    const Downloader::Proxy proxy = Downloader::proxy();
+    char** arguments = SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, catalogue.get());
+    answer.startAnswer();
+    SelfUpgrade::restart(arguments);
+}
 
 void web_ui(const WebUiTimes& times) {
     WebUi session(times);

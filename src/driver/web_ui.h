@@ -11,6 +11,10 @@ struct WebUiTimes {
     WebUiTransportLimits transport;
     // After "exit", before the objects go and the connection closes.
     std::chrono::milliseconds exitPause = std::chrono::seconds(1);
+    // After the answer "start_self_upgrade", before the installer restarts.
+    std::chrono::milliseconds restartPause = std::chrono::seconds(2);
+    // How long "cancel" waits for the installation to stop.
+    std::chrono::milliseconds cancelWait = std::chrono::seconds(20);
 };
 
 // The web-interface mode: opens the backend's socket and answers one request

@@ -41,6 +41,9 @@ int AptTool::run(bool echo, std::ostream* output, std::ostream* errorOutput) con
     std::ostringstream discarded;
     spawn::RunOptions options;
     options.echo = echo;
+    // apt-get stops a download at once on SIGINT, and lets a running dpkg
+    // finish its packages first; SIGTERM would leave dpkg running alone.
+    options.cancelSignal = SIGINT;
     options.output = output != nullptr ? output : &discarded;
     options.errorOutput = errorOutput != nullptr ? errorOutput : &discarded;
     const int status = spawn::run(std::move(command), options).status;

@@ -12,6 +12,7 @@
 
 #include "backend/webui_transport.h"
 #include "config/options.h"
+#include "config/source_url.h"
 #include "core/error.h"
 #include "driver/deferred_error.h"
 #include "driver/run.h"
@@ -85,9 +86,17 @@ driver::WebUiTimes quickTimes(std::chrono::milliseconds silence = 60s, std::chro
     return times;
 }
 
+// A source with no catalogue: the first preparation pass fails at once and
+// keeps the failure for the commands that need the catalogue.
+Options withoutCatalogue() {
+    Options options;
+    options.source = SourceUrl("/nonexistent-source/");
+    return options;
+}
+
 class WebUiTest : public ::testing::Test {
 protected:
-    driver::Run run{Options()};
+    driver::Run run{withoutCatalogue()};
 };
 
 TEST_F(WebUiTest, RequestsAndTheirAnswers) {
@@ -98,7 +107,8 @@ TEST_F(WebUiTest, RequestsAndTheirAnswers) {
     const std::string error = kDeclaration + "<wendrix status=\"error\" error_message=\"";
     const std::vector<Case> cases = {
         {kPing, kOk},
-        {wxtest::webUiRequest("get_current_page"), kDeclaration + "<wendrix status=\"ok\"><page id=\"\" /></wendrix>"},
+        {wxtest::webUiRequest("get_current_page"),
+         kDeclaration + "<wendrix status=\"ok\"><page id=\"summary\" /></wendrix>"},
         {"<req><command value=\"ping\"/></req>",
          error + "XML root node in request must have named &apos;request&apos;.&#x0A;\" error_class=\"internal\" />"},
         {"", error + "no XML root node in request package&#x0A;\" error_class=\"internal\" />"},
@@ -115,16 +125,14 @@ TEST_F(WebUiTest, RequestsAndTheirAnswers) {
     }
 }
 
-TEST_F(WebUiTest, ReleasesListRequestSetsTheSessionId) {
+// The session id of "get_releases_list" is kept for a restarted installer:
+// the process's own environment, which an installation thread reads, stays
+// as it was.
+TEST_F(WebUiTest, ReleasesListRequestLeavesTheEnvironment) {
     WebUiInThread mode(quickTimes());
     setenv("WX_WEB_UI_SESSION_ID", "old", 1);
     wxtest::unixExchange("<request><command value=\"get_releases_list\" session_id=\"s-42\"/></request>");
-    EXPECT_STREQ("s-42", std::getenv("WX_WEB_UI_SESSION_ID"));
-    wxtest::unixExchange(wxtest::webUiRequest("get_releases_list"));
-    EXPECT_STREQ("", std::getenv("WX_WEB_UI_SESSION_ID"));
-    // Other commands leave it.
-    wxtest::unixExchange("<request><command value=\"ping\" session_id=\"s-43\"/></request>");
-    EXPECT_STREQ("", std::getenv("WX_WEB_UI_SESSION_ID"));
+    EXPECT_STREQ("old", std::getenv("WX_WEB_UI_SESSION_ID"));
 }
 
 // Bad bytes get an error answer or a dropped connection; never a hang, and
@@ -186,7 +194,8 @@ TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {
         if (line.rfind("DEBUG: web_ui: releasing the ", 0) == 0) released.push_back(line.substr(29));
     const std::vector<std::string> expected = {
         "start page", "page history", "preset products", "settings answers", "shown selection", "selection",
-        "requested releases", "target", "source", "deferred error", "web server", "transport", "answer", "patch manager",
+        "requested releases", "target", "source", "deferred error", "web server", "transport", "answer", "self-upgrade job",
+        "installation job", "patch manager",
         "installer", "examinations", "releases", "configurator", "settings manager", "source manager",
         "component manager", "catalogue", "fetcher", "repository"};
     EXPECT_EQ(expected, released);

@@ -1,0 +1,225 @@
+#include "driver/installation_thread.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "catalogue/build_manager.h"
+#include "components/component_manager.h"
+#include "config/options.h"
+#include "core/error.h"
+#include "core/progress.h"
+#include "driver/exit.h"
+#include "driver/handlers.h"
+#include "driver/startup.h"
+#include "driver/system_package_source.h"
+#include "installers/installer.h"
+#include "messages/messages.h"
+#include "packages/source.h"
+#include "reports/error_report.h"
+#include "reports/products_progress.h"
+#include "reports/time_report.h"
+#include "resolver/pkg_manager.h"
+#include "updates/micro_update_manager.h"
+
+namespace driver {
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void logInstallationTime(int level, std::chrono::steady_clock::time_point started) {
+    LogRecord(level, LOG_LINE) << Messages::get("Wendrix") << ": installation time " << secondsSince(started)
+                               << " sec.";
+}
+
+// A failed installation: summarised and reported unless the user cancelled
+// it or it is no fault, then logged.
+void reportJobFailure(error& failure) {
+    if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
+        ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
+        ReportError(-1).send(failure.getMessages());
+    }
+    logSelinuxState();
+    raiseSupportForMissingMirrorFile(failure);
+    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(0, LOG_LINE) << "Error: " << failure.getReport();
+}
+
+} // namespace
+
+InstallationThread::InstallationThread(const Objects& objects_)
+    : objects(objects_), productsProgress(std::make_unique<ProductsProgress>()),
+      rows(::progressRows(objects_.catalogue)) {
+    if (objects.installer != nullptr) objects.installer->setStageListener(productsProgress.get());
+}
+
+InstallationThread::~InstallationThread() {
+    // The thread never destroys its own job: joining here cannot be a
+    // join of the calling thread.
+    if (thread.joinable()) thread.join();
+    LogRecord(3, LOG_LINE) << "DEBUG: ~InstallationThread(), after join";
+}
+
+void InstallationThread::start() {
+    if (thread.joinable()) throw WX_INTERNAL_ERROR("installation_thread.cpp");
+    thread = std::thread([this] { do_job(); });
+}
+
+bool InstallationThread::waitFinished(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(finishedMutex);
+    return finishedChanged.wait_for(lock, limit, [this] { return finished(); });
+}
+
+void InstallationThread::markFinished(bool succeeded) {
+    if (succeeded) successFlag.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex);
+        finishedFlag.store(true, std::memory_order_release);
+    }
+    finishedChanged.notify_all();
+}
+
+void InstallationThread::do_job() {
+    LogRecord(3, LOG_LINE) << "DEBUG: InstallationThread: do_job() entry.";
+    try {
+        install();
+        return;
+    } catch (error& failure) {
+        reportJobFailure(failure);
+    } catch (const PkgManager::unhappy&) {
+        LogRecord(1, LOG_LINE) << "Unexpected 'unhappy' exception caught";
+    } catch (const SystemExit&) {
+        // The driver's exit request ends the process from its own thread;
+        // here it can only end the job.
+        LogRecord(1, LOG_LINE) << "Unexpected exit request caught";
+    } catch (...) {
+        LogRecord(1, LOG_LINE) << "Unexpected exception caught";
+    }
+    markFinished(false);
+}
+
+void InstallationThread::install() {
+    Installer& installer = *objects.installer;
+    const cpkgs_t& packages = installer.resolvePackages();
+    ReportError::set_packages(installer.getInstallList(), objects.repository);
+
+    if (packages.empty()) {
+        TimeReport timeReport;
+        const auto started = std::chrono::steady_clock::now();
+        if (!objects.microUpdates->installPatches(&installer, objects.repository))
+            throw error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT) << Messages::get("components_allready_installed");
+        markFinished(true);
+        LogRecord(3, LOG_LINE) << "DEBUG: InstallationThread: do_job() exit after install patches.";
+        logInstallationTime(2, started);
+        timeReport.report(objects.catalogue, nullptr, true);
+        return;
+    }
+
+    objects.microUpdates->setForceReinstall(false);
+    installer.checkPackageSet(Options::instance().holdPackages);
+    const std::vector<std::string> added = objects.components->needAlsoInstall(packages);
+    if (!added.empty()) {
+        std::string text = Messages::get("added_comps_by_deps");
+        for (const std::string& name : added) text += " '" + name + "'";
+        LogRecord(0, LOG_LINE) << text;
+    }
+    ReportError::install_utility();
+    const auto started = std::chrono::steady_clock::now();
+    {
+        TimeReport timeReport;
+        try {
+            installer.installPkgsStage(Options::instance().installSystemOnly);
+        } catch (...) {
+            timeReport.report(objects.catalogue, objects.components, false);
+            throw;
+        }
+        timeReport.report(objects.catalogue, objects.components, true);
+    }
+    // What the back end installed, as the package database has it now.
+    if (Source* installed = systemPackageSource()) installed->reloadBrief();
+    objects.catalogue->checkInstalledReleases(objects.repository);
+    objects.microUpdates->cleanInstalledMUDB(objects.catalogue);
+    {
+        TimeReport patchesTime;
+        if (objects.microUpdates->installPatches(&installer, objects.repository))
+            patchesTime.report(objects.catalogue, nullptr, true);
+    }
+    logInstallationTime(0, started);
+    markFinished(true);
+}
+
+struct SelfUpgradeJob::Shared {
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    const std::string source;
+    int state = DOWNLOADING;
+    std::string message;
+    std::string errorClass;
+
+    explicit Shared(std::string source_) : source(std::move(source_)) {}
+};
+
+SelfUpgradeJob::SelfUpgradeJob(const std::string& source, Download download)
+    : shared(std::make_shared<Shared>(source)) {
+    thread = std::thread(bg_self_upgrade_task{shared, download});
+}
+
+SelfUpgradeJob::~SelfUpgradeJob() {
+    // A download still running is not waited for; it owns what it uses.
+    if (thread.joinable()) thread.detach();
+}
+
+int SelfUpgradeJob::state() const {
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    return shared->state;
+}
+
+std::string SelfUpgradeJob::message() const {
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    return shared->message;
+}
+
+std::string SelfUpgradeJob::errorClass() const {
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    return shared->errorClass;
+}
+
+bool SelfUpgradeJob::waitEnded(std::chrono::milliseconds limit) const {
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    return shared->changed.wait_for(lock, limit, [this] { return shared->state != DOWNLOADING; });
+}
+
+void bg_self_upgrade_task::operator()() const {
+    int state = SelfUpgradeJob::DOWNLOADED;
+    std::string message;
+    std::string errorClass;
+    try {
+        download(job->source);
+    } catch (const error& failure) {
+        LogRecord(2, LOG_LINE) << "Error: " << failure.getMessages();
+        state = SelfUpgradeJob::FAILED;
+        message = failure.getMessages();
+        errorClass = failure.className();
+    } catch (...) {
+        LogRecord(1, LOG_LINE) << "Unexpected exception caught";
+        state = SelfUpgradeJob::FAILED;
+        message = "Unexpected exception caught\n";
+        errorClass = "internal";
+    }
+    {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->state = state;
+        job->message = message;
+        job->errorClass = errorClass;
+    }
+    job->changed.notify_all();
+}
+
+std::string lastOrEmpty(const std::vector<std::string>& list) { return list.empty() ? std::string() : list.back(); }
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+} // namespace driver

@@ -1,0 +1,600 @@
+// The preparation pass of the web interface: between two requests it makes
+// what the last commands asked for (the catalogue, the selected releases'
+// component tree, presets, the component selection, the examinations, the
+// settings and the installation job), adds what it has to say to the answer
+// about to be sent, and keeps the page history.
+
+#include <chrono>
+#include <iostream>
+#include <sstream>
+
+#include "backend/examine_messages.h"
+#include "backend/settings_messages.h"
+#include "catalogue/product.h"
+#include "catalogue/release.h"
+#include "catalogue/releases_compatibility_checker.h"
+#include "components/component_manager.h"
+#include "components/components_changeset.h"
+#include "components/components_examine.h"
+#include "config/options.h"
+#include "core/diskspace.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "core/util.h"
+#include "driver/catalogue_loading.h"
+#include "driver/configurator_choice.h"
+#include "driver/install_type_selection.h"
+#include "driver/installer_factory.h"
+#include "driver/run.h"
+#include "driver/scoped_configurator.h"
+#include "driver/web_ui_session.h"
+#include "installers/installer.h"
+#include "loading/build_loader.h"
+#include "loading/lazy_addon_processor.h"
+#include "messages/messages.h"
+#include "packages/repository.h"
+#include "reports/error_report.h"
+#include "settings/param_loader.h"
+#include "settings/param_manager.h"
+#include "sources/source_manager.h"
+#include "transfer/file_fetcher.h"
+#include "updates/micro_update_manager.h"
+#include "updates/self_upgrade.h"
+
+namespace driver {
+
+namespace {
+
+std::string pageListText(const std::vector<std::string>& items) {
+    std::ostringstream text;
+    text << "[";
+    for (size_t i = 0; i < items.size(); ++i) text << (i == 0 ? "" : ", ") << items[i];
+    text << "]";
+    return text.str();
+}
+
+bool sameComponentSelection(const std::vector<component_selection_t>& a, const std::vector<component_selection_t>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].product_id != b[i].product_id || a[i].install != b[i].install || a[i].remove != b[i].remove)
+            return false;
+    return true;
+}
+
+void markComponentNames(ComponentManager& components, const std::string& productId, const std::vector<std::string>& names,
+               RequestMode request) {
+    // The marker warns of the names it did not find as it goes.
+    ComponentManager::MarkSpecifiedNamesComponents marker(&components, productId, names, request);
+    components.visit(marker);
+}
+
+// The pass goes back to its first step: what a step added to the answer
+// asks the user first.
+struct Restart {};
+
+} // namespace
+
+void WebUi::CautionCollector::visitRelease(std::shared_ptr<Release> release) {
+    if (!release->selected) return;
+    const std::string caution = release->getCaution();
+    if (!caution.empty()) cautions.push_back(caution);
+}
+
+void WebUi::resetPages() {
+    pages.assign(1, "summary");
+    LogRecord(3, LOG_LINE) << "web_ui: pages: reset";
+}
+
+void WebUi::setCurrentPage(const std::string& page) {
+    if (contains(pages, page)) {
+        LogRecord(3, LOG_LINE) << "web_ui: pages: set current: " << page << " skipped (" << pageListText(pages) << ")";
+        return;
+    }
+    LogRecord(3, LOG_LINE) << "web_ui: pages: set current: " << page << " (" << pageListText(pages) << ")";
+    pages.push_back(page);
+}
+
+void WebUi::deferFailure(const error& failure) {
+    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    deferredError.assign(pages, failure.getMessages());
+    answer.sendError(failure.getMessages(), failure.className());
+}
+
+void WebUi::selectReleases(const std::vector<std::string>& releaseIds) {
+    for (const std::string& id : releaseIds) {
+        const std::shared_ptr<Release> release = catalogue->findRelease(id);
+        if (release) catalogue->checkProductAndReleaseIds(release->product->id, id);
+    }
+}
+
+void WebUi::selectCurrentReleases() {
+    std::vector<std::pair<std::string, std::string>> current;
+    for (const auto& release : catalogue->releases)
+        if (release->isCurrent()) current.emplace_back(release->product->id, release->id);
+    for (const auto& entry : current) catalogue->checkProductAndReleaseIds(entry.first, entry.second);
+}
+
+void WebUi::prepare() {
+    for (;;) {
+        try {
+            stepObjects();
+            if (stepRequestedReleases()) stepBuilds();
+            stepPresets();
+            stepReleaseList();
+            stepUpdateList();
+            if (!stepComponentSelection()) return;
+            if (!stepNothingSelected()) return;
+            if (!stepExaminations()) return;
+            stepSettings();
+            if (!stepSettingsAnswers()) return;
+            stepInstallation();
+            return;
+        } catch (const Restart&) {
+            continue;
+        }
+    }
+}
+
+// Step 1: the repository, the fetcher and the catalogue when one is missing.
+void WebUi::stepObjects() {
+    if (fetcher && repository && catalogue) return;
+    deferredError.reset();
+    shownSelection.clear();
+    settingsAnswers.clear();
+    resetPages();
+    requestedReleases.clear();
+    presetProducts.clear();
+    progress.stage(0, 0);
+    if (!startPage.empty()) {
+        setCurrentPage(startPage);
+        startPage.clear();
+    }
+    components.reset();
+    sources.reset();
+    settings.reset();
+    configurator->reset(nullptr);
+    releases.clear();
+    microUpdates.reset();
+    installer.reset();
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: create Repository and FileFetcher, source=" << source;
+        loadProductCatalogue(source, target, repository, fetcher, catalogue);
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select current releases";
+        selectCurrentReleases();
+        const std::string& page = options.webUiDefaultPage;
+        if (options.releaseSelectors.empty() || commandLineReleasesApplied ||
+            (page != "installation-types" && page != "releases"))
+            return;
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select releases based on command line options";
+        std::vector<ReleaseSelection> chosen;
+        for (const ReleaseSelector& selector : options.releaseSelectors) {
+            ReleaseSelection entry;
+            entry.productId = selector.productId.empty() ? std::string(kDefaultProductId) : selector.productId;
+            entry.releaseId = resolveReleaseId(selector, catalogue.get());
+            const auto request = options.productRequests.find(selector.productId);
+            if (request != options.productRequests.end()) entry.installationType = request->second.installationType;
+            bool replaced = false;
+            for (ReleaseSelection& earlier : chosen)
+                if (earlier.productId == entry.productId) earlier = entry, replaced = true;
+            if (!replaced) chosen.push_back(entry);
+        }
+        requestedReleases = chosen;
+        commandLineReleasesApplied = true;
+    } catch (const SelfUpgrade::NeedSelfUpgrade&) {
+        startSelfUpgradeJob();
+    } catch (const error& failure) {
+        LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+        deferredError.assign(pages, failure.getMessages());
+    }
+}
+
+// Step 2: the releases of a product or installation-type selection. False
+// when the builds step has nothing to do this time (it is skipped together
+// with its conditions below).
+bool WebUi::stepRequestedReleases() {
+    if (!deferredError.empty() || !catalogue) return false;
+    if (requestedReleases.empty()) return true;
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select requested releases";
+        const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
+        catalogue->unselectAllReleases();
+        bool newProduct = false;
+        for (const ReleaseSelection& requested : requestedReleases) {
+            catalogue->checkProductAndReleaseIds(requested.productId, requested.releaseId);
+            if (catalogue->getInstalledVersion(requested.productId).empty()) newProduct = true;
+        }
+        if (pageChoicePending) {
+            if (newProduct) {
+                setCurrentPage("installation-types");
+            } else {
+                setCurrentPage("releases");
+                presetPending = true;
+            }
+            pageChoicePending = false;
+        } else if (!newProduct) {
+            presetPending = true;
+        }
+        const std::vector<std::string> after = catalogue->getSelectedReleaseIds();
+        if (after == before) {
+            LogRecord(3, LOG_LINE) << "DEBUG: web_ui:  builds selection not changed";
+            return true;
+        }
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: builds selection changed: new selection is " << pageListText(after)
+                               << ", re-create objects";
+        dropSelectionObjects();
+        repository->leaveOnlySystemPackages();
+
+        ReleasesCompatibilityChecker compatibility(*catalogue, repository.get());
+        catalogue->visit(compatibility);
+        if (!compatibility.getBestWithInfo().empty()) {
+            sendReleasesList(answer, catalogue.get(), nullptr);
+            sendBestWithInfo(answer, compatibility.getBestWithInfo());
+            requestedReleases.clear();
+            throw Restart();
+        }
+        if (compatibility.isError()) {
+            requestedReleases.clear();
+            catalogue->unselectAllReleases();
+            sendReleasesList(answer, catalogue.get(), nullptr);
+            answer.addWarning(compatibility.getError());
+            throw Restart();
+        }
+        CautionCollector cautions;
+        catalogue->visit(cautions);
+        if (!cautions.cautions.empty()) {
+            sendReleasesList(answer, catalogue.get(), nullptr);
+            for (const std::string& caution : cautions.cautions) answer.addWarning(caution);
+            requestedReleases.clear();
+            throw Restart();
+        }
+    } catch (const error& failure) {
+        answer.sendError(failure.getMessages(), failure.className());
+        requestedReleases.clear();
+    }
+    return true;
+}
+
+// Step 3: the component tree of the selected releases.
+void WebUi::stepBuilds() {
+    if (!catalogue || components) return;
+    const std::vector<std::string> selected = catalogue->getSelectedReleaseIds();
+    if (selected.empty()) return;
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: load builds from selected releases: " << pageListText(selected);
+        for (const auto& release : catalogue->releases)
+            if (release->selected)
+                ReportError::set_product_version(release->product->id, release->version.getVersionString());
+        loadBuilds();
+    } catch (const SelfUpgrade::NeedSelfUpgrade&) {
+        requestedReleases.clear();
+        setEnv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", currentPage());
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: caught NeedSelfUpgrade - set WX_WEB_UI_DEFAULT_PAGE_OVERRIDE to "
+                               << currentPage();
+        startSelfUpgradeJob();
+    } catch (const BuildLoader::ErrLoadRelease& failure) {
+        const std::shared_ptr<Release> release = failure.release.lock();
+        const bool recover = release && release->isCurrent() && source != kDefaultSourceUrl &&
+                             catalogue->findRelease(release->id) == release;
+        if (!recover) {
+            deferFailure(failure);
+            return;
+        }
+        LogRecord(0, LOG_LINE) << "Info: Recover on error during working without current release in repository.";
+        LogRecord(0, LOG_LINE) << "(Error was: " << failure.getMessages() << ")";
+        dropSelectionObjects();
+        catalogue->removeRelease(release);
+    } catch (const error& failure) {
+        if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
+            ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
+            ReportError(-1).send(failure.getMessages());
+        }
+        deferFailure(failure);
+    }
+}
+
+void WebUi::loadBuilds() {
+    if (!repository) throw WX_INTERNAL_ERROR("web_preparation.cpp");
+    components = std::make_unique<ComponentManager>();
+    sources = std::make_unique<SourceManager>(repository.get());
+    settings = std::make_unique<ParamManager>();
+    microUpdates = std::make_unique<MicroUpdateManager>(fetcher.get(), components.get());
+    {
+        BuildLoader loader(repository.get(), components.get(), fetcher.get(), sources.get(), settings.get(),
+                           microUpdates.get(), &releases);
+        loader.penvoriaSelected = catalogue->isProductSelected("penvoria");
+        loader.resolverState = Run::current().resolverState;
+        catalogue->visit(loader);
+        loader.commit();
+    }
+    sources->addExtensionSource(components.get());
+    sources->addAdditionalSources(options.additionalSources, target, nullptr);
+
+    configurator->reset(configuratorFor(repository.get(), fetcher.get(), source, components.get(), sources.get()));
+    (*configurator)->configureSystem();
+    const std::string notice = configuratorWarning(configurator->get());
+    if (notice != lastConfiguratorNotice) {
+        if (!notice.empty()) answer.addWarning(notice);
+        lastConfiguratorNotice = notice;
+    }
+
+    repository->getBriefInfo();
+    ComponentManager::PreparePackagesList names;
+    components->visit(names);
+    (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
+    (*configurator)->offerAvailablePackagesTo(repository.get());
+    progress.step("checking_comps_status", Messages::get("checking_comps_status"));
+    LogRecord(0, LOG_LINE) << Messages::get("checking_comps_status");
+    ComponentManager::CheckInstalled check(repository.get());
+    components->visit(check);
+    {
+        // The tree changes when the remover goes.
+        ComponentManager::ShriveledRadioGroupsRemover remover(components.get());
+        components->visit(remover);
+    }
+    components->selectBaseComponent();
+    microUpdates->markComponentsWithMicroUpdates();
+    ComponentManager::MarkComponentsForUpgrade upgrade({});
+    components->visit(upgrade);
+    upgrade.apply(components.get());
+    ComponentManager::MarkNeedForRequired required(components.get());
+    components->visit(required);
+    ReportError::set_to_install(catalogue.get(), components.get());
+}
+
+// Step 4: the components of the chosen installation types.
+void WebUi::stepPresets() {
+    if (!deferredError.empty()) return;
+    if (!components || requestedReleases.empty() || !presetPending) return;
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select components by product install types preset";
+        presetProducts.clear();
+        bool needsComponentsPage = false;
+        for (const ReleaseSelection& requested : requestedReleases) {
+            if (!requested.installationType.empty()) {
+                components->setRequestByName(REQ_LEAVE, requested.productId);
+                selectComponentsByInstallationType(components.get(), requested.installationType,
+                                                   requested.productId);
+            }
+            if (requested.customize || requested.installationType == "Custom")
+                needsComponentsPage = true;
+            else
+                presetProducts.push_back(requested.productId);
+        }
+        setCurrentPage("components");
+        if (!needsComponentsPage) {
+            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
+            components->visit(lazyAddons);
+            lazyAddons.finish();
+            componentsChosen = true;
+        }
+        ReportError::set_to_install(catalogue.get(), components.get());
+        requestedReleases.clear();
+        presetPending = false;
+    } catch (const error& failure) {
+        deferFailure(failure);
+    }
+}
+
+// Step 5: the release list that "get_releases_list" asked for.
+void WebUi::stepReleaseList() {
+    if (!deferredError.empty() || !releaseListPending) return;
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: cmd_get_releases, send release list.";
+        if (!catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
+        sendReleasesList(answer, catalogue.get(), components ? &components->installationTypes : nullptr);
+        for (const std::string& note : catalogue->os_support_notes) answer.addWarning(note);
+        releaseListPending = false;
+    } catch (const SelfUpgrade::NeedSelfUpgrade&) {
+        startSelfUpgradeJob();
+        answer.sendPrepareSelfUpgrade();
+    } catch (const error& failure) {
+        releaseListPending = false;
+        deferFailure(failure);
+    }
+}
+
+// Step 6: the component list of the update road.
+void WebUi::stepUpdateList() {
+    if (!updateListPending) return;
+    try {
+        updateListPending = false;
+        deferredError.rethrow();
+        if (!components) throw error(3, 1, 1, 3) << "releases not selected yet";
+        sendComponents(answer, components.get(), presetProducts);
+        if (!deferredError.empty()) return;
+        resetPages();
+        setCurrentPage("components");
+    } catch (const error& failure) {
+        deferFailure(failure);
+    }
+}
+
+// Step 7: a component selection. False when the pass ends here.
+bool WebUi::stepComponentSelection() {
+    if (!components || selection.empty()) return true;
+    if (!deferredError.empty()) {
+        if (!contains(pages, "components")) return true;
+        deferredError.reset();
+    }
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select specified components";
+        for (const component_selection_t& record : selection) {
+            components->setRequestByName(REQ_LEAVE, record.product_id);
+            markComponentNames(*components, record.product_id, record.install, REQ_INSTALL);
+            markComponentNames(*components, record.product_id, record.remove, REQ_REMOVE);
+        }
+        ComponentsChangeset changes;
+        components->getCurrentChanges(&changes);
+        components->resolveComponents(&changes);
+        {
+            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
+            components->visit(lazyAddons);
+            lazyAddons.finish();
+        }
+        {
+            // The components the packages' dependencies take away.
+            std::unique_ptr<Installer> planner =
+                makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+            const cpkgs_t& resolved = planner->resolvePackages();
+            for (WxComponent* component : components->needAlsoRemove(resolved, *repository, nullptr))
+                changes.requests[component] = REQ_REMOVE;
+        }
+        const bool confirm = !changes.getAlsoRemove().empty() || !changes.getConflicting().empty() ||
+                             (changes.hasImplicitChanges() && !sameComponentSelection(selection, shownSelection));
+        if (confirm) {
+            sendComponents(answer, components.get(), presetProducts);
+            sendComponentsDependenciesInfo(answer, components.get(), changes);
+            shownSelection = selection;
+            selection.clear();
+            throw Restart();
+        }
+        components->applyRequests(changes);
+        selection.clear();
+        shownSelection.clear();
+        if (!reinstallAnswered) {
+            LogRecord(3, LOG_LINE)
+                << "DEBUG: web_ui: pre-resolve packages to check for conflicts and whether patch is needed";
+            installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+            if (!installer->resolvePackages().empty()) {
+                microUpdates->setForceReinstall(false);
+                if (!microUpdates->needsPatch("") && microUpdates->isPatchUnsafe()) {
+                    sendConfirmReinstallOldPatch(answer, true);
+                    return false;
+                }
+            }
+        }
+        componentsChosen = true;
+    } catch (const Restart&) {
+        throw;
+    } catch (const error& failure) {
+        deferFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+// Step 8: a selection that changes nothing. False when the pass ends here.
+bool WebUi::stepNothingSelected() {
+    if (!deferredError.empty()) return false;
+    if (!components) return true;
+    if (componentsChosen && !components->isAnySelected()) {
+        deferFailure(error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT)
+                     << Messages::get("components_allready_installed"));
+    }
+    return true;
+}
+
+// Step 9: the examinations of the chosen components. False when the pass
+// ends here.
+bool WebUi::stepExaminations() {
+    if (!deferredError.empty()) {
+        componentsChosen = false;
+        return false;
+    }
+    if (!components) {
+        componentsChosen = false;
+        return true;
+    }
+    if (!componentsChosen) return true;
+    try {
+        examine = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+        setCurrentPage("examine");
+        if (options.skipComponentsCheck) {
+            preExaminePassed = true;
+        } else if (examine->doPreExamine()) {
+            preExaminePassed = true;
+        } else {
+            ExamineResultFormatter formatter;
+            const std::string results = ComponentsExamine::getResultsText(formatter, examine->preResults);
+            ExecutionSummary(-1) << Messages::get("examine_unpassed") + "\n" + results + "\n";
+            ReportError(-1).send(Messages::get("examine_unpassed") + results);
+        }
+        componentsChosen = false;
+    } catch (const error& failure) {
+        componentsChosen = false;
+        deferFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+// Step 10: the settings of the chosen components.
+void WebUi::stepSettings() {
+    if (!components || !preExaminePassed) return;
+    try {
+        preExaminePassed = false;
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: pre examine passed, go to params page.";
+        settings->prepare(*repository);
+        settings->loadFromOptions();
+        if (settings->countComponentsWithSettings() > 0) {
+            setCurrentPage("params");
+            return;
+        }
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: all comp params have answer, jump to installation.";
+        installPending = true;
+    } catch (const error& failure) {
+        deferFailure(failure);
+    }
+}
+
+// Step 11: the values of "set_component_params". False when the pass ends
+// here.
+bool WebUi::stepSettingsAnswers() {
+    if (!deferredError.empty()) return false;
+    if (!components || settingsAnswers.empty()) return true;
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: apply 'component_params' values from user.";
+        std::string errors;
+        {
+            ParamManager::ParamLoader loader(settingsAnswers);
+            settings->visit(loader, ParamPtr(), true);
+            errors = loader.getErrors();
+        }
+        settingsAnswers.clear();
+        if (!errors.empty()) {
+            LogRecord(3, LOG_LINE) << "DEBUG: web_ui: error while processing component_params, stay on params page.";
+            sendComponentParams(answer, settings.get());
+            return true;
+        }
+        installPending = true;
+    } catch (const error& failure) {
+        settingsAnswers.clear();
+        deferFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+// Step 12: the installation job.
+void WebUi::stepInstallation() {
+    if (!deferredError.empty() || installJob || !installPending) return;
+    try {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: start background installation job here.";
+        ReportError::set_to_install(catalogue.get(), components.get());
+        progress.stage(2, 3);
+        if (options.checkDiskSpace) {
+            ComponentManager::disk_space_t builds;
+            components->getDiskSpaceRequirements(builds);
+            RequiredSpace required;
+            for (const auto& entry : builds) required[entry.first] += entry.second;
+            std::ostringstream text;
+            printDiskSpaceRequirements(required, text);
+            if (!text.str().empty()) LogRecord(2, LOG_LINE) << text.str();
+        }
+        if (forceReinstallPatches) microUpdates->setForceReinstall(true);
+        installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+        installer->setResolverState(Run::current().resolverState);
+        settings->exportToFiles();
+        installJob = std::make_unique<InstallationThread>(InstallationThread::Objects{
+            installer.get(), components.get(), microUpdates.get(), catalogue.get(), repository.get()});
+        installJob->start();
+        LogRecord(0, LOG_LINE) << "Installation started in background";
+        setCurrentPage("installation");
+        installPending = false;
+    } catch (const error& failure) {
+        installPending = false;
+        deferFailure(failure);
+    }
+}
+
+} // namespace driver

@@ -1,0 +1,286 @@
+// An installation driven over the web interface's socket, as the web
+// server's pages drive it: the built program in the private host, the
+// sample source served by nginx, a framed client asking one command after
+// another; judged by the answers, the page history and the package database.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backend/webui_transport.h"
+#include "messages/messages.h"
+#include "program_world.h"
+#include "support/background_run.h"
+#include "support/installer_runs.h"
+#include "support/private_host.h"
+#include "support/processes.h"
+#include "support/unix_frame_client.h"
+#include "installers/apt_world.h"
+#include "tools/package_builders.h"
+
+namespace {
+
+using wxtest::contains;
+using wxtest::Findings;
+using wxtest::ProgramWorld;
+
+const std::string kBuildFile = "talvo/18.0.2/debian-12-x86_64.xml";
+
+// Settings of the control panel's package, so that the road passes the
+// settings page.
+const char* const kPanelSettings = R"(<settings>
+  <setting id="db" type="enum" default-value="mysql">
+    <description>Database server</description>
+    <choice id="mysql"><name>MySQL</name></choice>
+    <choice id="pgsql"><name>PostgreSQL</name></choice>
+  </setting>
+  <setting id="notify" type="email"><description>Address</description></setting>
+</settings>)";
+
+void addPanelSettings(const ProgramWorld& world) {
+    const std::string path = world.source() / kBuildFile;
+    const std::regex panelPackage(R"((<package name="talvo-panel"[^>]*)/>)");
+    wxtest::writeFile(path, std::regex_replace(wxtest::readFile(path), panelPackage,
+                                               std::string("$1>") + kPanelSettings + "</package>"));
+}
+
+std::string request(const std::string& command, const std::string& body = "") {
+    return "<request><command value=\"" + command + "\"/>" + body + "</request>";
+}
+
+std::string ask(const std::string& payload) { return wxtest::unixExchange(payload, WebUiTransport::kSocketPath); }
+
+std::string attribute(const std::string& answer, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const auto at = answer.find(key);
+    if (at == std::string::npos) return "(no " + name + ")";
+    const auto from = at + key.size();
+    return answer.substr(from, answer.find('"', from) - from);
+}
+
+std::string status(const std::string& answer) { return attribute(answer, "status"); }
+std::string page() { return attribute(ask(request("get_current_page")), "id"); }
+
+std::string productSelection(const std::string& product, const std::string& release, const std::string& type = "") {
+    std::string element = "<product id=\"" + product + "\" release_id=\"" + release + "\"";
+    if (!type.empty()) element += " installation_type=\"" + type + "\"";
+    return "<products>" + element + "/></products>";
+}
+
+std::string settingsValues(const std::string& db, const std::string& notify) {
+    return "<products><product id=\"talvo\"><settings><setting id=\"db\" value=\"" + db +
+           "\"/><setting id=\"notify\" value=\"" + notify + "\"/></settings></product></products>";
+}
+
+// One refusal: the command, the status it gets, a text its answer holds,
+// and the page that must still be current afterwards.
+struct Refusal {
+    std::string command;
+    std::string body;
+    std::string status;
+    std::string text;
+};
+
+void expectRefusals(Findings& findings, const std::string& when, const std::vector<Refusal>& table) {
+    const std::string before = page();
+    for (const Refusal& row : table) {
+        const std::string answer = ask(request(row.command, row.body));
+        findings.expect(status(answer) == row.status && contains(answer, row.text),
+                        when + ": " + row.command + " answered " + answer);
+        findings.expect(page() == before, when + ": " + row.command + " moved the page to " + page());
+    }
+}
+
+// The installation road of a new product over the socket, with the
+// refusals of each state on the way.
+TEST(WebInstallation, NewProductRoadWithItsRefusals) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        addPanelSettings(world);
+        // The panel's examination warns: the road stops at "examine".
+        setenv("SAMPLE_EXAMINE_RESULT", "1", 1);
+        wxtest::TempDir scratch;
+        wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", world.url()},
+                                      scratch / "output");
+        const auto logStart = ProgramWorld::logSize();
+        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) return "no socket: " + wxtest::readFile(scratch / "output");
+        try {
+
+        const std::string releases = ask(request("get_releases_list"));
+        findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"), "releases: " + releases);
+        findings.expect(page() == "summary", "first page " + page());
+
+        const std::string busy = "background installation task in progress";
+        const std::string noReleases = "releases not selected yet";
+        expectRefusals(findings, "no selection",
+                       {
+                           {"component_selection", "<products/>", "bad_page", "id=\"summary\""},
+                           {"set_component_params", "<products/>", "bad_page", "id=\"summary\""},
+                           {"get_progress", "", "bad_page", "id=\"summary\""},
+                           {"get_log", "", "bad_page", "id=\"summary\""},
+                           {"cancel", "", "bad_page", "id=\"summary\""},
+                           {"get_components_list", "", "error", noReleases},
+                           {"get_components_settings", "", "error", noReleases},
+                           {"get_pre_examine", "", "error", noReleases},
+                           {"another_command", "", "error", "not implemented yet"},
+                           {"product_selection", productSelection("nosuch", "NOSUCH_1"), "error", "nosuch"},
+                       });
+        const std::string unknownRelease = ask(request("product_selection", productSelection("talvo", "TALVO_0")));
+        findings.expect(status(unknownRelease) == "error" && contains(unknownRelease, "TALVO_0"),
+                        "unknown release: " + unknownRelease);
+        findings.expect(page() == "summary", "after unknown ids: " + page());
+
+        const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+        findings.expect(status(chosen) != "error", "product selection: " + chosen);
+        findings.expect(page() == "installation-types", "after product selection: " + page());
+
+        const std::string typed =
+            ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+        findings.expect(status(typed) == "ok", "installation type: " + typed);
+        findings.expect(page() == "examine", "after the preset: " + page());
+        expectRefusals(findings, "examine",
+                       {{"set_component_params", settingsValues("pgsql", "a@b.example"), "bad_page", "id=\"examine\""}});
+        const std::string warnings = ask(request("get_pre_examine"));
+        findings.expect(contains(warnings, "session directory is almost full"), "examination: " + warnings);
+
+        ask(request("set_pre_examine", "<examine ignore=\"true\"/>"));
+        findings.expect(page() == "params", "after the examination: " + page());
+        const std::string rejected =
+            ask(request("set_component_params", settingsValues("oracle", "a@b.example")));
+        findings.expect(status(rejected) == "bad_values", "rejected value: " + rejected);
+        findings.expect(page() == "params", "after a rejected value: " + page());
+
+        const std::string started = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+        findings.expect(status(started) == "ok", "settings: " + started);
+        findings.expect(page() == "installation", "after the settings: " + page());
+
+        expectRefusals(findings, "job",
+                       {
+                           {"set_locale", "<locale name=\"de_DE\"/>", "error", busy},
+                           {"product_selection", productSelection("talvo", "TALVO_18_0_2"), "error", busy},
+                           {"installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical"),
+                            "error", busy},
+                           {"set_preferences", "<preferences/>", "error", busy},
+                           {"component_selection", "<products/>", "error", busy},
+                           {"set_component_params", "<products/>", "error", busy},
+                           {"get_components_for_update", "", "bad_page", "id=\"installation\""},
+                           {"clear", "", "bad_page", "id=\"installation\""},
+                       });
+
+        std::string console;
+        findings.expect(wxtest::waitUntil(
+                            [&] {
+                                const std::string progress = ask(request("get_progress_delta"));
+                                console += progress;
+                                return status(progress) != "ok" || contains(progress, "status=\"completed\"") ||
+                                       contains(progress, "status=\"failed\"");
+                            },
+                            300),
+                        "the installation never ended");
+        findings.expect(contains(console, "status=\"completed\""), "not completed: " + console);
+        const std::string installed = ProgramWorld::dpkgList();
+        for (const char* package : {"talvo-base 18.0.2-1", "talvo-panel 18.0.2-1", "talvo-websrv-classic 18.0.2-1",
+                                    "talvo-sitebuilder 18.0.2-1", "talvo-mailserver 18.0.2-1"})
+            findings.expect(contains(installed, package), std::string(package) + " missing:\n" + installed);
+
+        const std::string after = ask(request("get_releases_list"));
+        findings.expect(status(after) == "ok" && contains(after, "TALVO_18_0_2"), "releases after: " + after);
+        findings.expect(page() == "summary", "page after the clean-up: " + page());
+
+        wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
+        findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The control panel's package again, with a postinst that takes three
+// seconds; the copy's repository is indexed and signed anew.
+void slowPanelPostinst(const ProgramWorld& world) {
+    const std::string dist = world.source() / "talvo/18.0.2/dist-debian-12-x86_64";
+    wxtest::TempDir build;
+    wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
+    panel.scripts["postinst"] = "#!/bin/sh\nsleep 3\n";
+    std::filesystem::copy_file(wxtest::buildDeb(build.path(), panel), dist + "/talvo-panel_18.0.2-1_all.deb",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Only the plain index is written again: a stale compressed one would win.
+    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+}
+
+bool runs(const wxtest::BackgroundRun& program, const std::string& command) {
+    // The command lines end with a blank (their last NUL).
+    for (const std::string& line : program.descendants())
+        if (line == command + " ") return true;
+    return false;
+}
+
+// "cancel" while dpkg runs a package's postinst: the answer waits until the
+// job has stopped, and dpkg's database is consistent afterwards. "exit"
+// is refused while the job runs.
+TEST(WebInstallation, CancelWaitsForTheJobToStop) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        slowPanelPostinst(world);
+        wxtest::TempDir scratch;
+        wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", world.url()},
+                                      scratch / "output");
+        const auto logStart = ProgramWorld::logSize();
+        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) return "no socket: " + wxtest::readFile(scratch / "output");
+        try {
+            // The first selection is answered with the release's caution;
+            // the same one again goes on: a preset without settings starts
+            // the installation at once.
+            const std::string minimal = productSelection("talvo", "TALVO_18_0_2", "Minimal");
+            const std::string caution = ask(request("installation_type_selection", minimal));
+            findings.expect(status(caution) == "warning" && contains(caution, "<warning>Talvo 18 moves"),
+                            "first selection: " + caution);
+            const std::string started = ask(request("installation_type_selection", minimal));
+            findings.expect(status(started) == "ok", "second selection: " + started);
+            findings.expect(page() == "installation", "page " + page());
+            findings.expect(wxtest::waitUntil([&] { return runs(program, "sleep 3"); }, 120),
+                            "the postinst never ran");
+            const std::string exit = ask(request("exit"));
+            findings.expect(status(exit) == "error" && contains(exit, "Unable to exit now. Background job is active"),
+                            "exit during the job: " + exit);
+
+            const auto asked = std::chrono::steady_clock::now();
+            const std::string cancelled = ask(request("cancel"));
+            const auto took = std::chrono::steady_clock::now() - asked;
+            findings.expect(status(cancelled) == "ok", "cancel: " + cancelled);
+            findings.expect(took < std::chrono::seconds(15), "cancel took too long");
+            const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
+            findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
+
+            // The whole text first; then nothing new: the final state.
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(contains(progress, Messages::get("user_canceled")), "progress after cancel: " + progress);
+            const std::string final = ask(request("get_progress_delta"));
+            findings.expect(contains(final, "<progress percentage=\"0\" status=\"failed\" />"),
+                            "final progress: " + final);
+            const std::string released = ask(request("get_releases_list"));
+            findings.expect(status(released) == "ok", "releases after cancel: " + released);
+            findings.expect(page() == "summary", "page after the clean-up: " + page());
+            wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
+            findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+} // namespace
