@@ -10,6 +10,7 @@
 
 #include "core/util.h"
 #include "web/access_check.h"
+#include "web/summary_page.h"
 #include "web/reply.h"
 #include "web/server/shttpd.h"
 #include "web/static_resources.h"
@@ -66,7 +67,7 @@ const std::vector<WebUri>& webUriTable() {
     // One line a page, in this order; a page not yet listed answers 404.
     static const std::vector<WebUri> table = {
         {"/", handleRoot},
-        // "/summary.html" comes here.
+        {"/summary.html", [](callback_arg* request) { handleSummaryPage(request, checkAccess); }},
     };
     return table;
 }
@@ -79,6 +80,9 @@ shttpd_ctx* createWebServer(int port, const std::string& certificate, const std:
     if (!secret.empty()) setWebSecret(secret);
     OptionVector options(webServerOptions(port, certificate, protocols, ciphers));
     shttpd_ctx* ctx = shttpd_init(options.count(), options.argv());
+    // Only the pages and resources below are served: nothing of the
+    // working directory, no listings, CGI or SSI.
+    shttpd_serve_documents(ctx, false);
     for (const WebUri& page : webUriTable()) shttpd_register_uri(ctx, page.uri, page.callback, nullptr);
     registerStaticResources(ctx);
     return ctx;

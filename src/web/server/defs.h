@@ -228,6 +228,7 @@ struct shttpd_ctx {
     pthread_mutex_t nonce_lock = PTHREAD_MUTEX_INITIALIZER;
     shttpd::registered_uri* retired_uris = nullptr;  // replaced by a new cfg_uri, freed at the end
     int nonce_ms = 300000;           // how long a challenge's nonce is good for
+    bool documents = true;           // URIs no callback takes are served from the root
 };
 
 namespace shttpd {

@@ -403,6 +403,10 @@ void parse_http_request(connection* c) {
         c->deadline = now_ms() + c->ctx->move_ms;
         return;
     }
+    if (!c->ctx->documents) {
+        send_server_error(c, 404, "Not Found");
+        return;
+    }
     if (std::strstr(c->path, ".htpasswd") != nullptr) {
         send_server_error(c, 403, "Forbidden");
         return;

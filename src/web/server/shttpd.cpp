@@ -341,6 +341,8 @@ void shttpd_register_uri(shttpd_ctx* ctx, const char* uri, shttpd_callback_t cal
     *tail = entry;
 }
 
+void shttpd_serve_documents(shttpd_ctx* ctx, bool on) { ctx->documents = on; }
+
 void shttpd_handle_error(shttpd_ctx* ctx, int status, shttpd_callback_t callback, void* user_data) {
     auto* entry = static_cast<error_handler*>(std::calloc(1, sizeof(error_handler)));
     if (entry == nullptr) return;

@@ -47,6 +47,9 @@ void shttpd_fini(shttpd_ctx* ctx);
 int shttpd_poll(shttpd_ctx* ctx, int milliseconds);
 
 void shttpd_register_uri(shttpd_ctx* ctx, const char* uri, shttpd_callback_t callback, void* user_data);
+// Off: a URI that no callback takes is answered 404 instead of being looked
+// up below the root (no files, listings, CGI or SSI).
+void shttpd_serve_documents(shttpd_ctx* ctx, bool on);
 // The callback then produces the error reply of that status.
 void shttpd_handle_error(shttpd_ctx* ctx, int status, shttpd_callback_t callback, void* user_data);
 
