@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -521,6 +522,31 @@ TEST_F(LoginTest, PlainHttpPasswordsOnlyFromLoopbackAndTheCookieOverTls) {
                                .out);
     EXPECT_TRUE(isRefreshToSummary(in)) << in.raw;
     EXPECT_TRUE(contains(in.header("Set-Cookie"), "; Secure;")) << in.head;
+}
+
+// The web interface serves its pages and resources only: a file, a script,
+// an include page or a directory of the working directory (where the key
+// and certificate lie) is not found, before login and after it.
+TEST_F(LoginTest, NothingOfTheWorkingDirectoryIsServed) {
+    wxtest::TempDir cwd;
+    wxtest::writeFile(cwd / "wendrix.pem", "-----BEGIN PRIVATE KEY-----\n");
+    wxtest::writeFile(cwd / "x.cgi", "#!/bin/sh\necho\necho ran-by-cgi\n", 0755);
+    wxtest::writeFile(cwd / "x.shtml", "<!--#include file=\"wendrix.pem\" -->\n");
+    ASSERT_EQ(0, mkdir((cwd / "d").c_str(), 0755));
+    wxtest::writeFile(cwd / "d/index.html", "index\n");
+    char* old = getcwd(nullptr, 0);
+    ASSERT_EQ(0, chdir(cwd.path().c_str()));
+    start();
+    const std::string id = logIn();
+    for (const std::string& cookie : {std::string(), id})
+        for (const char* path : {"/wendrix.pem", "/x.cgi", "/x.shtml", "/d", "/d/", "/d/index.html"}) {
+            const Reply reply = get(path, cookie);
+            EXPECT_EQ("HTTP/1.1 404", reply.statusLine().substr(0, 12)) << path << (cookie.empty() ? "" : " logged in");
+            EXPECT_FALSE(contains(reply.raw, "PRIVATE KEY")) << path;
+            EXPECT_FALSE(contains(reply.raw, "ran-by-cgi")) << path;
+        }
+    ASSERT_EQ(0, chdir(old));
+    std::free(old);
 }
 
 TEST(WebServerOptions, TheWordsOfTheServer) {
