@@ -10,6 +10,8 @@
 #include "common/version.h"
 #include "core/log.h"
 #include "messages/messages.h"
+#include "web/embedded_files.h"
+#include "web/reply.h"
 #include "web/server/shttpd.h"
 
 namespace {
@@ -308,4 +310,15 @@ void appendSelfUpgradeRefreshNote(std::string& text) {
     text += "<p style=\"text-align: center;\">" + Messages::get("web_selfupgrade_autorefresh1") + "<a href=\"/\">" +
             Messages::get("web_selfupgrade_autorefresh2") + "</a>" + Messages::get("web_selfupgrade_autorefresh3") +
             "</p>\n";
+}
+
+void sendTemplatePage(callback_arg* arg, const char* name, PageFields& fields) {
+    const EmbeddedFile* page = findEmbeddedFile(name);
+    if (page == nullptr) {
+        sendInternalErrorPage(arg, name);
+        return;
+    }
+    sendHtmlHeaders(arg);
+    send_html_chunk(arg, reinterpret_cast<const char*>(page->bytes), page->size, fields);
+    arg->flags |= ARG_END_OF_OUTPUT;
 }

@@ -20,6 +20,11 @@ using PageFields = std::map<std::string, std::string>;
 // nothing when the reply was already finished (ARG_END_OF_OUTPUT).
 int send_html_chunk(callback_arg* arg, const char* templateText, int length, PageFields& fields);
 
+// A whole page: the 200 headers, the embedded template `name` expanded
+// with the fields, and the reply finished; an internal-error page when the
+// program lacks the template.
+void sendTemplatePage(callback_arg* arg, const char* name, PageFields& fields);
+
 // Field "wx_version": the program's version, the templates' cache breaker.
 void setVersionField(PageFields& fields);
 

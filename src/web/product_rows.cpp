@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "messages/messages.h"
 #include "web/backend_request.h"
+#include "web/session_store.h"
 
 namespace {
 
@@ -98,6 +99,23 @@ void appendConfigMember(std::string& config, const std::string& member) {
 }
 
 } // namespace
+
+std::string releasesListRequest() {
+    std::string sessionId;
+    if (currentSession != nullptr) {
+        const auto found = currentSession->variables.find("sessionID");
+        if (found != currentSession->variables.end()) TiXmlBase::EncodeString(found->second, &sessionId);
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<request> <command "
+           "value=\"get_releases_list\" session_id=\"" +
+           sessionId + "\" /></request>";
+}
+
+const TiXmlElement* findAnswerElement(const TiXmlElement* first, const char* name) {
+    for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement())
+        if (element->ValueStr() == name) return element;
+    return nullptr;
+}
 
 std::optional<Version> parseReleaseVersion(const char* text) {
     if (text == nullptr) return std::nullopt;

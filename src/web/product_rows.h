@@ -36,6 +36,14 @@ struct ReleaseEntry {
     std::size_t typeCount() const { return typeNames.size(); }
 };
 
+// The get_releases_list request of the pages, with the id of the current
+// session (currentSession) for the installer to keep.
+std::string releasesListRequest();
+
+// The first element named `name` among `first` and its following siblings
+// (the top-level elements of an answer); null when there is none.
+const TiXmlElement* findAnswerElement(const TiXmlElement* first, const char* name);
+
 // The version of the text; none for a null text or one that is no version
 // (an empty text).
 std::optional<Version> parseReleaseVersion(const char* text);

@@ -22,8 +22,6 @@
 
 namespace {
 
-const char kTemplate[] = "templates/summary.html";
-
 std::string message(const char* key) { return Messages::get(key); }
 
 // The newest release of one kind (upgrade or update) a product offers.
@@ -53,17 +51,6 @@ struct Offer {
     }
 };
 
-std::string requestText() {
-    std::string sessionId;
-    if (currentSession != nullptr) {
-        const auto found = currentSession->variables.find("sessionID");
-        if (found != currentSession->variables.end()) TiXmlBase::EncodeString(found->second, &sessionId);
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<request> <command "
-           "value=\"get_releases_list\" session_id=\"" +
-           sessionId + "\" /></request>";
-}
-
 std::string selfUpgradeNotice(const std::string& status) {
     std::string notice =
         "<h2 style=\"margin-top: 10%; margin-bottom: 10%; text-align: center;\">" +
@@ -76,12 +63,6 @@ std::string noReleasesNote() {
     std::ostringstream system;
     system << Opsys();
     return (boost::format(message("web_releases_no_avail")) % escapeForPage(system.str())).str();
-}
-
-const TiXmlElement* findTopLevel(const TiXmlElement* first, const char* name) {
-    for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement())
-        if (element->ValueStr() == name) return element;
-    return nullptr;
 }
 
 void setOperationFields(PageFields& fields, unsigned flags) {
@@ -100,17 +81,6 @@ void setOperationFields(PageFields& fields, unsigned flags) {
     fields["web_add_remove_components"] = message(removes ? "web_add_remove_components" : "web_add_components");
     fields["web_add_remove_components_rem"] =
         message(removes ? "web_add_remove_components_rem" : "web_add_components_rem");
-}
-
-void sendPage(callback_arg* arg, PageFields& fields) {
-    const EmbeddedFile* page = findEmbeddedFile(kTemplate);
-    if (page == nullptr) {
-        sendInternalErrorPage(arg, kTemplate);
-        return;
-    }
-    sendHtmlHeaders(arg);
-    send_html_chunk(arg, reinterpret_cast<const char*>(page->bytes), page->size, fields);
-    arg->flags |= ARG_END_OF_OUTPUT;
 }
 
 } // namespace
@@ -206,7 +176,7 @@ void handleSummaryPage(callback_arg* arg, PageAccessCheck checkAccess) {
     const TiXmlElement* first = nullptr;
     bool answered = false;
     try {
-        first = runBackendRequest(arg, document, requestText(), status, warnings);
+        first = runBackendRequest(arg, document, releasesListRequest(), status, warnings);
         answered = true;
     } catch (const error& failure) {
         errorText = failure.getMessages();
@@ -225,7 +195,7 @@ void handleSummaryPage(callback_arg* arg, PageAccessCheck checkAccess) {
     std::string rows;
     unsigned flags = 0;
     if (answered && !selfUpgrade) {
-        if (const TiXmlElement* products = findTopLevel(first, "products"))
+        if (const TiXmlElement* products = findAnswerElement(first, "products"))
             appendProductsSummary(products, rows, flags);
         if (rows.empty())
             notes.push_back(noReleasesNote());
@@ -235,5 +205,5 @@ void handleSummaryPage(callback_arg* arg, PageAccessCheck checkAccess) {
     setOperationFields(fields, flags);
     fields["products_summary"] = rows;
     fillMessageBoxes(fields, warnings, errorText, notes);
-    sendPage(arg, fields);
+    sendTemplatePage(arg, "templates/summary.html", fields);
 }

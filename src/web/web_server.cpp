@@ -10,8 +10,10 @@
 
 #include "core/util.h"
 #include "web/access_check.h"
-#include "web/summary_page.h"
+#include "web/product_icons.h"
+#include "web/release_pages.h"
 #include "web/reply.h"
+#include "web/summary_page.h"
 #include "web/server/shttpd.h"
 #include "web/static_resources.h"
 
@@ -68,6 +70,13 @@ const std::vector<WebUri>& webUriTable() {
     static const std::vector<WebUri> table = {
         {"/", handleRoot},
         {"/summary.html", [](callback_arg* request) { handleSummaryPage(request, checkAccess); }},
+        {"/iup.html", [](callback_arg* request) { handleReleasesPage(request, RELEASES_PAGE, checkAccess); }},
+        {"/installation_types.html",
+         [](callback_arg* request) { handleReleasesPage(request, INSTALLATION_TYPES_PAGE, checkAccess); }},
+        {"/get_enabled_product_icon",
+         [](callback_arg* request) { sendProductIcon(request, true, iconRequestIsLoggedIn); }},
+        {"/get_disabled_product_icon",
+         [](callback_arg* request) { sendProductIcon(request, false, iconRequestIsLoggedIn); }},
     };
     return table;
 }

@@ -1,0 +1,154 @@
+#include "web/release_pages.h"
+
+#include <sstream>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "core/error.h"
+#include "core/lists.h"
+#include "messages/messages.h"
+#include "web/backend_request.h"
+#include "web/embedded_files.h"
+#include "web/product_rows.h"
+#include "web/reply.h"
+#include "web/server/shttpd.h"
+#include "web/session_store.h"
+
+namespace {
+
+// Longest values the form reader takes; longer ones arrive cut.
+const int kListLength = 1023;
+const int kReleaseLength = 63;
+const int kPreviewLength = 15;
+
+BackendSlot selectionSlot;
+
+// The form variable, decoded and cut at `limit` bytes; "" when absent.
+std::string postedValue(const std::string& form, const std::string& name, int limit) {
+    std::vector<char> value(static_cast<std::size_t>(limit) + 1, '\0');
+    const int length = shttpd_get_var(name.c_str(), form.data(), static_cast<int>(form.size()), value.data(),
+                                      static_cast<int>(value.size()));
+    return length > 0 ? std::string(value.data(), static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string feedbackBlock() {
+    return "<label for=\"customer_feedback_enabled\"><div class=\"customer_feedback_block\">"
+           "<input type=\"hidden\" name=\"customer_feedback_required\" value=\"1\" />"
+           "<input class=\"chbox\" type=\"checkbox\" id=\"customer_feedback_enabled\" "
+           "name=\"customer_feedback_enabled\" value=\"1\" checked=\"\" />" +
+           Messages::get("web_customer_feedback") + "</div></label><br />\n";
+}
+
+} // namespace
+
+std::string productSelectionRequest(const std::string& form) {
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
+    auto* request = new TiXmlElement("request");
+    document.LinkEndChild(request);
+    auto* command = new TiXmlElement("command");
+    request->LinkEndChild(command);
+    auto* products = new TiXmlElement("products");
+    request->LinkEndChild(products);
+
+    if (postedValue(form, "customer_feedback_required", kListLength) == "1")
+        products->SetAttribute("customer_feedback_enabled",
+                               postedValue(form, "customer_feedback_enabled", kListLength) == "1" ? "true" : "false");
+
+    bool anyType = false;
+    for (const std::string& id : splitSpaceList(postedValue(form, "selected_products", kListLength))) {
+        const std::string release = postedValue(form, "rel_" + id, kReleaseLength);
+        if (release.empty()) continue;
+        const std::string type = postedValue(form, "itypes_" + id, kReleaseLength);
+        auto* product = new TiXmlElement("product");
+        product->SetAttribute("id", id);
+        product->SetAttribute("release_id", release);
+        if (!type.empty()) {
+            product->SetAttribute("installation_type", type);
+            anyType = true;
+        }
+        product->SetAttribute("customize",
+                              postedValue(form, "preview_" + id, kPreviewLength) == "true" ? "true" : "false");
+        products->LinkEndChild(product);
+    }
+    command->SetAttribute("value", anyType ? "installation_type_selection" : "product_selection");
+
+    std::ostringstream text;
+    text << document;
+    return text.str() + "\n";
+}
+
+void buildProductSelectionRequest(callback_arg* arg, std::string& answer) {
+    const std::string form = arg->in_buf != nullptr && arg->in_len > 0
+                                 ? std::string(arg->in_buf, static_cast<std::size_t>(arg->in_len))
+                                 : std::string();
+    answer = backendRoundTrip(selectionSlot, productSelectionRequest(form));
+}
+
+void renderBestWithNotice(const TiXmlElement* bestWith, PageFields& fields) {
+    std::string box = "<div class=\"msg-warning\"><p>" + Messages::get("web_bestwith_intro") + "</p><ul>";
+    for (const TiXmlElement* product = bestWith->FirstChildElement("product"); product != nullptr;
+         product = product->NextSiblingElement("product")) {
+        const char* description = product->Attribute("description");
+        const char* version = product->Attribute("version");
+        if (description == nullptr || version == nullptr) continue;
+        const TiXmlElement* better = product->FirstChildElement("bestwith");
+        if (better == nullptr) continue;
+        const char* betterDescription = better->Attribute("description");
+        const char* betterVersion = better->Attribute("version");
+        const char* insteadOf = better->Attribute("instead_of");
+        if (betterDescription == nullptr || betterVersion == nullptr || insteadOf == nullptr) continue;
+        box += "<li>" + escapeForPage(description) + " v." + escapeForPage(version) + Messages::get("web_works_better") +
+               escapeForPage(betterDescription) + " v." + escapeForPage(betterVersion) + ".<br />" +
+               Messages::get("web_instead_of") + escapeForPage(betterDescription) + " v." + escapeForPage(insteadOf) +
+               "</li>";
+    }
+    box += "</ul>" + Messages::get("web_bestwith_outtro") + "</div>";
+    fields["bestwith_notice"] += box;
+}
+
+void handleReleasesPage(callback_arg* arg, ReleasePageMode mode, ReleasePageAccess checkAccess) {
+    if (!checkAccess(arg)) return;
+    TiXmlDocument document;
+    std::string status = "undefined";
+    std::vector<std::string> warnings;
+    std::string errorText;
+    const TiXmlElement* first = nullptr;
+    try {
+        first = runBackendRequest(arg, document, releasesListRequest(), status, warnings, buildProductSelectionRequest);
+    } catch (const error& failure) {
+        errorText = failure.getMessages();
+        first = nullptr;
+    }
+    if (status == "redirect" || status == "bad_page") return;
+
+    PageFields fields;
+    beginProductRows(fields);
+    fields["bestwith_notice"] = "";
+    fields["customer_feedback_block"] = "";
+    setVersionField(fields);
+    if (status == "warning")
+        if (const TiXmlElement* bestWith = findAnswerElement(first, "bestwith_info"))
+            renderBestWithNotice(bestWith, fields);
+
+    bool sawProduct = false;
+    bool feedbackRequired = false;
+    if (const TiXmlElement* products = findAnswerElement(first, "products")) {
+        feedbackRequired = attributeIsTrue(products, "customer_feedback_required");
+        for (const TiXmlElement* product = products->FirstChildElement("product"); product != nullptr;
+             product = product->NextSiblingElement("product")) {
+            sawProduct = true;
+            renderProductRow(product, fields);
+        }
+    }
+    if (fields["products_list"].empty())
+        warnings.push_back(Messages::get(sawProduct ? "web_products_allready_installed" : "releases_reporter_list_empty"));
+    else
+        fields["page_caption"] =
+            Messages::get(mode == RELEASES_PAGE ? "web_select_products" : "web_select_installation_types");
+    fields["csrf_token"] = escapeForPage(getCsrfToken());
+    fillMessageBoxes(fields, warnings, errorText);
+    if (sawProduct && feedbackRequired) fields["customer_feedback_block"] += feedbackBlock();
+    sendTemplatePage(arg, "templates/releases.html", fields);
+}
