@@ -24,8 +24,8 @@ void handleReleasesPage(callback_arg* arg, ReleasePageMode mode, ReleasePageAcce
 // "rel_", "itypes_" and "preview_" variables (and the feedback consent) from
 // the posted body, sends the product_selection or, when any product carries
 // an installation type, the installation_type_selection request, and gives
-// back the installer's answer. An unbalanced quote in the id list raises
-// `error` and sends nothing.
+// back the installer's answer. A quote closed inside an id of the list
+// raises `error` and sends nothing.
 void buildProductSelectionRequest(callback_arg* arg, std::string& answer);
 
 // The request document buildProductSelectionRequest sends, built from the

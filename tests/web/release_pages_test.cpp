@@ -1,0 +1,312 @@
+// The release selection pages: the page for the installer's releases list,
+// the request a posted form becomes, and the pages behind the real access
+// check in the web server of this process.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backend/webui_transport.h"
+#include "backend_listener.h"
+#include "core/error.h"
+#include "in_process_server.h"
+#include "messages/messages.h"
+#include "page_request.h"
+#include "support/background_run.h"
+#include "support/installer_runs.h"
+#include "support/sample_source.h"
+#include "support/test_support.h"
+#include "support/unix_frame_client.h"
+#include "web/release_pages.h"
+
+namespace {
+
+using webtest::BackendListener;
+using webtest::PageRequest;
+using wxtest::contains;
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+
+std::string text(const char* key) { return Messages::get(key); }
+
+std::string answer(const std::string& status, const std::string& body = "", const std::string& extra = "") {
+    return kDeclaration + "<wendrix status=\"" + status + "\"" + extra + ">" + body + "</wendrix>";
+}
+
+std::size_t count(const std::string& haystack, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// Product a, not installed, whose release defines two installation types;
+// product b with a plain release.
+const std::string kTwoProducts =
+    "<products><product id=\"a\" name=\"Alpha\"><releases><release id=\"rel_1\" version=\"1.0\" codename=\"C\" "
+    "name=\"One\"><installation_types><type name=\"Typical\" description=\"The usual parts\" />"
+    "<type name=\"Custom\" description=\"Pick them\" /></installation_types></release></releases></product>"
+    "<product id=\"b\" name=\"Beta\"><releases><release id=\"rb\" version=\"2.0\" codename=\"K\" />"
+    "</releases></product></products>";
+
+struct Page {
+    std::string text;
+    std::vector<std::string> requests;
+};
+
+// The page of the URI for the installer's answer to get_releases_list; a
+// post with `form` as its body when given.
+Page show(const std::string& uri, const std::string& releasesAnswer, const std::string& form = "",
+          const std::string& selectionAnswer = answer("ok")) {
+    BackendListener backend({{"get_releases_list", releasesAnswer},
+                             {"product_selection", selectionAnswer},
+                             {"installation_type_selection", selectionAnswer},
+                             {"get_current_page", answer("ok", "<page id=\"installation-types\" />")}});
+    PageRequest request(uri, "", form, !form.empty());
+    handleReleasesPage(request.arg(), uri == "/iup.html" ? RELEASES_PAGE : INSTALLATION_TYPES_PAGE,
+                       PageRequest::grant);
+    EXPECT_TRUE(request.reply.finished()) << uri;
+    EXPECT_TRUE(request.reply.guardIntact()) << uri;
+    return {request.text(), backend.requests()};
+}
+
+TEST(ReleasePages, AProductWithInstallationTypesChoosesTheTypeNotTheRelease) {
+    const Page page = show("/iup.html", answer("ok", kTwoProducts));
+    const std::string& html = page.text;
+    EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n")) << html.substr(0, 200);
+    // a: the check box is disabled and the release select hidden; the type
+    // select, its description line and the preview box are there, and the
+    // page script fills the select from the types of the release.
+    EXPECT_TRUE(contains(html, "<input class=\"chbox\" type=\"checkbox\" disabled=\"\" value=\"a\" id=\"checker_a\""))
+        << html;
+    EXPECT_TRUE(contains(html, "<label>One</label><select disabled=\"\" hidden=\"\" name=\"rel_a\" id=\"rels_a\">"));
+    EXPECT_TRUE(contains(html, "<select disabled=\"\" name=\"itypes_a\" id=\"itypes_a\""));
+    EXPECT_TRUE(contains(html, "id=\"a_itypes_desc\""));
+    EXPECT_TRUE(contains(html, "name=\"preview_a\""));
+    EXPECT_TRUE(contains(html, "var productConfig = {\n\t\"a\": {\"rel_1\": [{\"name\": \"Typical\", \"description\": "
+                               "\"The usual parts\"}, {\"name\": \"Custom\", \"description\": \"Pick them\"}]}\n};"))
+        << html;
+    EXPECT_TRUE(contains(html, "\tprodSelect(\"a\");\n\tsetInstallationTypes(\"a\");\n"));
+    // b: an enabled check box and a visible release select, no types.
+    EXPECT_TRUE(contains(html, "<input class=\"chbox\" type=\"checkbox\" value=\"b\" id=\"checker_b\""));
+    EXPECT_TRUE(contains(html, "<select disabled=\"\" name=\"rel_b\" id=\"rels_b\">"));
+    EXPECT_FALSE(contains(html, "itypes_b"));
+    EXPECT_FALSE(contains(html, "setInstallationTypes(\"b\")"));
+    // The form posts back with the session's token.
+    EXPECT_TRUE(contains(html, "<input type=\"hidden\" name=\"csrf_token\" value=\"0f0e0d0c-0b0a-4908-8706-050403020100\">"));
+    EXPECT_TRUE(contains(html, "<p class=\"page-caption\">" + text("web_select_products") + "</p>"));
+    EXPECT_FALSE(contains(html, "msg-warning"));
+    // The installer learns the session's id with the request.
+    ASSERT_EQ(1u, page.requests.size());
+    EXPECT_EQ(kDeclaration + "\n<request> <command value=\"get_releases_list\" "
+                             "session_id=\"ABCDEFGHIJKLMNOPQRSTUVWX\" /></request>",
+              page.requests[0]);
+
+    // The other URI: the same rows, its own caption.
+    const std::string types = show("/installation_types.html", answer("ok", kTwoProducts)).text;
+    EXPECT_TRUE(contains(types, "<p class=\"page-caption\">" + text("web_select_installation_types") + "</p>"));
+    const auto rows = [](const std::string& all) {
+        return all.substr(all.find("<table class=\"select-products\">"), all.find("</table>\n    "));
+    };
+    EXPECT_EQ(rows(html), rows(types));
+}
+
+TEST(ReleasePages, NoticesWarningsAndTheFeedbackConsent) {
+    struct Row {
+        std::string name;
+        std::string answer;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::string caption = "<p class=\"page-caption\"></p>";
+    const std::string feedback = "<input type=\"hidden\" name=\"customer_feedback_required\" value=\"1\" />";
+    const std::string product = "<product id=\"p\" name=\"P\"><releases><release id=\"r\" version=\"2.0\" "
+                                "codename=\"K\" /></releases></product>";
+    const std::string bestWith =
+        "<bestwith_info><product description=\"P&lt;i&gt;\" version=\"1\"><bestwith description=\"Q\" "
+        "version=\"2\" instead_of=\"1.5\" /><bestwith description=\"Z\" version=\"9\" instead_of=\"8\" /></product>"
+        "<product description=\"R\" version=\"3\"><bestwith description=\"S\" version=\"4\" /></product>"
+        "<product version=\"3\"><bestwith description=\"T\" version=\"4\" instead_of=\"1\" /></product>"
+        "</bestwith_info>";
+    const std::vector<Row> rows = {
+        {"nothing newer than what is installed",
+         answer("ok", "<products><product id=\"p\" name=\"P\" current_version=\"3.0\"><releases><release id=\"r\" "
+                      "version=\"2.0\" codename=\"K\" /></releases></product></products>"),
+         {"<div class=\"msg-warning\">" + text("web_products_allready_installed").substr(0, 30), caption},
+         {"<tr id="}},
+        {"no products element", answer("ok", "<other />"),
+         {"<div class=\"msg-warning\">" + text("releases_reporter_list_empty"), caption},
+         {"<tr id="}},
+        {"a warning without best-with notice", answer("warning", "<products>" + product + "</products><warning>w&lt;b&gt;</warning>"),
+         {"<div class=\"msg-warning\">w&lt;b&gt;", "<tr id=\"row_p\">"},
+         {"<ul>", "w<b>"}},
+        {"the best-with notice: the first complete bestwith of each complete product, as text",
+         answer("warning", bestWith + "<products>" + product + "</products>"),
+         {"<div class=\"msg-warning\"><p>" + text("web_bestwith_intro") + "</p><ul><li>P&lt;i&gt; v.1" +
+          text("web_works_better") + "Q v.2.<br />" + text("web_instead_of") + "Q v.1.5</li></ul>" +
+          text("web_bestwith_outtro") + "</div>"},
+         {"Z v.", "S v.", "T v."}},
+        {"a best-with notice with no complete product", answer("warning", "<bestwith_info><product description=\"R\" version=\"3\" /></bestwith_info>"),
+         {"<p>" + text("web_bestwith_intro") + "</p><ul></ul>"}, {}},
+        {"best-with is read only from a warning", answer("ok", bestWith + "<products>" + product + "</products>"),
+         {"<tr id=\"row_p\">"}, {"<ul>"}},
+        {"feedback required", answer("ok", "<products customer_feedback_required=\"true\">" + product + "</products>"),
+         {feedback, "name=\"customer_feedback_enabled\" value=\"1\" checked=\"\" />" + text("web_customer_feedback")},
+         {}},
+        {"feedback required, the word capitalized", answer("ok", "<products customer_feedback_required=\"True\">" + product + "</products>"),
+         {"<tr id=\"row_p\">"}, {feedback}},
+        {"feedback required without products", answer("ok", "<products customer_feedback_required=\"true\" />"),
+         {text("releases_reporter_list_empty")}, {feedback}},
+        {"the installer's error", answer("error", "", " error_message=\"no &lt;list&gt;\""),
+         {"<div class=\"msg-error\">no &lt;list&gt;", caption}, {"<tr id=", "msg-warning"}},
+    };
+    for (const Row& row : rows) {
+        const std::string html = show("/iup.html", row.answer).text;
+        EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << row.name;
+        for (const std::string& part : row.present) EXPECT_TRUE(contains(html, part)) << row.name << "\n" << html;
+        for (const std::string& part : row.absent) EXPECT_FALSE(contains(html, part)) << row.name << "\n" << html;
+    }
+}
+
+// Names, codenames, descriptions and type names with markup, quotes,
+// apostrophes, backslashes, "</script>" and line breaks stay text in the
+// HTML and strings in the script.
+TEST(ReleasePages, CatalogueTextCannotEscapeIntoMarkupOrScript) {
+    const std::string hostile = "x&lt;/script&gt;&lt;b&gt;'\\&quot;&#10;y";
+    const std::string html =
+        show("/iup.html",
+             answer("ok", "<products><product id=\"" + hostile + "\" name=\"" + hostile +
+                              "\"><releases><release id=\"" + hostile + "\" version=\"1.0\" codename=\"" + hostile +
+                              "\" name=\"" + hostile + "\"><installation_types><type name=\"" + hostile +
+                              "\" description=\"" + hostile +
+                              "\" /></installation_types></release></releases></product></products>"))
+            .text;
+    EXPECT_TRUE(contains(html, "<tr id=")) << html;
+    EXPECT_EQ(3u, count(html, "</script>")) << html;   // the template's own
+    EXPECT_FALSE(contains(html, "<b>'")) << html;
+    EXPECT_TRUE(contains(html, "<b>x&lt;/script&gt;&lt;b&gt;&apos;\\&quot;<br/>\ny</b>")) << html;
+    EXPECT_TRUE(contains(html, "\"x\\u003c/script\\u003e\\u003cb\\u003e'\\\\\\\"\\ny\"")) << html;
+}
+
+// What a posted form becomes.
+TEST(ReleasePages, TheFormBecomesTheSelectionRequest) {
+    struct Row {
+        std::string name;
+        std::string form;
+        std::string command;
+        std::string products;   // the products element
+    };
+    const std::string longRelease(100, 'r');
+    const std::vector<Row> rows = {
+        {"a and b selected, only a has a release", "selected_products=a+b&rel_a=r1&csrf_token=t",
+         "product_selection", "<products><product id=\"a\" release_id=\"r1\" customize=\"false\" /></products>"},
+        {"a type makes it the installation type selection",
+         "selected_products=a+b&rel_a=r1&itypes_a=Custom&preview_a=true&rel_b=r2",
+         "installation_type_selection",
+         "<products><product id=\"a\" release_id=\"r1\" installation_type=\"Custom\" customize=\"true\" />"
+         "<product id=\"b\" release_id=\"r2\" customize=\"false\" /></products>"},
+        {"preview only for the exact word", "selected_products=a&rel_a=r&preview_a=TRUE", "product_selection",
+         "<products><product id=\"a\" release_id=\"r\" customize=\"false\" /></products>"},
+        {"nothing selected", "rel_a=r", "product_selection", "<products />"},
+        {"feedback box unchecked", "customer_feedback_required=1&selected_products=", "product_selection",
+         "<products customer_feedback_enabled=\"false\" />"},
+        {"feedback box checked", "customer_feedback_required=1&customer_feedback_enabled=1", "product_selection",
+         "<products customer_feedback_enabled=\"true\" />"},
+        {"consent without the hidden field counts for nothing", "customer_feedback_enabled=1", "product_selection",
+         "<products />"},
+        {"a quoted id, and markup in a value stays an attribute value",
+         "selected_products=%22a%22&rel_a=%3C%22%26", "product_selection",
+         "<products><product id=\"a\" release_id='&lt;&quot;&amp;' customize=\"false\" /></products>"},
+        {"values are cut at their limits", "selected_products=a&rel_a=" + longRelease + "&itypes_a=" + longRelease,
+         "installation_type_selection",
+         "<products><product id=\"a\" release_id=\"" + longRelease.substr(0, 63) + "\" installation_type=\"" +
+             longRelease.substr(0, 63) + "\" customize=\"false\" /></products>"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(kDeclaration + "<request><command value=\"" + row.command + "\" />" + row.products + "</request>\n",
+                  productSelectionRequest(row.form))
+            << row.name;
+    EXPECT_THROW(productSelectionRequest("selected_products=%22a%22b&rel_a=r"), error);
+}
+
+TEST(ReleasePages, APostGoesToTheInstallerAndOnToItsPage) {
+    // Accepted: a 303 to the page the installer shows now.
+    const Page accepted = show("/iup.html", answer("ok", kTwoProducts), "csrf_token=t&selected_products=b&rel_b=rb");
+    EXPECT_EQ(0u, accepted.text.find("HTTP/1.1 303 See Other\r\n")) << accepted.text;
+    EXPECT_TRUE(contains(accepted.text, "Location: /installation_types.html\r\n")) << accepted.text;
+    ASSERT_FALSE(accepted.requests.empty());
+    EXPECT_EQ("product_selection", webtest::commandOf(accepted.requests[0]));
+    EXPECT_TRUE(contains(accepted.requests[0], "<product id=\"b\" release_id=\"rb\" customize=\"false\" />"));
+
+    // Refused (a product the installer does not know): its message in the
+    // error box, no rows, no redirect.
+    const Page refused = show("/installation_types.html", answer("ok", kTwoProducts),
+                              "selected_products=zz&rel_zz=1",
+                              answer("error", "", " error_message=\"Unknown product &apos;zz&lt;&apos;\""));
+    EXPECT_EQ(0u, refused.text.find("HTTP/1.1 200 OK\r\n")) << refused.text;
+    EXPECT_TRUE(contains(refused.text, "<div class=\"msg-error\">Unknown product &apos;zz&lt;&apos;")) << refused.text;
+    EXPECT_FALSE(contains(refused.text, "<tr id=")) << refused.text;
+
+    // Bad values: the warning and the installer's own, on the page the
+    // answer gives.
+    const Page bad = show("/iup.html", answer("ok"), "selected_products=b&rel_b=x",
+                          answer("bad_values", kTwoProducts + "<warning>no such release</warning>"));
+    EXPECT_TRUE(contains(bad.text, "<div class=\"msg-warning\">" + text("web_bad_fields_values"))) << bad.text;
+    EXPECT_TRUE(contains(bad.text, "no such release")) << bad.text;
+    EXPECT_TRUE(contains(bad.text, "<tr id=\"row_b\">")) << bad.text;
+
+    // A closing quote inside an id of the list: the error, and nothing sent.
+    const Page unbalanced = show("/iup.html", answer("ok", kTwoProducts), "selected_products=%22b%22x&rel_b=rb");
+    EXPECT_TRUE(contains(unbalanced.text, "<div class=\"msg-error\">")) << unbalanced.text;
+    for (const std::string& sent : unbalanced.requests)
+        EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;
+}
+
+// The pages behind the web server's own access check: logged in with the
+// one-time secret, a post needs the page's CSRF token.
+TEST(ReleasePages, ThroughTheWebServer) {
+    const char secret[] = "qwertyuiopasdfghjklz";
+    setenv("WEB_SECRET", secret, 1);
+    BackendListener backend({{"get_releases_list", answer("ok", kTwoProducts)},
+                             {"get_current_page", answer("ok", "<page id=\"examine\" />")},
+                             {"*", answer("ok")}});
+    webtest::InProcessServer server;
+    const auto exchange = [&server](const std::string& method, const std::string& path, const std::string& cookie,
+                                    const std::string& body = "") {
+        std::string request = method + " " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+        if (!cookie.empty()) request += "Cookie: sessionID=" + cookie + "\r\n";
+        if (method == "POST")
+            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                       std::to_string(body.size()) + "\r\n";
+        return wxtest::tcpExchange(server.port, request + "\r\n" + body);
+    };
+    const std::string in = exchange("GET", "/?secret=" + std::string(secret), "");
+    const std::size_t at = in.find("Set-Cookie: sessionID=");
+    ASSERT_NE(std::string::npos, at) << in;
+    const std::string cookie = in.substr(at + 22, 24);
+
+    EXPECT_TRUE(contains(exchange("GET", "/iup.html", ""), "<input type=\"password\""));
+    const std::string page = exchange("GET", "/iup.html", cookie);
+    EXPECT_TRUE(contains(page, "<tr id=\"row_b\">")) << page;
+    const std::string field = "name=\"csrf_token\" value=\"";
+    const std::size_t tokenAt = page.find(field);
+    ASSERT_NE(std::string::npos, tokenAt) << page;
+    const std::string token = page.substr(tokenAt + field.size(), 36);
+
+    const std::string form = "selected_products=b&rel_b=rb";
+    for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
+        EXPECT_EQ(0u, exchange("POST", "/installation_types.html", cookie, forged).find("HTTP/1.1 403")) << forged;
+    for (const std::string& sent : backend.requests())
+        EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;
+
+    const std::string posted = exchange("POST", "/iup.html", cookie, "csrf_token=" + token + "&" + form);
+    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
+    EXPECT_TRUE(contains(posted, "Location: /examine.html\r\n")) << posted;
+    std::vector<std::string> selections;
+    for (const std::string& sent : backend.requests())
+        if (webtest::commandOf(sent) == "product_selection") selections.push_back(sent);
+    ASSERT_EQ(1u, selections.size());
+    EXPECT_TRUE(contains(selections[0], "<products><product id=\"b\" release_id=\"rb\" customize=\"false\" /></products>"));
+}
+
+} // namespace
