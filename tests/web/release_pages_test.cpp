@@ -310,3 +310,50 @@ TEST(ReleasePages, ThroughTheWebServer) {
 }
 
 } // namespace
+
+namespace {
+
+// The installer in web mode over the sample source: its products are the
+// rows, and a chosen release reaches it: accepted, the browser follows it
+// to its next page; refused, the page shows why.
+TEST(ReleasePages, TheInstallersReleasesAndSelection) {
+    wxtest::TempDir scratch;
+    wxtest::BackgroundRun installer(
+        {"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()}, scratch / "output");
+    ASSERT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""))
+        << wxtest::readFile(scratch / "output");
+    const auto finish = [&installer, &scratch] {
+        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
+        EXPECT_EQ(0, installer.wait(60)) << wxtest::readFile(scratch / "output");
+    };
+
+    std::string page;
+    {
+        PageRequest request("/iup.html");
+        handleReleasesPage(request.arg(), RELEASES_PAGE, PageRequest::grant);
+        page = request.text();
+    }
+    EXPECT_FALSE(contains(page, "msg-error")) << page;
+    EXPECT_TRUE(contains(page, "<tr id=\"row_talvo\">")) << page;
+    EXPECT_TRUE(contains(page, "<option value=\"TALVO_18_0_2\" selected=\"\">")) << page;
+    EXPECT_TRUE(contains(page, "<tr id=\"row_ovq\">")) << page;
+
+    PageRequest post("/iup.html", "",
+                     "csrf_token=t&customer_feedback_required=1&selected_products=talvo&rel_talvo=TALVO_18_0_2", true);
+    handleReleasesPage(post.arg(), RELEASES_PAGE, PageRequest::grant);
+    const std::string moved = post.text();
+    const std::string current = wxtest::unixExchange(wxtest::webUiRequest("get_current_page"));
+    if (moved.find("HTTP/1.1 303 See Other\r\n") == 0) {
+        // Accepted: the browser follows the installer to its next page.
+        EXPECT_FALSE(contains(moved, "Location: /iup.html\r\n")) << moved;
+        EXPECT_FALSE(contains(current, "id=\"releases\"")) << current;
+    } else {
+        // Refused (a system whose package sources the installer cannot
+        // find): its reason in the page's error box.
+        EXPECT_EQ(0u, moved.find("HTTP/1.1 200 OK\r\n")) << moved;
+        EXPECT_TRUE(contains(moved, "<div class=\"msg-error\">")) << moved;
+    }
+    finish();
+}
+
+} // namespace
