@@ -2,6 +2,7 @@
 // the request a posted form becomes, and the pages behind the real access
 // check in the web server of this process.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,62 @@ TEST(ReleasePages, TheInstallersReleasesAndSelection) {
         EXPECT_TRUE(contains(moved, "<div class=\"msg-error\">")) << moved;
     }
     finish();
+}
+
+} // namespace
+
+namespace {
+
+// In Debian's chromium (playwright-core, tests/web/browser): the page script
+// fills the type select of the preselected product and its description,
+// follows the chosen type, and the form posts the choice; markup in the
+// catalogue's texts causes no script error. Screenshots stay in the build
+// tree (tests/browser-shots).
+TEST(ReleasePages, InTheBrowser) {
+    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
+    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
+        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    const char secret[] = "poiuytrewqlkjhgfdsam";
+    setenv("WEB_SECRET", secret, 1);
+    const std::string hostile = "&lt;/script&gt;&lt;b&gt;'\\&quot;&#10;x";
+    const std::string releases = answer(
+        "ok", "<products><product id=\"a\" name=\"Alpha\" selected=\"true\"><releases><release id=\"rel_1\" "
+              "version=\"1.0\" codename=\"C\"><installation_types><type name=\"Typical\" description=\"The usual "
+              "parts\" /><type name=\"Custom\" description=\"Pick them\" /></installation_types></release></releases>"
+              "</product><product id=\"b\" name=\"Beta\"><releases><release id=\"rb\" version=\"2.0\" "
+              "codename=\"K\" /></releases></product><product id=\"c\" name=\"" + hostile +
+              "\"><releases><release id=\"rc\" version=\"3.0\" codename=\"" + hostile + "\" name=\"" + hostile +
+              "\"><installation_types><type name=\"" + hostile + "\" description=\"" + hostile +
+              "\" /></installation_types></release></releases></product></products>");
+    BackendListener backend({{"get_releases_list", releases},
+                             {"get_current_page", answer("ok", "<page id=\"examine\" />")},
+                             {"*", answer("ok")}});
+    webtest::InProcessServer server;
+    const std::string shots = std::string(WX_TEST_BUILD_ROOT) + "/tests/browser-shots";
+    std::filesystem::create_directories(shots);
+    wxtest::TempDir home;
+    const wxtest::RunResult browser =
+        wxtest::run({"node", browserDir + "/releases.mjs", "http://127.0.0.1:" + std::to_string(server.port), secret,
+                     shots},
+                    "", {"HOME=" + home.path()});
+    ASSERT_EQ(0, browser.status) << browser.out << browser.err;
+    EXPECT_EQ("a: checker disabled true release hidden true\n"
+              "a: types Typical,Custom enabled true\n"
+              "a: description The usual parts\n"
+              "submit enabled true\n"
+              "a: description Pick them\n"
+              "selected a b\n"
+              "after post: /examine.html\n",
+              browser.out)
+        << browser.err;
+    std::vector<std::string> selections;
+    for (const std::string& sent : backend.requests())
+        if (webtest::commandOf(sent) == "installation_type_selection") selections.push_back(sent);
+    ASSERT_EQ(1u, selections.size()) << browser.out;
+    EXPECT_TRUE(contains(selections[0], "<product id=\"a\" release_id=\"rel_1\" installation_type=\"Custom\" "
+                                        "customize=\"false\" /><product id=\"b\" release_id=\"rb\" "
+                                        "customize=\"false\" /></products>"))
+        << selections[0];
 }
 
 } // namespace
