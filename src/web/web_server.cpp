@@ -10,6 +10,8 @@
 
 #include "core/util.h"
 #include "web/access_check.h"
+#include "web/log_pages.h"
+#include "web/progress_page.h"
 #include "web/summary_page.h"
 #include "web/reply.h"
 #include "web/server/shttpd.h"
@@ -68,6 +70,11 @@ const std::vector<WebUri>& webUriTable() {
     static const std::vector<WebUri> table = {
         {"/", handleRoot},
         {"/summary.html", [](callback_arg* request) { handleSummaryPage(request, checkAccess); }},
+        {"/install_progress.html", [](callback_arg* request) { handleInstallProgressPage(request, checkAccess); }},
+        {"/percentage.html", [](callback_arg* request) { handlePercentage(request, checkAccess); }},
+        {"/clear.html", [](callback_arg* request) { handleClear(request, checkAccess); }},
+        {"/cancel.html", [](callback_arg* request) { handleCancel(request, checkAccess); }},
+        {"/log.html", [](callback_arg* request) { handleLog(request, checkAccess); }},
     };
     return table;
 }

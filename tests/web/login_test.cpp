@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_listener.h"
+#include "in_process_server.h"
 #include "messages/messages.h"
 #include "support/loopback.h"
 #include "support/test_ca.h"
@@ -164,29 +165,7 @@ void writeService(const std::string& name, const std::string& content) {
     wxtest::writeFile("/etc/pam.d/" + name, content);
 }
 
-// The web server in this process on a free port of the private network.
-class InProcessServer {
-public:
-    explicit InProcessServer(const std::string& certificate = "")
-        : port(wxtest::freePort()), ctx(createWebServer(port, certificate, "", "")),
-          loop([this] {
-              while (!stop.load()) serveWebServer(ctx, 20);
-          }) {}
-    ~InProcessServer() {
-        stop = true;
-        loop.join();
-        shttpd_fini(ctx);
-    }
-    InProcessServer(const InProcessServer&) = delete;
-    InProcessServer& operator=(const InProcessServer&) = delete;
-
-    const int port;
-
-private:
-    shttpd_ctx* ctx;
-    std::atomic<bool> stop{false};
-    std::thread loop;
-};
+using webtest::InProcessServer;
 
 // Root has the test password; the installer (the stand-in) shows the
 // examination page, so a redirect to it shows that it was asked.
