@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "messages/messages.h"
+#include "web/answer_white_space.h"
 #include "web/backend_request.h"
 #include "web/embedded_files.h"
 #include "web/page_template.h"
@@ -97,6 +98,7 @@ void handleLog(callback_arg* arg, JobPageAccessCheck checkAccess) {
     std::vector<std::string> warnings;
     const TiXmlElement* first = nullptr;
     try {
+        const KeepAnswerWhiteSpace keep;
         first = runBackendRequest(arg, document, jobRequest("value=\"get_log\" size=\"1000000\""), status, warnings);
     } catch (const error& failure) {
         const std::string text = failure.getMessages();

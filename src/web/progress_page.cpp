@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "messages/messages.h"
+#include "web/answer_white_space.h"
 #include "web/backend_request.h"
 #include "web/embedded_files.h"
 #include "web/page_template.h"
@@ -198,6 +199,7 @@ void handleInstallProgressPage(callback_arg* arg, ProgressAccessCheck checkAcces
     std::string errorText;
     const TiXmlElement* first = nullptr;
     try {
+        const KeepAnswerWhiteSpace keep;
         first = runBackendRequest(arg, document, progressRequest("get_progress"), status, warnings);
     } catch (const error& failure) {
         errorText = failure.getMessages();
@@ -241,6 +243,7 @@ void handlePercentage(callback_arg* arg, ProgressAccessCheck checkAccess) {
     std::vector<std::string> warnings;
     const TiXmlElement* first = nullptr;
     try {
+        const KeepAnswerWhiteSpace keep;
         first = runBackendRequest(arg, document, progressRequest("get_progress_delta"), status, warnings);
     } catch (const error&) {
         first = nullptr;
