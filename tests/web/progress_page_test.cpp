@@ -3,6 +3,7 @@
 // page script's JSON, and both pages in process against a stand-in for the
 // installer on its socket.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_listener.h"
+#include "in_process_server.h"
 #include "messages/messages.h"
 #include "reply_buffer.h"
 #include "support/test_support.h"
@@ -340,3 +342,70 @@ TEST_F(ProgressPage, ThePageAfterAnErrorOrARedirect) {
 }
 
 } // namespace
+
+namespace {
+
+// The page in Chromium, served by the web interface's own server with the
+// installer's answers from the stand-in; the browser logs in with the
+// secret and is sent on to the progress page. Gives the page's DOM after a
+// two and a half seconds of the page's own time, and the number of polls it made.
+struct BrowserRun {
+    std::string dom;
+    std::string log;
+    int polls = 0;
+};
+
+BrowserRun showInBrowser(const std::string& pageAnswer, const std::string& pollAnswer) {
+    const char secret[] = "asdfghjklqwertyuiopz";
+    setenv("WEB_SECRET", secret, 1);
+    BackendListener installer({{"get_current_page", answer("ok", "<page id=\"installation\" />")},
+                               {"get_progress", pageAnswer},
+                               {"get_progress_delta", pollAnswer},
+                               {"*", answer("ok")}});
+    webtest::InProcessServer server;
+    wxtest::TempDir home;
+    const wxtest::RunResult browser = wxtest::run(
+        {"timeout", "120", "chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--enable-logging=stderr",
+         "--v=0", "--virtual-time-budget=2500", "--dump-dom",
+         "http://127.0.0.1:" + std::to_string(server.port) + "/?secret=" + secret},
+        "", {"HOME=" + home.path()});
+    EXPECT_EQ(0, browser.status) << browser.err;
+    BrowserRun run{browser.out, browser.err, 0};
+    for (const std::string& sent : installer.requests())
+        run.polls += webtest::commandOf(sent) == "get_progress_delta" ? 1 : 0;
+    return run;
+}
+
+} // namespace
+
+// Polling goes on while a product runs, moving its gauge, and stops once
+// none waits or runs; console text shows as text.
+TEST(ProgressPageScript, PollsWhileAProductRunsAndStopsAtTheEnd) {
+    const std::string page = answer("ok", "<products>" + product("p", progress("in_progress", "0")) +
+                                              "</products>" + console("first line<br />\n"));
+    const BrowserRun running = showInBrowser(
+        page, answer("ok", "<products>" + product("p", progress("in_progress", "42")) + "</products>" +
+                               console("\"<img src=x onerror=document.title='pwned'>next<br>\\n\"")));
+    EXPECT_FALSE(contains(running.log, "Uncaught")) << running.log;
+    EXPECT_GE(running.polls, 2) << running.dom;
+    EXPECT_TRUE(contains(running.dom, "id=\"p_filled_part\" width=\"42%\"") ||
+                contains(running.dom, "width=\"42%\" class=\"bar-filled\" id=\"p_filled_part\""))
+        << running.dom;
+    // The poll's console text held markup: it shows as text, quotes and all.
+    EXPECT_TRUE(contains(running.dom, "<div id=\"console_content\">first line<br>\n\"&lt;img src=x "
+                                      "onerror=document.title='pwned'&gt;next&lt;br&gt;\\n\"\"&lt;img"))
+        << running.dom;
+    EXPECT_FALSE(contains(running.dom, "<img src=\"x\"")) << running.dom;
+
+    const BrowserRun finished = showInBrowser(
+        page, answer("ok", "<products>" + product("p", progress("completed", "100")) + "</products>" +
+                               console("\"done<br>\\n\"")));
+    EXPECT_FALSE(contains(finished.log, "Uncaught")) << finished.log;
+    EXPECT_EQ(1, finished.polls) << finished.dom;
+    EXPECT_TRUE(contains(finished.dom, "id=\"msg_success\" style=\"\"") ||
+                contains(finished.dom, "id=\"msg_success\" style=\"display: block;\""))
+        << finished.dom;
+    EXPECT_TRUE(contains(finished.dom, "id=\"console\" style=\"height: 300px; display: none;\"")) << finished.dom;
+    EXPECT_TRUE(contains(finished.dom, "id=\"p_ok\" style=\"display: block;\"")) << finished.dom;
+}
