@@ -10,7 +10,9 @@
 
 #include "core/util.h"
 #include "web/access_check.h"
+#include "web/log_pages.h"
 #include "web/product_icons.h"
+#include "web/progress_page.h"
 #include "web/release_pages.h"
 #include "web/reply.h"
 #include "web/summary_page.h"
@@ -73,6 +75,11 @@ const std::vector<WebUri>& webUriTable() {
         {"/iup.html", [](callback_arg* request) { handleReleasesPage(request, RELEASES_PAGE, checkAccess); }},
         {"/installation_types.html",
          [](callback_arg* request) { handleReleasesPage(request, INSTALLATION_TYPES_PAGE, checkAccess); }},
+        {"/install_progress.html", [](callback_arg* request) { handleInstallProgressPage(request, checkAccess); }},
+        {"/percentage.html", [](callback_arg* request) { handlePercentage(request, checkAccess); }},
+        {"/clear.html", [](callback_arg* request) { handleClear(request, checkAccess); }},
+        {"/cancel.html", [](callback_arg* request) { handleCancel(request, checkAccess); }},
+        {"/log.html", [](callback_arg* request) { handleLog(request, checkAccess); }},
         {"/get_enabled_product_icon",
          [](callback_arg* request) { sendProductIcon(request, true, iconRequestIsLoggedIn); }},
         {"/get_disabled_product_icon",

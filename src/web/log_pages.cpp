@@ -1,0 +1,144 @@
+#include "web/log_pages.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "core/error.h"
+#include "messages/messages.h"
+#include "web/answer_white_space.h"
+#include "web/backend_request.h"
+#include "web/embedded_files.h"
+#include "web/page_template.h"
+#include "web/reply.h"
+#include "web/server/shttpd.h"
+#include "web/session_store.h"
+
+namespace {
+
+const char kConfirmTemplate[] = "templates/job_confirm.html";
+const char kLogFileName[] = "orventhal-installation-log.txt";
+
+std::string jobRequest(const std::string& command) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<request>  <command " + command +
+           " /></request>";
+}
+
+bool isFormPost(callback_arg* arg) {
+    const char* method = shttpd_get_env(arg, "REQUEST_METHOD");
+    return method != nullptr && std::strcmp(method, "POST") == 0;
+}
+
+// The catalogue's question for a script's confirm box, its "\n" as breaks.
+std::string confirmQuestion(const char* key) {
+    std::string text = Messages::get(key);
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return escapeForPage(text);
+}
+
+// The answer to a GET: the question and the button that posts it with the
+// session's token.
+void sendConfirmation(callback_arg* arg, const char* action, const char* questionKey, const char* buttonKey) {
+    const EmbeddedFile* page = findEmbeddedFile(kConfirmTemplate);
+    if (page == nullptr) {
+        sendInternalErrorPage(arg, kConfirmTemplate);
+        return;
+    }
+    PageFields fields;
+    setVersionField(fields);
+    fields["action"] = action;
+    fields["question"] = confirmQuestion(questionKey);
+    fields["button"] = escapeForPage(Messages::get(buttonKey));
+    fields["csrf_token"] = escapeAttribute(getCsrfToken());
+    sendHtmlHeaders(arg);
+    send_html_chunk(arg, reinterpret_cast<const char*>(page->bytes), page->size, fields);
+    arg->flags |= ARG_END_OF_OUTPUT;
+}
+
+// Sends a job command; the status, "" when the installer failed or
+// refused (its error is not the user's business here: the page it leads
+// to shows the job as it is).
+std::string sendJobCommand(callback_arg* arg, const char* command) {
+    TiXmlDocument document;
+    std::string status;
+    std::vector<std::string> warnings;
+    try {
+        runBackendRequest(arg, document, jobRequest(std::string("value=\"") + command + "\""), status, warnings);
+    } catch (const error&) {
+        return "";
+    }
+    return status;
+}
+
+// The first text node of the first top-level "log" element; false when
+// there is no such element.
+bool findLogText(const TiXmlElement* first, const char*& text) {
+    text = nullptr;
+    for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement()) {
+        if (element->ValueStr() != "log") continue;
+        for (const TiXmlNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
+            if (const TiXmlText* found = node->ToText()) {
+                text = found->Value();
+                break;
+            }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void handleLog(callback_arg* arg, JobPageAccessCheck checkAccess) {
+    if (!checkAccess(arg)) return;
+    TiXmlDocument document;
+    std::string status;
+    std::vector<std::string> warnings;
+    const TiXmlElement* first = nullptr;
+    try {
+        const KeepAnswerWhiteSpace keep;
+        first = runBackendRequest(arg, document, jobRequest("value=\"get_log\" size=\"1000000\""), status, warnings);
+    } catch (const error& failure) {
+        const std::string text = failure.getMessages();
+        sendText(arg, text.data(), static_cast<int>(text.size()));
+        return;
+    }
+    if (status == "redirect" || status == "bad_page") return;
+    const char* text = nullptr;
+    if (!findLogText(first, text)) {
+        const std::string complaint = Messages::get("web_err_pl_responce");
+        sendText(arg, complaint.data(), static_cast<int>(complaint.size()));
+        return;
+    }
+    // A log element without text is an empty log: an empty file.
+    sendAttachmentHeaders(arg, kLogFileName, "text/plain");
+    if (text != nullptr) writeRaw(arg, text, static_cast<int>(std::strlen(text)));
+    arg->flags |= ARG_END_OF_OUTPUT;
+}
+
+void handleClear(callback_arg* arg, JobPageAccessCheck checkAccess) {
+    if (!checkAccess(arg)) return;
+    if (!isFormPost(arg)) {
+        sendConfirmation(arg, "/clear.html", "web_iup_cancel_confirm", "web_cancel_installation");
+        return;
+    }
+    // While a job runs the installer refuses and the browser has been sent
+    // to the current page.
+    if (sendJobCommand(arg, "clear") == "bad_page") return;
+    sendHtmlHeaders(arg);
+    sendRefreshToSummary(arg);
+}
+
+void handleCancel(callback_arg* arg, JobPageAccessCheck checkAccess) {
+    if (!checkAccess(arg)) return;
+    if (!isFormPost(arg)) {
+        sendConfirmation(arg, "/cancel.html", "web_iup_cancel_confirm", "web_cancel_installation");
+        return;
+    }
+    // No job: the installer has sent the browser to the current page.
+    if (sendJobCommand(arg, "cancel") == "bad_page") return;
+    // Stopped or still stopping: the progress page shows which.
+    redirectToCurrentPage(arg);
+}
