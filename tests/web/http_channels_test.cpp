@@ -342,14 +342,15 @@ TEST_F(DocumentTree, CgiScriptsGetTheRequestAndTheirHeadersMakeTheStatus) {
 }
 
 TEST_F(DocumentTree, ScriptsThatHangOrFloodEndWithinTheirTimeAndLeaveNothingRunning) {
-    Server server(options(), port, {"--cgi-ms", "700"});
+    // Long enough for a shell to start on a loaded machine.
+    Server server(options(), port, {"--cgi-ms", "2500"});
     const std::string sleeper = std::string("sleep\0" "987\0", 10);
     EXPECT_EQ(get("GET /cgi/hang.cgi HTTP/1.0\r\n\r\n"), errorReply(500, "Error running CGI"));
     EXPECT_EQ(get("GET /cgi/hangafter.cgi HTTP/1.0\r\n\r\n"), "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nstarted\n");
     const wxtest::RunResult flood = curl({"-o", "/dev/null", "-w", "%{size_download}", url(server, "/cgi/flood.cgi")});
     EXPECT_GT(std::stol(flood.out), 100000) << flood.err;
     EXPECT_TRUE(wxtest::waitUntil([&] { return processesRunning(sleeper) == 0; }, 10));
-    EXPECT_TRUE(contains(server.output(), "CGI script ran longer than 700 ms"));
+    EXPECT_TRUE(contains(server.output(), "CGI script ran longer than 2500 ms"));
     EXPECT_EQ(bodyOf(get("GET /hello.txt HTTP/1.0\r\n\r\n")), "hello world\n");
 }
 

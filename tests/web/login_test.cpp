@@ -454,12 +454,12 @@ TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
         held.back()->send(request("POST", "/", "", loginForm("root", "guess")));
     }
     EXPECT_TRUE(isLoginPage(get("/", "", attacker)));  // a page without an attempt is not held
+    // The last guess is due seconds later; meanwhile others are served.
+    EXPECT_FALSE(held.back()->answered());
     const std::string id = logIn("127.0.0.1");
     EXPECT_TRUE(isRedirectToExamine(get("/", id)));
     const Reply file = parse(webtest::curl({"-i", "http://127.0.0.1:" + std::to_string(server->port) + "/css/style.css"}).out);
     EXPECT_EQ("HTTP/1.1 200 OK", file.statusLine());
-    // The last guess is due seconds later.
-    EXPECT_FALSE(held.back()->answered());
     // Even the right password waits its turn at that address.
     Connection right(server->port, attacker);
     right.send(request("POST", "/", "", loginForm("root", kPassword)));
