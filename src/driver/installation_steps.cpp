@@ -23,14 +23,15 @@
 namespace driver {
 
 void renewBuildObjects(Repository& repository, FileFetcher& fetcher, const LoadedBuilds& into) {
-    // Each old object goes before its successor is made.
+    // The old objects go in the run's order of destruction: the settings
+    // read the components they belong to as they save the settings file.
+    into.microUpdates.reset();
+    into.settings.reset();
+    into.sources.reset();
     into.components.reset();
     into.components = std::make_unique<ComponentManager>();
-    into.sources.reset();
     into.sources = std::make_unique<SourceManager>(&repository);
-    into.settings.reset();
     into.settings = std::make_unique<ParamManager>();
-    into.microUpdates.reset();
     into.microUpdates = std::make_unique<MicroUpdateManager>(&fetcher, into.components.get());
     into.microUpdates->setPatchingProgress(
         [](const ProgressValuePtr& counter) -> std::shared_ptr<ProgressValueObserver> {

@@ -41,8 +41,8 @@ struct LoadedBuilds {
     guard_list_t& guards;
 };
 
-// Gives the holders new objects: each old one goes first (the old settings
-// save the settings file as they go).
+// Gives the holders new objects: the old ones go first, the settings before
+// the components they save the settings file from.
 void renewBuildObjects(Repository& repository, FileFetcher& fetcher, const LoadedBuilds& into);
 
 // Loads the build descriptions of the selected releases into the new
