@@ -2,6 +2,7 @@
 // each row a scripted session of the built program in a real terminal. The
 // sessions of a test share one world; none of them installs anything.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,11 +51,12 @@ const char* const kBuildDownload = "Downloading file talvo/18.0.2/debian-12-x86_
 // resolve.
 const Steps kHelloAndHostName = {{kHelloPrompt, "F"}, {"[y/n]:", "y"}};
 // The releases page left forward the first time, the release's caution
-// read; the first session of a world declines the feedback in between.
-Steps releasesForward(bool firstSession = false) {
-    Steps steps = {{kReleasesHeader, "", false}, {kNumberPrompt, "F"}};
-    if (firstSession) steps.push_back({"[Y/n]:", "n"});
-    return steps + Steps{{"custom server blocks need review", "", false}, {text("message_press_enter"), ""}};
+// read (the feedback is declined before the sessions).
+Steps releasesForward() {
+    return {{kReleasesHeader, "", false},
+            {kNumberPrompt, "F"},
+            {"custom server blocks need review", "", false},
+            {text("message_press_enter"), ""}};
 }
 const Steps kCustomType = {{kTypesHeader, "", false}, {kNumberPrompt, "4"}, {"(*) Custom", "", false},
                            {kNumberPrompt, "F"}};
@@ -69,7 +71,7 @@ const Steps kDiskSpaceForward = {{text("diskspace_page_hdr"), "", false}, {"[F/b
 
 struct Row {
     const char* name;
-    std::vector<std::string> args;   // besides --source
+    std::vector<std::string> args;   // the world's source unless they name one
     Steps steps;
     int status;
     // What the screen and the log of the session must show: "" when they do.
@@ -85,11 +87,15 @@ std::string playRows(const std::vector<Row>& rows) {
         Findings findings;
         ProgramWorld world;
         listingstest::editBuild(world.source(), true);
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        findings.expect(feedback.status == 0, "feedback declined", &feedback);
         const std::string dpkgBefore = ProgramWorld::dpkgStatus();
         for (const Row& row : rows) {
             const std::string::size_type logFrom = ProgramWorld::logSize();
-            std::vector<std::string> args = {"--source", world.url(), "--debug"};
+            std::vector<std::string> args = {"--debug"};
             args.insert(args.end(), row.args.begin(), row.args.end());
+            if (std::find(args.begin(), args.end(), "--source") == args.end())
+                args.insert(args.end(), {"--source", world.url()});
             WizardSession wizard(args);
             const std::string stopped = wizard.play(row.steps);
             const int status = stopped.empty() ? wizard.exitStatus() : -1;
@@ -112,7 +118,7 @@ TEST(InteractiveMoves, BackAndForthBetweenThePages) {
         {"back to hello, back on the settings and packages pages",
          {},
          kHelloAndHostName + Steps{{kReleasesHeader, "", false}, {kNumberPrompt, "B"}, {kHelloPrompt, "F"}} +
-             releasesForward(true) + kCustomType + onlyRequired(true) + kDiskSpaceForward +
+             releasesForward() + kCustomType + onlyRequired(true) + kDiskSpaceForward +
              Steps{{kSettingsHeader, "", false}, {"Select an action [F/b/q]:", "B"}} +
              wxtest::panelSettingsSteps("pw-1234") +
              Steps{{text("packages_page_hdr"), "", false}, {"[F/b/q/s]:", "B"}, {kComponentsHeader, "", false},
@@ -198,6 +204,21 @@ TEST(InteractiveMoves, StartsAndWaysOut) {
          1,
          [](const std::string& screen, const std::string&) {
              return expectThat(contains(screen, "\nERROR: " + text("user_canceled")), "no cancellation shown");
+         }},
+        {"an unreachable source offers the settings page without a way back",
+         {"--source", "/nonexistent/"},
+         kHelloAndHostName + Steps{{"how to change them? [Y/n]:", "y"}, {"Select an action [Q]:", "q"}},
+         0,
+         [](const std::string& screen, const std::string& log) {
+             return expectThat(!contains(screen, "ERROR: ") && !contains(log, "Error: "), "reported as an error");
+         }},
+        {"an unreachable source, the settings declined",
+         {"--source", "/nonexistent/"},
+         kHelloAndHostName + Steps{{"how to change them? [Y/n]:", "n"}},
+         0,
+         [](const std::string& screen, const std::string& log) {
+             return expectThat(!contains(screen, "ERROR: ") && !contains(log, "Error: "), "reported as an error") +
+                    expectThat(!contains(screen, "Select an action [Q]:"), "the settings page shown");
          }},
         {"input closed on the components page",
          {},

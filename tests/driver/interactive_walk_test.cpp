@@ -93,4 +93,35 @@ TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
     EXPECT_EQ(result, "");
 }
 
+// Everything chosen is installed already: the patches the installation left
+// out are applied all the same, and the wizard ends there.
+TEST(InteractiveWalk, NothingToInstallStillAppliesThePatches) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        const wxtest::RunResult install =
+            world.run({"install", "talvo", "--components", "base", "--skip-patch", "--source", world.url()});
+        findings.expect(feedback.status == 0 && install.status == 0, "the installation before", &install);
+        const std::string installed = ProgramWorld::dpkgList();
+        WizardSession wizard({"--source", world.url()});
+        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
+                                                 {"Select Products and Their Versions to Install", "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 // No installation types for an installed product.
+                                                 {"List of Primary Components for Talvo", "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("install_ok"), "", false}});
+        if (!stopped.empty()) return stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        findings.expect(!contains(wizard.screen(), text("packages_page_hdr")), "the packages page shown");
+        findings.expect(ProgramWorld::dpkgList() == installed, "packages changed:\n" + ProgramWorld::dpkgList());
+        const std::string database = wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+        findings.expect(contains(database, "<patch version=\"3\""), "patches database: " + database);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
 } // namespace
