@@ -1,6 +1,5 @@
 #include "driver/command_line.h"
 
-#include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -9,7 +8,6 @@
 
 #include "catalogue/build_manager.h"
 #include "catalogue/required_installer.h"
-#include "loading/build_loader.h"
 #include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "catalogue/releases_compatibility_checker.h"
@@ -24,11 +22,11 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "core/util.h"
-#include "driver/awaiting.h"
 #include "driver/catalogue_loading.h"
 #include "driver/configurator_choice.h"
 #include "driver/exit.h"
 #include "driver/install_type_selection.h"
+#include "driver/installation_steps.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
 #include "driver/request_check.h"
@@ -49,7 +47,6 @@
 #include "reports/products_progress.h"
 #include "reports/progress_renderers.h"
 #include "reports/status_server.h"
-#include "reports/time_report.h"
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
@@ -158,22 +155,14 @@ private:
     std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
     std::unique_ptr<driver::ScopedConfigurator> configurator;
     std::unique_ptr<ComponentsChangeset> changeset;
-    std::unique_ptr<TimeReport> installationTime;
-    std::unique_ptr<TimeReport> patchesTime;
 };
 
-// Each object's destruction is announced in the debug log, so that the
-// order of the effects can be read there.
 template <typename T>
 void release(std::unique_ptr<T>& object, const char* name) {
-    if (!object) return;
-    LogRecord(3, LOG_LINE) << "Command line: releasing the " << name;
-    object.reset();
+    driver::releaseLogged(object, "Command line", name);
 }
 
 CommandLineRun::~CommandLineRun() {
-    release(patchesTime, "micro-update time report");
-    release(installationTime, "installation time report");
     release(changeset, "changeset");
     release(configurator, "package-manager configurator");
     release(compatibility, "releases compatibility checker");
@@ -301,22 +290,10 @@ void CommandLineRun::checkCompatibility() {
 // The build descriptions of the selected releases: the component tree, the
 // package sources, the settings and the micro-updates.
 void CommandLineRun::loadBuilds() {
-    components = std::make_unique<ComponentManager>();
-    sources = std::make_unique<SourceManager>(&repository);
-    settings = std::make_unique<ParamManager>();
-    microUpdates = std::make_unique<MicroUpdateManager>(fetcher.get(), components.get());
-    microUpdates->setPatchingProgress([](const ProgressValuePtr& counter) -> std::shared_ptr<ProgressValueObserver> {
-        std::shared_ptr<PatchingProgressRenderer> renderer = PatchingProgressRenderer::create();
-        renderer->observe(counter);
-        return renderer;
-    });
     restartingIntoRequiredInstaller(options, [this] {
-        BuildLoader loader(&repository, components.get(), fetcher.get(), sources.get(), settings.get(),
-                           microUpdates.get(), &loadedBuilds);
-        loader.penvoriaSelected = catalogue->isProductSelected("penvoria");
-        loader.resolverState = thisRun.resolverState;
-        catalogue->visit(loader);
-        loader.commit();
+        const driver::LoadedBuilds into{components, sources, settings, microUpdates, loadedBuilds};
+        driver::renewBuildObjects(repository, *fetcher, into);
+        driver::loadBuildDescriptions(repository, *fetcher, *catalogue, into, thisRun.resolverState);
     });
 }
 
@@ -332,18 +309,7 @@ void CommandLineRun::configurePackageManager() {
     (*configurator)->configureSystem();
     repository.getBriefInfo();
 
-    ComponentManager::PreparePackagesList names;
-    components->visit(names);
-    (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    (*configurator)->offerAvailablePackagesTo(&repository);
-    ComponentManager::CheckInstalled check(&repository);
-    components->visit(check);
-    {
-        // The tree changes when the remover goes.
-        ComponentManager::ShriveledRadioGroupsRemover remover(components.get());
-        components->visit(remover);
-    }
-    microUpdates->markComponentsWithMicroUpdates();
+    driver::checkInstalledState(repository, *components, *configurator->get(), *microUpdates);
 }
 
 // The listings of the component tree and its releases end here.
@@ -549,30 +515,8 @@ bool CommandLineRun::planInstallation() {
 
 // The installation, the micro-updates and their time statistics.
 void CommandLineRun::install() {
-    settings->exportToFiles();
-    ReportError::install_utility();
-    const auto started = std::chrono::steady_clock::now();
-    installationTime = std::make_unique<TimeReport>();
-    try {
-        installer->installPkgsStage(options.installSystemOnly);
-    } catch (...) {
-        installationTime->report(catalogue.get(), components.get(), false);
-        throw;
-    }
-    installationTime->report(catalogue.get(), components.get(), true);
-    // What the back end installed, as the system's package database has it
-    // now: a back end that records nothing itself still shows its products
-    // as installed.
-    if (Source* installed = driver::systemPackageSource()) installed->reloadBrief();
-    catalogue->checkInstalledReleases(&repository);
-    microUpdates->cleanInstalledMUDB(catalogue.get());
-    if (microUpdates->installPatches(installer.get(), &repository)) {
-        patchesTime = std::make_unique<TimeReport>();
-        patchesTime->report(catalogue.get(), nullptr, true);
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-    LogRecord(2, LOG_LINE) << Messages::get("Wendrix") << ": installation time " << elapsed.count() << " sec.";
-    LogRecord(0, LOG_LINE) << Messages::get("install_ok");
+    driver::installAndPatch(*installer, repository, *catalogue, *components, *settings, *microUpdates,
+                            options.installSystemOnly);
 }
 
 void CommandLineRun::run() {
@@ -612,7 +556,5 @@ void runCommandLineMode() {
     CommandLineRun().run();
     // The settings are saved as the run's objects go: a failure there is the
     // run's failure, not a line after its success.
-    if (!ParamManager::unsavedSettings().empty())
-        throw error(4, 1, 1, 2) << "The installation settings were not saved for the next run: "
-                                << ParamManager::unsavedSettings() << ".";
+    driver::raiseUnsavedSettings();
 }

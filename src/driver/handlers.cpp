@@ -112,14 +112,17 @@ void withMainHandlers(const std::function<void()>& body) {
     exitWithError();
 }
 
+void sendFailureReport(const error& failure) {
+    if (cancelReported() || failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) return;
+    ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
+    ReportError(-1).send(failure.getMessages());
+}
+
 void withCommandLineHandler(const std::function<void()>& body) {
     try {
         body();
     } catch (const error& failure) {
-        if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
-            ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
-            ReportError(-1).send(failure.getMessages());
-        }
+        sendFailureReport(failure);
         Progress().fail(failure.getReport());
         throw;
     } catch (const driver::SystemExit&) {

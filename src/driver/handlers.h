@@ -19,6 +19,11 @@ void withLockTestHandlers(const std::function<void()>& body);
 // them, are gone before a handler reports.
 void withMainHandlers(const std::function<void()>& body);
 
+// A failure that is the installer's fault (not a cancellation reported
+// already, not flagged as no fault) goes into the error report only, after
+// "ERROR: ", and the report is sent.
+void sendFailureReport(const error& failure);
+
 // Around the command-line driver: a failure goes into the error report and
 // the status segment, then travels on to withMainHandlers.
 void withCommandLineHandler(const std::function<void()>& body);

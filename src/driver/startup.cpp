@@ -28,7 +28,6 @@
 #include "core/spawn.h"
 #include "core/util.h"
 #include "core/whole_io.h"
-#include "driver/awaiting.h"
 #include "driver/command_line.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
@@ -36,6 +35,7 @@
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
 #include "driver/web_ui.h"
+#include "driver/work_interactive.h"
 #include "messages/messages.h"
 #include "transfer/downloader.h"
 #include "reports/error_report.h"
@@ -209,7 +209,7 @@ void dispatch(const Options& options) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
         Log::inPlaceEnabled = Log::consoleIsTerminal();
-        awaiting::textWizard();
+        driver::work_interactive();
         Progress().finish();
         return;
     case MODE_COMMAND_LINE:

@@ -144,10 +144,11 @@ const std::vector<Row>& outcomes() {
         {REFUSED, "a malformed product file", {"list", "--source", "@BROKEN@"}, 1,
          {"Syntax error in file @BROKEN@talvo/versions.inf3:\nline 4, column 1: Error reading end tag."}, {}, NOTHING,
          {}, ""},
-        {REFUSED, "no arguments", {}, 1, {"\nERROR: " + Messages::get("err_wizard_not_available") + "\n"},
+        // The wizard's input ends at once.
+        {REFUSED, "no arguments", {}, 1, {"\nERROR: " + Messages::get("err_user_lost") + "\n"},
          {"internal error"}, NOTHING, {}, ""},
         {REFUSED, "the wizard", {"--console-interface"}, 1,
-         {"\nERROR: " + Messages::get("err_wizard_not_available") + "\n"}, {"internal error"}, NOTHING, {}, ""},
+         {"\nERROR: " + Messages::get("err_user_lost") + "\n"}, {"internal error"}, NOTHING, {}, ""},
         {LOOKING, "the components of a release", {"list", "TALVO_18_0_2", "--components", "--source", "@URL@"}, 0,
          {components}, {"Registering"}, NOTHING, {}, ""},
         {LOOKING, "the components, from a directory",

@@ -343,21 +343,20 @@ TEST_F(ProgramTest, ABrokenSettingsFileOnlyWarns) {
 }
 
 TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
-    // The text wizard is not part of the program yet: reaching it fails,
-    // saying so.
+    // The wizard without input: its first page finds the input ended.
     const wxtest::RunResult plain = wxtest::runWendrix({"--console-interface"});
     EXPECT_EQ(1, plain.status);
-    EXPECT_EQ(0u, plain.out.find("\nERROR: " + text("err_wizard_not_available") + "\n")) << plain.out;
-    EXPECT_TRUE(contains(logText(), "Error: " + text("err_wizard_not_available")));
+    EXPECT_TRUE(contains(plain.out, "\nERROR: " + text("err_user_lost") + "\n")) << plain.out;
+    EXPECT_TRUE(contains(logText(), "Error: " + text("err_user_lost")));
     // Past the lock test the program left its control groups and took the lock.
     EXPECT_TRUE(leftControlGroups());
     EXPECT_EQ(0, Lock::test(Lock::SLOT_INSTALLER));
 
     const wxtest::RunResult xml = wxtest::runWendrix({"--console-interface", "--enable-xml-output"});
     EXPECT_EQ(0, xml.status);
-    EXPECT_EQ(0u, xml.out.find(kDeclaration + "<wendrix status=\"error\" error_message=\"The text-mode wizard is"))
+    EXPECT_TRUE(contains(xml.out, kDeclaration + "<wendrix status=\"error\" error_message=\"" + text("err_user_lost")))
         << xml.out;
-    EXPECT_TRUE(contains(xml.out, "error_class=\"user\" />\n"));
+    EXPECT_TRUE(contains(xml.out, "error_class=\"system\" />\n")) << xml.out;
 }
 
 // Start-up hands the options the web front end's certificate maker: web mode

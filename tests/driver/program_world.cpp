@@ -11,6 +11,7 @@
 
 #include "core/lock.h"
 #include "core/md5.h"
+#include "installers/debian_apt_configurator.h"
 #include "reports/status_server.h"
 #include "tools/package_builders.h"
 
@@ -243,6 +244,13 @@ std::string componentLine(const std::string& name, const std::string& mode, cons
     std::string line = "  " + name;
     line.resize(20, ' ');
     return line + "[" + mode + "] - " + description + "\n";
+}
+
+std::string configurationLeft() {
+    std::string left;
+    for (const char* path : {DebianAPTConfigurator::kListFile, DebianAPTConfigurator::kProxyFile})
+        if (exists(path)) left += std::string(path) + "\n";
+    return left + AptWorld::filesBelow(DebianAPTConfigurator::kKeyringDirectory);
 }
 
 bool stopStatusServerAndWait(double seconds) {

@@ -127,6 +127,10 @@ private:
     std::string rcPath;
 };
 
+// The files of a run's APT configuration still there (the list, the proxy
+// file and the keyrings), one a line.
+std::string configurationLeft();
+
 // Stops the status server that runs of the program leave behind and waits
 // until its lock slot is free; false when it is still held after seconds.
 bool stopStatusServerAndWait(double seconds = 10);

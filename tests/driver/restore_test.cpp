@@ -34,13 +34,7 @@ const std::string kParametersFile = "/etc/talvo/install-parameters.conf";
 
 using wxtest::contains;
 
-// The files of the run's package-manager configuration still there, one a line.
-std::string configurationLeft() {
-    std::string left;
-    for (const char* path : {DebianAPTConfigurator::kListFile, DebianAPTConfigurator::kProxyFile})
-        if (wxtest::exists(path)) left += std::string(path) + "\n";
-    return left + wxtest::AptWorld::filesBelow(DebianAPTConfigurator::kKeyringDirectory);
-}
+using wxtest::configurationLeft;
 
 void removeConfigurationLeft() {
     std::error_code ignored;

@@ -1,0 +1,630 @@
+#include "driver/work_interactive.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/build_manager.h"
+#include "catalogue/inst_types.h"
+#include "catalogue/product_inf3_file_guard.h"
+#include "components/component_manager.h"
+#include "components/components_examine.h"
+#include "config/options.h"
+#include "config/source_url.h"
+#include "core/error.h"
+#include "core/fileops.h"
+#include "core/hostname.h"
+#include "core/log.h"
+#include "core/progress.h"
+#include "core/util.h"
+#include "driver/catalogue_loading.h"
+#include "driver/command_line.h"
+#include "driver/configurator_choice.h"
+#include "driver/handlers.h"
+#include "driver/install_type_selection.h"
+#include "driver/installation_steps.h"
+#include "driver/installer_factory.h"
+#include "driver/run.h"
+#include "driver/scoped_configurator.h"
+#include "installers/installer.h"
+#include "installers/new_kernel.h"
+#include "loading/lazy_addon_processor.h"
+#include "messages/messages.h"
+#include "packages/repository.h"
+#include "packages/system/source_sys_rpm.h"
+#include "reports/error_report.h"
+#include "reports/products_progress.h"
+#include "reports/progress_renderers.h"
+#include "reports/time_report.h"
+#include "settings/param_manager.h"
+#include "sources/source_manager.h"
+#include "transfer/file_fetcher.h"
+#include "ui/text/text_dlg_adv_settings.h"
+#include "ui/text/text_dlg_maker.h"
+#include "updates/micro_update_manager.h"
+#include "updates/self_upgrade.h"
+
+namespace driver {
+
+namespace {
+
+constexpr int kForward = Dialog::FORWARD;
+constexpr int kBack = Dialog::BACK;
+constexpr int kQuit = Dialog::QUIT;
+constexpr int kYes = Dialog::YES;
+constexpr int kNo = Dialog::NO;
+
+// Shows the caution of each selected release before its components are
+// chosen.
+class CautionCollector : public BuildManager::Visitor {
+public:
+    explicit CautionCollector(DlgMaker& maker) : maker(maker) {}
+
+    void visitRelease(std::shared_ptr<Release> release) override {
+        if (!release->selected) return;
+        const std::string caution = release->getCaution();
+        if (caution.empty()) return;
+        maker.createMessage(caution)->run();
+    }
+    void visitAddon(Addon&) override {}
+    void visitBuild(Build&) override {}
+
+private:
+    DlgMaker& maker;   // not owned
+};
+
+std::string quotedList(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += " '" + name + "'";
+    return text;
+}
+
+// The wizard's way out after the empty plan or the installation.
+struct Finished {};
+
+// One run of the wizard: its state and the objects of the installation. The
+// objects are destroyed in the order of the destructor, which orders their
+// effects: the pages go first; the package-manager configuration is put back
+// after the back end and the examination are gone and before the settings
+// file is written; the repository, which every package source registered
+// with, goes last. Members are declared in the reverse of that order.
+class InteractiveRun {
+public:
+    InteractiveRun();
+    ~InteractiveRun();
+    InteractiveRun(const InteractiveRun&) = delete;
+    InteractiveRun& operator=(const InteractiveRun&) = delete;
+
+    // The first step, as the command line asks for it; its errors pass by
+    // the wizard's error handler.
+    void start();
+    // The steps until the wizard ends.
+    void walk();
+
+private:
+    void runStep();
+    void hello();
+    bool hostnameAccepted();
+    void releases();
+    void makeAdvSettingsPage();
+    void makeReleasesPages();
+    void noteSelectedReleases();
+    int offerSettingsAfter(const error& failure);
+    [[noreturn]] void restartWithState();
+    void componentTree();
+    void installationTypes();
+    void applyTypeChoice();
+    void componentsAndPlan();
+    void buildPlan();
+    void applyPatchesOnly();
+    bool confirmOldPatch();
+    void confirmComponentChanges(const cpkgs_t& plan);
+    void diskSpace();
+    void componentSettings();
+    void packages();
+    void install();
+    // The error handler around the steps; true to go on at the releases page.
+    bool installAgainAfter(const error& failure);
+
+    int ask(std::unique_ptr<DlgYesNo> question) { return question->run(); }
+    void tell(const std::string& text) { maker->createMessage(text)->run(); }
+
+    driver::Run& thisRun = driver::Run::current();
+    Options& options = thisRun.options();
+
+    int step = 1;
+    int reached = 0;
+    int result = 0;
+    std::string source;
+    std::string targetDir;
+    std::vector<std::string> lastReleaseIds;
+    std::vector<std::pair<std::string, std::string>> lastTypeChoice;
+    std::vector<std::string> lastSelection;
+    std::set<std::string> productsNeedingComponents;
+    bool customised = false;
+    // Whether the components page ran in the current pass of step 5.
+    bool componentsShown = false;
+
+    std::unique_ptr<Repository> repository;
+    std::unique_ptr<FileFetcher> fetcher;
+    std::unique_ptr<BuildManager> catalogue;
+    std::unique_ptr<ComponentManager> components;
+    std::unique_ptr<SourceManager> sources;
+    std::unique_ptr<ParamManager> settings;
+    std::unique_ptr<ScopedConfigurator> configurator;
+    guard_list_t loadedBuilds;
+    std::unique_ptr<ComponentsExamine> examination;
+    // The back end's stage listener: made with it, gone after it.
+    std::unique_ptr<ProductsProgress> productsProgress;
+    std::unique_ptr<Installer> installer;
+    std::unique_ptr<MicroUpdateManager> microUpdates;
+
+    std::unique_ptr<DlgMaker> maker;
+    std::unique_ptr<DlgHello> helloPage;
+    std::unique_ptr<DlgAdvSettings> advSettingsPage;
+    std::unique_ptr<DlgReleases> releasesPage;
+    std::unique_ptr<DlgInstTypes> instTypesPage;
+    std::unique_ptr<DlgComponents> componentsPage;
+    std::unique_ptr<DlgOptions> settingsPage;
+    std::unique_ptr<DlgPackages> packagesPage;
+    std::unique_ptr<DlgDiskSpace> diskSpacePage;
+};
+
+template <typename T>
+void release(std::unique_ptr<T>& object, const char* name) {
+    releaseLogged(object, "Wizard", name);
+}
+
+InteractiveRun::InteractiveRun() {
+    maker = std::make_unique<TextDlgMaker>();
+    Progress().stage(1, 10);
+    Progress().step("check_system_packages", Messages::get("check_system_packages"));
+    configurator = std::make_unique<ScopedConfigurator>(!options.skipCleanup);
+    source = options.source.url;
+    targetDir = options.targetDir;
+    ReportError::set_source_url(source);
+}
+
+InteractiveRun::~InteractiveRun() {
+    release(diskSpacePage, "disk space page");
+    release(packagesPage, "packages page");
+    release(settingsPage, "settings page");
+    release(componentsPage, "components page");
+    release(instTypesPage, "installation types page");
+    release(releasesPage, "releases page");
+    release(advSettingsPage, "advanced settings page");
+    release(helloPage, "hello page");
+    release(microUpdates, "micro-update manager");
+    release(installer, "installer");
+    release(productsProgress, "products progress");
+    release(examination, "components examination");
+    if (!loadedBuilds.empty()) {
+        LogRecord(3, LOG_LINE) << "Wizard: releasing the list of loaded releases";
+        loadedBuilds.clear();
+    }
+    release(configurator, "package-manager configurator");
+    release(settings, "settings manager");
+    release(sources, "source manager");
+    release(components, "component manager");
+    release(catalogue, "product catalogue");
+    release(fetcher, "file fetcher");
+    release(repository, "repository");
+}
+
+void InteractiveRun::start() {
+    if (!options.interactionModeGiven) return;   // step 1: the hello page
+    if (options.releaseSelectors.empty()) {
+        // Neither the hello page nor the host-name check.
+        step = 2;
+        reached = 1;
+        result = kForward;
+        return;
+    }
+    makeReleasesPages();
+    selectReleasesFromOptions(catalogue.get());
+    noteSelectedReleases();
+    step = 3;
+    reached = 2;
+    result = kForward;
+}
+
+void InteractiveRun::walk() {
+    for (;;) {
+        try {
+            runStep();
+        } catch (const Finished&) {
+            return;
+        } catch (const error& failure) {
+            if (!installAgainAfter(failure)) throw;
+            step = 2;
+            continue;
+        }
+        switch (result) {
+        case kForward: ++step; break;
+        case kBack: --step; break;
+        case kQuit: return;
+        default: break;
+        }
+    }
+}
+
+void InteractiveRun::runStep() {
+    switch (step) {
+    case 1: hello(); return;
+    case 2: releases(); return;
+    case 3: componentTree(); return;
+    case 4: installationTypes(); return;
+    case 5: componentsAndPlan(); return;
+    case 6: diskSpace(); return;
+    case 7: componentSettings(); return;
+    case 8: packages(); return;
+    case 9: install(); return;
+    default: return;
+    }
+}
+
+void InteractiveRun::hello() {
+    if (!helloPage) helloPage = maker->createHello();
+    result = helloPage->run();
+    if (result != kForward || reached > 0) return;
+    if (!hostnameAccepted()) {
+        result = kQuit;
+        return;
+    }
+    reached = 1;
+}
+
+bool InteractiveRun::hostnameAccepted() {
+    try {
+        checkHostname();
+        return true;
+    } catch (const error& failure) {
+        LogRecord(1, LOG_LINE) << "Hostname check failed: " << failure.getMessages();
+    }
+    if (ask(maker->createNoYes(Messages::get("hostname_check_failed") + "\n" + Messages::get("question_continue"))) !=
+        kYes)
+        return false;
+    setEnv("TALVO_DISABLE_HOSTNAME_CHECKING", "1");
+    return true;
+}
+
+void InteractiveRun::makeAdvSettingsPage() {
+    Downloader::Proxy proxy;
+    proxy.host = options.proxy.host;
+    proxy.port = options.proxy.port;
+    proxy.user = options.proxy.user;
+    proxy.password = options.proxy.password;
+    advSettingsPage = maker->createAdvSettings(source, targetDir, proxy);
+}
+
+// The settings page and the releases page over a newly loaded catalogue.
+void InteractiveRun::makeReleasesPages() {
+    // The pages refer to the catalogue that is replaced.
+    releasesPage.reset();
+    advSettingsPage.reset();
+    makeAdvSettingsPage();
+    loadProductCatalogue(source, targetDir, repository, fetcher, catalogue);
+    catalogue->selectDefaultProductRelease();
+    releasesPage = maker->createReleases(*catalogue, repository.get());
+    releasesPage->settingsDialog = advSettingsPage.get();
+}
+
+void InteractiveRun::releases() {
+    if (reached < 2) {
+        try {
+            makeReleasesPages();
+        } catch (const SelfUpgrade::NeedSelfUpgrade&) {
+            restartWithState();
+        } catch (const error& failure) {
+            result = offerSettingsAfter(failure);
+            return;
+        }
+    }
+    for (const std::string& notice : catalogue->os_support_notes) tell(notice);
+    result = releasesPage->run();
+    if (result != kForward) return;
+    if (catalogue->getSelectedReleaseIds() == lastReleaseIds && reached >= 2) return;
+    noteSelectedReleases();
+    reached = 2;
+}
+
+// The selection the later steps are prepared for.
+void InteractiveRun::noteSelectedReleases() {
+    lastReleaseIds = catalogue->getSelectedReleaseIds();
+    LogRecord(2, LOG_LINE) << "Product page: selected releases:" << quotedList(lastReleaseIds);
+    for (const auto& release : catalogue->releases)
+        if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
+}
+
+// A catalogue that cannot be read: the settings that may be the cause, or
+// the end of the wizard.
+int InteractiveRun::offerSettingsAfter(const error& failure) {
+    LogRecord(2, LOG_LINE) << "The product catalogue could not be loaded: " << failure.getMessages();
+    if (ask(maker->createYesNo(failure.getMessages() + "\n" + Messages::get("question_show_settings"))) != kYes)
+        return kQuit;
+    if (!advSettingsPage) makeAdvSettingsPage();
+    if (auto* page = dynamic_cast<TextDlgAdvSettings*>(advSettingsPage.get())) page->noBack = true;
+    const int answer = advSettingsPage->run();
+    source = advSettingsPage->source;
+    targetDir = advSettingsPage->targetDirectory;
+    // Forward reads the catalogue again with the settings as they are now.
+    return answer == kForward ? 0 : answer;
+}
+
+void InteractiveRun::restartWithState() {
+    SelfUpgrade::download(source, DownloadProgressRenderer::create);
+    SelfUpgrade::restart(SelfUpgrade::get_arguments_with_state("textUI", SourceUrl(source), targetDir,
+                                                               Downloader::proxy(), catalogue.get()));
+}
+
+void InteractiveRun::componentTree() {
+    if (reached >= 3) return;
+    const LoadedBuilds into{components, sources, settings, microUpdates, loadedBuilds};
+    renewBuildObjects(*repository, *fetcher, into);
+    repository->leaveOnlySystemPackages();
+    try {
+        loadBuildDescriptions(*repository, *fetcher, *catalogue, into, thisRun.resolverState);
+    } catch (const SelfUpgrade::NeedSelfUpgrade&) {
+        restartWithState();
+    }
+    CautionCollector cautions(*maker);
+    catalogue->visit(cautions);
+    sources->addExtensionSource(components.get());
+    sources->addAdditionalSources(options.additionalSources, targetDir, DownloadProgressRenderer::create);
+    configurator->reset(configuratorFor(repository.get(), fetcher.get(), source, components.get(), sources.get()));
+    (*configurator)->configureSystem();
+    const std::string notice = configuratorWarning(configurator->get());
+    if (!notice.empty() && ask(maker->createYesNo(notice + "\n" + Messages::get("question_continue"))) == kNo)
+        throw (error(1, 1, 1, 2) << Messages::get("err_stopped_by_user")).addFlag(ERROR_FLAG_NOT_A_FAULT);
+    reached = 3;
+}
+
+void InteractiveRun::installationTypes() {
+    if (reached < 4) {
+        repository->getBriefInfo();
+        checkInstalledState(*repository, *components, *configurator->get(), *microUpdates);
+        WxComponent* base = components->getBaseComponent("");
+        if (base != nullptr && base->getInstallMode() == 2) components->selectBaseComponent();
+        instTypesPage = maker->createInstTypes(nullptr, components.get());
+    }
+    if (instTypesPage->productTypes.empty()) {
+        productsNeedingComponents = productsForComponentChoice(catalogue.get());
+        return;
+    }
+    result = instTypesPage->run();
+    if (result != kForward) return;
+    if (instTypesPage->productTypes == lastTypeChoice && !instTypesPage->customize && !customised) {
+        if (reached < 4) applyTypeChoice();
+        return;
+    }
+    reached = 3;
+    customised = false;
+    applyTypeChoice();
+}
+
+void InteractiveRun::applyTypeChoice() {
+    lastTypeChoice = instTypesPage->productTypes;
+    productsNeedingComponents = productsForComponentChoice(catalogue.get());
+    for (const auto& choice : lastTypeChoice) {
+        const std::string& product = choice.first;
+        LogRecord(2, LOG_LINE) << "Installation types page: product: " << product
+                               << ", installation type: " << choice.second;
+        components->setRequestByName(components->topNodes, REQ_LEAVE, product, false);
+        selectComponentsByInstallationType(components.get(), choice.second, product);
+        const InstTypesData& types = InstTypesData::getProduct(components->installationTypes, product);
+        if (types.getType(choice.second).kind == InstTypesData::CUSTOM)
+            productsNeedingComponents.insert(product);
+        else
+            productsNeedingComponents.erase(product);
+        if (instTypesPage->customize) {
+            customised = true;
+            productsNeedingComponents.insert(product);
+        }
+    }
+    ReportError::set_to_install(catalogue.get(), components.get());
+    reached = 4;
+}
+
+void InteractiveRun::componentsAndPlan() {
+    if (reached < 5) componentsPage = maker->createComponents(*components, *catalogue);
+    componentsShown = !productsNeedingComponents.empty();
+    if (componentsShown) {
+        componentsPage->productIds = productsNeedingComponents;
+        result = componentsPage->run();
+        if (result != kForward) return;
+        if (components->getSelection() != lastSelection) reached = 4;
+    }
+    if (reached >= 5) {
+        // The old patch declined with no page to come back to: that answer
+        // stands, and the wizard goes on.
+        if (!componentsShown && result == kNo) result = kForward;
+        return;
+    }
+    buildPlan();
+}
+
+void InteractiveRun::buildPlan() {
+    lastSelection = components->getSelection();
+    LogRecord(2, LOG_LINE) << "The following components were selected:" << quotedList(lastSelection);
+    {
+        ComponentManager::MarkNeedForChecked needs(components.get());
+        components->visit(needs);
+        LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
+        components->visit(lazyAddons);
+        lazyAddons.finish();
+    }
+    examination.reset();
+    examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+    if (!options.skipComponentsCheck && !examination->doPreExamine()) {
+        ExamineResultFormatter formatter;
+        const std::string text = ComponentsExamine::getResultsText(formatter, examination->preResults);
+        const int answer = ask(maker->createNoYes(Messages::get("examine_unpassed") + "\n" + text + "\n" +
+                                                  Messages::get("examine_skip_yesno") + "\n" +
+                                                  Messages::get("question_continue")));
+        ExecutionSummary(-1) << Messages::get("examine_unpassed") + "\n" + text + "\n";
+        ExecutionSummary(-1) << std::string("User continued installation: ") + (answer == kNo ? "No" : "Yes") + "\n";
+        ReportError(-1).send(Messages::get("examine_unpassed") + "\n");
+        if (answer == kNo)
+            throw (error(4, 1, 1, 2) << Messages::get("err_stopped_by_user") << Messages::get("err_examine_stopped"))
+                .addFlag(ERROR_FLAG_NOT_A_FAULT);
+    }
+    settings->prepare(*repository);
+    settings->loadFromOptions();
+    ReportError::set_to_install(catalogue.get(), components.get());
+
+    installer.reset();
+    productsProgress.reset();
+    productsProgress = std::make_unique<ProductsProgress>();
+    installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+    installer->setResolverState(thisRun.resolverState);
+    installer->setStageListener(productsProgress.get());
+    const cpkgs_t& plan = installer->resolvePackages();
+    ReportError::set_packages(installer->getInstallList(), repository.get());
+    if (plan.empty()) applyPatchesOnly();
+
+    microUpdates->setForceReinstall(false);
+    if (!microUpdates->needsPatch("") && microUpdates->isPatchUnsafe()) result = confirmOldPatch() ? kYes : kNo;
+    installer->checkPackageSet(options.holdPackages);
+    confirmComponentChanges(plan);
+}
+
+// Nothing to install: the patches still are, and the wizard ends.
+void InteractiveRun::applyPatchesOnly() {
+    const auto started = std::chrono::steady_clock::now();
+    TimeReport patchesTime;
+    if (microUpdates->installPatches(installer.get(), repository.get())) {
+        patchesTime.report(catalogue.get(), nullptr, true);
+        LogRecord(0, LOG_LINE) << Messages::get("install_ok");
+    } else {
+        LogRecord(0, LOG_LINE) << Messages::get("components_allready_installed");
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    LogRecord(2, LOG_LINE) << Messages::get("Wendrix") << ": installation time " << elapsed.count() << " sec.";
+    throw Finished();
+}
+
+bool InteractiveRun::confirmOldPatch() {
+    const int answer = ask(maker->createNoYes(Messages::get("warning_old_patch_is_not_reinstalled") + "\n" +
+                                              Messages::get("confirm_reinstallation_of_old_patch")));
+    if (answer != kYes) {
+        LogRecord(3, LOG_LINE) << "DEBUG: old patch reinstallation is cancelled";
+        return false;
+    }
+    LogRecord(3, LOG_LINE) << "DEBUG: old patch reinstallation is confirmed";
+    microUpdates->setForceReinstall(true);
+    return true;
+}
+
+// The components the plan adds or removes beyond the selection.
+void InteractiveRun::confirmComponentChanges(const cpkgs_t& plan) {
+    const std::vector<std::string> added = components->needAlsoInstall(plan);
+    if (!added.empty()) {
+        std::string text = Messages::get("need_also_message");
+        for (size_t i = 0; i < added.size(); ++i) text += (i == 0 ? "" : ", ") + added[i];
+        tell(text);
+    }
+    bool denied = false;
+    const std::vector<WxComponent*> removed = components->needAlsoRemove(plan, *repository, &denied);
+    if (removed.empty()) {
+        reached = 5;
+        if (result == kYes) result = kForward;
+        return;
+    }
+    std::string text = Messages::get(denied ? "components_deny_implicit_remove" : "need_also_remove_message") + "\n";
+    for (size_t i = 0; i < removed.size(); ++i)
+        text += (i == 0 ? "" : ", ") + removed[i]->getDescription() + " (" + removed[i]->name + ")";
+    if (denied) {
+        tell(text);
+        // Without the components page the same plan would be refused again:
+        // back to where the choice can change.
+        result = componentsShown ? kNo : kBack;
+        return;
+    }
+    if (ask(maker->createYesNo(text + "\n" + Messages::get("question_continue"))) != kYes) {
+        result = kNo;
+        return;
+    }
+    reached = 5;
+    result = kForward;
+}
+
+void InteractiveRun::diskSpace() {
+    if (reached >= 6) {
+        // Coming back from the settings page leads forward to it again.
+        result = kForward;
+        return;
+    }
+    ComponentManager::disk_space_t required;
+    const bool localSource = !source.empty() && source[0] == '/';
+    if (!localSource && installer->getTotalSizeKb() != 0)
+        required[targetDir] = static_cast<uint32_t>(installer->getTotalSizeKb());
+    if (options.checkDiskSpace) components->getDiskSpaceRequirements(required);
+    diskSpacePage = maker->createDiskSpace(required);
+    if (required.empty()) {
+        result = kForward;
+        reached = 6;
+        return;
+    }
+    result = diskSpacePage->run();
+    if (result == kForward) reached = 6;
+}
+
+void InteractiveRun::componentSettings() {
+    if (settings->countComponentsWithSettings() == 0) {
+        LogRecord(3, LOG_LINE)
+            << "DEBUG: Skipping the component options page because no components need to be set up";
+        return;
+    }
+    LogRecord(2, LOG_LINE) << "Custom configuration page: create";
+    settingsPage = maker->createOptions(*settings, repository.get());
+    result = settingsPage->run();
+    LogRecord(2, LOG_LINE) << "Custom configuration page: close";
+}
+
+void InteractiveRun::packages() {
+    packagesPage = maker->createPackages(installer->getInstallList(), *repository,
+                                         containsNewKernel(installer->getInstallList()));
+    result = packagesPage->run();
+    if (result == kBack) step = 6;   // the move back leads to step 5
+}
+
+void InteractiveRun::install() {
+    reached = 9;
+    installAndPatch(*installer, *repository, *catalogue, *components, *settings, *microUpdates,
+                    options.installSystemOnly);
+    // The full read of the installed rpm packages is of no use after them.
+    const std::string cache = SourceSysRPM::cacheFilePath();
+    if (fileops::exists(cache)) fileops::remove(cache);
+    throw Finished();
+}
+
+bool InteractiveRun::installAgainAfter(const error& failure) {
+    sendFailureReport(failure);
+    if (!ProductInf3FileGuard::newBuildDetected) {
+        Progress().fail(failure.getReport());
+        return false;
+    }
+    std::cout << failure.getReport() << std::endl;
+    if (ask(maker->createYesNo(Messages::get("install_again"))) != kYes) return false;
+    LogRecord(2, LOG_LINE) << "The product configuration was changed. This could happen because there is a new version "
+                              "available.";
+    return true;
+}
+
+} // namespace
+
+void work_interactive() {
+    {
+        InteractiveRun run;
+        run.start();
+        run.walk();
+    }
+    // The settings are saved as the run's objects go.
+    raiseUnsavedSettings();
+}
+
+} // namespace driver

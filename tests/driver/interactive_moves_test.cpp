@@ -1,0 +1,235 @@
+// The wizard's moves between its pages, its three starts and its ways out,
+// each row a scripted session of the built program in a real terminal. The
+// sessions of a test share one world; none of them installs anything.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/program_world.h"
+#include "driver/wizard_session.h"
+#include "listings/loaded_tree.h"
+#include "messages/messages.h"
+#include "support/private_host.h"
+#include "support/test_support.h"
+
+namespace {
+
+using wxtest::Findings;
+using wxtest::ProgramWorld;
+using wxtest::WizardSession;
+using wxtest::WizardStep;
+using Steps = std::vector<WizardStep>;
+
+std::string text(const char* key) { return Messages::get(key); }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+Steps operator+(Steps steps, const Steps& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+const char* const kHelloPrompt = "Select an action [F/q]:";
+const char* const kNumberPrompt = "Select an action or a number";
+const char* const kReleasesHeader = "Select Products and Their Versions to Install";
+const char* const kTypesHeader = "Select the installation type for Talvo";
+const char* const kComponentsHeader = "List of Primary Components for Talvo";
+const char* const kSettingsHeader = "Components Parameters Specification";
+const char* const kBuildDownload = "Downloading file talvo/18.0.2/debian-12-x86_64.xml";
+
+// The welcome page and the host-name question of a host whose name does not
+// resolve.
+const Steps kHelloAndHostName = {{kHelloPrompt, "F"}, {"[y/n]:", "y"}};
+// The releases page left forward the first time, the release's caution
+// read (the feedback is declined before the sessions).
+Steps releasesForward() {
+    return {{kReleasesHeader, "", false},
+            {kNumberPrompt, "F"},
+            {"custom server blocks need review", "", false},
+            {text("message_press_enter"), ""}};
+}
+const Steps kCustomType = {{kTypesHeader, "", false}, {kNumberPrompt, "4"}, {"(*) Custom", "", false},
+                           {kNumberPrompt, "F"}};
+// The components page with only what is required selected, and the panel
+// when asked.
+Steps onlyRequired(bool panel) {
+    Steps steps = {{kComponentsHeader, "", false}, {kNumberPrompt, "D"}, {"[ ] Control panel", "", false}};
+    if (panel) steps = steps + Steps{{kNumberPrompt, "2"}, {"[*] Control panel", "", false}};
+    return steps + Steps{{kNumberPrompt, "F"}};
+}
+const Steps kDiskSpaceForward = {{text("diskspace_page_hdr"), "", false}, {"[F/b/q]:", "F"}};
+
+struct Row {
+    const char* name;
+    std::vector<std::string> args;   // the world's source unless they name one
+    Steps steps;
+    int status;
+    // What the screen and the log of the session must show: "" when they do.
+    std::function<std::string(const std::string& screen, const std::string& log)> check;
+};
+
+std::string expectThat(bool condition, const std::string& what) { return condition ? "" : what + "\n"; }
+
+// Runs the rows one after the other in one world whose host name does not
+// resolve; the served build has the panel's settings.
+std::string playRows(const std::vector<Row>& rows) {
+    return wxtest::inPrivateHost({}, [&rows] {
+        Findings findings;
+        ProgramWorld world;
+        listingstest::editBuild(world.source(), true);
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        findings.expect(feedback.status == 0, "feedback declined", &feedback);
+        const std::string dpkgBefore = ProgramWorld::dpkgStatus();
+        for (const Row& row : rows) {
+            const std::string::size_type logFrom = ProgramWorld::logSize();
+            std::vector<std::string> args = {"--debug"};
+            args.insert(args.end(), row.args.begin(), row.args.end());
+            if (std::find(args.begin(), args.end(), "--source") == args.end())
+                args.insert(args.end(), {"--source", world.url()});
+            WizardSession wizard(args);
+            const std::string stopped = wizard.play(row.steps);
+            const int status = stopped.empty() ? wizard.exitStatus() : -1;
+            const std::string screen = wizard.screen();
+            const std::string log = ProgramWorld::logSince(logFrom);
+            const std::string problems = stopped.empty() ? row.check(screen, log) : stopped;
+            findings.expect(problems.empty() && status == row.status,
+                            std::string(row.name) + ": exit status " + std::to_string(status) + "\n" + problems +
+                                (stopped.empty() ? "the screen:\n" + screen : ""));
+            findings.expect(wxtest::configurationLeft().empty(),
+                            std::string(row.name) + ": APT configuration left:\n" + wxtest::configurationLeft());
+            findings.expect(ProgramWorld::dpkgStatus() == dpkgBefore, std::string(row.name) + ": dpkg changed");
+        }
+        return findings.result();
+    });
+}
+
+TEST(InteractiveMoves, BackAndForthBetweenThePages) {
+    const std::vector<Row> rows = {
+        {"back to hello, back on the settings and packages pages",
+         {},
+         kHelloAndHostName + Steps{{kReleasesHeader, "", false}, {kNumberPrompt, "B"}, {kHelloPrompt, "F"}} +
+             releasesForward() + kCustomType + onlyRequired(true) + kDiskSpaceForward +
+             Steps{{kSettingsHeader, "", false}, {"Select an action [F/b/q]:", "B"}} +
+             wxtest::panelSettingsSteps("pw-1234") +
+             Steps{{text("packages_page_hdr"), "", false}, {"[F/b/q/s]:", "B"}, {kComponentsHeader, "", false},
+                   {kNumberPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string& log) {
+             return expectThat(count(screen, text("hostname_check_failed")) == 1, "the host name checked again") +
+                    expectThat(count(log, "Hostname check failed: ") == 1, "log: the host name checked again") +
+                    expectThat(count(screen, kSettingsHeader) == 2, "the settings page not shown again") +
+                    expectThat(count(screen, text("diskspace_page_hdr")) == 1, "the disk space page shown again");
+         }},
+        {"the same releases again keep the tree; L picks the components; no settings to ask",
+         {},
+         kHelloAndHostName + releasesForward() +
+             Steps{{kTypesHeader, "", false},
+                   {kNumberPrompt, "B"},
+                   {kReleasesHeader, "", false},
+                   {kNumberPrompt, "F"},
+                   {kTypesHeader, "", false},
+                   {kNumberPrompt, "L"}} +
+             onlyRequired(false) + kDiskSpaceForward +
+             Steps{{text("packages_page_hdr"), "", false}, {"[F/b/q/s]:", "B"}, {kComponentsHeader, "", false},
+                   {kNumberPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string& log) {
+             return expectThat(count(screen, kBuildDownload) == 1, "the build description loaded again") +
+                    expectThat(contains(log, "DEBUG: Skipping the component options page because no components "
+                                             "need to be set up"),
+                               "no debug line for the skipped settings page") +
+                    expectThat(!contains(log, "Custom configuration page: create"), "the settings page made");
+         }},
+        {"other releases build the tree again",
+         {},
+         kHelloAndHostName + releasesForward() +
+             Steps{{kTypesHeader, "", false}, {kNumberPrompt, "B"}, {kReleasesHeader, "", false},
+                   {kNumberPrompt, "1"}, {"[ ] Talvo", "", false}, {kNumberPrompt, "2"}, {"[*] OVQ", "", false},
+                   {kNumberPrompt, "F"}, {"Downloading file ovq/4.2.1/debian-12-x86_64.xml", "", false},
+                   {kNumberPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string& log) {
+             return expectThat(count(screen, kBuildDownload) == 1, "the old build description loaded again") +
+                    expectThat(contains(log, "Product page: selected releases: 'OVQ_4_2_1'\n"),
+                               "the new selection not logged");
+         }},
+    };
+    EXPECT_EQ(playRows(rows), "");
+}
+
+TEST(InteractiveMoves, StartsAndWaysOut) {
+    const char* const kHelloText = "Installation and Upgrade Wizard will guide you";
+    const std::vector<std::string> textUi = {"--set-user-interaction-mode", "textUI"};
+    const std::vector<Row> rows = {
+        {"the interaction mode alone opens the releases page",
+         textUi,
+         {{kReleasesHeader, "", false}, {kNumberPrompt, "q"}},
+         0,
+         [=](const std::string& screen, const std::string&) {
+             return expectThat(!contains(screen, kHelloText), "the hello page shown") +
+                    expectThat(!contains(screen, text("hostname_check_failed")), "the host name checked");
+         }},
+        {"with a release selected it opens at the component tree",
+         {"--set-user-interaction-mode", "textUI", "--select-product-id", "talvo", "--select-release-id",
+          "TALVO_18_0_2"},
+         {{"custom server blocks need review", "", false},
+          {text("message_press_enter"), ""},
+          {kTypesHeader, "", false},
+          {kNumberPrompt, "q"}},
+         0,
+         [=](const std::string& screen, const std::string&) {
+             return expectThat(!contains(screen, kHelloText) && !contains(screen, kReleasesHeader),
+                               "a page before the installation types shown");
+         }},
+        {"the host name refused ends the wizard",
+         {},
+         {{kHelloPrompt, "F"}, {"[y/n]:", "n"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(!contains(screen, kReleasesHeader), "the releases page shown");
+         }},
+        {"Ctrl-C on the installation types page",
+         {},
+         kHelloAndHostName + releasesForward() + Steps{{kTypesHeader, "", false}, {kNumberPrompt, "<C-c>"}},
+         1,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(contains(screen, "\nERROR: " + text("user_canceled")), "no cancellation shown");
+         }},
+        {"an unreachable source offers the settings page without a way back",
+         {"--source", "/nonexistent/"},
+         kHelloAndHostName + Steps{{"how to change them? [Y/n]:", "y"}, {"Select an action [Q]:", "q"}},
+         0,
+         [](const std::string& screen, const std::string& log) {
+             return expectThat(!contains(screen, "ERROR: ") && !contains(log, "Error: "), "reported as an error");
+         }},
+        {"an unreachable source, the settings declined",
+         {"--source", "/nonexistent/"},
+         kHelloAndHostName + Steps{{"how to change them? [Y/n]:", "n"}},
+         0,
+         [](const std::string& screen, const std::string& log) {
+             return expectThat(!contains(screen, "ERROR: ") && !contains(log, "Error: "), "reported as an error") +
+                    expectThat(!contains(screen, "Select an action [Q]:"), "the settings page shown");
+         }},
+        {"input closed on the components page",
+         {},
+         kHelloAndHostName + releasesForward() + kCustomType +
+             Steps{{kComponentsHeader, "", false}, {kNumberPrompt, "<C-d>"}},
+         1,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(contains(screen, "\nERROR: " + text("err_user_lost")), "no lost input shown");
+         }},
+    };
+    EXPECT_EQ(playRows(rows), "");
+}
+
+} // namespace

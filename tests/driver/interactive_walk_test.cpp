@@ -1,0 +1,127 @@
+// The wizard of the built program from the welcome page to the installed
+// products, in a real terminal over the served sample.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/fileops.h"
+#include "driver/program_world.h"
+#include "driver/wizard_session.h"
+#include "listings/loaded_tree.h"
+#include "messages/messages.h"
+#include "support/private_host.h"
+#include "support/test_support.h"
+#include "updates/mu_installed_db.h"
+
+namespace {
+
+using wxtest::Findings;
+using wxtest::ProgramWorld;
+using wxtest::WizardSession;
+using wxtest::WizardStep;
+
+std::string text(const char* key) { return Messages::get(key); }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<WizardStep> operator+(std::vector<WizardStep> steps, const std::vector<WizardStep>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+const char* const kHelloPrompt = "Select an action [F/q]:";
+const char* const kNumberPrompt = "Select an action or a number";
+const char* const kPassword = "Kv7#pw-wizard";
+
+TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        listingstest::editBuild(world.source(), true);
+        const std::string::size_type logFrom = ProgramWorld::logSize();
+        WizardSession wizard({"--source", world.url()});
+        const std::vector<WizardStep> steps =
+            std::vector<WizardStep>{{kHelloPrompt, "F"},
+                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kNumberPrompt, "F"},
+                                    {"[Y/n]:", "n"},
+                                    {"custom server blocks need review", "", false},
+                                    {text("message_press_enter"), ""},
+                                    {"Select the installation type for Talvo", "", false},
+                                    {kNumberPrompt, "4"},
+                                    {"(*) Custom", "", false},
+                                    {kNumberPrompt, "F"},
+                                    {"List of Primary Components for Talvo", "", false},
+                                    {kNumberPrompt, "D"},
+                                    {"[ ] Control panel", "", false},
+                                    {kNumberPrompt, "2"},
+                                    {"[*] Control panel", "", false},
+                                    {kNumberPrompt, "F"},
+                                    {text("diskspace_page_hdr"), "", false},
+                                    {"[F/b/q]:", "F"}} +
+            wxtest::panelSettingsSteps(kPassword) +
+            std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
+                                    {"[F/b/q/s]:", "S"},
+                                    {"talvo-panel", "q", false},
+                                    {"[F/b/q/s]:", "F"},
+                                    {text("install_ok"), "", false}};
+        const std::string stopped = wizard.play(steps);
+        if (!stopped.empty()) return stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        const std::string installed = ProgramWorld::dpkgList();
+        findings.expect(contains(installed, "talvo-base 18.0.2-1") && contains(installed, "talvo-panel 18.0.2-1"),
+                        "installed:\n" + installed);
+        const std::string database = wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+        findings.expect(contains(database, "<patch version=\"3\""), "patches database: " + database);
+        const std::string settingsFile = get_home_dir() + "/.wendrix/options.ini";
+        const std::string settings = wxtest::exists(settingsFile) ? wxtest::readFile(settingsFile) : "(none)";
+        // A password that is not "secure" is kept for the next run, in a
+        // file only root reads.
+        findings.expect(contains(settings, "db=\"mysql\"\nssl=\"false\"\nadmin_pw=\"" + std::string(kPassword) +
+                                               "\"\nnotify=\"admin@example.com\"\n"),
+                        "settings file:\n" + settings);
+        const std::string log = ProgramWorld::logSince(logFrom);
+        findings.expect(!contains(log, kPassword), "the password is in the log");
+        findings.expect(contains(log, "Product page: selected releases: 'TALVO_18_0_2'") &&
+                            contains(log, "Installation types page: product: talvo, installation type: Custom"),
+                        "log:\n" + log);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// Everything chosen is installed already: the patches the installation left
+// out are applied all the same, and the wizard ends there.
+TEST(InteractiveWalk, NothingToInstallStillAppliesThePatches) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        const wxtest::RunResult install =
+            world.run({"install", "talvo", "--components", "base", "--skip-patch", "--source", world.url()});
+        findings.expect(feedback.status == 0 && install.status == 0, "the installation before", &install);
+        const std::string installed = ProgramWorld::dpkgList();
+        WizardSession wizard({"--source", world.url()});
+        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
+                                                 {"Select Products and Their Versions to Install", "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 // No installation types for an installed product.
+                                                 {"List of Primary Components for Talvo", "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("install_ok"), "", false}});
+        if (!stopped.empty()) return stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        findings.expect(!contains(wizard.screen(), text("packages_page_hdr")), "the packages page shown");
+        findings.expect(ProgramWorld::dpkgList() == installed, "packages changed:\n" + ProgramWorld::dpkgList());
+        const std::string database = wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+        findings.expect(contains(database, "<patch version=\"3\""), "patches database: " + database);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "driver/wizard_session.h"
+
+#include "support/installer_runs.h"
+#include "support/test_support.h"
+
+namespace wxtest {
+
+namespace {
+
+TerminalOptions terminalOf(int columns, int rows, const std::vector<std::string>& env) {
+    TerminalOptions options;
+    options.columns = columns;
+    options.rows = rows;
+    options.env = env;
+    options.env.push_back("TERM=xterm");
+    return options;
+}
+
+std::vector<std::string> commandLine(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {WX_BINARY, "--no-clear"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+} // namespace
+
+WizardSession::WizardSession(const std::vector<std::string>& args, int columns, int rows,
+                             const std::vector<std::string>& env)
+    : session(commandLine(args), terminalOf(columns, rows, env)) {}
+
+bool WizardSession::showsLater(const std::string& text) const {
+    const std::string shown = session.screen();
+    return shown.size() > mark && shown.find(text, mark) != std::string::npos;
+}
+
+std::string WizardSession::play(const std::vector<WizardStep>& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const WizardStep& step = steps[i];
+        if (!step.text.empty()) {
+            // A pager shows a screen of its own, shorter than the transcript:
+            // it is searched whole and moves no mark.
+            bool ownScreen = false;
+            std::string::size_type found = std::string::npos;
+            const bool shown = waitUntil(
+                [&] {
+                    const std::string text = session.screen();
+                    ownScreen = text.size() <= mark;
+                    found = text.find(step.text, ownScreen ? 0 : mark);
+                    return found != std::string::npos;
+                },
+                60);
+            if (!shown)
+                return "step " + std::to_string(i + 1) + ": \"" + step.text + "\" not shown; the screen:\n" +
+                       session.screen();
+            if (!ownScreen) mark = found + step.text.size();
+        }
+        if (step.keys.size() > 2 && step.keys.front() == '<' && step.keys.back() == '>') {
+            session.press(step.keys.substr(1, step.keys.size() - 2));
+        } else {
+            if (!step.keys.empty()) session.type(step.keys);
+            if (step.enter) session.press("Enter");
+        }
+    }
+    return "";
+}
+
+int WizardSession::exitStatus(double seconds) {
+    if (!session.waitForExit(seconds)) return -1;
+    return session.exitStatus();
+}
+
+PrivateHost resolvingHost() {
+    PrivateHost host;
+    host.hostName = "wxhost";
+    host.hostsFile = "127.0.0.1 wxhost\n";
+    return host;
+}
+
+std::vector<WizardStep> panelSettingsSteps(const std::string& password) {
+    return {{"Select an action [F/b/q]:", "F"},
+            {"Select a number [1-2]:", ""},
+            {"Serve the panel over SSL", "no"},
+            {"Administrator password", password},
+            {"Retype password:", password},
+            {"Address", "admin@example.com"},
+            {"Select an action [F/r]:", "F"}};
+}
+
+} // namespace wxtest

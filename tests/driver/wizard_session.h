@@ -1,0 +1,62 @@
+#pragma once
+
+// The built program's wizard in a tmux pane, driven like an administrator
+// does: wait for a text, then type the answer. Made inside a ProgramWorld
+// (program_world.h), whose source it reads.
+//
+//     wxtest::WizardSession wizard({"--source", world.url()});
+//     const std::string stopped = wizard.play({{"Select an action [F/q]:", "F"}, ...});
+//     EXPECT_EQ(stopped, "") ;   // else where it stopped, with the screen
+//
+// Each step waits for its text to show after the text the step before
+// waited for, so that a prompt that every page shows counts once per page.
+
+#include <string>
+#include <vector>
+
+#include "support/private_host.h"
+#include "support/tmux_session.h"
+
+namespace wxtest {
+
+struct WizardStep {
+    // Shown after the previous step's text ("" waits for nothing).
+    std::string text;
+    // Typed then, followed by Enter; a tmux key name between angle
+    // brackets ("<C-c>") is pressed alone.
+    std::string keys;
+    // Enter after the keys (not after a key name).
+    bool enter = true;
+};
+
+class WizardSession {
+public:
+    // The program with the arguments in a terminal of the size, the screen
+    // never cleared (the rc file of the world is the caller's).
+    explicit WizardSession(const std::vector<std::string>& args, int columns = 132, int rows = 50,
+                           const std::vector<std::string>& env = {});
+
+    // Runs the steps in order; "" when all went through, else the step that
+    // waited in vain and the screen.
+    std::string play(const std::vector<WizardStep>& steps);
+    // Waits for the program's end; its exit status, -1 on time-out.
+    int exitStatus(double seconds = 120);
+    // Whether the text shows after the last step's text.
+    bool showsLater(const std::string& text) const;
+    std::string screen() const { return session.screen(); }
+    const TmuxSession& terminal() const { return session; }
+
+private:
+    TmuxSession session;
+    std::string::size_type mark = 0;
+};
+
+// A private host whose name resolves to loopback: the host-name check passes.
+PrivateHost resolvingHost();
+
+// The steps that answer the settings of the sample's panel (listings'
+// editBuild with settings): the defaults, no SSL, the password twice and an
+// address.
+std::vector<WizardStep> panelSettingsSteps(const std::string& password);
+
+} // namespace wxtest
