@@ -152,8 +152,12 @@ std::vector<std::string> outputLines(spawn::Command command, const std::string& 
 
 } // namespace
 
+void hideFromScripts(spawn::Command& command) {
+    for (const std::string& name : kHiddenFromScripts) command.unsetEnv(name);
+}
+
 int executeCommand(const std::string& command, bool echo, bool check, std::ostream* output, std::ostream* errorOutput) {
-    return executeCommandIn(std::string(), {}, command, echo, check, output, errorOutput);
+    return executeCommandIn(std::string(), kHiddenFromScripts, command, echo, check, output, errorOutput);
 }
 
 int executeCommandIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
@@ -169,7 +173,9 @@ int executeProgram(const std::vector<std::string>& argv, bool echo, bool check, 
     LogRecord(3, LOG_LINE) << "Impl" << ": " << spawn::commandLine(argv);
     int status = 0;
     try {
-        status = runToEnd(spawn::Command(argv), echo, output, errorOutput);
+        spawn::Command command(argv);
+        hideFromScripts(command);
+        status = runToEnd(std::move(command), echo, output, errorOutput);
     } catch (const spawn::StartFailure& failure) {
         // As through the shell: a missing program is exit code 127, one that
         // can't be executed 126.

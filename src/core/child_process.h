@@ -67,6 +67,9 @@ private:
 // business seeing: drop them from its environment.
 inline const std::vector<std::string> kHiddenFromScripts = {"WEB_SECRET", "WENDRIX_STATUS_COOKIE",
                                                             "WX_WEB_UI_SESSION_ID", "HTTP_PROXY_AUTH"};
+// Drops them from the command's environment: package tools run the
+// packages' own scripts with what they inherit.
+void hideFromScripts(spawn::Command& command);
 
 // Runs a command to its end and gives its exit code (0..254). Absent streams
 // go to a buffer that is thrown away. Raises for a failure to start, a

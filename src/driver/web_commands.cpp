@@ -147,6 +147,9 @@ void WebUi::getReleasesList(const BackendRequest&) {
     resetPages();
     presetProducts.clear();
     installJob.reset();
+    // A job cancelled and never shown by a progress command leaves the
+    // cancellation raised: the next road would stop at its first download.
+    resetCancellation();
     dropAll();
     clearSelectionFlags();
     releaseListPending = true;

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include "core/child_process.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
@@ -36,6 +37,7 @@ std::string AptTool::text() const {
 
 int AptTool::run(bool echo, std::ostream* output, std::ostream* errorOutput) const {
     spawn::Command command(words);
+    hideFromScripts(command);
     command.setEnv("DEBIAN_FRONTEND", "noninteractive").setEnv("LANG", "C").setEnv("LC_ALL", "C");
     for (const auto& [name, value] : environment) command.setEnv(name, value);
     std::ostringstream discarded;

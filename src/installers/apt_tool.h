@@ -24,7 +24,9 @@ public:
 
     // Runs the tool to its end and gives its exit code. Raises for a failure
     // to start, a signal and a cancellation during the run (the tool gets
-    // SIGTERM); other exit codes are the caller's. Absent streams go to a
+    // SIGINT, and ends once a running dpkg has finished); other exit codes
+    // are the caller's. The installer's secrets (kHiddenFromScripts) stay
+    // out of the tool's environment, and so out of the packages' scripts. Absent streams go to a
     // buffer that is thrown away.
     int run(bool echo, std::ostream* output = nullptr, std::ostream* errorOutput = nullptr) const;
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "config/options.h"
+#include "core/child_process.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "core/message_format.h"
@@ -162,6 +163,7 @@ void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     spawn::Command command(rpmTransactionProgram(), argv);
     command.redirect(1, writer.get()).redirect(2, writer.get()).openFile(0, "/dev/null", O_RDONLY);
+    hideFromScripts(command);
     spawn::Process child;
     try {
         child = spawn::Process(command);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/child_process.h"
 #include "core/spawn.h"
 
 namespace yum_helper {
@@ -386,6 +387,7 @@ int run(const std::vector<std::string>& argv, std::string& output, std::string& 
         bool killOnCancel) {
     spawn::Command command(argv);
     command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2);
+    hideFromScripts(command);
     spawn::Process child(command);
     std::istringstream noInput;
     std::ostringstream out, err;

@@ -158,6 +158,21 @@ TEST_F(ChildProcessTest, ExecuteCommandResultsAndErrors) {
     EXPECT_NE(logText().find(Messages::get("err_exec_signal") + " (15)\n"), std::string::npos);
 }
 
+// A command and a program run to their end never see the installer's
+// secrets, whatever the installer's own environment holds.
+TEST_F(ChildProcessTest, SecretsStayOutOfCommands) {
+    for (const std::string& name : kHiddenFromScripts) setenv(name.c_str(), "secret-value", 1);
+    setenv("WX_VISIBLE_TO_SCRIPTS", "kept", 1);
+    std::ostringstream shell, program;
+    executeCommand("env", false, true, &shell);
+    executeProgram({"env"}, false, true, &program);
+    for (const std::string& seen : {shell.str(), program.str()}) {
+        EXPECT_EQ(std::string::npos, seen.find("secret-value")) << seen;
+        EXPECT_NE(std::string::npos, seen.find("WX_VISIBLE_TO_SCRIPTS=kept")) << seen;
+    }
+    for (const std::string& name : kHiddenFromScripts) EXPECT_STREQ("secret-value", getenv(name.c_str()));
+}
+
 TEST_F(ChildProcessTest, ExecuteCommandFillsTheGivenStreams) {
     std::ostringstream out, err, both;
     EXPECT_EQ(executeCommand("echo out; echo err >&2", false, true, &out, &err), 0);

@@ -221,7 +221,8 @@ TEST_F(ProgramTest, RefusesToRunBesideAnotherInstaller) {
 
 TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {
     OtherInstaller other;
-    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode"});
+    // A source without a catalogue: the copy's first pass fails at once.
+    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/"});
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ("\nBUSY: " + text("status_busy") + "\n\n", run.out);
     EXPECT_FALSE(contains(logText(), "Execute command"));
@@ -246,17 +247,20 @@ bool copyHasRun(const std::string& arguments) {
 }
 
 TEST_F(ProgramTest, ServiceModeStartsTheWebInterfaceCopyAndPrintsTheSecret) {
-    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode"});
+    // A source without a catalogue: the copy's first pass fails at once.
+    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/"});
     EXPECT_EQ(0, run.status) << run.err;
     const std::string head = text("status_daemon_launched") + "\nSecret: ";
     ASSERT_EQ(0u, run.out.find(head)) << run.out;
     EXPECT_TRUE(std::regex_match(run.out.substr(head.size()), std::regex("[a-z]{20}"))) << run.out;
-    EXPECT_TRUE(copyHasRun(wxtest::binaryPath() + " --service-mode --web-interface --with-ssl --disable-browser \n"))
+    EXPECT_TRUE(copyHasRun(wxtest::binaryPath() +
+                           " --service-mode --source /nonexistent-source/ --web-interface --with-ssl --disable-browser \n"))
         << logText();
 }
 
 TEST_F(ProgramTest, ServiceModeAnswersInXml) {
-    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode", "--enable-xml-output"});
+    const wxtest::RunResult run =
+        wxtest::runWendrix({"--service-mode", "--enable-xml-output", "--source", "/nonexistent-source/"});
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_TRUE(std::regex_match(run.out, std::regex(std::regex_replace(kDeclaration, std::regex("[.?]"), "\\$&") +
                                                      "<wendrix status=\"ok\" error_message=\"" +
@@ -264,7 +268,8 @@ TEST_F(ProgramTest, ServiceModeAnswersInXml) {
                                                      "\"><data secret=\"[a-z]{20}\" /></wendrix>\n")))
         << run.out;
     EXPECT_TRUE(copyHasRun(wxtest::binaryPath() +
-                           " --service-mode --enable-xml-output --web-interface --with-ssl --disable-browser \n"))
+                           " --service-mode --enable-xml-output --source /nonexistent-source/ --web-interface --with-ssl "
+                           "--disable-browser \n"))
         << logText();
 }
 
@@ -364,7 +369,8 @@ TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
 // serves its socket; told to exit there, it ends with status 0.
 TEST_F(ProgramTest, WebInterfaceGetsTheSelfSignedCertificate) {
     wxtest::TempDir scratch;
-    wxtest::BackgroundRun run({"--web-interface", "--disable-browser"}, scratch / "output");
+    wxtest::BackgroundRun run({"--web-interface", "--disable-browser", "--source", "/nonexistent-source/"},
+                              scratch / "output");
     EXPECT_TRUE(webInterfaceClosedOnExit());
     EXPECT_EQ(0, run.wait(60));
     const std::string out = wxtest::readFile(scratch / "output");

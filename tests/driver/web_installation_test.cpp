@@ -77,6 +77,12 @@ std::string settingsValues(const std::string& db, const std::string& notify) {
            "\"/><setting id=\"notify\" value=\"" + notify + "\"/></settings></product></products>";
 }
 
+std::string componentsRequest(const std::vector<std::pair<std::string, std::string>>& states) {
+    std::string list;
+    for (const auto& [id, state] : states) list += "<component id=\"" + id + "\" state=\"" + state + "\"/>";
+    return "<products><product id=\"talvo\"><components>" + list + "</components></product></products>";
+}
+
 // One refusal: the command, the status it gets, a text its answer holds,
 // and the page that must still be current afterwards.
 struct Refusal {
@@ -192,6 +198,33 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         const std::string after = ask(request("get_releases_list"));
         findings.expect(status(after) == "ok" && contains(after, "TALVO_18_0_2"), "releases after: " + after);
         findings.expect(page() == "summary", "page after the clean-up: " + page());
+        findings.expect(contains(after, "action=\"reinstall\"") || !contains(after, "action=\"install\""),
+                        "talvo not installed: " + after);
+
+        // The update road: removing the panel removes the site builder that
+        // requires it, which the user must confirm each time until the
+        // selection names that removal itself.
+        const std::string tree = ask(request("get_components_for_update"));
+        findings.expect(status(tree) == "ok" && contains(tree, "sitebuilder"), "update tree: " + tree);
+        findings.expect(page() == "components", "update page: " + page());
+        const std::string withoutPanel = componentsRequest({{"panel", "remove"}});
+        for (int round = 1; round <= 2; ++round) {
+            const std::string implied = ask(request("component_selection", withoutPanel));
+            findings.expect(status(implied) == "warning" && contains(implied, "<dependencies_info") &&
+                                contains(implied, "sitebuilder"),
+                            "removal, round " + std::to_string(round) + ": " + implied);
+            findings.expect(page() == "components", "page after the warning: " + page());
+        }
+        findings.expect(status(ask(request("clear"))) == "ok" && page() == "summary", "clear: " + page());
+
+        // A selection of what is installed already installs nothing.
+        ask(request("get_components_for_update"));
+        const auto nothingStart = ProgramWorld::logSize();
+        const std::string nothing = ask(request("component_selection", componentsRequest({{"base", "install"}})));
+        const std::string allInstalled = Messages::get("components_allready_installed");
+        findings.expect(status(nothing) == "error" && contains(nothing, allInstalled.substr(0, allInstalled.find('\n'))),
+                        "nothing to install: " + nothing);
+        findings.expect(!contains(ProgramWorld::logSince(nothingStart), "ERROR: "), "an ERROR line was logged");
 
         wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
         findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
