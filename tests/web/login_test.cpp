@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "backend_listener.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
+#include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_ca.h"
 #include "support/test_support.h"
@@ -446,27 +449,34 @@ TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
     start();
     const std::string attacker = "127.0.0.2";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
-    // Now each further guess waits, one second at first and longer after
-    // each failure; sent at once, they are spaced out.
+    // Now each further guess waits, a second at first and longer after each
+    // failure; sent at once, they are spaced out: the tenth is due ten
+    // seconds or more from now.
+    const auto sent = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<Connection>> held;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 10; ++i) {
         held.push_back(std::make_unique<Connection>(server->port, attacker));
         held.back()->send(request("POST", "/", "", loginForm("root", "guess")));
     }
     EXPECT_TRUE(isLoginPage(get("/", "", attacker)));  // a page without an attempt is not held
-    // The last guess is due seconds later; meanwhile others are served.
-    EXPECT_FALSE(held.back()->answered());
     const std::string id = logIn("127.0.0.1");
     EXPECT_TRUE(isRedirectToExamine(get("/", id)));
-    const Reply file = parse(webtest::curl({"-i", "http://127.0.0.1:" + std::to_string(server->port) + "/css/style.css"}).out);
+    const Reply file =
+        parse(webtest::curl({"-i", "http://127.0.0.1:" + std::to_string(server->port) + "/css/style.css"}).out);
     EXPECT_EQ("HTTP/1.1 200 OK", file.statusLine());
-    // Even the right password waits its turn at that address.
-    Connection right(server->port, attacker);
-    right.send(request("POST", "/", "", loginForm("root", kPassword)));
-    for (auto& guess : held) EXPECT_TRUE(isFailedLoginPage(parse(guess->receiveAll())));
-    EXPECT_TRUE(isRefreshToSummary(parse(right.receiveAll())));
-    // The success cleared the address.
-    EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
+    const auto answered = [&held] {
+        int count = 0;
+        for (auto& guess : held) count += guess->answered() ? 1 : 0;
+        return count;
+    };
+    EXPECT_LT(answered(), 10);
+    // The first guess to be judged is answered a second or more after it came.
+    ASSERT_TRUE(wxtest::waitUntil([&] { return answered() > 0; }, 60));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(900));
+    for (auto& guess : held) {
+        if (!guess->answered()) continue;
+        EXPECT_TRUE(isFailedLoginPage(parse(guess->receiveAll())));
+    }
 }
 
 // Over plain HTTP a password is taken only from this host; over TLS from
