@@ -91,6 +91,7 @@ TEST(Browser, LoginLanguageSecondBrowserAndGuessesMeanwhile) {
         "login page: true user root",
         "language: Sprache password \"\"",
         "first: /summary.html",
+        "products: Talvo OVQ",
         "style sheet: 200",
         "second: own session",
         "first again: login page",

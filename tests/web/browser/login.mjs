@@ -44,6 +44,10 @@ try {
   await logIn(page, '3-first-logged-in');
   const firstCookie = await sessionCookie(first);
   note(`first: ${new URL(page.url()).pathname}`);
+  // The products of the sample source, each by its name before the status.
+  const products = await page.$$eval('table.product_summary div.product',
+    (rows) => rows.map((row) => row.firstChild.textContent.trim()));
+  note(`products: ${products.join(' ')}`);
   const style = await first.request.get(`${base}css/style.css`);
   note(`style sheet: ${style.status()}`);
 
