@@ -175,22 +175,6 @@ std::string digest_challenge(shttpd_ctx* ctx) {
 
 bool file_missing(int error) { return error == ENOENT || error == ENOTDIR; }
 
-// Markup-safe text for the options page (values go into quoted attributes).
-std::string options_html(const char* text) {
-    std::string out;
-    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
-        switch (*p) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += *p;
-        }
-    }
-    return out;
-}
-
 void options_page(callback_arg* arg) {
     if ((arg->flags & ARG_CONNECTION_ERROR) != 0) return;
     auto* ctx = static_cast<shttpd_ctx*>(arg->user_data);
@@ -213,10 +197,10 @@ void options_page(callback_arg* arg) {
         if (has_name && has_value) {
             const int index = find_option_index(name);
             if (index < 0) {
-                failed = "no such option: [" + options_html(name) + "]";
+                failed = "no such option: [" + html_text(name) + "]";
             } else {
                 change_option(ctx, index, value);
-                saved = options_html(name) + "=" + options_html(value);
+                saved = html_text(name) + "=" + html_text(value);
             }
         }
     }
@@ -226,7 +210,7 @@ void options_page(callback_arg* arg) {
     if (!saved.empty()) shttpd_printf(arg, "<p style='color: green'>Saved: %s</p>", saved.c_str());
     if (!failed.empty()) shttpd_printf(arg, "<p style='color: red'>%s</p>", failed.c_str());
     for (int i = 0; i < NUM_OPTIONS; ++i) {
-        const std::string value = options_html(ctx->options[i]);
+        const std::string value = html_text(ctx->options[i]);
         shttpd_printf(arg,
                       "<form method=post><tr><td>%s</td><td>%s</td><input type=hidden name=o value='%s'><td><input "
                       "type=text name=v value='%s'></td><td><input type=submit value=save></td></form></tr>",

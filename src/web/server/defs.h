@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <pthread.h>
 
 #include <openssl/ssl.h>
@@ -238,6 +239,9 @@ enum { E_FATAL = 1, E_LOG = 2 };
 void log_error(int flags, const connection* c, const char* format, ...) __attribute__((format(printf, 3, 4)));
 std::int64_t now_ms();
 bool is_yes(const char* value);
+// Markup-safe text of a name, URI or option value (fit for quoted
+// attributes too); a null pointer gives "".
+std::string html_text(const char* text);
 
 // A context with every option at its default and nothing opened.
 shttpd_ctx* new_context();

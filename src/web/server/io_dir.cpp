@@ -14,12 +14,9 @@
 
 namespace shttpd {
 
-namespace {
-
-// Markup-safe text of a name or URI.
-std::string listing_html(const char* text) {
+std::string html_text(const char* text) {
     std::string out;
-    for (const char* p = text; *p != '\0'; ++p) {
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
         switch (*p) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -31,6 +28,8 @@ std::string listing_html(const char* text) {
     }
     return out;
 }
+
+namespace {
 
 // A name as one path segment of a link: everything but unreserved bytes
 // percent-encoded, so that "?", "#", "%" and quotes stay part of the name.
@@ -66,7 +65,7 @@ struct dir_channel : channel {
     ~dir_channel() override { ::closedir(dir); }
 
     void read(connection* c) override {
-        const std::string uri = listing_html(c->uri);
+        const std::string uri = html_text(c->uri);
         while (io_data_len(&c->out) < kChannelRoom) {
             const dirent* entry = ::readdir(dir);
             if (entry == nullptr) {
@@ -81,7 +80,7 @@ struct dir_channel : channel {
             tm parts{};
             std::strftime(when, sizeof when, "%d-%b-%Y %H:%M", localtime_r(&st.st_mtime, &parts));
             const std::string row = "<tr><td><a href=\"" + uri + listing_href(entry->d_name) +
-                                    (S_ISDIR(st.st_mode) ? "/" : "") + "\">" + listing_html(entry->d_name) +
+                                    (S_ISDIR(st.st_mode) ? "/" : "") + "\">" + html_text(entry->d_name) +
                                     (S_ISDIR(st.st_mode) ? "/" : "") + "</a></td><td>&nbsp;" + when +
                                     "</td><td>&nbsp;&nbsp;" + listing_size(st) + "</td></tr>\n";
             if (!io_reserve(&c->out, row.size()) || io_space_len(&c->out) < row.size()) {
@@ -107,7 +106,7 @@ void open_dir_channel(connection* c, int dir_fd) {
     if (body > c->body_left) body = static_cast<std::size_t>(c->body_left);
     io_inc_tail(&c->rem.buf, body);
     c->body_left -= body;
-    const std::string uri = listing_html(c->uri);
+    const std::string uri = html_text(c->uri);
     const std::string head =
         "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<html><head><title>Index of " +
         uri + "</title><style>th {text-align: left;}</style></head><body><h1>Index of " + uri +
