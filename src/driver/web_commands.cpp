@@ -87,7 +87,7 @@ void WebUi::clearSelectionFlags() {
     reinstallAnswered = false;
 }
 
-void WebUi::dropSelectionObjects() {
+void WebUi::releaseSelectionObjects() {
     components.reset();
     sources.reset();
     settings.reset();
@@ -95,6 +95,10 @@ void WebUi::dropSelectionObjects() {
     releases.clear();
     microUpdates.reset();
     installer.reset();
+}
+
+void WebUi::dropSelectionObjects() {
+    releaseSelectionObjects();
     clearSelectionFlags();
 }
 

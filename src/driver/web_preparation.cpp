@@ -149,13 +149,7 @@ void WebUi::stepObjects() {
         setCurrentPage(startPage);
         startPage.clear();
     }
-    components.reset();
-    sources.reset();
-    settings.reset();
-    configurator->reset(nullptr);
-    releases.clear();
-    microUpdates.reset();
-    installer.reset();
+    releaseSelectionObjects();
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: create Repository and FileFetcher, source=" << source;
         loadProductCatalogue(source, target, repository, fetcher, catalogue);

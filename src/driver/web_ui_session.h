@@ -105,7 +105,9 @@ private:
     void selectReleases(const std::vector<std::string>& releaseIds);
     void selectCurrentReleases();
 
-    // Dropping objects (web_commands.cpp).
+    // Dropping objects (web_commands.cpp): the objects of a selection of
+    // releases, with or without the flags of its pages.
+    void releaseSelectionObjects();
     void dropSelectionObjects();
     void dropAll();
     void clearSelectionFlags();
