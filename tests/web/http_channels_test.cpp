@@ -13,18 +13,19 @@
 #include <utime.h>
 #include <vector>
 
-#include <openssl/evp.h>
 
 #include <gtest/gtest.h>
 
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
+#include "md5_hex.h"
 #include "test_server.h"
 
 namespace {
 
 using webtest::curl;
+using webtest::md5Hex;
 using webtest::Server;
 using webtest::url;
 using wxtest::contains;
@@ -45,19 +46,6 @@ std::string bodyOf(const std::string& reply) {
 
 // The last of the replies curl shows with -i (after a digest challenge).
 std::string lastReply(const std::string& shown) { return shown.substr(shown.rfind("HTTP/1.1 ")); }
-
-std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < len; ++i) {
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
-}
 
 void script(const std::string& path, const std::string& text) { wxtest::writeFile(path, "#!/bin/sh\n" + text, 0755); }
 

@@ -7,34 +7,22 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include <openssl/evp.h>
 
 #include <gtest/gtest.h>
 
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
+#include "md5_hex.h"
 #include "test_server.h"
 
 namespace {
 
 using webtest::curl;
+using webtest::md5Hex;
 using webtest::Server;
 using webtest::url;
 using wxtest::contains;
-
-std::string md5(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < len; ++i) {
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
-}
 
 // The last of the replies curl shows with -i (after a digest challenge).
 std::string lastReply(const std::string& shown) { return shown.substr(shown.rfind("HTTP/1.1 ")); }
@@ -45,8 +33,8 @@ std::string status(const std::string& reply) { return reply.substr(0, reply.find
 class DigestAccess : public ::testing::Test {
 protected:
     DigestAccess() {
-        wxtest::writeFile(passwords(), "bob:other.realm:" + md5("bob:other.realm:pw") + "\n" + "alice:wx.test:" +
-                                           md5("alice:wx.test:secret") + "\n");
+        wxtest::writeFile(passwords(), "bob:other.realm:" + md5Hex("bob:other.realm:pw") + "\n" + "alice:wx.test:" +
+                                           md5Hex("alice:wx.test:secret") + "\n");
         const std::string r = root();
         for (const std::string& d : std::vector<std::string>{r, r + "/private", r + "/up", r + "/sub", r + "/sub/.htpasswd", r + "/list"})
             ::mkdir(d.c_str(), 0755);
@@ -86,8 +74,8 @@ protected:
 // A digest answer for GET of `uri`, as a client computes it.
 std::string digestResponse(const std::string& nonce, const std::string& nc, const std::string& uri,
                            const std::string& password = "secret") {
-    const std::string ha1 = md5("alice:wx.test:" + password);
-    return md5(ha1 + ":" + nonce + ":" + nc + ":c0ffee:auth:" + md5("GET:" + uri));
+    const std::string ha1 = md5Hex("alice:wx.test:" + password);
+    return md5Hex(ha1 + ":" + nonce + ":" + nc + ":c0ffee:auth:" + md5Hex("GET:" + uri));
 }
 
 TEST_F(DigestAccess, CurlLogsInWhileWrongMissingOrUncheckableCredentialsGetTheChallenge) {
@@ -167,14 +155,14 @@ TEST_F(DigestAccess, HandMadeDigestHeadersAreCheckedFieldByField) {
         {"no cnonce",
          [](const std::string& n, const std::string&) {
              return "Digest username=\"alice\", nonce=\"" + n + "\", uri=\"/private/doc.txt\", qop=auth, nc=00000001, "
-                    "response=\"" + md5(md5("alice:wx.test:secret") + ":" + n + ":00000001:auth:" +
-                                        md5("GET:/private/doc.txt")) + "\"";
+                    "response=\"" + md5Hex(md5Hex("alice:wx.test:secret") + ":" + n + ":00000001:auth:" +
+                                        md5Hex("GET:/private/doc.txt")) + "\"";
          },
          false},
         {"no qop (the old form)",
          [](const std::string& n, const std::string&) {
              return "Digest username=\"alice\", nonce=\"" + n + "\", uri=\"/private/doc.txt\", response=\"" +
-                    md5(md5("alice:wx.test:secret") + ":" + n + ":" + md5("GET:/private/doc.txt")) + "\"";
+                    md5Hex(md5Hex("alice:wx.test:secret") + ":" + n + ":" + md5Hex("GET:/private/doc.txt")) + "\"";
          },
          false},
         {"a nonce the server never gave",
