@@ -17,6 +17,7 @@
 #include "web/reply.h"
 #include "web/summary_page.h"
 #include "web/server/shttpd.h"
+#include "web/settings_page.h"
 #include "web/static_resources.h"
 
 namespace {
@@ -75,6 +76,7 @@ const std::vector<WebUri>& webUriTable() {
         {"/iup.html", [](callback_arg* request) { handleReleasesPage(request, RELEASES_PAGE, checkAccess); }},
         {"/installation_types.html",
          [](callback_arg* request) { handleReleasesPage(request, INSTALLATION_TYPES_PAGE, checkAccess); }},
+        {"/cp.html", [](callback_arg* request) { handleComponentSettingsPage(request, checkAccess); }},
         {"/install_progress.html", [](callback_arg* request) { handleInstallProgressPage(request, checkAccess); }},
         {"/percentage.html", [](callback_arg* request) { handlePercentage(request, checkAccess); }},
         {"/clear.html", [](callback_arg* request) { handleClear(request, checkAccess); }},

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -107,6 +111,9 @@ protected:
         script(r + "/cgi/headflood.cgi", "while :; do printf 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'; done\n");
         script(r + "/cgi/hang.cgi", "sleep 987\n");
         script(r + "/cgi/hangafter.cgi", "printf 'Content-Type: text/plain\\r\\n\\r\\nstarted\\n'\nsleep 987\n");
+        // Writes its pid and its child's, then waits for the child.
+        script(r + "/cgi/waits.cgi", "echo $$ > " + (dir / "waits.pid") + "\nsleep 989 &\necho $! > " +
+                                         (dir / "child.pid") + "\nwait\n");
         script(r + "/cgi/flood.cgi", "printf 'Content-Type: text/plain\\r\\n\\r\\n'\nexec yes\n");
         wxtest::writeFile(r + "/cgi/noexec.cgi", "#!/bin/sh\necho\n", 0644);
 
@@ -139,6 +146,14 @@ protected:
     }
 
     std::string get(const std::string& request) const { return wxtest::tcpExchange(port, request); }
+
+    // A script ends when its client half-closes: this client keeps its
+    // sending side open until the reply is complete.
+    std::string ask(const std::string& request) const {
+        wxtest::TcpClient client(port);
+        client.send(request);
+        return client.receiveAll();
+    }
 
     wxtest::TempDir dir;
     const int port = wxtest::freePort();
@@ -274,7 +289,7 @@ TEST_F(DocumentTree, CgiScriptsGetTheRequestAndTheirHeadersMakeTheStatus) {
     Server server(options({"-cgi_env", "EXTRA=1"}), port, {"--cgi-ms", "60000"});
     {   // the environment: the request's variables and nothing of the server's own but PATH
         const std::string reply =
-            get("GET /cgi/env.cgi/more/info?a=1&b=%20 HTTP/1.0\r\nX-Thing: v\r\nProxy: http://evil\r\nA=B: c\r\n\r\n");
+            ask("GET /cgi/env.cgi/more/info?a=1&b=%20 HTTP/1.0\r\nX-Thing: v\r\nProxy: http://evil\r\nA=B: c\r\n\r\n");
         EXPECT_EQ(headOf(reply), "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n") << reply;
         const std::string env = "\n" + bodyOf(reply);
         for (const std::string& line : std::vector<std::string>
@@ -316,7 +331,7 @@ TEST_F(DocumentTree, CgiScriptsGetTheRequestAndTheirHeadersMakeTheStatus) {
         {"GET /cgi/headflood.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},
         {"GET /cgi/noexec.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Cannot exec CGI")},
     };
-    for (const Row& row : rows) EXPECT_EQ(get(row.request), row.reply) << row.request;
+    for (const Row& row : rows) EXPECT_EQ(ask(row.request), row.reply) << row.request;
     EXPECT_TRUE(contains(server.output(), "CGI script sent invalid headers: [bad\x01head\r\n\r\n]")) << server.output();
     // A large body goes through to the script and back.
     wxtest::TempDir out;
@@ -333,12 +348,42 @@ TEST_F(DocumentTree, ScriptsThatHangOrFloodEndWithinTheirTimeAndLeaveNothingRunn
     // Long enough for a shell to start on a loaded machine.
     Server server(options(), port, {"--cgi-ms", "2500"});
     const std::string sleeper = std::string("sleep\0" "987\0", 10);
-    EXPECT_EQ(get("GET /cgi/hang.cgi HTTP/1.0\r\n\r\n"), errorReply(500, "Error running CGI"));
-    EXPECT_EQ(get("GET /cgi/hangafter.cgi HTTP/1.0\r\n\r\n"), "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nstarted\n");
+    EXPECT_EQ(ask("GET /cgi/hang.cgi HTTP/1.0\r\n\r\n"), errorReply(500, "Error running CGI"));
+    EXPECT_EQ(ask("GET /cgi/hangafter.cgi HTTP/1.0\r\n\r\n"), "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nstarted\n");
     const wxtest::RunResult flood = curl({"-o", "/dev/null", "-w", "%{size_download}", url(server, "/cgi/flood.cgi")});
     EXPECT_GT(std::stol(flood.out), 100000) << flood.err;
     EXPECT_TRUE(wxtest::waitUntil([&] { return processesRunning(sleeper) == 0; }, 10));
     EXPECT_TRUE(contains(server.output(), "CGI script ran longer than 2500 ms"));
+    EXPECT_EQ(bodyOf(get("GET /hello.txt HTTP/1.0\r\n\r\n")), "hello world\n");
+}
+
+// A client that leaves takes its script with it: the script and what it
+// started end at once, not at the time limit.
+TEST_F(DocumentTree, AScriptEndsWhenItsClientLeaves) {
+    Server server(options(), port, {"--cgi-ms", "600000"});
+    const std::string sleeper = std::string("sleep\0" "989\0", 10);
+    for (const std::string how : {"close", "half-close"}) {
+        ::unlink((dir / "child.pid").c_str());
+        const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(sock, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(0, ::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to));
+        const std::string request = "GET /cgi/waits.cgi HTTP/1.1\r\nHost: x\r\n\r\n";
+        ASSERT_EQ(static_cast<ssize_t>(request.size()), ::send(sock, request.data(), request.size(), MSG_NOSIGNAL));
+        const std::string childPid = dir / "child.pid";
+        ASSERT_TRUE(wxtest::waitUntil(
+            [&] { return std::filesystem::exists(childPid) && wxtest::readFile(childPid).size() > 1; }, 20))
+            << how;
+        ASSERT_EQ(1, processesRunning(sleeper)) << how;
+        if (how == "close") ::close(sock);
+        else ::shutdown(sock, SHUT_WR);
+        EXPECT_TRUE(wxtest::waitUntil([&] { return processesRunning(sleeper) == 0; }, 20)) << how;
+        if (how != "close") ::close(sock);
+    }
+    EXPECT_TRUE(contains(server.output(), "client left, its CGI script is stopped")) << server.output();
     EXPECT_EQ(bodyOf(get("GET /hello.txt HTTP/1.0\r\n\r\n")), "hello world\n");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 
@@ -263,21 +264,28 @@ TEST_F(DigestAccess, TheOptionsPageNeedsALoginEscapesValuesAndAppliesChanges) {
     const std::string admin = url(server, "/admin");
     EXPECT_EQ(status(get("GET /admin HTTP/1.0\r\n\r\n")), "HTTP/1.1 401 Unauthorized");
     const std::vector<std::string> alice{"--digest", "-u", "alice:secret", "-i"};
-    auto post = [&](const std::string& form) {
-        std::vector<std::string> args = alice;
-        args.insert(args.end(), {"--data-raw", form, admin});
-        return lastReply(curl(args).out);
-    };
     std::vector<std::string> args = alice;
     args.push_back(admin);
     std::string page = lastReply(curl(args).out);
     EXPECT_EQ(page.substr(0, page.find("<table")),
               "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body><h1>SHTTPD v. 1.41</h1>");
+    // Each form carries the server's token.
+    const std::string tokenField = "<input type=hidden name=t value='";
+    const size_t tokenAt = page.find(tokenField);
+    ASSERT_NE(std::string::npos, tokenAt) << page;
+    const std::string token = page.substr(tokenAt + tokenField.size(), 32);
     EXPECT_TRUE(contains(page, "<form method=post><tr><td>dir_list</td><td>Directory listing</td><input type=hidden "
-                               "name=o value='dir_list'><td><input type=text name=v value='yes'></td><td><input "
+                               "name=o value='dir_list'><input type=hidden name=t value='" + token +
+                               "'><td><input type=text name=v value='yes'></td><td><input "
                                "type=submit value=save></td></form></tr>"))
         << page;
     EXPECT_TRUE(contains(page, "</table></body></html>"));
+    auto postRaw = [&](const std::string& form) {
+        std::vector<std::string> args = alice;
+        args.insert(args.end(), {"--data-raw", form, admin});
+        return lastReply(curl(args).out);
+    };
+    auto post = [&](const std::string& form) { return postRaw("t=" + token + "&" + form); };
 
     page = post("o=cgi_env&v=%3Cx%3E%27%22%26");
     EXPECT_TRUE(contains(page, "<p style='color: green'>Saved: cgi_env=&lt;x&gt;&#39;&quot;&amp;</p>")) << page;
@@ -286,12 +294,55 @@ TEST_F(DigestAccess, TheOptionsPageNeedsALoginEscapesValuesAndAppliesChanges) {
     EXPECT_TRUE(contains(page, "no such option: [no_such]")) << page;
     EXPECT_FALSE(server.exited());
 
+    // A form without the token, or with another one, changes nothing.
+    for (const std::string& forged : std::vector<std::string>{"o=dir_list&v=no", "t=&o=dir_list&v=no",
+                                      "t=" + std::string(32, '0') + "&o=dir_list&v=no",
+                                      "t=" + token.substr(0, 31) + "&o=dir_list&v=no"})
+        EXPECT_EQ(status(postRaw(forged)), "HTTP/1.1 403 Forbidden") << forged;
+    EXPECT_EQ(status(get("GET /list/ HTTP/1.0\r\n\r\n")), "HTTP/1.1 200 OK");
+
+    // Values the setters refuse: a message on the page, the old setting
+    // kept, the server running.
+    const int other = wxtest::freePort();
+    int busyPort = 0;
+    const int busy = wxtest::listenOnLoopback("busy port", busyPort);
+    struct Refused {
+        std::string form;
+        std::string message;
+    };
+    const std::vector<Refused> refused = {
+        {"o=acl&v=%2B127.0.0.1%2C-10.0.0.1%2F99", "bad subnet mask: 99 [-10.0.0.1/99]"},
+        {"o=acl&v=x", "[x]: subnet must be [+|-]x.x.x.x[/x]"},
+        {"o=error_log&v=" + (dir / "no/such/log"), "cannot open log file " + (dir / "no/such/log")},
+        {"o=uid&v=no-such-user-here", "set_uid: unknown user [no-such-user-here]"},
+        {"o=ports&v=" + std::to_string(port) + "%2C" + std::to_string(other) + "s",
+         "cannot add SSL socket, please specify certificate file"},
+        {"o=ports&v=" + std::to_string(other) + "%2C" + std::to_string(busyPort), "cannot open port " + std::to_string(busyPort)},
+    };
+    for (const Refused& row : refused) {
+        page = post(row.form);
+        EXPECT_EQ(status(page), "HTTP/1.1 200 OK") << row.form;
+        EXPECT_TRUE(contains(page, "<p style='color: red'>" + row.message)) << row.form << "\n" << page;
+        EXPECT_FALSE(contains(page, "Saved:")) << row.form;
+        EXPECT_FALSE(server.exited()) << row.form;
+    }
+    ::close(busy);
+    EXPECT_FALSE(contains(page, "name=o value='acl'><input type=hidden name=t value='" + token + "'><td><input "
+                                "type=text name=v value='x"))
+        << page;
+    EXPECT_EQ(status(get("GET /open.txt HTTP/1.0\r\n\r\n")), "HTTP/1.1 200 OK");
+    EXPECT_FALSE(wxtest::accepts(other));
+
+    // Ports: a port kept across the change keeps listening.
+    page = post("o=ports&v=" + std::to_string(port) + "%2C" + std::to_string(other));
+    EXPECT_TRUE(contains(page, "Saved: ports=")) << page;
+    EXPECT_EQ(status(wxtest::tcpExchange(other, "GET /open.txt HTTP/1.0\r\n\r\n")), "HTTP/1.1 200 OK");
     EXPECT_EQ(status(get("GET /list/ HTTP/1.0\r\n\r\n")), "HTTP/1.1 200 OK");
     post("o=dir_list&v=no");
     EXPECT_EQ(status(get("GET /list/ HTTP/1.0\r\n\r\n")), "HTTP/1.1 403 Directory Listing Denied");
     // An empty value unsets the option: with the ports gone nothing listens.
     post("o=ports&v=");
-    EXPECT_TRUE(wxtest::waitUntil([&] { return !wxtest::accepts(port); }, 10));
+    EXPECT_TRUE(wxtest::waitUntil([&] { return !wxtest::accepts(port) && !wxtest::accepts(other); }, 10));
     EXPECT_FALSE(server.exited());
 }
 

@@ -151,16 +151,23 @@ bool digest_against(connection* c, std::FILE* file) {
     return false;
 }
 
+// 16 random bytes as 32 hexadecimal digits; "" when the system has none.
+std::string random_hex() {
+    unsigned char random[16];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return std::string();
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : random) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
 // A new nonce for a challenge, and the challenge's header value.
 std::string digest_challenge(shttpd_ctx* ctx) {
-    unsigned char random[16];
-    std::string nonce;
-    if (getrandom(random, sizeof random, 0) == static_cast<ssize_t>(sizeof random)) {
-        static const char kHex[] = "0123456789abcdef";
-        for (unsigned char b : random) {
-            nonce += kHex[b >> 4];
-            nonce += kHex[b & 15];
-        }
+    const std::string nonce = random_hex();
+    if (!nonce.empty()) {
         pthread_mutex_lock(&ctx->nonce_lock);
         digest_nonce& slot = ctx->nonces[ctx->next_nonce++ % (sizeof ctx->nonces / sizeof ctx->nonces[0])];
         std::snprintf(slot.value, sizeof slot.value, "%s", nonce.c_str());
@@ -190,18 +197,30 @@ void options_page(callback_arg* arg) {
     std::string saved, failed;
     if (std::strcmp(shttpd_get_env(arg, "REQUEST_METHOD"), "POST") == 0) {
         if ((arg->flags & ARG_MORE_POST_DATA) != 0) return;
+        // A page elsewhere must not make the logged-in browser change
+        // options: the form carries the server's token.
+        char token[sizeof ctx->options_token] = "";
+        shttpd_get_var("t", arg->in_buf, arg->in_len, token, sizeof token);
+        arg->in_consumed = arg->in_len;
+        if (ctx->options_token[0] == '\0' || std::strlen(token) != std::strlen(ctx->options_token) ||
+            CRYPTO_memcmp(token, ctx->options_token, std::strlen(token)) != 0) {
+            shttpd_printf(arg, "HTTP/1.1 403 Forbidden\r\nContent-Type: text/plain\r\nContent-Length: 12\r\n\r\n"
+                               "Error: 403\r\n");
+            arg->flags |= ARG_END_OF_OUTPUT;
+            return;
+        }
         char name[20], value[8192];
         const bool has_name = shttpd_get_var("o", arg->in_buf, arg->in_len, name, sizeof name) >= 0;
         const bool has_value = shttpd_get_var("v", arg->in_buf, arg->in_len, value, sizeof value) >= 0;
-        arg->in_consumed = arg->in_len;
         if (has_name && has_value) {
             const int index = find_option_index(name);
-            if (index < 0) {
+            std::string problem;
+            if (index < 0)
                 failed = "no such option: [" + html_text(name) + "]";
-            } else {
-                change_option(ctx, index, value);
+            else if (!change_option(ctx, index, value, problem))
+                failed = html_text(problem.c_str());
+            else
                 saved = html_text(name) + "=" + html_text(value);
-            }
         }
     }
     shttpd_printf(arg, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body><h1>SHTTPD v. %s</h1>",
@@ -212,9 +231,10 @@ void options_page(callback_arg* arg) {
     for (int i = 0; i < NUM_OPTIONS; ++i) {
         const std::string value = html_text(ctx->options[i]);
         shttpd_printf(arg,
-                      "<form method=post><tr><td>%s</td><td>%s</td><input type=hidden name=o value='%s'><td><input "
-                      "type=text name=v value='%s'></td><td><input type=submit value=save></td></form></tr>",
-                      option_name(i), option_description(i), option_name(i), value.c_str());
+                      "<form method=post><tr><td>%s</td><td>%s</td><input type=hidden name=o value='%s'><input "
+                      "type=hidden name=t value='%s'><td><input type=text name=v value='%s'></td><td><input "
+                      "type=submit value=save></td></form></tr>",
+                      option_name(i), option_description(i), option_name(i), ctx->options_token, value.c_str());
     }
     shttpd_printf(arg, "</table></body></html>");
     arg->flags |= ARG_END_OF_OUTPUT;
@@ -278,6 +298,8 @@ void register_options_page(shttpd_ctx* ctx, const char* uri) {
     while (*tail != nullptr) tail = &(*tail)->next;
     *tail = ctx->uris;
     ctx->uris = nullptr;
+    if (ctx->options_token[0] == '\0')
+        std::snprintf(ctx->options_token, sizeof ctx->options_token, "%s", random_hex().c_str());
     shttpd_register_uri(ctx, uri, options_page, ctx);
 }
 

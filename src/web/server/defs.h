@@ -122,6 +122,9 @@ struct channel {
     virtual int wait_fd(const connection*, short*) const { return -1; }
     // When it must be read again whatever happens (a time limit), or 0.
     virtual std::int64_t due() const { return 0; }
+    // Whether the channel's work is for this client only, so that it ends
+    // when the client goes (a script), rather than running to its end.
+    virtual bool ends_with_client() const { return false; }
 };
 
 // Reply data waiting in `out` below which a channel produces more.
@@ -230,6 +233,10 @@ struct shttpd_ctx {
     shttpd::registered_uri* retired_uris = nullptr;  // replaced by a new cfg_uri, freed at the end
     int nonce_ms = 300000;           // how long a challenge's nonce is good for
     bool documents = true;           // URIs no callback takes are served from the root
+    char options_token[33] = "";     // the options page's form token, random per server
+    // Set while the options page runs a setter: its failures are written
+    // here for the page instead of ending the server.
+    std::string* setter_problem = nullptr;
 };
 
 namespace shttpd {
@@ -301,8 +308,12 @@ int find_option_index(const char* name);
 const char* option_name(int index);
 const char* option_description(int index);
 // Runs the option's setter with `value`, then stores it; an empty value
-// unsets the option.
-void change_option(shttpd_ctx* ctx, int index, const char* value);
+// unsets the option. A value the setter refuses changes nothing: false,
+// and `problem` says why (the message that ends the server at start-up).
+bool change_option(shttpd_ctx* ctx, int index, const char* value, std::string& problem);
+// A setter's failure: fatal at start-up; while the options page runs the
+// setter, the message goes to the page and the setter gives up.
+void setter_error(shttpd_ctx* ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Remote channel (io_socket.cpp, io_ssl.cpp): a count, 0 at the end, or -1
 // with errno EAGAIN while nothing can move.

@@ -39,6 +39,7 @@ struct cgi_channel : channel {
     }
 
     std::int64_t due() const override { return limit_ms; }
+    bool ends_with_client() const override { return true; }
 
     int wait_fd(const connection* c, short* events) const override {
         *events = 0;

@@ -1,5 +1,6 @@
 // Listeners, workers, connections and the poll loop.
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -64,7 +65,7 @@ int open_listening_port(int port) {
         const int saved = errno;
         if (sock >= 0) close(sock);
         log_error(E_LOG, nullptr, "open_listening_port(%d): %s", port, std::strerror(saved));
-        log_error(E_FATAL, nullptr, "cannot open port %d", port);
+        return -1;
     }
     return sock;
 }
@@ -332,6 +333,14 @@ bool finish_request(connection* c) {
 bool process_connection(connection* c, short revents) {
     for (int round = 0; round < 16; ++round) {
         if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 || (c->ssl != nullptr && SSL_pending(c->ssl) > 0)) read_remote(c);
+        // Nobody waits for what a script still makes: it ends with its
+        // client (its process group is stopped with the channel).
+        if (c->kind == LOCAL_CHANNEL && !c->local_done && c->chan->ends_with_client() &&
+            (c->eof || c->rem.closed || (revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)) {
+            log_error(E_LOG, c, "client left, its CGI script is stopped");
+            end_connection(c);
+            return false;
+        }
         if ((revents & POLLOUT) != 0 && c->ssl != nullptr && !c->handshake_done && !c->rem.closed) tls_handshake(c);
         if (!c->parsed && c->parse_due && !c->rem.closed) {
             c->parse_due = false;
@@ -472,6 +481,7 @@ int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners
         short events = 0;
         if (!c->rem.closed && !c->eof && !io_full(&c->rem.buf)) events |= POLLIN;
         if ((io_data_len(&c->out) > 0 && !c->suspended) || c->tls_wants_write) events |= POLLOUT;
+        if (c->kind == LOCAL_CHANNEL && !c->local_done && c->chan->ends_with_client()) events |= POLLRDHUP;
         bool ready = (c->kind == LOCAL_CALLBACK && c->cb_due && !c->local_done) ||
                      (!c->parsed && c->parse_due) || c->rem.closed ||
                      (c->ssl != nullptr && SSL_pending(c->ssl) > 0 && !io_full(&c->rem.buf));
@@ -527,18 +537,61 @@ void end_connection(connection* c) {
     delete c;
 }
 
-void close_listeners(shttpd_ctx* ctx) {
-    while (ctx->listeners != nullptr) {
-        listener* next = ctx->listeners->next;
-        close(ctx->listeners->sock);
-        std::free(ctx->listeners);
-        ctx->listeners = next;
+void close_listener_list(listener*& list) {
+    while (list != nullptr) {
+        listener* next = list->next;
+        close(list->sock);
+        std::free(list);
+        list = next;
     }
 }
 
+void close_listeners(shttpd_ctx* ctx) { close_listener_list(ctx->listeners); }
+
+namespace {
+
+int listening_port(int sock) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) return -1;
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+    return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+}
+
+// Takes the listener on `port` out of `list`; null when there is none.
+listener* take_listener(listener*& list, int port) {
+    for (listener** at = &list; *at != nullptr; at = &(*at)->next) {
+        if (listening_port((*at)->sock) != port) continue;
+        listener* found = *at;
+        *at = found->next;
+        found->next = nullptr;
+        return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The new ports replace the old ones only when all of them open; a port
+// listened on already keeps its socket.
 void open_listeners(shttpd_ctx* ctx, const char* ports) {
-    close_listeners(ctx);
-    listener** tail = &ctx->listeners;
+    listener* fresh = nullptr;
+    listener** tail = &fresh;
+    std::vector<listener*> kept;
+    std::vector<bool> tls_flags;
+    const auto give_up = [&] {
+        while (fresh != nullptr) {
+            listener* l = fresh;
+            fresh = l->next;
+            if (std::find(kept.begin(), kept.end(), l) != kept.end()) {
+                l->next = ctx->listeners;
+                ctx->listeners = l;
+            } else {
+                close(l->sock);
+                std::free(l);
+            }
+        }
+    };
     const char* p = ports;
     for (;;) {
         p += std::strspn(p, ", \t");
@@ -547,15 +600,31 @@ void open_listeners(shttpd_ctx* ctx, const char* ports) {
         const int port = std::atoi(p);
         const bool tls = p[len - 1] == 's';
         p += len;
-        if (tls && ctx->ssl_ctx == nullptr) log_error(E_FATAL, nullptr, "cannot add SSL socket, please specify certificate file");
-        const int sock = open_listening_port(port);
-        auto* l = static_cast<listener*>(std::calloc(1, sizeof(listener)));
-        if (l == nullptr) log_error(E_FATAL, nullptr, "cannot allocate listener");
-        l->sock = sock;
-        l->tls = tls;
+        if (tls && ctx->ssl_ctx == nullptr) {
+            give_up();
+            return setter_error(ctx, "cannot add SSL socket, please specify certificate file");
+        }
+        listener* l = take_listener(ctx->listeners, port);
+        if (l != nullptr) {
+            kept.push_back(l);
+        } else {
+            const int sock = open_listening_port(port);
+            if (sock < 0) {
+                give_up();
+                return setter_error(ctx, "cannot open port %d", port);
+            }
+            l = static_cast<listener*>(std::calloc(1, sizeof(listener)));
+            if (l == nullptr) log_error(E_FATAL, nullptr, "cannot allocate listener");
+            l->sock = sock;
+        }
+        tls_flags.push_back(tls);
         *tail = l;
         tail = &l->next;
     }
+    std::size_t i = 0;
+    for (listener* l = fresh; l != nullptr; l = l->next) l->tls = tls_flags[i++];
+    close_listeners(ctx);
+    ctx->listeners = fresh;
 }
 
 void start_workers(shttpd_ctx* ctx, int count) {

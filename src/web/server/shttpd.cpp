@@ -41,38 +41,43 @@ void set_cfg_uri(shttpd_ctx* ctx, const char* value) { register_options_page(ctx
 
 void set_inetd(shttpd_ctx* ctx, const char* value) { ctx->inetd = is_yes(value); }
 
-void set_uid(shttpd_ctx*, const char* value) {
+void set_uid(shttpd_ctx* ctx, const char* value) {
     const passwd* pw = getpwnam(value);
-    if (pw == nullptr) log_error(E_FATAL, nullptr, "%s: unknown user [%s]", "set_uid", value);
-    if (setgid(pw->pw_gid) != 0) log_error(E_FATAL, nullptr, "%s: setgid(%s): %s", "set_uid", value, std::strerror(errno));
+    if (pw == nullptr) return setter_error(ctx, "%s: unknown user [%s]", "set_uid", value);
+    if (setgid(pw->pw_gid) != 0)
+        return setter_error(ctx, "%s: setgid(%s): %s", "set_uid", value, std::strerror(errno));
     // Leave root's supplementary groups behind with its user id.
     if (initgroups(pw->pw_name, pw->pw_gid) != 0)
-        log_error(E_FATAL, nullptr, "%s: setgid(%s): %s", "set_uid", value, std::strerror(errno));
-    if (setuid(pw->pw_uid) != 0) log_error(E_FATAL, nullptr, "%s: setuid(%s): %s", "set_uid", value, std::strerror(errno));
+        return setter_error(ctx, "%s: setgid(%s): %s", "set_uid", value, std::strerror(errno));
+    if (setuid(pw->pw_uid) != 0) setter_error(ctx, "%s: setuid(%s): %s", "set_uid", value, std::strerror(errno));
 }
 
-void open_log(std::FILE** log, const char* path) {
+// The old log stays when the new file does not open.
+void open_log(shttpd_ctx* ctx, std::FILE** log, const char* path) {
+    std::FILE* opened = std::fopen(path, "ae");
+    if (opened == nullptr) return setter_error(ctx, "cannot open log file %s: %s", path, std::strerror(errno));
     if (*log != nullptr) std::fclose(*log);
-    *log = std::fopen(path, "ae");
-    if (*log == nullptr) log_error(E_FATAL, nullptr, "cannot open log file %s: %s", path, std::strerror(errno));
+    *log = opened;
 }
 
-void set_access_log(shttpd_ctx* ctx, const char* value) { open_log(&ctx->access_log, value); }
-void set_error_log(shttpd_ctx* ctx, const char* value) { open_log(&ctx->error_log, value); }
+void set_access_log(shttpd_ctx* ctx, const char* value) { open_log(ctx, &ctx->access_log, value); }
+void set_error_log(shttpd_ctx* ctx, const char* value) { open_log(ctx, &ctx->error_log, value); }
 
-void free_acl(shttpd_ctx* ctx) {
-    while (ctx->acl != nullptr) {
-        acl_entry* next = ctx->acl->next;
-        std::free(ctx->acl);
-        ctx->acl = next;
+void free_acl(acl_entry*& list) {
+    while (list != nullptr) {
+        acl_entry* next = list->next;
+        std::free(list);
+        list = next;
     }
 }
 
+// The new list replaces the old one only when every item parses.
 void set_acl(shttpd_ctx* ctx, const char* value) {
-    free_acl(ctx);
-    acl_entry** tail = &ctx->acl;
+    acl_entry* fresh = nullptr;
+    acl_entry** tail = &fresh;
+    char problem[256] = "";
     const char* p = value;
-    while (*p != '\0') {
+    while (*p != '\0' && problem[0] == '\0') {
         const std::size_t skip = std::strspn(p, ", \t");
         p += skip;
         const std::size_t len = std::strcspn(p, ", \t");
@@ -85,18 +90,31 @@ void set_acl(shttpd_ctx* ctx, const char* value) {
         int end = 0;
         if (std::sscanf(item, "%c%u.%u.%u.%u%n", &flag, &a, &b, &c, &d, &end) != 5 ||
             (item[end] != '\0' && (item[end] != '/' || std::sscanf(item + end, "/%u%n", &n, &end) != 1)))
-            log_error(E_FATAL, nullptr, "[%s]: subnet must be [+|-]x.x.x.x[/x]", item);
-        if (flag != '+' && flag != '-') log_error(E_FATAL, nullptr, "flag must be + or -: [%s]", item);
-        if (a > 255 || b > 255 || c > 255 || d > 255) log_error(E_FATAL, nullptr, "bad ip address: [%s]", item);
-        if (n > 32) log_error(E_FATAL, nullptr, "bad subnet mask: %d [%s]", static_cast<int>(n), item);
+            std::snprintf(problem, sizeof problem, "[%s]: subnet must be [+|-]x.x.x.x[/x]", item);
+        else if (flag != '+' && flag != '-')
+            std::snprintf(problem, sizeof problem, "flag must be + or -: [%s]", item);
+        else if (a > 255 || b > 255 || c > 255 || d > 255)
+            std::snprintf(problem, sizeof problem, "bad ip address: [%s]", item);
+        else if (n > 32)
+            std::snprintf(problem, sizeof problem, "bad subnet mask: %d [%s]", static_cast<int>(n), item);
+        if (problem[0] != '\0') break;
         auto* entry = static_cast<acl_entry*>(std::calloc(1, sizeof(acl_entry)));
-        if (entry == nullptr) log_error(E_FATAL, nullptr, "cannot malloc subnet");
+        if (entry == nullptr) {
+            std::snprintf(problem, sizeof problem, "cannot malloc subnet");
+            break;
+        }
         entry->flag = flag;
         entry->ip = (a << 24) | (b << 16) | (c << 8) | d;
         entry->mask = n == 0 ? 0 : 0xffffffffu << (32 - n);
         *tail = entry;
         tail = &entry->next;
     }
+    if (problem[0] != '\0') {
+        free_acl(fresh);
+        return setter_error(ctx, "%s", problem);
+    }
+    free_acl(ctx->acl);
+    ctx->acl = fresh;
 }
 
 void set_threads(shttpd_ctx* ctx, const char* value) {
@@ -217,14 +235,35 @@ int find_option_index(const char* name) {
 const char* option_name(int index) { return kOptions[index].name; }
 const char* option_description(int index) { return kOptions[index].description; }
 
-void change_option(shttpd_ctx* ctx, int index, const char* value) {
+bool change_option(shttpd_ctx* ctx, int index, const char* value, std::string& problem) {
     // The setter may replace the value itself (cfg_uri frees the old
     // registrations): it gets a copy of its own.
     std::string copy = value;
-    if (kOptions[index].setter != nullptr) kOptions[index].setter(ctx, copy.c_str());
+    if (kOptions[index].setter != nullptr) {
+        std::string refused;
+        ctx->setter_problem = &refused;
+        kOptions[index].setter(ctx, copy.c_str());
+        ctx->setter_problem = nullptr;
+        if (!refused.empty()) {
+            problem = refused;
+            return false;
+        }
+    }
     char* stored = copy.empty() ? nullptr : strdup(copy.c_str());
     std::free(ctx->options[index]);
     ctx->options[index] = stored;
+    return true;
+}
+
+void setter_error(shttpd_ctx* ctx, const char* format, ...) {
+    char message[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(message, sizeof message, format, ap);
+    va_end(ap);
+    if (ctx == nullptr || ctx->setter_problem == nullptr) log_error(E_FATAL, nullptr, "%s", message);
+    log_error(E_LOG, nullptr, "%s", message);
+    if (ctx->setter_problem->empty()) *ctx->setter_problem = message;
 }
 
 std::int64_t now_ms() {
@@ -285,7 +324,7 @@ void free_context(shttpd_ctx* ctx) {
         std::free(ctx->error_handlers);
         ctx->error_handlers = next;
     }
-    free_acl(ctx);
+    free_acl(ctx->acl);
     while (ctx->ssi_functions != nullptr) {
         ssi_function* next = ctx->ssi_functions->next;
         std::free(ctx->ssi_functions->name);
