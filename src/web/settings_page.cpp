@@ -221,10 +221,12 @@ private:
     }
 
     // A password never goes back to the browser, not even a rejected one:
-    // the field is empty, and posted empty it leaves the stored one alone.
+    // the field is empty. Posted empty, it leaves the installer's value
+    // alone when there is a good one; else the installer judges the empty
+    // text as it would any value.
     void renderPassword(const SettingFields& s, const std::string& product) {
         renderInput(s, product, "password", "");
-        passwords += escapeAttribute(s.id) + " ";
+        if (!s.value.empty() && !s.hasError) passwords += escapeAttribute(s.id) + " ";
     }
 
     void renderBoolean(const TiXmlElement* setting, const SettingFields& s, const std::string& product) {

@@ -26,7 +26,7 @@ void submitComponentParams(callback_arg* arg, std::string& answer);
 // (application/x-www-form-urlencoded): for each product of "product_list",
 // each setting listed in its "_parameters" variable with its posted value
 // ("" when the browser sent none). A password listed in the product's
-// ".passwords" variable and posted empty is left out, so the installer
-// keeps the one it has. A quote closed inside an id of a list raises
-// `error`.
+// ".passwords" variable (the page lists those the installer holds a good
+// value for) and posted empty is left out, so the installer keeps the one
+// it has. A quote closed inside an id of a list raises `error`.
 std::string componentParamsRequest(const std::string& form);

@@ -177,6 +177,10 @@ TEST(SettingsPage, BoxesEnumsAndLooseElements) {
          "<setting type=\"string\" /><setting id=\"q\" /><setting id=\"s\" type=\"string\" />",
          {"name=\"p_parameters\" value=\"s \""},
          {"name=\"p_q\""}},
+        {"a password without a value is not kept when posted empty",
+         "<setting id=\"pw\" type=\"password\" value=\"\" /><setting id=\"pw2\" type=\"password\" />",
+         {"name=\"p_parameters\" value=\"pw pw2 \""},
+         {".passwords"}},
         {"a rejected value is marked with its reason",
          "<setting id=\"mail\" type=\"email\" value=\"x@\"><name>Mail</name><error>Bad address</error></setting>",
          {"        <div class=\"label form-error\">\n          <span class=\"field-name\">Mail</span>",
@@ -224,6 +228,9 @@ TEST(SettingsPage, InstallerTextsCannotEscapeIntoMarkupOrScript) {
                                "\\u003c/script\\u003e\\u003cb\\u003e'\\\\\\\"\\ny\", dstatus);"))
         << html;
     EXPECT_TRUE(contains(html, "function handleClick_x$3c$2fscript$3e$3cb$3e$27$5c$22$0ay_b(ctl)")) << html;
+    // A rejected password is not kept when posted empty: the installer
+    // judges the empty text.
+    EXPECT_FALSE(contains(html, ".passwords")) << html;
     // The password's own value is not in the page, only the other settings'.
     const std::size_t passwordAt = html.find("type=\"password\"");
     ASSERT_NE(std::string::npos, passwordAt);
