@@ -31,13 +31,9 @@ bool isFormPost(callback_arg* arg) {
     return method != nullptr && std::strcmp(method, "POST") == 0;
 }
 
-// The catalogue's question for a script's confirm box, its "\n" as breaks.
-std::string confirmQuestion(const char* key) {
-    std::string text = Messages::get(key);
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return escapeForPage(text);
-}
+// The catalogue's question for a script's confirm box, written for a script
+// string, as page text.
+std::string confirmQuestion(const char* key) { return escapeForPage(scriptStringText(Messages::get(key))); }
 
 // The answer to a GET: the question and the button that posts it with the
 // session's token.

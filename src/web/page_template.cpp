@@ -296,6 +296,21 @@ std::string scriptString(const std::string& text) {
     return out + "\"";
 }
 
+std::string scriptStringText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] != '\\' || (next != 'n' && next != '\'' && next != '\\')) {
+            out += text[i];
+            continue;
+        }
+        out += next == 'n' ? '\n' : next;
+        ++i;
+    }
+    return out;
+}
+
 std::string linkAddress(const std::string& url) {
     std::string scheme;
     for (char c : url) {

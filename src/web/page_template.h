@@ -57,6 +57,11 @@ std::string linkifyUrls(const std::string& text);
 // ">", "&", U+2028 and U+2029 escaped; bytes that are not UTF-8 become U+FFFD.
 std::string scriptString(const std::string& text);
 
+// A catalogue text written for a single-quoted script string (a line break
+// as backslash and "n", an apostrophe as backslash and apostrophe, a
+// backslash doubled) as the plain text the script would show.
+std::string scriptStringText(const std::string& text);
+
 // The address for an href attribute, escaped; only http and https addresses
 // are links, anything else gives "#".
 std::string linkAddress(const std::string& url);

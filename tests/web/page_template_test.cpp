@@ -176,6 +176,17 @@ TEST(PageEscaping, ScriptStringsAndLinkAddresses) {
     for (const auto& [url, href] : addresses) EXPECT_EQ(href, linkAddress(url)) << url;
 }
 
+// Catalogue texts written for a single-quoted script string, shown as text.
+TEST(PageEscaping, ScriptStringTextsAsPlainText) {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"Annuler l\\'installation ?\\nToutes les modifications", "Annuler l'installation ?\nToutes les modifications"},
+        {"a \\\\n b", "a \\n b"},          // an escaped backslash, then a plain "n"
+        {"C:\\temp \\", "C:\\temp \\"},     // a backslash that escapes nothing stays
+        {"", ""},
+    };
+    for (const auto& [text, plain] : texts) EXPECT_EQ(plain, scriptStringText(text)) << text;
+}
+
 TEST(PageMessageBoxes, AnErrorHidesTheWarnings) {
     PageFields fields;
     fillMessageBoxes(fields, {"first", "second"}, "bad <value>\nnext");
