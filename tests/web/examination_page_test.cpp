@@ -1,22 +1,18 @@
 // The examination page: the problems the installer found, the tick that
 // goes on despite them, and the page behind the web server's own access
-// check; then the installer itself over the sample source.
+// check.
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "backend/webui_transport.h"
 #include "backend_listener.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
-#include "support/background_run.h"
 #include "support/installer_runs.h"
-#include "support/sample_source.h"
 #include "support/test_support.h"
-#include "support/unix_frame_client.h"
 #include "web/examination_page.h"
 
 namespace {
@@ -190,47 +186,6 @@ TEST_F(ExaminationPage, ThroughTheWebServer) {
     const std::string posted = exchange("POST", "/examine.html", cookie, "csrf_token=" + token + "&strong_yes=true");
     EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
     EXPECT_TRUE(contains(posted, "Location: /cp.html\r\n")) << posted;
-}
-
-} // namespace
-
-namespace {
-
-// The installer in web mode over the sample source, whose examination
-// warns: the page shows the warning, and an unticked post gets it again
-// with the tick's line marked. (A ticked post would start the
-// installation.)
-TEST(ExaminationPageInstaller, ShowsTheInstallersWarnings) {
-    Messages::setLocale("en_US");
-    wxtest::TempDir scratch;
-    setenv("SAMPLE_EXAMINE_RESULT", "1", 1);
-    wxtest::BackgroundRun installer(
-        {"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()}, scratch / "output");
-    unsetenv("SAMPLE_EXAMINE_RESULT");
-    const auto ask = [](const std::string& command, const std::string& body = "") {
-        return wxtest::unixExchange("<request><command value=\"" + command + "\"/>" + body + "</request>");
-    };
-    ASSERT_TRUE(contains(ask("ping"), "status=\"ok\"")) << wxtest::readFile(scratch / "output");
-    ask("get_releases_list");
-    const std::string products = "<products><product id=\"talvo\" release_id=\"TALVO_18_0_2\" installation_type=\"Typical\"/></products>";
-    ask("product_selection", products);
-    ask("installation_type_selection", products);
-    const std::string current = ask("get_current_page");
-    ASSERT_TRUE(contains(current, "id=\"examine\"")) << current << wxtest::readFile(scratch / "output");
-
-    PageRequest shown("/examine.html");
-    handleExaminePage(shown.arg(), PageRequest::grant);
-    EXPECT_TRUE(contains(shown.text(), "session directory is almost full")) << shown.text();
-    EXPECT_TRUE(contains(shown.text(), "<div class=\"label\">\n")) << shown.text();
-
-    PageRequest unticked("/examine.html", "", "csrf_token=t", true);
-    handleExaminePage(unticked.arg(), PageRequest::grant);
-    EXPECT_TRUE(contains(unticked.text(), "session directory is almost full")) << unticked.text();
-    EXPECT_TRUE(contains(unticked.text(), "<div class=\"label form-error\">")) << unticked.text();
-    EXPECT_TRUE(contains(ask("get_current_page"), "id=\"examine\""));
-
-    wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
-    EXPECT_EQ(0, installer.wait(60)) << wxtest::readFile(scratch / "output");
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(PreferencesPage, SourcesPortsAndFailedAnswers) {
           "id=\"system_ports\" value=\"system_ports\" onclick=\"doPortsSource();\" >",
           "id=\"ports_dir\" value=\"/usr/ports\" >", "id=\"tarball_url\" value=\"http://t.example/p.tgz\"",
           "value=\"true\" onclick=\"switchCvsup();\" checked>", "id=\"cvsurl\" value=\"cvs.example\" disabled>",
-          "cols=\"30\">http://a/\n&lt;/textarea&gt;&lt;b&gt;</textarea>", "function doPortsSource()"},
+          "cols=\"30\">http://a/&#x0A;&lt;/textarea&gt;&lt;b&gt;</textarea>", "function doPortsSource()"},
          {"</textarea><b>"}},
         {"ports directory without readonly", answer("ok", "<preferences>" + ports + "</preferences>"),
          {"id=\"ports_dir\" value=\"/usr/ports\" disabled>"}, {}},
@@ -344,7 +344,7 @@ TEST_F(PreferencesPage, ThroughTheWebServer) {
     ASSERT_NE(std::string::npos, at) << in;
     const std::string cookie = in.substr(at + 22, 24);
 
-    EXPECT_TRUE(contains(exchange("GET", ""), "<input type=\"password\" name=\"password\""));
+    EXPECT_TRUE(contains(exchange("GET", ""), "<input type=\"password\" id=\"password\""));
     const std::string page = exchange("GET", cookie);
     EXPECT_TRUE(contains(page, "value=\"http://m.example/talvo/\"")) << page;
     const std::string field = "name=\"csrf_token\" value=\"";
