@@ -158,26 +158,15 @@ TEST_F(ExaminationPage, ThroughTheWebServer) {
                              {"*", answer("ok")}});
     webtest::InProcessServer server;
     const auto exchange = [&server](const std::string& method, const std::string& path, const std::string& cookie,
-                                    const std::string& body = "") {
-        std::string request = method + " " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
-        if (!cookie.empty()) request += "Cookie: sessionID=" + cookie + "\r\n";
-        if (method == "POST")
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n";
-        return wxtest::tcpExchange(server.port, request + "\r\n" + body);
-    };
-    const std::string in = exchange("GET", "/?secret=" + std::string(secret), "");
-    const std::size_t at = in.find("Set-Cookie: sessionID=");
-    ASSERT_NE(std::string::npos, at) << in;
-    const std::string cookie = in.substr(at + 22, 24);
+                                    const std::string& body = "") { return server.exchange(method, path, cookie, body); };
+    const std::string cookie = server.logIn(secret);
+    ASSERT_FALSE(cookie.empty());
 
     EXPECT_TRUE(contains(exchange("GET", "/examine.html", ""), "<input type=\"password\""));
     const std::string page = exchange("GET", "/examine.html", cookie);
     EXPECT_TRUE(contains(page, "<div class=\"warning-name\">mail</div>")) << page;
-    const std::string field = "name=\"csrf_token\" value=\"";
-    const std::size_t tokenAt = page.find(field);
-    ASSERT_NE(std::string::npos, tokenAt) << page;
-    const std::string token = page.substr(tokenAt + field.size(), 36);
+    const std::string token = webtest::csrfTokenOf(page);
+    ASSERT_FALSE(token.empty()) << page;
 
     for (const std::string& forged : {std::string("strong_yes=true"), "strong_yes=true&csrf_token=" + std::string(36, '0')})
         EXPECT_EQ(0u, exchange("POST", "/examine.html", cookie, forged).find("HTTP/1.1 403")) << forged;

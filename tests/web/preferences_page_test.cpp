@@ -243,6 +243,7 @@ TEST_F(PreferencesPage, TheFormBecomesTheSetPreferencesRequest) {
 }
 
 TEST_F(PreferencesPage, APostGoesToTheInstallerAndOnToItsPage) {
+    wxtest::LogCapture log(3);
     const Page accepted = show(answer("ok", kMirrorWithProxy),
                                "csrf_token=t&srctype=mirror&mirror_url=http%3A%2F%2Fm.example%2Ftalvo%2F&target_path=%2Fvar"
                                "&use_proxy=true&proxy_host=p.example&proxy_port=3128&proxy_auth=true&proxy_user=agent");
@@ -253,6 +254,7 @@ TEST_F(PreferencesPage, APostGoesToTheInstallerAndOnToItsPage) {
     ASSERT_EQ(1u, set.size());
     EXPECT_TRUE(contains(set[0], "<auth use=\"true\" user=\"agent\" password=\"" + kSecretXml + "\" />")) << set[0];
     EXPECT_TRUE(sent(accepted, "set_locale").empty()) << "the language in use";
+    for (const std::string& line : log.lines()) EXPECT_EQ(std::string::npos, line.find("Pw&")) << line;
 }
 
 // Rejected: the form again from the answer, the marked fields only.
@@ -331,26 +333,16 @@ TEST_F(PreferencesPage, ThroughTheWebServer) {
                              {"*", answer("ok")}});
     webtest::InProcessServer server;
     const auto exchange = [&server](const std::string& method, const std::string& cookie, const std::string& body = "") {
-        std::string request = method + " /preferences.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
-        if (!cookie.empty()) request += "Cookie: sessionID=" + cookie + "\r\n";
-        if (method == "POST")
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n";
-        return wxtest::tcpExchange(server.port, request + "\r\n" + body);
+        return server.exchange(method, "/preferences.html", cookie, body);
     };
-    const std::string in = wxtest::tcpExchange(
-        server.port, "GET /?secret=" + std::string(secret) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    const std::size_t at = in.find("Set-Cookie: sessionID=");
-    ASSERT_NE(std::string::npos, at) << in;
-    const std::string cookie = in.substr(at + 22, 24);
+    const std::string cookie = server.logIn(secret);
+    ASSERT_FALSE(cookie.empty());
 
     EXPECT_TRUE(contains(exchange("GET", ""), "<input type=\"password\" id=\"password\""));
     const std::string page = exchange("GET", cookie);
     EXPECT_TRUE(contains(page, "value=\"http://m.example/talvo/\"")) << page;
-    const std::string field = "name=\"csrf_token\" value=\"";
-    const std::size_t tokenAt = page.find(field);
-    ASSERT_NE(std::string::npos, tokenAt) << page;
-    const std::string token = page.substr(tokenAt + field.size(), 36);
+    const std::string token = webtest::csrfTokenOf(page);
+    ASSERT_FALSE(token.empty()) << page;
 
     const std::string form = "srctype=official&target_path=%2Ft";
     for (const std::string& forged : {form, form + "&csrf_token=" + std::string(36, '0')})
@@ -433,6 +425,52 @@ TEST_F(PreferencesPage, TheInstallersProxyOnAndOff) {
         return failures;
     });
     EXPECT_EQ("", result);
+}
+
+} // namespace
+
+namespace {
+
+// In Debian's chromium (playwright-core, tests/web/browser): the page script
+// shows the blocks of the chosen source and of the ticked boxes, and the
+// form posts what was chosen. Screenshots stay in the build tree
+// (tests/browser-shots).
+TEST_F(PreferencesPage, InTheBrowser) {
+    if (!webtest::browserScriptsReady())
+        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << webtest::browserScriptDirectory();
+    const char secret[] = "plmoknijbuhvygctfxrd";
+    setenv("WEB_SECRET", secret, 1);
+    BackendListener backend({{"get_preferences", answer("ok", kMirrorWithProxy)},
+                             {"get_current_page", answer("ok", "<page id=\"summary\" />")},
+                             {"get_releases_list", answer("ok", "<products />")},
+                             {"*", answer("ok")}});
+    webtest::InProcessServer server;
+    const wxtest::RunResult browser = webtest::runBrowserScript("preferences.mjs", server, secret);
+    ASSERT_EQ(0, browser.status) << browser.out << browser.err;
+    EXPECT_EQ("loaded: mirror-url-block shown, source-path-block hidden, target-path-block shown, proxy-section shown, "
+              "proxyBlock shown, proxy-auth hidden\n"
+              "password: type password value ''\n"
+              "local: mirror-url-block hidden, source-path-block shown, target-path-block hidden, proxy-section hidden\n"
+              "official: mirror-url-block hidden, source-path-block hidden, target-path-block shown, proxy-section shown\n"
+              "auth ticked: proxy-auth shown\n"
+              "proxy unticked: proxyBlock hidden\n"
+              "proxy ticked: proxyBlock shown\n"
+              "after post: /summary.html\n",
+              browser.out)
+        << browser.err;
+    std::vector<std::string> posted;
+    for (const std::string& request : backend.requests())
+        if (webtest::commandOf(request) == "set_preferences") posted.push_back(request);
+    ASSERT_EQ(1u, posted.size()) << browser.out;
+    EXPECT_TRUE(contains(posted[0], "<source type=\"mirror\"><mirror src=\"http://n.example/talvo/\" /><source path=\"\" />"
+                                    "<target path=\"/var/cache/wx\" /></source><proxy use=\"true\" host=\"p.example\" "
+                                    "port=\"3128\"><auth use=\"true\" user=\"agent\" password=\"" + kSecretXml + "\" />"))
+        << posted[0];
+    bool switched = false;
+    for (const std::string& request : backend.requests())
+        switched = switched || contains(request, "<locale name=\"de_DE\" />");
+    EXPECT_TRUE(switched);
+    Messages::setLocale("en_US");
 }
 
 } // namespace
