@@ -107,6 +107,7 @@ void handleExaminePage(callback_arg* arg, ExaminePageAccess checkAccess) {
             "<div class=\"error-description\">" + Messages::get("web_select_checkbox_to_continue") + "</div>\n";
     } else {
         fields["status"] = "label";
+        fields["must_checked_errmsg"] = "";
     }
     fields["csrf_token"] = escapeForPage(getCsrfToken());
     sendTemplatePage(arg, kExamineTemplate, fields);
