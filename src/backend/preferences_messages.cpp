@@ -1,12 +1,16 @@
 #include "backend/preferences_messages.h"
 
+#include <cctype>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "backend/answer_elements.h"
 #include "config/options.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/util.h"
 #include "messages/messages.h"
 
@@ -73,6 +77,26 @@ void readProxy(const tinybind::Element& block, Downloader::Proxy& proxy) {
     }
 }
 
+// Copies the request's marked preferences into the answer, as rejected.
+void rejectPreferences(BackendProtocol& answer, const tinybind::Element& element) {
+    answer.setStatus("bad_values");
+    answer.getAnswerRoot()->LinkEndChild(tinybind::deepCopy(element).release());
+}
+
+bool isExistingDirectory(const std::string& path) {
+    struct stat status;
+    return isAbsolutePath(path) && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// http, https or ftp, in any case, and something after "://".
+bool isMirrorUrl(const std::string& url) {
+    const std::size_t colon = url.find("://");
+    if (colon == std::string::npos || colon + 3 >= url.size()) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "ftp";
+}
+
 void readPorts(const tinybind::Element& block, Preferences& preferences) {
     preferences.portsUse = preferenceAttribute(block, "use");
     preferences.tarballSrc =
@@ -128,8 +152,26 @@ bool parsePreferences(BackendProtocol& answer, Preferences& preferences, const t
     tinybind::Element ports = element;
     if (tinybind::findChild(ports, "ports")) readBlock(ports, errors, [&] { readPorts(ports, preferences); });
     if (errors == 0) return true;
-    answer.setStatus("bad_values");
-    answer.getAnswerRoot()->LinkEndChild(tinybind::deepCopy(element).release());
+    rejectPreferences(answer, element);
+    return false;
+}
+
+bool checkPreferencesSource(BackendProtocol& answer, const tinybind::Element& element) {
+    tinybind::Element source = element;
+    if (!tinybind::findChild(source, "source")) return true;
+    const std::string type = preferenceAttribute(source, "type");
+    tinybind::Element location = source;
+    if (type == kMirror && tinybind::findChild(location, "mirror")) {
+        if (isMirrorUrl(preferenceAttribute(location, "src"))) return true;
+        BackendProtocol::ElementError(location) << Messages::get("err_not_url");
+    } else if (type == kLocal && tinybind::findChild(location, "source")) {
+        const std::string path = preferenceAttribute(location, "path");
+        if (isExistingDirectory(path)) return true;
+        BackendProtocol::ElementError(location) << (messageFormat("err_open_missingdir") % escapeControls(path)).str();
+    } else {
+        return true;
+    }
+    rejectPreferences(answer, element);
     return false;
 }
 

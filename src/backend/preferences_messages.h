@@ -38,6 +38,14 @@ void sendPreferences(BackendProtocol& answer, const std::string& source, bool lo
 // parseNumber.
 bool parsePreferences(BackendProtocol& answer, Preferences& preferences, const tinybind::Element& element);
 
+// Refuses a source the installer cannot take packages from: a "local" one
+// whose path is not an existing directory given as an absolute path, a
+// "mirror" whose URL is not http, https or ftp. The offending element gets
+// its "error" child, and the answer turns "bad_values" with the request's
+// "preferences" copied in, as parsePreferences does; the result is false.
+// Without a source block, or with another type, true.
+bool checkPreferencesSource(BackendProtocol& answer, const tinybind::Element& element);
+
 // The locale that "set_locale" asks for: the "name" of the root's "locale".
 // Without "locale" an internal error "Invalid 'set_locale' request: ..."; a
 // name that is not one of the languages the messages know (with or without

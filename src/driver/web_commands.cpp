@@ -168,7 +168,8 @@ void WebUi::setPreferences(const BackendRequest& request) {
     requireNoJob();
     Preferences preferences;
     preferences.proxy = Downloader::proxy();
-    if (!parsePreferences(answer, preferences, request.root)) return;
+    const tinybind::Element element = tinybind::getChild(request.root, "preferences");
+    if (!parsePreferences(answer, preferences, element) || !checkPreferencesSource(answer, element)) return;
     const Downloader::Proxy current = Downloader::proxy();
     bool changed = false;
     if (!preferences.source.empty()) {

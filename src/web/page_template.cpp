@@ -228,7 +228,7 @@ std::string linkifyUrls(const std::string& text) {
     for (boost::sregex_iterator match(text.begin(), text.end(), kUrl), end; match != end; ++match) {
         out += escapeForPage(std::string(from, (*match)[0].first));
         const std::string url = escapeForPage(match->str());
-        out += "<a href=\"" + url + "\" target=\"_blank\">" + url + "</a>";
+        out += "<a href=\"" + url + "\" target=\"_blank\" rel=\"noopener noreferrer\">" + url + "</a>";
         from = (*match)[0].second;
     }
     out += escapeForPage(std::string(from, text.end()));

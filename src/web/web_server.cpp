@@ -10,7 +10,9 @@
 
 #include "core/util.h"
 #include "web/access_check.h"
+#include "web/examination_page.h"
 #include "web/log_pages.h"
+#include "web/preferences_page.h"
 #include "web/product_icons.h"
 #include "web/progress_page.h"
 #include "web/release_pages.h"
@@ -73,9 +75,11 @@ const std::vector<WebUri>& webUriTable() {
     static const std::vector<WebUri> table = {
         {"/", handleRoot},
         {"/summary.html", [](callback_arg* request) { handleSummaryPage(request, checkAccess); }},
+        {"/preferences.html", [](callback_arg* request) { handlePreferencesPage(request, checkAccess); }},
         {"/iup.html", [](callback_arg* request) { handleReleasesPage(request, RELEASES_PAGE, checkAccess); }},
         {"/installation_types.html",
          [](callback_arg* request) { handleReleasesPage(request, INSTALLATION_TYPES_PAGE, checkAccess); }},
+        {"/examine.html", [](callback_arg* request) { handleExaminePage(request, checkAccess); }},
         {"/cp.html", [](callback_arg* request) { handleComponentSettingsPage(request, checkAccess); }},
         {"/install_progress.html", [](callback_arg* request) { handleInstallProgressPage(request, checkAccess); }},
         {"/percentage.html", [](callback_arg* request) { handlePercentage(request, checkAccess); }},

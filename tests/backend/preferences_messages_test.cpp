@@ -9,6 +9,7 @@
 #include "config/options.h"
 #include "golden.h"
 #include "support/log_capture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -150,6 +151,67 @@ TEST(PreferencesRequest, ReadsEachBlockAndMarksTheBadOnes) {
         EXPECT_EQ(c.record, described(preferences));
         const std::string status = c.accepted ? "ok" : "bad_values";
         EXPECT_EQ(canonicalXml("<wendrix status=\"" + status + "\">" + c.echoed + "</wendrix>"), canonicalAnswer(protocol));
+    }
+}
+
+// The sources the installer cannot take packages from are refused, with
+// the mark on the element that holds the location.
+TEST(PreferencesRequest, ASourceMustBeADirectoryOrAWebAddress) {
+    wxtest::TempDir place;
+    const std::string file = place / "file";
+    wxtest::writeFile(file, "x");
+    struct Case {
+        std::string name;
+        std::string source;   // the source element
+        std::string mark;     // the error the location element gets, "" when accepted
+        std::string marked;   // the element that gets it
+    };
+    const std::string target = "<target path=\"/t\"/>";
+    const std::vector<Case> cases = {
+        {"an existing directory", "<source type=\"local\"><source path=\"" + place.path() + "\"/>" + target + "</source>", "", ""},
+        {"http, https and ftp in any case",
+         "<source type=\"mirror\"><mirror src=\"HTTPS://m.example/t/\"/>" + target + "</source>", "", ""},
+        {"ftp", "<source type=\"mirror\"><mirror src=\"ftp://m.example/\"/>" + target + "</source>", "", ""},
+        {"the default mirror", "<source type=\"talvo\"><mirror src=\"\"/><source path=\"\"/>" + target + "</source>", "", ""},
+        {"a mirror's address ignored for a local source",
+         "<source type=\"local\"><mirror src=\"javascript:x\"/><source path=\"/\"/>" + target + "</source>", "", ""},
+        {"a relative path", "<source type=\"local\"><source path=\"../../etc\"/>" + target + "</source>",
+         "The directory ../../etc was not found.", "source"},
+        {"a missing directory", "<source type=\"local\"><source path=\"" + place.path() + "/none\"/>" + target + "</source>",
+         "The directory " + place.path() + "/none was not found.", "source"},
+        {"a file", "<source type=\"local\"><source path=\"" + file + "\"/>" + target + "</source>",
+         "The directory " + file + " was not found.", "source"},
+        {"an empty path", "<source type=\"local\"><source path=\"\"/>" + target + "</source>",
+         "The directory  was not found.", "source"},
+        {"a file address", "<source type=\"mirror\"><mirror src=\"file:///srv\"/>" + target + "</source>",
+         "Please specify a URL in the format protocol://path.", "mirror"},
+        {"no scheme", "<source type=\"mirror\"><mirror src=\"m.example/talvo\"/>" + target + "</source>",
+         "Please specify a URL in the format protocol://path.", "mirror"},
+        {"nothing after the scheme", "<source type=\"mirror\"><mirror src=\"http://\"/>" + target + "</source>",
+         "Please specify a URL in the format protocol://path.", "mirror"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParsedRequest parsed("<request><command value=\"set_preferences\"/><preferences>" + c.source +
+                             "<proxy use=\"true\" host=\"p\" port=\"1\"><auth use=\"true\" user=\"u\" password=\"pw\"/>"
+                             "</proxy></preferences></request>");
+        BackendProtocol protocol;
+        protocol.startAnswer();
+        const tinybind::Element element = tinybind::getChild(parsed.request.root, "preferences");
+        EXPECT_EQ(c.mark.empty(), checkPreferencesSource(protocol, element));
+        const std::string answer = canonicalAnswer(protocol);
+        if (c.mark.empty()) {
+            EXPECT_EQ(canonicalXml("<wendrix status=\"ok\"/>"), answer);
+            continue;
+        }
+        EXPECT_NE(std::string::npos, answer.find("status=\"bad_values\"")) << answer;
+        const TiXmlElement* echoed = protocol.getAnswerRoot()->FirstChildElement("preferences");
+        ASSERT_NE(nullptr, echoed) << answer;
+        const TiXmlElement* location = echoed->FirstChildElement("source")->FirstChildElement(c.marked.c_str());
+        ASSERT_NE(nullptr, location) << answer;
+        ASSERT_NE(nullptr, location->FirstChildElement("error")) << answer;
+        EXPECT_EQ(c.mark, location->FirstChildElement("error")->GetText());
+        EXPECT_NE(nullptr, echoed->FirstChildElement("proxy")) << "the whole element is echoed";
     }
 }
 

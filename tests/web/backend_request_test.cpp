@@ -198,7 +198,7 @@ TEST_F(PageRoundTrip, EachAnswerStatusAndEachBrokenAnswer) {
         {"GET /page?command=get_products", answer("warning", "<products />" + warnings),
          "<div id=\"boxes\">\t<div class=\"msg-warning\">plain &lt;b&gt;text&lt;/b&gt;\t</div>\n\t<div "
          "class=\"msg-warning\">see <a href=\"https://x.example/a?b=1&amp;c=2\" "
-         "target=\"_blank\">https://x.example/a?b=1&amp;c=2</a>\t</div>\n</div>",
+         "target=\"_blank\" rel=\"noopener noreferrer\">https://x.example/a?b=1&amp;c=2</a>\t</div>\n</div>",
          {}},
         {"GET /page?command=get_products", answer("error", "", " error_message=\"&lt;script&gt;x()&lt;/script&gt;\""),
          errorBox("&lt;script&gt;x()&lt;/script&gt;<br/>\n"), {"<script>x"}},

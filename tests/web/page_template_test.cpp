@@ -139,7 +139,7 @@ TEST(PageEscaping, AttributeValues) {
 
 TEST(PageEscaping, LinksAreFoundBeforeEscaping) {
     const auto link = [](const std::string& url) {
-        return "<a href=\"" + url + "\" target=\"_blank\">" + url + "</a>";
+        return "<a href=\"" + url + "\" target=\"_blank\" rel=\"noopener noreferrer\">" + url + "</a>";
     };
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"see https://a.example/p?x=1&y=2, then", "see " + link("https://a.example/p?x=1&amp;y=2") + ", then"},
@@ -200,7 +200,7 @@ TEST(PageMessageBoxes, WarningsAreEscapedWithTheirLinksAndNotesFollowAsHtml) {
     EXPECT_EQ("before\n"
               "\t<div class=\"msg-warning\">&lt;b&gt;from the installer&lt;/b&gt;\t</div>\n"
               "\t<div class=\"msg-warning\">read<br/>\n<a href=\"https://x.example/a?b=1&amp;c=2\" "
-              "target=\"_blank\">https://x.example/a?b=1&amp;c=2</a>\t</div>\n"
+              "target=\"_blank\" rel=\"noopener noreferrer\">https://x.example/a?b=1&amp;c=2</a>\t</div>\n"
               "\t<div class=\"msg-warning\"><p>note</p>\t</div>\n",
               fields["error_message"]);
 }

@@ -273,26 +273,15 @@ TEST(ReleasePages, ThroughTheWebServer) {
                              {"*", answer("ok")}});
     webtest::InProcessServer server;
     const auto exchange = [&server](const std::string& method, const std::string& path, const std::string& cookie,
-                                    const std::string& body = "") {
-        std::string request = method + " " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
-        if (!cookie.empty()) request += "Cookie: sessionID=" + cookie + "\r\n";
-        if (method == "POST")
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n";
-        return wxtest::tcpExchange(server.port, request + "\r\n" + body);
-    };
-    const std::string in = exchange("GET", "/?secret=" + std::string(secret), "");
-    const std::size_t at = in.find("Set-Cookie: sessionID=");
-    ASSERT_NE(std::string::npos, at) << in;
-    const std::string cookie = in.substr(at + 22, 24);
+                                    const std::string& body = "") { return server.exchange(method, path, cookie, body); };
+    const std::string cookie = server.logIn(secret);
+    ASSERT_FALSE(cookie.empty());
 
     EXPECT_TRUE(contains(exchange("GET", "/iup.html", ""), "<input type=\"password\""));
     const std::string page = exchange("GET", "/iup.html", cookie);
     EXPECT_TRUE(contains(page, "<tr id=\"row_b\">")) << page;
-    const std::string field = "name=\"csrf_token\" value=\"";
-    const std::size_t tokenAt = page.find(field);
-    ASSERT_NE(std::string::npos, tokenAt) << page;
-    const std::string token = page.substr(tokenAt + field.size(), 36);
+    const std::string token = webtest::csrfTokenOf(page);
+    ASSERT_FALSE(token.empty()) << page;
 
     const std::string form = "selected_products=b&rel_b=rb";
     for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
@@ -367,9 +356,8 @@ namespace {
 // catalogue's texts causes no script error. Screenshots stay in the build
 // tree (tests/browser-shots).
 TEST(ReleasePages, InTheBrowser) {
-    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
-    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    if (!webtest::browserScriptsReady())
+        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << webtest::browserScriptDirectory();
     const char secret[] = "poiuytrewqlkjhgfdsam";
     setenv("WEB_SECRET", secret, 1);
     const std::string hostile = "&lt;/script&gt;&lt;b&gt;'\\&quot;&#10;x";
@@ -386,13 +374,7 @@ TEST(ReleasePages, InTheBrowser) {
                              {"get_current_page", answer("ok", "<page id=\"examine\" />")},
                              {"*", answer("ok")}});
     webtest::InProcessServer server;
-    const std::string shots = std::string(WX_TEST_BUILD_ROOT) + "/tests/browser-shots";
-    std::filesystem::create_directories(shots);
-    wxtest::TempDir home;
-    const wxtest::RunResult browser =
-        wxtest::run({"node", browserDir + "/releases.mjs", "http://127.0.0.1:" + std::to_string(server.port), secret,
-                     shots},
-                    "", {"HOME=" + home.path()});
+    const wxtest::RunResult browser = webtest::runBrowserScript("releases.mjs", server, secret);
     ASSERT_EQ(0, browser.status) << browser.out << browser.err;
     EXPECT_EQ("a: checker disabled true release hidden true\n"
               "a: types Typical,Custom enabled true\n"

@@ -2,23 +2,11 @@
 // node releases.mjs BASE_URL SECRET SHOTS_DIR
 // Prints one line per step; the test compares them. Exits 1 on a failure,
 // and any script error of the page is a failure.
-import { chromium } from 'playwright-core';
+import { note, runSteps } from './page_steps.mjs';
 
 const [base, secret, shots] = process.argv.slice(2);
-const note = (text) => { console.log(text); };
-const errors = [];
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
-
-try {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${base}/?secret=${secret}`);
+await runSteps(base, secret, async (page) => {
   await page.goto(`${base}/iup.html`);
   await page.screenshot({ path: `${shots}/releases-1-loaded.png` });
 
@@ -36,11 +24,4 @@ try {
   await page.screenshot({ path: `${shots}/releases-2-chosen.png` });
   await Promise.all([page.waitForURL('**/examine.html'), page.click('#submitProds')]);
   note(`after post: ${new URL(page.url()).pathname}`);
-} catch (failure) {
-  note(`failed: ${failure.message}`);
-  process.exitCode = 1;
-} finally {
-  for (const error of errors) note(`page error: ${error}`);
-  if (errors.length > 0) process.exitCode = 1;
-  await browser.close();
-}
+});

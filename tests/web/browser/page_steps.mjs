@@ -1,0 +1,30 @@
+// What every page script shares: Debian's chromium through playwright-core,
+// one page logged in with the one-time secret, a line per step on standard
+// output, and exit status 1 on a failure or on any script error of the page.
+import { chromium } from 'playwright-core';
+
+export const note = (text) => { console.log(text); };
+
+// Runs `steps(page)` on a fresh page after the secret login at `base`.
+export async function runSteps(base, secret, steps) {
+  const errors = [];
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`${base}/?secret=${secret}`);
+    await steps(page);
+  } catch (failure) {
+    note(`failed: ${failure.message}`);
+    process.exitCode = 1;
+  } finally {
+    for (const error of errors) note(`page error: ${error}`);
+    if (errors.length > 0) process.exitCode = 1;
+    await browser.close();
+  }
+}

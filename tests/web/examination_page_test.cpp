@@ -1,0 +1,180 @@
+// The examination page: the problems the installer found, the tick that
+// goes on despite them, and the page behind the web server's own access
+// check.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backend_listener.h"
+#include "in_process_server.h"
+#include "messages/messages.h"
+#include "page_request.h"
+#include "support/installer_runs.h"
+#include "support/test_support.h"
+#include "web/examination_page.h"
+
+namespace {
+
+using webtest::BackendListener;
+using webtest::PageRequest;
+using wxtest::contains;
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+
+std::string answer(const std::string& status, const std::string& body = "", const std::string& extra = "") {
+    return kDeclaration + "<wendrix status=\"" + status + "\"" + extra + ">" + body + "</wendrix>";
+}
+
+std::string examine(const std::string& warnings) { return "<examine><warnings>" + warnings + "</warnings></examine>"; }
+
+const std::string kTwoWarnings =
+    "<warning name=\"disk &lt;b&gt;\"><output>df says 97%</output><error>Almost full &amp; &lt;i&gt;slow&lt;/i&gt;"
+    "\nsee https://kb.example/a?b=1&amp;c=2</error></warning>"
+    "<warning name=\"mail\"><output>ignored</output></warning>";
+
+struct Page {
+    std::string text;
+    std::vector<std::string> requests;
+};
+
+// The page for the installer's answers: to get_pre_examine, and to
+// set_pre_examine when `form` is posted.
+Page show(const std::string& examineAnswer, const std::string& form = "", bool post = false,
+          const std::string& tickAnswer = answer("ok")) {
+    BackendListener backend({{"get_pre_examine", examineAnswer},
+                             {"set_pre_examine", tickAnswer},
+                             {"get_current_page", answer("ok", "<page id=\"params\" />")}});
+    PageRequest request("/examine.html", "", form, post);
+    handleExaminePage(request.arg(), PageRequest::grant);
+    EXPECT_TRUE(request.reply.finished());
+    EXPECT_TRUE(request.reply.guardIntact());
+    return {request.text(), backend.requests()};
+}
+
+std::string sentTick(const Page& page) {
+    for (const std::string& sent : page.requests)
+        if (webtest::commandOf(sent) == "set_pre_examine") return sent;
+    return "";
+}
+
+class ExaminationPage : public testing::Test {
+protected:
+    void SetUp() override { Messages::setLocale("en_US"); }
+};
+
+TEST_F(ExaminationPage, ShowsEachProblemWithItsNameAndErrorText) {
+    const Page page = show(answer("ok", examine(kTwoWarnings)));
+    const std::string& html = page.text;
+    EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << html;
+    EXPECT_TRUE(contains(html,
+                         "          <div class=\"msg-warning\">\n"
+                         "            <div class=\"warning-name\">disk &lt;b&gt;</div>\n"
+                         "            <div>Almost full &amp; &lt;i&gt;slow&lt;/i&gt;<br/>\nsee "
+                         "<a href=\"https://kb.example/a?b=1&amp;c=2\" target=\"_blank\" rel=\"noopener noreferrer\">"
+                         "https://kb.example/a?b=1&amp;c=2</a></div>\n"
+                         "            <div class=\"warning-name\">mail</div>\n"
+                         "          </div>\n"))
+        << html;
+    EXPECT_FALSE(contains(html, "df says")) << html;
+    EXPECT_TRUE(contains(html, "<div class=\"label\">\n")) << html;
+    EXPECT_FALSE(contains(html, "class=\"label form-error\"")) << html;
+    EXPECT_FALSE(contains(html, "<div class=\"error-description\">")) << html;
+    EXPECT_TRUE(contains(html, "name=\"strong_yes\" id=\"strong_yes\" value=\"true\"")) << html;
+    EXPECT_TRUE(contains(html, "<input type=\"hidden\" name=\"csrf_token\" value=\"0f0e0d0c-0b0a-4908-8706-050403020100\">"));
+    EXPECT_TRUE(contains(html, "<a href=\"clear.html\">" + Messages::get("web_cancel_upgrade") + "</a>")) << html;
+    EXPECT_TRUE(contains(html, Messages::get("examine_presetup"))) << html;
+    ASSERT_EQ(1u, page.requests.size());
+    EXPECT_EQ(kDeclaration + "\n<request>  <command value=\"get_pre_examine\" /></request>", page.requests[0]);
+}
+
+TEST_F(ExaminationPage, EmptyMissingAndFailedAnswers) {
+    const std::string emptyBlock = "          <div class=\"msg-warning\">\n          </div>\n";
+    struct Row {
+        std::string name;
+        std::string answer;
+        std::vector<std::string> present;
+    };
+    const std::vector<Row> rows = {
+        {"no warnings", answer("ok", examine("")), {emptyBlock}},
+        {"no examine element", answer("ok"), {emptyBlock}},
+        {"other children are not warnings", answer("ok", examine("<note name=\"n\"/><warning/>")),
+         {"<div class=\"warning-name\"></div>\n          </div>"}},
+        {"the installer's error", answer("error", "", " error_message=\"no &lt;examination&gt;\""),
+         {emptyBlock, "<div class=\"msg-error\">no &lt;examination&gt;", "name=\"strong_yes\""}},
+        {"no answer at all", "", {emptyBlock, "<div class=\"msg-error\">", "name=\"strong_yes\""}},
+    };
+    for (const Row& row : rows) {
+        const std::string html = show(row.answer).text;
+        EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << row.name;
+        for (const std::string& part : row.present) EXPECT_TRUE(contains(html, part)) << row.name << "\n" << html;
+    }
+}
+
+TEST_F(ExaminationPage, TheTickGoesOnAndItsAbsenceIsMarked) {
+    // Not ticked, or not exactly "true": the installer is told so and
+    // answers with the problems again; the tick's line is marked.
+    for (const std::string& form : {std::string("csrf_token=t"), std::string("csrf_token=t&strong_yes=TRUE"),
+                                    std::string("strong_yes=truex")}) {
+        const Page page = show(answer("ok", examine("")), form, true, answer("warning", examine(kTwoWarnings)));
+        EXPECT_EQ(kDeclaration + "<request><command value=\"set_pre_examine\" /><examine ignore=\"false\" /></request>\n",
+                  sentTick(page))
+            << form;
+        EXPECT_EQ(0u, page.text.find("HTTP/1.1 200 OK\r\n")) << page.text;
+        EXPECT_TRUE(contains(page.text, "<div class=\"label form-error\">")) << page.text;
+        EXPECT_TRUE(contains(page.text, "<div class=\"error-description\">" +
+                                            Messages::get("web_select_checkbox_to_continue") + "</div>\n"))
+            << page.text;
+        EXPECT_TRUE(contains(page.text, "<div class=\"warning-name\">mail</div>")) << page.text;
+    }
+
+    // Ticked: the installer goes on and the browser follows it; nothing
+    // but the redirect is written.
+    const Page ticked = show(answer("ok", examine("")), "csrf_token=t&strong_yes=true", true);
+    EXPECT_EQ(kDeclaration + "<request><command value=\"set_pre_examine\" /><examine ignore=\"true\" /></request>\n",
+              sentTick(ticked));
+    EXPECT_EQ(0u, ticked.text.find("HTTP/1.1 303 See Other\r\n")) << ticked.text;
+    EXPECT_TRUE(contains(ticked.text, "Location: /cp.html\r\n")) << ticked.text;
+    EXPECT_EQ(ticked.text.size(), ticked.text.find("\r\n\r\n") + 4) << ticked.text;
+
+    // A GET never sends the tick.
+    EXPECT_EQ("", sentTick(show(answer("ok", examine("")), "strong_yes=true", false)));
+
+    // Refused: the installer's error on the page, the form still there.
+    const Page refused =
+        show(answer("ok", examine("")), "strong_yes=true", true, answer("error", "", " error_message=\"no examine\""));
+    EXPECT_TRUE(contains(refused.text, "<div class=\"msg-error\">no examine")) << refused.text;
+    EXPECT_TRUE(contains(refused.text, "name=\"strong_yes\"")) << refused.text;
+}
+
+// Behind the web server's access check: a post without the session's token
+// is refused and reaches no installer.
+TEST_F(ExaminationPage, ThroughTheWebServer) {
+    const char secret[] = "mnbvcxzlkjhgfdsapoiu";
+    setenv("WEB_SECRET", secret, 1);
+    BackendListener backend({{"get_pre_examine", answer("ok", examine(kTwoWarnings))},
+                             {"get_current_page", answer("ok", "<page id=\"params\" />")},
+                             {"*", answer("ok")}});
+    webtest::InProcessServer server;
+    const auto exchange = [&server](const std::string& method, const std::string& path, const std::string& cookie,
+                                    const std::string& body = "") { return server.exchange(method, path, cookie, body); };
+    const std::string cookie = server.logIn(secret);
+    ASSERT_FALSE(cookie.empty());
+
+    EXPECT_TRUE(contains(exchange("GET", "/examine.html", ""), "<input type=\"password\""));
+    const std::string page = exchange("GET", "/examine.html", cookie);
+    EXPECT_TRUE(contains(page, "<div class=\"warning-name\">mail</div>")) << page;
+    const std::string token = webtest::csrfTokenOf(page);
+    ASSERT_FALSE(token.empty()) << page;
+
+    for (const std::string& forged : {std::string("strong_yes=true"), "strong_yes=true&csrf_token=" + std::string(36, '0')})
+        EXPECT_EQ(0u, exchange("POST", "/examine.html", cookie, forged).find("HTTP/1.1 403")) << forged;
+    for (const std::string& sent : backend.requests()) EXPECT_NE("set_pre_examine", webtest::commandOf(sent)) << sent;
+
+    const std::string posted = exchange("POST", "/examine.html", cookie, "csrf_token=" + token + "&strong_yes=true");
+    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
+    EXPECT_TRUE(contains(posted, "Location: /cp.html\r\n")) << posted;
+}
+
+} // namespace
