@@ -10,6 +10,7 @@
 
 #include "core/util.h"
 #include "web/access_check.h"
+#include "web/component_pages.h"
 #include "web/log_pages.h"
 #include "web/product_icons.h"
 #include "web/progress_page.h"
@@ -75,6 +76,9 @@ const std::vector<WebUri>& webUriTable() {
         {"/iup.html", [](callback_arg* request) { handleReleasesPage(request, RELEASES_PAGE, checkAccess); }},
         {"/installation_types.html",
          [](callback_arg* request) { handleReleasesPage(request, INSTALLATION_TYPES_PAGE, checkAccess); }},
+        {"/select_components.html", [](callback_arg* request) { handleComponentsPage(request, SELECT_COMPONENTS, checkAccess); }},
+        {"/update_components.html", [](callback_arg* request) { handleComponentsPage(request, UPDATE_COMPONENTS, checkAccess); }},
+        {"/add_components.html", [](callback_arg* request) { handleComponentsPage(request, ADD_COMPONENTS, checkAccess); }},
         {"/install_progress.html", [](callback_arg* request) { handleInstallProgressPage(request, checkAccess); }},
         {"/percentage.html", [](callback_arg* request) { handlePercentage(request, checkAccess); }},
         {"/clear.html", [](callback_arg* request) { handleClear(request, checkAccess); }},
