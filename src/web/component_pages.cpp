@@ -48,14 +48,6 @@ const ModeTexts& modeTexts(ComponentPageMode mode) {
     return modes[mode];
 }
 
-// The form variable, decoded and cut at `limit` bytes; "" when absent.
-std::string formValue(const std::string& form, const std::string& name, int limit) {
-    std::vector<char> value(static_cast<std::size_t>(limit) + 1, '\0');
-    const int length = shttpd_get_var(name.c_str(), form.data(), static_cast<int>(form.size()), value.data(),
-                                      static_cast<int>(value.size()));
-    return length > 0 ? std::string(value.data(), static_cast<std::size_t>(length)) : std::string();
-}
-
 std::string joinStrings(const std::vector<std::string>& items, const std::string& separator) {
     std::string joined;
     for (std::size_t i = 0; i < items.size(); ++i) joined += (i == 0 ? "" : separator) + items[i];
@@ -180,23 +172,23 @@ std::string componentSelectionRequest(const std::string& form) {
     command->SetAttribute("value", "component_selection");
     request->LinkEndChild(command);
 
-    if (!formValue(form, "force_old_patch_mark", kListLength).empty()) {
+    if (!formVariable(form, "force_old_patch_mark", kListLength).empty()) {
         auto* reinstall = new TiXmlElement("reinstall_old_patch");
-        reinstall->SetAttribute("confirm", formValue(form, "force_old_patch", kListLength) == "true" ? "true" : "false");
+        reinstall->SetAttribute("confirm", formVariable(form, "force_old_patch", kListLength) == "true" ? "true" : "false");
         request->LinkEndChild(reinstall);
     }
 
     auto* products = new TiXmlElement("products");
     request->LinkEndChild(products);
-    for (const std::string& productId : splitSpaceList(formValue(form, "product_list", kListLength))) {
+    for (const std::string& productId : splitSpaceList(formVariable(form, "product_list", kListLength))) {
         auto* product = new TiXmlElement("product");
         products->LinkEndChild(product);
         product->SetAttribute("id", productId);
         auto* components = new TiXmlElement("components");
         product->LinkEndChild(components);
-        const std::string shown = formValue(form, productId + "_components", kComponentListLength);
+        const std::string shown = formVariable(form, productId + "_components", kComponentListLength);
         for (const std::string& componentId : splitSpaceList(shown)) {
-            const std::string state = formValue(form, productId + "_" + componentId, kStateLength);
+            const std::string state = formVariable(form, productId + "_" + componentId, kStateLength);
             if (state.empty()) continue;
             auto* component = new TiXmlElement("component");
             component->SetAttribute("id", componentId);
@@ -211,10 +203,7 @@ std::string componentSelectionRequest(const std::string& form) {
 }
 
 void sendComponentSelection(callback_arg* arg, std::string& answer) {
-    const std::string form = arg->in_buf != nullptr && arg->in_len > 0
-                                 ? std::string(arg->in_buf, static_cast<std::size_t>(arg->in_len))
-                                 : std::string();
-    answer = backendRoundTrip(selectionSlot, componentSelectionRequest(form));
+    answer = backendRoundTrip(selectionSlot, componentSelectionRequest(postedForm(arg)));
 }
 
 void handleComponentsPage(callback_arg* arg, ComponentPageMode mode, ComponentPageAccess checkAccess) {

@@ -296,38 +296,25 @@ TEST(ComponentPages, ThroughTheWebServer) {
                              {"get_current_page", answer("ok", "<page id=\"examine\" />")},
                              {"*", answer("ok")}});
     webtest::InProcessServer server;
-    const auto exchange = [&server](const std::string& method, const std::string& path, const std::string& cookie,
-                                    const std::string& body = "") {
-        std::string request = method + " " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
-        if (!cookie.empty()) request += "Cookie: sessionID=" + cookie + "\r\n";
-        if (method == "POST")
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n";
-        return wxtest::tcpExchange(server.port, request + "\r\n" + body);
-    };
-    const std::string in = exchange("GET", "/?secret=" + std::string(secret), "");
-    const std::size_t at = in.find("Set-Cookie: sessionID=");
-    ASSERT_NE(std::string::npos, at) << in;
-    const std::string cookie = in.substr(at + 22, 24);
+    const std::string cookie = server.loginWithSecret(secret);
+    ASSERT_FALSE(cookie.empty());
 
     for (const char* uri : {"/select_components.html", "/update_components.html", "/add_components.html"}) {
-        EXPECT_TRUE(contains(exchange("GET", uri, ""), "<input type=\"password\"")) << uri;
-        EXPECT_TRUE(contains(exchange("GET", uri, cookie), "var products = {\n\"p\": {")) << uri;
+        EXPECT_TRUE(contains(server.exchange("GET", uri, ""), "<input type=\"password\"")) << uri;
+        EXPECT_TRUE(contains(server.exchange("GET", uri, cookie), "var products = {\n\"p\": {")) << uri;
     }
-    const std::string page = exchange("GET", "/add_components.html", cookie);
+    const std::string page = server.exchange("GET", "/add_components.html", cookie);
     EXPECT_TRUE(contains(page, "var updateComponentsByDefault = false;")) << page;
-    const std::string field = "name=\"csrf_token\" value=\"";
-    const std::size_t tokenAt = page.find(field);
-    ASSERT_NE(std::string::npos, tokenAt) << page;
-    const std::string token = page.substr(tokenAt + field.size(), 36);
+    const std::string token = webtest::InProcessServer::csrfTokenOf(page);
+    ASSERT_FALSE(token.empty()) << page;
 
     const std::string form = "product_list=p&p_components=heavy&p_heavy=install";
     for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, exchange("POST", "/select_components.html", cookie, forged).find("HTTP/1.1 403")) << forged;
+        EXPECT_EQ(0u, server.exchange("POST", "/select_components.html", cookie, forged).find("HTTP/1.1 403")) << forged;
     for (const std::string& sent : backend.requests())
         EXPECT_NE("component_selection", webtest::commandOf(sent)) << sent;
 
-    const std::string posted = exchange("POST", "/select_components.html", cookie, "csrf_token=" + token + "&" + form);
+    const std::string posted = server.exchange("POST", "/select_components.html", cookie, "csrf_token=" + token + "&" + form);
     EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
     std::vector<std::string> selections;
     for (const std::string& sent : backend.requests())
