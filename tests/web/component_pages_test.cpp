@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "backend/webui_transport.h"
 #include "backend_listener.h"
 #include "core/error.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
+#include "support/background_run.h"
 #include "support/installer_runs.h"
+#include "support/sample_source.h"
 #include "support/test_support.h"
+#include "support/unix_frame_client.h"
 #include "web/component_pages.h"
 
 namespace {
@@ -434,6 +438,59 @@ TEST(ComponentPages, InTheBrowser) {
         << selections[0];
     EXPECT_TRUE(contains(selections[1], selectionOf("leave remove install install install install", "leave remove leave")))
         << selections[1];
+}
+
+} // namespace
+
+namespace {
+
+// The installer in web mode over the sample source: after talvo's release
+// is chosen, the page shows its component tree, and a selection reaches
+// the installer, which either accepts it (the browser follows it to its
+// next page) or asks to confirm what it implies (the warning on the page).
+TEST(ComponentPages, TheInstallersTreeAndSelection) {
+    wxtest::TempDir scratch;
+    wxtest::BackgroundRun installer(
+        {"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()}, scratch / "output");
+    ASSERT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""))
+        << wxtest::readFile(scratch / "output");
+    const auto finish = [&installer, &scratch] {
+        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
+        EXPECT_EQ(0, installer.wait(60)) << wxtest::readFile(scratch / "output");
+    };
+    const auto page = [](ComponentPageMode mode, const std::string& form) {
+        PageRequest request("/select_components.html", "", form, !form.empty());
+        handleComponentsPage(request.arg(), mode, PageRequest::grant);
+        return request.text();
+    };
+
+    wxtest::unixExchange(kDeclaration + "<request><command value=\"product_selection\" /><products>"
+                                        "<product id=\"talvo\" release_id=\"TALVO_18_0_2\" /></products></request>");
+    const std::string tree = page(SELECT_COMPONENTS, "");
+    EXPECT_EQ(0u, tree.find("HTTP/1.1 200 OK\r\n")) << tree;
+    const std::string form = "csrf_token=t&product_list=talvo&talvo_components=sitebuilder+websrv-light"
+                             "&talvo_sitebuilder=install&talvo_websrv-light=install";
+    if (!contains(tree, "msg-error")) {
+        // The tree of the sample's build, and the selection accepted or
+        // brought back for confirmation.
+        EXPECT_TRUE(contains(tree, "var products = {\n\"talvo\": {\n name: \"Talvo\",")) << tree;
+        EXPECT_TRUE(contains(tree, "id: \"sitebuilder\"")) << tree;
+        const std::string posted = page(SELECT_COMPONENTS, form);
+        EXPECT_TRUE(posted.find("HTTP/1.1 303 See Other\r\n") == 0 || contains(posted, "id=\"dependencies-warning\""))
+            << posted;
+    } else {
+        // A system whose package sources the installer cannot find: the
+        // reason in the error box, no tree, no way on.
+        EXPECT_TRUE(contains(tree, "var products = {\n};")) << tree;
+        EXPECT_TRUE(contains(tree, "id=\"continue_button\" disabled value=")) << tree;
+        // A selection the installer is not ready for sends the browser back
+        // to the installer's page, and nothing is selected.
+        const std::string posted = page(SELECT_COMPONENTS, form);
+        EXPECT_TRUE(contains(posted, "Location: /installation_types.html\r\n")) << posted;
+        EXPECT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("get_current_page")),
+                             "<page id=\"installation-types\" />"));
+    }
+    finish();
 }
 
 } // namespace
