@@ -10,18 +10,15 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include "backend/webui_transport.h"
 #include "backend_listener.h"
 #include "core/error.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
-#include "support/background_run.h"
 #include "support/installer_runs.h"
-#include "support/sample_source.h"
 #include "support/test_support.h"
-#include "support/unix_frame_client.h"
 #include "web/component_pages.h"
+#include "web_mode_installer.h"
 
 namespace {
 
@@ -449,15 +446,8 @@ namespace {
 // the installer, which either accepts it (the browser follows it to its
 // next page) or asks to confirm what it implies (the warning on the page).
 TEST(ComponentPages, TheInstallersTreeAndSelection) {
-    wxtest::TempDir scratch;
-    wxtest::BackgroundRun installer(
-        {"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()}, scratch / "output");
-    ASSERT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""))
-        << wxtest::readFile(scratch / "output");
-    const auto finish = [&installer, &scratch] {
-        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
-        EXPECT_EQ(0, installer.wait(60)) << wxtest::readFile(scratch / "output");
-    };
+    webtest::WebModeInstaller installer;
+    ASSERT_TRUE(installer.answers()) << installer.output();
     const auto page = [](ComponentPageMode mode, const std::string& form) {
         PageRequest request("/select_components.html", "", form, !form.empty());
         handleComponentsPage(request.arg(), mode, PageRequest::grant);
@@ -490,7 +480,7 @@ TEST(ComponentPages, TheInstallersTreeAndSelection) {
         EXPECT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("get_current_page")),
                              "<page id=\"installation-types\" />"));
     }
-    finish();
+    EXPECT_EQ(0, installer.stop()) << installer.output();
 }
 
 } // namespace

@@ -8,18 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/webui_transport.h"
 #include "backend_listener.h"
 #include "core/error.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
-#include "support/background_run.h"
 #include "support/installer_runs.h"
-#include "support/sample_source.h"
 #include "support/test_support.h"
-#include "support/unix_frame_client.h"
 #include "web/release_pages.h"
+#include "web_mode_installer.h"
 
 namespace {
 
@@ -305,15 +302,8 @@ namespace {
 // rows, and a chosen release reaches it: accepted, the browser follows it
 // to its next page; refused, the page shows why.
 TEST(ReleasePages, TheInstallersReleasesAndSelection) {
-    wxtest::TempDir scratch;
-    wxtest::BackgroundRun installer(
-        {"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()}, scratch / "output");
-    ASSERT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""))
-        << wxtest::readFile(scratch / "output");
-    const auto finish = [&installer, &scratch] {
-        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
-        EXPECT_EQ(0, installer.wait(60)) << wxtest::readFile(scratch / "output");
-    };
+    webtest::WebModeInstaller installer;
+    ASSERT_TRUE(installer.answers()) << installer.output();
 
     std::string page;
     {
@@ -341,7 +331,7 @@ TEST(ReleasePages, TheInstallersReleasesAndSelection) {
         EXPECT_EQ(0u, moved.find("HTTP/1.1 200 OK\r\n")) << moved;
         EXPECT_TRUE(contains(moved, "<div class=\"msg-error\">")) << moved;
     }
-    finish();
+    EXPECT_EQ(0, installer.stop()) << installer.output();
 }
 
 } // namespace
