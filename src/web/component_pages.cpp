@@ -10,7 +10,6 @@
 #include "messages/messages.h"
 #include "web/backend_request.h"
 #include "web/product_rows.h"
-#include "web/server/shttpd.h"
 #include "web/session_store.h"
 
 namespace {
@@ -238,6 +237,7 @@ void handleComponentsPage(callback_arg* arg, ComponentPageMode mode, ComponentPa
     fields["show_legend"] = texts.showLegend;
     if (mode == SELECT_COMPONENTS) fields["show_legend_updates"] = "yes";
     fields["var_products_config"] = productsConfigLiteral(first);
+    fields["product_list"] = "";   // the page script fills it
     fields["var_updateComponentsMode"] = texts.updateMode;
     fields["var_updateComponentsByDefault"] = texts.updateByDefault;
     if (failed)

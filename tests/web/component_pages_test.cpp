@@ -356,7 +356,7 @@ std::string browserTree(bool marked) {
            "</components></product><product id=\"b\" name=\"Beta\" uninstall_support=\"true\"><components>"
            "<component id=\"mail\" action=\"up2date\" installed=\"true\" uninstall_support=\"false\" "
            "description=\"Mail\" />" +
-           component("dns", "up2date", true, "markedForRemove=\"" + flag(true) + "\"") +
+           component("core", "up2date", true, "required=\"true\"") + component("dns", "up2date", true, "markedForRemove=\"" + flag(true) + "\"") +
            component("log", "install", false, "") + "</components></product><product id=\"h\" name=\"" + hostile +
            "\"><components><component id=\"q 1\" action=\"install\" installed=\"false\" description=\"" + hostile +
            "\" /></components></product></products>";
@@ -375,7 +375,7 @@ std::string selectionOf(const std::string& a, const std::string& b) {
     };
     return "<products><product id=\"a\"><components>" +
            states({"base", "websrv", "websrv-light", "sitebuilder", "templates", "extra"}, a) +
-           "</components></product><product id=\"b\"><components>" + states({"mail", "dns", "log"}, b) +
+           "</components></product><product id=\"b\"><components>" + states({"mail", "core", "dns", "log"}, b) +
            "</components></product><product id=\"h\"><components><component id=\"q 1\" state=\"leave\" />"
            "</components></product></products>";
 }
@@ -420,20 +420,23 @@ TEST(ComponentPages, InTheBrowser) {
               "sitebuilder install hint \" (install)\" group \" (2 of 3 selected)\"\n"
               "dns remove hint \" (remove)\"\n"
               "mail entries Cannot be removed state leave\n"
+              "core opens false\n"
               "warning Site templates\n"
               "after warning: sitebuilder install templates install\n"
               "after confirm: /examine.html\n"
               "update: a shows extra web group 0 extra install\n"
-              "add: extra leave\n",
+              "add: extra leave\n"
+              "group ticked: sitebuilder install templates install websrv install\n"
+              "group unticked: sitebuilder leave templates leave websrv install\n",
               browser.out)
         << browser.err;
     std::vector<std::string> selections;
     for (const std::string& sent : backend.requests())
         if (webtest::commandOf(sent) == "component_selection") selections.push_back(sent);
     ASSERT_EQ(2u, selections.size()) << browser.out;
-    EXPECT_TRUE(contains(selections[0], selectionOf("leave remove install install leave install", "leave remove leave")))
+    EXPECT_TRUE(contains(selections[0], selectionOf("leave remove install install leave install", "leave leave remove leave")))
         << selections[0];
-    EXPECT_TRUE(contains(selections[1], selectionOf("leave remove install install install install", "leave remove leave")))
+    EXPECT_TRUE(contains(selections[1], selectionOf("leave remove install install install install", "leave leave remove leave")))
         << selections[1];
 }
 

@@ -61,6 +61,8 @@ try {
   await dropdown('mail').locator('.dropdown-heading').click();
   note(`mail entries ${(await dropdown('mail').locator('.dropdown-entry:visible').allTextContents()).join('|')}` +
        ` state ${await value('b_mail')}`);
+  await dropdown('core').locator('.dropdown-heading').click();
+  note(`core opens ${await dropdown('core').evaluate((box) => box.classList.contains('dropdown-box-expanded'))}`);
   await shot('3-chosen');
 
   // The installer asks to confirm what the choice implies.
@@ -79,6 +81,18 @@ try {
   await page.goto(`${base}/add_components.html`);
   await shot('6-add');
   note(`add: extra ${await value('a_extra')}`);
+
+  // A group's check box: ticked installs all of it; unticked leaves each
+  // member as it is installed or not (a radio group only where the product
+  // can uninstall).
+  const groupBox = item('a', 'web').locator('> .title input.chbox');
+  const states = async () => `sitebuilder ${await value('a_sitebuilder')} templates ${await value('a_templates')}` +
+                             ` websrv ${await value('a_websrv')}`;
+  await groupBox.check();
+  note(`group ticked: ${await states()}`);
+  await groupBox.uncheck();
+  note(`group unticked: ${await states()}`);
+  await shot('7-group');
 } catch (failure) {
   note(`failed: ${failure.message}`);
   process.exitCode = 1;
