@@ -357,7 +357,13 @@ std::string browserTree(bool marked) {
            "<component id=\"mail\" action=\"up2date\" installed=\"true\" uninstall_support=\"false\" "
            "description=\"Mail\" />" +
            component("core", "up2date", true, "required=\"true\"") + component("dns", "up2date", true, "markedForRemove=\"" + flag(true) + "\"") +
-           component("log", "install", false, "") + "</components></product><product id=\"h\" name=\"" + hostile +
+           component("log", "install", false, "") +
+           "<alternative_components name=\"db\" description=\"Database\" selected=\"false\">" +
+           component("pg", "install", false, "") + component("my", "install", false, "") +
+           "</alternative_components><alternative_components name=\"mx\" description=\"Exchanger\" "
+           "selected=\"true\">" +
+           component("old", "up2date", true, "") + component("new", "install", false, "") +
+           "</alternative_components></components></product><product id=\"h\" name=\"" + hostile +
            "\"><components><component id=\"q 1\" action=\"install\" installed=\"false\" description=\"" + hostile +
            "\" /></components></product></products>";
 }
@@ -375,7 +381,7 @@ std::string selectionOf(const std::string& a, const std::string& b) {
     };
     return "<products><product id=\"a\"><components>" +
            states({"base", "websrv", "websrv-light", "sitebuilder", "templates", "extra"}, a) +
-           "</components></product><product id=\"b\"><components>" + states({"mail", "core", "dns", "log"}, b) +
+           "</components></product><product id=\"b\"><components>" + states({"mail", "core", "dns", "log", "pg", "my", "old", "new"}, b) +
            "</components></product><product id=\"h\"><components><component id=\"q 1\" state=\"leave\" />"
            "</components></product></products>";
 }
@@ -421,6 +427,11 @@ TEST(ComponentPages, InTheBrowser) {
               "dns remove hint \" (remove)\"\n"
               "mail entries Cannot be removed state leave\n"
               "core opens false\n"
+              "db entries Install\n"
+              "db: pg install checked true my leave\n"
+              "db: pg leave my install\n"
+              "mx: old remove new install\n"
+              "mx: old leave new leave\n"
               "warning Site templates\n"
               "after warning: sitebuilder install templates install\n"
               "after confirm: /examine.html\n"
@@ -434,9 +445,11 @@ TEST(ComponentPages, InTheBrowser) {
     for (const std::string& sent : backend.requests())
         if (webtest::commandOf(sent) == "component_selection") selections.push_back(sent);
     ASSERT_EQ(2u, selections.size()) << browser.out;
-    EXPECT_TRUE(contains(selections[0], selectionOf("leave remove install install leave install", "leave leave remove leave")))
+    EXPECT_TRUE(contains(selections[0], selectionOf("leave remove install install leave install",
+                                                "leave leave remove leave leave install leave leave")))
         << selections[0];
-    EXPECT_TRUE(contains(selections[1], selectionOf("leave remove install install install install", "leave leave remove leave")))
+    EXPECT_TRUE(contains(selections[1], selectionOf("leave remove install install install install",
+                                                "leave leave remove leave leave leave leave leave")))
         << selections[1];
 }
 

@@ -63,6 +63,21 @@ try {
        ` state ${await value('b_mail')}`);
   await dropdown('core').locator('.dropdown-heading').click();
   note(`core opens ${await dropdown('core').evaluate((box) => box.classList.contains('dropdown-box-expanded'))}`);
+
+  // Radio groups of the product that supports uninstalling: installing a
+  // group with no member chosen takes its first member; another member
+  // replaces it; an installed, up-to-date member chosen again stays as it is.
+  const db = item('b', 'db').locator('> .title .dropdown-box');
+  await db.locator('.dropdown-heading').click();
+  note(`db entries ${(await db.locator('.dropdown-entry:visible').allTextContents()).join('|')}`);
+  await db.locator('.entry-to_install').click();
+  note(`db: pg ${await value('b_pg')} checked ${await page.isChecked('#b_pg')} my ${await value('b_my')}`);
+  await page.check('#b_my');
+  note(`db: pg ${await value('b_pg')} my ${await value('b_my')}`);
+  await page.check('#b_new');
+  note(`mx: old ${await value('b_old')} new ${await value('b_new')}`);
+  await page.check('#b_old');
+  note(`mx: old ${await value('b_old')} new ${await value('b_new')}`);
   await shot('3-chosen');
 
   // The installer asks to confirm what the choice implies.
