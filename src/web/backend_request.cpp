@@ -180,3 +180,15 @@ std::string attributeOrEmpty(const TiXmlElement* element, const std::string& nam
 bool attributeIsTrue(const TiXmlElement* element, const std::string& name) {
     return attributeOrEmpty(element, name) == "true";
 }
+
+std::string postedForm(const callback_arg* arg) {
+    if (arg->in_buf == nullptr || arg->in_len <= 0) return std::string();
+    return std::string(arg->in_buf, static_cast<std::size_t>(arg->in_len));
+}
+
+std::string formVariable(const std::string& form, const std::string& name, int limit) {
+    std::vector<char> value(static_cast<std::size_t>(limit) + 1, '\0');
+    const int length = shttpd_get_var(name.c_str(), form.data(), static_cast<int>(form.size()), value.data(),
+                                      static_cast<int>(value.size()));
+    return length > 0 ? std::string(value.data(), static_cast<std::size_t>(length)) : std::string();
+}

@@ -26,6 +26,13 @@ std::string backendRoundTrip(BackendSlot& slot, const std::string& request);
 // with backendRoundTrip and gives back the answer's text.
 using PostHandler = void (*)(callback_arg* arg, std::string& answer);
 
+// The form a page posted (the request's body); "" when there is none.
+std::string postedForm(const callback_arg* arg);
+
+// A variable of a form body (application/x-www-form-urlencoded), decoded and
+// cut at `limit` bytes; "" when absent.
+std::string formVariable(const std::string& form, const std::string& name, int limit);
+
 // Sends the page's request (or, for a POST with a form reader, the form's)
 // and checks the answer, which ends up in `document`. Returns the first
 // child element of the answer's root for the page to render (null when the

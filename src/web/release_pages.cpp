@@ -24,14 +24,6 @@ const int kPreviewLength = 15;
 
 BackendSlot selectionSlot;
 
-// The form variable, decoded and cut at `limit` bytes; "" when absent.
-std::string postedValue(const std::string& form, const std::string& name, int limit) {
-    std::vector<char> value(static_cast<std::size_t>(limit) + 1, '\0');
-    const int length = shttpd_get_var(name.c_str(), form.data(), static_cast<int>(form.size()), value.data(),
-                                      static_cast<int>(value.size()));
-    return length > 0 ? std::string(value.data(), static_cast<std::size_t>(length)) : std::string();
-}
-
 std::string feedbackBlock() {
     return "<label for=\"customer_feedback_enabled\"><div class=\"customer_feedback_block\">"
            "<input type=\"hidden\" name=\"customer_feedback_required\" value=\"1\" />"
@@ -52,15 +44,15 @@ std::string productSelectionRequest(const std::string& form) {
     auto* products = new TiXmlElement("products");
     request->LinkEndChild(products);
 
-    if (postedValue(form, "customer_feedback_required", kListLength) == "1")
+    if (formVariable(form, "customer_feedback_required", kListLength) == "1")
         products->SetAttribute("customer_feedback_enabled",
-                               postedValue(form, "customer_feedback_enabled", kListLength) == "1" ? "true" : "false");
+                               formVariable(form, "customer_feedback_enabled", kListLength) == "1" ? "true" : "false");
 
     bool anyType = false;
-    for (const std::string& id : splitSpaceList(postedValue(form, "selected_products", kListLength))) {
-        const std::string release = postedValue(form, "rel_" + id, kReleaseLength);
+    for (const std::string& id : splitSpaceList(formVariable(form, "selected_products", kListLength))) {
+        const std::string release = formVariable(form, "rel_" + id, kReleaseLength);
         if (release.empty()) continue;
-        const std::string type = postedValue(form, "itypes_" + id, kReleaseLength);
+        const std::string type = formVariable(form, "itypes_" + id, kReleaseLength);
         auto* product = new TiXmlElement("product");
         product->SetAttribute("id", id);
         product->SetAttribute("release_id", release);
@@ -69,7 +61,7 @@ std::string productSelectionRequest(const std::string& form) {
             anyType = true;
         }
         product->SetAttribute("customize",
-                              postedValue(form, "preview_" + id, kPreviewLength) == "true" ? "true" : "false");
+                              formVariable(form, "preview_" + id, kPreviewLength) == "true" ? "true" : "false");
         products->LinkEndChild(product);
     }
     command->SetAttribute("value", anyType ? "installation_type_selection" : "product_selection");
@@ -80,10 +72,7 @@ std::string productSelectionRequest(const std::string& form) {
 }
 
 void buildProductSelectionRequest(callback_arg* arg, std::string& answer) {
-    const std::string form = arg->in_buf != nullptr && arg->in_len > 0
-                                 ? std::string(arg->in_buf, static_cast<std::size_t>(arg->in_len))
-                                 : std::string();
-    answer = backendRoundTrip(selectionSlot, productSelectionRequest(form));
+    answer = backendRoundTrip(selectionSlot, productSelectionRequest(postedForm(arg)));
 }
 
 void renderBestWithNotice(const TiXmlElement* bestWith, PageFields& fields) {

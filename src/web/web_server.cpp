@@ -10,6 +10,7 @@
 
 #include "core/util.h"
 #include "web/access_check.h"
+#include "web/component_pages.h"
 #include "web/examination_page.h"
 #include "web/log_pages.h"
 #include "web/preferences_page.h"
@@ -79,7 +80,10 @@ const std::vector<WebUri>& webUriTable() {
         {"/iup.html", [](callback_arg* request) { handleReleasesPage(request, RELEASES_PAGE, checkAccess); }},
         {"/installation_types.html",
          [](callback_arg* request) { handleReleasesPage(request, INSTALLATION_TYPES_PAGE, checkAccess); }},
+        {"/select_components.html", [](callback_arg* request) { handleComponentsPage(request, SELECT_COMPONENTS, checkAccess); }},
         {"/examine.html", [](callback_arg* request) { handleExaminePage(request, checkAccess); }},
+        {"/update_components.html", [](callback_arg* request) { handleComponentsPage(request, UPDATE_COMPONENTS, checkAccess); }},
+        {"/add_components.html", [](callback_arg* request) { handleComponentsPage(request, ADD_COMPONENTS, checkAccess); }},
         {"/cp.html", [](callback_arg* request) { handleComponentSettingsPage(request, checkAccess); }},
         {"/install_progress.html", [](callback_arg* request) { handleInstallProgressPage(request, checkAccess); }},
         {"/percentage.html", [](callback_arg* request) { handlePercentage(request, checkAccess); }},

@@ -71,11 +71,15 @@ void BackendListener::answer(int fd) {
     }
     const std::size_t newline = bytes.find('\n');
     const std::string request = newline == std::string::npos ? bytes : bytes.substr(newline + 1);
+    const std::string command = commandOf(request);
+    int turn = 0;
     {
         std::lock_guard<std::mutex> guard(lock);
         received.push_back(request);
+        turn = ++turns[command];
     }
-    auto found = answers.find(commandOf(request));
+    auto found = answers.find(command + "#" + std::to_string(turn));
+    if (found == answers.end()) found = answers.find(command);
     if (found == answers.end()) found = answers.find("*");
     const std::string reply = found != answers.end() ? found->second : std::string();
     if (reply == kStall) {

@@ -11,7 +11,8 @@ namespace webtest {
 
 // A stand-in for the installer on the web-interface socket, for answers the
 // installer never gives: it answers each request by its command's name
-// (the entry "*" for any other), one framed answer per connection. The
+// (the entry "*" for any other), one framed answer per connection; an entry
+// "NAME#N" answers only the N-th request of NAME, counted from 1. The
 // answer kStall holds the connection open without a byte until the
 // listener goes.
 class BackendListener {
@@ -36,6 +37,7 @@ private:
     std::vector<int> held;
     mutable std::mutex lock;
     std::vector<std::string> received;
+    std::map<std::string, int> turns;
     std::thread thread;
 };
 

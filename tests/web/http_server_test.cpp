@@ -526,6 +526,17 @@ TEST(HttpServerFunctions, GetVarFindsWholeNamesAndDecodes) {
         {"a", "a=12345", 3, 2, "12"},
         {"a", "a=%4", 64, 2, "%4"},
         {"a", "", 64, -1, ""},
+        // Names are decoded as values are: ids a browser must encode.
+        {"rel_a+b", "rel_a%2Bb=1", 64, 1, "1"},
+        {"rel_a b", "rel_a+b=2&rel_a%20b=3", 64, 1, "2"},
+        {"rel_50%", "rel_50%25=x", 64, 1, "x"},
+        {"rel_\xC3\xBC", "rel_%c3%bc=u", 64, 1, "u"},
+        {"A", "%61=z", 64, 1, "z"},
+        {"a+b", "a+b=1", 64, -1, ""},
+        {"a", "a%3D=1&a=2", 64, 1, "2"},
+        {"a", "a%=1", 64, -1, ""},
+        {"a%", "a%=1", 64, 1, "1"},
+        {"ab", "a&b=1", 64, -1, ""},
     };
     for (const Row& row : rows) {
         char value[64] = "unchanged";

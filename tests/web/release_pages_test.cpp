@@ -8,18 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/webui_transport.h"
 #include "backend_listener.h"
 #include "core/error.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
-#include "support/background_run.h"
 #include "support/installer_runs.h"
-#include "support/sample_source.h"
 #include "support/test_support.h"
-#include "support/unix_frame_client.h"
 #include "web/release_pages.h"
+#include "web_mode_installer.h"
 
 namespace {
 
@@ -272,24 +269,22 @@ TEST(ReleasePages, ThroughTheWebServer) {
                              {"get_current_page", answer("ok", "<page id=\"examine\" />")},
                              {"*", answer("ok")}});
     webtest::InProcessServer server;
-    const auto exchange = [&server](const std::string& method, const std::string& path, const std::string& cookie,
-                                    const std::string& body = "") { return server.exchange(method, path, cookie, body); };
     const std::string cookie = server.logIn(secret);
     ASSERT_FALSE(cookie.empty());
 
-    EXPECT_TRUE(contains(exchange("GET", "/iup.html", ""), "<input type=\"password\""));
-    const std::string page = exchange("GET", "/iup.html", cookie);
+    EXPECT_TRUE(contains(server.exchange("GET", "/iup.html", ""), "<input type=\"password\""));
+    const std::string page = server.exchange("GET", "/iup.html", cookie);
     EXPECT_TRUE(contains(page, "<tr id=\"row_b\">")) << page;
     const std::string token = webtest::csrfTokenOf(page);
     ASSERT_FALSE(token.empty()) << page;
 
     const std::string form = "selected_products=b&rel_b=rb";
     for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, exchange("POST", "/installation_types.html", cookie, forged).find("HTTP/1.1 403")) << forged;
+        EXPECT_EQ(0u, server.exchange("POST", "/installation_types.html", cookie, forged).find("HTTP/1.1 403")) << forged;
     for (const std::string& sent : backend.requests())
         EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;
 
-    const std::string posted = exchange("POST", "/iup.html", cookie, "csrf_token=" + token + "&" + form);
+    const std::string posted = server.exchange("POST", "/iup.html", cookie, "csrf_token=" + token + "&" + form);
     EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
     EXPECT_TRUE(contains(posted, "Location: /examine.html\r\n")) << posted;
     std::vector<std::string> selections;
@@ -307,15 +302,8 @@ namespace {
 // rows, and a chosen release reaches it: accepted, the browser follows it
 // to its next page; refused, the page shows why.
 TEST(ReleasePages, TheInstallersReleasesAndSelection) {
-    wxtest::TempDir scratch;
-    wxtest::BackgroundRun installer(
-        {"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()}, scratch / "output");
-    ASSERT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""))
-        << wxtest::readFile(scratch / "output");
-    const auto finish = [&installer, &scratch] {
-        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
-        EXPECT_EQ(0, installer.wait(60)) << wxtest::readFile(scratch / "output");
-    };
+    webtest::WebModeInstaller installer;
+    ASSERT_TRUE(installer.answers()) << installer.output();
 
     std::string page;
     {
@@ -343,7 +331,7 @@ TEST(ReleasePages, TheInstallersReleasesAndSelection) {
         EXPECT_EQ(0u, moved.find("HTTP/1.1 200 OK\r\n")) << moved;
         EXPECT_TRUE(contains(moved, "<div class=\"msg-error\">")) << moved;
     }
-    finish();
+    EXPECT_EQ(0, installer.stop()) << installer.output();
 }
 
 } // namespace

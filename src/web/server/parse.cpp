@@ -420,26 +420,55 @@ const char* method_name(const connection* c) { return kMethods[c->method]; }
 
 using namespace shttpd;
 
+namespace {
+
+// One decoded byte of a form-encoded name or value at `v`, which moves past
+// what it read: "%" and two hexadecimal digits give that byte, "+" a blank,
+// anything else itself.
+char next_form_byte(const char*& v, const char* stop) {
+    if (*v == '%' && stop - v > 2 && hex_value(v[1]) >= 0 && hex_value(v[2]) >= 0) {
+        const char byte = static_cast<char>(hex_value(v[1]) * 16 + hex_value(v[2]));
+        v += 3;
+        return byte;
+    }
+    const char byte = *v == '+' ? ' ' : *v;
+    ++v;
+    return byte;
+}
+
+// Whether the encoded name at `p` decodes to `name` (ignoring case) and is
+// followed by "="; then `value` points after the "=".
+bool form_name_matches(const char* p, const char* end, const char* name, const char*& value) {
+    const char* stop = p;
+    while (stop < end && *stop != '=' && *stop != '&') ++stop;
+    if (stop == end || *stop != '=') return false;
+    const char* wanted = name;
+    for (const char* v = p; v < stop;) {
+        if (*wanted == '\0') return false;
+        const char byte = next_form_byte(v, stop);
+        if (std::tolower(static_cast<unsigned char>(byte)) != std::tolower(static_cast<unsigned char>(*wanted)))
+            return false;
+        ++wanted;
+    }
+    if (*wanted != '\0') return false;
+    value = stop + 1;
+    return true;
+}
+
+} // namespace
+
 int shttpd_get_var(const char* name, const char* buf, int buf_len, char* dst, int dst_len) {
     if (name == nullptr || buf == nullptr || dst == nullptr || dst_len <= 0 || buf_len <= 0) return -1;
-    const std::size_t name_len = std::strlen(name);
     const char* end = buf + buf_len;
     for (const char* p = buf; p < end; ++p) {
         if (p != buf && p[-1] != '&') continue;
-        if (static_cast<std::size_t>(end - p) <= name_len || p[name_len] != '=' || strncasecmp(p, name, name_len) != 0)
-            continue;
-        const char* value = p + name_len + 1;
+        // Names are encoded like values: a browser sends "a+b" or "a%2Bb".
+        const char* value = nullptr;
+        if (!form_name_matches(p, end, name, value)) continue;
         const char* stop = static_cast<const char*>(std::memchr(value, '&', static_cast<std::size_t>(end - value)));
         if (stop == nullptr) stop = end;
         int n = 0;
-        for (const char* v = value; v < stop && n < dst_len - 1; ++v) {
-            if (*v == '%' && stop - v > 2 && hex_value(v[1]) >= 0 && hex_value(v[2]) >= 0) {
-                dst[n++] = static_cast<char>(hex_value(v[1]) * 16 + hex_value(v[2]));
-                v += 2;
-            } else {
-                dst[n++] = *v == '+' ? ' ' : *v;
-            }
-        }
+        for (const char* v = value; v < stop && n < dst_len - 1;) dst[n++] = next_form_byte(v, stop);
         dst[n] = '\0';
         return n;
     }

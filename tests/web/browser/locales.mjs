@@ -5,15 +5,11 @@
 // Prints one line per language: the page's script errors, the question
 // asked (as JSON) and where the page stands after. Exits 1 on a failure of
 // the run itself.
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 
 const [base, secret, ...codes] = process.argv.slice(2);
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 
 try {
   const page = await (await browser.newContext()).newPage();

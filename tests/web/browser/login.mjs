@@ -1,15 +1,11 @@
 // The login through Debian's chromium: node login.mjs BASE_URL PASSWORD SHOTS_DIR
 // Prints one line per step; the test compares them. Exits 1 on a failure.
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 
 const [base, password, shots] = process.argv.slice(2);
 const note = (text) => { console.log(text); };
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 
 async function loginPage(context) {
   const page = await context.newPage();

@@ -1,18 +1,14 @@
 // What every page script shares: Debian's chromium through playwright-core,
 // one page logged in with the one-time secret, a line per step on standard
 // output, and exit status 1 on a failure or on any script error of the page.
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 
 export const note = (text) => { console.log(text); };
 
 // Runs `steps(page)` on a fresh page after the secret login at `base`.
 export async function runSteps(base, secret, steps) {
   const errors = [];
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   try {
     const context = await browser.newContext();
     const page = await context.newPage();

@@ -2,17 +2,13 @@
 // node settings.mjs BASE_URL SECRET SHOTS_DIR
 // Prints one line per step; the test compares them. Exits 1 on a failure,
 // and any script error of the page is a failure.
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 
 const [base, secret, shots] = process.argv.slice(2);
 const note = (text) => { console.log(text); };
 const errors = [];
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 
 try {
   const context = await browser.newContext();
