@@ -37,15 +37,6 @@ std::string settingsRequest() {
            "value=\"get_components_settings\" /></request>";
 }
 
-// The form variable, decoded and cut at `limit` bytes; "" when absent.
-std::string formVariable(const std::string& form, const std::string& name, int limit) {
-    std::string value(static_cast<std::size_t>(limit) + 1, '\0');
-    const int length =
-        shttpd_get_var(name.c_str(), form.data(), static_cast<int>(form.size()), &value[0], limit + 1);
-    value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return value;
-}
-
 bool isScriptWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
