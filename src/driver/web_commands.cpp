@@ -168,7 +168,7 @@ void WebUi::setPreferences(const BackendRequest& request) {
     requireNoJob();
     Preferences preferences;
     preferences.proxy = Downloader::proxy();
-    if (!parsePreferences(answer, preferences, request.root)) return;
+    if (!parsePreferences(answer, preferences, tinybind::getChild(request.root, "preferences"))) return;
     const Downloader::Proxy current = Downloader::proxy();
     bool changed = false;
     if (!preferences.source.empty()) {
@@ -184,9 +184,12 @@ void WebUi::setPreferences(const BackendRequest& request) {
         changed = true;
     }
     const Downloader::Proxy& proxy = preferences.proxy;
-    if (proxy.host != current.host || proxy.port != current.port || proxy.user != current.user ||
-        proxy.password != current.password)
-        changed = true;
+    // Without a host there is no proxy, whatever its other fields say: a
+    // proxy switched off again changes nothing.
+    const bool sameProxy = (proxy.host.empty() && current.host.empty()) ||
+                           (proxy.host == current.host && proxy.port == current.port && proxy.user == current.user &&
+                            proxy.password == current.password);
+    if (!sameProxy) changed = true;
     if (changed) {
         fetcher.reset();
         catalogue.reset();
