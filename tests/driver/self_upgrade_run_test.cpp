@@ -335,9 +335,16 @@ TEST(SelfUpgradeRun, WebInterfaceFailsOnAWrongChecksumThenRestartsOnTheRightOne)
 
         world.replaceInServed("products.inf3", wrong, sum);
         const auto from = ProgramWorld::logSize();
-        wxtest::BackgroundRun restarting(args, scratch / "restarting");
+        std::vector<std::string> debugArgs = args;
+        debugArgs.push_back("--debug");
+        wxtest::BackgroundRun restarting(debugArgs, scratch / "restarting");
         if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60))
             return "no socket: " + wxtest::readFile(scratch / "restarting");
+        // A web server that cannot end by SIGTERM (stopped here) holds the
+        // port: after its tries the installer kills it.
+        pid_t deafServer = 0;
+        wxtest::waitUntil([&] { return (deafServer = webServerPid(ProgramWorld::logSince(from))) > 0; }, 60);
+        findings.expect(deafServer > 0 && ::kill(deafServer, SIGSTOP) == 0, "no web server to stop");
         // The session of the browser goes along into the new image.
         askWebUi("get_releases_list", " session_id=\"5e55i0n-1d\"");
         std::string answer;
@@ -355,7 +362,12 @@ TEST(SelfUpgradeRun, WebInterfaceFailsOnAWrongChecksumThenRestartsOnTheRightOne)
         const pid_t oldServer = webServerPid(log);
         const auto restartAt = log.find(banner("3.19.0"));
         const pid_t newServer = restartAt == std::string::npos ? 0 : webServerPid(log, restartAt);
-        findings.expect(oldServer > 0 && !alive(oldServer), "the old web server still runs");
+        findings.expect(oldServer == deafServer && !alive(oldServer), "the old web server still runs");
+        std::string::size_type tries = 0;
+        for (auto at = log.find("WebInterface has not shut down yet"); at != std::string::npos;
+             at = log.find("WebInterface has not shut down yet", at + 1))
+            ++tries;
+        findings.expect(tries == 5, std::to_string(tries) + " tries to stop the web server");
         findings.expect(inOrder(log, {"DEBUG: web server PID=" + std::to_string(oldServer) + " was stopped.",
                                       "Doing restart of Talvo Installer...", banner("3.19.0")}),
                         "stopped before the restart:\n" + log);
