@@ -1,9 +1,9 @@
 #include "driver/web_server_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <iostream>
 #include <thread>
 
