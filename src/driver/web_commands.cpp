@@ -185,9 +185,12 @@ void WebUi::setPreferences(const BackendRequest& request) {
         changed = true;
     }
     const Downloader::Proxy& proxy = preferences.proxy;
-    if (proxy.host != current.host || proxy.port != current.port || proxy.user != current.user ||
-        proxy.password != current.password)
-        changed = true;
+    // Without a host there is no proxy, whatever its other fields say: a
+    // proxy switched off again changes nothing.
+    const bool sameProxy = (proxy.host.empty() && current.host.empty()) ||
+                           (proxy.host == current.host && proxy.port == current.port && proxy.user == current.user &&
+                            proxy.password == current.password);
+    if (!sameProxy) changed = true;
     if (changed) {
         fetcher.reset();
         catalogue.reset();

@@ -261,7 +261,8 @@ void WebUi::stepBuilds() {
         loadBuilds();
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         requestedReleases.clear();
-        setEnv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", currentPage());
+        restartPage = currentPage();
+        restartPageSet = true;
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: caught NeedSelfUpgrade - set WX_WEB_UI_DEFAULT_PAGE_OVERRIDE to "
                                << currentPage();
         startSelfUpgradeJob();

@@ -1,13 +1,16 @@
 #include "driver/web_server_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +113,30 @@ StartReport waitForListening(int readyFd) {
     return got == 1 ? StartReport::LISTENING : StartReport::ENDING;
 }
 
+// Waits at most `wait` until the child `pid` has ended (without reaping
+// it); whether it has.
+bool waitForEnd(pid_t pid, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    PipeEnd handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    for (;;) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR)
+            return true;
+        if (info.si_pid == pid) return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        if (handle.get() >= 0) {
+            // The descriptor becomes readable when the process ends.
+            pollfd ended{handle.get(), POLLIN, 0};
+            ::poll(&ended, 1, static_cast<int>(left.count()));
+        } else {
+            // Kernels without process descriptors: look again shortly.
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(10)));
+        }
+    }
+}
+
 } // namespace
 
 std::string webInterfaceUrl(bool tls) {
@@ -164,13 +191,27 @@ void WebServerProcess::start() {
     throw error(4, 2, 1, 2) << "Can't start build-in web-server";
 }
 
-void WebServerProcess::stop() {
+void WebServerProcess::stop(int signal) {
     if (child <= 0) return;
-    ::kill(child, SIGTERM);
+    ::kill(child, signal);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     LogRecord(2, LOG_LINE) << "DEBUG: web server PID=" << child << " was stopped.";
     child = -1;
+}
+
+bool WebServerProcess::stop(std::chrono::milliseconds wait) {
+    if (child <= 0) return true;
+    ::kill(child, SIGTERM);
+    if (!waitForEnd(child, wait)) return false;
+    pid_t got;
+    do {
+        got = ::waitpid(child, nullptr, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return false;
+    LogRecord(2, LOG_LINE) << "DEBUG: web server PID=" << child << " was stopped.";
+    child = -1;
+    return true;
 }
 
 bool WebServerProcess::running() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <csignal>
 #include <string>
 
 #include <sys/types.h>
@@ -26,8 +28,12 @@ public:
     // it listens. Raises `error` (0, 0, 0, 0) "can't fork", or (4, 2, 1, 2)
     // "Can't start build-in web-server" when the child ends first.
     void start();
-    // Terminates and reaps the child; nothing when there is none.
-    void stop();
+    // Ends the child by `signal`, waiting for it as long as it takes, and
+    // reaps it; nothing when there is none.
+    void stop(int signal = SIGTERM);
+    // Asks the child to end (SIGTERM) and waits at most `wait` for it;
+    // whether it has ended and was reaped (true when there is none).
+    bool stop(std::chrono::milliseconds wait);
     // The URL, the browser when asked for and possible (DISPLAY set), and
     // from then on a quiet console.
     void showUrl();

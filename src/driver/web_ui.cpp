@@ -1,5 +1,6 @@
 #include "driver/web_ui.h"
 
+#include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,6 +99,10 @@ void WebUi::tearDown() {
 }
 
 void WebUi::run() {
+    // The first pass has no request to answer, but may have something to
+    // say (a release chosen on the command line comes with its caution):
+    // it goes into an answer that is never sent.
+    answer.startAnswer();
     for (;;) {
         prepare();
         if (answerBegun) transport->sendAnswer(answer.getAnswer());
@@ -179,12 +184,33 @@ void WebUi::restartIntoDownloadedInstaller() {
     answer.sendStartSelfUpgrade();
     transport->sendAnswer(answer.getAnswer());
     std::this_thread::sleep_for(times.restartPause);
-    // The web server's process is stopped here once it exists.
+    stopWebServerForRestart();
+    // Only the restarted image reads these; no other thread runs now.
     setEnv("WX_WEB_UI_SESSION_ID", sessionId);
+    if (restartPageSet) setEnv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", restartPage);
     const Downloader::Proxy proxy = Downloader::proxy();
     char** arguments = SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, catalogue.get());
     answer.startAnswer();
     SelfUpgrade::restart(arguments);
+}
+
+// The restarted installer starts a web server of its own on the same port:
+// this one must be gone first. The browser polls meanwhile; each try that
+// fails tells the (absent) client again that the restart is coming.
+void WebUi::stopWebServerForRestart() {
+    const int kTries = 5;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: attempting to shut down WebInterface";
+        if (!webServer || webServer->stop(times.serverStopWait)) break;
+        LogRecord(3, LOG_LINE) << "DEBUG: web_ui: WebInterface has not shut down yet";
+        answer.startAnswer();
+        answer.sendStartSelfUpgrade();
+        transport->sendAnswer(answer.getAnswer());
+    }
+    // A child deaf to SIGTERM (stopped, for one) would hold the port and,
+    // with a blocking SIGTERM, the installer: it is killed.
+    if (webServer) webServer->stop(SIGKILL);
+    webServer.reset();
 }
 
 void web_ui(const WebUiTimes& times) {

@@ -13,6 +13,9 @@ struct WebUiTimes {
     std::chrono::milliseconds exitPause = std::chrono::seconds(1);
     // After the answer "start_self_upgrade", before the installer restarts.
     std::chrono::milliseconds restartPause = std::chrono::seconds(2);
+    // How long each of the tries to stop the web server before the restart
+    // waits for it to end.
+    std::chrono::milliseconds serverStopWait = std::chrono::milliseconds(500);
     // How long "cancel" waits for the installation to stop.
     std::chrono::milliseconds cancelWait = std::chrono::seconds(20);
 };

@@ -78,6 +78,7 @@ private:
     void dispatch(const BackendRequest& request);
     void intercept(const BackendRequest& request);
     void restartIntoDownloadedInstaller();
+    void stopWebServerForRestart();
     void startSelfUpgradeJob();
     std::string currentPage() const { return lastOrEmpty(pages); }
     bool jobRunning() const { return installJob && !installJob->finished(); }
@@ -171,6 +172,10 @@ private:
     // environment of a restarted installer only, never this process's,
     // which the installation thread reads.
     std::string sessionId;
+    // The page a restarted installer opens at, when the restart was asked
+    // for while the builds loaded; into its environment only, as above.
+    std::string restartPage;
+    bool restartPageSet = false;
     std::vector<std::string> pages;
     DeferredError deferredError;
     std::vector<ReleaseSelection> requestedReleases;

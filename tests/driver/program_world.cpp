@@ -22,6 +22,7 @@ namespace wxtest {
 namespace {
 
 const char kRpmDatabase[] = "/var/lib/rpm";
+const char kProductDirectory[] = "/etc/talvo";
 const char kLog[] = "/var/log/talvo/install/wendrix3.log";
 
 std::string sortedLines(const std::string& text) {
@@ -100,6 +101,9 @@ ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
         throw std::runtime_error("cannot mount an empty /var/lib/rpm");
     rpmMounted = true;
     initRpmRoot("/");
+    // The product's own directory, which its packages would have made: the
+    // settings are exported into a file there for the package scripts.
+    fs::create_directories(kProductDirectory);
     if (options.signedSource) {
         signDebianBuilds();
         signRpmBuilds();

@@ -30,6 +30,8 @@
 //   gpgcheck="yes" and the armoured key as its gpg_public_key text; served by
 //   nginx on 127.0.0.1 (`url()`), whose access log `requests()` reads;
 //   `trickle()` slows one file down;
+// - the product's directory "/etc/talvo", where the settings are exported
+//   for the package scripts (in the case's private /etc);
 // - the rc file "~/.wendrixrc" (`writeRc()`, removed at the end);
 // - the status server that the program's runs start is stopped at the end.
 //

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,13 +20,17 @@
 #include <gtest/gtest.h>
 
 #include "support/background_run.h"
+#include "backend/webui_transport.h"
 #include "catalogue/required_installer.h"
 #include "core/md5.h"
 #include "core/message_format.h"
 #include "messages/messages.h"
 #include "program_world.h"
+#include "support/loopback.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 #include "support/tinyproxy.h"
+#include "support/unix_frame_client.h"
 
 namespace {
 
@@ -242,6 +250,134 @@ TEST(SelfUpgradeRun, BinaryOfAnotherVersionIsNeverRun) {
         const std::string log = ProgramWorld::logSince(0);
         findings.expect(!contains(log, "Doing restart of Talvo Installer..."), "restarted:\n" + log);
         findings.expect(wxtest::modeOf(cachedBinary("3.19.0")) == 0500, "the binary stays in the cache");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The web interface's road: the catalogue's demand is met by a download
+// beside the request loop, then the installer stops its web server and
+// restarts into the new binary, which serves the same socket and port.
+
+// The answer's attribute, "" when it has none.
+std::string attributeOf(const std::string& answer, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const auto at = answer.find(key);
+    if (at == std::string::npos) return std::string();
+    const auto from = at + key.size();
+    return answer.substr(from, answer.find('"', from) - from);
+}
+
+// The installer's answer to the command, or "(no answer: why)" while
+// nothing listens (a restart in between).
+std::string askWebUi(const std::string& command, const std::string& attributes = "", const std::string& body = "") {
+    try {
+        return wxtest::unixExchange("<request><command value=\"" + command + "\"" + attributes + "/>" + body +
+                                    "</request>");
+    } catch (const std::exception& failure) {
+        return std::string("(no answer: ") + failure.what() + ")";
+    }
+}
+
+// The pid of the first "DEBUG: web server PID: N" in the log text, 0 when none.
+pid_t webServerPid(const std::string& log, std::string::size_type from = 0) {
+    const std::string key = "DEBUG: web server PID: ";
+    const auto at = log.find(key, from);
+    return at == std::string::npos ? 0 : static_cast<pid_t>(std::atol(log.c_str() + at + key.size()));
+}
+
+bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
+
+TEST(SelfUpgradeRun, WebInterfaceFailsOnAWrongChecksumThenRestartsOnTheRightOne) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        const std::string sum = requireSecondBuild(world, true);
+        const std::string wrong = "0123456789abcdef0123456789abcdef";
+        world.replaceInServed("products.inf3", sum, wrong);
+        const std::vector<std::string> args = {"--web-interface", "--disable-browser", "--source", world.url()};
+        char exe[4096] = {};
+        const std::string program = ::realpath(WX_BINARY, exe) != nullptr ? exe : WX_BINARY;
+        auto finished = [](const std::string& answer) {
+            return attributeOf(answer, "status") != "prepare_self_upgrade" && !contains(answer, "(no answer");
+        };
+        {
+            wxtest::BackgroundRun failing(args, scratch / "failing");
+            if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60))
+                return "no socket: " + wxtest::readFile(scratch / "failing");
+            std::string answer;
+            findings.expect(wxtest::waitUntil([&] { return finished(answer = askWebUi("ping")); }, 120),
+                            "the download never ended: " + answer);
+            const std::string expected = Messages::get("err_self_upgrade_failed") +
+                                         "The required version &apos;3.19.0&apos; was not found on the server.";
+            findings.expect(attributeOf(answer, "status") == "error" && contains(answer, expected) &&
+                                contains(answer, "does not match the value specified in the configuration file."),
+                            "after the wrong checksum: " + answer);
+            // Every command but set_locale gets the failure; the installer
+            // and its web server stay as they were.
+            findings.expect(askWebUi("get_releases_list") == answer, "get_releases_list differs");
+            findings.expect(attributeOf(askWebUi("set_locale", "", "<locale name=\"en_US\"/>"), "status") ==
+                                "ok",
+                            "set_locale refused");
+            char seen[4096] = {};
+            const std::string link = "/proc/" + std::to_string(failing.pid()) + "/exe";
+            const ssize_t length = ::readlink(link.c_str(), seen, sizeof seen - 1);
+            findings.expect(length > 0 && std::string(seen, static_cast<size_t>(length)) == program,
+                            "the installer was replaced: " + std::string(seen));
+            findings.expect(wxtest::accepts(8447), "the web server is gone");
+            findings.expect(!contains(ProgramWorld::logSince(0), "Doing restart of Talvo Installer..."),
+                            "restarted:\n" + ProgramWorld::logSince(0));
+            // "exit" too is answered by the failure: only a signal ends it.
+            failing.signal(SIGKILL);
+            failing.wait(30);
+        }
+
+        world.replaceInServed("products.inf3", wrong, sum);
+        const auto from = ProgramWorld::logSize();
+        std::vector<std::string> debugArgs = args;
+        debugArgs.push_back("--debug");
+        wxtest::BackgroundRun restarting(debugArgs, scratch / "restarting");
+        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60))
+            return "no socket: " + wxtest::readFile(scratch / "restarting");
+        // A web server that cannot end by SIGTERM (stopped here) holds the
+        // port: after its tries the installer kills it.
+        pid_t deafServer = 0;
+        wxtest::waitUntil([&] { return (deafServer = webServerPid(ProgramWorld::logSince(from))) > 0; }, 60);
+        findings.expect(deafServer > 0 && ::kill(deafServer, SIGSTOP) == 0, "no web server to stop");
+        // The session of the browser goes along into the new image.
+        askWebUi("get_releases_list", " session_id=\"5e55i0n-1d\"");
+        std::string answer;
+        findings.expect(wxtest::waitUntil([&] { return finished(answer = askWebUi("ping")); }, 120),
+                        "the download never ended: " + answer);
+        findings.expect(attributeOf(answer, "status") == "start_self_upgrade", "after the download: " + answer);
+        findings.expect(wxtest::waitUntil(
+                            [&] {
+                                return attributeOf(askWebUi("ping"), "status") == "ok" ||
+                                       restarting.wait(0) != -1;
+                            },
+                            120),
+                        "the new image never answered");
+        const std::string log = ProgramWorld::logSince(from);
+        const pid_t oldServer = webServerPid(log);
+        const auto restartAt = log.find(banner("3.19.0"));
+        const pid_t newServer = restartAt == std::string::npos ? 0 : webServerPid(log, restartAt);
+        findings.expect(oldServer == deafServer && !alive(oldServer), "the old web server still runs");
+        std::string::size_type tries = 0;
+        for (auto at = log.find("WebInterface has not shut down yet"); at != std::string::npos;
+             at = log.find("WebInterface has not shut down yet", at + 1))
+            ++tries;
+        findings.expect(tries == 5, std::to_string(tries) + " tries to stop the web server");
+        findings.expect(inOrder(log, {"DEBUG: web server PID=" + std::to_string(oldServer) + " was stopped.",
+                                      "Doing restart of Talvo Installer...", banner("3.19.0")}),
+                        "stopped before the restart:\n" + log);
+        findings.expect(newServer > 0 && newServer != oldServer && wxtest::accepts(8447),
+                        "no web server after the restart:\n" + log);
+        const std::string environ = wxtest::readFile("/proc/" + std::to_string(restarting.pid()) + "/environ");
+        findings.expect(contains(environ, std::string("WX_WEB_UI_SESSION_ID=5e55i0n-1d") + '\0'),
+                        "the session did not go along");
+        wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(wxtest::webUiRequest("exit"));
+        findings.expect(restarting.wait(60) == 0, "exit: " + wxtest::readFile(scratch / "restarting"));
         return findings.result();
     });
     EXPECT_EQ("", result);

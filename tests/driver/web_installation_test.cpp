@@ -19,6 +19,7 @@
 #include "support/installer_runs.h"
 #include "support/private_host.h"
 #include "support/processes.h"
+#include "support/tinyproxy.h"
 #include "support/unix_frame_client.h"
 #include "installers/apt_world.h"
 #include "tools/package_builders.h"
@@ -53,7 +54,13 @@ std::string request(const std::string& command, const std::string& body = "") {
     return "<request><command value=\"" + command + "\"/>" + body + "</request>";
 }
 
-std::string ask(const std::string& payload) { return wxtest::unixExchange(payload, WebUiTransport::kSocketPath); }
+// One request and its answer. The installer prepares the answer first: a
+// selection may load the builds and synchronise APT's lists meanwhile.
+std::string ask(const std::string& payload) {
+    wxtest::UnixFrameClient client(WebUiTransport::kSocketPath);
+    client.sendFrame(payload);
+    return client.receiveAnswer(120);
+}
 
 std::string attribute(const std::string& answer, const std::string& name) {
     const std::string key = " " + name + "=\"";
@@ -102,6 +109,64 @@ void expectRefusals(Findings& findings, const std::string& when, const std::vect
     }
 }
 
+// Asks for the progress until the job has ended; all the answers.
+std::string progressUntilEnd(Findings& findings) {
+    std::string console;
+    findings.expect(wxtest::waitUntil(
+                        [&] {
+                            const std::string progress = ask(request("get_progress_delta"));
+                            console += progress;
+                            return status(progress) != "ok" || contains(progress, "status=\"completed\"") ||
+                                   contains(progress, "status=\"failed\"");
+                        },
+                        300),
+                    "the installation never ended");
+    findings.expect(contains(console, "status=\"completed\""), "not completed: " + console);
+    return console;
+}
+
+// The program in web mode with the arguments after the source's; its log
+// is shown with the findings.
+class WebModeProgram {
+public:
+    WebModeProgram(const ProgramWorld& world, const std::vector<std::string>& args)
+        : logStart(ProgramWorld::logSize()), program(arguments(world, args), scratch / "output") {}
+    bool listening() { return wxtest::waitForFile(WebUiTransport::kSocketPath, 60); }
+    std::string output() const { return wxtest::readFile(scratch / "output"); }
+    void exit(Findings& findings) {
+        wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
+        findings.expect(program.wait(30) == 0, "exit: " + output());
+    }
+    std::string result(const Findings& findings) const {
+        if (findings.result().empty()) return "";
+        return findings.result() + "\nOUTPUT:\n" + output() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
+    }
+
+private:
+    static std::vector<std::string> arguments(const ProgramWorld& world, const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--web-interface", "--disable-browser", "--source", world.url()};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
+    wxtest::TempDir scratch;
+    std::string::size_type logStart;
+    wxtest::BackgroundRun program;
+};
+
+// The control panel's package again, with the postinst given; the copy's
+// repository is indexed and signed anew.
+void replacePanelPostinst(const ProgramWorld& world, const std::string& postinst) {
+    const std::string dist = world.source() / "talvo/18.0.2/dist-debian-12-x86_64";
+    wxtest::TempDir build;
+    wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
+    panel.scripts["postinst"] = postinst;
+    std::filesystem::copy_file(wxtest::buildDeb(build.path(), panel), dist + "/talvo-panel_18.0.2-1_all.deb",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Only the plain index is written again: a stale compressed one would win.
+    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+}
+
 // The installation road of a new product over the socket, with the
 // refusals of each state on the way.
 TEST(WebInstallation, NewProductRoadWithItsRefusals) {
@@ -109,6 +174,10 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         Findings findings;
         ProgramWorld world;
         addPanelSettings(world);
+        // The panel's script keeps what it finds of the exported settings.
+        wxtest::TempDir seen;
+        const std::string parametersSeen = seen / "parameters";
+        replacePanelPostinst(world, "#!/bin/sh\ncp /etc/talvo/install-parameters.conf " + parametersSeen + "\n");
         // The panel's examination warns: the road stops at "examine".
         setenv("SAMPLE_EXAMINE_RESULT", "1", 1);
         wxtest::TempDir scratch;
@@ -179,17 +248,11 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
                            {"clear", "", "bad_page", "id=\"installation\""},
                        });
 
-        std::string console;
-        findings.expect(wxtest::waitUntil(
-                            [&] {
-                                const std::string progress = ask(request("get_progress_delta"));
-                                console += progress;
-                                return status(progress) != "ok" || contains(progress, "status=\"completed\"") ||
-                                       contains(progress, "status=\"failed\"");
-                            },
-                            300),
-                        "the installation never ended");
-        findings.expect(contains(console, "status=\"completed\""), "not completed: " + console);
+        progressUntilEnd(findings);
+        const std::string parameters = wxtest::exists(parametersSeen) ? wxtest::readFile(parametersSeen) : "(none)";
+        findings.expect(std::regex_search(parameters, std::regex("(^|\n)db=.?pgsql.?\n")) &&
+                            std::regex_search(parameters, std::regex("(^|\n)notify=.?a@b\\.example.?\n")),
+                        "the panel's script saw the settings:\n" + parameters);
         const std::string installed = ProgramWorld::dpkgList();
         for (const char* package : {"talvo-base 18.0.2-1", "talvo-panel 18.0.2-1", "talvo-websrv-classic 18.0.2-1",
                                     "talvo-sitebuilder 18.0.2-1", "talvo-mailserver 18.0.2-1"})
@@ -198,6 +261,7 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         const std::string after = ask(request("get_releases_list"));
         findings.expect(status(after) == "ok" && contains(after, "TALVO_18_0_2"), "releases after: " + after);
         findings.expect(page() == "summary", "page after the clean-up: " + page());
+        findings.expect(!wxtest::exists("/etc/talvo/install-parameters.conf"), "the exported settings stayed");
         findings.expect(contains(after, "action=\"reinstall\"") || !contains(after, "action=\"install\""),
                         "talvo not installed: " + after);
 
@@ -237,20 +301,6 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
     EXPECT_EQ("", result);
 }
 
-// The control panel's package again, with a postinst that takes three
-// seconds; the copy's repository is indexed and signed anew.
-void slowPanelPostinst(const ProgramWorld& world) {
-    const std::string dist = world.source() / "talvo/18.0.2/dist-debian-12-x86_64";
-    wxtest::TempDir build;
-    wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
-    panel.scripts["postinst"] = "#!/bin/sh\nsleep 3\n";
-    std::filesystem::copy_file(wxtest::buildDeb(build.path(), panel), dist + "/talvo-panel_18.0.2-1_all.deb",
-                               std::filesystem::copy_options::overwrite_existing);
-    // Only the plain index is written again: a stale compressed one would win.
-    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
-    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
-}
-
 bool runs(const wxtest::BackgroundRun& program, const std::string& command) {
     // The command lines end with a blank (their last NUL).
     for (const std::string& line : program.descendants())
@@ -265,7 +315,7 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         ProgramWorld world;
-        slowPanelPostinst(world);
+        replacePanelPostinst(world, "#!/bin/sh\nsleep 3\n");
         wxtest::TempDir scratch;
         wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", world.url()},
                                       scratch / "output");
@@ -312,6 +362,157 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
         }
         if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
         return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The release and installation type given on the command line, with the
+// installation-types page to start at: the release is chosen before the
+// first request (its caution with it), so the page's installation-type
+// selection starts the installation at once.
+TEST(WebInstallation, CommandLineReleaseAndTypeReachThePages) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        setenv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", "installation-types", 1);
+        // As a restart into a new installer carries them (an installation
+        // type alone would make it a command-line installation).
+        WebModeProgram program(world, {"--select-product-id", "talvo", "--select-release-id", "TALVO_18_0_2",
+                                       "--installation-type", "Minimal", "--set-user-interaction-mode", "webUI"});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            findings.expect(page() == "installation-types", "first page " + page());
+            const std::string releases = ask(request("get_releases_list"));
+            findings.expect(std::regex_search(releases, std::regex("id=\"TALVO_18_0_2\"[^>]*selected=\"true\"")) &&
+                                contains(releases, "<type name=\"Minimal\""),
+                            "releases: " + releases);
+            const std::string started = ask(
+                request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Minimal")));
+            findings.expect(status(started) == "ok", "selection: " + started);
+            findings.expect(page() == "installation", "page " + page());
+            progressUntilEnd(findings);
+            const std::string installed = ProgramWorld::dpkgList();
+            findings.expect(contains(installed, "talvo-base 18.0.2-1\n") && contains(installed, "talvo-panel 18.0.2-1\n") &&
+                                !contains(installed, "talvo-mailserver"),
+                            "dpkg lists:\n" + installed);
+            findings.expect(status(ask(request("get_releases_list"))) == "ok", "releases after");
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
+// The rpm road over the socket: the CentOS build (without yum metadata)
+// installed by rpm into the private rpm database, nothing by dpkg.
+TEST(WebInstallation, RpmRoad) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", " repodata=\"yes\"", "");
+        const std::string dpkgBefore = ProgramWorld::dpkgStatus();
+        WebModeProgram program(world, {"--override-os-vendor", "CentOS", "--override-os-version", "7",
+                                       "--override-os-arch", "x86_64"});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            const std::string selection = productSelection("talvo", "TALVO_18_0_2");
+            const std::string caution = ask(request("product_selection", selection));
+            findings.expect(status(caution) == "warning", "first selection: " + caution);
+            findings.expect(status(ask(request("product_selection", selection))) == "ok", "second selection");
+            const std::string tree = ask(request("get_components_list"));
+            findings.expect(status(tree) == "ok" && page() == "components", "components: " + tree);
+            const std::string chosen =
+                ask(request("component_selection", componentsRequest({{"base", "install"}, {"panel", "install"}})));
+            findings.expect(status(chosen) == "ok", "component selection: " + chosen);
+            findings.expect(page() == "installation", "page " + page());
+            progressUntilEnd(findings);
+            const std::string rpms = ProgramWorld::rpmList();
+            findings.expect(contains(rpms, "talvo-base-18.0.2-1") && contains(rpms, "talvo-panel-18.0.2-1"),
+                            "rpm lists:\n" + rpms);
+            findings.expect(ProgramWorld::dpkgStatus() == dpkgBefore, "dpkg's status changed");
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
+// The catalogue's fetches so far: through a proxy (a Via header) and direct.
+struct CatalogueFetches {
+    int proxied = 0;
+    int direct = 0;
+    bool operator==(const CatalogueFetches& other) const {
+        return proxied == other.proxied && direct == other.direct;
+    }
+};
+
+CatalogueFetches catalogueFetches(const ProgramWorld& world) {
+    CatalogueFetches fetches;
+    for (const wxtest::NginxRequest& entry : world.requests())
+        if (contains(entry.request, "/products.inf3 ")) ++(entry.via.empty() ? fetches.direct : fetches.proxied);
+    return fetches;
+}
+
+std::string fetchesText(const CatalogueFetches& fetches) {
+    return std::to_string(fetches.proxied) + " proxied, " + std::to_string(fetches.direct) + " direct";
+}
+
+// The proxy switched on and off again through the preferences: what the
+// next "get_preferences" shows and which way the next catalogue fetch takes.
+// Switching it off again changes nothing, so the objects stay.
+TEST(WebInstallation, ProxyOnAndOffThroughThePreferences) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::Tinyproxy proxy("agent", "Pr0xy-pass");
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            const std::string port = std::to_string(proxy.port());
+            const std::string on = "<preferences><proxy use=\"true\" host=\"127.0.0.1\" port=\"" + port +
+                                   "\"><auth use=\"true\" user=\"agent\" password=\"Pr0xy-pass\"/></proxy></preferences>";
+            const std::string off = "<preferences><proxy use=\"false\"/></preferences>";
+            struct Step {
+                std::string name;
+                std::string preferences;
+                std::string shown;
+                CatalogueFetches added;
+            };
+            const std::vector<Step> steps = {
+                {"on", on,
+                 "<proxy use=\"true\" host=\"127.0.0.1\" port=\"" + port +
+                     "\"><auth user=\"agent\" password=\"Pr0xy-pass\" /></proxy>",
+                 {1, 0}},
+                {"off", off, "<proxy use=\"false\" />", {0, 1}},
+                {"off again", off, "<proxy use=\"false\" />", {0, 0}},
+            };
+            findings.expect(status(ask(request("get_releases_list"))) == "ok", "first release list");
+            for (const Step& step : steps) {
+                const CatalogueFetches before = catalogueFetches(world);
+                const std::string set = ask(request("set_preferences", step.preferences));
+                findings.expect(status(set) == "ok", step.name + ": " + set);
+                const std::string shown = ask(request("get_preferences"));
+                findings.expect(contains(shown, step.shown), step.name + ": preferences " + shown);
+                const std::string releases = ask(request("get_releases_list"));
+                findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"),
+                                step.name + ": releases " + releases);
+                // nginx logs a request only once it has answered it.
+                const CatalogueFetches expected = {before.proxied + step.added.proxied,
+                                                   before.direct + step.added.direct};
+                wxtest::waitUntil([&] { return catalogueFetches(world) == expected; }, 10);
+                const CatalogueFetches after = catalogueFetches(world);
+                const CatalogueFetches added = {after.proxied - before.proxied, after.direct - before.direct};
+                findings.expect(added == step.added, step.name + ": catalogue fetched " + fetchesText(added));
+            }
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
     });
     EXPECT_EQ("", result);
 }

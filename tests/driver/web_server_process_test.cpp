@@ -4,6 +4,7 @@
 // taking its web server along.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,31 @@ TEST(WebServerProcess, TheSecretGoesToTheServerAloneAndStoppingIsSafe) {
     EXPECT_EQ(-1, server.pid());
     EXPECT_FALSE(server.running());
     server.stop();
+    EXPECT_FALSE(wxtest::accepts(kPort));
+}
+
+// Stopping with a wait: a child that cannot end yet (stopped) is reported
+// as still there and stays the handle's; once it can, the same call reaps
+// it. A kill ends even a stopped child.
+TEST(WebServerProcess, StoppingWithAWaitReportsWhetherTheChildEnded) {
+    Options options;
+    options.openBrowser = false;
+    driver::WebServerProcess server(options);
+    const pid_t child = server.pid();
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(0, ::kill(child, SIGSTOP));
+    EXPECT_FALSE(server.stop(std::chrono::milliseconds(200)));
+    EXPECT_EQ(child, server.pid());
+    ASSERT_EQ(0, ::kill(child, SIGCONT));
+    EXPECT_TRUE(server.stop(std::chrono::milliseconds(20000)));
+    EXPECT_EQ(-1, server.pid());
+    EXPECT_FALSE(wxtest::accepts(kPort));
+    EXPECT_TRUE(server.stop(std::chrono::milliseconds(0)));
+
+    driver::WebServerProcess deaf(options);
+    ASSERT_EQ(0, ::kill(deaf.pid(), SIGSTOP));
+    deaf.stop(SIGKILL);
+    EXPECT_EQ(-1, deaf.pid());
     EXPECT_FALSE(wxtest::accepts(kPort));
 }
 
