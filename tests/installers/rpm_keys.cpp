@@ -17,12 +17,16 @@ RpmSigningKey::RpmSigningKey(const std::string& owner) : owner(owner) {
     const std::string inputs =
         owner + "\n" + md5OfFile(std::string(WX_TEST_SOURCE_ROOT) + "/tests/installers/rpm_keys.cpp");
     const std::string made = sharedFixture("rpm-key-" + textDigest(owner), inputs, [&](const std::string& dir) {
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        const std::vector<std::string> env = {"GNUPGHOME=" + dir};
+        // Made in a home of a short path (the agent's sockets may lie in it)
+        // and copied into the fixture once the agent is gone.
+        const TempDir maker;
+        std::filesystem::permissions(maker.path(), std::filesystem::perms::owner_all);
+        const std::vector<std::string> env = {"GNUPGHOME=" + maker.path()};
         runChecked({"gpg", "--batch", "--quiet", "--pinentry-mode", "loopback", "--passphrase", "", "--quick-gen-key",
                     owner, "rsa2048", "sign", "never"},
                    "", env);
         runChecked({"gpgconf", "--kill", "gpg-agent"}, "", env);
+        copyTree(maker.path(), dir);
     });
     copyTree(made, home.path());
     std::filesystem::permissions(home.path(), std::filesystem::perms::owner_all);
