@@ -13,6 +13,7 @@
 #include "core/md5.h"
 #include "installers/debian_apt_configurator.h"
 #include "reports/status_server.h"
+#include "support/shared_fixture.h"
 #include "tools/package_builders.h"
 
 namespace fs = std::filesystem;
@@ -92,42 +93,8 @@ std::string homeDirectory() {
     return entry->pw_dir;
 }
 
-} // namespace
-
-ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
-    : apt(options.sections, options.debianVersion), rcPath(homeDirectory() + "/.wendrixrc") {
-    fs::create_directories(kRpmDatabase);
-    if (::mount("tmpfs", kRpmDatabase, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
-        throw std::runtime_error("cannot mount an empty /var/lib/rpm");
-    rpmMounted = true;
-    initRpmRoot("/");
-    // The product's own directory, which its packages would have made: the
-    // settings are exported into a file there for the package scripts.
-    fs::create_directories(kProductDirectory);
-    if (options.signedSource) {
-        signDebianBuilds();
-        signRpmBuilds();
-    }
-    server = std::make_unique<Nginx>(copy.path());
-}
-
-ProgramWorld::~ProgramWorld() {
-    stopStatusServerAndWait();
-    server.reset();
-    std::error_code ignored;
-    fs::remove(rcPath, ignored);
-    if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
-}
-
-void ProgramWorld::signDebianBuilds() {
-    for (const fs::path& description : debianDescriptions(copy.path())) {
-        writeRelease(description.parent_path() / ("dist-" + description.stem().string()) / "dists/bookworm",
-                     "Talvo sample", &signer);
-        nameKeyIn(description);
-    }
-}
-
-void ProgramWorld::nameKeyIn(const std::string& description) const {
+// Names the key in the build description and turns its gpgcheck on.
+void nameKeyIn(const std::string& description, const SigningKey& signer) {
     std::string text = readFile(description);
     const auto build = text.find("<build ");
     const auto end = text.rfind("</build>");
@@ -139,8 +106,17 @@ void ProgramWorld::nameKeyIn(const std::string& description) const {
     writeFile(description, text);
 }
 
-void ProgramWorld::signRpmBuilds() {
-    for (const fs::path& description : rpmDescriptions(copy.path())) {
+// Signs the Release of every Debian build below the root.
+void signDebianBuilds(const std::string& root, const SigningKey& signer) {
+    for (const fs::path& description : debianDescriptions(root)) {
+        writeRelease(description.parent_path() / ("dist-" + description.stem().string()) / "dists/bookworm",
+                     "Talvo sample", &signer);
+        nameKeyIn(description, signer);
+    }
+}
+
+void signRpmBuilds(const std::string& root, const SigningKey& signer) {
+    for (const fs::path& description : rpmDescriptions(root)) {
         const fs::path directory = description.parent_path() / ("dist-" + description.stem().string());
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(directory))
@@ -164,9 +140,64 @@ void ProgramWorld::signRpmBuilds() {
         }
         writeFile(directory / "headers.gz", runChecked({"gzip", "-n", "-c"}, headers).out);
         writeFile(description, text);
-        nameKeyIn(description);
+        nameKeyIn(description, signer);
         runChecked({"createrepo_c", "--quiet", "--no-database", directory});
     }
+}
+
+// The generated sample source with every build signed (see the header), and
+// the home of the key that signed it: made once per build tree, since the
+// signing takes longer than most cases, and copied by each world. It is made
+// again whenever the generated source or the code that signs it changes.
+struct SignedSample {
+    std::string keyHome;
+    std::string source;
+};
+
+const SignedSample& signedSample() {
+    static const SignedSample sample = [] {
+        std::string inputs = "sample " + treeDigest(sampleSourceDirectory()) + "\n";
+        for (const char* code : {"/tests/driver/program_world.cpp", "/tests/installers/apt_world.cpp"})
+            inputs += std::string(code) + " " + md5OfFile(WX_TEST_SOURCE_ROOT + std::string(code)) + "\n";
+        const std::string directory = sharedFixture("signed-sample", inputs, [](const std::string& scratch) {
+            const SigningKey signer;
+            copyTree(sampleSourceDirectory(), scratch + "/source");
+            signDebianBuilds(scratch + "/source", signer);
+            signRpmBuilds(scratch + "/source", signer);
+            // The agent that signed goes with the scratch home's name; each
+            // copy of the home starts its own when it signs.
+            runChecked({"gpgconf", "--kill", "gpg-agent"}, "", {"GNUPGHOME=" + signer.homeDirectory()});
+            copyTree(signer.homeDirectory(), scratch + "/gnupg");
+        });
+        return SignedSample{directory + "/gnupg", directory + "/source"};
+    }();
+    return sample;
+}
+
+} // namespace
+
+ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
+    : apt(options.sections, options.debianVersion),
+      signer(signedSample().keyHome),
+      copy(options.signedSource ? signedSample().source : sampleSourceDirectory()),
+      rcPath(homeDirectory() + "/.wendrixrc") {
+    fs::create_directories(kRpmDatabase);
+    if (::mount("tmpfs", kRpmDatabase, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
+        throw std::runtime_error("cannot mount an empty /var/lib/rpm");
+    rpmMounted = true;
+    initRpmRoot("/");
+    // The product's own directory, which its packages would have made: the
+    // settings are exported into a file there for the package scripts.
+    fs::create_directories(kProductDirectory);
+    server = std::make_unique<Nginx>(copy.path());
+}
+
+ProgramWorld::~ProgramWorld() {
+    stopStatusServerAndWait();
+    server.reset();
+    std::error_code ignored;
+    fs::remove(rcPath, ignored);
+    if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
 }
 
 bool ProgramWorld::requested(const std::string& path) const {

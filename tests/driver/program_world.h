@@ -114,11 +114,7 @@ public:
     static std::string logSince(std::string::size_type from);
 
 private:
-    void signDebianBuilds();
     void serveWith(const std::string& serverExtra);
-    void signRpmBuilds();
-    // Names the key in the build description and turns its gpgcheck on.
-    void nameKeyIn(const std::string& description) const;
 
     // In this order: the state first, then what serves it.
     AptWorld apt;

@@ -98,6 +98,36 @@ TEST(ProgramWorldTest, DebianBuildsAreSignedWithTheKeyTheirDescriptionCarries) {
               "InRelease fetched: yes\n");
 }
 
+// The worlds share the signed source and its key as a fixture made once:
+// each serves a copy of its own, and its key can sign what the case changes.
+// What one world changes, the next one does not see.
+TEST(ProgramWorldTest, EachWorldServesItsOwnCopyAndSignsWithItsOwnKey) {
+    const std::string release = kDebianBuild + "/dists/bookworm/Release";
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        std::string text;
+        std::string original;
+        {
+            wxtest::ProgramWorld world;
+            original = wxtest::readFile(world.source() / release);
+            world.replaceInServed(release, "Origin: Talvo sample", "Origin: Changed by the first world");
+            world.key().signRelease(world.source() / (kDebianBuild + "/dists/bookworm"));
+            const std::string signedText = wxtest::readFile(world.source() / (kDebianBuild + "/dists/bookworm/InRelease"));
+            text += std::string("first world signs its change: ") +
+                    (contains(signedText, "Origin: Changed by the first world") ? "yes" : "no") + "\n";
+        }
+        wxtest::ProgramWorld next;
+        const std::string served = wxtest::readFile(next.source() / release);
+        text += std::string("next world serves the original: ") + (served == original ? "yes" : "no:\n" + served) + "\n";
+        const wxtest::RunResult fetched = wxtest::run({"curl", "-s", "-f", next.url() + release});
+        text += std::string("and nginx serves it: ") + (fetched.out == original ? "yes" : "no") + "\n";
+        return text;
+    });
+    EXPECT_EQ(result,
+              "first world signs its change: yes\n"
+              "next world serves the original: yes\n"
+              "and nginx serves it: yes\n");
+}
+
 // One file trickles while the others come at full speed, until the world
 // serves everything at full speed again.
 TEST(ProgramWorldTest, OneFileTrickles) {

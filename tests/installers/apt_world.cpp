@@ -1,6 +1,7 @@
 #include "installers/apt_world.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_inf_file.h"
+#include "core/md5.h"
+#include "support/shared_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +49,35 @@ void releaseFile(const std::string& suiteDirectory, const std::string& origin, c
     writeFile(suiteDirectory + "/Release", release);
 }
 
+// The system's own release: no packages, the sections it offers. The same
+// for every world of the sections and version: made once per build tree.
+std::string systemReleaseFixture(const std::vector<std::string>& sections, const std::string& version) {
+    // Each variant its own name: a newer fixture replaces only its own variant's older one.
+    std::string name = "system-release-" + version;
+    for (const std::string& section : sections) name += "-" + section;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    std::string inputs = name;
+    for (const char* code : {"/tests/installers/apt_world.cpp", "/tests/tools/package_builders.cpp"})
+        inputs += std::string("\n") + code + " " + md5OfFile(WX_TEST_SOURCE_ROOT + std::string(code));
+    return sharedFixture(name, inputs, [&](const std::string& root) {
+        const std::string suite = root + "/dists/bookworm";
+        // One small package a section: APT lists no section whose index is empty.
+        for (const std::string& section : sections) {
+            fs::create_directories(suite + "/" + section + "/binary-amd64");
+            fs::create_directories(root + "/pool/" + section);
+            DebRecipe recipe;
+            recipe.name = "wx-system-" + section;
+            buildDeb(root + "/pool/" + section, recipe);
+            writeFile(suite + "/" + section + "/binary-amd64/Packages",
+                      runChecked({"env", "-C", root, "dpkg-scanpackages", "--multiversion", "pool/" + section,
+                                  "/dev/null"})
+                          .out);
+        }
+        releaseFile(suite, "Debian", version, sections);
+    });
+}
+
 } // namespace
 
 AptWorld::AptWorld(const std::vector<std::string>& sections, const std::string& version) {
@@ -64,21 +96,7 @@ AptWorld::AptWorld(const std::vector<std::string>& sections, const std::string& 
         runChecked({"chown", "_apt:root", partial});
     for (const char* file : {"/var/lib/dpkg/status", "/var/lib/dpkg/available"}) writeFile(file, "");
 
-    // The system's own release: no packages, the sections it offers.
-    const std::string suite = systemRelease / "dists/bookworm";
-    // One small package a section: APT lists no section whose index is empty.
-    for (const std::string& section : sections) {
-        fs::create_directories(suite + "/" + section + "/binary-amd64");
-        fs::create_directories(systemRelease / ("pool/" + section));
-        DebRecipe recipe;
-        recipe.name = "wx-system-" + section;
-        buildDeb(systemRelease / ("pool/" + section), recipe);
-        writeFile(suite + "/" + section + "/binary-amd64/Packages",
-                  runChecked({"env", "-C", systemRelease.path(), "dpkg-scanpackages", "--multiversion",
-                              "pool/" + section, "/dev/null"})
-                      .out);
-    }
-    releaseFile(suite, "Debian", version.empty() ? debianVersion() : version, sections);
+    copyTree(systemReleaseFixture(sections, version.empty() ? debianVersion() : version), systemRelease.path());
     std::string components;
     for (const std::string& s : sections) components += " " + s;
     writeFile("/etc/apt/sources.list.d/debian.sources", "Types: deb\nURIs: file:" + systemRelease.path() +
@@ -124,6 +142,17 @@ SigningKey::SigningKey() {
     runChecked({"gpg", "--batch", "--quiet", "--pinentry-mode", "loopback", "--passphrase", "", "--quick-gen-key",
                 "Sample Signer <signer@sample.test>", "ed25519", "sign", "never"},
                "", env);
+    readFingerprint();
+}
+
+SigningKey::SigningKey(const std::string& homeToCopy) {
+    copyTree(homeToCopy, home.path());
+    fs::permissions(home.path(), fs::perms::owner_all);
+    readFingerprint();
+}
+
+void SigningKey::readFingerprint() {
+    const std::vector<std::string> env = {"GNUPGHOME=" + home.path()};
     const std::string listing = runChecked({"gpg", "--batch", "--with-colons", "--list-keys"}, "", env).out;
     std::istringstream in(listing);
     for (std::string line; std::getline(in, line);) {

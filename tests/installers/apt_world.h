@@ -45,6 +45,11 @@ private:
 class SigningKey {
 public:
     SigningKey();
+    // A copy of the key home of another key (a shared fixture's), which
+    // stays untouched: the same key, at the cost of a copy.
+    explicit SigningKey(const std::string& homeToCopy);
+    // The key's home, for a fixture to copy.
+    const std::string& homeDirectory() const { return home.path(); }
     const std::string& fingerprint() const { return print; }
     // The armoured public key.
     std::string armoured() const;
@@ -54,6 +59,8 @@ public:
     void signRpms(const std::vector<std::string>& files) const;
 
 private:
+    void readFingerprint();
+
     TempDir home;
     std::string print;
 };

@@ -7,8 +7,10 @@
 
 namespace wxtest {
 
-// An RSA signing key made with gpg at test time, in a key home of its own
-// (mode 0700), for the given owner ("Name <address>").
+// An RSA signing key made with gpg, in a key home of its own (mode 0700),
+// for the given owner ("Name <address>"). The key of an owner is made once
+// per build tree (a shared fixture) and each object signs with a copy of
+// its home: two objects of one owner hold the same key.
 class RpmSigningKey {
 public:
     explicit RpmSigningKey(const std::string& owner);

@@ -36,8 +36,10 @@ std::string installedRecord(const std::string& file) {
 
 std::string sampleSourceDirectory() { return WX_SAMPLE_SOURCE_DIR; }
 
-SampleSourceCopy::SampleSourceCopy() {
-    fs::copy(sampleSourceDirectory(), dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+SampleSourceCopy::SampleSourceCopy() : SampleSourceCopy(sampleSourceDirectory()) {}
+
+SampleSourceCopy::SampleSourceCopy(const std::string& from) {
+    fs::copy(from, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 SampleSourceServer::SampleSourceServer(const std::string& directory) : server(directory) {}

@@ -20,6 +20,8 @@ std::string sampleSourceDirectory();
 class SampleSourceCopy {
 public:
     SampleSourceCopy();
+    // A private copy of another source directory, which stays untouched.
+    explicit SampleSourceCopy(const std::string& from);
     const std::string& path() const { return dir.path(); }
     std::string operator/(const std::string& name) const { return dir / name; }
 
