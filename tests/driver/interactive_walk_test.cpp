@@ -1,6 +1,7 @@
 // The wizard of the built program from the welcome page to the installed
 // products, in a real terminal over the served sample.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,12 @@
 #include "core/fileops.h"
 #include "driver/program_world.h"
 #include "driver/wizard_session.h"
+#include "installers/apt_world.h"
 #include "listings/loaded_tree.h"
 #include "messages/messages.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
+#include "tools/package_builders.h"
 #include "updates/mu_installed_db.h"
 
 namespace {
@@ -119,6 +122,78 @@ TEST(InteractiveWalk, NothingToInstallStillAppliesThePatches) {
         findings.expect(ProgramWorld::dpkgList() == installed, "packages changed:\n" + ProgramWorld::dpkgList());
         const std::string database = wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
         findings.expect(contains(database, "<patch version=\"3\""), "patches database: " + database);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// The source publishes a new build while the packages are being installed
+// (the base package's postinst changes the served build description, then
+// fails): the wizard offers the installation again. "y" leads back to the
+// releases page and installs again over the same tree, which is not loaded
+// again; "n" at the second failure ends the wizard with the error. The host
+// name does not resolve: "y" to go on all the same reaches the maintainer
+// scripts as TALVO_DISABLE_HOSTNAME_CHECKING=1.
+TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        const std::string runs = scratch / "postinst-runs";
+        const std::string description = world.source() / "talvo/18.0.2/debian-12-x86_64.xml";
+        const std::string dist = world.source() / "talvo/18.0.2/dist-debian-12-x86_64";
+        wxtest::DebRecipe base = wxtest::debRecipe("talvo-base", "18.0.2-1", "");
+        base.architecture = "amd64";
+        base.scripts["postinst"] = "#!/bin/sh\necho \"ran $TALVO_DISABLE_HOSTNAME_CHECKING\" >>'" + runs + "'\necho '<!-- rebuilt -->' >>'" +
+                                   description + "'\necho 'base setup failed' >&2\nexit 1\n";
+        wxtest::buildDeb(dist, base);
+        // Only the plain index is written again: a stale compressed one would win.
+        std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+        wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        findings.expect(feedback.status == 0, "feedback declined", &feedback);
+
+        const std::string::size_type logFrom = ProgramWorld::logSize();
+        WizardSession wizard({"--source", world.url()});
+        const char* const kReleasesHeader = "Select Products and Their Versions to Install";
+        const char* const kTypesHeader = "Select the installation type for Talvo";
+        const std::string installAgain = text("install_again");
+        const std::string question = installAgain.substr(installAgain.rfind('\n') + 1);
+        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
+                                                 {"[y/n]:", "y"},
+                                                 {kReleasesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("message_press_enter"), ""},
+                                                 {kTypesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("diskspace_page_hdr"), "", false},
+                                                 {"[F/b/q]:", "F"},
+                                                 {text("packages_page_hdr"), "", false},
+                                                 {"[F/b/q/s]:", "F"},
+                                                 {"base setup failed", "", false},
+                                                 {question + " [Y/n]:", "y"},
+                                                 {kReleasesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {kTypesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("packages_page_hdr"), "", false},
+                                                 {"[F/b/q/s]:", "F"},
+                                                 {question + " [Y/n]:", "n"}});
+        if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);
+        const int status = wizard.exitStatus();
+        const std::string screen = wizard.screen();
+        findings.expect(status == 1 && contains(screen, "[Y/n]: n\n\nERROR: "),
+                        "exit status " + std::to_string(status) + "; screen:\n" + screen);
+        const std::string ran = wxtest::exists(runs) ? wxtest::readFile(runs) : "";
+        findings.expect(ran == "ran 1\nran 1\n", "the postinst ran:\n" + ran);
+        const std::string log = ProgramWorld::logSince(logFrom);
+        findings.expect(contains(log, text("new_build_avail")) &&
+                            contains(log, "The product configuration was changed. This could happen because there "
+                                          "is a new version available."),
+                        "log:\n" + log);
+        // The tree of the first pass installed again: one load of the build.
+        const std::string load = "Downloading file talvo/18.0.2/debian-12-x86_64.xml";
+        findings.expect(screen.find(load) == screen.rfind(load), "the build description loaded again");
         return findings.result();
     });
     EXPECT_EQ(result, "");
