@@ -38,6 +38,38 @@ const char* const kHelloPrompt = "Select an action [F/q]:";
 const char* const kNumberPrompt = "Select an action or a number";
 const char* const kPassword = "Kv7#pw-wizard";
 
+// From the release's caution to the packages page: "Custom", the panel
+// (which requires base) alone, the disk space, the panel's settings with
+// kPassword.
+std::vector<WizardStep> customPanelWithPassword() {
+    return std::vector<WizardStep>{{text("message_press_enter"), ""},
+                                   {"Select the installation type for Talvo", "", false},
+                                   {kNumberPrompt, "4"},
+                                   {"(*) Custom", "", false},
+                                   {kNumberPrompt, "F"},
+                                   {"List of Primary Components for Talvo", "", false},
+                                   {kNumberPrompt, "D"},
+                                   {"[ ] Control panel", "", false},
+                                   {kNumberPrompt, "2"},
+                                   {"[*] Control panel", "", false},
+                                   {kNumberPrompt, "F"},
+                                   {text("diskspace_page_hdr"), "", false},
+                                   {"[F/b/q]:", "F"}} +
+           wxtest::panelSettingsSteps(kPassword);
+}
+
+const char* const kDist = "talvo/18.0.2/dist-debian-12-x86_64";
+
+// A package of the served Debian build made anew from the recipe, the
+// build's APT tree indexed and signed again around it.
+void replaceServedPackage(const ProgramWorld& world, const wxtest::DebRecipe& recipe) {
+    const std::string dist = world.source() / kDist;
+    wxtest::buildDeb(dist, recipe);
+    // Only the plain index is written again: a stale compressed one would win.
+    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+}
+
 TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
     const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
         Findings findings;
@@ -50,21 +82,8 @@ TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
                                     {"Select Products and Their Versions to Install", "", false},
                                     {kNumberPrompt, "F"},
                                     {"[Y/n]:", "n"},
-                                    {"custom server blocks need review", "", false},
-                                    {text("message_press_enter"), ""},
-                                    {"Select the installation type for Talvo", "", false},
-                                    {kNumberPrompt, "4"},
-                                    {"(*) Custom", "", false},
-                                    {kNumberPrompt, "F"},
-                                    {"List of Primary Components for Talvo", "", false},
-                                    {kNumberPrompt, "D"},
-                                    {"[ ] Control panel", "", false},
-                                    {kNumberPrompt, "2"},
-                                    {"[*] Control panel", "", false},
-                                    {kNumberPrompt, "F"},
-                                    {text("diskspace_page_hdr"), "", false},
-                                    {"[F/b/q]:", "F"}} +
-            wxtest::panelSettingsSteps(kPassword) +
+                                    {"custom server blocks need review", "", false}} +
+            customPanelWithPassword() +
             std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
                                     {"[F/b/q/s]:", "S"},
                                     {"talvo-panel", "q", false},
@@ -141,15 +160,12 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
         wxtest::TempDir scratch;
         const std::string runs = scratch / "postinst-runs";
         const std::string description = world.source() / "talvo/18.0.2/debian-12-x86_64.xml";
-        const std::string dist = world.source() / "talvo/18.0.2/dist-debian-12-x86_64";
         wxtest::DebRecipe base = wxtest::debRecipe("talvo-base", "18.0.2-1", "");
         base.architecture = "amd64";
-        base.scripts["postinst"] = "#!/bin/sh\necho \"ran $TALVO_DISABLE_HOSTNAME_CHECKING\" >>'" + runs + "'\necho '<!-- rebuilt -->' >>'" +
-                                   description + "'\necho 'base setup failed' >&2\nexit 1\n";
-        wxtest::buildDeb(dist, base);
-        // Only the plain index is written again: a stale compressed one would win.
-        std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
-        wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+        base.scripts["postinst"] = "#!/bin/sh\necho \"ran $TALVO_DISABLE_HOSTNAME_CHECKING\" >>'" + runs +
+                                   "'\necho '<!-- rebuilt -->' >>'" + description +
+                                   "'\necho 'base setup failed' >&2\nexit 1\n";
+        replaceServedPackage(world, base);
         const wxtest::RunResult feedback = world.run({"--disable-feedback"});
         findings.expect(feedback.status == 0, "feedback declined", &feedback);
 
@@ -194,6 +210,56 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
         // The tree of the first pass installed again: one load of the build.
         const std::string load = "Downloading file talvo/18.0.2/debian-12-x86_64.xml";
         findings.expect(screen.find(load) == screen.rfind(load), "the build description loaded again");
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// The panel's postinst fails after its password was typed on the settings
+// page: the error report mailed to root and the log name the failure, never
+// the password.
+TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        listingstest::editBuild(world.source(), true);
+        world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml", "<build ",
+                              "<build send_feedback=\"yes\" ");
+        wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
+        panel.scripts["postinst"] = "#!/bin/sh\necho 'panel setup failed' >&2\nexit 1\n";
+        replaceServedPackage(world, panel);
+        wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
+        // The error-report utility mails through the first "mail" on PATH.
+        wxtest::TempDir bin;
+        wxtest::writeFile(bin / "mail",
+                          "#!/bin/sh\n"
+                          "dir=$(dirname \"$0\")\n"
+                          "cat > \"$dir/body.new\" && mv \"$dir/body.new\" \"$dir/body\"\n",
+                          0755);
+
+        const std::string::size_type logFrom = ProgramWorld::logSize();
+        WizardSession wizard({"--source", world.url()}, 132, 50,
+                             {"PATH=" + bin.path() + ":/usr/sbin:/usr/bin:/sbin:/bin"});
+        const std::vector<WizardStep> steps =
+            std::vector<WizardStep>{{kHelloPrompt, "F"},
+                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kNumberPrompt, "F"}} +
+            customPanelWithPassword() +
+            std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
+                                    {"[F/b/q/s]:", "F"},
+                                    {"panel setup failed", "", false}};
+        const std::string stopped = wizard.play(steps);
+        if (!stopped.empty()) return stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 1 && contains(wizard.screen(), "\nERROR: " + text("err_debinstall")),
+                        "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        const std::string body = bin / "body";
+        findings.expect(wxtest::waitUntil([&] { return wxtest::exists(body); }, 60), "no report mailed");
+        const std::string report = wxtest::exists(body) ? wxtest::readFile(body) : "";
+        findings.expect(contains(report, "panel setup failed") && contains(report, "talvo-panel"),
+                        "the report:\n" + report);
+        findings.expect(!contains(report, kPassword), "the password is in the report:\n" + report);
+        findings.expect(!contains(ProgramWorld::logSince(logFrom), kPassword), "the password is in the log");
         return findings.result();
     });
     EXPECT_EQ(result, "");
