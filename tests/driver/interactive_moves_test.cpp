@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct Row {
     std::function<std::string(const std::string& output)> checkOutput = nullptr;
     // "NAME=value" entries for the program.
     std::vector<std::string> env = {};
+    // A file of the source served slowly during the row.
+    std::string trickled = "";
 };
 
 std::string expectThat(bool condition, const std::string& what) { return condition ? "" : what + "\n"; }
@@ -102,6 +105,7 @@ std::string playRows(const std::vector<Row>& rows) {
             args.insert(args.end(), row.args.begin(), row.args.end());
             if (std::find(args.begin(), args.end(), "--source") == args.end())
                 args.insert(args.end(), {"--source", world.url()});
+            if (!row.trickled.empty()) world.trickle(row.trickled);
             wxtest::TempDir scratch;
             const std::string output = row.checkOutput ? scratch / "output" : "";
             WizardSession wizard(args, 132, 50, row.env, output);
@@ -109,6 +113,7 @@ std::string playRows(const std::vector<Row>& rows) {
             const int status = stopped.empty() ? wizard.exitStatus() : -1;
             const std::string screen = wizard.screen();
             const std::string log = ProgramWorld::logSince(logFrom);
+            if (!row.trickled.empty()) world.trickle("");
             std::string problems = stopped.empty() ? row.check(screen, log) : stopped;
             if (stopped.empty() && row.checkOutput)
                 problems += row.checkOutput(wxtest::exists(output) ? wxtest::readFile(output) : "(none)");
@@ -285,6 +290,40 @@ TEST(InteractiveMoves, SignalsExaminationAndXmlAnswer) {
          },
          nullptr,
          {"SAMPLE_EXAMINE_RESULT=1"}},
+        {"the terminal narrowed while the build description is downloaded",
+         {},
+         kHelloAndHostName +
+             Steps{{kReleasesHeader, "", false},
+                   {kNumberPrompt, "F"},
+                   {"Downloading file talvo/18.0.2/debian-12-x86_64.xml", "<RESIZE 60x50>"},
+                   {"custom server blocks need review", "", false},
+                   {text("message_press_enter"), ""},
+                   {kTypesHeader, "", false},
+                   {"Select an action or a number [F/b/q/1-4]:", "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             // The lines drawn after the change, up to the next page.
+             const size_t from = screen.find("Downloading file talvo/18.0.2/debian-12-x86_64.xml");
+             const size_t to = screen.find(kTypesHeader, from);
+             std::string problems;
+             size_t downloads = 0;
+             std::istringstream lines(screen.substr(from, to - from));
+             for (std::string line; std::getline(lines, line);) {
+                 if (line.empty()) continue;
+                 if (contains(line, "Downloading file")) ++downloads;
+                 problems += expectThat(line.size() <= 59 || !contains(line, "Downloading file"),
+                                        "a progress line wider than the terminal: " + line);
+                 problems += expectThat(line.find('%') == std::string::npos || contains(line, "Downloading file"),
+                                        "debris of a progress line: " + line);
+             }
+             const std::string page = screen.substr(to);
+             return problems + expectThat(downloads >= 2, "the downloads not shown") +
+                    expectThat(contains(page, "4. ( ) Custom") && contains(page, "(Q) Cancel installation"),
+                               "the next page not drawn whole");
+         },
+         nullptr,
+         {},
+         "talvo/18.0.2/debian-12-x86_64.xml"},
         {"with XML output the pages go to the terminal, the answer alone to standard output",
          {"--enable-xml-output", "--set-user-interaction-mode", "textUI"},
          {{kReleasesHeader, "", false}, {kNumberPrompt, "q"}},

@@ -1,6 +1,7 @@
 #include "driver/wizard_session.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include "support/installer_runs.h"
 #include "support/test_support.h"
@@ -63,6 +64,12 @@ std::string WizardSession::play(const std::vector<WizardStep>& steps) {
             const pid_t program = session.programPid();
             if (program <= 0 || kill(program, step.keys == "<SIGHUP>" ? SIGHUP : SIGTERM) != 0)
                 return "step " + std::to_string(i + 1) + ": no program to signal; the screen:\n" + session.screen();
+        } else if (step.keys.rfind("<RESIZE ", 0) == 0) {
+            int columns = 0;
+            int rows = 0;
+            if (std::sscanf(step.keys.c_str(), "<RESIZE %dx%d>", &columns, &rows) != 2)
+                return "step " + std::to_string(i + 1) + ": no size in " + step.keys;
+            session.resize(columns, rows);
         } else if (step.keys.size() > 2 && step.keys.front() == '<' && step.keys.back() == '>') {
             session.press(step.keys.substr(1, step.keys.size() - 2));
         } else {

@@ -24,7 +24,8 @@ struct WizardStep {
     std::string text;
     // Typed then, followed by Enter; a tmux key name between angle
     // brackets ("<C-c>") is pressed alone; "<SIGHUP>" and "<SIGTERM>" send
-    // the signal to the program instead.
+    // the signal to the program instead, and "<RESIZE 60x50>" gives the
+    // terminal that many columns and rows.
     std::string keys;
     // Enter after the keys (not after a key name).
     bool enter = true;
