@@ -1,12 +1,16 @@
 #include "driver/work_interactive.h"
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "catalogue/build_manager.h"
 #include "catalogue/inst_types.h"
@@ -20,6 +24,7 @@
 #include "core/hostname.h"
 #include "core/log.h"
 #include "core/progress.h"
+#include "core/unique_fd.h"
 #include "core/util.h"
 #include "driver/catalogue_loading.h"
 #include "driver/command_line.h"
@@ -39,6 +44,7 @@
 #include "reports/error_report.h"
 #include "reports/products_progress.h"
 #include "reports/progress_renderers.h"
+#include "reports/reporter.h"
 #include "reports/time_report.h"
 #include "settings/param_manager.h"
 #include "sources/source_manager.h"
@@ -86,6 +92,40 @@ std::string quotedList(const std::vector<std::string>& names) {
 // The wizard's way out after the empty plan or the installation.
 struct Finished {};
 
+// With XML output, standard output carries the XML answer alone: while the
+// wizard runs, what it writes there (its pages, the pager, the children)
+// goes to standard error, where the administrator's terminal is.
+class PagesOnStandardError {
+public:
+    explicit PagesOnStandardError(bool aside) {
+        if (aside) setAside();
+    }
+    ~PagesOnStandardError() { putBack(); }
+    PagesOnStandardError(const PagesOnStandardError&) = delete;
+    PagesOnStandardError& operator=(const PagesOnStandardError&) = delete;
+
+    void setAside() {
+        if (saved.valid()) return;
+        flushStandardOutput();
+        saved = UniqueFd(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3));
+        if (saved.valid() && dup2(STDERR_FILENO, STDOUT_FILENO) < 0) saved.close();
+    }
+    void putBack() {
+        if (!saved.valid()) return;
+        flushStandardOutput();
+        (void)!dup2(saved.get(), STDOUT_FILENO);
+        saved.close();
+    }
+
+private:
+    static void flushStandardOutput() {
+        std::cout.flush();
+        std::fflush(stdout);
+    }
+
+    UniqueFd saved;   // the real standard output while it is set aside
+};
+
 // One run of the wizard: its state and the objects of the installation. The
 // objects are destroyed in the order of the destructor, which orders their
 // effects: the pages go first; the package-manager configuration is put back
@@ -129,12 +169,15 @@ private:
     void install();
     // The error handler around the steps; true to go on at the releases page.
     bool installAgainAfter(const error& failure);
+    void lookForNewBuild();
 
     int ask(std::unique_ptr<DlgYesNo> question) { return question->run(); }
     void tell(const std::string& text) { maker->createMessage(text)->run(); }
 
     driver::Run& thisRun = driver::Run::current();
     Options& options = thisRun.options();
+    // Goes last: whatever the objects write as they go is the wizard's too.
+    PagesOnStandardError pagesAside{Reporter::xmlOutput};
 
     int step = 1;
     int reached = 0;
@@ -357,8 +400,16 @@ int InteractiveRun::offerSettingsAfter(const error& failure) {
 
 void InteractiveRun::restartWithState() {
     SelfUpgrade::download(source, DownloadProgressRenderer::create);
-    SelfUpgrade::restart(SelfUpgrade::get_arguments_with_state("textUI", SourceUrl(source), targetDir,
-                                                               Downloader::proxy(), catalogue.get()));
+    // The new image answers on the real standard output.
+    pagesAside.putBack();
+    try {
+        SelfUpgrade::restart(SelfUpgrade::get_arguments_with_state("textUI", SourceUrl(source), targetDir,
+                                                                   Downloader::proxy(), catalogue.get()));
+    } catch (...) {
+        // A binary that failed its last check: the wizard's failure.
+        if (Reporter::xmlOutput) pagesAside.setAside();
+        throw;
+    }
 }
 
 void InteractiveRun::componentTree() {
@@ -604,6 +655,7 @@ void InteractiveRun::install() {
 
 bool InteractiveRun::installAgainAfter(const error& failure) {
     sendFailureReport(failure);
+    if (step == 9) lookForNewBuild();
     if (!ProductInf3FileGuard::newBuildDetected) {
         Progress().fail(failure.getReport());
         return false;
@@ -613,6 +665,16 @@ bool InteractiveRun::installAgainAfter(const error& failure) {
     LogRecord(2, LOG_LINE) << "The product configuration was changed. This could happen because there is a new version "
                               "available.";
     return true;
+}
+
+// A failed installation asks the source now whether it published a new build
+// meanwhile, not only when the run's objects go.
+void InteractiveRun::lookForNewBuild() {
+    try {
+        checkGuards(loadedBuilds);
+    } catch (const error& unreadable) {
+        LogRecord(1, LOG_LINE) << "The build descriptions could not be fetched again: " << unreadable.getMessages();
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include "driver/program_world.h"
 #include "driver/wizard_session.h"
@@ -76,6 +78,13 @@ struct Row {
     int status;
     // What the screen and the log of the session must show: "" when they do.
     std::function<std::string(const std::string& screen, const std::string& log)> check;
+    // Set for a row whose standard output goes to a file instead of the
+    // terminal: what it must hold, "" when it does.
+    std::function<std::string(const std::string& output)> checkOutput = nullptr;
+    // "NAME=value" entries for the program.
+    std::vector<std::string> env = {};
+    // A file of the source served slowly during the row.
+    std::string trickled = "";
 };
 
 std::string expectThat(bool condition, const std::string& what) { return condition ? "" : what + "\n"; }
@@ -96,12 +105,18 @@ std::string playRows(const std::vector<Row>& rows) {
             args.insert(args.end(), row.args.begin(), row.args.end());
             if (std::find(args.begin(), args.end(), "--source") == args.end())
                 args.insert(args.end(), {"--source", world.url()});
-            WizardSession wizard(args);
+            if (!row.trickled.empty()) world.trickle(row.trickled);
+            wxtest::TempDir scratch;
+            const std::string output = row.checkOutput ? scratch / "output" : "";
+            WizardSession wizard(args, 132, 50, row.env, output);
             const std::string stopped = wizard.play(row.steps);
             const int status = stopped.empty() ? wizard.exitStatus() : -1;
             const std::string screen = wizard.screen();
             const std::string log = ProgramWorld::logSince(logFrom);
-            const std::string problems = stopped.empty() ? row.check(screen, log) : stopped;
+            if (!row.trickled.empty()) world.trickle("");
+            std::string problems = stopped.empty() ? row.check(screen, log) : stopped;
+            if (stopped.empty() && row.checkOutput)
+                problems += row.checkOutput(wxtest::exists(output) ? wxtest::readFile(output) : "(none)");
             findings.expect(problems.empty() && status == row.status,
                             std::string(row.name) + ": exit status " + std::to_string(status) + "\n" + problems +
                                 (stopped.empty() ? "the screen:\n" + screen : ""));
@@ -167,6 +182,13 @@ TEST(InteractiveMoves, BackAndForthBetweenThePages) {
     EXPECT_EQ(playRows(rows), "");
 }
 
+// The wizard stopped by a termination signal: the cancellation on the
+// screen and in the log.
+std::string interrupted(const std::string& screen, const std::string& log) {
+    return expectThat(contains(screen, "\nERROR: " + text("user_canceled")), "no cancellation shown") +
+           expectThat(contains(log, text("user_canceled")), "no cancellation logged");
+}
+
 TEST(InteractiveMoves, StartsAndWaysOut) {
     const char* const kHelloText = "Installation and Upgrade Wizard will guide you";
     const std::vector<std::string> textUi = {"--set-user-interaction-mode", "textUI"};
@@ -227,6 +249,94 @@ TEST(InteractiveMoves, StartsAndWaysOut) {
          1,
          [](const std::string& screen, const std::string&) {
              return expectThat(contains(screen, "\nERROR: " + text("err_user_lost")), "no lost input shown");
+         }},
+    };
+    EXPECT_EQ(playRows(rows), "");
+}
+
+// Ways out that leave the pages: termination signals, the examination's
+// findings declined, and the answer of XML output.
+TEST(InteractiveMoves, SignalsExaminationAndXmlAnswer) {
+    const std::vector<Row> rows = {
+        {"SIGHUP on the releases page",
+         {},
+         kHelloAndHostName + Steps{{kReleasesHeader, "", false}, {kNumberPrompt, "<SIGHUP>"}},
+         1,
+         [](const std::string& screen, const std::string& log) { return interrupted(screen, log); }},
+        {"SIGTERM while the password is typed",
+         {},
+         kHelloAndHostName + releasesForward() + kCustomType + onlyRequired(true) + kDiskSpaceForward +
+             Steps{{"Select an action [F/b/q]:", "F"},
+                   {"Select a number [1-2]:", ""},
+                   {"Serve the panel over SSL", "no"},
+                   {"Administrator password", "half-typed", false},
+                   {"", "<SIGTERM>"}},
+         1,
+         [](const std::string& screen, const std::string& log) {
+             return interrupted(screen, log) +
+                    expectThat(!contains(screen, "half-typed"), "the password was echoed");
+         }},
+        {"a failed examination declined",
+         {},
+         kHelloAndHostName + releasesForward() + kCustomType + onlyRequired(true) +
+             Steps{{text("examine_skip_yesno"), "", false}, {"[y/n]:", "n"}},
+         1,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(contains(screen, text("examine_unpassed") + "\nPanel prerequisites\n") &&
+                                   contains(screen, "The installation was stopped by a user's request.") &&
+                                   contains(screen, "Resolve all found issues and run Talvo Installer again."),
+                               "the examination's refusal not shown") +
+                    expectThat(!contains(screen, text("packages_page_hdr")), "the packages page shown");
+         },
+         nullptr,
+         {"SAMPLE_EXAMINE_RESULT=1"}},
+        {"the terminal narrowed while the build description is downloaded",
+         {},
+         kHelloAndHostName +
+             Steps{{kReleasesHeader, "", false},
+                   {kNumberPrompt, "F"},
+                   {"Downloading file talvo/18.0.2/debian-12-x86_64.xml", "<RESIZE 60x50>"},
+                   {"custom server blocks need review", "", false},
+                   {text("message_press_enter"), ""},
+                   {kTypesHeader, "", false},
+                   {"Select an action or a number [F/b/q/1-4]:", "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             // The lines drawn after the change, up to the next page.
+             const size_t from = screen.find("Downloading file talvo/18.0.2/debian-12-x86_64.xml");
+             const size_t to = screen.find(kTypesHeader, from);
+             std::string problems;
+             size_t downloads = 0;
+             std::istringstream lines(screen.substr(from, to - from));
+             for (std::string line; std::getline(lines, line);) {
+                 if (line.empty()) continue;
+                 if (contains(line, "Downloading file")) ++downloads;
+                 problems += expectThat(line.size() <= 59 || !contains(line, "Downloading file"),
+                                        "a progress line wider than the terminal: " + line);
+                 problems += expectThat(line.find('%') == std::string::npos || contains(line, "Downloading file"),
+                                        "debris of a progress line: " + line);
+             }
+             const std::string page = screen.substr(to);
+             return problems + expectThat(downloads >= 2, "the downloads not shown") +
+                    expectThat(contains(page, "4. ( ) Custom") && contains(page, "(Q) Cancel installation"),
+                               "the next page not drawn whole");
+         },
+         nullptr,
+         {},
+         "talvo/18.0.2/debian-12-x86_64.xml"},
+        {"with XML output the pages go to the terminal, the answer alone to standard output",
+         {"--enable-xml-output", "--set-user-interaction-mode", "textUI"},
+         {{kReleasesHeader, "", false}, {kNumberPrompt, "q"}},
+         0,
+         [](const std::string&, const std::string&) { return std::string(); },
+         [](const std::string& output) {
+             TiXmlDocument answer;
+             answer.Parse(output.c_str());
+             const TiXmlElement* root = answer.RootElement();
+             return expectThat(!answer.Error() && root != nullptr && root->Attribute("status") != nullptr &&
+                                   std::string(root->Attribute("status")) == "ok" && count(output, "\n") == 1 &&
+                                   output.rfind("<?xml", 0) == 0,
+                               "standard output is not the XML answer alone:\n" + output);
          }},
     };
     EXPECT_EQ(playRows(rows), "");

@@ -1,6 +1,7 @@
 // The wizard of the built program from the welcome page to the installed
 // products, in a real terminal over the served sample.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,12 @@
 #include "core/fileops.h"
 #include "driver/program_world.h"
 #include "driver/wizard_session.h"
+#include "installers/apt_world.h"
 #include "listings/loaded_tree.h"
 #include "messages/messages.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
+#include "tools/package_builders.h"
 #include "updates/mu_installed_db.h"
 
 namespace {
@@ -35,6 +38,38 @@ const char* const kHelloPrompt = "Select an action [F/q]:";
 const char* const kNumberPrompt = "Select an action or a number";
 const char* const kPassword = "Kv7#pw-wizard";
 
+// From the release's caution to the packages page: "Custom", the panel
+// (which requires base) alone, the disk space, the panel's settings with
+// kPassword.
+std::vector<WizardStep> customPanelWithPassword() {
+    return std::vector<WizardStep>{{text("message_press_enter"), ""},
+                                   {"Select the installation type for Talvo", "", false},
+                                   {kNumberPrompt, "4"},
+                                   {"(*) Custom", "", false},
+                                   {kNumberPrompt, "F"},
+                                   {"List of Primary Components for Talvo", "", false},
+                                   {kNumberPrompt, "D"},
+                                   {"[ ] Control panel", "", false},
+                                   {kNumberPrompt, "2"},
+                                   {"[*] Control panel", "", false},
+                                   {kNumberPrompt, "F"},
+                                   {text("diskspace_page_hdr"), "", false},
+                                   {"[F/b/q]:", "F"}} +
+           wxtest::panelSettingsSteps(kPassword);
+}
+
+const char* const kDist = "talvo/18.0.2/dist-debian-12-x86_64";
+
+// A package of the served Debian build made anew from the recipe, the
+// build's APT tree indexed and signed again around it.
+void replaceServedPackage(const ProgramWorld& world, const wxtest::DebRecipe& recipe) {
+    const std::string dist = world.source() / kDist;
+    wxtest::buildDeb(dist, recipe);
+    // Only the plain index is written again: a stale compressed one would win.
+    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+}
+
 TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
     const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
         Findings findings;
@@ -47,21 +82,8 @@ TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
                                     {"Select Products and Their Versions to Install", "", false},
                                     {kNumberPrompt, "F"},
                                     {"[Y/n]:", "n"},
-                                    {"custom server blocks need review", "", false},
-                                    {text("message_press_enter"), ""},
-                                    {"Select the installation type for Talvo", "", false},
-                                    {kNumberPrompt, "4"},
-                                    {"(*) Custom", "", false},
-                                    {kNumberPrompt, "F"},
-                                    {"List of Primary Components for Talvo", "", false},
-                                    {kNumberPrompt, "D"},
-                                    {"[ ] Control panel", "", false},
-                                    {kNumberPrompt, "2"},
-                                    {"[*] Control panel", "", false},
-                                    {kNumberPrompt, "F"},
-                                    {text("diskspace_page_hdr"), "", false},
-                                    {"[F/b/q]:", "F"}} +
-            wxtest::panelSettingsSteps(kPassword) +
+                                    {"custom server blocks need review", "", false}} +
+            customPanelWithPassword() +
             std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
                                     {"[F/b/q/s]:", "S"},
                                     {"talvo-panel", "q", false},
@@ -119,6 +141,125 @@ TEST(InteractiveWalk, NothingToInstallStillAppliesThePatches) {
         findings.expect(ProgramWorld::dpkgList() == installed, "packages changed:\n" + ProgramWorld::dpkgList());
         const std::string database = wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
         findings.expect(contains(database, "<patch version=\"3\""), "patches database: " + database);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// The source publishes a new build while the packages are being installed
+// (the base package's postinst changes the served build description, then
+// fails): the wizard offers the installation again. "y" leads back to the
+// releases page and installs again over the same tree, which is not loaded
+// again; "n" at the second failure ends the wizard with the error. The host
+// name does not resolve: "y" to go on all the same reaches the maintainer
+// scripts as TALVO_DISABLE_HOSTNAME_CHECKING=1.
+TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        const std::string runs = scratch / "postinst-runs";
+        const std::string description = world.source() / "talvo/18.0.2/debian-12-x86_64.xml";
+        wxtest::DebRecipe base = wxtest::debRecipe("talvo-base", "18.0.2-1", "");
+        base.architecture = "amd64";
+        base.scripts["postinst"] = "#!/bin/sh\necho \"ran $TALVO_DISABLE_HOSTNAME_CHECKING\" >>'" + runs +
+                                   "'\necho '<!-- rebuilt -->' >>'" + description +
+                                   "'\necho 'base setup failed' >&2\nexit 1\n";
+        replaceServedPackage(world, base);
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        findings.expect(feedback.status == 0, "feedback declined", &feedback);
+
+        const std::string::size_type logFrom = ProgramWorld::logSize();
+        WizardSession wizard({"--source", world.url()});
+        const char* const kReleasesHeader = "Select Products and Their Versions to Install";
+        const char* const kTypesHeader = "Select the installation type for Talvo";
+        const std::string installAgain = text("install_again");
+        const std::string question = installAgain.substr(installAgain.rfind('\n') + 1);
+        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
+                                                 {"[y/n]:", "y"},
+                                                 {kReleasesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("message_press_enter"), ""},
+                                                 {kTypesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("diskspace_page_hdr"), "", false},
+                                                 {"[F/b/q]:", "F"},
+                                                 {text("packages_page_hdr"), "", false},
+                                                 {"[F/b/q/s]:", "F"},
+                                                 {"base setup failed", "", false},
+                                                 {question + " [Y/n]:", "y"},
+                                                 {kReleasesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {kTypesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {text("packages_page_hdr"), "", false},
+                                                 {"[F/b/q/s]:", "F"},
+                                                 {question + " [Y/n]:", "n"}});
+        if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);
+        const int status = wizard.exitStatus();
+        const std::string screen = wizard.screen();
+        findings.expect(status == 1 && contains(screen, "[Y/n]: n\n\nERROR: "),
+                        "exit status " + std::to_string(status) + "; screen:\n" + screen);
+        const std::string ran = wxtest::exists(runs) ? wxtest::readFile(runs) : "";
+        findings.expect(ran == "ran 1\nran 1\n", "the postinst ran:\n" + ran);
+        const std::string log = ProgramWorld::logSince(logFrom);
+        findings.expect(contains(log, text("new_build_avail")) &&
+                            contains(log, "The product configuration was changed. This could happen because there "
+                                          "is a new version available."),
+                        "log:\n" + log);
+        // The tree of the first pass installed again: one load of the build.
+        const std::string load = "Downloading file talvo/18.0.2/debian-12-x86_64.xml";
+        findings.expect(screen.find(load) == screen.rfind(load), "the build description loaded again");
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// The panel's postinst fails after its password was typed on the settings
+// page: the error report mailed to root and the log name the failure, never
+// the password.
+TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        listingstest::editBuild(world.source(), true);
+        world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml", "<build ",
+                              "<build send_feedback=\"yes\" ");
+        wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
+        panel.scripts["postinst"] = "#!/bin/sh\necho 'panel setup failed' >&2\nexit 1\n";
+        replaceServedPackage(world, panel);
+        wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
+        // The error-report utility mails through the first "mail" on PATH.
+        wxtest::TempDir bin;
+        wxtest::writeFile(bin / "mail",
+                          "#!/bin/sh\n"
+                          "dir=$(dirname \"$0\")\n"
+                          "cat > \"$dir/body.new\" && mv \"$dir/body.new\" \"$dir/body\"\n",
+                          0755);
+
+        const std::string::size_type logFrom = ProgramWorld::logSize();
+        WizardSession wizard({"--source", world.url()}, 132, 50,
+                             {"PATH=" + bin.path() + ":/usr/sbin:/usr/bin:/sbin:/bin"});
+        const std::vector<WizardStep> steps =
+            std::vector<WizardStep>{{kHelloPrompt, "F"},
+                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kNumberPrompt, "F"}} +
+            customPanelWithPassword() +
+            std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
+                                    {"[F/b/q/s]:", "F"},
+                                    {"panel setup failed", "", false}};
+        const std::string stopped = wizard.play(steps);
+        if (!stopped.empty()) return stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 1 && contains(wizard.screen(), "\nERROR: " + text("err_debinstall")),
+                        "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        const std::string body = bin / "body";
+        findings.expect(wxtest::waitUntil([&] { return wxtest::exists(body); }, 60), "no report mailed");
+        const std::string report = wxtest::exists(body) ? wxtest::readFile(body) : "";
+        findings.expect(contains(report, "panel setup failed") && contains(report, "talvo-panel"),
+                        "the report:\n" + report);
+        findings.expect(!contains(report, kPassword), "the password is in the report:\n" + report);
+        findings.expect(!contains(ProgramWorld::logSince(logFrom), kPassword), "the password is in the log");
         return findings.result();
     });
     EXPECT_EQ(result, "");

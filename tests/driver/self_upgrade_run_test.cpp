@@ -26,6 +26,7 @@
 #include "core/message_format.h"
 #include "messages/messages.h"
 #include "program_world.h"
+#include "driver/wizard_session.h"
 #include "support/loopback.h"
 #include "support/private_host.h"
 #include "support/processes.h"
@@ -94,6 +95,35 @@ TEST(SelfUpgradeRun, InstallationRestartsIntoTheRequiredVersionAndGoesOn) {
         findings.expect(wxtest::readFile(cachedBinary("3.19.0") + ".md5sum") == sum, "the md5sum without a line end");
         findings.expect(contains(ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n"),
                         "dpkg lists:\n" + ProgramWorld::dpkgList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The wizard finds the requirement while it reads the catalogue after the
+// welcome page: the required image takes over in the same terminal with the
+// wizard's state and opens the releases page, without the welcome page.
+TEST(SelfUpgradeRun, WizardRestartsIntoTheReleasesPageInTheSameTerminal) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        requireSecondBuild(world, false);
+        const std::string::size_type logFrom = ProgramWorld::logSize();
+        wxtest::WizardSession wizard({"--source", world.url()});
+        const std::string stopped =
+            wizard.play({{"Select an action [F/q]:", "F"},
+                         {"Select Products and Their Versions to Install", "", false},
+                         {"Select an action or a number", "q"}});
+        if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);
+        const int status = wizard.exitStatus();
+        const std::string screen = wizard.screen();
+        findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + screen);
+        findings.expect(screen.find("Wizard will guide you") == screen.rfind("Wizard will guide you"),
+                        "the welcome page shown again:\n" + screen);
+        const std::string log = ProgramWorld::logSince(logFrom);
+        findings.expect(inOrder(log, {banner("3.18.12"), "Doing restart of Talvo Installer...", banner("3.19.0"),
+                                      "--set-user-interaction-mode textUI"}),
+                        "the log in order:\n" + log);
         return findings.result();
     });
     EXPECT_EQ("", result);

@@ -1,5 +1,8 @@
 #include "driver/wizard_session.h"
 
+#include <csignal>
+#include <cstdio>
+
 #include "support/installer_runs.h"
 #include "support/test_support.h"
 
@@ -16,8 +19,11 @@ TerminalOptions terminalOf(int columns, int rows, const std::vector<std::string>
     return options;
 }
 
-std::vector<std::string> commandLine(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {WX_BINARY, "--no-clear"};
+std::vector<std::string> commandLine(const std::vector<std::string>& args, const std::string& standardOutput) {
+    std::vector<std::string> argv;
+    // The file's name is the shell's first argument, never part of its script.
+    if (!standardOutput.empty()) argv = {"sh", "-c", "exec \"$@\" >\"$0\"", standardOutput};
+    argv.insert(argv.end(), {WX_BINARY, "--no-clear"});
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }
@@ -25,8 +31,8 @@ std::vector<std::string> commandLine(const std::vector<std::string>& args) {
 } // namespace
 
 WizardSession::WizardSession(const std::vector<std::string>& args, int columns, int rows,
-                             const std::vector<std::string>& env)
-    : session(commandLine(args), terminalOf(columns, rows, env)) {}
+                             const std::vector<std::string>& env, const std::string& standardOutput)
+    : session(commandLine(args, standardOutput), terminalOf(columns, rows, env)) {}
 
 bool WizardSession::showsLater(const std::string& text) const {
     const std::string shown = session.screen();
@@ -54,7 +60,17 @@ std::string WizardSession::play(const std::vector<WizardStep>& steps) {
                        session.screen();
             if (!ownScreen) mark = found + step.text.size();
         }
-        if (step.keys.size() > 2 && step.keys.front() == '<' && step.keys.back() == '>') {
+        if (step.keys == "<SIGHUP>" || step.keys == "<SIGTERM>") {
+            const pid_t program = session.programPid();
+            if (program <= 0 || kill(program, step.keys == "<SIGHUP>" ? SIGHUP : SIGTERM) != 0)
+                return "step " + std::to_string(i + 1) + ": no program to signal; the screen:\n" + session.screen();
+        } else if (step.keys.rfind("<RESIZE ", 0) == 0) {
+            int columns = 0;
+            int rows = 0;
+            if (std::sscanf(step.keys.c_str(), "<RESIZE %dx%d>", &columns, &rows) != 2)
+                return "step " + std::to_string(i + 1) + ": no size in " + step.keys;
+            session.resize(columns, rows);
+        } else if (step.keys.size() > 2 && step.keys.front() == '<' && step.keys.back() == '>') {
             session.press(step.keys.substr(1, step.keys.size() - 2));
         } else {
             if (!step.keys.empty()) session.type(step.keys);

@@ -23,7 +23,9 @@ struct WizardStep {
     // Shown after the previous step's text ("" waits for nothing).
     std::string text;
     // Typed then, followed by Enter; a tmux key name between angle
-    // brackets ("<C-c>") is pressed alone.
+    // brackets ("<C-c>") is pressed alone; "<SIGHUP>" and "<SIGTERM>" send
+    // the signal to the program instead, and "<RESIZE 60x50>" gives the
+    // terminal that many columns and rows.
     std::string keys;
     // Enter after the keys (not after a key name).
     bool enter = true;
@@ -32,9 +34,11 @@ struct WizardStep {
 class WizardSession {
 public:
     // The program with the arguments in a terminal of the size, the screen
-    // never cleared (the rc file of the world is the caller's).
+    // never cleared (the rc file of the world is the caller's). With a file
+    // given, the program's standard output goes there instead of the
+    // terminal.
     explicit WizardSession(const std::vector<std::string>& args, int columns = 132, int rows = 50,
-                           const std::vector<std::string>& env = {});
+                           const std::vector<std::string>& env = {}, const std::string& standardOutput = "");
 
     // Runs the steps in order; "" when all went through, else the step that
     // waited in vain and the screen.
