@@ -144,7 +144,7 @@ void buildLanguageSelector(std::string& output, bool submitOnChange) {
     const auto& languages = Messages::getLanguages();
     if (languages.empty()) return;
     output += "<select name=\"login_locale\"";
-    if (submitOnChange) output += "onChange=\"submit()\"";
+    if (submitOnChange) output += " onChange=\"submit()\"";
     output += ">\n";
     const std::string current = currentLanguage();
     for (const auto& [code, name] : languages) {

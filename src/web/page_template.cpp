@@ -228,7 +228,7 @@ std::string linkifyUrls(const std::string& text) {
     for (boost::sregex_iterator match(text.begin(), text.end(), kUrl), end; match != end; ++match) {
         out += escapeForPage(std::string(from, (*match)[0].first));
         const std::string url = escapeForPage(match->str());
-        out += "<a href=\"" + url + "\" target=\"_blank\" rel=\"noopener noreferrer\">" + url + "</a>";
+        out += newWindowLink(url, url);
         from = (*match)[0].second;
     }
     out += escapeForPage(std::string(from, text.end()));
@@ -309,6 +309,10 @@ std::string scriptStringText(const std::string& text) {
         ++i;
     }
     return out;
+}
+
+std::string newWindowLink(const std::string& href, const std::string& html) {
+    return "<a href=\"" + href + "\" target=\"_blank\" rel=\"noopener noreferrer\">" + html + "</a>";
 }
 
 std::string linkAddress(const std::string& url) {

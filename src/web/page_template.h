@@ -43,8 +43,9 @@ void fillMessageBoxes(PageFields& fields, const std::vector<std::string>& warnin
 std::string escapeForPage(const std::string& text);
 
 // Text for an attribute value that a page script looks up by the same text
-// (an id): as escapeForPage, but every "&" is escaped and line breaks stay
-// characters.
+// (an id): as escapeForPage, but every "&" is escaped and line breaks, like
+// the other control characters, become character references ("&#x0A;"), so
+// the value reads back as the same text.
 std::string escapeAttribute(const std::string& text);
 
 // Escapes the text (escapeForPage) and makes each http or https address in it
@@ -61,6 +62,10 @@ std::string scriptString(const std::string& text);
 // as backslash and "n", an apostrophe as backslash and apostrophe, a
 // backslash doubled) as the plain text the script would show.
 std::string scriptStringText(const std::string& text);
+
+// A link that opens in a new window without giving that window a hold on
+// this page: `href` and `html` are written as they are (both escaped).
+std::string newWindowLink(const std::string& href, const std::string& html);
 
 // The address for an href attribute, escaped; only http and https addresses
 // are links, anything else gives "#".

@@ -45,8 +45,7 @@ struct Offer {
         std::string html =
             " <span>" + escapeForPage(name) + " " + escapeForPage(codename) + " " + escapeForPage(versionText);
         if (details != nullptr)
-            html += " <a href=\"" + linkAddress(details) + "\" target=\"_blank\">" +
-                    message("web_prodversion_details") + "</a>";
+            html += " " + newWindowLink(linkAddress(details), message("web_prodversion_details"));
         return html + "</span>";
     }
 };
@@ -156,7 +155,7 @@ void appendProductSummaryRow(const TiXmlElement* product, std::string& rows, uns
         rows += "<span class=\"note\">" + message("web_product_update_avail") + "</span>";
     }
     if (!installed && site != nullptr)
-        rows += "<a href=\"" + linkAddress(site) + "\" target=\"_blank\">" + message("web_product_details") + "</a>";
+        rows += newWindowLink(linkAddress(site), message("web_product_details"));
     rows += "</td>\n        </tr>";
 }
 

@@ -23,6 +23,7 @@
 #include "backend_listener.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
+#include "web/page_template.h"
 #include "support/installer_runs.h"
 #include "support/test_support.h"
 
@@ -55,6 +56,35 @@ const std::string kReleases = answer(
           "<product id=\"b\" name=\"Beta\"><releases><release id=\"rb\" version=\"2.0\" codename=\"K\" />"
           "</releases></product></products>");
 
+// A component tree with a group (its hint and the drop-down texts come
+// from hidden spans the tree script reads).
+const std::string kComponents = answer(
+    "ok", "<products><product id=\"p\" name=\"Panel\" action=\"install\" uninstall_support=\"true\"><components>"
+          "<component id=\"base\" action=\"up2date\" installed=\"true\" required=\"true\" description=\"Base\" />"
+          "<group name=\"web\" description=\"Web\"><component id=\"heavy\" action=\"install\" "
+          "markedForInstall=\"true\" uninstall_support=\"true\" description=\"Heavy\" /></group>"
+          "</components></product></products>");
+
+// A component with a boolean setting whose sub-setting it switches, and an
+// enum with a branch for one choice.
+const std::string kSettings = answer(
+    "ok", "<products><product id=\"p\" name=\"Panel\"><components><component id=\"web\" description=\"Web\">"
+          "<settings><setting id=\"ssl\" type=\"boolean\" value=\"true\"><name>Use SSL</name><settings>"
+          "<setting id=\"cert\" type=\"path\" value=\"/etc/c.pem\"><name>Cert</name></setting></settings></setting>"
+          "<setting id=\"db\" type=\"enum\" value=\"pg\" default=\"pg\"><name>Database</name><choice id=\"my\">"
+          "<name>MySQL</name><settings><setting id=\"sock\" type=\"string\" value=\"/s\"><name>Socket</name>"
+          "</setting></settings></choice><choice id=\"pg\"><name>PostgreSQL</name></choice></setting>"
+          "</settings></component></components></product></products>");
+
+const std::string kExamine =
+    answer("ok", "<examine><warnings><warning name=\"disk\"><error>Almost full\nsee https://kb.example/a</error>"
+                 "</warning></warnings></examine>");
+
+const std::string kPreferences =
+    answer("ok", "<preferences><source type=\"mirror\"><mirror src=\"http://m.example/talvo/\"/>"
+                 "<target path=\"/var/cache/wx\"/></source><proxy use=\"true\" host=\"p.example\" port=\"3128\">"
+                 "<auth user=\"agent\" password=\"x\"/></proxy></preferences>");
+
 const std::string kProgress =
     answer("ok", "<products><product id=\"p\" name=\"Talvo\" action=\"install\" version=\"18.0.2\" codename=\"Dawn\">"
                  "<progress status=\"in_progress\" percentage=\"40\" /></product></products>"
@@ -72,6 +102,7 @@ struct SweepPage {
     std::vector<std::string> scriptTexts;          // message keys whose texts stand in a script
     std::vector<std::string> scriptCode;           // pieces of code, each in some script
     bool languageSelector = false;
+    std::vector<std::string> hiddenTexts = {};     // message keys whose texts a script reads from the page
 };
 
 const std::vector<SweepPage> kPages = {
@@ -94,6 +125,28 @@ const std::vector<SweepPage> kPages = {
      {"function do_ajax()", "do_ajax();"}},
     {"/clear.html", Visit::LoggedIn, {}, {}, {}},
     {"/cancel.html", Visit::LoggedIn, {{"get_current_page", answer("ok", "<page id=\"installation\" />")}}, {}, {}},
+    {"/select_components.html",
+     Visit::LoggedIn,
+     {{"get_components_list", kComponents}},
+     {"web_iup_cancel_confirm"},
+     {"return confirmCancel();", "Wx.text('group_hint_selected')", "document.observe('dom:loaded', Wx.start);"},
+     false,
+     {"web_components_group_hint_selected", "web_components_to_be_installed", "web_components_to_be_removed",
+      "web_components_dropdown_to_install", "web_components_dropdown_delete",
+      "web_components_dropdown_leave_installed", "web_components_dropdown_do_not_install",
+      "web_components_uninstall_not_supported", "web_show_only_installed"}},
+    {"/cp.html",
+     Visit::LoggedIn,
+     {{"get_components_settings", kSettings}},
+     {"web_install_cancel_confirm"},
+     {"return confirmCancel();", "startPage();", "function handleClick_p_ssl(ctl)", "handleClick_p_db()"}},
+    {"/examine.html", Visit::LoggedIn, {{"get_pre_examine", kExamine}}, {}, {}},
+    {"/preferences.html",
+     Visit::LoggedIn,
+     {{"get_preferences", kPreferences}},
+     {},
+     {"doOnloadTune();", "doSrcType(this);", "doOnOff(this, 'proxyBlock');"},
+     true},
 };
 
 // ---- Reading a page as a browser would --------------------------------
@@ -374,6 +427,10 @@ TEST(LocaleSweep, EveryPageInEveryLanguage) {
                                         [&](const Script& script) { return contains(script.source, text); }))
                     << name << ": no script holds " << key << ": " << text;
             }
+            // Read by a script from the page's text, so shown as the script would show it.
+            for (const std::string& key : row.hiddenTexts)
+                EXPECT_TRUE(contains(page.page.rest, ">" + scriptStringText(Messages::get(key)) + "<"))
+                    << name << ": the page text lacks " << key << ": " << Messages::get(key);
             for (const std::string& piece : row.scriptCode)
                 EXPECT_TRUE(std::any_of(page.page.scripts.begin(), page.page.scripts.end(),
                                         [&](const Script& script) { return contains(script.source, piece); }))

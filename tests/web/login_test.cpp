@@ -236,7 +236,7 @@ TEST_F(LoginTest, FirstVisitThePasswordAndAFreshIdAtEveryLogin) {
     // The form proposes the installer's user and offers the languages,
     // the current one selected; a change of language submits the form.
     EXPECT_TRUE(contains(first.body, "name=\"login\" value=\"root\"")) << first.body;
-    EXPECT_TRUE(contains(first.body, "<select name=\"login_locale\"onChange=\"submit()\">\n")) << first.body;
+    EXPECT_TRUE(contains(first.body, "<select name=\"login_locale\" onChange=\"submit()\">\n")) << first.body;
     EXPECT_TRUE(contains(first.body, "<option value=\"en_US\" selected>English</option>")) << first.body;
     EXPECT_TRUE(contains(first.body, "<option value=\"de_DE\">German</option>")) << first.body;
     EXPECT_FALSE(contains(first.body, "csrf_token")) << first.body;

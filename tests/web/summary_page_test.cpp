@@ -96,7 +96,9 @@ TEST(SummaryRows, FlagsAndNotesOfEachKindOfProduct) {
          product("1.0", release("update", "1.0") + release("update", "1.1") +
                             release("upgrade", "2.0", " details_url=\"https://x.example/2?a=1&amp;b=2\"")),
          3,
-         {upgradeNote + " <span>Talvo C2.0 2.0 <a href=\"https://x.example/2?a=1&amp;b=2\" target=\"_blank\">" +
+         {upgradeNote +
+          " <span>Talvo C2.0 2.0 <a href=\"https://x.example/2?a=1&amp;b=2\" target=\"_blank\" "
+          "rel=\"noopener noreferrer\">" +
           text("web_prodversion_details") + "</a></span><br /> <span>Talvo C1.1 1.1</span><br />" + updateNote +
           "</td>"},
          {}},
@@ -116,7 +118,9 @@ TEST(SummaryRows, FlagsAndNotesOfEachKindOfProduct) {
          0, {}, {"<tr>"}},
         {"the product's address when it is not installed",
          "<product name=\"P\" id=\"p\"><product_site src=\"https://p.example/\" /><releases /></product>", 1,
-         {"<a href=\"https://p.example/\" target=\"_blank\">" + text("web_product_details") + "</a></td>"}, {}},
+         {"<a href=\"https://p.example/\" target=\"_blank\" rel=\"noopener noreferrer\">" +
+          text("web_product_details") + "</a></td>"},
+         {}},
         {"markup from the catalogue is text",
          product("1.0", "<release id=\"r\" version=\"2.0\" codename=\"&lt;i&gt;K\" action=\"upgrade\" "
                         "details_url=\"javascript:alert(1)\" />",
@@ -124,7 +128,8 @@ TEST(SummaryRows, FlagsAndNotesOfEachKindOfProduct) {
          1,
          {"url('/get_enabled_product_icon?prod_id=a%27%29%3B%20x%3Aurl%28%22b');\">&lt;b&gt;Bold&lt;/b&gt; &amp; "
           "&quot;q&quot; <span>",
-          "<span>&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;q&quot; &lt;i&gt;K 2.0 <a href=\"#\" target=\"_blank\">"},
+          "<span>&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;q&quot; &lt;i&gt;K 2.0 <a href=\"#\" target=\"_blank\" "
+          "rel=\"noopener noreferrer\">"},
          {"<b>Bold", "<i>", "javascript"}},
     };
     for (const Row& row : rows) {
