@@ -374,7 +374,7 @@ TEST(SelfUpgradeRun, WebInterfaceFailsOnAWrongChecksumThenRestartsOnTheRightOne)
         // port: after its tries the installer kills it.
         pid_t deafServer = 0;
         wxtest::waitUntil([&] { return (deafServer = webServerPid(ProgramWorld::logSince(from))) > 0; }, 60);
-        findings.expect(deafServer > 0 && ::kill(deafServer, SIGSTOP) == 0, "no web server to stop");
+        findings.expect(deafServer > 0 && wxtest::stopProcess(deafServer), "no web server to stop");
         // The session of the browser goes along into the new image.
         askWebUi("get_releases_list", " session_id=\"5e55i0n-1d\"");
         std::string answer;

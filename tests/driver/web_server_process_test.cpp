@@ -29,6 +29,7 @@
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
 #include "support/unix_frame_client.h"
@@ -237,7 +238,7 @@ TEST(WebServerProcess, StoppingWithAWaitReportsWhetherTheChildEnded) {
     driver::WebServerProcess server(options);
     const pid_t child = server.pid();
     ASSERT_GT(child, 0);
-    ASSERT_EQ(0, ::kill(child, SIGSTOP));
+    ASSERT_TRUE(wxtest::stopProcess(child));
     EXPECT_FALSE(server.stop(std::chrono::milliseconds(200)));
     EXPECT_EQ(child, server.pid());
     ASSERT_EQ(0, ::kill(child, SIGCONT));
@@ -247,7 +248,7 @@ TEST(WebServerProcess, StoppingWithAWaitReportsWhetherTheChildEnded) {
     EXPECT_TRUE(server.stop(std::chrono::milliseconds(0)));
 
     driver::WebServerProcess deaf(options);
-    ASSERT_EQ(0, ::kill(deaf.pid(), SIGSTOP));
+    ASSERT_TRUE(wxtest::stopProcess(deaf.pid()));
     deaf.stop(SIGKILL);
     EXPECT_EQ(-1, deaf.pid());
     EXPECT_FALSE(wxtest::accepts(kPort));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -161,6 +162,20 @@ bool waitForFutexWait(pid_t thread, double seconds) {
             std::ifstream call(path);
             std::string number;
             return call >> number && number == std::to_string(SYS_futex);
+        },
+        seconds);
+}
+
+bool stopProcess(pid_t pid, double seconds) {
+    if (::kill(pid, SIGSTOP) != 0) return false;
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    return waitUntil(
+        [&path] {
+            // "PID (NAME) STATE ...": the name may hold blanks and parentheses.
+            std::ifstream file(path);
+            const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const std::size_t close = stat.rfind(')');
+            return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
         },
         seconds);
 }

@@ -55,6 +55,12 @@ bool waitForLockWaiter(pid_t pid, double seconds = 20);
 // time-out.
 bool waitForFutexWait(pid_t thread, double seconds = 20);
 
+// Stops the process with SIGSTOP and waits up to `seconds` until /proc shows
+// it stopped. Until then a signal sent after the stop may still be taken
+// first (the lowest number of the pending ones is taken first, so a SIGTERM
+// beats a SIGSTOP). False when the signal cannot be sent or on time-out.
+bool stopProcess(pid_t pid, double seconds = 20);
+
 // Mounts a fake control-group tree (version 1 layout) over /sys/fs/cgroup in
 // the test's private mount namespace, so that code that leaves its control
 // groups never touches the machine's. `dirs` are created below the mount and
