@@ -28,6 +28,13 @@ private:
 // Whether the text holds the part.
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// How often `part` stands in `text`, overlapping ones counted.
+inline std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // The built program and the test data folder.
 std::string binaryPath();
 std::string dataPath(const std::string& name);

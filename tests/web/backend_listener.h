@@ -9,6 +9,15 @@
 
 namespace webtest {
 
+// The declaration the installer's answers start with.
+inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+
+// An answer as the installer frames it: its status, its body and any further
+// attributes of the root.
+inline std::string answer(const std::string& status, const std::string& body = "", const std::string& attributes = "") {
+    return kDeclaration + "<wendrix status=\"" + status + "\"" + attributes + ">" + body + "</wendrix>";
+}
+
 // A stand-in for the installer on the web-interface socket, for answers the
 // installer never gives: it answers each request by its command's name
 // (the entry "*" for any other), one framed answer per connection; an entry

@@ -33,11 +33,9 @@ using namespace std::chrono_literals;
 using webtest::BackendListener;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 
-std::string answer(const std::string& status, const std::string& body = "", const std::string& attributes = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\"" + attributes + ">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 std::string text(const char* key) { return Messages::get(key); }
 

@@ -26,13 +26,11 @@ using webtest::BackendListener;
 using webtest::PageRequest;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 
 std::string text(const char* key) { return Messages::get(key); }
 
-std::string answer(const std::string& status, const std::string& body = "", const std::string& extra = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\"" + extra + ">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 // The literal of the answer's body.
 std::string literalOf(const std::string& body) {

@@ -21,11 +21,9 @@ using webtest::BackendListener;
 using webtest::PageRequest;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 
-std::string answer(const std::string& status, const std::string& body = "", const std::string& extra = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\"" + extra + ">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 std::string examine(const std::string& warnings) { return "<examine><warnings>" + warnings + "</warnings></examine>"; }
 

@@ -33,11 +33,9 @@ using webtest::BackendListener;
 using wxtest::contains;
 
 const char kSecret[] = "zxcvbnmasdfghjklqwer";
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 
-std::string answer(const std::string& status, const std::string& body = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 // The languages of the selector, in its order.
 const std::vector<std::pair<std::string, std::string>> kLanguages = {

@@ -24,7 +24,7 @@ namespace {
 using webtest::BackendListener;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 const std::string kDownloadHeaders =
     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; "
     "filename=orventhal-installation-log.txt\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
@@ -34,9 +34,7 @@ const std::string kRedirectToProgress =
     "X-Frame-Options: DENY\r\nLocation: /install_progress.html\r\n\r\n";
 const std::string kRefreshToSummary = "<meta http-equiv=\"refresh\" content=\"0; url=/summary.html\"/>";
 
-std::string answer(const std::string& status, const std::string& body = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 std::string errorAnswer(const std::string& text) {
     return kDeclaration + "<wendrix status=\"error\" error_message=\"" + text + "\" />";

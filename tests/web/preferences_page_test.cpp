@@ -31,13 +31,11 @@ using webtest::BackendListener;
 using webtest::PageRequest;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 const std::string kSecret = "Pw&<x\nY";   // as the installer stores it
 const std::string kSecretXml = "Pw&amp;&lt;x&#x0A;Y";
 
-std::string answer(const std::string& status, const std::string& body = "", const std::string& extra = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\"" + extra + ">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 // The installer's preferences: a mirror, the proxy on with credentials.
 const std::string kMirrorWithProxy =
@@ -358,12 +356,6 @@ TEST_F(PreferencesPage, ThroughTheWebServer) {
 
 namespace {
 
-std::size_t occurrences(const std::string& haystack, const std::string& needle) {
-    std::size_t n = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
-}
-
 std::string postPreferences(const std::string& form) {
     PageRequest request("/preferences.html", "", "csrf_token=t&" + form, true);
     handlePreferencesPage(request.arg(), PageRequest::grant);
@@ -394,7 +386,7 @@ TEST_F(PreferencesPage, TheInstallersProxyOnAndOff) {
             expect(contains(releases, "TALVO_18_0_2"), "releases: " + releases);
         };
         readSource();
-        expect(occurrences(proxy.log(), viaProxy) == 0, "through the proxy before it was on:\n" + proxy.log());
+        expect(wxtest::occurrences(proxy.log(), viaProxy) == 0, "through the proxy before it was on:\n" + proxy.log());
 
         const std::string port = std::to_string(proxy.port());
         const std::string on = postPreferences("target_path=&use_proxy=true&proxy_host=127.0.0.1&proxy_port=" + port);
@@ -404,7 +396,7 @@ TEST_F(PreferencesPage, TheInstallersProxyOnAndOff) {
         expect(contains(withProxy, "<source type=\"mirror\" locked=\"true\"><mirror src=\"" + nginx.url() + "/\""),
                "the locked source changed: " + withProxy);
         readSource();
-        const std::size_t proxied = occurrences(proxy.log(), viaProxy);
+        const std::size_t proxied = wxtest::occurrences(proxy.log(), viaProxy);
         expect(proxied > 0, "nothing through the proxy:\n" + proxy.log());
 
         const std::string off = postPreferences("target_path=&proxy_host=127.0.0.1&proxy_port=" + port);
@@ -412,7 +404,7 @@ TEST_F(PreferencesPage, TheInstallersProxyOnAndOff) {
         const std::string withoutProxy = ask("get_preferences");
         expect(contains(withoutProxy, "<proxy use=\"false\" />"), withoutProxy);
         readSource();
-        expect(occurrences(proxy.log(), viaProxy) == proxied, "through the proxy after it was off:\n" + proxy.log());
+        expect(wxtest::occurrences(proxy.log(), viaProxy) == proxied, "through the proxy after it was off:\n" + proxy.log());
 
         const std::string missing = postPreferences("srctype=local&source_path=%2Fno%2Fsuch%2Fdir");
         expect(missing.find("HTTP/1.1 200 OK\r\n") == 0, "a missing directory: " + missing);

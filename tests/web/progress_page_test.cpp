@@ -26,14 +26,12 @@ namespace {
 using webtest::BackendListener;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 const std::string kPollHeaders =
     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nPragma: No-cache\r\nCache-Control: post-check=0, pre-check=0, "
     "no-store, no-cache, must-revalidate, post-check=0, pre-check=0\r\n\r\n";
 
-std::string answer(const std::string& status, const std::string& body = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 std::string errorAnswer(const std::string& text) {
     std::string message;

@@ -24,19 +24,11 @@ using webtest::BackendListener;
 using webtest::PageRequest;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 
 std::string text(const char* key) { return Messages::get(key); }
 
-std::string answer(const std::string& status, const std::string& body = "", const std::string& extra = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\"" + extra + ">" + body + "</wendrix>";
-}
-
-std::size_t count(const std::string& haystack, const std::string& needle) {
-    std::size_t n = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
-}
+using webtest::answer;
 
 // Product a, not installed, whose release defines two installation types;
 // product b with a plain release.
@@ -180,7 +172,7 @@ TEST(ReleasePages, CatalogueTextCannotEscapeIntoMarkupOrScript) {
                               "\" /></installation_types></release></releases></product></products>"))
             .text;
     EXPECT_TRUE(contains(html, "<tr id=")) << html;
-    EXPECT_EQ(3u, count(html, "</script>")) << html;   // the template's own
+    EXPECT_EQ(3u, wxtest::occurrences(html, "</script>")) << html;   // the template's own
     EXPECT_FALSE(contains(html, "<b>'")) << html;
     EXPECT_TRUE(contains(html, "<b>x&lt;/script&gt;&lt;b&gt;&apos;\\&quot;<br/>\ny</b>")) << html;
     EXPECT_TRUE(contains(html, "\"x\\u003c/script\\u003e\\u003cb\\u003e'\\\\\\\"\\ny\"")) << html;

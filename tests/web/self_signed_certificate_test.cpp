@@ -21,12 +21,6 @@ using wxtest::contains;
 std::string directory() { return get_home_dir() + "/.wendrix"; }
 std::string pemPath() { return directory() + "/wendrix.pem"; }
 
-size_t count(const std::string& haystack, const std::string& needle) {
-    size_t n = 0;
-    for (size_t pos = haystack.find(needle); pos != std::string::npos; pos = haystack.find(needle, pos + 1)) ++n;
-    return n;
-}
-
 // A key and a certificate in PEM form, the certificate valid from
 // `fromSeconds` to `toSeconds` around now and signed by `signer` (the key
 // itself when null): for files the certificate maker finds in its place.
@@ -87,8 +81,8 @@ TEST_F(SelfSignedCertificateTest, MakesAKeyAndACertificateForTheAnnouncedHost) {
     EXPECT_TRUE(leftovers().empty());
     const std::string pem = wxtest::readFile(path);
     EXPECT_EQ(pem.find("-----BEGIN PRIVATE KEY-----"), 0u);
-    EXPECT_EQ(count(pem, "-----BEGIN "), 2u);
-    EXPECT_EQ(count(pem, "-----BEGIN CERTIFICATE-----"), 1u);
+    EXPECT_EQ(wxtest::occurrences(pem, "-----BEGIN "), 2u);
+    EXPECT_EQ(wxtest::occurrences(pem, "-----BEGIN CERTIFICATE-----"), 1u);
 
     FILE* f = fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr);

@@ -25,19 +25,11 @@ using webtest::BackendListener;
 using webtest::PageRequest;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 
 std::string text(const char* key) { return Messages::get(key); }
 
-std::string answer(const std::string& status, const std::string& body = "", const std::string& extra = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\"" + extra + ">" + body + "</wendrix>";
-}
-
-std::size_t count(const std::string& haystack, const std::string& needle) {
-    std::size_t n = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
-}
+using webtest::answer;
 
 // Product "p" with settings of its own (shared by two components) and one
 // component "web" with a boolean whose sub-settings sit in a group, an enum
@@ -217,7 +209,7 @@ TEST(SettingsPage, InstallerTextsCannotEscapeIntoMarkupOrScript) {
         "</settings></component></components></product></products>";
     const std::string html = show(answer("bad_values", settings)).text;
     EXPECT_TRUE(contains(html, "<h3>")) << html;
-    EXPECT_EQ(3u, count(html, "</script>")) << html;   // the template's own
+    EXPECT_EQ(3u, wxtest::occurrences(html, "</script>")) << html;   // the template's own
     EXPECT_FALSE(contains(html, "<b>")) << html;
     EXPECT_FALSE(contains(html, "'\\\"")) << html;
     // Text as text, attribute values whole, ids in the script as literals

@@ -26,13 +26,11 @@ namespace {
 using webtest::BackendListener;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using webtest::kDeclaration;
 
 std::string text(const char* key) { return Messages::get(key); }
 
-std::string answer(const std::string& status, const std::string& body = "") {
-    return kDeclaration + "<wendrix status=\"" + status + "\">" + body + "</wendrix>";
-}
+using webtest::answer;
 
 std::string release(const std::string& action, const std::string& version, const std::string& extra = "") {
     return "<release id=\"r" + version + "\" version=\"" + version + "\" name=\"N\" codename=\"C" + version +
