@@ -2,24 +2,15 @@
 // node components.mjs BASE_URL SECRET SHOTS_DIR
 // Prints one line per step; the test compares them. Exits 1 on a failure,
 // and any script error of a page is a failure.
-import { launchChromium } from './chromium.mjs';
+import { note, runSteps } from './page_steps.mjs';
 
 const [base, secret, shots] = process.argv.slice(2);
-const note = (text) => { console.log(text); };
-const errors = [];
 
-const browser = await launchChromium();
-
-try {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('dialog', (dialog) => { errors.push(`dialog: ${dialog.message()}`); dialog.dismiss(); });
+await runSteps(base, secret, async (page) => {
   const value = (name) => page.inputValue(`input[name="${name}"]`);
   const item = (product, id) => page.locator(`.sh-box:has(input[name="${product}_components"]) li[data-id="${id}"]`);
   const shot = (name) => page.screenshot({ path: `${shots}/components-${name}.png`, fullPage: true });
 
-  await page.goto(`${base}/?secret=${secret}`);
   await page.goto(`${base}/select_components.html`);
   await shot('1-loaded');
   note(`products ${await page.inputValue('#product_list')}`);
@@ -108,11 +99,4 @@ try {
   await groupBox.uncheck();
   note(`group unticked: ${await states()}`);
   await shot('7-group');
-} catch (failure) {
-  note(`failed: ${failure.message}`);
-  process.exitCode = 1;
-} finally {
-  for (const error of errors) note(`page error: ${error}`);
-  if (errors.length > 0) process.exitCode = 1;
-  await browser.close();
-}
+}, { dialogsAreErrors: true });

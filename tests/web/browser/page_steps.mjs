@@ -6,13 +6,17 @@ import { launchChromium } from './chromium.mjs';
 export const note = (text) => { console.log(text); };
 
 // Runs `steps(page)` on a fresh page after the secret login at `base`.
-export async function runSteps(base, secret, steps) {
+// With `dialogsAreErrors`, a question or alert of the page is dismissed and
+// counts as a script error.
+export async function runSteps(base, secret, steps, { dialogsAreErrors = false } = {}) {
   const errors = [];
   const browser = await launchChromium();
   try {
     const context = await browser.newContext();
     const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(error.message));
+    if (dialogsAreErrors)
+      page.on('dialog', (dialog) => { errors.push(`dialog: ${dialog.message()}`); dialog.dismiss(); });
     await page.goto(`${base}/?secret=${secret}`);
     await steps(page);
   } catch (failure) {

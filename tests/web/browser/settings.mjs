@@ -2,20 +2,11 @@
 // node settings.mjs BASE_URL SECRET SHOTS_DIR
 // Prints one line per step; the test compares them. Exits 1 on a failure,
 // and any script error of the page is a failure.
-import { launchChromium } from './chromium.mjs';
+import { note, runSteps } from './page_steps.mjs';
 
 const [base, secret, shots] = process.argv.slice(2);
-const note = (text) => { console.log(text); };
-const errors = [];
 
-const browser = await launchChromium();
-
-try {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('dialog', (dialog) => { errors.push(`dialog: ${dialog.message()}`); dialog.dismiss(); });
-  await page.goto(`${base}/?secret=${secret}`);
+await runSteps(base, secret, async (page) => {
   await page.goto(`${base}/cp.html`);
   const block = (id) => page.$eval(id, (element) => element.style.display);
   await page.screenshot({ path: `${shots}/settings-1-loaded.png` });
@@ -33,11 +24,4 @@ try {
 
   await Promise.all([page.waitForURL('**/examine.html'), page.click('#submit_params')]);
   note(`after post: ${new URL(page.url()).pathname}`);
-} catch (failure) {
-  note(`failed: ${failure.message}`);
-  process.exitCode = 1;
-} finally {
-  for (const error of errors) note(`page error: ${error}`);
-  if (errors.length > 0) process.exitCode = 1;
-  await browser.close();
-}
+}, { dialogsAreErrors: true });
