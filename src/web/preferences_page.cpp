@@ -182,9 +182,7 @@ void warnLockedChange(const char* what) {
 // The form reader of the page: the post over the preferences in force, as
 // set_preferences.
 void readPreferencesForm(callback_arg* arg, std::string& answer) {
-    const std::string form = arg->in_buf != nullptr && arg->in_len > 0
-                                 ? std::string(arg->in_buf, static_cast<std::size_t>(arg->in_len))
-                                 : std::string();
+    const std::string form = postedForm(arg);
     const PreferencesForm stored = storedPreferences();
     lockedAtPost = stored.locked;
     const PreferencesForm posted = readPostedPreferences(form, stored);

@@ -358,9 +358,7 @@ std::string componentParamsRequest(const std::string& form) {
 }
 
 void submitComponentParams(callback_arg* arg, std::string& answer) {
-    const std::string form = arg->in_buf != nullptr && arg->in_len > 0
-                                 ? std::string(arg->in_buf, static_cast<std::size_t>(arg->in_len))
-                                 : std::string();
+    const std::string form = postedForm(arg);
     answer = backendRoundTrip(settingsSlot, componentParamsRequest(form));
 }
 
