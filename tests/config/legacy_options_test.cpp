@@ -1,4 +1,5 @@
 #include <functional>
+#include <gmock/gmock.h>
 
 #include "config/config_fixture.h"
 #include "core/util.h"

@@ -1,4 +1,5 @@
 #include <sstream>
+#include <gmock/gmock.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
