@@ -505,7 +505,9 @@ TEST(SelfUpgradeRun, WebInterfaceServesOnAfterAFailedRestart) {
                             },
                             120),
                         "no failure answered: " + answer);
-        const std::string failure = Messages::get("err_self_upgrade_failed") + kCannotRun;
+        // As the answer's attribute writes it.
+        const std::string failure =
+            Messages::get("err_self_upgrade_failed") + "Can&apos;t re-run Wendrix: No such file or directory";
         findings.expect(attributeOf(answer, "status") == "error" && contains(answer, failure),
                         "after the failed restart: " + answer);
         findings.expect(askWebUi("get_current_page") == answer, "get_current_page differs");
