@@ -185,6 +185,16 @@ std::string SelfUpgradeJob::errorClass() const {
     return shared->errorClass;
 }
 
+void SelfUpgradeJob::fail(const std::string& message, const std::string& errorClass) {
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->state = FAILED;
+        shared->message = message;
+        shared->errorClass = errorClass;
+    }
+    shared->changed.notify_all();
+}
+
 bool SelfUpgradeJob::waitEnded(std::chrono::milliseconds limit) const {
     std::unique_lock<std::mutex> lock(shared->mutex);
     return shared->changed.wait_for(lock, limit, [this] { return shared->state != DOWNLOADING; });

@@ -100,6 +100,10 @@ public:
     std::string message() const;
     std::string errorClass() const;
 
+    // A downloaded installer that could not be started (state DOWNLOADED,
+    // the thread has ended): the job ends as failed with that failure.
+    void fail(const std::string& message, const std::string& errorClass);
+
     // Waits for the end of the download, at most `limit`; whether it ended.
     bool waitEnded(std::chrono::milliseconds limit) const;
 

@@ -104,7 +104,11 @@ void WebUi::run() {
     // it goes into an answer that is never sent.
     answer.startAnswer();
     for (;;) {
-        prepare();
+        // While a newer installer is fetched (or could not be), the job
+        // answers every command and the pass has nothing to do; run, it
+        // would read the catalogue again and with it rewrite the record of
+        // the required installer that the download thread reads.
+        if (!selfUpgradeJob) prepare();
         if (answerBegun) transport->sendAnswer(answer.getAnswer());
         answer.startAnswer();
         answerBegun = true;
@@ -167,10 +171,22 @@ void WebUi::intercept(const BackendRequest& request) {
         LogRecord(3, LOG_LINE)
             << "DEBUG: web_ui: set locale command (during bg_prepareselfupgrade_job). Try to set new locale: "
             << locale;
-        Messages::setLocale(locale);
+        // Setting the locale writes the environment, which the download
+        // reads (the proxy variables, the version probe's child): a locale
+        // asked for meanwhile is set once the download has ended. Until then
+        // the answers carry no text.
+        if (selfUpgradeJob->state() == SelfUpgradeJob::DOWNLOADING)
+            localeAfterDownload = locale;
+        else
+            Messages::setLocale(locale);
         return;
     }
-    switch (selfUpgradeJob->state()) {
+    const int state = selfUpgradeJob->state();
+    if (state != SelfUpgradeJob::DOWNLOADING && localeAfterDownload) {
+        Messages::setLocale(*localeAfterDownload);
+        localeAfterDownload.reset();
+    }
+    switch (state) {
     case SelfUpgradeJob::DOWNLOADING: answer.sendPrepareSelfUpgrade(); return;
     case SelfUpgradeJob::FAILED:
         answer.sendError(Messages::get("err_self_upgrade_failed") + selfUpgradeJob->message(),
@@ -191,7 +207,25 @@ void WebUi::restartIntoDownloadedInstaller() {
     const Downloader::Proxy proxy = Downloader::proxy();
     char** arguments = SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, catalogue.get());
     answer.startAnswer();
-    SelfUpgrade::restart(arguments);
+    try {
+        SelfUpgrade::restart(arguments);
+    } catch (const error& failure) {
+        goOnAfterFailedRestart(failure);
+    }
+}
+
+// The new image did not start: this one serves on, and the failure answers
+// every command from now on, as a failed download would. Trying again on the
+// next command would stop and start the web server under the browser's feet
+// for each of its polls.
+void WebUi::goOnAfterFailedRestart(const error& failure) {
+    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    // The proxy password was put there for the new image only.
+    unsetEnv(kProxyPasswordVariable);
+    selfUpgradeJob->fail(failure.getMessages(), failure.className());
+    // The browser's session, handed over for the new image, lets the browser
+    // into this web server as well.
+    if (webServer) webServer->start();
 }
 
 // The restarted installer starts a web server of its own on the same port:
@@ -208,9 +242,9 @@ void WebUi::stopWebServerForRestart() {
         transport->sendAnswer(answer.getAnswer());
     }
     // A child deaf to SIGTERM (stopped, for one) would hold the port and,
-    // with a blocking SIGTERM, the installer: it is killed.
+    // with a blocking SIGTERM, the installer: it is killed. The handle
+    // stays, stopped: after a failed restart the server starts again.
     if (webServer) webServer->stop(SIGKILL);
-    webServer.reset();
 }
 
 void web_ui(const WebUiTimes& times) {

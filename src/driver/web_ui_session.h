@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 class ComponentManager;
 class ComponentsExamine;
+class error;
 class FileFetcher;
 class Installer;
 class MicroUpdateManager;
@@ -78,6 +80,7 @@ private:
     void dispatch(const BackendRequest& request);
     void intercept(const BackendRequest& request);
     void restartIntoDownloadedInstaller();
+    void goOnAfterFailedRestart(const error& failure);
     void stopWebServerForRestart();
     void startSelfUpgradeJob();
     std::string currentPage() const { return lastOrEmpty(pages); }
@@ -176,6 +179,8 @@ private:
     // for while the builds loaded; into its environment only, as above.
     std::string restartPage;
     bool restartPageSet = false;
+    // A locale asked for while the self-upgrade download ran.
+    std::optional<std::string> localeAfterDownload;
     std::vector<std::string> pages;
     DeferredError deferredError;
     std::vector<ReleaseSelection> requestedReleases;

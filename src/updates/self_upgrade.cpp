@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -298,8 +299,11 @@ void lookIntoCache() {
     if (version.empty()) return;
     try {
         switchOrClean(binary, version);
+    } catch (const error& e) {
+        LogRecord(2, LOG_LINE) << "Warning: unable to execute version from WX self-upgrade cache: "
+                               << trim(e.getMessages());
     } catch (...) {
-        LogRecord(3, LOG_LINE) << "Warning: unable to execute version from WX self-upgrade cache.";
+        LogRecord(2, LOG_LINE) << "Warning: unable to execute version from WX self-upgrade cache.";
     }
 }
 
@@ -403,6 +407,9 @@ char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl
 void restart(char** args) {
     LogRecord(0, LOG_LINE) << "Doing restart of Talvo Installer...";
     const std::string binary = get_cache_directory() + get_cached_binary_name();
+    // When the new image does not run, this one goes on: its command line
+    // and its environment stay as they were.
+    char* const ownProgram = args[0];
     args[0] = copyOf(binary);
     {
         LogRecord record(3, LOG_LINE);
@@ -410,10 +417,18 @@ void restart(char** args) {
         for (char** word = args; *word != nullptr; ++word)
             record << " '" << escapeControls(loggedArgument(word == args ? nullptr : word[-1], *word)) << "'";
     }
-    checkBeforeExecution(binary);
+    try {
+        checkBeforeExecution(binary);
+    } catch (...) {
+        args[0] = ownProgram;
+        throw;
+    }
     // A cache switch goes on with the run as it is; a download counts.
     const RunState& state = runState();
     const bool afterDownload = !requiredBinary().version.empty();
+    const char* const before = std::getenv(kContinuationVariable);
+    const std::optional<std::string> ownContinuation =
+        before == nullptr ? std::nullopt : std::optional<std::string>(before);
     setEnv(kContinuationVariable, continuationText(state.restarts + (afterDownload ? 1 : 0),
                                                    state.read ? state.startTime : std::time(nullptr)));
     std::cout.flush();
@@ -421,8 +436,12 @@ void restart(char** args) {
     std::fflush(nullptr);
     execv(binary.c_str(), args);
     const int errnum = errno;
-    std::cerr << "Can't re-run Wendrix: " << std::strerror(errnum) << std::endl;
-    _exit(1);
+    args[0] = ownProgram;
+    if (ownContinuation)
+        setEnv(kContinuationVariable, *ownContinuation);
+    else
+        unsetEnv(kContinuationVariable);
+    throw error(4, 1, 1, 3) << "Can't re-run Wendrix: " << std::strerror(errnum);
 }
 
 void runFromCache() {

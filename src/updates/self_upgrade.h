@@ -38,8 +38,9 @@ char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl
 // Executes the cached binary with `arguments`, whose first element it
 // replaces by the binary's path. Checks the binary (and the cache) once more
 // right before; a binary that fails the check raises `error`. Does not
-// return when the binary runs; when execv fails it writes why on standard
-// error and ends the process with status 1.
+// return when the binary runs; when it cannot be executed, raises `error`
+// "Can't re-run Wendrix: " with the system's text, and this process goes on
+// with its arguments and environment as they were.
 [[noreturn]] void restart(char** arguments);
 
 // The start-up switch to a newer checked binary of the cache, with the

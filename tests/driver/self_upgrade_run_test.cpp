@@ -60,6 +60,18 @@ std::string requireSecondBuild(const ProgramWorld& world, bool md5InCatalogue, c
     return sum;
 }
 
+// A "new installer" that answers the version probe and then cannot be
+// executed: its interpreter (a copy of the shell) removes itself on the
+// probe, as an image for another machine would fail, only later. Puts the
+// interpreter in place again and gives the binary's text.
+const std::string kVanishingShell = "/opt/wxtest-vanishing-shell";
+std::string imageThatCannotRun() {
+    wxtest::writeFile(kVanishingShell, wxtest::readFile("/bin/sh"), 0755);
+    return "#!" + kVanishingShell + "\nrm -f " + kVanishingShell + "\necho 3.19.0\n";
+}
+
+const std::string kCannotRun = "Can't re-run Wendrix: No such file or directory";
+
 // Whether the texts appear in the text in this order.
 bool inOrder(const std::string& text, const std::vector<std::string>& parts) {
     std::string::size_type at = 0;
@@ -285,6 +297,60 @@ TEST(SelfUpgradeRun, BinaryOfAnotherVersionIsNeverRun) {
     EXPECT_EQ("", result);
 }
 
+// The downloaded installer passes its checks and cannot be executed: the
+// command line and the wizard end with the failure, having replaced and
+// installed nothing; at start-up the run goes on with this installer.
+TEST(SelfUpgradeRun, ImageThatCannotRunFailsTheRunAndNothingElse) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        requireSecondBuild(world, true, imageThatCannotRun());
+        const std::string dpkgBefore = ProgramWorld::dpkgStatus();
+        {
+            const auto from = ProgramWorld::logSize();
+            const wxtest::RunResult run =
+                world.run({"install", "talvo", "--components", "base", "--source", world.url()});
+            findings.expect(run.status == 1 && contains(run.out + run.err, kCannotRun), "command line", &run);
+            const std::string log = ProgramWorld::logSince(from);
+            findings.expect(inOrder(log, {"Getting done, Talvo Installer is ready to restart.",
+                                          "Doing restart of Talvo Installer...", kCannotRun}) &&
+                                !contains(log, banner("3.19.0")),
+                            "command line log:\n" + log);
+        }
+        {
+            // Fetched anew: a cached one would meet the start-up switch first.
+            unlink(cachedBinary("3.19.0").c_str());
+            imageThatCannotRun();
+            const auto from = ProgramWorld::logSize();
+            wxtest::WizardSession wizard({"--source", world.url()});
+            const std::string stopped = wizard.play({{"Select an action [F/q]:", "F"}});
+            if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(from);
+            const int status = wizard.exitStatus();
+            findings.expect(status == 1 && contains(wizard.screen(), kCannotRun),
+                            "wizard, status " + std::to_string(status) + ":\n" + wizard.screen());
+        }
+        findings.expect(ProgramWorld::dpkgStatus() == dpkgBefore, "dpkg's status changed");
+        findings.expect(wxtest::modeOf(cachedBinary("3.19.0")) == 0500, "the checked binary left the cache");
+        {
+            // The cache holds the checked binary, newer than this one: the
+            // start-up switch tries it, then lists with this installer.
+            imageThatCannotRun();
+            world.replaceInServed("products.inf3", "<exact_required_wendrix", "<ignored_required_wendrix");
+            const auto from = ProgramWorld::logSize();
+            const wxtest::RunResult run = world.run({"list", "--source", world.url()});
+            findings.expect(run.status == 0 && contains(run.out, "talvo"), "list after the failed switch", &run);
+            const std::string log = ProgramWorld::logSince(from);
+            findings.expect(inOrder(log, {banner("3.18.12"), "Doing restart of Talvo Installer...",
+                                          "Warning: unable to execute version from WX self-upgrade cache: " +
+                                              kCannotRun}) &&
+                                !contains(log, banner("3.19.0")),
+                            "start-up log:\n" + log);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The web interface's road: the catalogue's demand is met by a download
 // beside the request loop, then the installer stops its web server and
 // restarts into the new binary, which serves the same socket and port.
@@ -408,6 +474,69 @@ TEST(SelfUpgradeRun, WebInterfaceFailsOnAWrongChecksumThenRestartsOnTheRightOne)
                         "the session did not go along");
         wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(wxtest::webUiRequest("exit"));
         findings.expect(restarting.wait(60) == 0, "exit: " + wxtest::readFile(scratch / "restarting"));
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The new installer cannot be executed after the web server was stopped for
+// the restart: the installer serves on with a new web server, which lets the
+// browser's session in, and every command gets the failure.
+TEST(SelfUpgradeRun, WebInterfaceServesOnAfterAFailedRestart) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        requireSecondBuild(world, true, imageThatCannotRun());
+        char exe[4096] = {};
+        const std::string program = ::realpath(WX_BINARY, exe) != nullptr ? exe : WX_BINARY;
+        const auto from = ProgramWorld::logSize();
+        wxtest::BackgroundRun web({"--web-interface", "--disable-browser", "--source", world.url(), "--debug"},
+                                  scratch / "output");
+        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60))
+            return "no socket: " + wxtest::readFile(scratch / "output");
+        const std::string session = "qwertyuiopasdfghjklzxcvb";
+        askWebUi("get_releases_list", " session_id=\"" + session + "\"");
+        std::string answer;
+        findings.expect(wxtest::waitUntil(
+                            [&] {
+                                answer = askWebUi("ping");
+                                return attributeOf(answer, "status") == "error" || web.wait(0) != -1;
+                            },
+                            120),
+                        "no failure answered: " + answer);
+        // As the answer's attribute writes it.
+        const std::string failure =
+            Messages::get("err_self_upgrade_failed") + "Can&apos;t re-run Wendrix: No such file or directory";
+        findings.expect(attributeOf(answer, "status") == "error" && contains(answer, failure),
+                        "after the failed restart: " + answer);
+        findings.expect(askWebUi("get_current_page") == answer, "get_current_page differs");
+        // The catalogue was read once: the commands during the download and
+        // after it were answered from the job alone.
+        int catalogueReads = 0;
+        for (const wxtest::NginxRequest& entry : world.requests())
+            if (contains(entry.request, "/products.inf3 ")) ++catalogueReads;
+        findings.expect(catalogueReads == 1, "the catalogue read " + std::to_string(catalogueReads) + " times");
+        const std::string log = ProgramWorld::logSince(from);
+        findings.expect(inOrder(log, {"Doing restart of Talvo Installer...", "Error: " + kCannotRun}) &&
+                            !contains(log, banner("3.19.0")),
+                        "the log:\n" + log);
+        const pid_t oldServer = webServerPid(log);
+        const pid_t newServer = webServerPid(log, log.find("Error: " + kCannotRun));
+        findings.expect(oldServer > 0 && !alive(oldServer) && newServer > 0 && newServer != oldServer,
+                        "web servers " + std::to_string(oldServer) + ", " + std::to_string(newServer));
+        char seen[4096] = {};
+        const std::string link = "/proc/" + std::to_string(web.pid()) + "/exe";
+        const ssize_t length = ::readlink(link.c_str(), seen, sizeof seen - 1);
+        findings.expect(length > 0 && std::string(seen, static_cast<size_t>(length)) == program,
+                        "the installer was replaced: " + std::string(seen));
+        // A web server of its own would greet the browser with the login page.
+        const wxtest::RunResult page = wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "20", "-b",
+                                                    "sessionID=" + session, "https://127.0.0.1:8447/"});
+        findings.expect(contains(page.out, "HTTP/1.1 ") && !contains(page.out, "name=\"password\""),
+                        "the browser's session was not let in:\n" + page.out + page.err);
+        web.signal(SIGKILL);
+        web.wait(30);
         return findings.result();
     });
     EXPECT_EQ("", result);

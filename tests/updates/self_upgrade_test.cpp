@@ -576,6 +576,42 @@ TEST_F(StartupSwitch, UnsafeCacheOrFileIsNeverRun) {
     }
 }
 
+// A newer checked binary that answers the version probe but cannot be
+// executed (its interpreter removes itself on the probe): the switch fails,
+// and this process goes on with its command line and environment as they
+// were.
+TEST_F(StartupSwitch, BinaryThatCannotBeExecutedLeavesTheProcessAsItWas) {
+    const std::string interpreter = "/opt/wxtest-vanishing-shell";
+    wxtest::writeFile(interpreter, wxtest::readFile("/bin/sh"), 0755);
+    const std::string newer = kCache + cachedName("3.19.0");
+    wxtest::writeFile(newer, "#!" + interpreter + "\nrm -f " + interpreter + "\necho 3.19.0\n", 0500);
+    wxtest::writeFile(newer + ".md5sum", md5OfFile(newer));
+    struct Row {
+        const char* name;
+        const char* continuation;   // before the switch; null: unset
+    };
+    for (const Row& row : {Row{"no run to go on with", nullptr}, Row{"a run to go on with", "0 1700000000"}}) {
+        SCOPED_TRACE(row.name);
+        wxtest::writeFile(interpreter, wxtest::readFile("/bin/sh"), 0755);
+        if (row.continuation != nullptr)
+            setenv(SelfUpgrade::kContinuationVariable, row.continuation, 1);
+        else
+            unsetenv(SelfUpgrade::kContinuationVariable);
+        char* const ownProgram = Options::argv[0];
+        wxtest::LogCapture log;
+        SelfUpgrade::runFromCache();
+        EXPECT_TRUE(log.contains("Doing restart of Talvo Installer..."));
+        EXPECT_TRUE(log.contains("Warning: unable to execute version from WX self-upgrade cache: "
+                                 "Can't re-run Wendrix: No such file or directory"));
+        EXPECT_EQ(ownProgram, Options::argv[0]);
+        const char* continuation = std::getenv(SelfUpgrade::kContinuationVariable);
+        EXPECT_EQ(row.continuation == nullptr ? "(unset)" : row.continuation,
+                  std::string(continuation == nullptr ? "(unset)" : continuation));
+        EXPECT_TRUE(wxtest::exists(newer));
+    }
+    unsetenv(SelfUpgrade::kContinuationVariable);
+}
+
 TEST_F(StartupSwitch, ProcessStartedFromTheCacheStays) {
     const std::string newer = cache("3.19.0");
     static char fromCache[] = "/var/cache/orventhal_installer/anything";
