@@ -1,5 +1,7 @@
 #include <functional>
 
+#include <gmock/gmock.h>
+
 #include "config/config_fixture.h"
 #include "core/util.h"
 #include "support/error_text.h"

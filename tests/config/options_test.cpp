@@ -1,5 +1,7 @@
 #include <sstream>
 
+#include <gmock/gmock.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

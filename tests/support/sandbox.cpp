@@ -408,5 +408,14 @@ void returnToTheMachine() {
 int main(int argc, char** argv) {
     enterSandbox();
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // ctest reports a case as skipped only on this line at the very end of
+    // its output (tests/CMakeLists.txt): gtest's own "[  SKIPPED ]" shows
+    // also for the cases of a suite whose SetUpTestSuite failed, and a
+    // sanitizer's report at exit comes after this line.
+    if (status == 0 && testing::UnitTest::GetInstance()->skipped_test_count() > 0) {
+        std::printf("%s\n", WX_TEST_SKIPPED_VERDICT);
+        std::fflush(stdout);
+    }
+    return status;
 }
