@@ -160,7 +160,7 @@ protected:
             named->fingerprint() + "\n" + foreign->fingerprint() + "\n" +
             wxtest::sourceDigests({"/tests/installers/signature_rule_test.cpp", "/tests/tools/package_builders.cpp"});
         files = new std::string(wxtest::sharedFixture("signature-rule-rpms", inputs, makePackageFiles));
-        oldFile = new std::string(*files + "/wx-old-1.0-1.noarch.rpm");
+        oldFile = new std::string(*files + "/" + kOldFile);
     }
     // The package in four files, one for each signer, and the old package.
     static void makePackageFiles(const std::string& directory) {
@@ -171,13 +171,12 @@ protected:
         RpmRecipe old;
         old.name = "wx-old";
         old.files = {{"/opt/wx/old", "old"}};
-        wxtest::buildRpm(directory, old);
+        std::filesystem::rename(wxtest::buildRpm(directory, old), directory + "/" + kOldFile);
         const auto fileIn = [&](Signer signer) { return fileOf(directory, signer); };
         for (Signer signer : {NAMED, UNSIGNED, FOREIGN, TAMPERED}) {
             std::filesystem::create_directories(std::filesystem::path(fileIn(signer)).parent_path());
             std::filesystem::copy_file(built, fileIn(signer));
         }
-        std::filesystem::remove(built);
         named->sign({fileIn(NAMED), fileIn(TAMPERED)});
         foreign->sign({fileIn(FOREIGN)});
         // One byte of the compressed payload, at the file's end.
@@ -195,6 +194,7 @@ protected:
     }
     void SetUp() override { wxtest::freshOptions(); }
 
+    static constexpr const char* kOldFile = "wx-old-1.0-1.noarch.rpm";
     static std::string fileOf(const std::string& directory, Signer signer) {
         return directory + "/" + std::to_string(static_cast<int>(signer)) + "/wx-signed-1.0-1.noarch.rpm";
     }

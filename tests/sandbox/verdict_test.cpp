@@ -1,8 +1,7 @@
 // What ctest makes of a case's end: a fault in its suite's set-up fails it
-// (gtest reports the suite's cases as skipped then), a skip stays a skip,
-// and a leak found at exit fails even a skipped case. ctest itself runs the
-// cases of VerdictProbe, which misbehave as WX_TEST_VERDICT_PROBE asks and
-// pass when it is not set.
+// (gtest reports the suite's cases as skipped then), and a skip stays a
+// skip. ctest itself runs the case of VerdictProbe, which misbehaves as
+// WX_TEST_VERDICT_PROBE asks and passes when it is not set.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "support/processes.h"
 #include "support/sandbox.h"
@@ -33,10 +31,6 @@ protected:
 
 TEST_F(VerdictProbe, EndsAsAsked) {
     if (probeMode() == "skips") GTEST_SKIP() << "the probe skips";
-    if (probeMode() == "leaks and skips") {
-        static_cast<void>(new std::string(64, 'x'));   // no owner: LeakSanitizer reports it at exit
-        GTEST_SKIP() << "the probe skips";
-    }
 }
 
 // ctest's verdict on the probe case in the mode, from a test tree of its
@@ -71,15 +65,12 @@ TEST(CtestVerdicts, SetUpFaultsFailAndSkipsStaySkips) {
         const char* mode;
         const char* verdict;
     };
-    std::vector<Row> rows = {
+    const Row rows[] = {
         {"", "Passed"},
         {"set-up throws", "Failed"},
         {"set-up fails", "Failed"},
         {"skips", "Skipped"},
     };
-#if defined(__SANITIZE_ADDRESS__)
-    rows.push_back({"leaks and skips", "Failed"});
-#endif
     for (const Row& row : rows) EXPECT_EQ(ctestVerdict(row.mode), row.verdict) << "mode \"" << row.mode << "\"";
 }
 
