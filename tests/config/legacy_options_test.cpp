@@ -1,6 +1,8 @@
 #include <functional>
 #include <gmock/gmock.h>
 
+#include <gmock/gmock.h>
+
 #include "config/config_fixture.h"
 #include "core/util.h"
 #include "support/error_text.h"

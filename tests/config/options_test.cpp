@@ -1,6 +1,8 @@
 #include <sstream>
 #include <gmock/gmock.h>
 
+#include <gmock/gmock.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,9 +1,10 @@
-// The built program's command lines at their edges, one table run in one
-// world: first on a fresh system, then one installation, then on the
-// installed system. Each row gives the arguments, the exit status, the lines
-// that must show in the output or the log, and whether the run may touch
-// packages at all; a run that must not gets no package file from nginx,
-// leaves the dpkg status as it was and rpm listing the same packages.
+// The built program's command lines at their edges, two tables each run in
+// a world of its own: one on a fresh system, the other an installation and
+// then runs on the installed system. Each row gives the arguments, the exit
+// status, the lines that must show in the output or the log, and whether the
+// run may touch packages at all; a run that must not gets no package file
+// from nginx, leaves the dpkg status as it was and rpm listing the same
+// packages.
 
 #include <functional>
 #include <memory>
@@ -83,11 +84,46 @@ struct Row {
 std::string text(const char* key) { return Messages::get(key); }
 std::string failure(const char* key) { return "\nERROR: " + text(key); }
 
-TEST(CommandLines, EdgesOfTheDriverThroughTheProgram) {
-    const std::string alreadyInstalled =
-        "\nERROR: " + (messageFormat("err_prod_ver_already_installed") % "18.0.2" % "talvo").str();
+// What went wrong in the rows' runs, one after the other in one world: ""
+// when nothing did.
+std::string findingsOf(const std::vector<Row>& rows) {
+    return wxtest::inPrivateHost({}, [&] {
+        std::string findings;
+        wxtest::ProgramWorld world;
+        for (const Row& row : rows) {
+            std::vector<std::string> args = row.args;
+            args.insert(args.end(), {"--source", world.url()});
+            const Change change = row.setup ? row.setup(world) : Change();
+            const std::string status = wxtest::ProgramWorld::dpkgStatus();
+            // rpm's own lock and journal files appear on the first query.
+            const std::string rpm = wxtest::ProgramWorld::rpmList();
+            const std::size_t requests = world.requests().size();
+            const std::string::size_type from = wxtest::ProgramWorld::logSize();
+
+            const wxtest::RunResult run = world.run(args, row.env);
+
+            const std::string seen = run.out + run.err + wxtest::ProgramWorld::logSince(from);
+            std::string wrong;
+            if (run.status != row.status) wrong += "  exit status " + std::to_string(run.status) + "\n";
+            for (const std::string& line : row.expected)
+                if (!contains(seen, line)) wrong += "  missing: " + line + "\n";
+            const std::string listed = wxtest::ProgramWorld::dpkgList();
+            for (const std::string& line : row.dpkgLists)
+                if (!contains(listed, line)) wrong += "  dpkg does not list " + line;
+            if (!row.touchesPackages) {
+                const std::string fetched = packageRequestsSince(world, requests);
+                if (!fetched.empty()) wrong += "  package files fetched:\n" + fetched;
+                if (status != wxtest::ProgramWorld::dpkgStatus()) wrong += "  the dpkg status changed\n";
+                if (rpm != wxtest::ProgramWorld::rpmList()) wrong += "  rpm lists other packages\n";
+            }
+            if (!wrong.empty()) findings += std::string(row.name) + ":\n" + wrong + run.out + run.err + "\n";
+        }
+        return findings;
+    });
+}
+
+TEST(CommandLines, EdgesOnAFreshSystem) {
     const std::vector<Row> rows = {
-        // A fresh system.
         {"OS list without a selector", {"--show-os-list"}, {}, 1, {failure("releases_no_selected")}, false, {}},
         {"components without a selector", {"--show-components"}, {}, 1, {failure("releases_no_selected")}, false, {}},
         {"releases with an unknown release id",
@@ -120,6 +156,14 @@ TEST(CommandLines, EdgesOfTheDriverThroughTheProgram) {
          {failure("err_kern_inst")},
          false,
          panelProvidesKernel},
+    };
+    EXPECT_EQ("", findingsOf(rows));
+}
+
+TEST(CommandLines, EdgesOfAnInstallationAndTheInstalledSystem) {
+    const std::string alreadyInstalled =
+        "\nERROR: " + (messageFormat("err_prod_ver_already_installed") % "18.0.2" % "talvo").str();
+    const std::vector<Row> rows = {
         // The base component's only package an extension package: not
         // reachable from a served source here, since build descriptions
         // give components rpm or Debian package files only.
@@ -163,41 +207,7 @@ TEST(CommandLines, EdgesOfTheDriverThroughTheProgram) {
          false,
          {}},
     };
-
-    const std::string result = wxtest::inPrivateHost({}, [&] {
-        std::string findings;
-        wxtest::ProgramWorld world;
-        for (const Row& row : rows) {
-            std::vector<std::string> args = row.args;
-            args.insert(args.end(), {"--source", world.url()});
-            const Change change = row.setup ? row.setup(world) : Change();
-            const std::string status = wxtest::ProgramWorld::dpkgStatus();
-            // rpm's own lock and journal files appear on the first query.
-            const std::string rpm = wxtest::ProgramWorld::rpmList();
-            const std::size_t requests = world.requests().size();
-            const std::string::size_type from = wxtest::ProgramWorld::logSize();
-
-            const wxtest::RunResult run = world.run(args, row.env);
-
-            const std::string seen = run.out + run.err + wxtest::ProgramWorld::logSince(from);
-            std::string wrong;
-            if (run.status != row.status) wrong += "  exit status " + std::to_string(run.status) + "\n";
-            for (const std::string& line : row.expected)
-                if (!contains(seen, line)) wrong += "  missing: " + line + "\n";
-            const std::string listed = wxtest::ProgramWorld::dpkgList();
-            for (const std::string& line : row.dpkgLists)
-                if (!contains(listed, line)) wrong += "  dpkg does not list " + line;
-            if (!row.touchesPackages) {
-                const std::string fetched = packageRequestsSince(world, requests);
-                if (!fetched.empty()) wrong += "  package files fetched:\n" + fetched;
-                if (status != wxtest::ProgramWorld::dpkgStatus()) wrong += "  the dpkg status changed\n";
-                if (rpm != wxtest::ProgramWorld::rpmList()) wrong += "  rpm lists other packages\n";
-            }
-            if (!wrong.empty()) findings += std::string(row.name) + ":\n" + wrong + run.out + run.err + "\n";
-        }
-        return findings;
-    });
-    EXPECT_EQ("", result);
+    EXPECT_EQ("", findingsOf(rows));
 }
 
 } // namespace

@@ -156,9 +156,8 @@ struct SignedSample {
 
 const SignedSample& signedSample() {
     static const SignedSample sample = [] {
-        std::string inputs = "sample " + treeDigest(sampleSourceDirectory()) + "\n";
-        for (const char* code : {"/tests/driver/program_world.cpp", "/tests/installers/apt_world.cpp"})
-            inputs += std::string(code) + " " + md5OfFile(WX_TEST_SOURCE_ROOT + std::string(code)) + "\n";
+        const std::string inputs = "sample " + treeDigest(sampleSourceDirectory()) + "\n" +
+                                   sourceDigests({"/tests/driver/program_world.cpp", "/tests/installers/apt_world.cpp"});
         const std::string directory = sharedFixture("signed-sample", inputs, [](const std::string& scratch) {
             const SigningKey signer;
             copyTree(sampleSourceDirectory(), scratch + "/source");

@@ -12,7 +12,6 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_inf_file.h"
-#include "core/md5.h"
 #include "support/shared_fixture.h"
 
 namespace fs = std::filesystem;
@@ -57,9 +56,8 @@ std::string systemReleaseFixture(const std::vector<std::string>& sections, const
     for (const std::string& section : sections) name += "-" + section;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
-    std::string inputs = name;
-    for (const char* code : {"/tests/installers/apt_world.cpp", "/tests/tools/package_builders.cpp"})
-        inputs += std::string("\n") + code + " " + md5OfFile(WX_TEST_SOURCE_ROOT + std::string(code));
+    const std::string inputs =
+        name + "\n" + sourceDigests({"/tests/installers/apt_world.cpp", "/tests/tools/package_builders.cpp"});
     return sharedFixture(name, inputs, [&](const std::string& root) {
         const std::string suite = root + "/dists/bookworm";
         // One small package a section: APT lists no section whose index is empty.

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/md5.h"
 #include "installers/gpg_key_manager.h"
 #include "support/shared_fixture.h"
 
@@ -14,8 +13,7 @@ namespace wxtest {
 RpmSigningKey::RpmSigningKey(const std::string& owner) : owner(owner) {
     // An RSA key takes a while to make: one per owner and build tree, each
     // key object signing with a copy of its home.
-    const std::string inputs =
-        owner + "\n" + md5OfFile(std::string(WX_TEST_SOURCE_ROOT) + "/tests/installers/rpm_keys.cpp");
+    const std::string inputs = owner + "\n" + sourceDigests({"/tests/installers/rpm_keys.cpp"});
     const std::string made = sharedFixture("rpm-key-" + textDigest(owner), inputs, [&](const std::string& dir) {
         // Made in a home of a short path (the agent's sockets may lie in it)
         // and copied into the fixture once the agent is gone.

@@ -35,6 +35,7 @@
 #include "sources/source_manager.h"
 #include "sources/source_talvo.h"
 #include "support/error_text.h"
+#include "support/shared_fixture.h"
 #include "support/test_support.h"
 #include "transfer/file_fetcher.h"
 #include "up2date_world.h"
@@ -148,29 +149,38 @@ std::string printed(const Package& package) {
 }
 
 // The rpm package files and the keys, made once: key generation and package
-// builds take a while.
+// builds take a while. The package files are a fixture of the build tree,
+// made again for other keys or another recipe; cases only read them.
 class SignatureRule : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        files = new wxtest::TempDir;
         named = new wxtest::RpmSigningKey(makerKeyOwners().at(0));
         foreign = new wxtest::RpmSigningKey("Somebody Else <else@elsewhere.test>");
+        const std::string inputs =
+            named->fingerprint() + "\n" + foreign->fingerprint() + "\n" +
+            wxtest::sourceDigests({"/tests/installers/signature_rule_test.cpp", "/tests/tools/package_builders.cpp"});
+        files = new std::string(wxtest::sharedFixture("signature-rule-rpms", inputs, makePackageFiles));
+        oldFile = new std::string(*files + "/" + kOldFile);
+    }
+    // The package in four files, one for each signer, and the old package.
+    static void makePackageFiles(const std::string& directory) {
         RpmRecipe recipe;
         recipe.name = "wx-signed";
         recipe.files = {{"/opt/wx/signed", "signed"}};
-        const std::string built = wxtest::buildRpm(files->path(), recipe);
+        const std::string built = wxtest::buildRpm(directory, recipe);
         RpmRecipe old;
         old.name = "wx-old";
         old.files = {{"/opt/wx/old", "old"}};
-        oldFile = new std::string(wxtest::buildRpm(files->path(), old));
+        std::filesystem::rename(wxtest::buildRpm(directory, old), directory + "/" + kOldFile);
+        const auto fileIn = [&](Signer signer) { return fileOf(directory, signer); };
         for (Signer signer : {NAMED, UNSIGNED, FOREIGN, TAMPERED}) {
-            std::filesystem::create_directories(std::filesystem::path(fileOf(signer)).parent_path());
-            std::filesystem::copy_file(built, fileOf(signer));
+            std::filesystem::create_directories(std::filesystem::path(fileIn(signer)).parent_path());
+            std::filesystem::copy_file(built, fileIn(signer));
         }
-        named->sign({fileOf(NAMED), fileOf(TAMPERED)});
-        foreign->sign({fileOf(FOREIGN)});
+        named->sign({fileIn(NAMED), fileIn(TAMPERED)});
+        foreign->sign({fileIn(FOREIGN)});
         // One byte of the compressed payload, at the file's end.
-        std::fstream tampered(fileOf(TAMPERED), std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream tampered(fileIn(TAMPERED), std::ios::in | std::ios::out | std::ios::binary);
         tampered.seekg(-20, std::ios::end);
         const char byte = static_cast<char>(tampered.get());
         tampered.seekp(-20, std::ios::end);
@@ -184,19 +194,21 @@ protected:
     }
     void SetUp() override { wxtest::freshOptions(); }
 
-    static std::string fileOf(Signer signer) {
-        return *files / std::to_string(static_cast<int>(signer)) + "/wx-signed-1.0-1.noarch.rpm";
+    static constexpr const char* kOldFile = "wx-old-1.0-1.noarch.rpm";
+    static std::string fileOf(const std::string& directory, Signer signer) {
+        return directory + "/" + std::to_string(static_cast<int>(signer)) + "/wx-signed-1.0-1.noarch.rpm";
     }
+    static std::string fileOf(Signer signer) { return fileOf(*files, signer); }
 
     void checkRpmRoad(bool transaction, char kind);
 
-    static wxtest::TempDir* files;
+    static std::string* files;    // the fixture's directory
     static std::string* oldFile;  // an installed package the transaction erases
     static wxtest::RpmSigningKey* named;
     static wxtest::RpmSigningKey* foreign;
 };
 
-wxtest::TempDir* SignatureRule::files = nullptr;
+std::string* SignatureRule::files = nullptr;
 std::string* SignatureRule::oldFile = nullptr;
 wxtest::RpmSigningKey* SignatureRule::named = nullptr;
 wxtest::RpmSigningKey* SignatureRule::foreign = nullptr;
@@ -276,7 +288,8 @@ TEST_F(SignatureRule, TrustedKeysOfTheRpmRoad) {
         wxtest::freshOptions().gpgKeyFingerprints = c.pinned;
         RpmRootWorld world;
         if (c.foreignKeyInstalled) {
-            const std::string key = *files / "foreign.asc";
+            const wxtest::TempDir keys;
+            const std::string key = keys / "foreign.asc";
             wxtest::writeFile(key, foreign->armoured());
             wxtest::runChecked({"rpm", "--root", world.root, "--dbpath", "/var/lib/rpm", "--import", key});
         }

@@ -405,8 +405,24 @@ void returnToTheMachine() {
 
 } // namespace wxtest
 
+namespace {
+
+// gtest reports the cases of a suite whose SetUpTestSuite failed as skipped
+// (and ctest takes its "[  SKIPPED ]" for a skip): each such case gets a
+// failure of its own, so it fails.
+class SuiteSetUpFaults : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override {
+        const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
+        if (suite != nullptr && suite->ad_hoc_test_result().Failed())
+            ADD_FAILURE_AT(test.file(), test.line()) << "the set-up of " << test.test_suite_name() << " failed (above)";
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     enterSandbox();
     testing::InitGoogleMock(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new SuiteSetUpFaults);
     return RUN_ALL_TESTS();
 }

@@ -30,6 +30,12 @@ std::string textDigest(const std::string& text) {
     return hex;
 }
 
+std::string sourceDigests(const std::vector<std::string>& files) {
+    std::string lines;
+    for (const std::string& file : files) lines += file + " " + md5OfFile(WX_TEST_SOURCE_ROOT + file) + "\n";
+    return lines;
+}
+
 std::string sharedFixture(const std::string& name, const std::string& key,
                           const std::function<void(const std::string& directory)>& make) {
     return sharedFixture(cacheDirectory(), name, key, make);

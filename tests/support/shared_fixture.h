@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Read-only fixtures shared by the cases of a build tree: ctest runs every
 // case in a process of its own, so what takes a while to make (signed
@@ -27,6 +28,11 @@ std::string sharedFixture(const std::string& cache, const std::string& name, con
 
 // The digest of a text, as 32 lower-case hexadecimal digits.
 std::string textDigest(const std::string& text);
+
+// A line for each file of the source tree (paths from its root, such as
+// "/tests/tools/package_builders.cpp") with the digest of its bytes: the
+// code that makes a fixture, as part of the fixture's inputs.
+std::string sourceDigests(const std::vector<std::string>& files);
 
 // The digest of a directory's tree: its paths, the targets of its links and
 // the bytes of its files.
