@@ -1,5 +1,4 @@
 #include <functional>
-#include <gmock/gmock.h>
 
 #include <gmock/gmock.h>
 

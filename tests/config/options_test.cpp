@@ -1,5 +1,4 @@
 #include <sstream>
-#include <gmock/gmock.h>
 
 #include <gmock/gmock.h>
 
