@@ -58,17 +58,62 @@ std::string body(size_t size, int seed) {
     return text;
 }
 
+// Which cells run: every one unless options narrow them.
+struct Choice {
+    int runs = 5;
+    std::vector<bool> tls{false, true};
+    std::vector<int> delays{0, 20, 100};
+    std::vector<size_t> sets{0, 1, 2};
+    bool oursOnly = false;   // FileFetcher alone (for strace and perf)
+    bool cut = true;         // the cut body at the end
+};
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr, "usage: download_bench [RUNS] [--scheme http|https] [--delay MS] [--set 0|1|2] [--ours-only]"
+                         " [--no-cut]\n");
+    std::exit(2);
+}
+
+Choice parse(int argc, char** argv) {
+    Choice choice;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--scheme" && hasValue) {
+            const std::string scheme = argv[++i];
+            if (scheme != "http" && scheme != "https") usage();
+            choice.tls = {scheme == "https"};
+        } else if (arg == "--delay" && hasValue) {
+            choice.delays = {std::atoi(argv[++i])};
+        } else if (arg == "--set" && hasValue) {
+            const int set = std::atoi(argv[++i]);
+            if (set < 0 || set > 2) usage();
+            choice.sets = {static_cast<size_t>(set)};
+        } else if (arg == "--ours-only") {
+            choice.oursOnly = true;
+        } else if (arg == "--no-cut") {
+            choice.cut = false;
+        } else if (!arg.empty() && arg[0] != '-' && std::atoi(arg.c_str()) > 0) {
+            choice.runs = std::atoi(arg.c_str());
+        } else {
+            usage();
+        }
+    }
+    return choice;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const Choice choice = parse(argc, argv);
+    const int runs = choice.runs;
     const std::vector<Set> sets = {{"1 x 1 GiB", 1, size_t(1) << 30},
                                    {"10 x 20 MiB", 10, 20 * 1024 * 1024},
                                    {"1000 x 10 KiB", 1000, 10 * 1024}};
     wxtest::TempDir served;
     std::vector<std::vector<std::string>> names(sets.size());
     std::vector<std::vector<std::string>> sums(sets.size());
-    for (size_t s = 0; s < sets.size(); ++s) {
+    for (size_t s : choice.sets) {
         for (int i = 0; i < sets[s].files; ++i) {
             const std::string name = "set" + std::to_string(s) + "/f" + std::to_string(i) + ".rpm";
             runOrDie({"mkdir", "-p", served / ("set" + std::to_string(s))});
@@ -85,7 +130,7 @@ int main(int argc, char** argv) {
         Options::instance().retryCount = 3;
         std::string out = "| set | scheme | delay ms | FileFetcher + MD5 | one curl | FileFetcher / curl throughput |"
                           " curl --parallel |\n|---|---|---|---|---|---|---|\n";
-        for (bool tls : {false, true}) {
+        for (bool tls : choice.tls) {
             wxtest::NginxOptions options;
             options.root = served.path();
             if (tls) {
@@ -93,11 +138,11 @@ int main(int argc, char** argv) {
                 options.serverExtra = ca.nginxDirectives();
             }
             wxtest::Nginx nginx(options);
-            for (int delay : {0, 20, 100}) {
+            for (int delay : choice.delays) {
                 wxtest::TcpRelay relay(nginx.port(), wxtest::RelayRule{delay, 0, -1, -1});
                 const std::string base =
                     std::string(tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(relay.port()) + "/";
-                for (size_t s = 0; s < sets.size(); ++s) {
+                for (size_t s : choice.sets) {
                     std::vector<double> ours, oneCurl, parallel;
                     for (int r = 0; r < runs; ++r) {
                         wxtest::TempDir target;
@@ -108,6 +153,7 @@ int main(int argc, char** argv) {
                         ours.push_back(seconds([&] {
                             for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
                         }));
+                        if (choice.oursOnly) continue;
                         wxtest::TempDir t2;
                         std::vector<std::string> all{"curl", "-sSf", "--noproxy", "*"};
                         for (size_t i = 0; i < names[s].size(); ++i) {
@@ -120,14 +166,19 @@ int main(int argc, char** argv) {
                         parallel.push_back(seconds([&] { runOrDie(all); }));
                     }
                     char line[512];
-                    std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | %.2f s | %.2f | %.2f s |\n",
-                                  sets[s].name, tls ? "https" : "http", delay, median(ours), median(oneCurl),
-                                  median(oneCurl) / median(ours), median(parallel));
+                    if (choice.oursOnly)
+                        std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | | | |\n", sets[s].name,
+                                      tls ? "https" : "http", delay, median(ours));
+                    else
+                        std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | %.2f s | %.2f | %.2f s |\n",
+                                      sets[s].name, tls ? "https" : "http", delay, median(ours), median(oneCurl),
+                                      median(oneCurl) / median(ours), median(parallel));
                     out += line;
                     std::fputs(line, stderr);
                 }
             }
         }
+        if (!choice.cut || names[1].empty()) return out;
         // One 20 MiB body cut at 90%: bytes that cross the relay until the file is whole.
         wxtest::NginxOptions options;
         options.root = served.path();

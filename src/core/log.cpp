@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -31,6 +32,7 @@ struct LogState {
     std::string reportBuffer;
     std::unique_ptr<std::string> capture;
     int depth = 0;
+    int batches = 0;             // Log::Batch objects alive
     bool atLineStart = true;
     int lastInPlaceLength = 0;
     std::string cachedLocale;
@@ -63,16 +65,35 @@ std::string firstCharacters(const std::string& text, int n) {
     return text;
 }
 
+// "[%Y-%m-%d %H:%M:SS.uuuuuu] " of now. Called under the log's mutex; the
+// local time is worked out once a second, the rest is two numbers.
 std::string timeStamp() {
+    static time_t lastSecond = -1;
+    static char head[48];   // "[%Y-%m-%d %H:%M:" and the seconds, of lastSecond
+    static size_t headLength = 0;
     struct timeval tv;
     gettimeofday(&tv, nullptr);
-    struct tm local;
-    localtime_r(&tv.tv_sec, &local);
-    char head[32];
-    strftime(head, sizeof head, "%Y-%m-%d %H:%M:", &local);
-    char buf[64];
-    snprintf(buf, sizeof buf, "[%s%02d.%06ld] ", head, local.tm_sec, static_cast<long>(tv.tv_usec));
-    return buf;
+    if (tv.tv_sec != lastSecond) {
+        struct tm local;
+        localtime_r(&tv.tv_sec, &local);
+        size_t n = strftime(head, sizeof head, "[%Y-%m-%d %H:%M:", &local);
+        n += static_cast<size_t>(snprintf(head + n, sizeof head - n, "%02d", local.tm_sec));
+        headLength = n;
+        lastSecond = tv.tv_sec;
+    }
+    char stamp[64];
+    std::memcpy(stamp, head, headLength);
+    char* out = stamp + headLength;
+    *out++ = '.';
+    long micro = static_cast<long>(tv.tv_usec);
+    for (int i = 5; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + micro % 10);
+        micro /= 10;
+    }
+    out += 6;
+    *out++ = ']';
+    *out++ = ' ';
+    return std::string(stamp, static_cast<size_t>(out - stamp));
 }
 
 void toConsole(const char* bytes, size_t length) {
@@ -126,6 +147,33 @@ void flush() {
         size -= static_cast<size_t>(n);
     }
     s.unwritten.clear();
+}
+
+// What a batch holds back: debug records below this many bytes.
+constexpr size_t kBatchBlock = 64 * 1024;
+
+// The end of a record: its text goes to the file now, unless a batch may
+// keep it for a while.
+void flushRecord(int level) {
+    LogState& s = state();
+    if (s.batches > 0 && level >= 3 && s.unwritten.size() < kBatchBlock) return;
+    flush();
+}
+
+// Text a batch held back when the process ends or forks: written by the
+// process that collected it, and only by that one.
+void flushAtExit() {
+    std::lock_guard<std::recursive_mutex> guard(Log::mutex());
+    flush();
+}
+void forgetInChild() { state().unwritten.clear(); }
+
+void registerBatchHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::atexit(flushAtExit);
+        pthread_atfork(nullptr, nullptr, forgetInChild);
+    });
 }
 
 // The file's size: its end is where the next record goes.
@@ -279,6 +327,7 @@ void Log::resetForTests() {
     s.reportBuffer.clear();
     s.capture.reset();
     s.depth = 0;
+    s.batches = 0;
     s.atLineStart = true;
     s.lastInPlaceLength = 0;
     s.localeCached = false;
@@ -295,6 +344,18 @@ Log::Nest::Nest() {
 Log::Nest::~Nest() {
     std::lock_guard<std::recursive_mutex> guard(mutex());
     --state().depth;
+}
+
+Log::Batch::Batch() {
+    registerBatchHandlers();
+    std::lock_guard<std::recursive_mutex> guard(mutex());
+    ++state().batches;
+}
+
+Log::Batch::~Batch() {
+    std::lock_guard<std::recursive_mutex> guard(mutex());
+    LogState& s = state();
+    if (--s.batches == 0) flush();
 }
 
 Log::ConsoleMessages::ConsoleMessages() : position(0), start(0) {
@@ -447,5 +508,5 @@ LogRecord::~LogRecord() {
             if (level <= Log::fileLevel) s.atLineStart = true;
         }
     }
-    flush();
+    flushRecord(level);
 }

@@ -60,6 +60,21 @@ public:
         Nest& operator=(const Nest&) = delete;
     };
 
+    // While one exists, debug records (level 3) are collected and written to
+    // the log file in blocks instead of one write per record: a long run of
+    // them (the resolver's per-candidate lines) otherwise spends most of its
+    // time in the write calls. Any record of a lower level, a full block, the
+    // end of the last batch, the opening of another file, the web
+    // interface's read of the log and the exit of the process write out
+    // what was collected. They nest.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // The captured console text and the tail of the log file, for the web
     // interface. At most one exists at a time.
     class ConsoleMessages {

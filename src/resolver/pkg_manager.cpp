@@ -117,6 +117,8 @@ void PkgManager::shareRequested(std::shared_ptr<const package_set_t> packages) {
 }
 
 void PkgManager::findNecessaryPackages(bool fromLast) {
+    // Its debug lines are many: written in blocks.
+    Log::Batch batch;
     FunctionTrace trace("findNecessaryPackages");
     if (necessaryList->empty()) throw error(3, 0, 0, 2) << "start packages list for resolver is empty";
     logLine(2, "PkgManager: start resolving packages");

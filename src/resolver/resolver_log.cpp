@@ -15,3 +15,8 @@ void FunctionTrace::finish() {
         // A log line is not worth ending the process while an exception travels.
     }
 }
+
+std::ostringstream& lineStream() {
+    thread_local std::ostringstream stream;
+    return stream;
+}

@@ -28,14 +28,26 @@ inline bool logLineReached(int level) { return LogRecord::reaches(effectiveLevel
 // Whether debug lines (level 3) reach any sink.
 inline bool debugLinesEnabled() { return LogRecord::reaches(3); }
 
+// The stream a line is composed in, emptied and kept for the next line of
+// the thread: a stream made per line costs more than the line itself.
+std::ostringstream& lineStream();
+
+// The parts one after the other, as one text.
+template <class... Parts>
+std::string composeLine(const Parts&... parts) {
+    std::ostringstream& out = lineStream();
+    out.str(std::string());
+    out.clear();
+    (out << ... << parts);
+    return out.str();
+}
+
 // One whole line, its parts written one after the other.
 template <class... Parts>
 void logLine(int level, const Parts&... parts) {
     const int written = effectiveLevel(level);
     if (!LogRecord::reaches(written)) return;
-    std::ostringstream out;
-    (out << ... << parts);
-    LogRecord(written, LOG_LINE) << out.str();
+    LogRecord(written, LOG_LINE) << composeLine(parts...);
 }
 
 // While a trial runs: one more "#" in front of the log lines, and its lines
@@ -61,9 +73,7 @@ public:
         // debug lines it costs one test.
         if (!active) return;
         pending = std::uncaught_exceptions();
-        std::ostringstream out;
-        (out << ... << parts);
-        name = out.str();
+        name = composeLine(parts...);
         LogRecord(3, LOG_LINE) << "DEBUG: function entry [" + name + "]";
     }
     ~FunctionTrace() {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/log.h"
@@ -403,6 +404,38 @@ TEST(EscapeControls, OneRecordStaysOneLine) {
         {"UTF-8 stays", "gr\xc3\xbc\xc3\x9f" "e", "gr\xc3\xbc\xc3\x9f" "e"},
     };
     for (const auto& c : cases) EXPECT_EQ(escapeControls(c.text), c.expected) << c.name;
+}
+
+} // namespace
+
+namespace {
+
+// Debug records held by a batch: a record of a lower level writes them out
+// before itself, the end of the batch writes the rest, and a child forked
+// while they are held neither writes them a second time nor loses its own.
+TEST_F(LogTest, BatchedDebugRecordsKeepTheirOrderAndAreWrittenOnce) {
+    Log::open(logFile(), true);
+    Log::fileLevel = 3;
+    {
+        Log::Batch batch;
+        LogRecord(3, LOG_LINE) << "DEBUG: one";
+        LogRecord(2, LOG_LINE) << "detail";
+        EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>DEBUG: one\n<T>detail\n");
+        LogRecord(3, LOG_LINE) << "DEBUG: two";
+        const pid_t child = fork();
+        if (child == 0) {
+            LogRecord(2, LOG_LINE) << "from the child";
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        {
+            Log::Batch inner;
+            LogRecord(3, LOG_LINE) << "DEBUG: three";
+        }
+    }
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())),
+              "<T>DEBUG: one\n<T>detail\n<T>from the child\n<T>DEBUG: two\n<T>DEBUG: three\n");
 }
 
 } // namespace
