@@ -18,9 +18,9 @@ std::atomic<int> sessionCount{0};
 // The shell that runs the program and then writes its exit status on a line
 // of its own. tmux may keep a pane whose program has ended alive while the
 // program's last output is still on its way, so the pane's own state is no
-// sure sign of the end. Its note on a program killed by a signal
-// ("Terminated") goes to /dev/null: an inner shell gives the program the
-// terminal as its standard error again. The outer shell leads the
+// sure sign of the end. The shells' notes on a program killed by a signal
+// ("Terminated") go to /dev/null: the innermost shell gives the program the
+// terminal as its standard output and error again, and becomes it. The outer shell leads the
 // terminal's session as a login shell does: when the terminal is closed it
 // ends by SIGHUP, and the kernel then sends SIGHUP to the program. The inner
 // shell outlives Ctrl-C and the hangup (traps, which the program does not
@@ -29,7 +29,8 @@ std::atomic<int> sessionCount{0};
 const char* const kStatusMarker = "[wxtest exit status ";
 const char* const kRunner =
     "trap : INT QUIT; exec 3>&2 2>/dev/null; "
-    "sh -c 'trap : INT QUIT HUP; \"$@\" 2>&3 3>&-; s=$?; echo $s >\"$0\"; exit $s' \"$0\" \"$@\"; "
+    "sh -c 'trap : INT QUIT HUP; sh -c \"exec \\\"\\$@\\\" 2>&3 3>&- >&4 4>&-\" sh \"$@\"; s=$?; echo $s >\"$0\"; exit $s' "
+    "\"$0\" \"$@\" 4>&1 >/dev/null; "
     "printf '\\n[wxtest exit status %d]\\n' $?";
 
 // The pane stays after the program ends, so that its screen can be read; no

@@ -67,8 +67,8 @@ TEST(QuestionInTerminal, ClosedTerminalCancelsWithoutTheSignal) {
     const std::string outcome = scratch / "outcome";
     wxtest::TmuxSession session({"sh", "-c", "exec setsid -w \"$1\" text >\"$0\"", outcome, WX_DIALOG_RUNNER},
                                 {80, 10, {}, {}});
-    ASSERT_TRUE(wxtest::waitUntil([&] { return wxtest::exists(outcome) && wxtest::readFile(outcome) == "Name [abc]: "; },
-                                  60));
+    const auto asked = [&] { return wxtest::exists(outcome) && wxtest::readFile(outcome) == "Name [abc]: "; };
+    ASSERT_TRUE(wxtest::waitUntil(asked, 60));
     session.closeTerminal();
     ASSERT_TRUE(session.waitForExit());
     EXPECT_EQ(session.exitStatus(), 1);
