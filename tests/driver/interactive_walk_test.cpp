@@ -39,19 +39,26 @@ const char* const kHelloPrompt = "Select an action [F/q]:";
 const char* const kNumberPrompt = "Select an action or a number";
 const char* const kPassword = "Kv7#pw-wizard";
 
+// From the release's caution to the components page with only what is
+// required selected: "Custom" (its number on the installation types page),
+// then D.
+std::vector<WizardStep> customOnlyRequired(const std::string& custom) {
+    return {{text("message_press_enter"), ""},
+            {"Select the installation type for Talvo", "", false},
+            {kNumberPrompt, custom},
+            {"(*) Custom", "", false},
+            {kNumberPrompt, "F"},
+            {"List of Primary Components for Talvo", "", false},
+            {kNumberPrompt, "D"},
+            {"[ ] Control panel", "", false}};
+}
+
 // From the release's caution to the packages page: "Custom", the panel
 // (which requires base) alone, the disk space, the panel's settings with
 // kPassword.
 std::vector<WizardStep> customPanelWithPassword() {
-    return std::vector<WizardStep>{{text("message_press_enter"), ""},
-                                   {"Select the installation type for Talvo", "", false},
-                                   {kNumberPrompt, "4"},
-                                   {"(*) Custom", "", false},
-                                   {kNumberPrompt, "F"},
-                                   {"List of Primary Components for Talvo", "", false},
-                                   {kNumberPrompt, "D"},
-                                   {"[ ] Control panel", "", false},
-                                   {kNumberPrompt, "2"},
+    return customOnlyRequired("4") +
+           std::vector<WizardStep>{{kNumberPrompt, "2"},
                                    {"[*] Control panel", "", false},
                                    {kNumberPrompt, "F"},
                                    {text("diskspace_page_hdr"), "", false},
@@ -248,32 +255,27 @@ TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
             if (!stopped.empty()) return "the yum road: " + stopped;
             const int status = wizard.exitStatus();
             const std::string screen = wizard.screen();
-            findings.expect(status == 1 && contains(screen, "\nERROR: The installation was stopped by a user's request.") &&
-                                !contains(screen, "List of Primary Components"),
+            const std::string refusal = "\nERROR: The installation was stopped by a user's request.";
+            findings.expect(status == 1 && contains(screen, refusal) && !contains(screen, "List of Primary Components"),
                             "exit status " + std::to_string(status) + "; screen:\n" + screen);
             findings.expect(!wxtest::exists("/etc/yum.repos.d/wendrix-sources.repo"), "the yum configuration stayed");
         }
 
         world.replaceInServed(build, " repodata=\"yes\"", "");
         WizardSession wizard(args);
-        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
-                                                 {"Select Products and Their Versions to Install", "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {text("message_press_enter"), ""},
-                                                 // The types every build has: all, or by hand.
-                                                 {"Select the installation type for Talvo", "", false},
-                                                 {kNumberPrompt, "2"},
-                                                 {"(*) Custom", "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {"List of Primary Components for Talvo", "", false},
-                                                 {kNumberPrompt, "D"},
-                                                 {"[ ] Control panel", "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {text("diskspace_page_hdr"), "", false},
-                                                 {"[F/b/q]:", "F"},
-                                                 {text("packages_page_hdr"), "", false},
-                                                 {"[F/b/q/s]:", "F"},
-                                                 {text("install_ok"), "", false}});
+        // The types every build has, all or by hand: "Custom" is the second.
+        const std::vector<WizardStep> steps =
+            std::vector<WizardStep>{{kHelloPrompt, "F"},
+                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kNumberPrompt, "F"}} +
+            customOnlyRequired("2") +
+            std::vector<WizardStep>{{kNumberPrompt, "F"},
+                                    {text("diskspace_page_hdr"), "", false},
+                                    {"[F/b/q]:", "F"},
+                                    {text("packages_page_hdr"), "", false},
+                                    {"[F/b/q/s]:", "F"},
+                                    {text("install_ok"), "", false}};
+        const std::string stopped = wizard.play(steps);
         if (!stopped.empty()) return findings.result() + "the rpm road: " + stopped;
         const int status = wizard.exitStatus();
         findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
