@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "core/util.h"
 #include "driver/program_world.h"
 #include "driver/wizard_session.h"
 #include "listings/loaded_tree.h"
 #include "messages/messages.h"
+#include "reports/feedback.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
 
@@ -29,6 +31,10 @@ using Steps = std::vector<WizardStep>;
 std::string text(const char* key) { return Messages::get(key); }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -85,17 +91,22 @@ struct Row {
     std::vector<std::string> env = {};
     // A file of the source served slowly during the row.
     std::string trickled = "";
+    // Set for a row run with feedback on: what the error reports mailed
+    // during the row must hold, "" when they do.
+    std::function<std::string(const std::vector<std::string>& reports)> checkReports = nullptr;
 };
 
 std::string expectThat(bool condition, const std::string& what) { return condition ? "" : what + "\n"; }
 
 // Runs the rows one after the other in one world whose host name does not
-// resolve; the served build has the panel's settings.
+// resolve; the served build has the panel's settings and asks for feedback,
+// which is declined but for the rows that check the reports.
 std::string playRows(const std::vector<Row>& rows) {
     return wxtest::inPrivateHost({}, [&rows] {
         Findings findings;
         ProgramWorld world;
         listingstest::editBuild(world.source(), true);
+        world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml", "<build ", "<build send_feedback=\"yes\" ");
         const wxtest::RunResult feedback = world.run({"--disable-feedback"});
         findings.expect(feedback.status == 0, "feedback declined", &feedback);
         const std::string dpkgBefore = ProgramWorld::dpkgStatus();
@@ -108,7 +119,13 @@ std::string playRows(const std::vector<Row>& rows) {
             if (!row.trickled.empty()) world.trickle(row.trickled);
             wxtest::TempDir scratch;
             const std::string output = row.checkOutput ? scratch / "output" : "";
-            WizardSession wizard(args, 132, 50, row.env, output);
+            std::vector<std::string> env = row.env;
+            const wxtest::ReportMailbox mailbox;
+            if (row.checkReports) {
+                setFeedbackEnabled(true);
+                env.push_back(mailbox.pathEntry());
+            }
+            WizardSession wizard(args, 132, 50, env, output);
             const std::string stopped = wizard.play(row.steps);
             const int status = stopped.empty() ? wizard.exitStatus() : -1;
             const std::string screen = wizard.screen();
@@ -117,6 +134,14 @@ std::string playRows(const std::vector<Row>& rows) {
             std::string problems = stopped.empty() ? row.check(screen, log) : stopped;
             if (stopped.empty() && row.checkOutput)
                 problems += row.checkOutput(wxtest::exists(output) ? wxtest::readFile(output) : "(none)");
+            if (row.checkReports) {
+                // The utility mails in the background: a first report, then
+                // a moment for any other.
+                mailbox.reports(1, 30);
+                sleepSeconds(1);
+                if (stopped.empty()) problems += row.checkReports(mailbox.reports());
+                setFeedbackEnabled(false);
+            }
             findings.expect(problems.empty() && status == row.status,
                             std::string(row.name) + ": exit status " + std::to_string(status) + "\n" + problems +
                                 (stopped.empty() ? "the screen:\n" + screen : ""));
@@ -276,6 +301,31 @@ TEST(InteractiveMoves, SignalsExaminationAndXmlAnswer) {
              return interrupted(screen, log) +
                     expectThat(!contains(screen, "half-typed"), "the password was echoed");
          }},
+        {"SIGTERM while apt-get downloads the package index",
+         {},
+         kHelloAndHostName + releasesForward() +
+             Steps{{text("process_apt_get_update"), "", false}, {"bookworm InRelease", "<SIGTERM>"}},
+         1,
+         [](const std::string& screen, const std::string& log) {
+             return interrupted(screen, log) +
+                    expectThat(!contains(screen, kTypesHeader), "the installation types page shown");
+         },
+         nullptr,
+         {},
+         "talvo/18.0.2/dist-debian-12-x86_64/dists/bookworm/InRelease"},
+        // Nothing on the screen to read then: the log tells.
+        {"the terminal closed on the installation types page",
+         {},
+         kHelloAndHostName + releasesForward() + Steps{{kTypesHeader, "", false}, {kNumberPrompt, "<CLOSE>"}},
+         1,
+         [](const std::string&, const std::string& log) {
+             return expectThat(contains(log, "process has received termination signal and stopped working (signal "
+                                             "number 1)") &&
+                                   contains(log, text("user_canceled")),
+                               "no cancellation by SIGHUP logged");
+         }},
+        // The report is sent before the refusal, which itself is no failure
+        // to report.
         {"a failed examination declined",
          {},
          kHelloAndHostName + releasesForward() + kCustomType + onlyRequired(true) +
@@ -289,7 +339,19 @@ TEST(InteractiveMoves, SignalsExaminationAndXmlAnswer) {
                     expectThat(!contains(screen, text("packages_page_hdr")), "the packages page shown");
          },
          nullptr,
-         {"SAMPLE_EXAMINE_RESULT=1"}},
+         {"SAMPLE_EXAMINE_RESULT=1"},
+         "",
+         [](const std::vector<std::string>& reports) {
+             const std::string report = reports.size() == 1 ? reports.front() : "";
+             std::string all;
+             for (const std::string& each : reports) all += each + "\n---\n";
+             return expectThat(reports.size() == 1, std::to_string(reports.size()) + " reports mailed:\n" + all) +
+                    expectThat(report.rfind(text("examine_unpassed") + "\n\n", 0) == 0 &&
+                                   contains(report, "\n\n" + text("examine_unpassed") + "\nPanel prerequisites") &&
+                                   endsWith(report, "\nUser continued installation: No\n") &&
+                                   !contains(report, "ERROR: "),
+                               "the report:\n" + report);
+         }},
         {"the terminal narrowed while the build description is downloaded",
          {},
          kHelloAndHostName +

@@ -11,6 +11,7 @@
 #include "driver/program_world.h"
 #include "driver/wizard_session.h"
 #include "installers/apt_world.h"
+#include "installers/yum_world.h"
 #include "listings/loaded_tree.h"
 #include "messages/messages.h"
 #include "support/private_host.h"
@@ -38,19 +39,26 @@ const char* const kHelloPrompt = "Select an action [F/q]:";
 const char* const kNumberPrompt = "Select an action or a number";
 const char* const kPassword = "Kv7#pw-wizard";
 
+// From the release's caution to the components page with only what is
+// required selected: "Custom" (its number on the installation types page),
+// then D.
+std::vector<WizardStep> customOnlyRequired(const std::string& custom) {
+    return {{text("message_press_enter"), ""},
+            {"Select the installation type for Talvo", "", false},
+            {kNumberPrompt, custom},
+            {"(*) Custom", "", false},
+            {kNumberPrompt, "F"},
+            {"List of Primary Components for Talvo", "", false},
+            {kNumberPrompt, "D"},
+            {"[ ] Control panel", "", false}};
+}
+
 // From the release's caution to the packages page: "Custom", the panel
 // (which requires base) alone, the disk space, the panel's settings with
 // kPassword.
 std::vector<WizardStep> customPanelWithPassword() {
-    return std::vector<WizardStep>{{text("message_press_enter"), ""},
-                                   {"Select the installation type for Talvo", "", false},
-                                   {kNumberPrompt, "4"},
-                                   {"(*) Custom", "", false},
-                                   {kNumberPrompt, "F"},
-                                   {"List of Primary Components for Talvo", "", false},
-                                   {kNumberPrompt, "D"},
-                                   {"[ ] Control panel", "", false},
-                                   {kNumberPrompt, "2"},
+    return customOnlyRequired("4") +
+           std::vector<WizardStep>{{kNumberPrompt, "2"},
                                    {"[*] Control panel", "", false},
                                    {kNumberPrompt, "F"},
                                    {text("diskspace_page_hdr"), "", false},
@@ -215,6 +223,71 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
     EXPECT_EQ(result, "");
 }
 
+// A CentOS 7 system (the program's overrides) over the served sample. With
+// yum metadata the build takes the yum road, whose check of the system (the
+// carried helper over the stand-in yum, which knows no enabled repository)
+// gives a notice; declined, the wizard stops without a failure and takes
+// its yum configuration back. Without the metadata the build takes the rpm
+// road: the wizard installs the base into the private rpm database.
+TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        const std::string build = "talvo/18.0.2/centos-7-x86_64.xml";
+        // The system's yum, not one from the build's yum catalogue.
+        world.replaceInServed(
+            build, "<yum source=\"https://yum.talvo.example/yum-catalogue/products.inf3\" minimal_version=\"3.4.3\"/>",
+            "");
+        const std::vector<std::string> args = {"--source",  world.url(), "--override-os-vendor", "CentOS",
+                                               "--override-os-version", "7", "--override-os-arch", "x86_64"};
+        const std::string noRepositories = text("err_yum_no_repos");
+        {
+            wxtest::YumWorld yum("CentOS", "7");
+            yum.fixture(R"({"repos": {"TALVO_18_0_2-dist": false}})");
+            WizardSession wizard(args);
+            const std::string stopped = wizard.play({{kHelloPrompt, "F"},
+                                                     {"Select Products and Their Versions to Install", "", false},
+                                                     {kNumberPrompt, "F"},
+                                                     {"[Y/n]:", "n"},
+                                                     {text("message_press_enter"), ""},
+                                                     {noRepositories, "", false},
+                                                     {text("question_continue") + " [Y/n]:", "n"}});
+            if (!stopped.empty()) return "the yum road: " + stopped;
+            const int status = wizard.exitStatus();
+            const std::string screen = wizard.screen();
+            const std::string refusal = "\nERROR: The installation was stopped by a user's request.";
+            findings.expect(status == 1 && contains(screen, refusal) && !contains(screen, "List of Primary Components"),
+                            "exit status " + std::to_string(status) + "; screen:\n" + screen);
+            findings.expect(!wxtest::exists("/etc/yum.repos.d/wendrix-sources.repo"), "the yum configuration stayed");
+        }
+
+        world.replaceInServed(build, " repodata=\"yes\"", "");
+        WizardSession wizard(args);
+        // The types every build has, all or by hand: "Custom" is the second.
+        const std::vector<WizardStep> steps =
+            std::vector<WizardStep>{{kHelloPrompt, "F"},
+                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kNumberPrompt, "F"}} +
+            customOnlyRequired("2") +
+            std::vector<WizardStep>{{kNumberPrompt, "F"},
+                                    {text("diskspace_page_hdr"), "", false},
+                                    {"[F/b/q]:", "F"},
+                                    {text("packages_page_hdr"), "", false},
+                                    {"[F/b/q/s]:", "F"},
+                                    {text("install_ok"), "", false}};
+        const std::string stopped = wizard.play(steps);
+        if (!stopped.empty()) return findings.result() + "the rpm road: " + stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        const std::string installed = ProgramWorld::rpmList();
+        findings.expect(contains(installed, "talvo-base-18.0.2-1.") && !contains(installed, "talvo-panel"),
+                        "rpm lists:\n" + installed);
+        findings.expect(ProgramWorld::dpkgList().empty(), "dpkg lists:\n" + ProgramWorld::dpkgList());
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
 // The panel's postinst fails after its password was typed on the settings
 // page: the error report mailed to root and the log name the failure, never
 // the password.
@@ -230,16 +303,10 @@ TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
         replaceServedPackage(world, panel);
         wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
         // The error-report utility mails through the first "mail" on PATH.
-        wxtest::TempDir bin;
-        wxtest::writeFile(bin / "mail",
-                          "#!/bin/sh\n"
-                          "dir=$(dirname \"$0\")\n"
-                          "cat > \"$dir/body.new\" && mv \"$dir/body.new\" \"$dir/body\"\n",
-                          0755);
+        const wxtest::ReportMailbox mailbox;
 
         const std::string::size_type logFrom = ProgramWorld::logSize();
-        WizardSession wizard({"--source", world.url()}, 132, 50,
-                             {"PATH=" + bin.path() + ":/usr/sbin:/usr/bin:/sbin:/bin"});
+        WizardSession wizard({"--source", world.url()}, 132, 50, {mailbox.pathEntry()});
         const std::vector<WizardStep> steps =
             std::vector<WizardStep>{{kHelloPrompt, "F"},
                                     {"Select Products and Their Versions to Install", "", false},
@@ -253,9 +320,9 @@ TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
         const int status = wizard.exitStatus();
         findings.expect(status == 1 && contains(wizard.screen(), "\nERROR: " + text("err_debinstall")),
                         "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
-        const std::string body = bin / "body";
-        findings.expect(wxtest::waitUntil([&] { return wxtest::exists(body); }, 60), "no report mailed");
-        const std::string report = wxtest::exists(body) ? wxtest::readFile(body) : "";
+        const std::vector<std::string> reports = mailbox.reports(1);
+        findings.expect(reports.size() == 1, std::to_string(reports.size()) + " reports mailed");
+        const std::string report = reports.empty() ? "" : reports.front();
         findings.expect(contains(report, "panel setup failed") && contains(report, "talvo-panel"),
                         "the report:\n" + report);
         findings.expect(!contains(report, kPassword), "the password is in the report:\n" + report);

@@ -47,16 +47,17 @@ std::string cachedBinary(const std::string& version) { return kCache + binaryNam
 
 // Serves `content` (or the second build) as the required binary with its
 // ".md5sum", and makes the catalogue require 3.19.0 (naming the MD5 when
-// `md5InCatalogue`). Gives the binary's MD5.
-std::string requireSecondBuild(const ProgramWorld& world, bool md5InCatalogue, const std::string& content = "") {
+// `md5InCatalogue`): the product list, or the served file given with the
+// end tag of the element the requirement goes in. Gives the binary's MD5.
+std::string requireSecondBuild(const ProgramWorld& world, bool md5InCatalogue, const std::string& content = "",
+                               const std::string& file = "products.inf3", const std::string& endTag = "</vendors>") {
     mkdir((world.source() / kBinaryDirectory).c_str(), 0755);
     const std::string served = world.source() / (kBinaryDirectory + binaryName());
     wxtest::writeFile(served, content.empty() ? wxtest::readFile(WX_SECOND_BINARY) : content, 0755);
     const std::string sum = md5OfFile(served);
     wxtest::writeFile(served + ".md5sum", sum + "  " + binaryName() + "\n");
     const std::string md5 = md5InCatalogue ? " md5=\"" + sum + "\"" : "";
-    world.replaceInServed("products.inf3", "<vendors>",
-                          "<vendors><exact_required_wendrix version=\"3.19.0\"" + md5 + "/>");
+    world.replaceInServed(file, endTag, "<exact_required_wendrix version=\"3.19.0\"" + md5 + "/>" + endTag);
     return sum;
 }
 
@@ -135,6 +136,43 @@ TEST(SelfUpgradeRun, WizardRestartsIntoTheReleasesPageInTheSameTerminal) {
         const std::string log = ProgramWorld::logSince(logFrom);
         findings.expect(inOrder(log, {banner("3.18.12"), "Doing restart of Talvo Installer...", banner("3.19.0"),
                                       "--set-user-interaction-mode textUI"}),
+                        "the log in order:\n" + log);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The requirement comes with the build description, read after the
+// releases page: the required image takes over with the selected release
+// and goes on at its installation types, without the releases page.
+TEST(SelfUpgradeRun, WizardRestartsIntoTheComponentsOfTheSelectedRelease) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        requireSecondBuild(world, false, "", "talvo/18.0.2/debian-12-x86_64.xml", "</build>");
+        const std::string::size_type logFrom = ProgramWorld::logSize();
+        wxtest::WizardSession wizard({"--source", world.url()});
+        const std::string releasesHeader = "Select Products and Their Versions to Install";
+        const std::string stopped = wizard.play({{"Select an action [F/q]:", "F"},
+                                                 {releasesHeader, "", false},
+                                                 {"Select an action or a number", "F"},
+                                                 {"[Y/n]:", "n"},
+                                                 {"Doing restart of Talvo Installer...", "", false},
+                                                 {"custom server blocks need review", "", false},
+                                                 {Messages::get("message_press_enter"), ""},
+                                                 {"Select the installation type for Talvo", "", false},
+                                                 {"Select an action or a number", "q"}});
+        if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);
+        const int status = wizard.exitStatus();
+        const std::string screen = wizard.screen();
+        findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + screen);
+        findings.expect(screen.find(releasesHeader) == screen.rfind(releasesHeader),
+                        "the releases page shown again:\n" + screen);
+        const std::string log = ProgramWorld::logSince(logFrom);
+        findings.expect(inOrder(log, {banner("3.18.12"), "Product page: selected releases: 'TALVO_18_0_2'",
+                                      "Doing restart of Talvo Installer...", banner("3.19.0"),
+                                      "--set-user-interaction-mode textUI",
+                                      "Product page: selected releases: 'TALVO_18_0_2'"}),
                         "the log in order:\n" + log);
         return findings.result();
     });

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "support/installer_runs.h"
 #include "support/test_support.h"
@@ -64,6 +65,8 @@ std::string WizardSession::play(const std::vector<WizardStep>& steps) {
             const pid_t program = session.programPid();
             if (program <= 0 || kill(program, step.keys == "<SIGHUP>" ? SIGHUP : SIGTERM) != 0)
                 return "step " + std::to_string(i + 1) + ": no program to signal; the screen:\n" + session.screen();
+        } else if (step.keys == "<CLOSE>") {
+            session.closeTerminal();
         } else if (step.keys.rfind("<RESIZE ", 0) == 0) {
             int columns = 0;
             int rows = 0;
@@ -83,6 +86,31 @@ std::string WizardSession::play(const std::vector<WizardStep>& steps) {
 int WizardSession::exitStatus(double seconds) {
     if (!session.waitForExit(seconds)) return -1;
     return session.exitStatus();
+}
+
+ReportMailbox::ReportMailbox() {
+    // Moved into place whole: a report is never read half written.
+    writeFile(bin / "mail",
+              "#!/bin/sh\n"
+              "dir=$(dirname \"$0\")\n"
+              "cat > \"$dir/mail.$$\" && mv \"$dir/mail.$$\" \"$dir/report.$$\"\n",
+              0755);
+}
+
+std::string ReportMailbox::pathEntry() const { return "PATH=" + bin.path() + ":/usr/sbin:/usr/bin:/sbin:/bin"; }
+
+std::vector<std::string> ReportMailbox::reports(size_t atLeast, double seconds) const {
+    std::vector<std::string> found;
+    waitUntil(
+        [&] {
+            found.clear();
+            for (const auto& entry : std::filesystem::directory_iterator(bin.path()))
+                if (entry.path().filename().string().rfind("report.", 0) == 0)
+                    found.push_back(readFile(entry.path().string()));
+            return found.size() >= atLeast;
+        },
+        seconds);
+    return found;
 }
 
 PrivateHost resolvingHost() {

@@ -24,8 +24,9 @@ struct WizardStep {
     std::string text;
     // Typed then, followed by Enter; a tmux key name between angle
     // brackets ("<C-c>") is pressed alone; "<SIGHUP>" and "<SIGTERM>" send
-    // the signal to the program instead, and "<RESIZE 60x50>" gives the
-    // terminal that many columns and rows.
+    // the signal to the program instead, "<RESIZE 60x50>" gives the
+    // terminal that many columns and rows, and "<CLOSE>" closes the
+    // terminal (TmuxSession::closeTerminal).
     std::string keys;
     // Enter after the keys (not after a key name).
     bool enter = true;
@@ -53,6 +54,21 @@ public:
 private:
     TmuxSession session;
     std::string::size_type mark = 0;
+};
+
+// A stand-in for the system's "mail" command, to which the error-report
+// utility hands its reports: each report it gets becomes a file of its own.
+class ReportMailbox {
+public:
+    ReportMailbox();
+    // "PATH=..." with the stand-in first, for the program's environment.
+    std::string pathEntry() const;
+    // The reports mailed so far, once there are at least `atLeast` or after
+    // `seconds`.
+    std::vector<std::string> reports(size_t atLeast = 0, double seconds = 60) const;
+
+private:
+    TempDir bin;
 };
 
 // A private host whose name resolves to loopback: the host-name check passes.

@@ -18,13 +18,19 @@ std::atomic<int> sessionCount{0};
 // The shell that runs the program and then writes its exit status on a line
 // of its own. tmux may keep a pane whose program has ended alive while the
 // program's last output is still on its way, so the pane's own state is no
-// sure sign of the end. The shell outlives Ctrl-C (a trap, which the program
-// does not inherit), and its note on a program killed by a signal
-// ("Terminated") goes to /dev/null: an inner shell gives the program the
-// terminal as its standard error again.
+// sure sign of the end. The shells' notes on a program killed by a signal
+// ("Terminated") go to /dev/null: the innermost shell gives the program the
+// terminal as its standard output and error again, and becomes it. The outer shell leads the
+// terminal's session as a login shell does: when the terminal is closed it
+// ends by SIGHUP, and the kernel then sends SIGHUP to the program. The inner
+// shell outlives Ctrl-C and the hangup (traps, which the program does not
+// inherit) to write the program's exit status also to a file (its $0), for
+// a terminal that is gone.
 const char* const kStatusMarker = "[wxtest exit status ";
 const char* const kRunner =
-    "trap : INT QUIT; exec 3>&2 2>/dev/null; sh -c 'exec \"$@\" 2>&3 3>&-' sh \"$@\"; "
+    "trap : INT QUIT; exec 3>&2 2>/dev/null; "
+    "sh -c 'trap : INT QUIT HUP; sh -c \"exec \\\"\\$@\\\" 2>&3 3>&- >&4 4>&-\" sh \"$@\"; s=$?; echo $s >\"$0\"; exit $s' "
+    "\"$0\" \"$@\" 4>&1 >/dev/null; "
     "printf '\\n[wxtest exit status %d]\\n' $?";
 
 // The pane stays after the program ends, so that its screen can be read; no
@@ -34,6 +40,20 @@ const char* const kConfiguration =
     "set -g history-limit 100000\n"
     "set -g status off\n";
 
+// The one child of the process, -1 when it has none (or has ended).
+pid_t onlyChild(pid_t parent) {
+    if (parent <= 0) return -1;
+    const std::string id = std::to_string(parent);
+    std::istringstream children;
+    try {
+        children.str(readFile("/proc/" + id + "/task/" + id + "/children"));
+    } catch (const std::exception&) {
+        return -1;
+    }
+    pid_t pid = -1;
+    return children >> pid ? pid : -1;
+}
+
 } // namespace
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TerminalOptions& options)
@@ -41,7 +61,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TerminalOpt
     writeFile(dir / "tmux.conf", kConfiguration);
     std::vector<std::string> args = {"-f", dir / "tmux.conf", "new-session", "-d", "-s", "wx",
                                      "-x", std::to_string(options.columns), "-y", std::to_string(options.rows),
-                                     "/bin/sh", "-c", kRunner, "sh", "/usr/bin/env"};
+                                     "/bin/sh", "-c", kRunner, dir / "status", "/usr/bin/env"};
     for (const std::string& name : options.unset) args.insert(args.end(), {"-u", name});
     args.insert(args.end(), options.env.begin(), options.env.end());
     args.insert(args.end(), argv.begin(), argv.end());
@@ -75,16 +95,11 @@ void TmuxSession::resize(int columns, int rows) const {
 pid_t TmuxSession::programPid() const {
     const RunResult pane = tmux({"display-message", "-p", "-t", "wx", "#{pane_pid}"});
     if (pane.status != 0) return -1;
-    const std::string shell = std::to_string(std::stol(pane.out));
-    std::istringstream children;
-    try {
-        children.str(readFile("/proc/" + shell + "/task/" + shell + "/children"));
-    } catch (const std::exception&) {
-        return -1;   // the shell has ended too
-    }
-    pid_t pid = -1;
-    return children >> pid ? pid : -1;
+    // The pane's shell runs the inner shell, which runs the program.
+    return onlyChild(onlyChild(static_cast<pid_t>(std::stol(pane.out))));
 }
+
+void TmuxSession::closeTerminal() const { tmux({"kill-session", "-t", "wx"}); }
 
 std::string TmuxSession::capture() const {
     return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "wx"}).out;
@@ -112,13 +127,20 @@ bool TmuxSession::waitForExit(double seconds) const {
 }
 
 int TmuxSession::exitStatus() const {
-    const std::string shown = capture();
-    const std::string::size_type at = shown.rfind(std::string("\n") + kStatusMarker);
+    const RunResult shown = tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "wx"});
+    if (shown.status != 0) {
+        // The terminal is gone: what the inner shell wrote down, once it has.
+        const std::string recorded = dir / "status";
+        if (!exists(recorded)) return -1;
+        const std::string text = readFile(recorded);
+        return text.find('\n') == std::string::npos ? -1 : std::stoi(text);
+    }
+    const std::string::size_type at = shown.out.rfind(std::string("\n") + kStatusMarker);
     if (at == std::string::npos) return -1;
     const std::string::size_type number = at + 1 + std::string(kStatusMarker).size();
-    const std::string::size_type end = shown.find(']', number);
+    const std::string::size_type end = shown.out.find(']', number);
     if (end == std::string::npos) return -1;
-    return std::stoi(shown.substr(number, end - number));
+    return std::stoi(shown.out.substr(number, end - number));
 }
 
 } // namespace wxtest

@@ -17,7 +17,8 @@
 // a counter); the server and the program are killed at scope end. Waiting
 // polls the screen until the text shows, with a generous upper bound. A small
 // shell runs the program (its arguments passed on as they are) and writes
-// its exit status behind its output, which screen() leaves out.
+// its exit status behind its output, which screen() leaves out, and into a
+// file of the session's.
 
 #include <string>
 #include <vector>
@@ -55,9 +56,14 @@ public:
     std::string screen() const;
     // Gives the terminal a new size (the program gets SIGWINCH).
     void resize(int columns, int rows) const;
-    // The program's process id (the pane's shell runs it as its one child);
-    // -1 when it has ended. For signals the terminal does not send.
+    // The program's process id; -1 when it has ended. For signals the
+    // terminal does not send.
     pid_t programPid() const;
+    // Closes the terminal as closing its window does: the session goes, the
+    // shell that leads it ends by SIGHUP, and the program gets SIGHUP and
+    // the end of its input. screen() is empty from then on; exitStatus()
+    // still answers.
+    void closeTerminal() const;
     // Waits until the screen shows the text; false after `seconds`.
     bool waitFor(const std::string& text, double seconds = 60) const;
     // Waits until the program has ended; false after `seconds`.

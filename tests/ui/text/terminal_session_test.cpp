@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/installer_runs.h"
 #include "support/tmux_session.h"
+#include "tools/basics.h"
 
 namespace {
 
@@ -54,6 +56,23 @@ TEST(QuestionInTerminal, HangUpCancels) {
     ASSERT_TRUE(session.waitForExit()) << session.screen();
     EXPECT_EQ(session.exitStatus(), 1);
     EXPECT_EQ(session.screen(), std::string("Name [abc]: ") + kCancelled + "\n");
+}
+
+// The terminal closed under a question, with no SIGHUP to follow (the
+// program leads a session of its own, as under setsid): the end of its input
+// is the hang-up all the same, not a Ctrl-D. Its answer goes to a file, the
+// terminal being gone.
+TEST(QuestionInTerminal, ClosedTerminalCancelsWithoutTheSignal) {
+    wxtest::TempDir scratch;
+    const std::string outcome = scratch / "outcome";
+    wxtest::TmuxSession session({"sh", "-c", "exec setsid -w \"$1\" text >\"$0\"", outcome, WX_DIALOG_RUNNER},
+                                {80, 10, {}, {}});
+    const auto asked = [&] { return wxtest::exists(outcome) && wxtest::readFile(outcome) == "Name [abc]: "; };
+    ASSERT_TRUE(wxtest::waitUntil(asked, 60));
+    session.closeTerminal();
+    ASSERT_TRUE(session.waitForExit());
+    EXPECT_EQ(session.exitStatus(), 1);
+    EXPECT_EQ(wxtest::readFile(outcome), std::string("Name [abc]: ") + kCancelled + "\n");
 }
 
 // The session's helper gives the program a new terminal size, as the pages
