@@ -15,6 +15,7 @@
 #include "reports/status_server.h"
 #include "support/shared_fixture.h"
 #include "tools/package_builders.h"
+#include "tools/sample_generator.h"
 
 namespace fs = std::filesystem;
 
@@ -174,6 +175,18 @@ const SignedSample& signedSample() {
     return sample;
 }
 
+// The catalogue's links to files of the source (the product icons) name the
+// generated tree; the copy's name the copy as served.
+void linkFilesOfTheServedCopy(const std::string& root, const std::string& url) {
+    const std::string generated = sampleSourceUrl(sampleSourceDirectory());
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".inf3") continue;
+        const std::string text = readFile(entry.path());
+        const std::string linked = replacedEvery(text, generated, url);
+        if (linked != text) writeFile(entry.path(), linked);
+    }
+}
+
 } // namespace
 
 ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
@@ -190,6 +203,7 @@ ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
     // settings are exported into a file there for the package scripts.
     fs::create_directories(kProductDirectory);
     server = std::make_unique<Nginx>(copy.path());
+    linkFilesOfTheServedCopy(copy.path(), url());
 }
 
 ProgramWorld::~ProgramWorld() {

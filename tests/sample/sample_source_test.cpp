@@ -395,14 +395,54 @@ TEST_F(SampleSource, AptGetAcceptsTheDebianBuilds) {
     EXPECT_EQ(result, "");
 }
 
-// A second run of the generator gives the same bytes, file for file.
+// A second run of the generator gives the same bytes, file for file, but
+// for the address of its own tree where the catalogue links to its files.
 TEST_F(SampleSource, RegenerationGivesTheSameBytes) {
     wxtest::TempDir again;
     wxtest::generateSampleSource(std::string(WX_TEST_DATA_DIR) + "/sample-source", again / "sample");
     const auto files = filesBelow(sampleSourceDirectory());
     EXPECT_EQ(filesBelow(again / "sample"), files);
+    const std::string otherUrl = wxtest::sampleSourceUrl(again / "sample");
+    const std::string ownUrl = wxtest::sampleSourceUrl(sampleSourceDirectory());
     for (const std::string& file : files)
-        EXPECT_EQ(wxtest::readFile(again / ("sample/" + file)) == wxtest::readFile(source(file)), true) << file;
+        EXPECT_EQ(wxtest::replacedEvery(wxtest::readFile(again / ("sample/" + file)), otherUrl, ownUrl) ==
+                      wxtest::readFile(source(file)),
+                  true)
+            << file;
+}
+
+// The product's icons are the checked-in images, copied byte for byte, and
+// its product file links them by the tree's own address; a product without
+// icons names none.
+TEST_F(SampleSource, ProductIconsAreFilesOfTheTree) {
+    struct Row {
+        std::string productFile;
+        std::string element;
+        std::string image;  // relative to the source, "" for no element
+    };
+    const Row rows[] = {
+        {"talvo/versions.inf3", "active_icon", "talvo/icons/talvo.png"},
+        {"talvo/versions.inf3", "disabled_icon", "talvo/icons/talvo-disabled.png"},
+        {"ovq/versions.inf3", "active_icon", ""},
+    };
+    const std::string checkedIn = std::string(WX_TEST_DATA_DIR) + "/sample-source/";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.productFile + " " + row.element);
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(source(row.productFile)));
+        const TiXmlElement* link = document.RootElement()->FirstChildElement(row.element);
+        if (row.image.empty()) {
+            EXPECT_EQ(link, nullptr);
+            continue;
+        }
+        ASSERT_NE(link, nullptr);
+        EXPECT_STREQ(link->Attribute("src"), (wxtest::sampleSourceUrl(sampleSourceDirectory()) + row.image).c_str());
+        const std::string bytes = wxtest::readFile(source(row.image));
+        EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+        EXPECT_TRUE(bytes == wxtest::readFile(checkedIn + row.image));
+    }
+    EXPECT_FALSE(wxtest::readFile(source("talvo/icons/talvo.png")) ==
+                 wxtest::readFile(source("talvo/icons/talvo-disabled.png")));
 }
 
 // The installed state: dpkg installed the chosen packages into a database of

@@ -47,5 +47,7 @@ std::string readFile(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);
 void writeFile(const std::string& path, const std::string& content, mode_t mode = 0644);
 bool exists(const std::string& path);
+// The text with every occurrence of `from` replaced (`from` not empty).
+std::string replacedEvery(std::string text, const std::string& from, const std::string& to);
 
 } // namespace wxtest

@@ -322,6 +322,17 @@ std::string filledPatchSums(const std::string& text, const fs::path& list) {
     return out;
 }
 
+// Fills each "@SOURCE_URL@" with the address of the generated tree itself,
+// "file://" and its directory with a slash at the end: catalogue links to
+// files of the source (the product icons) then work wherever it is read
+// from, and a server of a copy puts its own address in their place.
+std::string filledSourceUrl(const std::string& text, const std::string& sourceUrl) {
+    return replacedEvery(text, "@SOURCE_URL@", sourceUrl);
+}
+
+// Images are copied as they are: no placeholder is looked for in them.
+bool isImage(const fs::path& file) { return file.extension() == ".png"; }
+
 std::vector<fs::path> filesBelow(const fs::path& root) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -330,7 +341,7 @@ std::vector<fs::path> filesBelow(const fs::path& root) {
     return files;
 }
 
-void generateInto(const fs::path& source, const std::string& output) {
+void generateInto(const fs::path& source, const std::string& output, const std::string& sourceUrl) {
     const fs::path recipes = source / kRecipes;
     // The tools spend most of their time starting up: a few recipes at a
     // time keep the whole run within seconds.
@@ -358,13 +369,23 @@ void generateInto(const fs::path& source, const std::string& output) {
         if (*relative.begin() == kRecipes) continue;
         const fs::path target = fs::path(output) / relative;
         fs::create_directories(target.parent_path());
+        if (isImage(file)) {
+            fs::copy_file(file, target);
+            fs::permissions(target, fs::perms(0644));
+            continue;
+        }
         const auto mode = fs::status(file).permissions() & fs::perms(0755);
-        writeFile(target, filledPlaceholders(filledPatchSums(readFile(file), file), relative, byPath),
+        writeFile(target,
+                  filledSourceUrl(filledPlaceholders(filledPatchSums(readFile(file), file), relative, byPath), sourceUrl),
                   static_cast<mode_t>(mode));
     }
 }
 
 } // namespace
+
+std::string sampleSourceUrl(const std::string& directory) {
+    return "file://" + fs::absolute(directory).lexically_normal().string() + "/";
+}
 
 void generateSampleSource(const std::string& sourceDirectory, const std::string& outputDirectory) {
     const fs::path output = fs::absolute(outputDirectory).lexically_normal();
@@ -372,7 +393,7 @@ void generateSampleSource(const std::string& sourceDirectory, const std::string&
     fs::remove_all(fresh);
     fs::create_directories(fresh);
     try {
-        generateInto(fs::absolute(sourceDirectory), fresh);
+        generateInto(fs::absolute(sourceDirectory), fresh, sampleSourceUrl(output.string()));
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(fresh, ignored);
