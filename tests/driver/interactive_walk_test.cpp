@@ -66,18 +66,6 @@ std::vector<WizardStep> customPanelWithPassword() {
            wxtest::panelSettingsSteps(kPassword);
 }
 
-const char* const kDist = "talvo/18.0.2/dist-debian-12-x86_64";
-
-// A package of the served Debian build made anew from the recipe, the
-// build's APT tree indexed and signed again around it.
-void replaceServedPackage(const ProgramWorld& world, const wxtest::DebRecipe& recipe) {
-    const std::string dist = world.source() / kDist;
-    wxtest::buildDeb(dist, recipe);
-    // Only the plain index is written again: a stale compressed one would win.
-    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
-    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
-}
-
 TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
     const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
         Findings findings;
@@ -173,7 +161,7 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
         base.scripts["postinst"] = "#!/bin/sh\necho \"ran $TALVO_DISABLE_HOSTNAME_CHECKING\" >>'" + runs +
                                    "'\necho '<!-- rebuilt -->' >>'" + description +
                                    "'\necho 'base setup failed' >&2\nexit 1\n";
-        replaceServedPackage(world, base);
+        world.replaceServedPackage(base);
         const wxtest::RunResult feedback = world.run({"--disable-feedback"});
         findings.expect(feedback.status == 0, "feedback declined", &feedback);
 
@@ -300,7 +288,7 @@ TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
                               "<build send_feedback=\"yes\" ");
         wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
         panel.scripts["postinst"] = "#!/bin/sh\necho 'panel setup failed' >&2\nexit 1\n";
-        replaceServedPackage(world, panel);
+        world.replaceServedPackage(panel);
         wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
         // The error-report utility mails through the first "mail" on PATH.
         const wxtest::ReportMailbox mailbox;

@@ -237,6 +237,14 @@ void ProgramWorld::replaceInServed(const std::string& file, const std::string& f
     writeFile(path, replacedOnce(readFile(path), from, to));
 }
 
+void ProgramWorld::replaceServedPackage(const DebRecipe& recipe, const std::string& build) const {
+    const std::string dist = copy / build;
+    buildDeb(dist, recipe);
+    // Only the plain index is written again: a stale compressed one would win.
+    fs::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+    writeAptRepository(dist, "Talvo sample", &signer);
+}
+
 std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
     const std::string::size_type at = text.find(from);
     if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the text");

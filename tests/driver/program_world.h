@@ -90,6 +90,11 @@ public:
     // Replaces the first occurrence of `from` in a file of the served copy
     // (a path relative to the source); raises when it is not there.
     void replaceInServed(const std::string& file, const std::string& from, const std::string& to) const;
+    // The package of a served Debian build (a folder relative to the source)
+    // made anew from the recipe, replacing the file of the same name; the
+    // build's APT tree is indexed and signed again around it.
+    void replaceServedPackage(const DebRecipe& recipe,
+                              const std::string& build = "talvo/18.0.2/dist-debian-12-x86_64") const;
     // The key that signs the served Debian builds.
     const SigningKey& key() const { return signer; }
 

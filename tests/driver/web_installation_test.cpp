@@ -153,18 +153,11 @@ private:
     wxtest::BackgroundRun program;
 };
 
-// The control panel's package again, with the postinst given; the copy's
-// repository is indexed and signed anew.
+// The control panel's package again, with the postinst given.
 void replacePanelPostinst(const ProgramWorld& world, const std::string& postinst) {
-    const std::string dist = world.source() / "talvo/18.0.2/dist-debian-12-x86_64";
-    wxtest::TempDir build;
     wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
     panel.scripts["postinst"] = postinst;
-    std::filesystem::copy_file(wxtest::buildDeb(build.path(), panel), dist + "/talvo-panel_18.0.2-1_all.deb",
-                               std::filesystem::copy_options::overwrite_existing);
-    // Only the plain index is written again: a stale compressed one would win.
-    std::filesystem::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
-    wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+    world.replaceServedPackage(panel);
 }
 
 // The installation road of a new product over the socket, with the

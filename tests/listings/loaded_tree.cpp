@@ -34,6 +34,11 @@ const char* const kPanelSettings = R"(<settings>
   </group>
 </settings>)";
 
+std::string withPanelSettings(const std::string& text) {
+    const std::regex panelPackage(R"((<package name="talvo-panel"[^>]*)/>)");
+    return std::regex_replace(text, panelPackage, std::string("$1>") + kPanelSettings + "</package>");
+}
+
 void replaceIn(std::string& text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
@@ -55,11 +60,12 @@ void editBuild(const wxtest::SampleSourceCopy& copy, bool withSettings) {
     text.replace(mail, 10, "<component_1");
     const size_t end = text.find("</component>", mail);
     text.replace(end, 12, "</component_1>");
-    if (withSettings) {
-        const std::regex panelPackage(R"((<package name="talvo-panel"[^>]*)/>)");
-        text = std::regex_replace(text, panelPackage, std::string("$1>") + kPanelSettings + "</package>");
-    }
+    if (withSettings) text = withPanelSettings(text);
     wxtest::writeFile(copy / kBuildFile, text);
+}
+
+void addPanelSettings(const wxtest::SampleSourceCopy& copy) {
+    wxtest::writeFile(copy / kBuildFile, withPanelSettings(wxtest::readFile(copy / kBuildFile)));
 }
 
 LoadedTree::LoadedTree(const std::string& source, const std::string& dpkgDirectory,

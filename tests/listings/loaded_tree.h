@@ -28,6 +28,8 @@ namespace listingstest {
 // enum with a default, a boolean with a sub-setting, a password, a hidden
 // setting and a group.
 void editBuild(const wxtest::SampleSourceCopy& copy, bool withSettings);
+// Only the settings on the panel of the copy's newer "talvo" build.
+void addPanelSettings(const wxtest::SampleSourceCopy& copy);
 
 // One run's collaborators as the command line holds them, loaded by the
 // build loader with the given releases selected, up to every component's
