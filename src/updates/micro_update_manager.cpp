@@ -17,6 +17,7 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/progress.h"
 #include "core/util.h"
 #include "messages/messages.h"
 #include "packages/package_stage.h"
@@ -144,12 +145,16 @@ void MicroUpdateManager::warnOfUnauthenticatedLists() {
 
 void MicroUpdateManager::parseUrl(const std::weak_ptr<Build>& build, const std::string& location) {
     LogRecord(3, LOG_LINE) << "MicroUpdateManager::parseUrl: " << location;
+    // A list that cannot be read is logged and skipped, but the user's
+    // cancellation, raised once by the download, must end the run.
+    const bool cancelledBefore = cancelReported();
     std::string local;
     try {
         checkRemotePath(location, "patches");
         warnOfUnauthenticatedLists();
         local = checked_pointer<FileFetcher>(listFetcher)->getCatalogueFile(location);
     } catch (const error& failure) {
+        if (!cancelledBefore && cancelReported()) throw;
         LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << failure.getMessages();
         return;
     }
@@ -190,6 +195,7 @@ void MicroUpdateManager::parseUrl(const std::weak_ptr<Build>& build, const std::
             }
         }
     } catch (const error& failure) {
+        if (!cancelledBefore && cancelReported()) throw;
         LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << failure.getMessages();
     }
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "config/options.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/progress.h"
 #include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
@@ -231,6 +233,29 @@ TEST_F(PatchLists, PlainHttpListsAreFlaggedOncePerRun) {
     wxtest::LogCapture log(1);
     local.manager->addBuildPatchLists(local.build);
     EXPECT_EQ(0, log.count("Warning: patch lists"));
+}
+
+// A list that cannot be read is skipped, but not when the reason is the
+// user's cancellation: that one ends the run.
+TEST_F(PatchLists, TheUsersCancellationDuringAFetchIsNotSkipped) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        wxtest::TempDir root;
+        wxtest::Nginx server(root.path());
+        PatchWorld world(server.url() + "/");
+        world.serve({{"a.xml", list("")}});
+        wxtest::runChecked({"cp", "-a", world.source.path() + "/.", root.path()});
+        wxtest::LogCapture log(2);
+        onTerminationSignal(SIGINT);
+        std::string raised = "none";
+        try {
+            world.manager->addBuildPatchLists(world.build);
+        } catch (const error& failure) {
+            raised = wxtest::describeError(failure);
+        }
+        resetCancellation();
+        return raised + "\n" + std::to_string(log.count("Unable to process patch config"));
+    });
+    EXPECT_EQ(wxtest::describeError(error(2, 2, 2, 1) << Messages::get("user_canceled")) + "\n0", result);
 }
 
 TEST_F(PatchLists, TargetsMustBeAbsoluteNormalisedAndOutsideTheKernelTrees) {
