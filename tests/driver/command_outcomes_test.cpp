@@ -23,6 +23,7 @@
 #include "program_world.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
+#include "tools/basics.h"
 #include "tools/package_builders.h"
 
 namespace {
@@ -85,12 +86,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(line);
     return lines;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::string::size_type at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 std::string unknownComponent(const std::string& quoted) {
@@ -227,7 +222,7 @@ std::string runStage(Stage stage) {
                                                                          {"@BROKEN@", broken.path() + "/"},
                                                                          {"@LINKED@", linked.path() + "/"}};
         auto placed = [&](std::string text) {
-            for (const auto& place : places) text = replaced(text, place.first, place.second);
+            for (const auto& place : places) text = wxtest::replacedEvery(text, place.first, place.second);
             return text;
         };
         auto sources = [&] {

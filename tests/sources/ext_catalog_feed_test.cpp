@@ -15,6 +15,7 @@
 #include "support/nginx.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
+#include "tools/basics.h"
 
 namespace {
 
@@ -191,13 +192,6 @@ TEST(ExtCatalogFeedTest, EmptyArgumentsAreInternalErrors) {
     expectLine(wxtest::failureOf([&] { downloader->download("unix", ""); }), 20);
 }
 
-// `text` with every `from` replaced by `to`.
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 TEST(ExtCatalogFeedTest, DownloadsTheFeedWithItsQuery) {
     const std::string result = withServers([](FeedServers& servers) {
         servers.serve("feed.json", kFeed);
@@ -211,7 +205,7 @@ TEST(ExtCatalogFeedTest, DownloadsTheFeedWithItsQuery) {
         out += "\n" + std::to_string(ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + "/moved"), "p", "v").size());
         out += "\n" + servers.requests(4);
         for (const std::string& line : log.lines())
-            if (line.rfind("Debug: ", 0) == 0) out += replaced(line, base, "BASE") + "\n";
+            if (line.rfind("Debug: ", 0) == 0) out += wxtest::replacedEvery(line, base, "BASE") + "\n";
         return out;
     });
     EXPECT_EQ(result,
@@ -274,7 +268,7 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
                 base = "file://";
                 path = "/etc/passwd";
             }
-            const std::string failure = replaced(
+            const std::string failure = wxtest::replacedEvery(
                 wxtest::failureOf([&] { ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(base + path), "unix", "1"); }),
                 base, "BASE");
             if (failure.compare(0, row.failure.size(), row.failure) != 0)
