@@ -74,16 +74,18 @@ void raiseRecordedCancellation() {
     }
 }
 
-// An input that ended because its terminal went away (the window closed,
-// the connection dropped): the kernel hung the terminal up, and a read sees
-// the end at once, before the SIGHUP that comes when the terminal's session
+// The input ended. When its terminal went away (the window closed, the
+// connection dropped), the kernel hung the terminal up, and a read sees the
+// end at once, before the SIGHUP that comes when the terminal's session
 // leader has gone, if it goes. That is the hangup, not a Ctrl-D, and it
-// ends the run as the signal does.
-void raiseHangupOf(int fd) {
+// ends the run as the signal does; any other end is the user lost.
+[[noreturn]] void raiseEndOfInput(int fd) {
     struct termios settings = {};
-    if (tcgetattr(fd, &settings) == 0 || errno != EIO) return;
-    onTerminationSignal(SIGHUP);
-    raiseRecordedCancellation();
+    if (tcgetattr(fd, &settings) != 0 && errno == EIO) {
+        onTerminationSignal(SIGHUP);
+        raiseRecordedCancellation();
+    }
+    throw TextDialog::userLostError();
 }
 
 // Waits until the descriptor has input, has ended or has failed, raising
@@ -166,10 +168,7 @@ std::string readTerminalLine(int fd) {
             raiseRecordedCancellation();
             continue;
         }
-        if (n < 0 || (n == 0 && line.empty())) {
-            raiseHangupOf(fd);
-            throw TextDialog::userLostError();
-        }
+        if (n < 0 || (n == 0 && line.empty())) raiseEndOfInput(fd);
         if (n == 0 || c == '\n') break;
         line += c;
     }
@@ -190,10 +189,7 @@ std::string TextDialog::readLine() const {
     std::string line;
     std::getline(std::cin, line);
     raiseRecordedCancellation();
-    if (std::cin.fail()) {
-        raiseHangupOf(STDIN_FILENO);
-        throw userLostError();
-    }
+    if (std::cin.fail()) raiseEndOfInput(STDIN_FILENO);
     return line;
 }
 
@@ -262,10 +258,7 @@ void TextDialog::waitEnter(const std::string& message) const {
     if (std::cin.good()) waitForInput(STDIN_FILENO);
     std::cin.ignore(INT_MAX, '\n');
     raiseRecordedCancellation();
-    if (std::cin.fail()) {
-        raiseHangupOf(STDIN_FILENO);
-        throw userLostError();
-    }
+    if (std::cin.fail()) raiseEndOfInput(STDIN_FILENO);
 }
 
 std::string TextDialog::askText(const std::string& prompt, const std::string& defaultValue) const {
