@@ -347,7 +347,10 @@ std::string WebUiTransport::tcp::roundTrip(const std::string& request) {
         if (n <= 0) throw systemError("Can't write request portion: ", n < 0 ? errno : EIO);
         done += static_cast<std::size_t>(n);
     }
-    received.clear();
+    // A buffer of this call: `received` belongs to the backend's side, and
+    // both sides may use this object at once (a test serves the requests on
+    // another thread of the same process).
+    std::string answer;
     for (;;) {
         if (!waitFor(connection.get(), POLLIN, deadline)) throw systemError("Can't read backend answer: ", ETIMEDOUT);
         char buffer[4096];
@@ -355,12 +358,12 @@ std::string WebUiTransport::tcp::roundTrip(const std::string& request) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) throw systemError("Can't read backend answer: ", errno);
         if (n == 0) break;
-        received.append(buffer, static_cast<std::size_t>(n));
+        answer.append(buffer, static_cast<std::size_t>(n));
     }
-    if (received.empty()) throw WX_INTERNAL_ERROR("WebUiTransport");
-    const FrameCheck check = checkFrame(received);
+    if (answer.empty()) throw WX_INTERNAL_ERROR("WebUiTransport");
+    const FrameCheck check = checkFrame(answer);
     if (check.payloadStart == 0) throw WX_INTERNAL_ERROR("WebUiTransport");
-    std::string payload = received.substr(check.payloadStart);
+    std::string payload = answer.substr(check.payloadStart);
     if (const int failure = connection.close()) throw systemError("Can't close connection: ", failure);
     return payload;
 }
