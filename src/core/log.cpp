@@ -65,9 +65,10 @@ std::string firstCharacters(const std::string& text, int n) {
     return text;
 }
 
-// "[%Y-%m-%d %H:%M:SS.uuuuuu] " of now. Called under the log's mutex; the
-// local time is worked out once a second, the rest is two numbers.
-std::string timeStamp() {
+// Appends "[%Y-%m-%d %H:%M:SS.uuuuuu] " of now to `out`. Called under the
+// log's mutex; the local time is worked out once a second, the rest is two
+// numbers.
+void appendTimeStamp(std::string& out) {
     static time_t lastSecond = -1;
     static char head[48];   // "[%Y-%m-%d %H:%M:" and the seconds, of lastSecond
     static size_t headLength = 0;
@@ -83,17 +84,17 @@ std::string timeStamp() {
     }
     char stamp[64];
     std::memcpy(stamp, head, headLength);
-    char* out = stamp + headLength;
-    *out++ = '.';
+    char* end = stamp + headLength;
+    *end++ = '.';
     long micro = static_cast<long>(tv.tv_usec);
     for (int i = 5; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + micro % 10);
+        end[i] = static_cast<char>('0' + micro % 10);
         micro /= 10;
     }
-    out += 6;
-    *out++ = ']';
-    *out++ = ' ';
-    return std::string(stamp, static_cast<size_t>(out - stamp));
+    end += 6;
+    *end++ = ']';
+    *end++ = ' ';
+    out.append(stamp, static_cast<size_t>(end - stamp));
 }
 
 void toConsole(const char* bytes, size_t length) {
@@ -106,14 +107,18 @@ void warn(const std::string& text) {
     toConsole(line.data(), line.size());
 }
 
-// Collected while a record is being written and written out when it ends
-// (flush()), so that the file on disk holds every finished statement.
-void toFile(const std::string& text) {
+// Where text for the log file goes now: collected while a record is being
+// written and written out when it ends (flush()), so that the file on disk
+// holds every finished statement; held until a file opens; or nowhere.
+std::string* fileText() {
     LogState& s = state();
-    if (s.file.valid())
-        s.unwritten += text;
-    else if (!s.refused)
-        s.pendingText += text;
+    if (s.file.valid()) return &s.unwritten;
+    if (!s.refused) return &s.pendingText;
+    return nullptr;
+}
+
+void toFile(std::string_view text) {
+    if (std::string* out = fileText()) out->append(text.data(), text.size());
 }
 
 // After a failed open nothing waits for the file any more.
@@ -413,21 +418,21 @@ bool LogRecord::fileTakesText() {
     return s.file.valid() || !s.refused;
 }
 
-LogRecord::LogRecord(int level_, int kind_) : level(level_), kind(kind_), reached(false), count(0), lock(Log::mutex()) {
+LogRecord::LogRecord(int level_, int kind_) : level(level_), kind(kind_), reached(false), lock(Log::mutex()) {
     reached = reaches(level);
     LogState& s = state();
     if (level <= Log::fileLevel && s.atLineStart && kind != LOG_INPLACE) {
-        toFile(timeStamp());
+        if (std::string* out = fileText()) appendTimeStamp(*out);
         s.atLineStart = false;
     }
-    if (s.file.valid() && s.depth > 0) s.unwritten += std::string(static_cast<size_t>(s.depth), '#');
+    if (s.file.valid() && s.depth > 0) s.unwritten.append(static_cast<size_t>(s.depth), '#');
 }
 
 bool LogRecord::heldForRedraw() const {
     return kind == LOG_INPLACE || (kind == LOG_INPLACE_LINE && Log::inPlaceOutputAllowed());
 }
 
-void LogRecord::writeConsole(const std::string& text) {
+void LogRecord::writeConsole(std::string_view text) {
     if (kind == LOG_INPLACE && !Log::inPlaceOutputAllowed()) return;
     if (level > Log::consoleLevel) return;
     if (heldForRedraw())
@@ -436,7 +441,7 @@ void LogRecord::writeConsole(const std::string& text) {
         toConsole(text.data(), text.size());
 }
 
-void LogRecord::writeOthers(const std::string& text) {
+void LogRecord::writeOthers(std::string_view text) {
     if (kind == LOG_INPLACE) return;
     LogState& s = state();
     if (level <= 1) s.reportBuffer += text;
@@ -444,12 +449,11 @@ void LogRecord::writeOthers(const std::string& text) {
     if (s.capture && level <= 0) *s.capture += text;
 }
 
-void LogRecord::write(const std::string& input) {
+void LogRecord::write(std::string_view text) {
     if (!reached) return;
-    const std::string& text = input.empty() ? std::string("~empty") : input;
+    if (text.empty()) text = "~empty";
     writeConsole(text);
     writeOthers(text);
-    count += utf8Length(text);
 }
 
 void LogRecord::writeRaw(const char* bytes, size_t length) {
@@ -463,7 +467,6 @@ void LogRecord::writeRaw(const char* bytes, size_t length) {
     }
     if (filtered.empty()) return;
     writeOthers(filtered);
-    count += utf8Length(filtered);
 }
 
 LogRecord& LogRecord::operator<<(const std::vector<std::string>& list) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/format.hpp>
@@ -113,15 +114,20 @@ public:
     LogRecord(const LogRecord&) = delete;
     LogRecord& operator=(const LogRecord&) = delete;
 
-    void write(const std::string& text);
+    // An empty text is written as "~empty".
+    void write(std::string_view text);
     void writeRaw(const char* bytes, size_t length);
 
     // A value of a record that reaches no sink is not even formatted.
     LogRecord& operator<<(const char* text) {
-        if (reached) write(text == nullptr ? std::string() : std::string(text));
+        if (reached) write(text == nullptr ? std::string_view() : std::string_view(text));
         return *this;
     }
     LogRecord& operator<<(const std::string& text) {
+        if (reached) write(text);
+        return *this;
+    }
+    LogRecord& operator<<(std::string_view text) {
         if (reached) write(text);
         return *this;
     }
@@ -156,15 +162,14 @@ public:
 private:
     // A log file is open, or none was refused yet (the text is held).
     static bool fileTakesText();
-    void writeConsole(const std::string& text);
-    void writeOthers(const std::string& text);
+    void writeConsole(std::string_view text);
+    void writeOthers(std::string_view text);
 
     bool heldForRedraw() const;
 
     int level;
     int kind;
     bool reached;
-    int count;
     // The console text of an in-place record, written cut to the terminal's
     // width at the end: a line that wraps can't be drawn over.
     std::string held;

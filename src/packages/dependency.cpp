@@ -58,6 +58,8 @@ std::string Dependency::toString() const {
     return out.str();
 }
 
+void Dependency::appendTo(std::string& out) const { out += toString(); }
+
 DependencyPtr Dependency::getResolver(size_t index) const {
     if (index >= resolvers.size()) return DependencyPtr();
     return resolvers[index].lock();
@@ -243,8 +245,15 @@ const char* DependencyLogical::relationText(Relation rel) {
 }
 
 std::ostream& DependencyLogical::print(std::ostream& out) const {
-    out << name;
-    if (!version) return out;
+    std::string text;
+    appendTo(text);
+    return out << text;
+}
+
+void DependencyLogical::appendTo(std::string& out) const {
+    out += name;
+    if (!version) return;
     if (relation == REL_NONE) throw WX_INTERNAL_ERROR("dependency.cpp");
-    return out << relationText(relation) << version->toString();
+    out += relationText(relation);
+    version->appendTo(out);
 }

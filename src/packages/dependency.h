@@ -53,6 +53,8 @@ public:
     // The dependency text: it parses back to an equal dependency.
     virtual std::ostream& print(std::ostream& out) const = 0;
     std::string toString() const;
+    // The text print() writes, appended to `out`.
+    virtual void appendTo(std::string& out) const;
 
     void addResolver(const DependencyPtr& provide) { resolvers.emplace_back(provide); }
     // The resolver at the index; empty past the end or when that provide is gone.
@@ -102,6 +104,7 @@ public:
     bool doEquals(const Dependency* other) const override;
     DependencyPtr clone() const override;
     std::ostream& print(std::ostream& out) const override;
+    void appendTo(std::string& out) const override;
 
     // The version of a dependency text, by rpm's rules.
     virtual Version* createVersion(std::string_view text) const;

@@ -302,8 +302,19 @@ void Package::parseRequires() {
 }
 
 std::ostream& operator<<(std::ostream& out, const Package& package) {
-    out << package.getName();
-    if (package.hasVersion()) out << "-" << package.getVersion().toString();
-    if (*package.getArch() != '\0') out << "." << package.getArch();
-    return out;
+    std::string text;
+    appendTo(text, package);
+    return out << text;
+}
+
+void appendTo(std::string& out, const Package& package) {
+    out += package.getName();
+    if (package.hasVersion()) {
+        out += '-';
+        package.getVersion().appendTo(out);
+    }
+    if (*package.getArch() != '\0') {
+        out += '.';
+        out += package.getArch();
+    }
 }

@@ -183,3 +183,5 @@ private:
 
 // "name[-version-release][.arch]"
 std::ostream& operator<<(std::ostream& out, const Package& package);
+// The text operator<< writes, appended to `out`: "name[-version][.arch]".
+void appendTo(std::string& out, const Package& package);

@@ -1,6 +1,7 @@
 #include "packages/version.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -85,12 +86,23 @@ std::string Version::getVersionString() const {
 }
 
 std::string Version::toString() const {
-    std::string text = getVersionString();
-    if (!release.empty()) {
-        text += '-';
-        text += release;
-    }
+    std::string text;
+    appendTo(text);
     return text;
+}
+
+void Version::appendTo(std::string& out) const {
+    if (epochSet) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, epoch).ptr;
+        out.append(digits, static_cast<size_t>(end - digits));
+        out += ':';
+    }
+    out += version.empty() ? std::string_view("no_versioning_data") : std::string_view(version);
+    if (!release.empty()) {
+        out += '-';
+        out += release;
+    }
 }
 
 int Version::compareEpoch(const Version& other) const {

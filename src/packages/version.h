@@ -36,6 +36,8 @@ public:
     std::string getVersionString() const;
     // getVersionString() followed by "-release" when there is a release.
     std::string toString() const;
+    // toString() appended to `out`, without a text of its own.
+    void appendTo(std::string& out) const;
 
     bool operator==(const Version& other) const { return compare(other) == 0; }
     bool operator<(const Version& other) const { return compare(other) < 0; }

@@ -10,13 +10,30 @@ void FunctionTrace::finish() {
     // scope began with.
     const bool unwinding = std::uncaught_exceptions() > pending;
     try {
-        LogRecord(3, LOG_LINE) << (unwinding ? "DEBUG: function exception [" : "DEBUG: function return [") + name + "]";
+        writeLine(unwinding ? "DEBUG: function exception [" : "DEBUG: function return [");
     } catch (...) {
         // A log line is not worth ending the process while an exception travels.
     }
 }
 
-std::ostringstream& lineStream() {
+void FunctionTrace::writeLine(const char* head) const {
+    std::string& line = resolverlog::lineText();
+    line.assign(head);
+    line += name;
+    line += ']';
+    LogRecord(3, LOG_LINE) << line;
+}
+
+namespace resolverlog {
+
+std::string& lineText() {
+    thread_local std::string text;
+    return text;
+}
+
+std::ostringstream& partStream() {
     thread_local std::ostringstream stream;
     return stream;
 }
+
+} // namespace resolverlog

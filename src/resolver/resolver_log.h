@@ -1,10 +1,15 @@
 #pragma once
 
+#include <charconv>
 #include <exception>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "core/log.h"
+#include "packages/dependency.h"
+#include "packages/package.h"
 
 // The resolver's log lines. It writes them in its innermost loops and in
 // every trial resolution, so it pays for no line that reaches no sink, and
@@ -28,18 +33,60 @@ inline bool logLineReached(int level) { return LogRecord::reaches(effectiveLevel
 // Whether debug lines (level 3) reach any sink.
 inline bool debugLinesEnabled() { return LogRecord::reaches(3); }
 
-// The stream a line is composed in, emptied and kept for the next line of
-// the thread: a stream made per line costs more than the line itself.
-std::ostringstream& lineStream();
+namespace resolverlog {
+
+// The text a line is composed in, emptied and kept for the next line of the
+// thread: most lines are written at the debug level, millions per
+// resolution, and a text or stream made per line costs more than the line.
+std::string& lineText();
+// A stream for the parts that have only a stream form, kept the same way.
+std::ostringstream& partStream();
+
+// Appends the part as `out << part` would write it: texts, characters and
+// integers directly, packages and requirements through their text forms,
+// anything else through its stream form.
+template <class T>
+void appendPart(std::string& out, const T& part) {
+    if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
+        if (part != nullptr) out += part;  // a stream writes nothing for a null text
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        out += std::string_view(part);
+    } else if constexpr (std::is_same_v<T, char>) {
+        out += part;
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, signed char> &&
+                         !std::is_same_v<T, unsigned char>) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, part).ptr;
+        out.append(digits, static_cast<size_t>(end - digits));
+    } else if constexpr (std::is_base_of_v<Package, T>) {
+        appendTo(out, part);
+    } else if constexpr (std::is_base_of_v<Dependency, T>) {
+        part.appendTo(out);
+    } else {
+        std::ostringstream& stream = partStream();
+        stream.str(std::string());
+        stream.clear();
+        stream << part;
+        out += stream.str();
+    }
+}
+
+// The parts one after the other in the thread's line text; valid until the
+// thread composes its next line.
+template <class... Parts>
+const std::string& composeInPlace(const Parts&... parts) {
+    std::string& out = lineText();
+    out.clear();
+    (appendPart(out, parts), ...);
+    return out;
+}
+
+} // namespace resolverlog
 
 // The parts one after the other, as one text.
 template <class... Parts>
 std::string composeLine(const Parts&... parts) {
-    std::ostringstream& out = lineStream();
-    out.str(std::string());
-    out.clear();
-    (out << ... << parts);
-    return out.str();
+    return resolverlog::composeInPlace(parts...);
 }
 
 // One whole line, its parts written one after the other.
@@ -47,7 +94,7 @@ template <class... Parts>
 void logLine(int level, const Parts&... parts) {
     const int written = effectiveLevel(level);
     if (!LogRecord::reaches(written)) return;
-    LogRecord(written, LOG_LINE) << composeLine(parts...);
+    LogRecord(written, LOG_LINE) << resolverlog::composeInPlace(parts...);
 }
 
 // While a trial runs: one more "#" in front of the log lines, and its lines
@@ -73,8 +120,8 @@ public:
         // debug lines it costs one test.
         if (!active) return;
         pending = std::uncaught_exceptions();
-        name = composeLine(parts...);
-        LogRecord(3, LOG_LINE) << "DEBUG: function entry [" + name + "]";
+        name = resolverlog::composeInPlace(parts...);
+        writeLine("DEBUG: function entry [");
     }
     ~FunctionTrace() {
         if (active) finish();
@@ -87,6 +134,8 @@ public:
 
 private:
     void finish();
+    // "<head><name>]" as one debug line.
+    void writeLine(const char* head) const;
 
     bool active;
     int pending = 0;  // exceptions already in flight when the scope began

@@ -1,9 +1,12 @@
 #include "transfer/curl_handle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include <openssl/ssl.h>
 
 #include "core/error.h"
 #include "messages/messages.h"
@@ -42,6 +45,34 @@ private:
     std::mutex mutexes[kKinds];
 };
 
+// libcurl has OpenSSL free a connection's read buffer whenever it is empty,
+// so every TLS record of a download costs an allocation and a free of about
+// 16 KiB (and under AddressSanitizer a fresh, filled page each time). Keep
+// the buffer for the connection's life: it is one per connection. Called on
+// each new connection's context before its first SSL object is made, after
+// libcurl set its own options (certificate checks included, which stay).
+CURLcode keepReadBuffer(CURL*, void* context, void*) {
+    SSL_CTX_clear_mode(static_cast<SSL_CTX*>(context), SSL_MODE_RELEASE_BUFFERS);
+    return CURLE_OK;
+}
+
+// The context libcurl hands over is an OpenSSL one only with that back end.
+bool tlsIsOpenSsl() {
+    static const bool openSsl = [] {
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        return info != nullptr && info->ssl_version != nullptr &&
+               std::strncmp(info->ssl_version, "OpenSSL/", 8) == 0;
+    }();
+    return openSsl;
+}
+
+// What every handle gets besides the caller's options. A libcurl that
+// refuses the context callback still downloads, only with more allocations.
+void setCommonOptions(CURL* handle) {
+    if (CURLSH* share = Share::get()) curl_easy_setopt(handle, CURLOPT_SHARE, share);
+    if (tlsIsOpenSsl()) curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &keepReadBuffer);
+}
+
 // curl_easy_init would do this itself, but not safely when two threads
 // create their first handles at once.
 void initLibrary() {
@@ -61,7 +92,7 @@ CurlHandle::CurlHandle() : handle(nullptr) {
         curl_easy_cleanup(handle);
         failSetup();
     }
-    if (CURLSH* share = Share::get()) curl_easy_setopt(handle, CURLOPT_SHARE, share);
+    setCommonOptions(handle);
 }
 
 CurlHandle::~CurlHandle() { curl_easy_cleanup(handle); }
@@ -72,7 +103,7 @@ void CurlHandle::reset() {
     curl_easy_reset(handle);
     errorBuffer[0] = '\0';
     set(CURLOPT_ERRORBUFFER, static_cast<char*>(errorBuffer));
-    if (CURLSH* share = Share::get()) set(CURLOPT_SHARE, share);
+    setCommonOptions(handle);
 }
 
 CURLcode CurlHandle::perform() {

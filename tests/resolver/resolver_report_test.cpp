@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -172,6 +174,33 @@ TEST(ResolverReportTest, ReasonTexts) {
     EXPECT_EQ(ReasonClash(p, q).text(), "p-1.0-1.x86_64 is conflicting with newly installed q-2.0-1.i686");
     EXPECT_EQ(ReasonUnresolved(p->getRequire(0)).text(), "dependency 'libx >= 2' is unresolved");
     EXPECT_EQ(ReasonReport({"one", "two"}).text(), "one;two;");
+}
+
+// The resolver composes its lines by appending each part's text; every part
+// must read as its stream form, which the lines used to be made of.
+TEST(ResolverReportTest, LinePartsReadAsTheirStreamForms) {
+    ResolverWorld world;
+    world.add('u', record("p", "1.0-1", "x86_64", {"R:libx >= 2"}));
+    const Package* p = world.get("p-1.0-1.x86_64");
+    const Package withEpoch("e", "3:1.2-4");
+    const DependencyLogical versioned("libx >= 2:2.5-1", nullptr);
+    const DependencyLogical bare("liby", nullptr);
+    const DependencyFile path("/usr/bin/tool", 0100755, "", nullptr);
+    const ReasonUnresolved reason(p->getRequire(0));
+    const char* none = nullptr;
+    auto both = [](const auto&... parts) {
+        std::ostringstream out;
+        (out << ... << parts);
+        return std::make_pair(composeLine(parts...), out.str());
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        both("package ", *p, " and ", withEpoch, ": '", *p->getRequire(0), "'"),
+        both(versioned, ' ', bare, ' ', path, ' ', reason),
+        both(-42, ' ', size_t(7), ' ', 65u, ' ', true, ' ', static_cast<unsigned char>('A'), ' ', 1.5, ' ',
+             std::string("text"), std::string()),
+        both("a stream writes nothing for a null text: ", none),
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.first, c.second);
 }
 
 TEST(ResolverReportTest, TraceScopes) {
