@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 namespace wxtest {
 
 BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath) {
-    // Everything the child needs is made before the fork: it only redirects and execs.
     std::vector<std::string> argv = {binaryPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
@@ -25,14 +26,18 @@ BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::st
     pointers.push_back(nullptr);
     const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) throw std::runtime_error("cannot create " + outputPath);
-    child = ::fork();
-    if (child == 0) {
-        if (::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
-        ::execv(pointers[0], pointers.data());
-        ::_exit(127);
-    }
+    // Spawned, not forked: see wxtest::run.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    const int spawned = ::posix_spawn(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(fd);
-    if (child < 0) throw std::runtime_error("cannot fork the program");
+    if (spawned != 0) {
+        child = -1;
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(spawned));
+    }
 }
 
 BackgroundRun::~BackgroundRun() {

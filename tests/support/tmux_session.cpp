@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/installer_runs.h"
@@ -70,6 +71,9 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TerminalOpt
     const RunResult pid = tmux({"display-message", "-p", "-t", "wx", "#{pid}"});
     if (pid.status != 0) throw std::runtime_error("tmux display-message: " + pid.err);
     serverPid = static_cast<pid_t>(std::stol(pid.out));
+    // What the program writes, copied as it comes (see capture()). Without
+    // the copy every capture goes to tmux.
+    tmux({"pipe-pane", "-t", "wx", "exec cat >>'" + (dir / "output") + "'"});
 }
 
 TmuxSession::~TmuxSession() {
@@ -79,6 +83,9 @@ TmuxSession::~TmuxSession() {
 }
 
 RunResult TmuxSession::tmux(const std::vector<std::string>& args) const {
+    // Anything but a capture may change the screen without output (a
+    // resize, a closed terminal): the next capture goes to tmux.
+    if (args.empty() || args.front() != "capture-pane") capturedAtSize = -1;
     std::vector<std::string> argv = {"tmux", "-u", "-L", server};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv);
@@ -101,12 +108,32 @@ pid_t TmuxSession::programPid() const {
 
 void TmuxSession::closeTerminal() const { tmux({"kill-session", "-t", "wx"}); }
 
-std::string TmuxSession::capture() const {
-    return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "wx"}).out;
+long long TmuxSession::outputSize() const {
+    struct stat info;
+    return ::stat((dir / "output").c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+RunResult TmuxSession::capture() const {
+    // tmux updates the screen before it passes the output on to the copy, and
+    // the size is read before the capture: output that a capture missed
+    // always grows the copy later. A second at most between captures all the
+    // same, for what the copy would not show.
+    const long long size = outputSize();
+    const auto now = std::chrono::steady_clock::now();
+    if (size >= 0 && size == capturedAtSize && now - capturedAt < std::chrono::seconds(1)) return lastCapture;
+    RunResult shown = tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "wx"});
+    if (shown.status == 0) {
+        lastCapture = shown;
+        capturedAtSize = size;
+        capturedAt = now;
+    } else {
+        capturedAtSize = -1;
+    }
+    return shown;
 }
 
 std::string TmuxSession::screen() const {
-    std::istringstream in(capture());
+    std::istringstream in(capture().out);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, 13, "Pane is dead ") == 0 || line.find(kStatusMarker) == 0) continue;
@@ -127,7 +154,7 @@ bool TmuxSession::waitForExit(double seconds) const {
 }
 
 int TmuxSession::exitStatus() const {
-    const RunResult shown = tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "wx"});
+    const RunResult shown = capture();
     if (shown.status != 0) {
         // The terminal is gone: what the inner shell wrote down, once it has.
         const std::string recorded = dir / "status";

@@ -15,11 +15,15 @@
 //
 // Each session has a server of its own (a socket named after the process and
 // a counter); the server and the program are killed at scope end. Waiting
-// polls the screen until the text shows, with a generous upper bound. A small
+// polls the screen until the text shows, with a generous upper bound; the
+// pane's output is also copied into a file of the session's, and the screen
+// is read from tmux again only once that file has grown (or a key, a resize
+// or a second has passed), since each reading starts a tmux client. A small
 // shell runs the program (its arguments passed on as they are) and writes
 // its exit status behind its output, which screen() leaves out, and into a
 // file of the session's.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -73,12 +77,20 @@ public:
     int exitStatus() const;
 
 private:
-    std::string capture() const;
+    // `tmux capture-pane` of the whole history, or the last one while the
+    // pane has written nothing since and no command was sent.
+    RunResult capture() const;
     RunResult tmux(const std::vector<std::string>& args) const;
+    // Size of the copy of the pane's output; -1 when there is none.
+    long long outputSize() const;
 
     TempDir dir;           // the server's configuration
     std::string server;    // the socket's name
     pid_t serverPid = -1;
+    // The last capture, the output's size before it was taken and when.
+    mutable RunResult lastCapture;
+    mutable long long capturedAtSize = -1;
+    mutable std::chrono::steady_clock::time_point capturedAt;
 };
 
 } // namespace wxtest
