@@ -43,12 +43,12 @@ const std::string kMirrorWithProxy =
     "</source><proxy use=\"true\" host=\"p.example\" port=\"3128\"><auth user=\"agent\" password=\"" + kSecretXml +
     "\"/></proxy></preferences>";
 
-struct PreferencesPage {
+struct ShownPreferences {
     std::string text;
     std::vector<std::string> requests;
 };
 
-PreferencesPage showPreferences(const std::string& preferencesAnswer, const std::string& form = "",
+ShownPreferences showPreferences(const std::string& preferencesAnswer, const std::string& form = "",
           const std::string& setAnswer = answer("ok")) {
     BackendListener backend({{"get_preferences", preferencesAnswer},
                              {"set_preferences", setAnswer},
@@ -61,7 +61,7 @@ PreferencesPage showPreferences(const std::string& preferencesAnswer, const std:
     return {request.text(), backend.requests()};
 }
 
-std::vector<std::string> sent(const PreferencesPage& page, const std::string& command) {
+std::vector<std::string> sent(const ShownPreferences& page, const std::string& command) {
     std::vector<std::string> found;
     for (const std::string& request : page.requests)
         if (webtest::commandOf(request) == command) found.push_back(request);
@@ -242,7 +242,7 @@ TEST_F(PreferencesPage, TheFormBecomesTheSetPreferencesRequest) {
 
 TEST_F(PreferencesPage, APostGoesToTheInstallerAndOnToItsPage) {
     wxtest::LogCapture log(3);
-    const PreferencesPage accepted = showPreferences(answer("ok", kMirrorWithProxy),
+    const ShownPreferences accepted = showPreferences(answer("ok", kMirrorWithProxy),
                                "csrf_token=t&srctype=mirror&mirror_url=http%3A%2F%2Fm.example%2Ftalvo%2F&target_path=%2Fvar"
                                "&use_proxy=true&proxy_host=p.example&proxy_port=3128&proxy_auth=true&proxy_user=agent");
     EXPECT_EQ(0u, accepted.text.find("HTTP/1.1 303 See Other\r\n")) << accepted.text;
@@ -262,7 +262,7 @@ TEST_F(PreferencesPage, ARejectedValueIsMarkedAndThePageStays) {
         "was not found.</error></source><target path=\"/t\"/></source><proxy use=\"true\" host=\"p\" port=\"1\">"
         "<auth use=\"true\" user=\"u\" password=\"" + kSecretXml + "\"><error>bad credentials</error></auth></proxy>"
         "</preferences>";
-    const PreferencesPage page = showPreferences(answer("ok", kMirrorWithProxy), "csrf_token=t&srctype=local&source_path=rel%2Fx",
+    const ShownPreferences page = showPreferences(answer("ok", kMirrorWithProxy), "csrf_token=t&srctype=local&source_path=rel%2Fx",
                            answer("bad_values", echoed));
     const std::string& html = page.text;
     EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << html;
@@ -281,7 +281,7 @@ TEST_F(PreferencesPage, ARejectedValueIsMarkedAndThePageStays) {
     EXPECT_TRUE(contains(lineOf(html, "proxy_pwd"), "value=\"\"")) << html;
 
     // An error of the outer source or of the ports element marks no field.
-    const PreferencesPage outer = showPreferences(answer("ok", kMirrorWithProxy), "srctype=x",
+    const ShownPreferences outer = showPreferences(answer("ok", kMirrorWithProxy), "srctype=x",
                             answer("bad_values", "<preferences><source type=\"\"><target path=\"/t\"/><error>Attribute "
                                                  "'type' is empty</error></source><ports use=\"custom\"><error>e</error>"
                                                  "</ports></preferences>"));
@@ -307,7 +307,7 @@ TEST_F(PreferencesPage, TheLanguage) {
     for (const Row& row : rows) {
         Messages::setLocale(row.running);
         const std::string form = "csrf_token=t" + (row.posted.empty() ? "" : "&login_locale=" + row.posted);
-        const PreferencesPage page = showPreferences(answer("ok", kMirrorWithProxy), form);
+        const ShownPreferences page = showPreferences(answer("ok", kMirrorWithProxy), form);
         const std::vector<std::string> locales = sent(page, "set_locale");
         if (row.switchedTo.empty()) {
             EXPECT_TRUE(locales.empty()) << row.posted;
