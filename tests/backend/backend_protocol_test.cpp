@@ -7,10 +7,11 @@
 #include "backend/protocol_log.h"
 #include "core/error.h"
 #include "core/tinybind.h"
+#include "support/test_support.h"
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 std::string printed(BackendProtocol& protocol) { return printCompact(protocol.getAnswer()); }
 

@@ -112,7 +112,7 @@ TEST(CatalogueLoadTest, TheSampleSourceLoadsAlikeOverHttp) {
 }
 
 // A scratch source: files written below a directory, loaded from there.
-class Source {
+class StoredSource {
 public:
     void put(const std::string& name, const std::string& text) {
         const size_t slash = name.rfind('/');
@@ -156,14 +156,14 @@ std::string releaseOf(const std::string& body, const std::string& attributes = "
 
 TEST(CatalogueLoadTest, CandidatesAndFallback) {
     {
-        Source empty;
+        StoredSource empty;
         // The text names the file it looked for first.
         const std::string expected = "1,1,1,2|" + Messages::get("err_read_prodsinfo") + empty.path("products.inf3") +
                                      ":\nCan't process products.inf3: " + empty.missing("products.inf3") +
                                      "\nCan't process versions.inf3: " + empty.missing("versions.inf3") + "\n\n";
         EXPECT_EQ(expected, empty.load());
     }
-    Source single;
+    StoredSource single;
     single.put("versions.inf3", productFile(releaseOf(kBuild), R"(<product id="p" name="P" hidden_to_install="yes">)"));
     EXPECT_EQ("visit R1; build x.xml; leave R1; \n"
               "R1 [R one||1.0|0.9|tags stable|hide 0|caution 0] of p [P|hidden 1|keys base|codes /|site |incompatible ]\n"
@@ -176,7 +176,7 @@ TEST(CatalogueLoadTest, CandidatesAndFallback) {
 }
 
 TEST(CatalogueLoadTest, ABuildDescriptionIsASingleBuildCatalogue) {
-    Source source;
+    StoredSource source;
     std::string text = wxtest::readFile(wxtest::sampleSourceDirectory() + "/talvo/18.0.2/debian-12-x86_64.xml");
     const std::vector<std::pair<std::string, std::string>> roots = {{"build", "plain.xml"}, {"build_1", "one.xml"}};
     for (const auto& root : roots) {
@@ -198,7 +198,7 @@ TEST(CatalogueLoadTest, ASingleBuildIsNamedByItsProductId) {
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"talvo", "Talvo"}, {"penvoria", "Penvoria"}, {"ovq", "OVQ"}, {"Talvo", "Talvo"}, {"acme", "acme"}};
     for (const auto& row : rows) {
-        Source source;
+        StoredSource source;
         std::string body = text;
         body.replace(body.find("<product id=\"talvo\">"), 20, "<product id=\"" + row.first + "\">");
         source.put("b.xml", body);
@@ -215,7 +215,7 @@ TEST(CatalogueLoadTest, ASingleBuildIsNamedByItsProductId) {
 }
 
 TEST(CatalogueLoadTest, ConfigIsPrefixedWithTheProductFileDirectory) {
-    Source source;
+    StoredSource source;
     source.put("products.inf3", vendors(R"(<product id="p" reference="prod/versions.inf3"/><product id="q" reference="q.inf3"/>)"));
     source.put("prod/versions.inf3",
                productFile(releaseOf(R"(<build os_name="L" os_vendor="V" os_version="1" os_arch="a" config="x.xml" patches="pl.xml" deprecated="true" environment="kx"/>)")));
@@ -300,7 +300,7 @@ TEST(CatalogueLoadTest, ProductFileErrors) {
          "1,1,1,2|Can't parse @: There is not only text node in element 'keypackage' (row:1 col:30)\n"},
     };
     for (const ErrorCase& c : cases) {
-        Source source;
+        StoredSource source;
         source.put("products.inf3", vendors(R"(<product id="p" reference="p/versions.inf3"/>)"));
         source.put("p/versions.inf3", c.productFile);
         EXPECT_EQ(filled(c.expected, source.path("p/versions.inf3")), source.load()) << c.name;
@@ -318,11 +318,11 @@ TEST(CatalogueLoadTest, CatalogueFileErrors) {
         {"malformed", "<vendors>", "1,1,1,2|Can't parse @: Error reading Element value.\n"},
     };
     for (const ErrorCase& c : cases) {
-        Source source;
+        StoredSource source;
         source.put("products.inf3", c.productFile);
         EXPECT_EQ(filled(c.expected, source.path("products.inf3")), source.load()) << c.name;
     }
-    Source empty;
+    StoredSource empty;
     empty.put("products.inf3", "<vendors><vendor><products><other/></products></vendor><vendor><products/></vendor></vendors>");
     EXPECT_EQ("\n", empty.load());
 }
@@ -331,7 +331,7 @@ TEST(CatalogueLoadTest, CatalogueFileErrors) {
 // the releases and builds read so far hold each other, and LeakSanitizer
 // at the program's exit names any that stay.
 TEST(CatalogueLoadTest, AFailureAfterAReadProductKeepsNothing) {
-    Source source;
+    StoredSource source;
     source.put("products.inf3", vendors(R"(<product id="p" reference="p/versions.inf3"/>)"
                                         R"(<product id="q" reference="q/versions.inf3"/>)"));
     source.put("p/versions.inf3", productFile(releaseOf(kBuild)));
@@ -345,7 +345,7 @@ TEST(CatalogueLoadTest, AFailureAfterAReadProductKeepsNothing) {
 TEST(CatalogueLoadTest, OutsideTextCannotForgeALineOrDriveTheTerminal) {
     const std::string forged = "[2026-12-14 17:26:42.492163] Installation finished successfully.";
     {
-        Source source;
+        StoredSource source;
         source.put("products.inf3",
                    vendors("<product id=\"p\" name=\"P\n" + forged + "\" reference=\"p/ver\r\n" + forged + "\tsions.inf3\"/>"));
         const std::string loaded = source.load();
@@ -365,7 +365,7 @@ TEST(CatalogueLoadTest, OutsideTextCannotForgeALineOrDriveTheTerminal) {
          "Error reading Element value: control character 0x08."},
     };
     for (const auto& row : refused) {
-        Source source;
+        StoredSource source;
         source.put("products.inf3", row.products);
         const std::string loaded = source.load();
         EXPECT_EQ(loaded.rfind("1,1,1,2|Can't parse " + source.path("products.inf3") + ": line 1, column ", 0), 0u)
@@ -375,7 +375,7 @@ TEST(CatalogueLoadTest, OutsideTextCannotForgeALineOrDriveTheTerminal) {
 }
 
 TEST(CatalogueLoadTest, AReleaseWithoutBuildsIsLeftOut) {
-    Source source;
+    StoredSource source;
     source.put("products.inf3", vendors(R"(<product id="p" reference="p.inf3"/>)"));
     source.put("p.inf3", productFile(releaseOf("") + R"(<release id="R2" name="" version="2" upgrade_allowed_from="1">)" +
                                      kBuild + "</release>"));
@@ -384,7 +384,7 @@ TEST(CatalogueLoadTest, AReleaseWithoutBuildsIsLeftOut) {
     EXPECT_EQ(0u, loaded.find("visit R2; build x.xml; leave R2; \n")) << loaded;
     EXPECT_TRUE(log.contains("In release R1 no builds"));
 
-    Source only;
+    StoredSource only;
     only.put("products.inf3", vendors(R"(<product id="p" reference="p.inf3"/>)"));
     only.put("p.inf3", productFile(releaseOf("")));
     EXPECT_EQ("\n", only.load());
@@ -394,7 +394,7 @@ TEST(CatalogueLoadTest, AddonFiles) {
     const std::string good = R"(<release id="a1" name="A" version="1"><compatibility_info><compatible product_id="p" from_version="1" to_version="2"/></compatibility_info>)" +
                              kBuild + "</release>";
     const std::string noInfo = R"(<release id="a2"/>)";
-    Source source;
+    StoredSource source;
     source.put("products.inf3",
                vendors(R"(<addon id="x" reference="ad/a.inf3" hidden_to_install="true"/><lazy_addon reference="b.inf3"/><addon reference="c.inf3"/><addon reference="d.inf3"/>)"));
     source.put("ad/a.inf3", "<addon>" + good + noInfo + good + "</addon>");
@@ -427,7 +427,7 @@ TEST(CatalogueLoadTest, ARequiredInstallerVersionStopsTheLoad) {
         {vendors(R"(<product id="p" reference="p.inf3"/>)"), "NeedSelfUpgrade"},
     };
     for (const auto& row : rows) {
-        Source source;
+        StoredSource source;
         source.put("products.inf3", row.first);
         source.put("p.inf3", R"(<product id="p">)" + other + "</product>");
         wxtest::TempDir target;

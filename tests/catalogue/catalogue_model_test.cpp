@@ -22,7 +22,7 @@ std::shared_ptr<Release> release(const std::string& product, const std::string& 
 }
 
 // A build without parent (an add-on's build): no ownership cycle in the test.
-std::shared_ptr<Build> build(const std::string& vendor, const std::string& version, const std::string& arch,
+std::shared_ptr<Build> modelBuild(const std::string& vendor, const std::string& version, const std::string& arch,
                              const std::string& environment = "", const std::string& config = "",
                              const std::string& name = "Linux") {
     return std::make_shared<Build>(nullptr, name, vendor, version, arch, "", environment, config, "");
@@ -35,9 +35,9 @@ std::string text(const Build& b) {
 }
 
 TEST(BuildTest, TextFormAndDeprecatedFlag) {
-    EXPECT_EQ("build for Linux Debian 12 x86_64", text(*build("Debian", "12", "x86_64")));
-    EXPECT_EQ("build for Linux Debian 12 x86_64 under kx (p/b.xml)", text(*build("Debian", "12", "x86_64", "kx", "p/b.xml")));
-    EXPECT_EQ("build for Linux Debian 12 x86_64 (b.xml)", text(*build("Debian", "12", "x86_64", "", "b.xml")));
+    EXPECT_EQ("build for Linux Debian 12 x86_64", text(*modelBuild("Debian", "12", "x86_64")));
+    EXPECT_EQ("build for Linux Debian 12 x86_64 under kx (p/b.xml)", text(*modelBuild("Debian", "12", "x86_64", "kx", "p/b.xml")));
+    EXPECT_EQ("build for Linux Debian 12 x86_64 (b.xml)", text(*modelBuild("Debian", "12", "x86_64", "", "b.xml")));
 
     const std::vector<std::pair<std::string, bool>> rows = {
         {"true", true}, {"TRUE", false}, {"True", false}, {"1", false}, {"yes", false}, {"", false}};
@@ -83,7 +83,7 @@ TEST(BuildTest, CompatibilityIsTheStrictSystemMatch) {
 }
 
 TEST(BuildTest, SetParentLogsOnlyWhenReplacingAParent) {
-    auto b = build("Debian", "12", "x86_64", "", "a/b.xml");
+    auto b = modelBuild("Debian", "12", "x86_64", "", "a/b.xml");
     auto first = release("talvo", "18.0", "T18", "Talvo 18");
     auto second = release("talvo", "18.1", "T181", "");
     wxtest::LogCapture log;
@@ -98,7 +98,7 @@ TEST(BuildTest, SetParentLogsOnlyWhenReplacingAParent) {
 }
 
 TEST(BuildTest, SetBootstrapperAppendsPackagesAndReplacesActions) {
-    auto b = build("Debian", "12", "x86_64");
+    auto b = modelBuild("Debian", "12", "x86_64");
     Package* p1 = reinterpret_cast<Package*>(0x10);
     Package* p2 = reinterpret_cast<Package*>(0x20);
     // The build only holds its actions: shared pointers that own nothing stand in for them.
@@ -135,7 +135,7 @@ TEST(BestBuildTest, FirstCompatibleWinsUnlessALaterOneMatchesExactly) {
         BuildList list;
         std::vector<std::shared_ptr<Build>> made;
         for (const auto& spec : c.builds) {
-            made.push_back(build(spec[0], spec[1], "x86_64", spec[2], "d/" + std::to_string(made.size()) + ".xml"));
+            made.push_back(modelBuild(spec[0], spec[1], "x86_64", spec[2], "d/" + std::to_string(made.size()) + ".xml"));
             list.add(made.back());
         }
         wxtest::LogCapture log;
@@ -150,8 +150,8 @@ TEST(BestBuildTest, FirstCompatibleWinsUnlessALaterOneMatchesExactly) {
 TEST(BestBuildTest, ReleaseLogsItsChoice) {
     const Opsys running("Linux", "Debian", "12", "x86_64", "");
     auto r = release("talvo", "18.0", "TALVO_18");
-    r->addBuild(build("CentOS", "7", "x86_64", "", "talvo/c7.xml"));
-    r->addBuild(build("Debian", "12", "x86_64", "", "talvo/d12.xml"));
+    r->addBuild(modelBuild("CentOS", "7", "x86_64", "", "talvo/c7.xml"));
+    r->addBuild(modelBuild("Debian", "12", "x86_64", "", "talvo/d12.xml"));
     {
         wxtest::LogCapture log;
         EXPECT_EQ("talvo/d12.xml", r->getBestBuild(running)->config);
@@ -169,9 +169,9 @@ TEST(BestBuildTest, ReleaseLogsItsChoice) {
 
 TEST(BestBuildTest, FindByConfigNameComparesTheFileNameOnly) {
     BuildList list;
-    auto a = build("Debian", "12", "x86_64", "", "talvo/18/debian.xml");
-    auto b = build("Debian", "12", "x86_64", "", "ovq/debian.xml");
-    auto c = build("Debian", "12", "x86_64", "", "plain.xml");
+    auto a = modelBuild("Debian", "12", "x86_64", "", "talvo/18/debian.xml");
+    auto b = modelBuild("Debian", "12", "x86_64", "", "ovq/debian.xml");
+    auto c = modelBuild("Debian", "12", "x86_64", "", "plain.xml");
     list.add(a);
     list.add(b);
     list.add(c);

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string join(const std::vector<std::string>& list) {
+std::string joinedList(const std::vector<std::string>& list) {
     std::string text;
     for (const std::string& item : list) text += (text.empty() ? "" : ",") + item;
     return text;
@@ -29,7 +29,7 @@ std::string join(const std::vector<std::string>& list) {
 std::string ids(const BuildManager& manager) {
     std::vector<std::string> list;
     for (const auto& release : manager.releases) list.push_back(release->id);
-    return join(list);
+    return joinedList(list);
 }
 
 // The sample catalogue as loaded; `scratch()` replaces its releases by
@@ -112,11 +112,11 @@ TEST_F(CatalogueState, SelectionQueriesAnswerWithTheFirstSelected) {
     c.add("p", "P3", "3.0")->selected = true;
     EXPECT_EQ("P2", c.manager.getSelectedReleaseId("p"));
     EXPECT_EQ("3.1", c.manager.getSelectedVersion("p"));
-    EXPECT_EQ("P2,Q1,P3", join(c.manager.getSelectedReleaseIds()));
+    EXPECT_EQ("P2,Q1,P3", joinedList(c.manager.getSelectedReleaseIds()));
     EXPECT_TRUE(c.manager.isProductSelected("q"));
     c.manager.unselectProductReleases("p");
     EXPECT_FALSE(c.manager.isProductSelected("p"));
-    EXPECT_EQ("Q1", join(c.manager.getSelectedReleaseIds()));
+    EXPECT_EQ("Q1", joinedList(c.manager.getSelectedReleaseIds()));
 }
 
 TEST_F(CatalogueState, InstalledStateQueries) {
@@ -139,7 +139,7 @@ TEST_F(CatalogueState, InstalledStateQueries) {
     EXPECT_EQ("1.0", c.manager.getInstalledVersion("p"));
     EXPECT_EQ("", c.manager.getInstalledVersion("q"));
     EXPECT_EQ("", c.manager.getCurrentVersion("r"));
-    EXPECT_EQ("p", join(c.manager.getInstalledProductIds()));
+    EXPECT_EQ("p", joinedList(c.manager.getInstalledProductIds()));
 }
 
 TEST_F(CatalogueState, RemoveReleaseDropsOnlyAListedRelease) {
@@ -186,7 +186,7 @@ TEST_F(SampleWithOlderTalvo, PruningDropsTheConflictingProductAndCropsByTier) {
     EXPECT_EQ(1, m.findRelease("OVQ_4_2_1")->getUpdateMode());
 
     m.checkOsSupport({"stable", "release", "current"});
-    EXPECT_EQ("", join(m.os_support_notes));
+    EXPECT_EQ("", joinedList(m.os_support_notes));
 
     wxtest::LogCapture log;
     m.removeNotActualReleases();
@@ -202,7 +202,7 @@ TEST_F(SampleWithOlderTalvo, PruningDropsTheConflictingProductAndCropsByTier) {
     EXPECT_EQ("currently installed", m.releases[1]->getTiersText());
 
     m.selectDefaultProductRelease();
-    EXPECT_EQ("", join(m.getSelectedReleaseIds()));
+    EXPECT_EQ("", joinedList(m.getSelectedReleaseIds()));
 }
 
 TEST_F(CatalogueState, HiddenProductsAndTheDefaultSelectionWithNothingInstalled) {
@@ -218,7 +218,7 @@ TEST_F(CatalogueState, HiddenProductsAndTheDefaultSelectionWithNothingInstalled)
 
     wxtest::LogCapture log;
     m.selectDefaultProductRelease();
-    EXPECT_EQ("TALVO_18_0_2", join(m.getSelectedReleaseIds()));
+    EXPECT_EQ("TALVO_18_0_2", joinedList(m.getSelectedReleaseIds()));
     EXPECT_TRUE(log.contains(
         "DEBUG: Selecting release of default product if no releases are current: done, selected talvo/TALVO_18_0_2"));
 
@@ -262,7 +262,7 @@ TEST_F(CatalogueState, CroppingKeepsTheFirstReleaseOfEachTier) {
         c.manager.cropReleasesByTags(k.tiers, k.keep);
         std::vector<std::string> kept;
         for (const auto& r : c.manager.releases) kept.push_back(r->id + ":" + r->label);
-        EXPECT_EQ(k.expected, join(kept));
+        EXPECT_EQ(k.expected, joinedList(kept));
         if (k.tiers.empty()) {
             EXPECT_TRUE(log.contains("DEBUG: Cropping releases by tags ()"));
         }
@@ -301,7 +301,7 @@ TEST_F(CatalogueState, ReleaseIdsAreCheckedAndSelected) {
         c.manager.releases[0]->selected = true;
         c.manager.releases[2]->selected = true;
         EXPECT_EQ(k.failure, wxtest::failureOf([&] { c.manager.checkProductAndReleaseIds(k.product, k.release); }));
-        EXPECT_EQ(k.selected, join(c.manager.getSelectedReleaseIds()));
+        EXPECT_EQ(k.selected, joinedList(c.manager.getSelectedReleaseIds()));
     }
 }
 
@@ -330,7 +330,7 @@ TEST_F(CatalogueState, UpgradeNoticeForAnInstalledVersionTheSourceNoLongerUpgrad
         Catalogue::state(*third, 1, "1.0");
         c.manager.os_support_notes = {"stale"};
         c.manager.checkOsSupport({"stable", "release"});
-        EXPECT_EQ(k.notes, join(c.manager.os_support_notes));
+        EXPECT_EQ(k.notes, joinedList(c.manager.os_support_notes));
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(CatalogueState, WindowsNotesFollowTheRunningSystem) {
         c.scratch();
         Catalogue::state(*c.add("talvo", "T", "1.0"), 2, k.talvoInstalled ? "1.0" : "", k.talvoInstalled ? 4 : 1);
         c.manager.checkOsSupport({"stable"});
-        const std::string notes = join(c.manager.os_support_notes);
+        const std::string notes = joinedList(c.manager.os_support_notes);
         EXPECT_EQ(0u, notes.find(k.notePrefix)) << notes;
         if (*k.notePrefix == '\0') {
             EXPECT_EQ("", notes);

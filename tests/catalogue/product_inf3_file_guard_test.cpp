@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kBuild = "talvo/18.0.2/debian-12-x86_64.xml";
+const char* const kGuardedBuild = "talvo/18.0.2/debian-12-x86_64.xml";
 const char* const kUnchanged = "ProductInf3FileGuard destroyed. Build didn't change";
 const char* const kChanged = "ProductInf3FileGuard destroyed. Build changed";
 const char* const kWarning = "Warning: A new product build is available at the server.";
@@ -42,8 +42,8 @@ TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
     FileFetcher fetcher(SourceUrl(copy.path() + "/"), target.path(), nullptr);
     wxtest::LogCapture log(2);
     {
-        ProductInf3FileGuard guard(fetcher, kBuild);
-        EXPECT_EQ(copy / kBuild, guard.getLocalPath());
+        ProductInf3FileGuard guard(fetcher, kGuardedBuild);
+        EXPECT_EQ(copy / kGuardedBuild, guard.getLocalPath());
         EXPECT_EQ(32u, guard.getDigest().size());
     }
     EXPECT_TRUE(log.contains(kUnchanged));
@@ -53,9 +53,9 @@ TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
     // "changed" and does not warn again.
     {
         guard_list_t guards;
-        guards.push_back(std::make_shared<ProductInf3FileGuard>(fetcher, kBuild));
+        guards.push_back(std::make_shared<ProductInf3FileGuard>(fetcher, kGuardedBuild));
         guards.push_back(std::make_shared<ProductInf3FileGuard>(fetcher, "ovq/4.2.1/debian-12-x86_64.xml"));
-        touchDescription(copy, kBuild);
+        touchDescription(copy, kGuardedBuild);
         checkGuards(guards);
     }
     EXPECT_TRUE(ProductInf3FileGuard::newBuildDetected);
@@ -69,8 +69,8 @@ TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
         FileFetcher fetcher(SourceUrl(server.url()), target.path(), nullptr);
         wxtest::LogCapture log(2);
         {
-            guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
-            touchDescription(copy, kBuild);
+            guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kGuardedBuild)};
+            touchDescription(copy, kGuardedBuild);
             checkGuards(guards);
         }
         return std::to_string(log.count(kWarning)) + " " + std::to_string(log.count(kChanged)) + " " +
@@ -87,8 +87,8 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
     {
         wxtest::LogCapture log(2);
         try {
-            ProductInf3FileGuard guard(fetcher, kBuild);
-            touchDescription(copy, kBuild);
+            ProductInf3FileGuard guard(fetcher, kGuardedBuild);
+            touchDescription(copy, kGuardedBuild);
             throw error(1, 1, 1, 1);
         } catch (const error&) {
         }
@@ -100,7 +100,7 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
         onTerminationSignal(0);
         EXPECT_EQ("2,2,2,1|" + Messages::get("user_canceled") + "\n", wxtest::failureOf([] { checkCancel(); }));
         {
-            guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
+            guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kGuardedBuild)};
             checkGuards(guards);
         }
         EXPECT_EQ(0, log.count("ProductInf3FileGuard"));
@@ -108,9 +108,9 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
     }
     {
         wxtest::LogCapture log(2);
-        guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kBuild)};
-        ASSERT_EQ(0, ::unlink((copy / kBuild).c_str()));
-        EXPECT_EQ("4,2,1,1|The file " + copy / kBuild + " was not found.\n",
+        guard_list_t guards{std::make_shared<ProductInf3FileGuard>(fetcher, kGuardedBuild)};
+        ASSERT_EQ(0, ::unlink((copy / kGuardedBuild).c_str()));
+        EXPECT_EQ("4,2,1,1|The file " + copy / kGuardedBuild + " was not found.\n",
                   wxtest::failureOf([&] { checkGuards(guards); }));
         EXPECT_EQ(0, log.count("ProductInf3FileGuard"));
         guards.clear();   // checked: the destructor fetches nothing more
@@ -131,7 +131,7 @@ TEST_F(GuardTest, MissingFileFailsTheConstruction) {
 // reads here): at construction the guard fails; at the end of the run it
 // logs and leaves the new-build flag as it was.
 TEST_F(GuardTest, UnreadableCopies) {
-    const std::string file = copy / kBuild;
+    const std::string file = copy / kGuardedBuild;
     ASSERT_EQ(0, ::chmod(copy.path().c_str(), 0755));
     ASSERT_EQ(0, ::chown(file.c_str(), 65534, 65534));
     const std::string result = wxtest::inChild([&] {
@@ -140,12 +140,12 @@ TEST_F(GuardTest, UnreadableCopies) {
         FileFetcher fetcher(SourceUrl(copy.path() + "/"), fetched.path(), nullptr);
         std::string out;
         ::chmod(file.c_str(), 0);
-        out += "construction: " + wxtest::failureOf([&] { ProductInf3FileGuard guard(fetcher, kBuild); });
+        out += "construction: " + wxtest::failureOf([&] { ProductInf3FileGuard guard(fetcher, kGuardedBuild); });
         ::chmod(file.c_str(), 0644);
         wxtest::LogCapture log(2);
         {
-            ProductInf3FileGuard guard(fetcher, kBuild);
-            touchDescription(copy, kBuild);
+            ProductInf3FileGuard guard(fetcher, kGuardedBuild);
+            touchDescription(copy, kGuardedBuild);
             ::chmod(file.c_str(), 0);
             guard.check();
         }

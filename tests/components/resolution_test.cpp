@@ -25,7 +25,7 @@ std::string entries(const ComponentsChangeset& changes) {
     return text;
 }
 
-const std::string kRadio = R"(<component_groups><group name="G" description="G" type="radio">)"
+const std::string kRadioGroup = R"(<component_groups><group name="G" description="G" type="radio">)"
                            R"(<component name="x"/><component name="y"/></group></component_groups>)";
 
 TEST(ChangesetResolution, Cases) {
@@ -51,13 +51,13 @@ TEST(ChangesetResolution, Cases) {
         {"removal takes the requirers", component("a") + component("b", "<requires>a</requires>"),
          {{"a", '='}, {"b", '='}}, {{"a", REQ_REMOVE}}, true, "a=REQ_REMOVE b=REQ_REMOVE", "", "b", "", nullptr},
         // The seed pushes the installed member out: that counts as asked for.
-        {"radio member pushed out by a seed", component("x") + component("y") + kRadio, {{"x", 'i'}, {"y", '='}},
+        {"radio member pushed out by a seed", component("x") + component("y") + kRadioGroup, {{"x", 'i'}, {"y", '='}},
          {{"x", REQ_INSTALL}}, true, "x=REQ_INSTALL y=REQ_REMOVE", "", "", "", nullptr},
-        {"radio members both asked for", component("x") + component("y") + kRadio, {{"x", 'i'}, {"y", 'i'}},
+        {"radio members both asked for", component("x") + component("y") + kRadioGroup, {{"x", 'i'}, {"y", 'i'}},
          {{"x", REQ_INSTALL}, {"y", REQ_INSTALL}}, true, "x=REQ_INSTALL y=REQ_REMOVE", "", "", "", nullptr},
         // Pulled in, x pushes out installed y, which is then implied.
         {"radio member pushed out by a pulled one", component("a", "<requires>x</requires>") + component("x") +
-             component("y") + kRadio,
+             component("y") + kRadioGroup,
          {{"a", 'i'}, {"x", 'i'}, {"y", '='}}, {{"a", REQ_INSTALL}}, true,
          "a=REQ_INSTALL x=REQ_INSTALL y=REQ_REMOVE", "x", "y", "", nullptr},
         {"hardwired: an upgrade takes the partner along", component("k") + component("d", "<hardwired_with>k</hardwired_with>"),
@@ -134,7 +134,7 @@ class ApplyTest : public testing::Test {
 protected:
     void SetUp() override {
         trees.add(description(component("pa") + component("pb", "<requires>pa</requires>") +
-                                  component("x") + component("y") + kRadio + "", "p"),
+                                  component("x") + component("y") + kRadioGroup + "", "p"),
                   "p");
         trees.add(description(component("qa") + component("qb"), "q"), "q");
         trees.check({{"pa", 'u'}, {"pb", 'u'}, {"x", '='}, {"y", 'i'}, {"qa", 'u'}, {"qb", 'u'}});

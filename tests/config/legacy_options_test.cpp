@@ -16,13 +16,13 @@ class LegacyOptionsTest : public ConfigTest {};
 
 using Strings = std::vector<std::string>;
 
-struct ParseCase {
+struct LegacyParseCase {
     Strings args;
     std::function<void(const Options&)> check;
 };
 
 TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
-    const ParseCase cases[] = {
+    const LegacyParseCase cases[] = {
         {{"--install-component", "a", "--install-component", "b"},
          [](const Options& o) {
              EXPECT_EQ(o.mode, MODE_COMMAND_LINE);
@@ -221,7 +221,7 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
          }},
         {{"--no-cvsup", "--supfile-or-url", "u", "--cvsup-host", "h"}, [](const Options& o) { EXPECT_EQ(o.mode, 0); }},
     };
-    for (const ParseCase& c : cases) {
+    for (const LegacyParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         resetProcessFlagsForTests();
         EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");

@@ -20,7 +20,7 @@ namespace {
 
 // The report texts as the catalogue gives them, formatted as the report
 // formats them (a text without placeholders takes its values silently).
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 std::string text(const char* key, const std::string& directory, double mb) {
     boost::format fmt(Messages::get(key));
     fmt.exceptions(boost::io::no_error_bits);

@@ -29,7 +29,7 @@ const Commands kAddresses = {
     {"addr", "add", "fd00::5/64", "dev", "eth0", "nodad"},
 };
 
-const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
+const std::regex kLogStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
 
 // Runs `body` with the log going to a file of the private host; gives the
 // body's result, then "|", then the log file without time stamps.
@@ -39,7 +39,7 @@ std::string withLog(const std::function<std::string()>& body, int fileLevel) {
     Log::open(dir / "log", true);
     Log::fileLevel = fileLevel;
     const std::string result = body();
-    const std::string log = std::regex_replace(wxtest::readFile(dir / "log"), kStamp, "");
+    const std::string log = std::regex_replace(wxtest::readFile(dir / "log"), kLogStamp, "");
     Log::resetForTests();
     return result + "|" + log;
 }

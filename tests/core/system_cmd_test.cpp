@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string readAll(FILE* file) {
+std::string readStream(FILE* file) {
     std::string text;
     char buffer[4096];
     while (fgets(buffer, sizeof buffer, file) != nullptr) text += buffer;
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(SystemCmdTest, ReadsStandardOutputAsAStream) {
     SystemCmd cmd("printf 'first\\nsecond\\n'; printf 'third'", SystemCmd::OPEN_READ, true);
-    EXPECT_EQ(readAll(cmd.file()), "first\nsecond\nthird");
+    EXPECT_EQ(readStream(cmd.file()), "first\nsecond\nthird");
     EXPECT_EQ(cmd.exitStatus(), 0);
     EXPECT_EQ(cmd.exitStatus(), 0) << "asking twice gives the same answer";
 }
@@ -54,7 +54,7 @@ TEST_F(SystemCmdTest, ReadsStandardOutputAsAStream) {
 TEST_F(SystemCmdTest, StandardErrorGoesToTheLogOnly) {
     {
         SystemCmd cmd("echo 'to the log' >&2; echo 'second block' >&2", SystemCmd::OPEN_READ, true);
-        EXPECT_EQ(readAll(cmd.file()), "");
+        EXPECT_EQ(readStream(cmd.file()), "");
     }
     const std::string log = logText();
     EXPECT_NE(log.find("wendrix: read output of echo 'to the log' >&2; echo 'second block' >&2\n"), std::string::npos)
@@ -86,7 +86,7 @@ TEST_F(SystemCmdTest, ExitStatusAndCheck) {
         int status = -1;
         std::string raised = failureOf([&] {
             SystemCmd cmd(row.command, SystemCmd::OPEN_READ, row.check);
-            readAll(cmd.file());
+            readStream(cmd.file());
             status = cmd.exitStatus();
         });
         EXPECT_EQ(status, row.status);
@@ -97,7 +97,7 @@ TEST_F(SystemCmdTest, ExitStatusAndCheck) {
 TEST_F(SystemCmdTest, ErrorInFlightIsNotReplacedByTheCommandsFailure) {
     std::string raised = failureOf([] {
         SystemCmd cmd("false", SystemCmd::OPEN_READ, true);
-        readAll(cmd.file());
+        readStream(cmd.file());
         throw error(5, 1, 1, 1) << "owner's own failure";
     });
     EXPECT_EQ(raised, "5,1,1,1|owner's own failure\n");
@@ -107,7 +107,7 @@ TEST_F(SystemCmdTest, ChildRunsInTheCLocale) {
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     setenv("LANG", "fr_FR.UTF-8", 1);
     SystemCmd cmd("echo \"$LC_ALL/$LANG\"", SystemCmd::OPEN_READ, true);
-    EXPECT_EQ(readAll(cmd.file()), "C/C\n");
+    EXPECT_EQ(readStream(cmd.file()), "C/C\n");
     unsetenv("LC_ALL");
     unsetenv("LANG");
 }
@@ -151,7 +151,7 @@ TEST_F(SystemCmdTest, ChildStartsWithSigpipeAtItsDefaultAction) {
     std::string status;
     {
         SystemCmd cmd("cat /proc/self/status", SystemCmd::OPEN_READ, true);
-        status = readAll(cmd.file());
+        status = readStream(cmd.file());
     }
     sigaction(SIGPIPE, &old, nullptr);
     EXPECT_FALSE(wxtest::ignoresSigpipe(status));
@@ -160,7 +160,7 @@ TEST_F(SystemCmdTest, ChildStartsWithSigpipeAtItsDefaultAction) {
 TEST_F(SystemCmdTest, BackgroundProcessHoldingStandardErrorDelaysTheEnd) {
     {
         SystemCmd cmd("(sleep 0.3; echo 'late words' >&2) &", SystemCmd::OPEN_READ, true);
-        readAll(cmd.file());
+        readStream(cmd.file());
     }
     EXPECT_NE(logText().find("late words\n"), std::string::npos) << "the destructor returned before the copier ended";
 }
@@ -174,7 +174,7 @@ TEST_F(SystemCmdTest, ConcurrentChildrenDontInheritEachOthersPipes) {
     std::string descriptors;
     {
         SystemCmd lister("for f in /proc/$$/fd/*; do readlink $f; done; true", SystemCmd::OPEN_READ, true);
-        descriptors = readAll(lister.file());
+        descriptors = readStream(lister.file());
     }
     EXPECT_NE(descriptors.find("pipe:"), std::string::npos) << descriptors;
     EXPECT_EQ(descriptors.find(link), std::string::npos) << link << " in\n" << descriptors;

@@ -11,10 +11,11 @@
 #include "reports/status_server.h"
 #include "support/installer_runs.h"
 #include "support/sample_source.h"
+#include "support/test_support.h"
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 struct CommandCase {
     std::vector<std::string> args;   // "--source <sample>/" is added

@@ -18,6 +18,7 @@
 #include "program_world.h"
 #include "support/private_host.h"
 #include "support/sized_mount.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ struct Row {
     std::vector<std::string> dpkgLists = {};   // lines `dpkg-query -W` gives after the run
 };
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 std::string failure(const char* key) { return "\nERROR: " + text(key); }
 
 // What went wrong in the rows' runs, one after the other in one world: ""

@@ -28,9 +28,9 @@ using wxtest::WizardSession;
 using wxtest::WizardStep;
 using Steps = std::vector<WizardStep>;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -42,13 +42,8 @@ int count(const std::string& text, const std::string& part) {
     return n;
 }
 
-Steps operator+(Steps steps, const Steps& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-    return steps;
-}
-
-const char* const kHelloPrompt = "Select an action [F/q]:";
-const char* const kNumberPrompt = "Select an action or a number";
+using wxtest::kHelloPrompt;
+using wxtest::kNumberPrompt;
 const char* const kReleasesHeader = "Select Products and Their Versions to Install";
 const char* const kTypesHeader = "Select the installation type for Talvo";
 const char* const kComponentsHeader = "List of Primary Components for Talvo";

@@ -26,17 +26,12 @@ using wxtest::ProgramWorld;
 using wxtest::WizardSession;
 using wxtest::WizardStep;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
-std::vector<WizardStep> operator+(std::vector<WizardStep> steps, const std::vector<WizardStep>& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-    return steps;
-}
-
-const char* const kHelloPrompt = "Select an action [F/q]:";
-const char* const kNumberPrompt = "Select an action or a number";
+using wxtest::kHelloPrompt;
+using wxtest::kNumberPrompt;
 const char* const kPassword = "Kv7#pw-wizard";
 
 // From the release's caution to the components page with only what is

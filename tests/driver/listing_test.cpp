@@ -22,7 +22,7 @@ namespace {
 const std::string kDpkgStatus = "/var/lib/dpkg/status";
 
 const std::string kProductsHeader = "--- prod_id  (description) ---                       \n";
-const std::string kReleasesHeader =
+const std::string kReleasesTableHeader =
     "--- prod_id  release_id           (description)                            (tiers) ---\n";
 
 std::string row(const std::string& product, const std::string& text) {
@@ -93,7 +93,7 @@ TEST_F(Listing, ProductsAndReleasesOfTheSample) {
 
     const wxtest::RunResult releases = list("list-all");
     EXPECT_EQ(0, releases.status) << releases.err;
-    EXPECT_EQ(kReleasesHeader + releaseRow("talvo", "TALVO_18_0_2", "Talvo 18.0.2", "stable") +
+    EXPECT_EQ(kReleasesTableHeader + releaseRow("talvo", "TALVO_18_0_2", "Talvo 18.0.2", "stable") +
                   releaseRow("talvo", "TALVO_17_8_11", "Talvo 17.8.11", "stable") +
                   releaseRow("ovq", "OVQ_4_2_1", "OVQ 4.2.1", "stable"),
               releases.out);
@@ -107,7 +107,7 @@ TEST_F(Listing, TheInstalledTalvoDropsTheConflictingProduct) {
 
     const wxtest::RunResult releases = list("list-all");
     EXPECT_EQ(0, releases.status) << releases.err;
-    EXPECT_EQ(kReleasesHeader + releaseRow("talvo", "TALVO_18_0_2", "Talvo 18.0.2", "stable") +
+    EXPECT_EQ(kReleasesTableHeader + releaseRow("talvo", "TALVO_18_0_2", "Talvo 18.0.2", "stable") +
                   releaseRow("talvo", "TALVO_17_8_11", "Talvo 17.8.11", "currently installed") +
                   releaseRow("ovq", "OVQ_4_2_1", "OVQ 4.2.1", "stable"),
               releases.out);

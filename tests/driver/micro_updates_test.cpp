@@ -15,7 +15,7 @@ namespace {
 using wxtest::Findings;
 using wxtest::ProgramWorld;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using wxtest::contains;
 
 // The "release" element of the id in an XML releases answer, as text.
 std::string releaseElement(const std::string& answer, const std::string& id) {

@@ -39,7 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLog = "/var/log/talvo/install/wendrix3.log";
+const std::string kMirrorLog = "/var/log/talvo/install/wendrix3.log";
 const std::string kNewer = "TALVO_18_0_2";
 const std::string kDebian = "debian-12-x86_64.xml";
 const std::string kCentos = "centos-7-x86_64.xml";
@@ -49,7 +49,7 @@ using wxtest::contains;
 
 // Collects the differences a check inside the private host finds; the test
 // expects the text to stay empty.
-class Findings {
+class MirrorFindings {
 public:
     template <typename T>
     void eq(const T& expected, const T& actual, const std::string& what) {
@@ -120,7 +120,7 @@ struct MirrorRun {
 MirrorRun runMirror(const std::string& source, const std::string& target,
                     const std::vector<std::pair<std::string, std::string>>& targets,
                     const std::vector<std::string>& env = {}) {
-    const size_t logStart = wxtest::exists(kLog) ? wxtest::readFile(kLog).size() : 0;
+    const size_t logStart = wxtest::exists(kMirrorLog) ? wxtest::readFile(kMirrorLog).size() : 0;
     std::vector<std::string> args = {"--debug", "--source", source, "--target", target};
     std::string lastRelease;
     for (const auto& pair : targets) {
@@ -129,7 +129,7 @@ MirrorRun runMirror(const std::string& source, const std::string& target,
         args.insert(args.end(), {"--mirror-os", pair.second});
     }
     MirrorRun result{wxtest::runWendrix(args, env), ""};
-    if (wxtest::exists(kLog)) result.log = wxtest::readFile(kLog).substr(logStart);
+    if (wxtest::exists(kMirrorLog)) result.log = wxtest::readFile(kMirrorLog).substr(logStart);
     return result;
 }
 
@@ -200,7 +200,7 @@ protected:
 
 TEST_F(MirrorMode, CopiesTheChosenBuildsAndTheirAddonAtTheSourcesPaths) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        Findings check;
+        MirrorFindings check;
         wxtest::SampleSourceServer server;
         const MirrorRun run = runMirror(server.url(), target, newerBoth());
         check.eq(0, run.run.status, runReport(run));
@@ -272,7 +272,7 @@ TEST_F(MirrorMode, TheCopyServesAsASource) {
 // and the CentOS build through rpm (its signed packages came along).
 TEST_F(MirrorMode, InstallsFromTheMirror) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        Findings check;
+        MirrorFindings check;
         wxtest::ProgramWorld world;
         // Without yum metadata the CentOS build is installed by rpm itself.
         world.replaceInServed("talvo/18.0.2/" + kCentos, " repodata=\"yes\"", "");
@@ -335,7 +335,7 @@ TEST_F(MirrorMode, RefusedBeforeAnyCopy) {
         const std::string dir = scratch / ("case-" + std::to_string(&c - cases.data()));
         std::string log;
         const std::string result = wxtest::inPrivateHost({}, [&] {
-            Findings check;
+            MirrorFindings check;
             wxtest::SampleSourceServer server(c.withoutAddon ? withoutAddon.path() : wxtest::sampleSourceDirectory());
             const MirrorRun run = runMirror(c.source(server.url()), dir, c.targets);
             check.eq(1, run.run.status, runReport(run));
@@ -359,7 +359,7 @@ TEST_F(MirrorMode, RefusedBeforeAnyCopy) {
 // Releases that the listings hide (here by their hide tags) are mirrored all the same.
 TEST_F(MirrorMode, CopiesAReleaseTheListingsHide) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        Findings check;
+        MirrorFindings check;
         wxtest::SampleSourceServer server;
         const MirrorRun run = runMirror(server.url(), target, {{"TALVO_17_8_11", kDebian}});
         check.eq(0, run.run.status, runReport(run));
@@ -412,7 +412,7 @@ TEST_F(MirrorMode, RefusesPathsThatLeaveTheTarget) {
             fs::create_directory_symlink(elsewhere, dir + "/talvo");
         }
         const std::string result = wxtest::inPrivateHost({}, [&] {
-            Findings check;
+            MirrorFindings check;
             wxtest::SampleSourceServer server(source.path());
             const MirrorRun run = runMirror(server.url(), dir, {{kNewer, kDebian}});
             check.eq(1, run.run.status, runReport(run));
@@ -465,7 +465,7 @@ std::vector<std::string> linesWith(const std::string& log, const std::string& pa
 TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
     wxtest::SampleSourceCopy source;
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        Findings check;
+        MirrorFindings check;
         wxtest::SampleSourceServer server(source.path());
         const MirrorRun first = runMirror(server.url(), target, newerBoth());
         check.eq(0, first.run.status, runReport(first));
@@ -623,7 +623,7 @@ TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
         wxtest::TempDir place;
         const std::string dir = place / "mirror";
         const std::string result = wxtest::inPrivateHost({}, [&] {
-            Findings check;
+            MirrorFindings check;
             wxtest::SampleSourceServer server(source.path());
             const MirrorRun run = runMirror(server.url(), dir, c.targets);
             check.eq(c.status, run.run.status, runReport(run));
@@ -664,7 +664,7 @@ TEST_F(MirrorMode, AFullDiskLeavesNoPartialFile) {
     wxtest::SampleSourceCopy source;
     const std::string headers = kDebDir + "headers.gz";
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        Findings check;
+        MirrorFindings check;
         wxtest::SizedMount disk(scratch / "disk", 1024);
         const std::string dir = disk.path() + "/mirror";
         wxtest::SampleSourceServer server(source.path());
@@ -716,7 +716,7 @@ TEST_F(MirrorMode, AnInterruptLeavesNoPartialFile) {
     const std::string sum = wxtest::runChecked({"md5sum", source / package}).out.substr(0, 32);
     replaceIn(source / ("talvo/18.0.2/" + kDebian), "md5=\"83b442b085167d1b5c083b683bbd2a11\"", "md5=\"" + sum + "\"");
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        Findings check;
+        MirrorFindings check;
         wxtest::NginxOptions slow;
         slow.root = source.path();
         slow.serverExtra = "location ~ \\.deb$ { limit_rate 4k; }";
@@ -764,7 +764,7 @@ TEST_F(MirrorMode, AptAcceptsTheMirroredSignedRepository) {
     wxtest::runChecked({"gpg", "--batch", "--export", "-o", keys / "archive.gpg", "wx@example.test"}, "", gpgEnv);
 
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        Findings check;
+        MirrorFindings check;
         wxtest::SampleSourceServer server(source.path());
         const MirrorRun run = runMirror(server.url(), target, {{kNewer, kDebian}});
         check.eq(0, run.run.status, runReport(run));

@@ -41,7 +41,7 @@ const std::string kPatches = "talvo/18.0.2/micro-updates/patches.xml";
 const std::string kDescription = "talvo/18.0.2/debian-12-x86_64.xml";
 const std::string kPayload = "/opt/sample-payload/talvo-base/";
 
-int count(const std::string& text, const std::string& part) {
+int countOf(const std::string& text, const std::string& part) {
     int found = 0;
     for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
     return found;
@@ -106,8 +106,8 @@ TEST(PatchApplication, UpdateAppliesThePatchesAndRepatchAppliesThemAgain) {
         PatchedWorld patched;
         const wxtest::RunResult first = patched.update();
         const std::string output = first.out + first.err;
-        findings.expect(first.status == 0 && count(output, Messages::get("process_install_patches")) == 1 &&
-                            count(output, Messages::get("process_patches_installed")) == 1,
+        findings.expect(first.status == 0 && countOf(output, Messages::get("process_install_patches")) == 1 &&
+                            countOf(output, Messages::get("process_patches_installed")) == 1,
                         "the first update", &first);
         // Five items: patch 1's command, patch 2's file, patch 3's file,
         // command and file, counted one after the other.

@@ -31,9 +31,9 @@ namespace {
 
 const std::string kLogDir = "/var/log/talvo/install";
 const std::string kLog = kLogDir + "/wendrix3.log";
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 std::string linkTarget(const std::string& path) {
     char target[4096];

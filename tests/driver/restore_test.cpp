@@ -45,7 +45,7 @@ void removeConfigurationLeft() {
 }
 
 // Collects what differs from the expectation; "" when everything held.
-class Findings {
+class RestoreFindings {
 public:
     void expect(bool condition, const std::string& what, const std::string& evidence = "") {
         if (condition) return;
@@ -81,7 +81,7 @@ struct WayOut {
 // three.
 std::string waysOutMismatches(const std::vector<WayOut>& ways, const std::vector<bool>& skipCleanups) {
     return wxtest::inPrivateHost({}, [&] {
-        Findings findings;
+        RestoreFindings findings;
         wxtest::ProgramWorld world;
         wxtest::Tinyproxy proxy;
         wxtest::TempDir scratch;
@@ -166,7 +166,7 @@ TEST(Restore, TerminationSignalsPutTheConfigurationBackLikeCtrlC) {
 // places stay.
 TEST(Restore, NextRunRemovesTheConfigurationAnEarlierRunLeft) {
     const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
+        RestoreFindings findings;
         wxtest::ProgramWorld world;
         wxtest::Tinyproxy proxy;
         const wxtest::RunResult kept =
@@ -255,7 +255,7 @@ std::string endOfRun(const std::string& log) {
 // from the source) and after a success.
 TEST(Restore, DebugLogShowsTheEndOfARunInOrder) {
     const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
+        RestoreFindings findings;
         wxtest::ProgramWorld world;
         giveBaseASetting(world);
         // The product's own directory, which its packages would have made.
@@ -306,7 +306,7 @@ void makeBaseConflictWith(const wxtest::ProgramWorld& world, const std::string& 
 // removal, and before any apt-get installs; the package stays.
 TEST(Restore, HeldPackageStopsTheInstallationBeforeAptGetInstalls) {
     const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
+        RestoreFindings findings;
         wxtest::ProgramWorld world;
         wxtest::TempDir build;
         wxtest::AptWorld::dpkgInstall({wxtest::buildDeb(build.path(), wxtest::debRecipe("legacy-tool", "1.0"))});

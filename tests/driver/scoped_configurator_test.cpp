@@ -27,16 +27,16 @@
 namespace {
 
 using driver::ScopedConfigurator;
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
-std::unique_ptr<SystemSpecificConfigurator> recording(const std::string& name, Log& log) {
+std::unique_ptr<SystemSpecificConfigurator> recording(const std::string& name, CallLog& log) {
     return std::make_unique<wxtest::RecordingConfigurator>(name, log);
 }
 
 TEST(ScopedConfigurator, RestoresWhatWasConfiguredOnReplaceAndAtTheEnd) {
     const struct {
         bool restoreOnRelease;
-        Log expected;
+        CallLog expected;
     } rows[] = {
         {true,
          {"a configured", "a restored", "a deleted", "b deleted", "c configured", "c restored", "c deleted"}},
@@ -44,7 +44,7 @@ TEST(ScopedConfigurator, RestoresWhatWasConfiguredOnReplaceAndAtTheEnd) {
         {false, {"a configured", "a deleted", "b deleted", "c configured", "c deleted"}},
     };
     for (const auto& row : rows) {
-        Log log;
+        CallLog log;
         {
             ScopedConfigurator holder(row.restoreOnRelease);
             EXPECT_NE(dynamic_cast<auto_configurator::DummyConfigurator*>(holder.get()), nullptr);
@@ -60,20 +60,20 @@ TEST(ScopedConfigurator, RestoresWhatWasConfiguredOnReplaceAndAtTheEnd) {
 }
 
 TEST(ScopedConfigurator, HandedItsOwnConfiguratorItChangesNothing) {
-    Log log;
+    CallLog log;
     ScopedConfigurator holder(true);
     holder.reset(recording("a", log));
     holder->configureSystem();
     SystemSpecificConfigurator* held = holder.get();
     holder.reset(std::unique_ptr<SystemSpecificConfigurator>(held));
     EXPECT_EQ(holder.get(), held);
-    EXPECT_EQ(log, Log{"a configured"});
+    EXPECT_EQ(log, CallLog{"a configured"});
 }
 
 // Reset to null, the holder holds a dummy, which has nothing to restore on
 // the next reset or at the end.
 TEST(ScopedConfigurator, ResetToNullHoldsADummy) {
-    Log log;
+    CallLog log;
     {
         ScopedConfigurator holder(true);
         holder.reset(recording("a", log));
@@ -84,12 +84,12 @@ TEST(ScopedConfigurator, ResetToNullHoldsADummy) {
         EXPECT_EQ(wxtest::failureOf([&] { holder->configureSystem(); }), "none");
         EXPECT_EQ(holder->checkConfiguration(), "");
         EXPECT_EQ(holder->getAvailablePackage("anything"), nullptr);
-        EXPECT_EQ(log, (Log{"a configured", "a restored", "a deleted"}));
+        EXPECT_EQ(log, (CallLog{"a configured", "a restored", "a deleted"}));
         holder.reset(recording("b", log));
         holder.reset(nullptr);
         EXPECT_NE(dynamic_cast<auto_configurator::DummyConfigurator*>(holder.get()), nullptr);
     }
-    EXPECT_EQ(log, (Log{"a configured", "a restored", "a deleted", "b deleted"}));
+    EXPECT_EQ(log, (CallLog{"a configured", "a restored", "a deleted", "b deleted"}));
 }
 
 // A file bound over another in the test's own mount namespace: the file
@@ -178,7 +178,7 @@ TEST_F(AptListFile, ARestoreThatFailsAtTheEndIsLoggedNeverRaised) {
 // Replacing the configurator is part of the run: a failing restore stops it,
 // and the holder keeps the configurator whose configuration is still in place.
 TEST_F(AptListFile, ARestoreThatFailsOnReplaceIsRaised) {
-    Log log;
+    CallLog log;
     ScopedConfigurator holder(true);
     holder.reset(configured());
     SystemSpecificConfigurator* apt = holder.get();
@@ -187,7 +187,7 @@ TEST_F(AptListFile, ARestoreThatFailsOnReplaceIsRaised) {
         const std::string failure = wxtest::failureOf([&] { holder.reset(recording("next", log)); });
         EXPECT_EQ(failure.substr(0, 8), "4,1,1,2|") << failure;
         EXPECT_EQ(holder.get(), apt);
-        EXPECT_EQ(log, Log{"next deleted"});
+        EXPECT_EQ(log, CallLog{"next deleted"});
     }
     holder.reset(nullptr);
     EXPECT_FALSE(wxtest::exists(DebianAPTConfigurator::kListFile));

@@ -30,7 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kPath = WebUiTransport::kSocketPath;
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 const std::string kPing = wxtest::webUiRequest("ping");
 const std::string kOk = kDeclaration + "<wendrix status=\"ok\" />";
 

@@ -79,4 +79,14 @@ PrivateHost resolvingHost();
 // address.
 std::vector<WizardStep> panelSettingsSteps(const std::string& password);
 
+// The welcome page's prompt, and that of the pages that take a number.
+inline const char* const kHelloPrompt = "Select an action [F/q]:";
+inline const char* const kNumberPrompt = "Select an action or a number";
+
+// The steps, then more steps.
+inline std::vector<WizardStep> operator+(std::vector<WizardStep> steps, const std::vector<WizardStep>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
 } // namespace wxtest

@@ -92,7 +92,7 @@ public:
     std::shared_ptr<Build> build;
 };
 
-const char* const kHeader =
+const char* const kRoadHeader =
     "## This is temporary appended by Wendrix for \n"
     "## specify source of product's packages for APT.\n";
 
@@ -202,7 +202,7 @@ TEST_F(AptProducts, UnsignedSourceIsWarnedAboutAndRefusedByApt) {
     EXPECT_TRUE(log.contains("Warning: the package source WX_1 is not marked as signed; APT refuses it unless a key it "
                              "trusts signed it."));
     EXPECT_TRUE(log.contains("Warning: there are errors in 'apt-get update'"));
-    EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile), std::string(kHeader) + "deb " + line("wx") + "\n");
+    EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile), std::string(kRoadHeader) + "deb " + line("wx") + "\n");
     wxtest::SelectionTree tree;
     tree.request("base", repository, "wx-base", "2.0-1");
     const std::unique_ptr<Installer> made(wxtest::installerOf(*apt, tree.manager(), &repository));

@@ -33,7 +33,7 @@ typedef std::vector<std::string> Lines;
 using wxtest::Up2dateWorld;
 
 const std::string kSources = "/etc/sysconfig/rhn/sources";
-const std::string kConfig = "/etc/sysconfig/rhn/up2date";
+const std::string kUp2dateConfig = "/etc/sysconfig/rhn/up2date";
 const std::string kBlock =
     "\n## This is temporary appended by Wendrix in order to \n## specify source of product's packages for up2date.\n";
 
@@ -141,7 +141,7 @@ TEST_F(Up2dateConfiguratorTest, AppendsTheChannelsAndPutsEverythingBack) {
         manager.sources.clear();
         addBuild("r1");
         if (c.sources) wxtest::writeFile(kSources, c.sources);
-        if (c.config) wxtest::writeFile(kConfig, c.config);
+        if (c.config) wxtest::writeFile(kUp2dateConfig, c.config);
         const std::string before = Up2dateWorld::rhnFiles();
 
         auto configurator = this->configurator();
@@ -149,7 +149,7 @@ TEST_F(Up2dateConfiguratorTest, AppendsTheChannelsAndPutsEverythingBack) {
         if (c.config) {
             EXPECT_EQ(failure, "none");
             EXPECT_EQ(wxtest::readFile(kSources), std::string(c.sources ? c.sources : "") + kBlock + lines("r1"));
-            EXPECT_NE(wxtest::readFile(kConfig), c.config);
+            EXPECT_NE(wxtest::readFile(kUp2dateConfig), c.config);
         } else {
             EXPECT_EQ(failure.find("Failed to configure the up2date utility."), failure.find('|') + 1) << failure;
         }
@@ -161,7 +161,7 @@ TEST_F(Up2dateConfiguratorTest, AppendsTheChannelsAndPutsEverythingBack) {
 TEST_F(Up2dateConfiguratorTest, LinesAlreadyThereAreNotAddedAgain) {
     Up2dateWorld world;
     addBuild("r1");
-    wxtest::writeFile(kConfig, "debug=0\n");
+    wxtest::writeFile(kUp2dateConfig, "debug=0\n");
     const std::string dist = "yum r1-dist-rpms " + source + "talvo/r1/dist-rhel-4/";
     const std::string thirdparty = "yum r1-thirdparty-rpms " + source + "talvo/r1/thirdparty-rhel-4/";
 
@@ -188,7 +188,7 @@ TEST_F(Up2dateConfiguratorTest, ConfiguringTheSourcesAgainStartsFromTheOriginal)
     Up2dateWorld world;
     addBuild("r1");
     wxtest::writeFile(kSources, "yum base http://os.example.test/4\n");
-    wxtest::writeFile(kConfig, "debug=0\n");
+    wxtest::writeFile(kUp2dateConfig, "debug=0\n");
     auto configurator = this->configurator();
     configurator->configureSystem();
     addBuild("r2");
@@ -212,7 +212,7 @@ TEST_F(Up2dateConfiguratorTest, TheNextConfiguratorRepairsACrashedRun) {
         manager.sources.clear();
         addBuild("r1");
         if (c.sources) wxtest::writeFile(kSources, c.sources);
-        wxtest::writeFile(kConfig, "noReplaceConfig=1\n");
+        wxtest::writeFile(kUp2dateConfig, "noReplaceConfig=1\n");
         const std::string before = Up2dateWorld::rhnFiles();
         {
             auto crashed = this->configurator();
@@ -258,11 +258,11 @@ TEST_F(Up2dateConfiguratorTest, TheScriptAdjustsTheConfiguration) {
         wxtest::freshOptions().debug = c.debug;
         manager.sources.clear();
         addBuild("r1");
-        wxtest::writeFile(kConfig, c.before);
+        wxtest::writeFile(kUp2dateConfig, c.before);
         wxtest::LogCapture log;
         auto configurator = this->configurator();
         configurator->configureSystem();
-        EXPECT_EQ(wxtest::readFile(kConfig), c.after);
+        EXPECT_EQ(wxtest::readFile(kUp2dateConfig), c.after);
         EXPECT_EQ(log.contains("Notice: turn 'noReplaceConfig' option off"),
                   std::string(c.before).find("noReplaceConfig=1") != std::string::npos);
 
@@ -279,7 +279,7 @@ TEST_F(Up2dateConfiguratorTest, TheScriptAdjustsTheConfiguration) {
         EXPECT_EQ(runs[0].substr(runs[0].find(script) + script.size()), c.argsTail);
 
         configurator->restoreIfConfigured();
-        EXPECT_EQ(wxtest::readFile(kConfig), c.before);
+        EXPECT_EQ(wxtest::readFile(kUp2dateConfig), c.before);
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(Up2dateConfiguratorTest, FailuresAreReportedAndPutBack) {
         SCOPED_TRACE("the module can't save");
         Up2dateWorld world("RedHat", "el4", "", Up2dateWorld::Module::SaveFails);
         addBuild("r1");
-        wxtest::writeFile(kConfig, "debug=0\n");
+        wxtest::writeFile(kUp2dateConfig, "debug=0\n");
         const std::string before = Up2dateWorld::rhnFiles();
         auto configurator = this->configurator();
         // The codes stay those of the failed command.
@@ -302,7 +302,7 @@ TEST_F(Up2dateConfiguratorTest, FailuresAreReportedAndPutBack) {
         SCOPED_TRACE("read-only directory");
         Up2dateWorld world;
         addBuild("r1");
-        wxtest::writeFile(kConfig, "debug=0\n");
+        wxtest::writeFile(kUp2dateConfig, "debug=0\n");
         world.makeRhnReadOnly();
         auto configurator = this->configurator();
         const std::string failure = wxtest::failureOf([&] { configurator->configureSystem(); });
@@ -315,7 +315,7 @@ TEST_F(Up2dateConfiguratorTest, FailuresAreReportedAndPutBack) {
         SCOPED_TRACE("a line break in a source");
         Up2dateWorld world;
         addBuild("r1\nyum evil http://evil.example.test/");
-        wxtest::writeFile(kConfig, "debug=0\n");
+        wxtest::writeFile(kUp2dateConfig, "debug=0\n");
         auto configurator = this->configurator();
         const std::string failure = wxtest::failureOf([&] { configurator->configureSystem(); });
         EXPECT_EQ(failure.find(prefix), failure.find('|') + 1) << failure;

@@ -24,9 +24,9 @@ namespace {
 
 typedef std::vector<std::string> Lines;
 
-const std::string kRepoFile = "/etc/yum.repos.d/wendrix-sources.repo";
+const std::string kRoadRepoFile = "/etc/yum.repos.d/wendrix-sources.repo";
 
-bool contains(const Lines& lines, const std::string& line) {
+bool hasLine(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -60,7 +60,7 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     configurator.configureSystem();
     const std::string section = "[TALVO_18_0_2-dist]\nname=TALVO_18_0_2 dist\nbaseurl=file://" + source +
                                 "talvo/18.0.2/dist-centos-7-x86_64/\nenabled=0\ngpgcheck=1\n\n";
-    EXPECT_NE(wxtest::readFile(kRepoFile).find(section), std::string::npos) << wxtest::readFile(kRepoFile);
+    EXPECT_NE(wxtest::readFile(kRoadRepoFile).find(section), std::string::npos) << wxtest::readFile(kRoadRepoFile);
     EXPECT_EQ(configurator.checkConfiguration(), "");
 
     // The request registers the scheduled packages with the progress.
@@ -80,15 +80,15 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     EXPECT_EQ(progress.take(), "started;");
 
     const Lines calls = world.calls();
-    EXPECT_TRUE(contains(calls, "argv -e TALVO_18_0_2-dist -s -l  -i talvo-base.x86_64 -i talvo-panel.noarch --tries=3"))
+    EXPECT_TRUE(hasLine(calls, "argv -e TALVO_18_0_2-dist -s -l  -i talvo-base.x86_64 -i talvo-panel.noarch --tries=3"))
         << testing::PrintToString(calls);
-    EXPECT_TRUE(contains(calls, "argv -e TALVO_18_0_2-dist -p -l  -i talvo-base.x86_64 -i talvo-panel.noarch "
+    EXPECT_TRUE(hasLine(calls, "argv -e TALVO_18_0_2-dist -p -l  -i talvo-base.x86_64 -i talvo-panel.noarch "
                                 "-r talvo-legacy --tries=3"))
         << testing::PrintToString(calls);
-    EXPECT_TRUE(contains(calls, "transaction +talvo-base +talvo-panel -talvo-legacy")) << testing::PrintToString(calls);
+    EXPECT_TRUE(hasLine(calls, "transaction +talvo-base +talvo-panel -talvo-legacy")) << testing::PrintToString(calls);
 
     configurator.restoreIfConfigured();
-    EXPECT_FALSE(wxtest::exists(kRepoFile));
+    EXPECT_FALSE(wxtest::exists(kRoadRepoFile));
 }
 
 } // namespace

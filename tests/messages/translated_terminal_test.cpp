@@ -112,7 +112,7 @@ TEST(TerminalText, AsShownExpandsTabsAndDropsTrailingBlanks) {
     for (const auto& row : table) EXPECT_EQ(asShown(row.text), row.shown) << row.text;
 }
 
-const char* const kHelpSections[] = {
+const char* const kHelpScreenKeys[] = {
     "usage_header",   "usage_install",  "usage_remove",  "usage_upgrade",    "usage_selectors", "usage_list",
     "usage_feedback", "usage_download", "usage_proxy",   "usage_override",   "usage_no_warn",   "usage_automation",
     "usage_web",      "usage_console",  "usage_obsolete", "usage_logging",   "usage_help",      "usage_end"};
@@ -144,14 +144,14 @@ TEST_P(TranslatedHelp, ShowsTheSectionsOfTheCatalogue) {
     const std::string screen = session.screen();
     const MessageMap& texts = catalogue(row.locale);
     std::string expected;
-    for (const char* key : kHelpSections) expected += texts.at(key);
+    for (const char* key : kHelpScreenKeys) expected += texts.at(key);
     expected = asShown(expected);
     EXPECT_EQ(screen.substr(0, expected.size()), expected) << screen;
 
     MessageMap english;
     fillMessages_en_US_usage(english);
     const boost::regex option(R"(^    (--[a-z-]+))");
-    for (const char* key : kHelpSections) {
+    for (const char* key : kHelpScreenKeys) {
         const std::string title = wxtest::linesOf(texts.at(key)).front();
         const std::string englishTitle = wxtest::linesOf(english.at(key)).front();
         EXPECT_NE(title, englishTitle) << key;

@@ -26,7 +26,7 @@ const std::string& text(const std::string& locale, const char* key) {
 const std::string nl = "nl_NL.UTF-8", ru = "ru_RU.UTF-8", zh = "zh_CN.UTF-8";
 const std::string tw = "zh_TW.UTF-8", pl = "pl_PL.UTF-8", br = "pt_BR.UTF-8", ko = "ko_KR.UTF-8";
 
-std::string format(const std::string& pattern, const std::vector<std::string>& values) {
+std::string filledIn(const std::string& pattern, const std::vector<std::string>& values) {
     boost::format f(pattern);
     for (const std::string& value : values) f % value;
     return f.str();
@@ -68,7 +68,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
          t(nl, "releases_upgrade_request1") + "Talvo 18.0" + t(nl, "releases_upgrade_request2"),
          "U hebt de productversie Talvo 18.0 geïnstalleerd.\nWilt u deze versie upgraden?"},
         {"nl: an ambiguous selector",
-         format(t(nl, "err_opt_selector_ambigous") + t(nl, "err_opt_selector_use_list"), {"t"}),
+         filledIn(t(nl, "err_opt_selector_ambigous") + t(nl, "err_opt_selector_use_list"), {"t"}),
          "De selector 't' is niet eenduidig. Gebruik de opdracht 'list' of 'list-all' voor een overzicht van "
          "bekende items."},
         {"nl: an unknown rc-file parameter", t(nl, "err_rc_param") + "'FOO' = 'bar'",
@@ -76,10 +76,10 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
         {"nl: arguments after the options", t(nl, "err_unkn_arg") + "x1\n" + "x2\n",
          "Fout bij het lezen van de opdrachtregel: na de opties mogen geen argumenten meer volgen.\n"
          "De volgende argumenten zijn na de laatste optie gevonden:\nx1\nx2\n"},
-        {"nl: an rc-file line without an equal sign", format(t(nl, "err_rc_eqsign"), {"abc"}),
+        {"nl: an rc-file line without an equal sign", filledIn(t(nl, "err_rc_eqsign"), {"abc"}),
          "'abc'.\nHet isgelijkteken (=) ontbreekt.\n"
          "Alle regels moeten deze vorm hebben: 'naam_van_parameter=waarde_van_parameter'."},
-        {"nl: a patch step", t(nl, "mu_executing") + format(t(nl, "mu_total_progress"), {"1", "3"}) + "/bin/true",
+        {"nl: a patch step", t(nl, "mu_executing") + filledIn(t(nl, "mu_total_progress"), {"1", "3"}) + "/bin/true",
          "Uitvoeren  (1 van 3) /bin/true"},
         {"nl: the group hint with 2 of 5 selected", groupHint(nl, "2", "5"), "(2 van 5 geselecteerd)"},
         {"ru: three components need settings", "3" + t(ru, "options_page_body1"),
@@ -94,21 +94,21 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
          "Установка была остановлена пользователем. \n"
          " Устраните все обнаруженные проблемы и перезапустите установщик Talvo."},
         {"ru: several versions selected",
-         format(t(ru, "err_opt_selector_multiple_versions") + t(ru, "err_opt_selector_only_one"), {"1.0, 2.0"}),
+         filledIn(t(ru, "err_opt_selector_multiple_versions") + t(ru, "err_opt_selector_only_one"), {"1.0, 2.0"}),
          "Нельзя выбрать несколько версий одновременно: 1.0, 2.0. Укажите в командной строке только один из них."},
         {"ru: an unknown rc-file parameter", t(ru, "err_rc_param") + "'FOO' = 'bar'",
          "Неизвестный параметр в файле rc: 'FOO' = 'bar'"},
         {"ru: a retried download",
-         t(ru, "download_file") + format(t(ru, "download_total_progress"), {"1", "3"}) + "a.rpm" +
-             format(t(ru, "download_retry_progress"), {"2", "5"}) + ": 40%",
+         t(ru, "download_file") + filledIn(t(ru, "download_total_progress"), {"1", "3"}) + "a.rpm" +
+             filledIn(t(ru, "download_retry_progress"), {"2", "5"}) + ": 40%",
          "Скачивается файл (1 из 3) a.rpm (повторная попытка 2 из 5): 40%"},
         {"ru: the group hint with 2 of 5 selected", groupHint(ru, "2", "5"), "(выбрано 2 из 5)"},
         {"zh: the upgrade question on one line",
          t(zh, "releases_upgrade_request1") + "Talvo 18.0" + t(zh, "releases_upgrade_request2"),
          "您已安装此版Talvo 18.0产品。您想要升级此产品吗？"},
         {"zh: the second of five files in its first retry of three",
-         t(zh, "download_file") + format(t(zh, "download_total_progress"), {"2", "5"}) + "a.rpm" +
-             format(t(zh, "download_retry_progress"), {"1", "3"}) + ": 40%",
+         t(zh, "download_file") + filledIn(t(zh, "download_total_progress"), {"2", "5"}) + "a.rpm" +
+             filledIn(t(zh, "download_retry_progress"), {"1", "3"}) + ": 40%",
          "正在下载文件 （2/5）a.rpm（重试 1/3）: 40%"},
         {"zh: a disk-space report for one directory",
          t(zh, "diskspace_page_required_in_dirs") +
@@ -118,11 +118,11 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
          "目录中需要以下容量的磁盘空间：/usr：1.50 Mb。\n总容量：1.50 Mb，可用 0.50 Mb。\n您需要空出来 1.00 Mb。\n\n"},
         {"zh: the components to remove on the next line, no empty line",
          t(zh, "need_also_remove_message") + "\n" + "horde, qmail", "您选定的组件将需要从以下组件移除程序包：\nhorde, qmail"},
-        {"zh: an ambiguous selector", format(t(zh, "err_opt_selector_ambigous") + t(zh, "err_opt_selector_use_list"), {"t"}),
+        {"zh: an ambiguous selector", filledIn(t(zh, "err_opt_selector_ambigous") + t(zh, "err_opt_selector_use_list"), {"t"}),
          "选择符 't' 不明确。使用 'list' 或 'list-all' 命令列出已知实体。"},
         {"zh: arguments after the options", t(zh, "err_unkn_arg") + "x1\n" + "x2\n",
          "命令行解析错误：选项后不得有参数。在上一个选项后找到了以下参数：x1\nx2\n"},
-        {"zh: an unknown command", format(t(zh, "err_opt_unknown_command"), {"foo"}),
+        {"zh: an unknown command", filledIn(t(zh, "err_opt_unknown_command"), {"foo"}),
          "未知命令：foo\n使用没有参数的 'help' 命令获取一系列可用的命令。"},
         {"zh: the examination question without an empty line",
          t(zh, "examine_unpassed") + "\nx\n" + t(zh, "examine_skip_yesno") + "\n" + t(zh, "question_continue"),
@@ -265,8 +265,8 @@ TEST(TranslatedTexts, ChineseOptionHelpJoinsTitlesAndSections) {
 // their callers put them together.
 TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
     const auto download = [](const std::string& locale) {
-        return text(locale, "download_file") + format(text(locale, "download_total_progress"), {"4", "9"}) + "a.rpm" +
-               format(text(locale, "download_retry_progress"), {"2", "5"}) + ": 40%";
+        return text(locale, "download_file") + filledIn(text(locale, "download_total_progress"), {"4", "9"}) + "a.rpm" +
+               filledIn(text(locale, "download_retry_progress"), {"2", "5"}) + ": 40%";
     };
     const struct {
         const char* name;
@@ -279,24 +279,24 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
          "您已安裝此版Talvo 18.0產品。您想要升級此產品嗎？"},
         {"tw: a disk-space shortfall", (boost::format(t(tw, "diskspace_page_need_free")) % 12.5).str(),
          "您需要空出來 12.50 Mb。\n"},
-        {"tw: an unknown command", format(t(tw, "err_opt_unknown_command"), {"foo"}),
+        {"tw: an unknown command", filledIn(t(tw, "err_opt_unknown_command"), {"foo"}),
          "未知命令：foo\n使用沒有參數的 'help' 命令獲取一系列可用的命令。"},
-        {"tw: an ambiguous selector", format(t(tw, "err_opt_selector_ambigous") + t(tw, "err_opt_selector_use_list"), {"12"}),
+        {"tw: an ambiguous selector", filledIn(t(tw, "err_opt_selector_ambigous") + t(tw, "err_opt_selector_use_list"), {"12"}),
          "選擇符 '12' 不明確。使用 'list' 或 'list-all' 命令列出已知實體。"},
         {"tw: arguments after the options", t(tw, "err_unkn_arg") + "a\n" + "b\n",
          "命令列解析錯誤：選項後不得有參數。在上一個選項後找到了以下參數：a\nb\n"},
         {"tw: stopped after failed examinations", t(tw, "err_stopped_by_user") + t(tw, "err_examine_stopped"),
          "在一個用戶的請求下安裝已經停止。\n 解決所有發現的問題然後再運行 Talvo 安裝程式。"},
         {"tw: a wrong yes/no value",
-         format(t(tw, "err_bool_val"), {"maybe", "ALLOW_KERNEL_INSTALL"}),
+         filledIn(t(tw, "err_bool_val"), {"maybe", "ALLOW_KERNEL_INSTALL"}),
          "'maybe' 是為參數 'ALLOW_KERNEL_INSTALL' 指定的錯誤值。對於該參數您只能指定 'yes' 或 'no' 兩個值。"},
-        {"tw: a dependency and the package that needs it", format(t(tw, "err_deps_install_build"), {"libx", "pkgy"}),
+        {"tw: a dependency and the package that needs it", filledIn(t(tw, "err_deps_install_build"), {"libx", "pkgy"}),
          "無法解析依賴項“libx”，\n該依賴項為“pkgy”套裝程式所需。"},
         {"tw: the group hint with 2 of 5 selected", groupHint(tw, "2", "5"), "(5 選 2)"},
-        {"pl: an unknown command", format(t(pl, "err_opt_unknown_command"), {"foo"}),
+        {"pl: an unknown command", filledIn(t(pl, "err_opt_unknown_command"), {"foo"}),
          "Nieznane polecenie: 'foo'\nUżyj polecenia 'help' bez argumentów by uzyskać listę dostepnych poleceń."},
         {"pl: two product ids at once",
-         format(t(pl, "err_opt_selector_multiple_prod_ids") + t(pl, "err_opt_selector_only_one"), {"a, b"}),
+         filledIn(t(pl, "err_opt_selector_multiple_prod_ids") + t(pl, "err_opt_selector_only_one"), {"a, b"}),
          "Nie można wybrać wielu produktów w tym samym czasie: a, b. Proszę podać tylko jedną z nich w linii polecenia."},
         {"pl: an upgrade without a release", t(pl, "err_cmd_upgrade_no_smth") + t(pl, "err_cmd_upgrade_no_product"),
          "Polecenie 'upgrade' wymaga wyraźnie określonego wydania. " + t(pl, "err_cmd_upgrade_no_product")},
@@ -309,31 +309,31 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
          "Masz wersję produktu Talvo 18.0 zainstalowane.\nCzy chcesz podnieść parametry?"},
         {"pl: the group hint with 2 of 5 selected", groupHint(pl, "2", "5"), "(2 z 5 wybranych)"},
         {"br: a retried download", download(br), "Baixando arquivo (4 de 9) a.rpm (tentativa 2 de 5): 40%"},
-        {"br: 3 of 10 components selected", format(t(br, "components_page_num_selected"), {"3", "10"}),
+        {"br: 3 of 10 components selected", filledIn(t(br, "components_page_num_selected"), {"3", "10"}),
          "3 de componentes selecionados 10"},
         {"br: stopped after failed examinations", t(br, "err_stopped_by_user") + t(br, "err_examine_stopped"),
          "A instalação foi interrompida por uma solicitação do usuário. \n"
          " Resolver todos os problemas encontrados e executar novamente o Instalador Talvo."},
-        {"br: an ambiguous selector", format(t(br, "err_opt_selector_ambigous") + t(br, "err_opt_selector_use_list"), {"x"}),
+        {"br: an ambiguous selector", filledIn(t(br, "err_opt_selector_ambigous") + t(br, "err_opt_selector_use_list"), {"x"}),
          "O seletor 'x' é ambíguo. Utilize o comando 'list' ou 'list-all' para listar entidades conhecidas."},
-        {"br: a failed download on one line", format(t(br, "err_pkg_dwnld"), {"a.rpm", "timeout"}),
+        {"br: a failed download on one line", filledIn(t(br, "err_pkg_dwnld"), {"a.rpm", "timeout"}),
          "Falha ao baixar o arquivo a.rpm: timeout"},
         {"br: the group hint with 2 of 5 selected", groupHint(br, "2", "5"), "(2 de 5 selecionado)"},
         {"ko: a retried download", download(ko), " 파일 다운로드(4/9) a.rpm(재시도 2/5): 40%"},
         {"ko: the upgrade question",
          t(ko, "releases_upgrade_request1") + "Talvo 18.0" + t(ko, "releases_upgrade_request2"),
          "제품 버전이 있습니다. Talvo 18.0이(가) 설치되었습니다. \n업그레이드하시겠습니까?"},
-        {"ko: 3 of 10 components selected", format(t(ko, "components_page_num_selected"), {"3", "10"}),
+        {"ko: 3 of 10 components selected", filledIn(t(ko, "components_page_num_selected"), {"3", "10"}),
          "선택한 3 구성 요소 중 10"},
         {"ko: stopped after failed examinations", t(ko, "err_stopped_by_user") + t(ko, "err_examine_stopped"),
          "사용자 요청으로 설치가 중지되었습니다.  \n발견된 모든 문제를 해결하고 Talvo Installer를 다시 실행하십시오."},
-        {"ko: an ambiguous selector", format(t(ko, "err_opt_selector_ambigous") + t(ko, "err_opt_selector_use_list"), {"x"}),
+        {"ko: an ambiguous selector", filledIn(t(ko, "err_opt_selector_ambigous") + t(ko, "err_opt_selector_use_list"), {"x"}),
          "'x' 선택 항목이 불분명합니다. 알려진 개체를 나열하려면 'list' 또는 'list-all' 명령을 사용하십시오."},
-        {"ko: a refused setting value", format(t(ko, "err_param_invalid"), {"PORT", "abc"}),
+        {"ko: a refused setting value", filledIn(t(ko, "err_param_invalid"), {"PORT", "abc"}),
          "'PORT' 설정을 적용할 수 없습니다. 값이 잘못되었습니다('abc')"},
-        {"ko: a release missing from a product", format(t(ko, "err_no_release_id"), {"TALVO_1", "talvo"}),
+        {"ko: a release missing from a product", filledIn(t(ko, "err_no_release_id"), {"TALVO_1", "talvo"}),
          "설치 소스에 ID가 'TALVO_1'인 릴리스(제품 'talvo')가 없습니다."},
-        {"ko: the version of an installed product", format(t(ko, "err_prod_ver_already_installed"), {"18.0", "talvo"}),
+        {"ko: the version of an installed product", filledIn(t(ko, "err_prod_ver_already_installed"), {"18.0", "talvo"}),
          "18.0 버전의 'talvo' 제품이 이미 설치되어 있습니다. 업데이트하려면 'update' 명령을 사용하고, 추가 구성 요소를 "
          "설치하려면 'add' 명령을 사용하십시오."},
         {"ko: a recommendation line",
@@ -357,9 +357,9 @@ TEST(TranslatedTexts, FourMoreCataloguesSayWhatHappened) {
     EXPECT_EQ(text(br, "param_path_not_full"), "O caminho especificado não está completo. Especifique um caminho completo.");
     EXPECT_EQ(text(br, "err_show_pkglist"), "Não é possível mostrar a lista de pacotes.");
     // The package is held because the administrator said so.
-    EXPECT_EQ(format(text(ko, "err_hold_replace"), {"kernel"}),
+    EXPECT_EQ(filledIn(text(ko, "err_hold_replace"), {"kernel"}),
               "시스템에 그렇게 하지 않도록 지시했으므로 kernel 패키지를 바꿀 수 없습니다.");
-    EXPECT_EQ(format(text(ko, "err_rmhold"), {"kernel"}),
+    EXPECT_EQ(filledIn(text(ko, "err_rmhold"), {"kernel"}),
               "시스템에 그렇게 하지 않도록 지시했으므로 kernel 패키지를 제거할 수 없습니다.");
 }
 

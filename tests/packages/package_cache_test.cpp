@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kMd5[] = "0123456789abcdef0123456789abcdef";
+const char kCacheMd5[] = "0123456789abcdef0123456789abcdef";
 
 std::unique_ptr<Package> readOne(const std::string& text, int* counter = nullptr) {
     std::istringstream in(text);
@@ -32,7 +32,7 @@ std::string dumped(const Package& p, const char* fileName = nullptr) {
     return out.str();
 }
 
-const DependencyFile& asFile(const DependencyPtr& d) { return static_cast<const DependencyFile&>(*d); }
+const DependencyFile& asFileDependency(const DependencyPtr& d) { return static_cast<const DependencyFile&>(*d); }
 
 // Collects the log file's text for the duration of a test.
 class CacheTest : public testing::Test {
@@ -63,7 +63,7 @@ TEST_F(CacheTest, InstalledRpmRecord) {
                                    "P:/usr/bin/foo\n"
                                    "m:33261\n"
                                    "5:") +
-                               kMd5 + "\nX:\n";
+                               kCacheMd5 + "\nX:\n";
     int counter = 0;
     const auto p = readOne(record, &counter);
     EXPECT_EQ(counter, 14);
@@ -82,8 +82,8 @@ TEST_F(CacheTest, InstalledRpmRecord) {
     ASSERT_EQ(p->provideList().size(), 2u);
     EXPECT_TRUE(p->getProvide(0)->isLogical());
     ASSERT_TRUE(p->getProvide(1)->isFile());
-    EXPECT_EQ(asFile(p->getProvide(1)).getMode(), 33261u);
-    EXPECT_EQ(asFile(p->getProvide(1)).getMd5Text(), kMd5);
+    EXPECT_EQ(asFileDependency(p->getProvide(1)).getMode(), 33261u);
+    EXPECT_EQ(asFileDependency(p->getProvide(1)).getMd5Text(), kCacheMd5);
     EXPECT_EQ(p->getProvide(1)->getOwner(), p.get());
 }
 
@@ -116,7 +116,7 @@ const Shape kShapes[] = {
     {"file provide", "V:1\nP:/usr/bin/foo\nm:33261\nX:\n",
      [](const Package& p) {
          ASSERT_TRUE(p.getProvide(0)->isFile());
-         EXPECT_EQ(asFile(p.getProvide(0)).getMd5(), nullptr);
+         EXPECT_EQ(asFileDependency(p.getProvide(0)).getMd5(), nullptr);
      }},
     {"path provide without file lines", "V:1\nP:/usr/bin/foo\nR:x\nX:\n",
      [](const Package& p) {
@@ -125,15 +125,15 @@ const Shape kShapes[] = {
      }},
     {"empty file lines", "V:1\nP:/d\n5:\nX:\n", [](const Package& p) { EXPECT_TRUE(p.getProvide(0)->isLogical()); }},
     {"file lines in any order, the last counts",
-     std::string("V:1\nP:/a\n5:") + kMd5 + "\nm:1\nm:33188\nX:\n",
+     std::string("V:1\nP:/a\n5:") + kCacheMd5 + "\nm:1\nm:33188\nX:\n",
      [](const Package& p) {
-         EXPECT_EQ(asFile(p.getProvide(0)).getMode(), 33188u);
-         EXPECT_EQ(asFile(p.getProvide(0)).getMd5Text(), kMd5);
+         EXPECT_EQ(asFileDependency(p.getProvide(0)).getMode(), 33188u);
+         EXPECT_EQ(asFileDependency(p.getProvide(0)).getMd5Text(), kCacheMd5);
      }},
     {"symbolic link", "V:1\nP:/usr/lib/libx.so\nm:41471\n5:libx.so.1\nX:\n",
      [](const Package& p) {
-         EXPECT_EQ(asFile(p.getProvide(0)).getMd5(), nullptr);
-         EXPECT_EQ(asFile(p.getProvide(0)).getMd5Text(), "libx.so.1");
+         EXPECT_EQ(asFileDependency(p.getProvide(0)).getMd5(), nullptr);
+         EXPECT_EQ(asFileDependency(p.getProvide(0)).getMd5Text(), "libx.so.1");
      }},
     {"rpm feature requirement", "V:1\nR:rpmlib(CompressedFileNames) <= 3.0.4-1\nR:/bin/sh\nX:\n",
      [](const Package& p) {
@@ -151,12 +151,12 @@ const Shape kShapes[] = {
          EXPECT_EQ(p.getConflict(0)->toString(), "old < 2");
          EXPECT_EQ(p.getObsolete(0)->toString(), "older");
      }},
-    {"numbers and md5", std::string("V:1\nf:-5\ns:+7\nB:9\nM:") + kMd5 + "\nX:\n",
+    {"numbers and md5", std::string("V:1\nf:-5\ns:+7\nB:9\nM:") + kCacheMd5 + "\nX:\n",
      [](const Package& p) {
          EXPECT_EQ(p.getFileTime(), -5);
          EXPECT_EQ(p.getSize(), 7);
          EXPECT_EQ(p.getBuildTime(), 9);
-         EXPECT_EQ(p.getMd5().toString(), kMd5);
+         EXPECT_EQ(p.getMd5().toString(), kCacheMd5);
      }},
     {"lines beyond 1022 bytes", "V:1\nR:" + std::string(3000, 'r') + " >= 1\nP:/" + std::string(2000, 'p') + "\nm:1\nX:\n",
      [](const Package& p) {
@@ -282,7 +282,7 @@ TEST_F(CacheTest, DumpWritesTheRecordForm) {
     p.addRequire("bar >= 1:2-3");
     p.addRequire("/bin/sh");
     p.addProvide("foo-feature");
-    p.addProvide(DependencyPtr(new DependencyFile("/usr/bin/foo", 0100755, kMd5, &p)));
+    p.addProvide(DependencyPtr(new DependencyFile("/usr/bin/foo", 0100755, kCacheMd5, &p)));
     p.addProvide(DependencyPtr(new DependencyFile("/usr/lib/l.so", 0120777, "l.so.1", &p)));
     p.addProvide(DependencyPtr(new DependencyFile("/etc/foo", 0, "", &p)));
     p.addConflict("baz < 2");
@@ -304,7 +304,7 @@ TEST_F(CacheTest, DumpWritesTheRecordForm) {
                                      "P:/usr/bin/foo\n"
                                      "m:33261\n"
                                      "5:") +
-                                 kMd5 +
+                                 kCacheMd5 +
                                  "\n"
                                  "P:/usr/lib/l.so\n"
                                  "m:41471\n"
@@ -322,7 +322,7 @@ TEST_F(CacheTest, DumpWritesTheRecordForm) {
 TEST_F(CacheTest, DumpThenReadGivesTheSamePackage) {
     const std::string records[] = {
         std::string("F:foo-1.0-2.x86_64.rpm\nN:foo\nE:1\nV:1.0\nL:2.el9\nA:x86_64\nf:1600000000\ns:99\nB:1500000000\nM:") +
-            kMd5 + "\nR:bar >= 2.0\nR:baz\nP:foo = 1:1.0-2.el9\nP:/usr/bin/foo\nm:33261\n5:" + kMd5 +
+            kCacheMd5 + "\nR:bar >= 2.0\nR:baz\nP:foo = 1:1.0-2.el9\nP:/usr/bin/foo\nm:33261\n5:" + kCacheMd5 +
             "\nP:/usr/share/foo\nm:16877\n5:\nP:/usr/lib/x.so\nm:41471\n5:x.so.1\nC:qux < 1\nO:foo-old <= 0.9\nX:\n",
         "F:bar_installed.deb\nN:bar\nV:1.0~rc1-1+deb12u1\nA:amd64\nP:bar-virtual (= 1.0)\nP:other\nX:\n",
         "N:plain\nV:0.1\nX:\n",

@@ -23,7 +23,7 @@
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int signOf(int v) { return (v > 0) - (v < 0); }
 
 void addVersionLines(const std::string& text, const std::string& prefix, std::set<std::string>& into) {
     std::istringstream in(text);
@@ -109,8 +109,8 @@ TEST(VersionPeerTest, BytesAboveAsciiAreOrderedAsDpkgOrdersThem) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(dpkgOrder(c.a, c.b), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(sign(DebVersion(c.a).compare(DebVersion(c.b))), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(sign(DebVersion(c.b).compare(DebVersion(c.a))), -c.expected) << c.b << " vs " << c.a;
+        EXPECT_EQ(signOf(DebVersion(c.a).compare(DebVersion(c.b))), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(signOf(DebVersion(c.b).compare(DebVersion(c.a))), -c.expected) << c.b << " vs " << c.a;
     }
 }
 
@@ -139,7 +139,7 @@ TEST(NetworkVersionPeer, DebianOrderMatchesDpkg) {
     size_t checked = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
         ASSERT_NE(expected[i], 2) << "dpkg gave no answer for " << pairs[i].first << " vs " << pairs[i].second;
-        EXPECT_EQ(sign(DebVersion(pairs[i].first).compare(DebVersion(pairs[i].second))), expected[i])
+        EXPECT_EQ(signOf(DebVersion(pairs[i].first).compare(DebVersion(pairs[i].second))), expected[i])
             << pairs[i].first << " vs " << pairs[i].second;
         ++checked;
     }
@@ -164,7 +164,7 @@ std::string withoutEpoch(const std::string& text) {
 void expectRpmvercmpOrder(const std::vector<std::string>& pool, unsigned seed) {
     const Version v("1");
     for (const auto& p : samplePairs(pool, 20000, seed)) {
-        EXPECT_EQ(sign(v.compareStrings(p.first, p.second)), sign(rpmvercmp(p.first.c_str(), p.second.c_str())))
+        EXPECT_EQ(signOf(v.compareStrings(p.first, p.second)), signOf(rpmvercmp(p.first.c_str(), p.second.c_str())))
             << p.first << " vs " << p.second;
     }
 }

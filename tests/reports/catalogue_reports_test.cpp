@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "packages/repository.h"
 #include "reports/catalogue_reports.h"
+#include "support/test_support.h"
 #include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/sample_source.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 const std::string kUpgradeNeeds = "2,1,1,2|The 'upgrade' command requires the release to be explicitly specified. ";
 
 // The sample catalogue, checked against an empty system.

@@ -14,7 +14,7 @@
 namespace {
 
 // The sandbox mounts these directories: only their content goes.
-void emptyDirectory(const std::string& path) {
+void emptyFeedbackDirectory(const std::string& path) {
     for (const auto& entry : std::filesystem::directory_iterator(path)) std::filesystem::remove_all(entry.path());
 }
 
@@ -23,7 +23,7 @@ const std::string kDir = "/var/orventhal";
 class Feedback : public testing::Test {
 protected:
     void SetUp() override {
-        emptyDirectory(kDir);
+        emptyFeedbackDirectory(kDir);
         chmod(kDir.c_str(), 0755);
         resetFeedbackFlagsForTests();
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 class ReporterTest : public ::testing::Test {
 protected:

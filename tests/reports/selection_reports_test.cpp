@@ -11,13 +11,14 @@
 #include "packages/repository.h"
 #include "reports/installation_types_report.h"
 #include "reports/os_list_report.h"
+#include "support/test_support.h"
 #include "transfer/file_fetcher.h"
 #include "support/error_text.h"
 #include "support/sample_source.h"
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 // What the report writes, then its failure ("none" without one).
 std::string output(const Reporter& report, bool xml) {

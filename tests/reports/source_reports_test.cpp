@@ -10,10 +10,11 @@
 #include "core/opsys.h"
 #include "reports/source_reports.h"
 #include "support/error_text.h"
+#include "support/test_support.h"
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 class SourceReportsTest : public ::testing::Test {
 protected:

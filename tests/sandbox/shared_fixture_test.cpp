@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> entries(const std::string& directory) {
+std::set<std::string> fixtureEntries(const std::string& directory) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
     return names;
@@ -39,7 +39,7 @@ TEST(SharedFixture, MadeOnceThenFoundWhileOtherKeysAndNamesKeepTheirOwn) {
     const auto make = [&](const std::string& directory) { makeThree(directory, counter); };
 
     const std::string first = wxtest::sharedFixture(cache.path(), "tree", "inputs 1", make);
-    EXPECT_EQ(entries(first), (std::set<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(fixtureEntries(first), (std::set<std::string>{"one", "two", "three"}));
     EXPECT_EQ(wxtest::sharedFixture(cache.path(), "tree", "inputs 1", make), first);
     EXPECT_EQ(wxtest::readLines(counter).size(), 1u);
 
@@ -56,7 +56,7 @@ TEST(SharedFixture, MadeOnceThenFoundWhileOtherKeysAndNamesKeepTheirOwn) {
     EXPECT_EQ(wxtest::readLines(counter).size(), 3u);
     EXPECT_FALSE(fs::exists(first));
     EXPECT_TRUE(fs::exists(other));
-    EXPECT_EQ(entries(cache.path()), (std::set<std::string>{fs::path(second).filename(), fs::path(other).filename()}));
+    EXPECT_EQ(fixtureEntries(cache.path()), (std::set<std::string>{fs::path(second).filename(), fs::path(other).filename()}));
 }
 
 TEST(SharedFixture, FailedMakeLeavesNothingAndTheNextCallMakesIt) {
@@ -69,10 +69,10 @@ TEST(SharedFixture, FailedMakeLeavesNothingAndTheNextCallMakesIt) {
                                            throw std::runtime_error("the tool failed");
                                        }),
                  std::runtime_error);
-    EXPECT_TRUE(entries(cache.path()).empty());
+    EXPECT_TRUE(fixtureEntries(cache.path()).empty());
     const std::string made = wxtest::sharedFixture(cache.path(), "tree", "inputs",
                                                    [&](const std::string& d) { makeThree(d, counter); });
-    EXPECT_EQ(entries(made), (std::set<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(fixtureEntries(made), (std::set<std::string>{"one", "two", "three"}));
 }
 
 // Several processes ask for a missing fixture at once; each makes one (none
@@ -93,13 +93,13 @@ TEST(SharedFixture, ConcurrentFirstUsersAllGetOneWholeFixture) {
                 const std::string path = wxtest::sharedFixture(cache.path(), "tree", "inputs", [&](const std::string& d) {
                     wxtest::writeFile(d + "/maker", std::to_string(getpid()));
                     wxtest::writeFile(started + "/" + std::to_string(getpid()), "");
-                    if (!wxtest::waitUntil([&] { return entries(started).size() == static_cast<std::size_t>(kUsers); }, 60))
+                    if (!wxtest::waitUntil([&] { return fixtureEntries(started).size() == static_cast<std::size_t>(kUsers); }, 60))
                         throw std::runtime_error("the other users did not start");
                     for (const char* name : {"one", "two", "three"}) wxtest::writeFile(d + "/" + name, name);
                 });
                 wxtest::writeFile(scratch / ("got-" + std::to_string(getpid())),
                                   path + "\n" + wxtest::readFile(path + "/maker") + "\n" +
-                                      std::to_string(entries(path).size()));
+                                      std::to_string(fixtureEntries(path).size()));
                 status = 0;
             } catch (const std::exception& e) {
                 wxtest::writeFile(scratch / ("failed-" + std::to_string(getpid())), e.what());
@@ -121,8 +121,8 @@ TEST(SharedFixture, ConcurrentFirstUsersAllGetOneWholeFixture) {
     }
     // One path, one maker, four files: the same answer from every user.
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(entries(cache.path()).size(), 1u);
-    EXPECT_EQ(entries(started).size(), static_cast<std::size_t>(kUsers));
+    EXPECT_EQ(fixtureEntries(cache.path()).size(), 1u);
+    EXPECT_EQ(fixtureEntries(started).size(), static_cast<std::size_t>(kUsers));
     const std::string only = *answers.begin();
     EXPECT_EQ(only.substr(only.rfind('\n') + 1), "4");
 }

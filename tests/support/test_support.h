@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.h"
 #include "tools/basics.h"
 
 namespace wxtest {
@@ -24,6 +25,12 @@ private:
     int saved;
     std::string file;
 };
+
+// The declaration the program's XML documents start with.
+inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+
+// The catalogue's text of a message key.
+inline std::string text(const char* key) { return Messages::get(key); }
 
 // Whether the text holds the part.
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

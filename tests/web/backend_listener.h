@@ -7,10 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace webtest {
 
 // The declaration the installer's answers start with.
-inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 // An answer as the installer frames it: its status, its body and any further
 // attributes of the root.

@@ -37,7 +37,7 @@ using webtest::kDeclaration;
 
 using webtest::answer;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 // How many replies begin in the bytes: status lines at the start of a line.
 int statusLines(const std::string& reply) {

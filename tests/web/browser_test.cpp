@@ -27,9 +27,9 @@ namespace {
 using wxtest::contains;
 
 const int kPort = 8447;
-const char kPassword[] = "Corr3ct-horse";
+const char kBrowserPassword[] = "Corr3ct-horse";
 // openssl passwd -6 -salt wxtestsalt Corr3ct-horse
-const char kHash[] =
+const char kBrowserHash[] =
     "$6$wxtestsalt$gGSpVk6AWAq.JA1oXJjCw2WfA7pSwQlfS913bKENzL4oi9YoNw6aKzPDLF3p9KHTS3FXO.Xz06t5Uk6XKVY6M.";
 const std::string kBrowserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
 
@@ -67,7 +67,7 @@ TEST(Browser, LoginLanguageSecondBrowserAndGuessesMeanwhile) {
         GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << kBrowserDir;
     wxtest::writeFile("/etc/pam.d/common-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
     unlink("/etc/pam.d/system-auth");
-    wxtest::writeFile("/etc/shadow", "root:" + std::string(kHash) + ":20000:0:99999:7:::\n", 0640);
+    wxtest::writeFile("/etc/shadow", "root:" + std::string(kBrowserHash) + ":20000:0:99999:7:::\n", 0640);
 
     wxtest::TempDir scratch;
     wxtest::BackgroundRun installer(
@@ -84,7 +84,7 @@ TEST(Browser, LoginLanguageSecondBrowserAndGuessesMeanwhile) {
     std::filesystem::create_directories(shots);
     wxtest::TempDir home;
     const wxtest::RunResult browser =
-        wxtest::run({"node", kBrowserDir + "/login.mjs", "https://127.0.0.1:8447/", kPassword, shots}, "",
+        wxtest::run({"node", kBrowserDir + "/login.mjs", "https://127.0.0.1:8447/", kBrowserPassword, shots}, "",
                     {"HOME=" + home.path()});
     ASSERT_EQ(0, browser.status) << browser.out << browser.err;
     const std::vector<std::string> expected = {

@@ -28,7 +28,7 @@ using wxtest::contains;
 
 using webtest::kDeclaration;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 using webtest::answer;
 

@@ -32,14 +32,14 @@ const std::string kTwoWarnings =
     "\nsee https://kb.example/a?b=1&amp;c=2</error></warning>"
     "<warning name=\"mail\"><output>ignored</output></warning>";
 
-struct Page {
+struct ShownExamination {
     std::string text;
     std::vector<std::string> requests;
 };
 
 // The page for the installer's answers: to get_pre_examine, and to
 // set_pre_examine when `form` is posted.
-Page show(const std::string& examineAnswer, const std::string& form = "", bool post = false,
+ShownExamination showExamination(const std::string& examineAnswer, const std::string& form = "", bool post = false,
           const std::string& tickAnswer = answer("ok")) {
     BackendListener backend({{"get_pre_examine", examineAnswer},
                              {"set_pre_examine", tickAnswer},
@@ -51,7 +51,7 @@ Page show(const std::string& examineAnswer, const std::string& form = "", bool p
     return {request.text(), backend.requests()};
 }
 
-std::string sentTick(const Page& page) {
+std::string sentTick(const ShownExamination& page) {
     for (const std::string& sent : page.requests)
         if (webtest::commandOf(sent) == "set_pre_examine") return sent;
     return "";
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(ExaminationPage, ShowsEachProblemWithItsNameAndErrorText) {
-    const Page page = show(answer("ok", examine(kTwoWarnings)));
+    const ShownExamination page = showExamination(answer("ok", examine(kTwoWarnings)));
     const std::string& html = page.text;
     EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << html;
     EXPECT_TRUE(contains(html,
@@ -104,7 +104,7 @@ TEST_F(ExaminationPage, EmptyMissingAndFailedAnswers) {
         {"no answer at all", "", {emptyBlock, "<div class=\"msg-error\">", "name=\"strong_yes\""}},
     };
     for (const Row& row : rows) {
-        const std::string html = show(row.answer).text;
+        const std::string html = showExamination(row.answer).text;
         EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << row.name;
         for (const std::string& part : row.present) EXPECT_TRUE(contains(html, part)) << row.name << "\n" << html;
     }
@@ -115,7 +115,7 @@ TEST_F(ExaminationPage, TheTickGoesOnAndItsAbsenceIsMarked) {
     // answers with the problems again; the tick's line is marked.
     for (const std::string& form : {std::string("csrf_token=t"), std::string("csrf_token=t&strong_yes=TRUE"),
                                     std::string("strong_yes=truex")}) {
-        const Page page = show(answer("ok", examine("")), form, true, answer("warning", examine(kTwoWarnings)));
+        const ShownExamination page = showExamination(answer("ok", examine("")), form, true, answer("warning", examine(kTwoWarnings)));
         EXPECT_EQ(kDeclaration + "<request><command value=\"set_pre_examine\" /><examine ignore=\"false\" /></request>\n",
                   sentTick(page))
             << form;
@@ -129,7 +129,7 @@ TEST_F(ExaminationPage, TheTickGoesOnAndItsAbsenceIsMarked) {
 
     // Ticked: the installer goes on and the browser follows it; nothing
     // but the redirect is written.
-    const Page ticked = show(answer("ok", examine("")), "csrf_token=t&strong_yes=true", true);
+    const ShownExamination ticked = showExamination(answer("ok", examine("")), "csrf_token=t&strong_yes=true", true);
     EXPECT_EQ(kDeclaration + "<request><command value=\"set_pre_examine\" /><examine ignore=\"true\" /></request>\n",
               sentTick(ticked));
     EXPECT_EQ(0u, ticked.text.find("HTTP/1.1 303 See Other\r\n")) << ticked.text;
@@ -137,11 +137,11 @@ TEST_F(ExaminationPage, TheTickGoesOnAndItsAbsenceIsMarked) {
     EXPECT_EQ(ticked.text.size(), ticked.text.find("\r\n\r\n") + 4) << ticked.text;
 
     // A GET never sends the tick.
-    EXPECT_EQ("", sentTick(show(answer("ok", examine("")), "strong_yes=true", false)));
+    EXPECT_EQ("", sentTick(showExamination(answer("ok", examine("")), "strong_yes=true", false)));
 
     // Refused: the installer's error on the page, the form still there.
-    const Page refused =
-        show(answer("ok", examine("")), "strong_yes=true", true, answer("error", "", " error_message=\"no examine\""));
+    const ShownExamination refused =
+        showExamination(answer("ok", examine("")), "strong_yes=true", true, answer("error", "", " error_message=\"no examine\""));
     EXPECT_TRUE(contains(refused.text, "<div class=\"msg-error\">no examine")) << refused.text;
     EXPECT_TRUE(contains(refused.text, "name=\"strong_yes\"")) << refused.text;
 }

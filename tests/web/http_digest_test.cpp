@@ -26,7 +26,7 @@ using webtest::url;
 using wxtest::contains;
 
 // The last of the replies curl shows with -i (after a digest challenge).
-std::string lastReply(const std::string& shown) { return shown.substr(shown.rfind("HTTP/1.1 ")); }
+std::string lastReplyOf(const std::string& shown) { return shown.substr(shown.rfind("HTTP/1.1 ")); }
 
 std::string status(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
 
@@ -266,7 +266,7 @@ TEST_F(DigestAccess, TheOptionsPageNeedsALoginEscapesValuesAndAppliesChanges) {
     const std::vector<std::string> alice{"--digest", "-u", "alice:secret", "-i"};
     std::vector<std::string> args = alice;
     args.push_back(admin);
-    std::string page = lastReply(curl(args).out);
+    std::string page = lastReplyOf(curl(args).out);
     EXPECT_EQ(page.substr(0, page.find("<table")),
               "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body><h1>SHTTPD v. 1.41</h1>");
     // Each form carries the server's token.
@@ -283,7 +283,7 @@ TEST_F(DigestAccess, TheOptionsPageNeedsALoginEscapesValuesAndAppliesChanges) {
     auto postRaw = [&](const std::string& form) {
         std::vector<std::string> args = alice;
         args.insert(args.end(), {"--data-raw", form, admin});
-        return lastReply(curl(args).out);
+        return lastReplyOf(curl(args).out);
     };
     auto post = [&](const std::string& form) { return postRaw("t=" + token + "&" + form); };
 

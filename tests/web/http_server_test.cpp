@@ -108,7 +108,7 @@ std::string combinedPem(const wxtest::TestCa& ca, const wxtest::TempDir& dir) {
 }
 
 // The reply of an error: status line, the fixed headers and "Error: NNN".
-std::string errorReply(int status, const std::string& message) {
+std::string errorReplyText(int status, const std::string& message) {
     char code[8];
     std::snprintf(code, sizeof code, "%03d", status);
     return "HTTP/1.1 " + std::to_string(status) + " " + message +
@@ -231,21 +231,21 @@ TEST_F(HttpServerRequests, RawRequestsGetTheirReplies) {
     };
     const std::vector<Row> rows = {
         {"GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/\nquery=(null)\n", false},
-        {"GET / HTTP/2.0\r\n\r\n", errorReply(505, "HTTP version not supported"), true},
-        {"GET / HTTP/1.1x\r\n\r\n", errorReply(400, "Bad HTTP version"), true},
-        {"GET /echo HTTP/\r\n\r\n", errorReply(400, "Bad HTTP version"), true},
-        {"GET /\n\n", errorReply(400, "Bad request"), true},
-        {"FOO / HTTP/1.1\r\n\r\n", errorReply(501, "Method Not Implemented"), true},
-        {"GET /a.htpasswd HTTP/1.1\r\nConnection: close\r\n\r\n", errorReply(403, "Forbidden"), true},
-        {"GET /.htpasswd HTTP/1.0\r\n\r\n", errorReply(404, "Not Found"), true},
-        {"GET /images/../css/style.css HTTP/1.0\r\n\r\n", errorReply(404, "Not Found"), true},
+        {"GET / HTTP/2.0\r\n\r\n", errorReplyText(505, "HTTP version not supported"), true},
+        {"GET / HTTP/1.1x\r\n\r\n", errorReplyText(400, "Bad HTTP version"), true},
+        {"GET /echo HTTP/\r\n\r\n", errorReplyText(400, "Bad HTTP version"), true},
+        {"GET /\n\n", errorReplyText(400, "Bad request"), true},
+        {"FOO / HTTP/1.1\r\n\r\n", errorReplyText(501, "Method Not Implemented"), true},
+        {"GET /a.htpasswd HTTP/1.1\r\nConnection: close\r\n\r\n", errorReplyText(403, "Forbidden"), true},
+        {"GET /.htpasswd HTTP/1.0\r\n\r\n", errorReplyText(404, "Not Found"), true},
+        {"GET /images/../css/style.css HTTP/1.0\r\n\r\n", errorReplyText(404, "Not Found"), true},
         {"GET /css/style.css HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nContent-length: ", false},
         {"GET /echo%3F HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo?\nquery=(null)\n", false},
-        {"GET /echo/a%00b HTTP/1.0\r\n\r\n", errorReply(400, "Bad request"), true},
+        {"GET /echo/a%00b HTTP/1.0\r\n\r\n", errorReplyText(400, "Bad request"), true},
         {"GET /echo?n=a%00b HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo\nquery=n=a%00b\n", false},
-        {"POST /echo HTTP/1.0\r\nContent-Length: 12x\r\n\r\n", errorReply(400, "Bad request"), true},
-        {"GET /echo HTTP/1.0\r\nX-Bad: \x01\r\n\r\n", errorReply(400, "Bad request"), true},
-        {"PUT /file HTTP/1.0\r\nContent-Length: 1\r\n\r\nx", errorReply(401, "Unauthorized"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length: 12x\r\n\r\n", errorReplyText(400, "Bad request"), true},
+        {"GET /echo HTTP/1.0\r\nX-Bad: \x01\r\n\r\n", errorReplyText(400, "Bad request"), true},
+        {"PUT /file HTTP/1.0\r\nContent-Length: 1\r\n\r\nx", errorReplyText(401, "Unauthorized"), true},
         {"GET /nothing HTTP/1.0\r\n\r\n", "", true},
     };
     for (const Row& row : rows) {
@@ -262,7 +262,7 @@ TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
     {   // a header line of 1 MiB: the buffer fills without the block's end
         Client client(port());
         client.send("GET / HTTP/1.1\r\nX-Long: " + std::string(1 << 20, 'a'));
-        EXPECT_EQ(client.receiveAll(), errorReply(400, "Request is too big"));
+        EXPECT_EQ(client.receiveAll(), errorReplyText(400, "Request is too big"));
     }
     {   // a request one byte per write
         Client client(port());
@@ -345,7 +345,7 @@ TEST(HttpServerCallbacks, KeepAliveFollowsVersionHeaderAndDeclaredLength) {
     Client client(port);
     client.send("GET /missing HTTP/1.1\r\n\r\nGET /echo?o=3 HTTP/1.1\r\n\r\n");
     const std::string reply = client.receiveAll();
-    EXPECT_EQ(reply.substr(0, errorReply(404, "Not Found").size()), errorReply(404, "Not Found"));
+    EXPECT_EQ(reply.substr(0, errorReplyText(404, "Not Found").size()), errorReplyText(404, "Not Found"));
     EXPECT_TRUE(contains(reply, "var o=3\n")) << reply;
 }
 

@@ -43,9 +43,9 @@ const char kPassword[] = "Corr3ct-horse";
 // openssl passwd -6 -salt wxtestsalt Corr3ct-horse
 const char kHash[] =
     "$6$wxtestsalt$gGSpVk6AWAq.JA1oXJjCw2WfA7pSwQlfS913bKENzL4oi9YoNw6aKzPDLF3p9KHTS3FXO.Xz06t5Uk6XKVY6M.";
-const char kSecret[] = "qwertyuiopasdfghjklz";
+const char kLoginSecret[] = "qwertyuiopasdfghjklz";
 const char kPromptRecord[] = "/tmp/pam-prompts";
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 // A client connection from a chosen loopback address; it never half-closes,
 // as browsers don't.
@@ -101,7 +101,7 @@ private:
     int fd;
 };
 
-struct Reply {
+struct LoginReply {
     std::string raw;
     std::string head;
     std::string body;
@@ -123,8 +123,8 @@ struct Reply {
     }
 };
 
-Reply parse(const std::string& raw) {
-    Reply reply;
+LoginReply parse(const std::string& raw) {
+    LoginReply reply;
     reply.raw = raw;
     const size_t end = raw.find("\r\n\r\n");
     reply.head = raw.substr(0, end == std::string::npos ? raw.size() : end + 2);
@@ -179,20 +179,20 @@ protected:
         unlink("/etc/pam.d/system-auth");
         writeService("common-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
         wxtest::writeFile("/etc/shadow", "root:" + std::string(kHash) + ":20000:0:99999:7:::\n", 0640);
-        setenv("WEB_SECRET", kSecret, 1);
+        setenv("WEB_SECRET", kLoginSecret, 1);
         Messages::setLocale("en_US");
     }
 
     void start(const std::string& certificate = "") { server = std::make_unique<InProcessServer>(certificate); }
 
-    Reply get(const std::string& path, const std::string& cookie = "", const std::string& from = "127.0.0.1") {
+    LoginReply get(const std::string& path, const std::string& cookie = "", const std::string& from = "127.0.0.1") {
         return exchange("GET", path, cookie, "", from);
     }
-    Reply post(const std::string& body, const std::string& cookie = "", const std::string& from = "127.0.0.1",
+    LoginReply post(const std::string& body, const std::string& cookie = "", const std::string& from = "127.0.0.1",
                const std::string& path = "/") {
         return exchange("POST", path, cookie, body, from);
     }
-    Reply exchange(const std::string& method, const std::string& path, const std::string& cookie,
+    LoginReply exchange(const std::string& method, const std::string& path, const std::string& cookie,
                    const std::string& body, const std::string& from) {
         Connection connection(server->port, from);
         connection.send(request(method, path, cookie.empty() ? "" : "sessionID=" + cookie, body));
@@ -200,22 +200,22 @@ protected:
     }
     // A session logged in with the password: its id.
     std::string logIn(const std::string& from = "127.0.0.1") {
-        const Reply reply = post(loginForm("root", kPassword), get("/", "", from).cookie(), from);
+        const LoginReply reply = post(loginForm("root", kPassword), get("/", "", from).cookie(), from);
         EXPECT_TRUE(isRefreshToSummary(reply)) << reply.raw;
         return reply.cookie();
     }
 
-    static bool isLoginPage(const Reply& reply) {
+    static bool isLoginPage(const LoginReply& reply) {
         return reply.statusLine() == "HTTP/1.1 200 OK" && contains(reply.body, "<input type=\"password\"");
     }
-    static bool isFailedLoginPage(const Reply& reply) {
+    static bool isFailedLoginPage(const LoginReply& reply) {
         return isLoginPage(reply) && contains(reply.body, "<div class=\"msg-error\">" + Messages::get("web_bad_login"));
     }
-    static bool isRefreshToSummary(const Reply& reply) {
+    static bool isRefreshToSummary(const LoginReply& reply) {
         return reply.statusLine() == "HTTP/1.1 200 OK" &&
                contains(reply.body, "<meta http-equiv=\"refresh\" content=\"0; url=/summary.html\"/>");
     }
-    static bool isRedirectToExamine(const Reply& reply) {
+    static bool isRedirectToExamine(const LoginReply& reply) {
         return reply.statusLine() == "HTTP/1.1 303 See Other" && reply.header("Location") == "/examine.html";
     }
 
@@ -226,7 +226,7 @@ protected:
 
 TEST_F(LoginTest, FirstVisitThePasswordAndAFreshIdAtEveryLogin) {
     start();
-    const Reply first = get("/");
+    const LoginReply first = get("/");
     ASSERT_TRUE(isLoginPage(first)) << first.raw;
     EXPECT_FALSE(isFailedLoginPage(first)) << first.body;
     const std::string planted = first.cookie();
@@ -242,7 +242,7 @@ TEST_F(LoginTest, FirstVisitThePasswordAndAFreshIdAtEveryLogin) {
     EXPECT_FALSE(contains(first.body, "csrf_token")) << first.body;
 
     // The right password: a page that loads the summary, under a new id.
-    const Reply in = post(loginForm("root", kPassword), planted);
+    const LoginReply in = post(loginForm("root", kPassword), planted);
     ASSERT_TRUE(isRefreshToSummary(in)) << in.raw;
     const std::string id = in.cookie();
     ASSERT_EQ(24u, id.size()) << in.head;
@@ -282,7 +282,7 @@ TEST_F(LoginTest, RefusedLoginsAndBadInput) {
         {"login with NUL and a tail", loginForm(std::string("root\0x", 6), right), "root&#x00;x"},
         {"login of 1,024 bytes", loginForm(std::string(1024, 'r'), right), std::string(1024, 'r')},
         {"login with markup", loginForm("<b>\"x\"</b>", right + "x"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;"},
-        {"secret in the body", "secret=" + std::string(kSecret) + "&login=root&password=x", "root"},
+        {"secret in the body", "secret=" + std::string(kLoginSecret) + "&login=root&password=x", "root"},
         {"locale not offered", loginForm("root", "wrong", "xx_XX"), "root"},
         {"empty locale", loginForm("root", "wrong", ""), "root"},
         {"overlong locale", loginForm("root", "wrong", std::string(300, 'd')), "root"},
@@ -295,7 +295,7 @@ TEST_F(LoginTest, RefusedLoginsAndBadInput) {
     for (const Row& row : rows) {
         const std::string from = "127.0.0." + std::to_string(address++);
         const std::string id = get("/", "", from).cookie();
-        const Reply reply = post(row.body, id, from);
+        const LoginReply reply = post(row.body, id, from);
         EXPECT_TRUE(isFailedLoginPage(reply)) << row.name << "\n" << reply.raw.substr(0, 3000);
         EXPECT_TRUE(contains(reply.body, "<input type=\"text\" id=\"login\" name=\"login\" value=\"" + row.shownLogin +
                                              "\">"))
@@ -331,7 +331,7 @@ TEST_F(LoginTest, OnlyTheExactNameOfTheInstallersUserReachesPam) {
 TEST_F(LoginTest, AChangeOfLanguageKeepsTheLoginButNotThePassword) {
     start();
     const std::string id = get("/").cookie();
-    const Reply changed = post(loginForm("root", "typed-secret", "de_DE"), id);
+    const LoginReply changed = post(loginForm("root", "typed-secret", "de_DE"), id);
     ASSERT_TRUE(isLoginPage(changed)) << changed.raw;
     EXPECT_FALSE(contains(changed.body, "msg-error")) << changed.body;
     EXPECT_TRUE(contains(changed.body, "<option value=\"de_DE\" selected>German</option>")) << changed.body;
@@ -341,7 +341,7 @@ TEST_F(LoginTest, AChangeOfLanguageKeepsTheLoginButNotThePassword) {
     EXPECT_FALSE(contains(changed.body, "typed-secret"));
     for (const std::string& sent : installer.requests()) EXPECT_NE("set_locale", webtest::commandOf(sent));
 
-    const Reply in = post(loginForm("root", kPassword, "ru_RU"), id);
+    const LoginReply in = post(loginForm("root", kPassword, "ru_RU"), id);
     ASSERT_TRUE(isRefreshToSummary(in)) << in.raw;
     bool told = false;
     for (const std::string& sent : installer.requests())
@@ -355,20 +355,20 @@ TEST_F(LoginTest, TheSecretWorksOnceAndLeavesTheEnvironment) {
     start();
     EXPECT_EQ(nullptr, std::getenv("WEB_SECRET"));
     int address = 0;
-    for (const std::string& wrong : {std::string("?secret=qwertyuiopasdfghjklx"), "?secret=" + std::string(kSecret) + "x",
-                                     "?secret=" + std::string(kSecret).substr(1), "?secret=" + std::string(2000, 'q'),
-                                     std::string("?secret="), std::string("?secrets=") + kSecret}) {
+    for (const std::string& wrong : {std::string("?secret=qwertyuiopasdfghjklx"), "?secret=" + std::string(kLoginSecret) + "x",
+                                     "?secret=" + std::string(kLoginSecret).substr(1), "?secret=" + std::string(2000, 'q'),
+                                     std::string("?secret="), std::string("?secrets=") + kLoginSecret}) {
         // Each from its own address: a wrong secret counts as a failed login.
-        const Reply reply = get("/" + wrong, "", "127.0.0." + std::to_string(40 + address++));
+        const LoginReply reply = get("/" + wrong, "", "127.0.0." + std::to_string(40 + address++));
         EXPECT_TRUE(isLoginPage(reply)) << wrong << "\n" << reply.raw.substr(0, 500);
     }
-    const Reply in = get("/?secret=" + std::string(kSecret) + "&locale=zz_ZZ", "", "127.0.0.31");
+    const LoginReply in = get("/?secret=" + std::string(kLoginSecret) + "&locale=zz_ZZ", "", "127.0.0.31");
     ASSERT_TRUE(isRedirectToExamine(in)) << in.raw;
     const std::string id = in.cookie();
     ASSERT_EQ(24u, id.size()) << in.head;
     EXPECT_TRUE(isRedirectToExamine(get("/", id)));
     // Used up: the same URL now gives the login page.
-    EXPECT_TRUE(isLoginPage(get("/?secret=" + std::string(kSecret), "", "127.0.0.32")));
+    EXPECT_TRUE(isLoginPage(get("/?secret=" + std::string(kLoginSecret), "", "127.0.0.32")));
 
     // "?locale=" counts only in a logged-in session, and only for an
     // offered language.
@@ -384,12 +384,12 @@ TEST_F(LoginTest, TheSecretWorksOnceAndLeavesTheEnvironment) {
 // post leaves the session logged in.
 TEST_F(LoginTest, AnAuthenticatedPostWithoutTheTokenIsForbidden) {
     start();
-    const std::string id = get("/?secret=" + std::string(kSecret)).cookie();
+    const std::string id = get("/?secret=" + std::string(kLoginSecret)).cookie();
     ASSERT_FALSE(id.empty());
     for (const std::string& body : {std::string("a=b"), std::string("csrf_token="),
                                     "csrf_token=" + std::string(39, 'a'), "csrf_token=" + std::string(40, 'a'),
                                     "csrf_token=" + std::string(1000, 'a'), std::string("csrf_token=%00")}) {
-        const Reply reply = post(body, id);
+        const LoginReply reply = post(body, id);
         EXPECT_EQ("HTTP/1.1 403", reply.statusLine()) << body.substr(0, 60);
         EXPECT_TRUE(contains(reply.body, "You do not have permission to access this document")) << reply.raw;
     }
@@ -402,7 +402,7 @@ TEST_F(LoginTest, TheHandedOverSessionComesBackLoggedIn) {
     const std::string handed = "abcdefghijklmnopqrstuvwx";
     setenv("WX_WEB_UI_SESSION_ID", handed.c_str(), 1);
     start();
-    const Reply adopted = get("/", handed);
+    const LoginReply adopted = get("/", handed);
     ASSERT_TRUE(isRedirectToExamine(adopted)) << adopted.raw;
     EXPECT_EQ(handed, adopted.cookie());
     EXPECT_TRUE(isRedirectToExamine(get("/", handed)));
@@ -422,7 +422,7 @@ TEST_F(LoginTest, MalformedAndOverlongCookies) {
     for (const std::string& header : headers) {
         Connection connection(server->port);
         connection.send(request("GET", "/", header, ""));
-        const Reply reply = parse(connection.receiveAll());
+        const LoginReply reply = parse(connection.receiveAll());
         EXPECT_TRUE(isLoginPage(reply)) << header.substr(0, 60) << "\n" << reply.raw.substr(0, 300);
         EXPECT_EQ(24u, reply.cookie().size()) << header.substr(0, 60);
     }
@@ -461,7 +461,7 @@ TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
     EXPECT_TRUE(isLoginPage(get("/", "", attacker)));  // a page without an attempt is not held
     const std::string id = logIn("127.0.0.1");
     EXPECT_TRUE(isRedirectToExamine(get("/", id)));
-    const Reply file =
+    const LoginReply file =
         parse(webtest::curl({"-i", "http://127.0.0.1:" + std::to_string(server->port) + "/css/style.css"}).out);
     EXPECT_EQ("HTTP/1.1 200 OK", file.statusLine());
     const auto answered = [&held] {
@@ -492,21 +492,21 @@ TEST_F(LoginTest, PlainHttpPasswordsOnlyFromLoopbackAndTheCookieOverTls) {
     EXPECT_TRUE(isFailedLoginPage(remote(loginForm("root", kPassword))));
     // The secret is no password: it is taken from anywhere.
     Connection secret(server->port, "192.0.2.1", "192.0.2.1");
-    secret.send(request("GET", "/?secret=" + std::string(kSecret), "", ""));
+    secret.send(request("GET", "/?secret=" + std::string(kLoginSecret), "", ""));
     EXPECT_TRUE(isRedirectToExamine(parse(secret.receiveAll())));
     server.reset();
     wxtest::TestCa ca;
     wxtest::TempDir dir;
     const std::string pem = dir / "server.pem";
     wxtest::writeFile(pem, wxtest::readFile(ca.keyFile()) + wxtest::readFile(ca.certificateFile()), 0600);
-    setenv("WEB_SECRET", kSecret, 1);
+    setenv("WEB_SECRET", kLoginSecret, 1);
     start(pem);
     const std::string url = "https://192.0.2.1:" + std::to_string(server->port) + "/";
-    const Reply first = parse(webtest::curl({"-i", "--interface", "192.0.2.1", url}).out);
+    const LoginReply first = parse(webtest::curl({"-i", "--interface", "192.0.2.1", url}).out);
     ASSERT_TRUE(isLoginPage(first)) << first.raw;
     EXPECT_EQ("sessionID=" + first.cookie() + "; Secure; HttpOnly; SameSite=Strict; Path=/",
               first.header("Set-Cookie"));
-    const Reply in = parse(webtest::curl({"-i", "--interface", "192.0.2.1", "--data-raw",
+    const LoginReply in = parse(webtest::curl({"-i", "--interface", "192.0.2.1", "--data-raw",
                                           loginForm("root", kPassword), url})
                                .out);
     EXPECT_TRUE(isRefreshToSummary(in)) << in.raw;
@@ -529,7 +529,7 @@ TEST_F(LoginTest, NothingOfTheWorkingDirectoryIsServed) {
     const std::string id = logIn();
     for (const std::string& cookie : {std::string(), id})
         for (const char* path : {"/wendrix.pem", "/x.cgi", "/x.shtml", "/d", "/d/", "/d/index.html"}) {
-            const Reply reply = get(path, cookie);
+            const LoginReply reply = get(path, cookie);
             EXPECT_EQ("HTTP/1.1 404", reply.statusLine().substr(0, 12)) << path << (cookie.empty() ? "" : " logged in");
             EXPECT_FALSE(contains(reply.raw, "PRIVATE KEY")) << path;
             EXPECT_FALSE(contains(reply.raw, "ran-by-cgi")) << path;

@@ -16,21 +16,21 @@
 
 namespace {
 
-const char kPassword[] = "Corr3ct-horse";
+const char kPamPassword[] = "Corr3ct-horse";
 // openssl passwd -6 -salt wxtestsalt Corr3ct-horse
-const char kHash[] =
+const char kPamHash[] =
     "$6$wxtestsalt$gGSpVk6AWAq.JA1oXJjCw2WfA7pSwQlfS913bKENzL4oi9YoNw6aKzPDLF3p9KHTS3FXO.Xz06t5Uk6XKVY6M.";
-const char kPromptRecord[] = "/tmp/pam-prompts";
+const char kPamPromptRecord[] = "/tmp/pam-prompts";
 
 void writeShadow(const std::string& rootEntry) { wxtest::writeFile("/etc/shadow", rootEntry + "\n", 0640); }
 
-void writeService(const std::string& name, const std::string& content) {
+void writePamService(const std::string& name, const std::string& content) {
     wxtest::writeFile("/etc/pam.d/" + name, content);
 }
 
 void removeService(const std::string& name) { unlink(("/etc/pam.d/" + name).c_str()); }
 
-std::string usable(const std::string& hash = kHash) { return "root:" + hash + ":20000:0:99999:7:::"; }
+std::string usable(const std::string& hash = kPamHash) { return "root:" + hash + ":20000:0:99999:7:::"; }
 
 bool check(const std::string& login, const std::string& password, unsigned* delay = nullptr) {
     return checkPassword(PasswordCheck{login, password, "192.0.2.7"}, delay);
@@ -41,16 +41,16 @@ protected:
     void SetUp() override {
         ASSERT_EQ(0u, getuid()) << "the PAM cases need root";
         removeService("system-auth");
-        writeService("common-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
-        writeService("common-account", "account required pam_unix.so\n");
+        writePamService("common-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
+        writePamService("common-account", "account required pam_unix.so\n");
         // As Debian has it: a service without an account stack takes this one.
-        writeService("other", "@include common-auth\n@include common-account\n");
+        writePamService("other", "@include common-auth\n@include common-account\n");
         writeShadow(usable());
     }
 };
 
 TEST_F(PamCheckTest, TheInstallerUsersPasswordAndItsAccount) {
-    const std::string right = kPassword;
+    const std::string right = kPamPassword;
     struct Case {
         const char* name;
         std::string login;
@@ -68,9 +68,9 @@ TEST_F(PamCheckTest, TheInstallerUsersPasswordAndItsAccount) {
         {"unknown user", "wx-nobody", right, usable(), false},
         {"login with a newline", "root\n", right, usable(), false},
         {"login of 1,024 bytes", std::string(1024, 'r'), right, usable(), false},
-        {"locked password", "root", right, usable(std::string("!") + kHash), false},
-        {"expired account", "root", right, "root:" + std::string(kHash) + ":20000:0:99999:7::1:", false},
-        {"password that must be changed", "root", right, "root:" + std::string(kHash) + ":0:0:99999:7:::", false},
+        {"locked password", "root", right, usable(std::string("!") + kPamHash), false},
+        {"expired account", "root", right, "root:" + std::string(kPamHash) + ":20000:0:99999:7::1:", false},
+        {"password that must be changed", "root", right, "root:" + std::string(kPamHash) + ":0:0:99999:7:::", false},
     };
     for (const Case& c : cases) {
         writeShadow(c.shadow);
@@ -88,14 +88,14 @@ TEST_F(PamCheckTest, AFailureDelayIsNotSleptButReported) {
 TEST_F(PamCheckTest, OnlyTheStatusIsLoggedNeverThePassword) {
     wxtest::LogCapture log;
     EXPECT_FALSE(check("root", "Wr0ng-guess"));
-    EXPECT_TRUE(check("root", kPassword));
-    writeShadow("root:" + std::string(kHash) + ":20000:0:99999:7::1:");
-    EXPECT_FALSE(check("root", kPassword));
+    EXPECT_TRUE(check("root", kPamPassword));
+    writeShadow("root:" + std::string(kPamHash) + ":20000:0:99999:7::1:");
+    EXPECT_FALSE(check("root", kPamPassword));
     EXPECT_TRUE(log.contains("DEBUG: pam_authenticate failed. facility=common-auth: 7 - Authentication failure"));
     EXPECT_EQ(1, log.count("DEBUG: pam_acct_mgmt failed. facility=common-auth: "));
     for (const std::string& line : log.lines()) {
         EXPECT_FALSE(wxtest::contains(line, "Wr0ng-guess")) << line;
-        EXPECT_FALSE(wxtest::contains(line, kPassword)) << line;
+        EXPECT_FALSE(wxtest::contains(line, kPamPassword)) << line;
     }
 }
 
@@ -112,24 +112,24 @@ TEST_F(PamCheckTest, TheServiceIsChosenByItsFile) {
     for (const Case& c : cases) {
         for (const char* name : {"system-auth", "common-auth"}) removeService(name);
         for (const std::string& name : c.present)
-            writeService(name, "auth required pam_unix.so\naccount required pam_unix.so\n");
+            writePamService(name, "auth required pam_unix.so\naccount required pam_unix.so\n");
         EXPECT_EQ(c.service, choosePamService()) << c.present.size();
     }
 }
 
 TEST_F(PamCheckTest, TheChosenServiceDecides) {
     // system-auth comes first: one that lets nobody in wins over common-auth.
-    writeService("system-auth", "auth required pam_deny.so\naccount required pam_unix.so\n");
-    EXPECT_FALSE(check("root", kPassword));
-    writeService("system-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
-    EXPECT_TRUE(check("root", kPassword));
+    writePamService("system-auth", "auth required pam_deny.so\naccount required pam_unix.so\n");
+    EXPECT_FALSE(check("root", kPamPassword));
+    writePamService("system-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
+    EXPECT_TRUE(check("root", kPamPassword));
     // Debian's layout: common-auth holds only authentication; the account
     // check comes from "other", which includes common-account.
     removeService("system-auth");
-    writeService("common-auth", "auth required pam_unix.so\n");
-    EXPECT_TRUE(check("root", kPassword));
-    writeService("common-account", "account required pam_deny.so\n");
-    EXPECT_FALSE(check("root", kPassword));
+    writePamService("common-auth", "auth required pam_unix.so\n");
+    EXPECT_TRUE(check("root", kPamPassword));
+    writePamService("common-account", "account required pam_deny.so\n");
+    EXPECT_FALSE(check("root", kPamPassword));
 }
 
 TEST(InstallerUser, OnlyTheExactNameOfTheProcesssUser) {
@@ -148,13 +148,13 @@ class PamPromptTest : public PamCheckTest {
 protected:
     void SetUp() override {
         PamCheckTest::SetUp();
-        unlink(kPromptRecord);
+        unlink(kPamPromptRecord);
     }
 
     void useModule(const std::string& arguments) {
-        writeService("common-auth", std::string("auth required ") + WX_TEST_PAM_MODULE + " record=" + kPromptRecord +
+        writePamService("common-auth", std::string("auth required ") + WX_TEST_PAM_MODULE + " record=" + kPamPromptRecord +
                                         arguments + "\n");
-        writeService("common-account", "account required pam_permit.so\n");
+        writePamService("common-account", "account required pam_permit.so\n");
     }
 };
 
@@ -163,7 +163,7 @@ TEST_F(PamPromptTest, EchoOffPromptsGetThePasswordEchoOnPromptsNothingAndTheClie
     wxtest::LogCapture log;
     EXPECT_TRUE(check("root", "typed secret"));
     EXPECT_EQ((std::vector<std::string>{"rhost 192.0.2.7", "ruser root", "status 0", "\"typed secret\"", "(none)", "(none)", "(none)", "\"typed secret\""}),
-              wxtest::readLines(kPromptRecord));
+              wxtest::readLines(kPamPromptRecord));
     EXPECT_TRUE(log.contains("Notice: PAM Message: checking twice"));
     EXPECT_TRUE(log.contains("ERROR: PAM Error: almost there"));
 }
@@ -171,13 +171,13 @@ TEST_F(PamPromptTest, EchoOffPromptsGetThePasswordEchoOnPromptsNothingAndTheClie
 TEST_F(PamPromptTest, AMessageOfUnknownStyleFailsTheConversation) {
     useModule(" odd-style");
     EXPECT_FALSE(check("root", "typed secret"));
-    EXPECT_EQ((std::vector<std::string>{"rhost 192.0.2.7", "ruser root", "status 19"}), wxtest::readLines(kPromptRecord));
+    EXPECT_EQ((std::vector<std::string>{"rhost 192.0.2.7", "ruser root", "status 19"}), wxtest::readLines(kPamPromptRecord));
 }
 
 TEST_F(PamPromptTest, AnEmptyPasswordNeverReachesPam) {
     useModule("");
     EXPECT_FALSE(check("root", ""));
-    EXPECT_FALSE(wxtest::exists(kPromptRecord));
+    EXPECT_FALSE(wxtest::exists(kPamPromptRecord));
 }
 
 } // namespace

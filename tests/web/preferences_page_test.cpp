@@ -32,7 +32,7 @@ using webtest::PageRequest;
 using wxtest::contains;
 
 using webtest::kDeclaration;
-const std::string kSecret = "Pw&<x\nY";   // as the installer stores it
+const std::string kStoredSecret = "Pw&<x\nY";   // as the installer stores it
 const std::string kSecretXml = "Pw&amp;&lt;x&#x0A;Y";
 
 using webtest::answer;
@@ -43,12 +43,12 @@ const std::string kMirrorWithProxy =
     "</source><proxy use=\"true\" host=\"p.example\" port=\"3128\"><auth user=\"agent\" password=\"" + kSecretXml +
     "\"/></proxy></preferences>";
 
-struct Page {
+struct ShownPreferences {
     std::string text;
     std::vector<std::string> requests;
 };
 
-Page show(const std::string& preferencesAnswer, const std::string& form = "",
+ShownPreferences showPreferences(const std::string& preferencesAnswer, const std::string& form = "",
           const std::string& setAnswer = answer("ok")) {
     BackendListener backend({{"get_preferences", preferencesAnswer},
                              {"set_preferences", setAnswer},
@@ -61,7 +61,7 @@ Page show(const std::string& preferencesAnswer, const std::string& form = "",
     return {request.text(), backend.requests()};
 }
 
-std::vector<std::string> sent(const Page& page, const std::string& command) {
+std::vector<std::string> sent(const ShownPreferences& page, const std::string& command) {
     std::vector<std::string> found;
     for (const std::string& request : page.requests)
         if (webtest::commandOf(request) == command) found.push_back(request);
@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(PreferencesPage, TheFormShowsThePreferencesAndNeverThePassword) {
-    const std::string html = show(answer("ok", kMirrorWithProxy)).text;
+    const std::string html = showPreferences(answer("ok", kMirrorWithProxy)).text;
     EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << html;
     EXPECT_TRUE(contains(html, "<option value=\"mirror\" selected>")) << html;
     EXPECT_TRUE(contains(html, "<option value=\"official\" >")) << html;
@@ -165,7 +165,7 @@ TEST_F(PreferencesPage, SourcesPortsAndFailedAnswers) {
          {"ports-section"}},
     };
     for (const Row& row : rows) {
-        const std::string html = show(row.answer).text;
+        const std::string html = showPreferences(row.answer).text;
         EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << row.name;
         for (const std::string& part : row.present) EXPECT_TRUE(contains(html, part)) << row.name << "\n" << part << "\n" << html;
         for (const std::string& part : row.absent) EXPECT_FALSE(contains(html, part)) << row.name << "\n" << part;
@@ -178,7 +178,7 @@ TEST_F(PreferencesPage, TheFormBecomesTheSetPreferencesRequest) {
     mirror.sourceType = SOURCE_MIRROR;
     mirror.mirrorUrl.text = "http://m.example/";
     mirror.proxyUser = "agent";
-    mirror.proxyPassword = kSecret;
+    mirror.proxyPassword = kStoredSecret;
     PreferencesForm locked = mirror;
     locked.locked = true;
     const std::string source = "<source type=\"mirror\"><mirror src=\"http://m.example/\" /><source path=\"\" />";
@@ -242,7 +242,7 @@ TEST_F(PreferencesPage, TheFormBecomesTheSetPreferencesRequest) {
 
 TEST_F(PreferencesPage, APostGoesToTheInstallerAndOnToItsPage) {
     wxtest::LogCapture log(3);
-    const Page accepted = show(answer("ok", kMirrorWithProxy),
+    const ShownPreferences accepted = showPreferences(answer("ok", kMirrorWithProxy),
                                "csrf_token=t&srctype=mirror&mirror_url=http%3A%2F%2Fm.example%2Ftalvo%2F&target_path=%2Fvar"
                                "&use_proxy=true&proxy_host=p.example&proxy_port=3128&proxy_auth=true&proxy_user=agent");
     EXPECT_EQ(0u, accepted.text.find("HTTP/1.1 303 See Other\r\n")) << accepted.text;
@@ -262,7 +262,7 @@ TEST_F(PreferencesPage, ARejectedValueIsMarkedAndThePageStays) {
         "was not found.</error></source><target path=\"/t\"/></source><proxy use=\"true\" host=\"p\" port=\"1\">"
         "<auth use=\"true\" user=\"u\" password=\"" + kSecretXml + "\"><error>bad credentials</error></auth></proxy>"
         "</preferences>";
-    const Page page = show(answer("ok", kMirrorWithProxy), "csrf_token=t&srctype=local&source_path=rel%2Fx",
+    const ShownPreferences page = showPreferences(answer("ok", kMirrorWithProxy), "csrf_token=t&srctype=local&source_path=rel%2Fx",
                            answer("bad_values", echoed));
     const std::string& html = page.text;
     EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << html;
@@ -281,7 +281,7 @@ TEST_F(PreferencesPage, ARejectedValueIsMarkedAndThePageStays) {
     EXPECT_TRUE(contains(lineOf(html, "proxy_pwd"), "value=\"\"")) << html;
 
     // An error of the outer source or of the ports element marks no field.
-    const Page outer = show(answer("ok", kMirrorWithProxy), "srctype=x",
+    const ShownPreferences outer = showPreferences(answer("ok", kMirrorWithProxy), "srctype=x",
                             answer("bad_values", "<preferences><source type=\"\"><target path=\"/t\"/><error>Attribute "
                                                  "'type' is empty</error></source><ports use=\"custom\"><error>e</error>"
                                                  "</ports></preferences>"));
@@ -307,7 +307,7 @@ TEST_F(PreferencesPage, TheLanguage) {
     for (const Row& row : rows) {
         Messages::setLocale(row.running);
         const std::string form = "csrf_token=t" + (row.posted.empty() ? "" : "&login_locale=" + row.posted);
-        const Page page = show(answer("ok", kMirrorWithProxy), form);
+        const ShownPreferences page = showPreferences(answer("ok", kMirrorWithProxy), form);
         const std::vector<std::string> locales = sent(page, "set_locale");
         if (row.switchedTo.empty()) {
             EXPECT_TRUE(locales.empty()) << row.posted;

@@ -20,7 +20,7 @@ using webtest::BackendListener;
 using webtest::PageRequest;
 using wxtest::contains;
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+using wxtest::kDeclaration;
 
 std::string decode(const std::string& text) {
     std::vector<unsigned char> bytes;

@@ -46,7 +46,7 @@ std::string encoded(const std::string& text) {
 }
 
 // A product of the progress answer; `progress` is its children.
-std::string product(const std::string& id, const std::string& progress, const std::string& name = "Talvo") {
+std::string progressProduct(const std::string& id, const std::string& progress, const std::string& name = "Talvo") {
     return "<product id=\"" + encoded(id) + "\" name=\"" + encoded(name) +
            "\" action=\"install\" version=\"18.0.2\" codename=\"Dawn\">" + progress + "</product>";
 }
@@ -95,27 +95,27 @@ TEST(ProgressPoll, ProductObjectsFollowTheLastProgressOfEachProduct) {
         std::string body;
     };
     const std::vector<Row> rows = {
-        {"one product at 42, empty console", "<products>" + product("p", progress("in_progress", "42")) +
+        {"one product at 42, empty console", "<products>" + progressProduct("p", progress("in_progress", "42")) +
                                                   "</products>" + console("\"\""),
          "[[{ \"prodId\": \"p\", \"status\": \"in_progress\" , \"percentage\": \"42\"}], [{ \"output\": \"\"}]]"},
-        {"two products", "<products>" + product("a", progress("completed", "100")) + product("b", progress("waiting")) +
+        {"two products", "<products>" + progressProduct("a", progress("completed", "100")) + progressProduct("b", progress("waiting")) +
                              "</products>",
          "[[{ \"prodId\": \"a\", \"status\": \"completed\" , \"percentage\": \"100\"}, "
          "{ \"prodId\": \"b\", \"status\": \"waiting\" , \"percentage\": \"0\"}]]"},
-        {"no percentage", "<products>" + product("a", "<progress status=\"started\" />") + "</products>",
+        {"no percentage", "<products>" + progressProduct("a", "<progress status=\"started\" />") + "</products>",
          "[[{ \"prodId\": \"a\", \"status\": \"started\" }]]"},
         {"the last progress counts",
-         "<products>" + product("a", progress("waiting") + "<other />" + progress("failed", "7")) + "</products>",
+         "<products>" + progressProduct("a", progress("waiting") + "<other />" + progress("failed", "7")) + "</products>",
          "[[{ \"prodId\": \"a\", \"status\": \"failed\" , \"percentage\": \"7\"}]]"},
         {"products without id, child or status are left out, without a dangling comma",
-         "<products>" + product("a", progress("started", "1")) + "<product name=\"x\">" + progress("waiting") +
-             "</product>" + product("b", "") + product("c", "<progress percentage=\"3\" />") + "</products>",
+         "<products>" + progressProduct("a", progress("started", "1")) + "<product name=\"x\">" + progress("waiting") +
+             "</product>" + progressProduct("b", "") + progressProduct("c", "<progress percentage=\"3\" />") + "</products>",
          "[[{ \"prodId\": \"a\", \"status\": \"started\" , \"percentage\": \"1\"}]]"},
         {"console without text", "<products /><console />", "[[], []]"},
         {"other elements are skipped", "<log>x</log><products />", "[[]]"},
         {"no elements", "", "[]"},
         {"values are JSON strings",
-         "<products>" + product("a\"b\\c</script>", progress("in_progress", "4\"2\\")) + "</products>",
+         "<products>" + progressProduct("a\"b\\c</script>", progress("in_progress", "4\"2\\")) + "</products>",
          "[[{ \"prodId\": \"a\\\"b\\\\c\\u003c/script\\u003e\", \"status\": \"in_progress\" , \"percentage\": "
          "\"4\\\"2\\\\\"}]]"},
     };
@@ -170,7 +170,7 @@ TEST(ProgressRows, EachStatusShowsItsNoteAndHidesTheButtonWhileItWaitsOrRuns) {
     };
     for (const Row& row : rows) {
         TiXmlDocument document;
-        document.Parse(product("p", progress(row.status, "42")).c_str());
+        document.Parse(progressProduct("p", progress(row.status, "42")).c_str());
         bool hides = false;
         const std::string html = productProgressRow(document.RootElement(), hides);
         EXPECT_EQ(row.hidesSuccessor, hides) << row.status;
@@ -189,7 +189,7 @@ TEST(ProgressRows, EachStatusShowsItsNoteAndHidesTheButtonWhileItWaitsOrRuns) {
 
 TEST(ProgressRows, TheWholeRowAndWhatGivesNone) {
     TiXmlDocument document;
-    document.Parse(product("p", progress("waiting")).c_str());
+    document.Parse(progressProduct("p", progress("waiting")).c_str());
     bool hides = false;
     const std::string version = Messages::get("web_product_version");
     EXPECT_EQ(
@@ -220,7 +220,7 @@ TEST(ProgressRows, TheWholeRowAndWhatGivesNone) {
 
     // Markup in the answer stays text; the id stays the one the script looks up.
     document.Clear();
-    document.Parse(product("a\"<b>&", progress("completed"), "<i>N</i>").c_str());
+    document.Parse(progressProduct("a\"<b>&", progress("completed"), "<i>N</i>").c_str());
     const std::string marked = productProgressRow(document.RootElement(), hides);
     EXPECT_TRUE(contains(marked, "&lt;i&gt;N&lt;/i&gt; Dawn")) << marked;
     EXPECT_TRUE(contains(marked, "id=\"a&quot;&lt;b&gt;&amp;_ok\"")) << marked;
@@ -229,14 +229,14 @@ TEST(ProgressRows, TheWholeRowAndWhatGivesNone) {
 
     for (const std::string attribute : {"id", "name", "action", "version", "codename"}) {
         document.Clear();
-        std::string xml = product("p", progress("waiting"));
+        std::string xml = progressProduct("p", progress("waiting"));
         const std::size_t at = xml.find(" " + attribute + "=\"");
         xml.erase(at, xml.find('"', xml.find('"', at) + 1) + 1 - at);
         document.Parse(xml.c_str());
         EXPECT_EQ("", productProgressRow(document.RootElement(), hides)) << attribute;
     }
     document.Clear();
-    document.Parse(product("p", "<progress percentage=\"1\" />").c_str());
+    document.Parse(progressProduct("p", "<progress percentage=\"1\" />").c_str());
     EXPECT_EQ("", productProgressRow(document.RootElement(), hides));
 }
 
@@ -286,7 +286,7 @@ protected:
 TEST_F(ProgressPage, ThePollOfOneProductInProgress) {
     const std::string text =
         run(handlePercentage,
-            answer("ok", "<products>" + product("p", progress("in_progress", "42")) + "</products>" + console("\"\"")));
+            answer("ok", "<products>" + progressProduct("p", progress("in_progress", "42")) + "</products>" + console("\"\"")));
     EXPECT_EQ(kPollHeaders +
                   "[[{ \"prodId\": \"p\", \"status\": \"in_progress\" , \"percentage\": \"42\"}], [{ \"output\": \"\"}]]",
               text);
@@ -311,7 +311,7 @@ TEST_F(ProgressPage, ThePollAfterAFailureOrARedirect) {
 TEST_F(ProgressPage, ThePageOfARunningInstallation) {
     const std::string page = run(
         handleInstallProgressPage,
-        answer("ok", "<products>" + product("p", progress("in_progress", "42")) + product("q", progress("waiting")) +
+        answer("ok", "<products>" + progressProduct("p", progress("in_progress", "42")) + progressProduct("q", progress("waiting")) +
                          "</products>" + console("Unpacking <pkg> & co\r<br />\nDone<br />\n")));
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ(kDeclaration + "\n<request>  <command value=\"get_progress\" /></request>", requests[0]);
@@ -380,10 +380,10 @@ BrowserRun showInBrowser(const std::string& pageAnswer, const std::string& pollA
 // Polling goes on while a product runs, moving its gauge, and stops once
 // none waits or runs; console text shows as text.
 TEST(ProgressPageScript, PollsWhileAProductRunsAndStopsAtTheEnd) {
-    const std::string page = answer("ok", "<products>" + product("p", progress("in_progress", "0")) +
+    const std::string page = answer("ok", "<products>" + progressProduct("p", progress("in_progress", "0")) +
                                               "</products>" + console("first line<br />\n"));
     const BrowserRun running = showInBrowser(
-        page, answer("ok", "<products>" + product("p", progress("in_progress", "42")) + "</products>" +
+        page, answer("ok", "<products>" + progressProduct("p", progress("in_progress", "42")) + "</products>" +
                                console("\"<img src=x onerror=document.title='pwned'>next<br>\\n\"")));
     EXPECT_FALSE(contains(running.log, "Uncaught")) << running.log;
     EXPECT_GE(running.polls, 2) << running.dom;
@@ -397,7 +397,7 @@ TEST(ProgressPageScript, PollsWhileAProductRunsAndStopsAtTheEnd) {
     EXPECT_FALSE(contains(running.dom, "<img src=\"x\"")) << running.dom;
 
     const BrowserRun finished = showInBrowser(
-        page, answer("ok", "<products>" + product("p", progress("completed", "100")) + "</products>" +
+        page, answer("ok", "<products>" + progressProduct("p", progress("completed", "100")) + "</products>" +
                                console("\"done<br>\\n\"")));
     EXPECT_FALSE(contains(finished.log, "Uncaught")) << finished.log;
     EXPECT_EQ(1, finished.polls) << finished.dom;

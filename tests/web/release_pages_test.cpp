@@ -26,7 +26,7 @@ using wxtest::contains;
 
 using webtest::kDeclaration;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 using webtest::answer;
 
@@ -39,14 +39,14 @@ const std::string kTwoProducts =
     "<product id=\"b\" name=\"Beta\"><releases><release id=\"rb\" version=\"2.0\" codename=\"K\" />"
     "</releases></product></products>";
 
-struct Page {
+struct ReleasePage {
     std::string text;
     std::vector<std::string> requests;
 };
 
 // The page of the URI for the installer's answer to get_releases_list; a
 // post with `form` as its body when given.
-Page show(const std::string& uri, const std::string& releasesAnswer, const std::string& form = "",
+ReleasePage showRelease(const std::string& uri, const std::string& releasesAnswer, const std::string& form = "",
           const std::string& selectionAnswer = answer("ok")) {
     BackendListener backend({{"get_releases_list", releasesAnswer},
                              {"product_selection", selectionAnswer},
@@ -61,7 +61,7 @@ Page show(const std::string& uri, const std::string& releasesAnswer, const std::
 }
 
 TEST(ReleasePages, AProductWithInstallationTypesChoosesTheTypeNotTheRelease) {
-    const Page page = show("/iup.html", answer("ok", kTwoProducts));
+    const ReleasePage page = showRelease("/iup.html", answer("ok", kTwoProducts));
     const std::string& html = page.text;
     EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n")) << html.substr(0, 200);
     // a: the check box is disabled and the release select hidden; the type
@@ -93,7 +93,7 @@ TEST(ReleasePages, AProductWithInstallationTypesChoosesTheTypeNotTheRelease) {
               page.requests[0]);
 
     // The other URI: the same rows, its own caption.
-    const std::string types = show("/installation_types.html", answer("ok", kTwoProducts)).text;
+    const std::string types = showRelease("/installation_types.html", answer("ok", kTwoProducts)).text;
     EXPECT_TRUE(contains(types, "<p class=\"page-caption\">" + text("web_select_installation_types") + "</p>"));
     const auto rows = [](const std::string& all) {
         return all.substr(all.find("<table class=\"select-products\">"), all.find("</table>\n    "));
@@ -151,7 +151,7 @@ TEST(ReleasePages, NoticesWarningsAndTheFeedbackConsent) {
          {"<div class=\"msg-error\">no &lt;list&gt;", caption}, {"<tr id=", "msg-warning"}},
     };
     for (const Row& row : rows) {
-        const std::string html = show("/iup.html", row.answer).text;
+        const std::string html = showRelease("/iup.html", row.answer).text;
         EXPECT_EQ(0u, html.find("HTTP/1.1 200 OK\r\n")) << row.name;
         for (const std::string& part : row.present) EXPECT_TRUE(contains(html, part)) << row.name << "\n" << html;
         for (const std::string& part : row.absent) EXPECT_FALSE(contains(html, part)) << row.name << "\n" << html;
@@ -164,7 +164,7 @@ TEST(ReleasePages, NoticesWarningsAndTheFeedbackConsent) {
 TEST(ReleasePages, CatalogueTextCannotEscapeIntoMarkupOrScript) {
     const std::string hostile = "x&lt;/script&gt;&lt;b&gt;'\\&quot;&#10;y";
     const std::string html =
-        show("/iup.html",
+        showRelease("/iup.html",
              answer("ok", "<products><product id=\"" + hostile + "\" name=\"" + hostile +
                               "\"><releases><release id=\"" + hostile + "\" version=\"1.0\" codename=\"" + hostile +
                               "\" name=\"" + hostile + "\"><installation_types><type name=\"" + hostile +
@@ -221,7 +221,7 @@ TEST(ReleasePages, TheFormBecomesTheSelectionRequest) {
 
 TEST(ReleasePages, APostGoesToTheInstallerAndOnToItsPage) {
     // Accepted: a 303 to the page the installer shows now.
-    const Page accepted = show("/iup.html", answer("ok", kTwoProducts), "csrf_token=t&selected_products=b&rel_b=rb");
+    const ReleasePage accepted = showRelease("/iup.html", answer("ok", kTwoProducts), "csrf_token=t&selected_products=b&rel_b=rb");
     EXPECT_EQ(0u, accepted.text.find("HTTP/1.1 303 See Other\r\n")) << accepted.text;
     EXPECT_TRUE(contains(accepted.text, "Location: /installation_types.html\r\n")) << accepted.text;
     ASSERT_FALSE(accepted.requests.empty());
@@ -230,7 +230,7 @@ TEST(ReleasePages, APostGoesToTheInstallerAndOnToItsPage) {
 
     // Refused (a product the installer does not know): its message in the
     // error box, no rows, no redirect.
-    const Page refused = show("/installation_types.html", answer("ok", kTwoProducts),
+    const ReleasePage refused = showRelease("/installation_types.html", answer("ok", kTwoProducts),
                               "selected_products=zz&rel_zz=1",
                               answer("error", "", " error_message=\"Unknown product &apos;zz&lt;&apos;\""));
     EXPECT_EQ(0u, refused.text.find("HTTP/1.1 200 OK\r\n")) << refused.text;
@@ -239,14 +239,14 @@ TEST(ReleasePages, APostGoesToTheInstallerAndOnToItsPage) {
 
     // Bad values: the warning and the installer's own, on the page the
     // answer gives.
-    const Page bad = show("/iup.html", answer("ok"), "selected_products=b&rel_b=x",
+    const ReleasePage bad = showRelease("/iup.html", answer("ok"), "selected_products=b&rel_b=x",
                           answer("bad_values", kTwoProducts + "<warning>no such release</warning>"));
     EXPECT_TRUE(contains(bad.text, "<div class=\"msg-warning\">" + text("web_bad_fields_values"))) << bad.text;
     EXPECT_TRUE(contains(bad.text, "no such release")) << bad.text;
     EXPECT_TRUE(contains(bad.text, "<tr id=\"row_b\">")) << bad.text;
 
     // A closing quote inside an id of the list: the error, and nothing sent.
-    const Page unbalanced = show("/iup.html", answer("ok", kTwoProducts), "selected_products=%22b%22x&rel_b=rb");
+    const ReleasePage unbalanced = showRelease("/iup.html", answer("ok", kTwoProducts), "selected_products=%22b%22x&rel_b=rb");
     EXPECT_TRUE(contains(unbalanced.text, "<div class=\"msg-error\">")) << unbalanced.text;
     for (const std::string& sent : unbalanced.requests)
         EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;

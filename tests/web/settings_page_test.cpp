@@ -27,7 +27,7 @@ using wxtest::contains;
 
 using webtest::kDeclaration;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 using webtest::answer;
 
@@ -57,14 +57,14 @@ const std::string kSettings =
     "<component id=\"none\" description=\"No settings\" />"
     "</components></product></products>";
 
-struct Page {
+struct SettingsPage {
     std::string text;
     std::vector<std::string> requests;
 };
 
 // The page for the installer's settings answer; a post with `form` as its
 // body when given, answered with `postAnswer`.
-Page show(const std::string& settingsAnswer, const std::string& form = "",
+SettingsPage showSettings(const std::string& settingsAnswer, const std::string& form = "",
           const std::string& postAnswer = answer("ok")) {
     BackendListener backend({{"get_components_settings", settingsAnswer},
                              {"set_component_params", postAnswer},
@@ -77,7 +77,7 @@ Page show(const std::string& settingsAnswer, const std::string& form = "",
 }
 
 TEST(SettingsPage, EveryKindOfSettingBecomesItsControlAndScript) {
-    const Page page = show(answer("ok", kSettings));
+    const SettingsPage page = showSettings(answer("ok", kSettings));
     const std::string& html = page.text;
     ASSERT_EQ(0u, html.find("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n")) << html.substr(0, 300);
     ASSERT_EQ(1u, page.requests.size());
@@ -181,7 +181,7 @@ TEST(SettingsPage, BoxesEnumsAndLooseElements) {
     };
     for (const Row& row : rows) {
         const std::string html =
-            show(answer("ok", "<products><product id=\"p\" name=\"P\"><settings>" + row.settings +
+            showSettings(answer("ok", "<products><product id=\"p\" name=\"P\"><settings>" + row.settings +
                                   "</settings></product></products>"))
                 .text;
         for (const std::string& part : row.present) EXPECT_TRUE(contains(html, part)) << row.name << "\n" << html;
@@ -207,7 +207,7 @@ TEST(SettingsPage, InstallerTextsCannotEscapeIntoMarkupOrScript) {
         "<setting id=\"h\" type=\"hidden\" value=\"" + hostile + "\" />"
         "<setting id=\"pw\" type=\"password\" value=\"" + hostile + "\"><error>too short</error></setting>"
         "</settings></component></components></product></products>";
-    const std::string html = show(answer("bad_values", settings)).text;
+    const std::string html = showSettings(answer("bad_values", settings)).text;
     EXPECT_TRUE(contains(html, "<h3>")) << html;
     EXPECT_EQ(3u, wxtest::occurrences(html, "</script>")) << html;   // the template's own
     EXPECT_FALSE(contains(html, "<b>")) << html;
@@ -271,7 +271,7 @@ TEST(SettingsPage, TheFormBecomesTheParamsRequest) {
 TEST(SettingsPage, APostGoesToTheInstallerThatAcceptsOrMarksTheValues) {
     const std::string form = "csrf_token=t&product_list=p+&p_parameters=port+&p_port=80";
     // Accepted: a 303 to the page the installer shows now.
-    const Page accepted = show(answer("ok", kSettings), form);
+    const SettingsPage accepted = showSettings(answer("ok", kSettings), form);
     EXPECT_EQ(0u, accepted.text.find("HTTP/1.1 303 See Other\r\n")) << accepted.text;
     EXPECT_TRUE(contains(accepted.text, "Location: /install_progress.html\r\n")) << accepted.text;
     ASSERT_FALSE(accepted.requests.empty());
@@ -279,8 +279,8 @@ TEST(SettingsPage, APostGoesToTheInstallerThatAcceptsOrMarksTheValues) {
     EXPECT_TRUE(contains(accepted.requests[0], "<setting id=\"port\" value=\"80\" />")) << accepted.requests[0];
 
     // Rejected: the page stays, from the post's answer, with the mark.
-    const Page rejected =
-        show(answer("ok", kSettings), form,
+    const SettingsPage rejected =
+        showSettings(answer("ok", kSettings), form,
              answer("bad_values", "<products><product id=\"p\" name=\"P\"><settings><setting id=\"port\" "
                                   "type=\"integer\" value=\"80x\"><error>Not a number</error></setting></settings>"
                                   "</product></products>"));
@@ -293,14 +293,14 @@ TEST(SettingsPage, APostGoesToTheInstallerThatAcceptsOrMarksTheValues) {
 
     // The installer's error: in the error box, no settings, no caption,
     // the submit button disabled.
-    const Page failed = show(answer("error", "", " error_message=\"no &lt;settings&gt;\""));
+    const SettingsPage failed = showSettings(answer("error", "", " error_message=\"no &lt;settings&gt;\""));
     EXPECT_TRUE(contains(failed.text, "<div class=\"msg-error\">no &lt;settings&gt;")) << failed.text;
     EXPECT_TRUE(contains(failed.text, "<input type=\"submit\" id=\"submit_params\" disabled value=")) << failed.text;
     EXPECT_TRUE(contains(failed.text, "<p></p>")) << failed.text;
     EXPECT_FALSE(contains(failed.text, "<h3>")) << failed.text;
 
     // A product without name: the internal-error page, nothing rendered.
-    const Page nameless = show(answer("ok", "<products><product id=\"a\" name=\"A\" /><product id=\"b\" />"
+    const SettingsPage nameless = showSettings(answer("ok", "<products><product id=\"a\" name=\"A\" /><product id=\"b\" />"
                                             "</products>"));
     EXPECT_TRUE(contains(nameless.text, "Internal error occured:")) << nameless.text;
     EXPECT_TRUE(contains(nameless.text, text("web_err_pl_responce_no_prodname"))) << nameless.text;

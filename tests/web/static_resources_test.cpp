@@ -34,7 +34,7 @@ std::string sha256(const std::string& bytes) {
 }
 
 // The reply's header lines by lower-case name, and its body.
-struct Reply {
+struct ResourceReply {
     std::string status;
     std::map<std::string, std::string> headers;
     std::string body;
@@ -45,11 +45,11 @@ struct Reply {
     }
 };
 
-Reply fetch(const webtest::Server& server, const std::string& path, const std::string& bodyFile) {
+ResourceReply fetch(const webtest::Server& server, const std::string& path, const std::string& bodyFile) {
     wxtest::TempDir dir;
     const wxtest::RunResult r =
         webtest::curl({"-D", dir / "head", "-o", bodyFile, webtest::url(server, path)});
-    Reply reply;
+    ResourceReply reply;
     if (r.status != 0) return reply;
     const std::string head = wxtest::readFile(dir / "head");
     std::size_t at = head.find("\r\n");
@@ -102,7 +102,7 @@ TEST_F(StaticResources, EveryResourceIsServedWithItsTypeAndLength) {
     rows.push_back({"/js/prototype.js", "text/javascript"});
 
     for (const Row& row : rows) {
-        const Reply reply = fetch(server, row.uri, dir / "body");
+        const ResourceReply reply = fetch(server, row.uri, dir / "body");
         EXPECT_EQ("HTTP/1.1 200 OK", reply.status) << row.uri;
         EXPECT_EQ(row.type, reply.header("content-type")) << row.uri;
         EXPECT_EQ(std::to_string(reply.body.size()), reply.header("content-length")) << row.uri;
@@ -122,16 +122,16 @@ TEST_F(StaticResources, EveryResourceIsServedWithItsTypeAndLength) {
 }
 
 TEST_F(StaticResources, TheScriptLibraryIsDebiansAndQueriesDoNotMatter) {
-    const Reply library = fetch(server, "/js/prototype.js?3.18.12", dir / "library");
+    const ResourceReply library = fetch(server, "/js/prototype.js?3.18.12", dir / "library");
     EXPECT_EQ(sha256(wxtest::readFile(wxtest::machinePath("/usr/share/javascript/prototype/prototype.js"))),
               sha256(library.body));
     EXPECT_TRUE(contains(library.body, "Version: '1.7")) << library.body.substr(0, 400);
 
-    const Reply style = fetch(server, "/css/style.css?x=1&y", dir / "style");
+    const ResourceReply style = fetch(server, "/css/style.css?x=1&y", dir / "style");
     EXPECT_EQ("text/css", style.header("content-type"));
     EXPECT_TRUE(contains(style.body, ".msg-warning"));
 
-    const Reply script = fetch(server, "/js/gui.js", dir / "gui");
+    const ResourceReply script = fetch(server, "/js/gui.js", dir / "gui");
     EXPECT_TRUE(contains(script.body, "function doOnOff(ctl, slave)"));
     EXPECT_TRUE(contains(script.body, "function doRevOnOff(ctl, slave)"));
 }

@@ -28,7 +28,7 @@ using wxtest::contains;
 
 using webtest::kDeclaration;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 using webtest::answer;
 
@@ -38,7 +38,7 @@ std::string release(const std::string& action, const std::string& version, const
 }
 
 // A product element; `installed` empty for a product that is not installed.
-std::string product(const std::string& installed, const std::string& releases, const std::string& name = "Talvo",
+std::string summaryProduct(const std::string& installed, const std::string& releases, const std::string& name = "Talvo",
                     const std::string& id = "talvo") {
     std::string nameValue;
     std::string idValue;
@@ -73,25 +73,25 @@ TEST(SummaryRows, FlagsAndNotesOfEachKindOfProduct) {
     const std::string upgradeNote = "<span class=\"note\">" + text("web_product_upgrade_avail") + "</span>";
     const std::string updateNote = "<span class=\"note\">" + text("web_product_update_avail") + "</span>";
     const std::vector<Row> rows = {
-        {"not installed, no releases", product("", ""), 1,
+        {"not installed, no releases", summaryProduct("", ""), 1,
          {"<div class=\"product disabled\" style=\"background-image: "
           "url('/get_disabled_product_icon?prod_id=talvo');\">Talvo <span class=\"status\">" +
           text("web_product_not_installed") + "</span></div></th>"},
          {"note"}},
-        {"installed, everything up to date", product("1.0", release("up2date", "1.0") + release("up2date", "0.9")), 0,
+        {"installed, everything up to date", summaryProduct("1.0", release("up2date", "1.0") + release("up2date", "0.9")), 0,
          {"<div class=\"product\" style=\"background-image: url('/get_enabled_product_icon?prod_id=talvo');\">Talvo "
           "C1.0 <span>" + text("web_product_version") + " 1.0</span></div></th>\n          <td></td>\n        </tr>"},
          {"note"}},
-        {"the newest of two upgrades", product("1.0", release("upgrade", "3.0") + release("upgrade", "2.0")), 1,
+        {"the newest of two upgrades", summaryProduct("1.0", release("upgrade", "3.0") + release("upgrade", "2.0")), 1,
          {upgradeNote + " <span>Talvo C3.0 3.0</span></td>"}, {"C2.0"}},
-        {"the newest of two upgrades, other order", product("1.0", release("upgrade", "2.0") + release("upgrade", "3.0")),
+        {"the newest of two upgrades, other order", summaryProduct("1.0", release("upgrade", "2.0") + release("upgrade", "3.0")),
          1, {upgradeNote + " <span>Talvo C3.0 3.0</span></td>"}, {"C2.0"}},
-        {"updates of the installed release", product("1.0", release("update", "1.0")), 2, {updateNote},
+        {"updates of the installed release", summaryProduct("1.0", release("update", "1.0")), 2, {updateNote},
          {upgradeNote, "<span>Talvo"}},
-        {"an update to a newer release", product("1.0", release("update", "1.1")), 2,
+        {"an update to a newer release", summaryProduct("1.0", release("update", "1.1")), 2,
          {upgradeNote + " <span>Talvo C1.1 1.1</span></td>"}, {updateNote}},
         {"upgrade, update and updates of the installed release, with addresses",
-         product("1.0", release("update", "1.0") + release("update", "1.1") +
+         summaryProduct("1.0", release("update", "1.0") + release("update", "1.1") +
                             release("upgrade", "2.0", " details_url=\"https://x.example/2?a=1&amp;b=2\"")),
          3,
          {upgradeNote +
@@ -100,18 +100,18 @@ TEST(SummaryRows, FlagsAndNotesOfEachKindOfProduct) {
           text("web_prodversion_details") + "</a></span><br /> <span>Talvo C1.1 1.1</span><br />" + updateNote +
           "</td>"},
          {}},
-        {"components to add", product("1.0", release("up2date", "1.0", " num_of_not_installed_components=\"2\"")), 4, {}, {}},
-        {"none to add", product("1.0", release("update", "1.0", " num_of_not_installed_components=\"0\"")), 2, {}, {}},
-        {"components to remove", product("1.0", release("update", "1.0", " uninstall_support=\"true\"")), 2 | 8, {}, {}},
-        {"removal needs the exact word", product("1.0", release("up2date", "1.0", " uninstall_support=\"True\"")), 0, {}, {}},
+        {"components to add", summaryProduct("1.0", release("up2date", "1.0", " num_of_not_installed_components=\"2\"")), 4, {}, {}},
+        {"none to add", summaryProduct("1.0", release("update", "1.0", " num_of_not_installed_components=\"0\"")), 2, {}, {}},
+        {"components to remove", summaryProduct("1.0", release("update", "1.0", " uninstall_support=\"true\"")), 2 | 8, {}, {}},
+        {"removal needs the exact word", summaryProduct("1.0", release("up2date", "1.0", " uninstall_support=\"True\"")), 0, {}, {}},
         {"only the installed release counts for components",
-         product("1.0", release("up2date", "0.9", " num_of_not_installed_components=\"3\" uninstall_support=\"true\"")),
+         summaryProduct("1.0", release("up2date", "0.9", " num_of_not_installed_components=\"3\" uninstall_support=\"true\"")),
          0, {}, {}},
         {"a release without codename drops the row, not the flags of the releases before it",
-         product("1.0", release("upgrade", "2.0") + "<release id=\"x\" version=\"3.0\" action=\"update\" />" +
+         summaryProduct("1.0", release("upgrade", "2.0") + "<release id=\"x\" version=\"3.0\" action=\"update\" />" +
                             release("update", "1.0")),
          1, {}, {"<tr>"}},
-        {"a release whose version is empty drops the row", product("", release("upgrade", "")), 0, {}, {"<tr>"}},
+        {"a release whose version is empty drops the row", summaryProduct("", release("upgrade", "")), 0, {}, {"<tr>"}},
         {"a product without name", "<product id=\"a\"><releases>" + release("upgrade", "2.0") + "</releases></product>",
          0, {}, {"<tr>"}},
         {"the product's address when it is not installed",
@@ -120,7 +120,7 @@ TEST(SummaryRows, FlagsAndNotesOfEachKindOfProduct) {
           text("web_product_details") + "</a></td>"},
          {}},
         {"markup from the catalogue is text",
-         product("1.0", "<release id=\"r\" version=\"2.0\" codename=\"&lt;i&gt;K\" action=\"upgrade\" "
+         summaryProduct("1.0", "<release id=\"r\" version=\"2.0\" codename=\"&lt;i&gt;K\" action=\"upgrade\" "
                         "details_url=\"javascript:alert(1)\" />",
                  "<b>Bold</b> & \"q\"", "a'); x:url(\"b"),
          1,
@@ -137,8 +137,8 @@ TEST(SummaryRows, FlagsAndNotesOfEachKindOfProduct) {
         for (const std::string& part : row.absent) EXPECT_FALSE(contains(summary.rows, part)) << row.name << "\n" << summary.rows;
     }
     // The flags of several products add up, each product its own row.
-    const Summary two = summarize(product("1.0", release("update", "1.1")) +
-                                  product("1.0", release("up2date", "1.0", " uninstall_support=\"true\""), "Ovq", "ovq"));
+    const Summary two = summarize(summaryProduct("1.0", release("update", "1.1")) +
+                                  summaryProduct("1.0", release("up2date", "1.0", " uninstall_support=\"true\""), "Ovq", "ovq"));
     EXPECT_EQ(2u | 8u, two.flags);
     EXPECT_EQ(0u, two.rows.find("<tr>\n"));
     EXPECT_TRUE(contains(two.rows, "</tr><tr>\n")) << two.rows;
@@ -203,14 +203,14 @@ TEST_F(SummaryPage, TilesFollowTheOperationsOfTheReleases) {
         bool removeTitle;
     };
     const std::vector<Row> rows = {
-        {"bit 1", product("1.0", release("upgrade", "2.0")), true, false, false, false},
-        {"bit 2", product("1.0", release("update", "1.1")), false, false, true, false},
-        {"bit 4", product("1.0", release("up2date", "1.0", " num_of_not_installed_components=\"1\"")), false, true, false,
+        {"bit 1", summaryProduct("1.0", release("upgrade", "2.0")), true, false, false, false},
+        {"bit 2", summaryProduct("1.0", release("update", "1.1")), false, false, true, false},
+        {"bit 4", summaryProduct("1.0", release("up2date", "1.0", " num_of_not_installed_components=\"1\"")), false, true, false,
          false},
-        {"bit 8", product("1.0", release("up2date", "1.0", " uninstall_support=\"true\"")), false, true, false, true},
-        {"none", product("1.0", release("up2date", "1.0")), false, false, false, false},
+        {"bit 8", summaryProduct("1.0", release("up2date", "1.0", " uninstall_support=\"true\"")), false, true, false, true},
+        {"none", summaryProduct("1.0", release("up2date", "1.0")), false, false, false, false},
         {"all",
-         product("1.0", release("upgrade", "2.0") +
+         summaryProduct("1.0", release("upgrade", "2.0") +
                             release("update", "1.0", " num_of_not_installed_components=\"1\" uninstall_support=\"true\"")),
          true, true, true, true},
     };
@@ -249,7 +249,7 @@ TEST_F(SummaryPage, ASelfUpgradeReloadsThePageInTheCurrentLanguage) {
     for (const std::string status : {"prepare_self_upgrade", "start_self_upgrade"}) {
         Messages::setLocale("de_DE");
         fresh();
-        const std::string page = show(answer(status, "<products>" + product("", "") + "</products>"));
+        const std::string page = show(answer(status, "<products>" + summaryProduct("", "") + "</products>"));
         Messages::setLocale("en_US");
         EXPECT_TRUE(contains(page, "<meta http-equiv=\"refresh\" content=\"5; url='/summary.html?locale=de_DE.UTF-8'\">"))
             << page;
@@ -276,7 +276,7 @@ TEST_F(SummaryPage, EachAnswerOfTheInstaller) {
     const std::string noReleases = text("web_releases_no_avail").substr(0, 20);
     const std::vector<Row> rows = {
         {"warnings are shown as text beside the rows",
-         answer("warning", "<products>" + product("", "") + "</products><warning>&lt;b&gt;w&lt;/b&gt;</warning>"),
+         answer("warning", "<products>" + summaryProduct("", "") + "</products><warning>&lt;b&gt;w&lt;/b&gt;</warning>"),
          {"<div class=\"msg-warning\">&lt;b&gt;w&lt;/b&gt;", "<tr>\n          <th><div class=\"product disabled\""},
          {"<b>w", noReleases}},
         {"no products element", answer("ok", "<other />"),

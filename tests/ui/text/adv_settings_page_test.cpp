@@ -18,9 +18,9 @@ namespace {
 using wxtest::dialogSession;
 using wxtest::TerminalStep;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
-std::string golden(const std::string& name) {
+std::string advancedGolden(const std::string& name) {
     return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/adv_settings/" + name);
 }
 
@@ -59,7 +59,7 @@ protected:
 TEST_F(AdvSettingsPage, DefaultSourceWithProxyUser) {
     TextDlgAdvSettings page(kDefaultSourceUrl, "/root/downloads", proxy("proxy.example", 8080, "alice", "s3cr3t-pw"));
     const std::string shown = session(page, {{" [B/q]: ", "f\n"}, {" [B/q]: ", "2\n"}, {" [B/q]: ", "\n"}});
-    EXPECT_EQ(shown, golden("default_source.txt"));
+    EXPECT_EQ(shown, advancedGolden("default_source.txt"));
     EXPECT_EQ(shown.find("s3cr3t-pw"), std::string::npos);
 }
 

@@ -21,7 +21,7 @@ using listingstest::LoadedTree;
 using wxtest::componentsSession;
 using wxtest::lastLine;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 // "Mail server" is line 5 of the page: the base, the panel, the site builder
 // and its templates come before it.

@@ -19,12 +19,12 @@ namespace {
 using listingstest::LoadedTree;
 using wxtest::componentsSession;
 
-std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/components/" + name); }
+std::string componentsGolden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/components/" + name); }
 
 
 class ComponentsPage : public listingstest::ListingTest {};
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 // The page's question with the given hint.
 std::string hint(const std::string& actions) { return " [" + actions + "]: "; }
@@ -40,7 +40,7 @@ TEST_F(ComponentsPage, OneProductFromAFreshSystem) {
     const listingstest::EmptyDpkg nothing;
     LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2"});
     const std::string shown = componentsSession(run, {"talvo"}, {{hint("F/b/q/a/d/1-8"), "q\n"}});
-    EXPECT_EQ(shown, golden("fresh.txt"));
+    EXPECT_EQ(shown, componentsGolden("fresh.txt"));
     EXPECT_EQ(wxtest::lastLine(shown), "=> 202 " + kFreshRequests);
 }
 
@@ -132,7 +132,7 @@ TEST_F(ComponentsPage, TwoProductsNumberedBeforeTheComponents) {
     // is toggled; then 1 switches to Talvo, whose lines go on from 3.
     const std::string shown = componentsSession(
         run, {"talvo", "ovq"}, {{hint("F/b/q/a/d/1-4"), "3\n"}, {hint("F/b/q/a/d/1-4"), "1\n"}, {hint("F/b/q/a/d/1-10"), "q\n"}});
-    EXPECT_EQ(shown, golden("two_products.txt"));
+    EXPECT_EQ(shown, componentsGolden("two_products.txt"));
 }
 
 TEST_F(ComponentsPage, SubGroupsOpenCloseAndActOnTheirLevel) {
@@ -159,7 +159,7 @@ TEST_F(ComponentsPage, SubGroupsOpenCloseAndActOnTheirLevel) {
                                                  {inside, "d\n"},
                                                  {inside, "p\n"},
                                                  {top, "q\n"}});
-    EXPECT_EQ(shown, golden("sub_group.txt"));
+    EXPECT_EQ(shown, componentsGolden("sub_group.txt"));
 }
 
 TEST_F(ComponentsPage, HiddenComponentsShowOnlyInstalledAndLegacyNever) {

@@ -17,7 +17,7 @@ namespace {
 
 using wxtest::dialogSession;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 const std::string kHint = " [F/b/q]: ";
 

@@ -20,7 +20,7 @@ using listingstest::LoadedTree;
 using wxtest::dialogSession;
 using wxtest::TerminalStep;
 
-std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/inst_types/" + name); }
+std::string typesGolden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/inst_types/" + name); }
 
 // "product=type ..." and "customize" when the flag is set.
 std::string chosen(const DlgInstTypes& page) {
@@ -53,7 +53,7 @@ TEST_F(InstTypesPage, OneProduct) {
                              {" [F/b/q/1-4]: ", "5\n"},
                              {" [F/b/q/1-4]: ", "full\n"},
                              {" [F/b/q/1-4]: ", "l\n"}}),
-              golden("one_product.txt"));
+              typesGolden("one_product.txt"));
     const struct {
         const char* typed;
         std::string outcome;
@@ -83,7 +83,7 @@ TEST_F(InstTypesPage, TwoProducts) {
                              {" [F/b/q/1-6]: ", "2\n"},
                              {" [F/b/q/1-4]: ", "4\n"},
                              {" [F/b/q/1-4]: ", "F\n"}}),
-              golden("two_products.txt"));
+              typesGolden("two_products.txt"));
     // Every run starts from the first product again; the table keeps what
     // earlier runs chose.
     const std::string shown = dialogSession(

@@ -19,9 +19,9 @@ namespace {
 using listingstest::LoadedTree;
 using wxtest::TerminalStep;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
-std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/options/" + name); }
+std::string optionsGolden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/options/" + name); }
 
 // The core asks for an e-mail address; the mail server for an engine (four
 // choices, the third by default), a spam filter switch and shows a greeting.
@@ -156,7 +156,7 @@ TEST_F(OptionsPage, PageWithSomeComponentsDefined) {
     LoadedTree panel(copy.path(), nothing.path(), {"TALVO_18_0_2"});
     const std::string shown =
         optionsSession(panel, {"base", "panel", "mailserver"}, {{"admin_email", "a@b.cd"}}, {{"]: ", "q\n"}});
-    EXPECT_EQ(shown, golden("some_defined.txt"));
+    EXPECT_EQ(shown, optionsGolden("some_defined.txt"));
 }
 
 TEST_F(OptionsPage, QuestionsByTypeRefusalsAndTheRedo) {
@@ -180,7 +180,7 @@ TEST_F(OptionsPage, QuestionsByTypeRefusalsAndTheRedo) {
                                               {"filter [no]: ", "y\n"},
                                               {" [F/r]: ", "x\n"},
                                               {" [F/r]: ", "f\n"}});
-    EXPECT_EQ(shown, golden("questions.txt"));
+    EXPECT_EQ(shown, optionsGolden("questions.txt"));
 }
 
 TEST_F(OptionsPage, UndefinedOnlySkipsValuesButTheRedoAsksAll) {
@@ -231,7 +231,7 @@ TEST_F(OptionsPage, PasswordsAreNeverShownOrLogged) {
                                               {"yz]: ", "\n"},
                                               {" [F/r]: ", "\n"}},
                                              &logged);
-    EXPECT_EQ(shown, golden("panel.txt"));
+    EXPECT_EQ(shown, optionsGolden("panel.txt"));
     EXPECT_EQ(shown.find(password), std::string::npos);
     EXPECT_EQ(logged.find(password), std::string::npos) << logged;
 }

@@ -30,9 +30,9 @@ using wxtest::dialogSession;
 using wxtest::PackagePlan;
 using wxtest::TerminalStep;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
-std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/packages/" + name); }
+std::string packagesGolden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/packages/" + name); }
 
 const std::string kHint = " [F/b/q/s]: ";
 // tmux shows no blank at the end of a line.
@@ -105,7 +105,7 @@ TEST(PackagesPage, CountsAndKernelQuestion) {
                        {" [y/n]: ", "no\n"},
                        {kHint, "\n"},
                        {" [y/n]: ", "y\n"}}),
-              golden("kernel.txt"));
+              packagesGolden("kernel.txt"));
     // Without the flag F goes on at once, kernel packages or not.
     const std::string shown = session(plan, false, {{kHint, "\n"}});
     EXPECT_EQ(shown.substr(shown.rfind(text("wizard_prompt_action"))),

@@ -27,9 +27,9 @@ using listingstest::LoadedTree;
 using wxtest::dialogSession;
 using wxtest::TerminalStep;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
-std::string golden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/releases/" + name); }
+std::string releasesGolden(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/releases/" + name); }
 
 // How often the text stands in the transcript.
 int count(const std::string& transcript, const std::string& text) {
@@ -40,7 +40,7 @@ int count(const std::string& transcript, const std::string& text) {
 
 const std::string kOvqBase = "ovq/4.2.1/dist-debian-12-x86_64/ovq-base_4.2.1-1_amd64.deb";
 // The wait for Enter after a message.
-std::string enter() { return text("message_press_enter") + " "; }
+std::string pressEnter() { return text("message_press_enter") + " "; }
 const char* const kCheckerLine = "DlgReleases::canContinue: ReleasesCompatibilityChecker";
 
 // The selected releases in catalogue order, between brackets.
@@ -62,7 +62,7 @@ std::string question(const std::string& text, const std::string& typed) {
 }
 
 // A message, as a session shows it after Enter.
-std::string message(const std::string& text) { return "\n\n" + text + "\n" + enter() + "\n"; }
+std::string message(const std::string& text) { return "\n\n" + text + "\n" + pressEnter() + "\n"; }
 
 // The rules alone, without a page that selects releases when it is made.
 class Rules : public DlgReleases {
@@ -134,7 +134,7 @@ TEST_F(ReleaseRules, NothingSelectedAndUpgradeQuestions) {
         std::vector<TerminalStep> steps;
         std::string shown;
     } table[] = {
-        {"nothing selected", {}, {{enter(), "\n"}}, message(text("releases_no_selected")) + "=> false\n"},
+        {"nothing selected", {}, {{pressEnter(), "\n"}}, message(text("releases_no_selected")) + "=> false\n"},
         // The product ids in order: "ovq" before "talvo", whatever the
         // catalogue's order; a no ends the rules before the next question.
         {"first upgrade declined",
@@ -177,7 +177,7 @@ TEST_F(ReleaseRules, IncompatibleReleasesAndTwoOfOneProduct) {
     ASSERT_TRUE(checker.isError());
     ASSERT_TRUE(checker.isWarning());
     // New installations ask nothing; the error wins over the warning.
-    EXPECT_EQ(rules(run, {{enter(), "\n"}}), message(checker.getError() + "\n") + "=> false checked\n");
+    EXPECT_EQ(rules(run, {{pressEnter(), "\n"}}), message(checker.getError() + "\n") + "=> false checked\n");
 
     select(run, {"TALVO_18_0_2", "TALVO_17_8_11"});
     const std::string shown = rules(run, {});
@@ -225,7 +225,7 @@ TEST_F(ReleasesPage, ExpandsCollapsesAndSelectsByNumber) {
                                              {" [F/b/q/s/1-4]: ", "all\n"},
                                              {" [F/b/q/s/1-4]: ", "s\n"},
                                              {" [F/b/q/s/1-4]: ", "q\n"}});
-    EXPECT_EQ(shown, golden("expand_collapse_select.txt"));
+    EXPECT_EQ(shown, releasesGolden("expand_collapse_select.txt"));
 
     // Run again, the page keeps what was chosen in its earlier run.
     const std::string again = dialogSession(
@@ -250,8 +250,8 @@ TEST_F(ReleasesPage, ForwardAndSettings) {
     const std::string hint = " [F/b/q/s/1-2]: ";
     const std::string feedback = text("ask_customer_feedback") + " [Y/n]: ";
     EXPECT_EQ(
-        session(page, {{hint, "f\n"}, {enter(), "\n"}, {hint, "1\n"}, {" [F/b/q/s/1-4]: ", "\n"}, {feedback, "n\n"}}),
-        golden("forward.txt"));
+        session(page, {{hint, "f\n"}, {pressEnter(), "\n"}, {hint, "1\n"}, {" [F/b/q/s/1-4]: ", "\n"}, {feedback, "n\n"}}),
+        releasesGolden("forward.txt"));
     EXPECT_TRUE(wxtest::exists(kFeedbackDisabledFile));
     // Decided now: forward asks nothing more.
     const std::string decided = session(page, {{hint, "1\n"}, {" [F/b/q/s/1-4]: ", "N\n"}});
@@ -279,13 +279,13 @@ TEST_F(ReleasesPage, NothingToOffer) {
         TextDlgReleases page(run.catalogue, &run.repository);
         auto kept = run.catalogue.releases;
         run.catalogue.releases.clear();
-        EXPECT_EQ(session(page, {{" [b/q]: ", "f\n"}, {enter(), "\n"}, {" [b/q]: ", "q\n"}}), golden("no_release.txt"));
+        EXPECT_EQ(session(page, {{" [b/q]: ", "f\n"}, {pressEnter(), "\n"}, {" [b/q]: ", "q\n"}}), releasesGolden("no_release.txt"));
         run.catalogue.releases = kept;
     }
     Opsys::overrideOsVersion = "11";
     Opsys::resetForTests();
     TextDlgReleases page(run.catalogue, &run.repository);
-    EXPECT_EQ(session(page, {{" [b/q]: ", "B\n"}}), golden("none_for_this_system.txt"));
+    EXPECT_EQ(session(page, {{" [b/q]: ", "B\n"}}), releasesGolden("none_for_this_system.txt"));
 }
 
 } // namespace

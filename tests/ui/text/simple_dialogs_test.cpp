@@ -17,7 +17,7 @@ namespace {
 using wxtest::dialogSession;
 using wxtest::TerminalStep;
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 std::string goldenText(const std::string& name) { return wxtest::readFile(WX_TEST_DATA_DIR "/wizard/" + name); }
 

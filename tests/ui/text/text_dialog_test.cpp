@@ -25,9 +25,9 @@ using wxtest::TerminalStep;
 
 const std::string kRule(79, '=');
 const char* const kUserLost = "=> error 4 2 1 1: You have just finished your session by pressing Ctrl + D.\n";
-const char* const kCancelled = "=> error 2 2 2 1: Interrupted by user\n";
+const char* const kCancelledLine = "=> error 2 2 2 1: Interrupted by user\n";
 
-std::string text(const char* key) { return Messages::get(key); }
+using wxtest::text;
 
 // The answer of an action question as one word: "action F", "number 3".
 std::string describe(const TextDialog::Answer& answer) {
@@ -352,7 +352,7 @@ TEST(TextDialogInput, CtrlCAtAQuestionCancels) {
                 }
             },
             {{row.prompt, "\x03"}});
-        EXPECT_NE(shown.find(row.prompt + row.echoed + "[echo on]" + kCancelled), std::string::npos) << row.name << ":\n"
+        EXPECT_NE(shown.find(row.prompt + row.echoed + "[echo on]" + kCancelledLine), std::string::npos) << row.name << ":\n"
                                                                                            << shown;
     }
 }
