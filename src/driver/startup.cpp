@@ -251,8 +251,6 @@ void runInstaller(int argc, char** argv) {
     setEnv("WENDRIX_VERSION", kWendrixVersion);
     Options::argc = argc;
     Options::argv = argv;
-    // The command line is one run; its options are built on first use.
-    driver::Run run(argc, argv);
     Options::makeWebCertificate = makeSelfSignedCertificate;
     const std::time_t now = std::time(nullptr);
     // A restarted image goes on with the run of the one before: same log
@@ -272,6 +270,9 @@ void runInstaller(int argc, char** argv) {
 }
 
 int installerMain(int argc, char** argv) {
+    // The command line is one run; its options are built on first use. The
+    // outermost handler reports within it, in the form the run asked for.
+    driver::Run run(argc, argv);
     return runGuarded([argc, argv] { runInstaller(argc, argv); });
 }
 

@@ -1,7 +1,7 @@
 // Two installations in one process, as the web interface will run its jobs:
-// each run owns its options, resolver state, configurator choice and readers
-// of installed packages, so the second one sees nothing of the first but
-// the system it left.
+// each run owns its options, resolver state, configurator choice, readers
+// of installed packages, answer form and error report, so the second one
+// sees nothing of the first but the system it left.
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -193,8 +193,10 @@ Outcome inOneProcess(const std::vector<std::vector<std::string>>& commands, std:
     return outcome;
 }
 
+// The first run answers in XML: the runs after it answer in text as their
+// own processes do (the answer's form belongs to its run).
 std::vector<std::vector<std::string>> baseThenPanel(const ProgramWorld& world) {
-    return {{"install", "talvo", "--components", "base", "--source", world.url()},
+    return {{"install", "talvo", "--components", "base", "--xml", "--source", world.url()},
             {"add", "talvo", "--components", "panel", "--source", world.url()},
             {"list", "talvo", "--source", world.url()}};
 }

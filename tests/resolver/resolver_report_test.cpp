@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,11 +147,11 @@ TEST(ResolverReportTest, ReportNumbering) {
         }
 
         wxtest::TempDir dir;
-        Log::resetForTests();
+        std::optional<Log::Scope> logScope(std::in_place);
         Log::open(dir / "wendrix3.log", true);
         const std::string report = resolver.printDependencyReport();
         const std::string logged = wxtest::readFile(dir / "wendrix3.log");
-        Log::resetForTests();
+        logScope.reset();
 
         std::string expected = head();
         const char* numbers[] = {"1) ", "2) ", "3) "};
