@@ -296,7 +296,7 @@ TEST_F(LegacyOptionsTest, ServiceMode) {
     // The copy that the service mode started.
     unsetenv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE");
     setenv("WEB_SECRET", "abcdefghijklmnopqrst", 1);
-    Log::Scope logScope;
+    logScope.emplace();
     auto copy = build({"--service-mode=update"});
     EXPECT_EQ(copy->mode, MODE_TEXT_WIZARD);
     EXPECT_EQ(copy->webUiDefaultPage, "update_components");
