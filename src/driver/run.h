@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "config/options.h"
 #include "core/opsys.h"
 #include "core/run_scope.h"
+#include "driver/configurator_choice.h"
 #include "resolver/resolver_state.h"
 #include "transfer/downloader.h"
 
@@ -76,6 +78,12 @@ public:
     // that ends first.
     std::vector<std::unique_ptr<Source>> systemReaders;
     Source* systemReader = nullptr;
+    // How the configurator choice makes yum's configurator: the run it
+    // starts in gives its own, the outermost run the standard one.
+    YumRoad yumRoad;
+    // The one instant that names the run's separate log and backups (a
+    // restarted image goes on with its first image's).
+    std::time_t startTime = 0;
 };
 
 } // namespace driver
