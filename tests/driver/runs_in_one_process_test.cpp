@@ -194,9 +194,12 @@ Outcome inOneProcess(const std::vector<std::vector<std::string>>& commands, std:
 }
 
 // The first run answers in XML: the runs after it answer in text as their
-// own processes do (the answer's form belongs to its run).
+// own processes do (the answer's form belongs to its run). It is a listing:
+// an installation with XML answers goes to the background, and its process
+// ends at once while a detached copy carries on.
 std::vector<std::vector<std::string>> baseThenPanel(const ProgramWorld& world) {
-    return {{"install", "talvo", "--components", "base", "--xml", "--source", world.url()},
+    return {{"list", "talvo", "--xml", "--source", world.url()},
+            {"install", "talvo", "--components", "base", "--source", world.url()},
             {"add", "talvo", "--components", "panel", "--source", world.url()},
             {"list", "talvo", "--source", world.url()}};
 }
@@ -232,10 +235,10 @@ TEST(RunsInOneProcess, InstallThenAddAsTwoProcessesWould) {
         if (!logDifferences.empty()) findings += "the log differs:\n" + logDifferences;
         // The listing after the addition reads the same catalogue again: it
         // interns nothing new.
-        if (interned.size() == 3 && interned[2] != interned[1])
-            findings += "interned strings after the reload: " + std::to_string(interned[2]) + " in place of " +
-                        std::to_string(interned[1]) + "\n";
-        if (together.status.size() != 3) findings += "the runs in one process did not all end\n";
+        if (interned.size() == 4 && interned[3] != interned[2])
+            findings += "interned strings after the reload: " + std::to_string(interned[3]) + " in place of " +
+                        std::to_string(interned[2]) + "\n";
+        if (together.status.size() != 4) findings += "the runs in one process did not all end\n";
         if (!leaks.empty()) findings += "the runs left allocated:\n" + leaks;
         return findings;
     });
