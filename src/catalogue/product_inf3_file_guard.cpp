@@ -7,9 +7,19 @@
 #include "core/md5.h"
 #include "core/message_format.h"
 #include "core/progress.h"
+#include "core/run_scope.h"
 #include "messages/messages.h"
 
-bool ProductInf3FileGuard::newBuildDetected = false;
+namespace {
+
+// Whether a guard of the run found its file changed.
+struct NewBuildRecord {
+    bool detected = false;
+};
+
+} // namespace
+
+bool ProductInf3FileGuard::newBuildDetected() { return RunScope::record<NewBuildRecord>().detected; }
 
 ProductInf3FileGuard::ProductInf3FileGuard(const FileFetcher& source, const std::string& path_)
     : fetcher(source), path(path_) {
@@ -34,9 +44,10 @@ void ProductInf3FileGuard::check() {
     }
     if (digest != buffer) {
         LogRecord(0, LOG_LINE) << Messages::get("new_build_avail");
-        newBuildDetected = true;
+        RunScope::record<NewBuildRecord>().detected = true;
     }
-    LogRecord(2, LOG_LINE) << "ProductInf3FileGuard destroyed. Build " << (newBuildDetected ? "changed" : "didn't change");
+    LogRecord(2, LOG_LINE) << "ProductInf3FileGuard destroyed. Build "
+                           << (newBuildDetected() ? "changed" : "didn't change");
 }
 
 ProductInf3FileGuard::~ProductInf3FileGuard() {

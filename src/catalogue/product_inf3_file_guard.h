@@ -32,8 +32,9 @@ public:
     const std::string& getLocalPath() const { return localPath; }
     const std::string& getDigest() const { return digest; }
 
-    // Set by the first guard that found its file changed; never reset.
-    static bool newBuildDetected;
+    // Whether a guard of the current run found its file changed; once set,
+    // it stays set for the rest of the run.
+    static bool newBuildDetected();
 
 private:
     FileFetcher fetcher;

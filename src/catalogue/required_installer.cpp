@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/opsys.h"
+#include "core/run_scope.h"
 #include "messages/messages.h"
 #include "packages/version.h"
 
@@ -14,10 +15,7 @@ namespace SelfUpgrade {
 
 namespace {
 
-RequiredBinary& record() {
-    static RequiredBinary required;
-    return required;
-}
+RequiredBinary& record() { return RunScope::record<RequiredBinary>(); }
 
 std::string attribute(const TiXmlElement& element, const char* name) {
     const std::string* value = element.Attribute(std::string(name));

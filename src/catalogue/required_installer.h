@@ -15,7 +15,8 @@ namespace SelfUpgrade {
 class NeedSelfUpgrade {};
 
 // The installer binary the catalogue asks for; all empty until a catalogue
-// document requires a version. The last document with the requirement decides.
+// document of the run (core/run_scope.h) requires a version. The last document
+// with the requirement decides.
 struct RequiredBinary {
     std::string version;            // empty: no version required
     std::string binary_directory;   // relative to the installation source's directory

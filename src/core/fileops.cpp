@@ -298,11 +298,6 @@ std::string get_home_dir() {
     return dir;
 }
 
-void resetHomeDirForTests() {
-    HomeDirCache& cache = homeDirCache();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    cache.dir.clear();
-}
 
 bool fileContainsLine(const char* path, const char* wanted) {
     AutoFile file(path, "r");

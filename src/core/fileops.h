@@ -58,8 +58,6 @@ void stripTrailingChar(std::string& text, char c);
 // The effective user's home directory, from the password database (never
 // from $HOME); looked up once per process.
 std::string get_home_dir();
-// Forgets the looked-up home directory (tests only).
-void resetHomeDirForTests();
 
 // True when a line of the file, trimmed, equals the trimmed wanted text.
 // Raises the errors of AutoFile.

@@ -148,13 +148,6 @@ void Lock::closeFile() {
     throw error(4, 1, 1, 1) << messageFormat("err_lock_shutdown") % kPath;
 }
 
-void Lock::resetForTests() {
-    LockState& s = state();
-    std::lock_guard<std::mutex> guard(s.mutex);
-    if (s.total != 0 || s.fd < 0) return;
-    close(s.fd);
-    s.fd = -1;
-}
 
 pid_t Lock::test(int slot) {
     checkSlot(slot);

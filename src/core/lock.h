@@ -28,10 +28,6 @@ public:
 
     static const char* path();
 
-    // Closes the lock file when no Lock exists, so that the next test opens
-    // it afresh (tests only).
-    static void resetForTests();
-
 private:
     // Callers hold the process-wide lock state's mutex.
     static void openFile();

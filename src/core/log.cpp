@@ -40,12 +40,15 @@ struct LogState {
     bool localeCached = false;
 };
 
-// Never destroyed: threads and exit handlers may still log while static
+// The state of the innermost Log::Scope, else the process's. The process's
+// is never destroyed: threads and exit handlers may still log while static
 // objects are being torn down.
-LogState& state() {
+LogState*& currentState() {
     static LogState* s = new LogState;
-    return *s;
+    return s;
 }
+
+LogState& state() { return *currentState(); }
 
 int utf8Length(const std::string& text) {
     int n = 0;
@@ -320,25 +323,30 @@ std::string Log::getPendingText() {
     return state().pendingText;
 }
 
-void Log::resetForTests() {
+struct Log::Scope::Saved {
+    LogState* state;
+    int consoleLevel;
+    int fileLevel;
+    bool inPlaceEnabled;
+};
+
+Log::Scope::Scope() {
     std::lock_guard<std::recursive_mutex> guard(mutex());
-    LogState& s = state();
-    s.file.close();
-    s.refused = false;
-    s.unwritten.clear();
-    s.warnedIncomplete = false;
-    s.fileName.clear();
-    s.pendingText.clear();
-    s.reportBuffer.clear();
-    s.capture.reset();
-    s.depth = 0;
-    s.batches = 0;
-    s.atLineStart = true;
-    s.lastInPlaceLength = 0;
-    s.localeCached = false;
+    saved.reset(new Saved{currentState(), consoleLevel, fileLevel, inPlaceEnabled});
+    currentState() = new LogState;
     consoleLevel = 0;
     fileLevel = 2;
     inPlaceEnabled = false;
+}
+
+Log::Scope::~Scope() {
+    std::lock_guard<std::recursive_mutex> guard(mutex());
+    flush();  // what a batch of the scope still holds belongs in its file
+    delete currentState();
+    currentState() = saved->state;
+    consoleLevel = saved->consoleLevel;
+    fileLevel = saved->fileLevel;
+    inPlaceEnabled = saved->inPlaceEnabled;
 }
 
 Log::Nest::Nest() {

@@ -94,8 +94,21 @@ public:
         std::streamoff start;
     };
 
-    // Restores the initial state (tests only): closes the file and clears the texts.
-    static void resetForTests();
+    // A log of its own from construction to destruction: no file, no texts,
+    // the start levels. The log before it (its file, texts and levels) is the
+    // log again afterwards; the scope's file is closed. For a program that
+    // runs several jobs' worth of logging in one process.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        struct Saved;
+        std::unique_ptr<Saved> saved;
+    };
 
 private:
     friend class LogRecord;

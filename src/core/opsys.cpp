@@ -164,11 +164,6 @@ Opsys::Opsys(std::shared_ptr<const opsys_rep> record) : rep(std::move(record)) {
 
 Opsys Opsys::detectAt(const std::string& root) { return Opsys(std::make_shared<const opsys_detect>(root)); }
 
-void Opsys::resetForTests() {
-    RunningSystem& cache = runningSystem();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    cache.record.reset();
-}
 
 Opsys::Scope::Scope()
     : name(std::move(overrideOsName)), vendor(std::move(overrideOsVendor)), version(std::move(overrideOsVersion)),

@@ -35,8 +35,6 @@ public:
     // A fresh, uncached detection of the system whose files lie below `root`
     // (test fixtures).
     static Opsys detectAt(const std::string& root);
-    // Forgets the running system's description (tests only).
-    static void resetForTests();
 
     // The overrides and the description of the running system belong to one
     // run: a scope starts with neither and puts the earlier ones back at its

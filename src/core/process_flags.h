@@ -2,7 +2,9 @@
 
 #include <string>
 
-// Process-wide switches that the command line sets for other subsystems.
+// Switches that the command line sets for other subsystems. They belong to a
+// run: each RunScope (core/run_scope.h) starts them at the values below and
+// puts the earlier values back when it ends.
 
 // Answers are written as XML ("--enable-xml-output", the command option "xml").
 extern bool xmlOutput;
@@ -15,5 +17,3 @@ extern bool noClearScreen;
 // build's component tree is made, the last build winning.
 extern bool buildAllowsFeedback;
 
-// Back to the start values (tests only).
-void resetProcessFlagsForTests();

@@ -81,10 +81,9 @@ YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceMa
 
 } // namespace
 
-YumRoad& yumRoad() {
-    static YumRoad road{yumConfigurator};
-    return road;
-}
+YumRoad YumRoad::standard() { return YumRoad{yumConfigurator}; }
+
+YumRoad& yumRoad() { return Run::current().yumRoad; }
 
 std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* repository, FileFetcher*,
                                                             const std::string& source,

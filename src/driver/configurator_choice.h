@@ -39,7 +39,11 @@ struct YumRoad {
         std::function<void()> ensureUsable;
     };
     std::function<Made(const std::string& source, SourceManager*, Repository*)> make;
+
+    // The YumConfigurator's road.
+    static YumRoad standard();
 };
+// The current run's road (driver/run.h).
 YumRoad& yumRoad();
 
 } // namespace driver

@@ -12,13 +12,21 @@ namespace {
 
 Run* currentRun = nullptr;
 
+YumRoad roadBefore(const Run* previous) { return previous != nullptr ? previous->yumRoad : YumRoad::standard(); }
+
 } // namespace
 
-Run::Run() : previous(currentRun) { currentRun = this; }
+Run::Run() : previous(currentRun), yumRoad(roadBefore(previous)) { currentRun = this; }
 
-Run::Run(int argc, char** argv) : optionsScope(argc, argv), previous(currentRun) { currentRun = this; }
+Run::Run(int argc, char** argv)
+    : optionsScope(argc, argv), previous(currentRun), yumRoad(roadBefore(previous)) {
+    currentRun = this;
+}
 
-Run::Run(Options options) : optionsScope(std::move(options)), previous(currentRun) { currentRun = this; }
+Run::Run(Options options)
+    : optionsScope(std::move(options)), previous(currentRun), yumRoad(roadBefore(previous)) {
+    currentRun = this;
+}
 
 Run::~Run() {
     releaseProxyEnvironment();

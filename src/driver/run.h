@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "config/options.h"
 #include "core/opsys.h"
+#include "core/run_scope.h"
+#include "driver/configurator_choice.h"
 #include "resolver/resolver_state.h"
 #include "transfer/downloader.h"
 
@@ -24,7 +27,8 @@ struct ConfiguratorChoice {
 // What one job of the installer owns (a command-line run; later a wizard
 // session step or a web job): its options, the resolver's preferences, the
 // configurator choice, the download settings and the readers of installed
-// packages, the operating-system overrides. Two runs in one process share
+// packages, the operating-system overrides, and the records of the layers
+// below (core/run_scope.h). Two runs in one process share
 // none of it; what is one per process by nature (the log, the lock, the
 // status segment, cancellation, the environment, the language of the
 // messages) stays outside. A run that set a proxy in the environment
@@ -37,6 +41,10 @@ class Run {
     // First, so that it goes last: the other members may read the options
     // as they go.
     Options::Scope optionsScope;
+    // The records of the layers below that belong to the run (the error
+    // report, the installed-patches database, the self-upgrade's restart
+    // record, the feedback consent) and the process flags.
+    RunScope runScope;
     // The operating-system overrides the options set, and the description
     // of the running system made with them.
     Opsys::Scope opsysScope;
@@ -70,6 +78,12 @@ public:
     // that ends first.
     std::vector<std::unique_ptr<Source>> systemReaders;
     Source* systemReader = nullptr;
+    // How the configurator choice makes yum's configurator: the run it
+    // starts in gives its own, the outermost run the standard one.
+    YumRoad yumRoad;
+    // The one instant that names the run's separate log and backups (a
+    // restarted image goes on with its first image's).
+    std::time_t startTime = 0;
 };
 
 } // namespace driver

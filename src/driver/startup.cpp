@@ -56,9 +56,6 @@ std::string makeSelfSignedCertificate() {
     return certificate.getPath();
 }
 
-// The one instant that names this run's separate log and backups.
-std::time_t startTime = 0;
-
 // What applyProxySettings has done so far in this process.
 // FTP_PROXY and HTTP_PROXY are ours: the environment is the process's.
 bool environmentOwned = false;
@@ -171,7 +168,7 @@ Options& prepareAndAnswerQueries() {
             std::cout << kWendrixVersion << std::endl;
             exitWithSuccess();
         }
-        setupLogFile(startTime);
+        setupLogFile(driver::Run::current().startTime);
         if (options.debug) {
             LogRecord(2, LOG_LINE) << "Debug mode is switched on: All output will be written to the log file.";
             Log::fileLevel = 3;
@@ -233,7 +230,7 @@ void dispatch(const Options& options) {
 [[noreturn]] void runLocked(const Options& options) {
     withMainHandlers([&options] {
         Lock installerLock(Lock::SLOT_INSTALLER, false);
-        setupLogFile(startTime);
+        setupLogFile(driver::Run::current().startTime);
         driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
         installTerminationHandler();
@@ -251,13 +248,11 @@ void runInstaller(int argc, char** argv) {
     setEnv("WENDRIX_VERSION", kWendrixVersion);
     Options::argc = argc;
     Options::argv = argv;
-    // The command line is one run; its options are built on first use.
-    driver::Run run(argc, argv);
     Options::makeWebCertificate = makeSelfSignedCertificate;
     const std::time_t now = std::time(nullptr);
     // A restarted image goes on with the run of the one before: same log
     // file, same start time.
-    startTime = SelfUpgrade::continueRun(now);
+    driver::Run::current().startTime = SelfUpgrade::continueRun(now);
     ReportError::set_installer_version(kWendrixVersion, buildDateText(), revisionText());
     logStartBanner(argc, argv, now);
     umask(022);
@@ -272,6 +267,9 @@ void runInstaller(int argc, char** argv) {
 }
 
 int installerMain(int argc, char** argv) {
+    // The command line is one run; its options are built on first use. The
+    // outermost handler reports within it, in the form the run asked for.
+    driver::Run run(argc, argv);
     return runGuarded([argc, argv] { runInstaller(argc, argv); });
 }
 

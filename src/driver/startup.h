@@ -7,10 +7,12 @@
 // The body of the installer process: prepares the process, builds the
 // options, answers the query modes, takes the installer lock and hands
 // control to one driver. Never returns: every way out is an exception, a
-// driver::SystemExit on a planned exit.
+// driver::SystemExit on a planned exit. Runs within the current run
+// (driver::Run).
 [[noreturn]] void runInstaller(int argc, char** argv);
 
-// main: runInstaller inside the outermost handler; the process's exit status.
+// main: one run, and runInstaller inside the outermost handler within it;
+// the process's exit status.
 int installerMain(int argc, char** argv);
 
 // Where the log lives, and where older installers kept it.

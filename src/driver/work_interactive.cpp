@@ -656,7 +656,7 @@ void InteractiveRun::install() {
 bool InteractiveRun::installAgainAfter(const error& failure) {
     sendFailureReport(failure);
     if (step == 9) lookForNewBuild();
-    if (!ProductInf3FileGuard::newBuildDetected) {
+    if (!ProductInf3FileGuard::newBuildDetected()) {
         Progress().fail(failure.getReport());
         return false;
     }

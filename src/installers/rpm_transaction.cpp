@@ -22,10 +22,6 @@ const char* const kRpmTransactionMode = "--rpm-transaction-helper";
 
 namespace {
 
-std::string& helperProgram() {
-    static std::string program = "/proc/self/exe";
-    return program;
-}
 
 bool readRpmConfig(const std::string& dbpath) {
     if (rpmReadConfigFiles(nullptr, nullptr) != 0) throw error(4, 1, 1, 2) << Messages::get("err_rpm_read_config");
@@ -35,9 +31,6 @@ bool readRpmConfig(const std::string& dbpath) {
 
 } // namespace
 
-const std::string& rpmTransactionProgram() { return helperProgram(); }
-
-void setRpmTransactionProgram(const std::string& path) { helperProgram() = path; }
 
 RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpath)
     : configRead(readRpmConfig(dbpath)) {

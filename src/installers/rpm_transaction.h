@@ -61,8 +61,3 @@ struct RpmTransactionPlan {
 // mode word), runs the transaction and gives the exit status, 0 or 1. Its
 // output goes to its standard output and standard error.
 int runRpmTransactionHelper(int argc, char** argv);
-
-// The program that runs the transaction helper: the installer itself
-// ("/proc/self/exe") unless another one was set.
-const std::string& rpmTransactionProgram();
-void setRpmTransactionProgram(const std::string& path);

@@ -191,10 +191,17 @@ const std::vector<std::pair<std::string, std::string>>& Messages::getLanguages()
     return languages;
 }
 
-void Messages::resetForTests() {
+Messages::Scope::Scope() {
     Catalogues& c = catalogues();
     std::lock_guard<std::mutex> guard(c.mutex);
+    previous = c.current;
     c.current = nullptr;
+}
+
+Messages::Scope::~Scope() {
+    Catalogues& c = catalogues();
+    std::lock_guard<std::mutex> guard(c.mutex);
+    c.current = previous;
 }
 
 bool isKnownLocale(const std::string& name) {

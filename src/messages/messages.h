@@ -38,9 +38,20 @@ public:
         std::string localeName;
     };
 
-    // Drops the current catalogue so the next lookup builds one from the
-    // environment again (tests only).
-    static void resetForTests();
+    // From construction to destruction no catalogue is current: the next
+    // lookup builds one from the environment, and setLocale replaces it. The
+    // catalogue before it is current again afterwards. The texts of every
+    // catalogue stay valid for the life of the process.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        messages_rep* previous;
+    };
 };
 
 // True when the name's part before the first "." is a locale whose console

@@ -17,6 +17,7 @@
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/replace_file.h"
+#include "core/run_scope.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
@@ -60,10 +61,7 @@ struct State {
     std::set<std::string> secrets;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return RunScope::record<State>(); }
 
 // The installation settings that are secret: their values and their names.
 class SecretSettings : public ParamManager::Visitor {
@@ -246,16 +244,3 @@ void ReportError::send(const std::string& summary) {
 std::string ReportError::collectedText() { return state().report.str(); }
 
 const std::string& ReportError::productVersion() { return state().productVersion; }
-
-void ReportError::resetForTests() {
-    State& s = state();
-    s.report.str(std::string());
-    s.report.clear();
-    s.installerVersion.clear();
-    s.sourceUrl.clear();
-    s.toInstall.clear();
-    s.packages.clear();
-    s.productVersion.clear();
-    s.utilityReady = false;
-    s.secrets.clear();
-}

@@ -18,7 +18,7 @@ class Repository;
 //
 // An object is a writer: text written through it is appended to the report
 // and, at a level of 0 or more, also logged raw at that level (-1: the
-// report only). Everything else is process-wide.
+// report only). Everything else belongs to the run (core/run_scope.h).
 class ReportError {
 public:
     explicit ReportError(int level) : level(level) {}
@@ -49,9 +49,9 @@ public:
     // values are ignored.
     static void addSecret(const std::string& value);
 
-    // Writes the utility now unless this process did already; never raises.
+    // Writes the utility now unless this run did already; never raises.
     static void install_utility();
-    // Writes and labels the utility once per process; raises when its
+    // Writes and labels the utility once per run; raises when its
     // directory is not root's alone or the file cannot be written.
     static std::string prepare_utility();
     // Every argument of the process as the log shows it (the values of
@@ -68,8 +68,6 @@ public:
     static std::string assemble(const std::string& summary);
     static std::string collectedText();
     static const std::string& productVersion();
-    // Forgets every section and the written utility (tests only).
-    static void resetForTests();
 
 private:
     int level;

@@ -7,6 +7,7 @@
 #include "core/fileops.h"
 #include "core/process_flags.h"
 #include "core/replace_file.h"
+#include "core/run_scope.h"
 
 const char* const kFeedbackEnabledFile = "/var/orventhal/feedback-enabled";
 const char* const kFeedbackDisabledFile = "/var/orventhal/feedback-disabled";
@@ -15,7 +16,12 @@ const char* const kFeedbackGroupIdFile = "/var/orventhal/feedback-group-id";
 
 namespace {
 
-bool undecidedCountsAsConsent = false;
+// The run's consent given on the command line for an undecided state.
+struct UndecidedConsent {
+    bool counts = false;
+};
+
+bool& undecidedCountsAsConsent() { return RunScope::record<UndecidedConsent>().counts; }
 
 void writeFeedbackFile(const std::string& path, const std::string& content, mode_t mode) {
     prepareTrustedDirectory(fileops::dirname(path));
@@ -26,12 +32,7 @@ void writeFeedbackFile(const std::string& path, const std::string& content, mode
 
 void setFeedbackFlag(bool allowed) { buildAllowsFeedback = allowed; }
 
-void allowFeedbackWhenUndecided() { undecidedCountsAsConsent = true; }
-
-void resetFeedbackFlagsForTests() {
-    buildAllowsFeedback = false;
-    undecidedCountsAsConsent = false;
-}
+void allowFeedbackWhenUndecided() { undecidedCountsAsConsent() = true; }
 
 void setFeedbackEnabled(bool enabled) {
     if (enabled) {
@@ -57,7 +58,7 @@ bool isFeedbackAllowed() {
     if (!buildAllowsFeedback) return false;
     switch (getFeedbackState()) {
     case FEEDBACK_ENABLED: return true;
-    case FEEDBACK_UNDECIDED: return undecidedCountsAsConsent;
+    case FEEDBACK_UNDECIDED: return undecidedCountsAsConsent();
     default: return false;
     }
 }

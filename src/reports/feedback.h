@@ -14,12 +14,11 @@ extern const char* const kFeedbackGroupIdFile;    // "/var/orventhal/feedback-gr
 
 enum FeedbackState : int { FEEDBACK_ENABLED = 0, FEEDBACK_DISABLED = 1, FEEDBACK_UNDECIDED = 2 };
 
-// The chosen build allows error reports; the last call wins.
+// The chosen build allows error reports; the last call of the run wins.
 void setFeedbackFlag(bool allowed);
-// From now on an undecided consent counts as given (the command line).
+// From now on in this run an undecided consent counts as given (the command
+// line). Both flags belong to the run (core/run_scope.h).
 void allowFeedbackWhenUndecided();
-// Forgets both process-wide flags (tests only).
-void resetFeedbackFlagsForTests();
 
 // Records the administrator's choice: one empty marker file. Raises the
 // `error` of the file operation that fails (err_mkdir, err_filewrite1,

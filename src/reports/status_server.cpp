@@ -244,10 +244,6 @@ void onStatusServerAlarm(int) {
 
 bool statusServerStopRequested() { return stopFlag != 0; }
 
-void resetStatusServerStateForTests() {
-    stopFlag = 0;
-    alarmCount = 0;
-}
 
 TiXmlElement makeProgressElement(const StatusBlock& block) {
     TiXmlElement progress("progress");

@@ -51,9 +51,8 @@ void stopStatusServer();
 // Signal handlers of the server process.
 void onStatusServerTerm(int signalNumber);
 void onStatusServerAlarm(int signalNumber);
-// Whether the server has been asked to stop; and back to the start (tests).
+// Whether the server has been asked to stop.
 bool statusServerStopRequested();
-void resetStatusServerStateForTests();
 
 // A text field of the status block up to its NUL, never past the field:
 // the block comes from another process.

@@ -215,7 +215,7 @@ void ParamManager::saveToFile() {
     const std::string directory = path.substr(0, path.rfind('/'));
     if (fileops::exists(directory) && !fileops::is_directory(directory)) {
         LogRecord(0, LOG_LINE) << "ERROR: path " << directory << " exists, but it is not directory";
-        saveFailure = "the path " + directory + " exists, but it is not a directory";
+        runRecord().saveFailure = "the path " + directory + " exists, but it is not a directory";
         return;
     }
 
@@ -238,7 +238,7 @@ void ParamManager::saveToFile() {
     if (content.str().empty()) return;
     if (!unusable.empty()) {
         LogRecord(0, LOG_LINE) << "ERROR: the settings file " << path << " is left as it is: " << unusable;
-        saveFailure = "the settings file " + path + " is left as it is: " + unusable;
+        runRecord().saveFailure = "the settings file " + path + " is left as it is: " + unusable;
         return;
     }
 
@@ -250,5 +250,5 @@ void ParamManager::saveToFile() {
     }
     LogRecord(0, LOG_LINE) << "ERROR: " << (messageFormat("err_file_create") % ".wendrix/options.ini");
     LogRecord(2, LOG_LINE) << "Writing " << path << " failed: " << reason;
-    saveFailure = "writing " + path + " failed: " + reason;
+    runRecord().saveFailure = "writing " + path + " failed: " + reason;
 }

@@ -15,11 +15,15 @@
 #include "settings/param_types.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/run_scope.h"
 #include "core/util.h"
 #include "messages/messages.h"
 
-ParamManager* ParamManager::current = nullptr;
-std::string ParamManager::saveFailure;
+ParamManager::RunRecord& ParamManager::runRecord() { return RunScope::record<RunRecord>(); }
+
+const std::string& ParamManager::unsavedSettings() { return runRecord().saveFailure; }
+
+ParamManager* ParamManager::getCurrent() { return runRecord().current; }
 
 namespace {
 
@@ -96,7 +100,7 @@ ParamPtr makeTyped(checked_pointer<WxComponent> component, const tinybind::Eleme
 
 } // namespace
 
-ParamManager::ParamManager() { current = this; }
+ParamManager::ParamManager() { runRecord().current = this; }
 
 namespace {
 
@@ -123,7 +127,7 @@ ParamManager::~ParamManager() {
         saveToFile();
     } catch (...) {
         try {
-            saveFailure = "the settings file could not be written";
+            runRecord().saveFailure = "the settings file could not be written";
             logFailure("saving the settings file");
         } catch (...) {
         }
@@ -133,7 +137,8 @@ ParamManager::~ParamManager() {
     } catch (...) {
         // Nothing may leave a destructor; each failure was logged on the way.
     }
-    if (current == this) current = nullptr;
+    RunRecord& record = runRecord();
+    if (record.current == this) record.current = nullptr;
 }
 
 void ParamManager::createFromNode(checked_pointer<WxComponent> component, TiXmlNode* node) {
@@ -366,6 +371,6 @@ void ParamManager::expandReferences(std::string& text) const {
 
 std::string ParamManager::expandText(const std::string& text) {
     std::string expanded = text;
-    if (current != nullptr) current->expandReferences(expanded);
+    if (ParamManager* current = getCurrent()) current->expandReferences(expanded);
     return expanded;
 }

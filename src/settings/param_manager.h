@@ -93,10 +93,10 @@ public:
     // cannot be created raises its error; other failures are logged, leave
     // the file as it was and are kept for unsavedSettings.
     void saveToFile();
-    // What kept the settings of this process from being saved ("" when
+    // What kept the settings of the current run from being saved ("" when
     // nothing did): the destructor saves, after the run's own report, so the
     // driver asks here before it reports success.
-    static const std::string& unsavedSettings() { return saveFailure; }
+    static const std::string& unsavedSettings();
 
     // Writes the parameters files of the products; the files written are
     // removed when the manager is destroyed.
@@ -105,13 +105,13 @@ public:
 
     // Expands variables and references to top-level settings in place.
     void expandReferences(std::string& text) const;
-    // expandReferences through the process-wide manager (the text unchanged
-    // when there is none).
+    // expandReferences through the current run's manager (the text
+    // unchanged when there is none).
     static std::string expandText(const std::string& text);
 
     const std::vector<ParamPtr>& getParams() const { return params; }
-    // The process-wide manager, null when none exists.
-    static ParamManager* getCurrent() { return current; }
+    // The manager the current run made last, null when none exists.
+    static ParamManager* getCurrent();
 
 private:
     // A file the export wrote, and which file it was: only that file is removed.
@@ -126,6 +126,11 @@ private:
     std::vector<std::string> exportedFiles;
     std::vector<ExportedFile> exportedIdentities;
 
-    static ParamManager* current;
-    static std::string saveFailure;
+    // What belongs to the run (core/run_scope.h): its manager and what
+    // kept the settings from being saved.
+    struct RunRecord {
+        ParamManager* current = nullptr;
+        std::string saveFailure;
+    };
+    static RunRecord& runRecord();
 };

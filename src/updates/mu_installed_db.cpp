@@ -15,6 +15,7 @@
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/replace_file.h"
+#include "core/run_scope.h"
 #include "core/unique_fd.h"
 #include "core/whole_io.h"
 #include "updates/mu_patch.h"
@@ -23,10 +24,12 @@ const char* const MUInstalledDB::kSummaryPath = "/var/orventhal/installed-patche
 
 namespace {
 
-std::unique_ptr<MUInstalledDB>& theInstance() {
-    static std::unique_ptr<MUInstalledDB> db;
-    return db;
-}
+// The run's database, once loaded.
+struct LoadedDB {
+    std::unique_ptr<MUInstalledDB> db;
+};
+
+std::unique_ptr<MUInstalledDB>& theInstance() { return RunScope::record<LoadedDB>().db; }
 
 MUInstalledDB::Time now() { return boost::posix_time::second_clock::local_time(); }
 
@@ -39,8 +42,6 @@ MUInstalledDB& MUInstalledDB::instance() {
     if (!db) db.reset(new MUInstalledDB());
     return *db;
 }
-
-void MUInstalledDB::resetForTests() { theInstance().reset(); }
 
 MUInstalledDB::MUInstalledDB() {
     const std::string path = dbPath();

@@ -15,7 +15,7 @@ struct MUPatch;
 // patch was applied to each last. Kept in ".wendrix/microupdates.xml" in the
 // home directory; every save also rewrites the one-line summary
 // "/var/orventhal/installed-patches" for other programs. One instance per
-// process; changes reach the file only through flush().
+// run (core/run_scope.h); changes reach the file only through flush().
 class MUInstalledDB {
 public:
     typedef boost::posix_time::ptime Time;
@@ -36,11 +36,9 @@ public:
     };
     typedef std::list<ProductRecord> Products;
 
-    // The process-wide database, loaded from dbPath() on the first call. A
+    // The run's database, loaded from dbPath() on the run's first call. A
     // failed load raises and the next call tries again.
     static MUInstalledDB& instance();
-    // Forgets the process-wide database (tests only).
-    static void resetForTests();
 
     // Empty; loads dbPath() when that file exists.
     MUInstalledDB();

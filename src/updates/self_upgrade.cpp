@@ -31,6 +31,7 @@
 #include "core/md5.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
+#include "core/run_scope.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
@@ -59,10 +60,7 @@ struct RunState {
     std::time_t startTime = 0;
 };
 
-RunState& runState() {
-    static RunState state;
-    return state;
-}
+RunState& runState() { return RunScope::record<RunState>(); }
 
 // The last argument list built, and the array of pointers into it.
 struct Arguments {
@@ -70,10 +68,7 @@ struct Arguments {
     std::vector<char*> array;
 };
 
-Arguments& arguments() {
-    static Arguments list;
-    return list;
-}
+Arguments& arguments() { return RunScope::record<Arguments>(); }
 
 char* copyOf(const std::string& text) {
     std::unique_ptr<char[]> copy(new char[text.size() + 1]);
@@ -522,10 +517,5 @@ std::time_t continueRun(std::time_t now) {
 }
 
 bool continuesRun() { return runState().continued; }
-
-void resetForTests() {
-    runState() = RunState();
-    arguments().array.clear();
-}
 
 } // namespace SelfUpgrade

@@ -63,9 +63,11 @@ std::string read_md5sum_file(const std::string& path);
 // when it prints nothing, fails, or runs for longer than a few seconds.
 std::string get_binary_version(const std::string& path);
 
-// A restarted image goes on with the run of the image before it. The first
-// call reads (and removes from the environment) what the restart left
+// A restarted image goes on with the run of the image before it. The run's
+// first call reads (and removes from the environment) what the restart left
 // there; it gives the start time of the run: the first image's, or `now`.
+// This record and the restart arguments belong to the run
+// (core/run_scope.h).
 std::time_t continueRun(std::time_t now);
 // Whether this image was started by a restart (continueRun called).
 bool continuesRun();
@@ -73,8 +75,5 @@ bool continuesRun();
 // The environment variable that tells a restarted image it goes on with a
 // run (see also kProxyPasswordVariable of the options).
 extern const char* const kContinuationVariable;   // "WENDRIX_CONTINUED_RUN"
-
-// Forgets the run's continuation state and the restart arguments (tests).
-void resetForTests();
 
 } // namespace SelfUpgrade

@@ -100,6 +100,7 @@ TEST_F(ProgressAnswer, EachTrackedReleaseWithItsState) {
 
 TEST_F(ProgressAnswer, ConsoleTextOfTheCaptureAsText) {
     wxtest::TempDir dir;
+    Log::Scope logScope;
     Log::open(dir / "wendrix.log", true);
     const int consoleLevel = Log::consoleLevel;
     Log::consoleLevel = -1;
@@ -111,7 +112,6 @@ TEST_F(ProgressAnswer, ConsoleTextOfTheCaptureAsText) {
         console = capture.get_buffer();
     }
     Log::consoleLevel = consoleLevel;
-    Log::resetForTests();
     ASSERT_EQ("Installing <talvo-base> & \"friends\"\ndone\n", console);
 
     ProductsProgress progress;

@@ -10,6 +10,7 @@
 #include "backend/releases_messages.h"
 #include "golden.h"
 #include "listings/loaded_tree.h"
+
 #include "reports/feedback.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -22,13 +23,7 @@ using backendtest::outcomeOf;
 using backendtest::ParsedRequest;
 using listingstest::LoadedTree;
 
-class ReleasesList : public listingstest::ListingTest {
-protected:
-    void SetUp() override {
-        ListingTest::SetUp();
-        resetFeedbackFlagsForTests();
-    }
-};
+class ReleasesList : public listingstest::ListingTest {};
 
 // The attribute of the release's element in the answer, "-" when absent.
 std::string releaseAttribute(BackendProtocol& protocol, const std::string& id, const char* name) {

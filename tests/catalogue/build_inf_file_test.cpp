@@ -56,8 +56,9 @@ std::string anyFailure(F&& action) {
 
 class BuildInfFileTest : public testing::Test {
 protected:
-    // The options of the case's run.
+    // The options and the operating system of the case's run.
     std::optional<Options::Scope> runOptions;
+    std::optional<Opsys::Scope> opsysScope;
 
     void SetUp() override {
         runOptions.emplace();
@@ -65,11 +66,8 @@ protected:
         Options::argv = nullptr;
     }
     void TearDown() override {
+        opsysScope.reset();
         runOptions.reset();
-        Opsys::overrideOsVendor.clear();
-        Opsys::overrideOsVersion.clear();
-        Opsys::overrideOsArch.clear();
-        Opsys::resetForTests();
     }
 
     std::string write(const std::string& xml) {
@@ -262,9 +260,9 @@ TEST_F(BuildInfFileTest, BuildAttributesAndFlags) {
         {R"(gpgcheck="rpm")", "Debian", false, false, false, false},
     };
     for (const Row& row : rows) {
+        opsysScope.emplace();
         Opsys::overrideOsVendor = row.vendor;
         Opsys::overrideOsVersion = "9";
-        Opsys::resetForTests();
         const BuildInfFile f = load(build("", row.attribute));
         EXPECT_EQ(f.build.repodata, row.repodata) << row.attribute;
         EXPECT_EQ(f.build.send_feedback, row.sendFeedback) << row.attribute;
@@ -518,10 +516,10 @@ TEST_F(BuildInfFileTest, SelfUpgradeRecord) {
         {"Other", "1.2.3", "armv7", R"(version="3.18.12" binary_directory="bin" binary_name="wx")", "bin", "wx"},
     };
     for (const Row& row : rows) {
+        opsysScope.emplace();
         Opsys::overrideOsVendor = row.vendor;
         Opsys::overrideOsVersion = row.version;
         Opsys::overrideOsArch = row.arch;
-        Opsys::resetForTests();
         TiXmlDocument document;
         document.Parse(("<products><exact_required_wendrix " + row.element + "/></products>").c_str());
         SelfUpgrade::check_required_WX_version(*document.RootElement());

@@ -72,16 +72,14 @@ public:
 
 class CatalogueState : public ::testing::Test {
 protected:
-    // The options of the case's run.
+    // The options and the operating system of the case's run.
     std::optional<Options::Scope> runOptions;
+    std::optional<Opsys::Scope> opsysScope;
 
     void SetUp() override { runOptions.emplace(); }
     void TearDown() override {
+        opsysScope.reset();
         runOptions.reset();
-        Opsys::overrideOsName.clear();
-        Opsys::overrideOsVendor.clear();
-        Opsys::overrideOsVersion.clear();
-        Opsys::resetForTests();
     }
 };
 
@@ -350,10 +348,10 @@ TEST_F(CatalogueState, WindowsNotesFollowTheRunningSystem) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.version) + (k.talvoInstalled ? " installed" : ""));
+        opsysScope.emplace();
         Opsys::overrideOsName = "Windows-server";
         Opsys::overrideOsVendor = "Microsoft";
         Opsys::overrideOsVersion = k.version;
-        Opsys::resetForTests();
         Catalogue c;
         c.scratch();
         Catalogue::state(*c.add("talvo", "T", "1.0"), 2, k.talvoInstalled ? "1.0" : "", k.talvoInstalled ? 4 : 1);

@@ -9,6 +9,7 @@
 #include "catalogue/product_inf3_file_guard.h"
 #include "core/error.h"
 #include "core/progress.h"
+#include "core/run_scope.h"
 #include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
@@ -29,11 +30,9 @@ void touchDescription(const wxtest::SampleSourceCopy& copy, const std::string& p
 
 class GuardTest : public testing::Test {
 protected:
-    void SetUp() override { ProductInf3FileGuard::newBuildDetected = false; }
-    void TearDown() override {
-        ProductInf3FileGuard::newBuildDetected = false;
-        resetCancellation();
-    }
+    void TearDown() override { resetCancellation(); }
+    // Each case is a run of its own: the new-build flag starts clear.
+    RunScope run;
     wxtest::SampleSourceCopy copy;
     wxtest::TempDir target;
 };
@@ -47,7 +46,7 @@ TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
         EXPECT_EQ(32u, guard.getDigest().size());
     }
     EXPECT_TRUE(log.contains(kUnchanged));
-    EXPECT_FALSE(ProductInf3FileGuard::newBuildDetected);
+    EXPECT_FALSE(ProductInf3FileGuard::newBuildDetected());
 
     // The first guard finds the edit; the second, unchanged, still says
     // "changed" and does not warn again.
@@ -58,7 +57,7 @@ TEST_F(GuardTest, UnchangedAndChangedDescriptions) {
         touchDescription(copy, kGuardedBuild);
         checkGuards(guards);
     }
-    EXPECT_TRUE(ProductInf3FileGuard::newBuildDetected);
+    EXPECT_TRUE(ProductInf3FileGuard::newBuildDetected());
     EXPECT_EQ(1, log.count(kWarning));
     EXPECT_EQ(2, log.count(kChanged));
 }
@@ -74,7 +73,7 @@ TEST_F(GuardTest, OverHttpTheEditIsFoundByTheSecondFetch) {
             checkGuards(guards);
         }
         return std::to_string(log.count(kWarning)) + " " + std::to_string(log.count(kChanged)) + " " +
-               std::to_string(ProductInf3FileGuard::newBuildDetected);
+               std::to_string(ProductInf3FileGuard::newBuildDetected());
     });
     EXPECT_EQ("1 1 1", result);
 }
@@ -93,7 +92,7 @@ TEST_F(GuardTest, EndsWithoutSecondFetchOrWithoutRaising) {
         } catch (const error&) {
         }
         EXPECT_EQ(0, log.count("ProductInf3FileGuard"));
-        EXPECT_FALSE(ProductInf3FileGuard::newBuildDetected);
+        EXPECT_FALSE(ProductInf3FileGuard::newBuildDetected());
     }
     {
         wxtest::LogCapture log(2);
@@ -152,7 +151,7 @@ TEST_F(GuardTest, UnreadableCopies) {
         for (const std::string& line : log.lines())
             if (line.find("ProductInf3FileGuard") != std::string::npos || line.find("checksum") != std::string::npos)
                 out += "log: " + line + "\n";
-        out += std::string("flag: ") + (ProductInf3FileGuard::newBuildDetected ? "set" : "clear");
+        out += std::string("flag: ") + (ProductInf3FileGuard::newBuildDetected() ? "set" : "clear");
         return out;
     });
     EXPECT_EQ("construction: 4,1,1,2|Unable to calculate the MD5 checksum for the file " + file + ".\n" +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 #include "catalogue/build.h"
@@ -147,10 +148,7 @@ TEST(WxComponentTest, MarksAreLoggedAndKept) {
 
 class EnvironmentTest : public testing::Test {
 protected:
-    void TearDown() override {
-        Opsys::overrideEnvironment.clear();
-        Opsys::resetForTests();
-    }
+    std::optional<Opsys::Scope> opsysScope;
 };
 
 TEST_F(EnvironmentTest, ComponentEnvironmentAgainstTheSystem) {
@@ -164,8 +162,8 @@ TEST_F(EnvironmentTest, ComponentEnvironmentAgainstTheSystem) {
         {"quarn", "", true},   {"quarn", "quarn", true},  {"quarn", "dedicated", false}, {"", "other", false},
     };
     for (const auto& row : rows) {
+        opsysScope.emplace();
         Opsys::overrideEnvironment = row.system;
-        Opsys::resetForTests();
         const WxComponent c(makeBuild("talvo"), "c", "", row.component, {});
         EXPECT_EQ(c.isEnvironmentCompatible(), row.compatible)
             << "system '" << row.system << "' component '" << row.component << "'";

@@ -141,7 +141,7 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        resetProcessFlagsForTests();
+        RunScope run;
         EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");
     }
 }

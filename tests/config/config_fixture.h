@@ -2,7 +2,7 @@
 
 // A fresh configuration world per test: no configuration files in the home
 // directory (a private tmpfs, see tests/support/sandbox.cpp), none of the
-// variables the configuration reads, process-wide switches at their start
+// variables the configuration reads, the run's switches at their start
 // values, and no Options singleton.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/opsys.h"
+#include "core/run_scope.h"
 #include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
@@ -47,7 +48,6 @@ protected:
         setenv("LC_ALL", "C", 1);
         Messages::getLocale();
         clearHome();
-        resetProcessFlagsForTests();
         Opsys::overrideOsName.clear();
         Opsys::overrideOsVendor.clear();
         Opsys::overrideOsVersion.clear();
@@ -56,7 +56,7 @@ protected:
         Options::argc = 0;
         Options::argv = nullptr;
         runOptions.emplace();
-        Log::resetForTests();
+        logScope.emplace();
     }
 
     void TearDown() override {
@@ -64,7 +64,6 @@ protected:
         runOptions.reset();
         Options::argc = 0;
         Options::argv = nullptr;
-        Log::resetForTests();
     }
 
     static void clearHome() {
@@ -112,8 +111,10 @@ protected:
 
     std::vector<std::string> words;
     std::vector<char*> pointers;
-    // The options of each case's run.
+    // The options of each case's run, and its flags and records.
     std::optional<Options::Scope> runOptions;
+    RunScope runScope;
+    std::optional<Log::Scope> logScope;
 };
 
 } // namespace wxconfig

@@ -223,7 +223,7 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
     };
     for (const LegacyParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        resetProcessFlagsForTests();
+        RunScope run;
         EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");
     }
 }
@@ -266,7 +266,7 @@ TEST_F(LegacyOptionsTest, RefusedCommandLines) {
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        resetProcessFlagsForTests();
+        RunScope run;
         EXPECT_EQ(buildFailure(c.args), c.codes + "|" + c.message + "\n");
     }
 }
@@ -296,7 +296,7 @@ TEST_F(LegacyOptionsTest, ServiceMode) {
     // The copy that the service mode started.
     unsetenv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE");
     setenv("WEB_SECRET", "abcdefghijklmnopqrst", 1);
-    Log::resetForTests();
+    logScope.emplace();
     auto copy = build({"--service-mode=update"});
     EXPECT_EQ(copy->mode, MODE_TEXT_WIZARD);
     EXPECT_EQ(copy->webUiDefaultPage, "update_components");

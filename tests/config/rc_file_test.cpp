@@ -188,7 +188,7 @@ TEST_F(RcFileTest, KeysSetTheirFields) {
          }},
     };
     for (const Case& c : cases) {
-        resetProcessFlagsForTests();
+        RunScope run;
         writeRc(std::string("# a comment\n") + c.line + "\n");
         EXPECT_EQ(wxtest::failureOf([&] { EXPECT_TRUE(c.holds(*build({}))) << c.line; }), "none") << c.line;
     }

@@ -158,7 +158,7 @@ TEST_F(SettingsFileTest, SavedValuesAreMaskedWhileTheTypesAreUnknown) {
     // With types known a value reads as it is, control characters escaped.
     std::istringstream in("[talvo]\npw=\"hunter2\"\nnote=\"a\\x0a[2026] forged\"\n");
     ComponentSettings settings;
-    Log::resetForTests();
+    logScope.emplace();
     readComponentSettingsStream(in, settings,
                                 [](const std::string& product, const std::string& id) { return product == "talvo" && id == "pw"; });
     EXPECT_NE(Log::getPendingText().find("read options.ini: 'pw' = '***'\n"), std::string::npos);

@@ -37,18 +37,17 @@ const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
 class ChildProcessTest : public testing::Test {
 protected:
     void SetUp() override {
-        Log::resetForTests();
         Log::open(dir / "wendrix3.log", true);
         Log::fileLevel = 3;
         resetCancellation();
     }
     void TearDown() override {
-        Log::resetForTests();
         resetCancellation();
     }
     std::string logText() { return std::regex_replace(wxtest::readFile(dir / "wendrix3.log"), kStamp, ""); }
 
     wxtest::TempDir dir;
+    Log::Scope logScope;
 };
 
 // Runs a command through ChildProcess with the given input; output and errors apart.

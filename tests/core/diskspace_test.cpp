@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <memory>
 #include <sstream>
 
@@ -43,13 +44,11 @@ protected:
     void SetUp() override {
         // The catalogue first, so that its own notices stay out of the checks.
         setenv("LC_ALL", "C", 1);
-        Messages::resetForTests();
         for (const char* key : {"err_get_free_space_in", "diskspace_page_required_in_dirs", "diskspace_page_dir_required",
                                 "diskspace_page_total_required", "diskspace_page_need_free"})
             Messages::get(key);
-        Log::resetForTests();
+        logScope.emplace();
     }
-    void TearDown() override { Log::resetForTests(); }
 
     std::string subdir(const wxtest::SizedMount& mount, const std::string& name) {
         const std::string path = mount.path() + "/" + name;
@@ -65,6 +64,8 @@ protected:
 
     // Declared first: the mounts below are gone before it is removed.
     wxtest::TempDir dir;
+    Messages::Scope messagesScope;
+    std::optional<Log::Scope> logScope;
 };
 
 TEST_F(DiskSpace, FreeSpaceOfKnownFileSystems) {

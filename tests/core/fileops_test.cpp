@@ -429,7 +429,6 @@ TEST(HomeDir, ComesFromThePasswordDatabaseOnce) {
     const std::string expected = pw->pw_dir;
     const std::string savedHome = getenv("HOME") == nullptr ? std::string() : getenv("HOME");
     setenv("HOME", "/nonexistent/home", 1);
-    resetHomeDirForTests();
     {
         wxtest::LogCapture log;
         EXPECT_EQ(get_home_dir(), expected);
@@ -453,7 +452,6 @@ std::string homeDirUnder(const std::vector<std::pair<std::string, std::string>>&
     return wxtest::inChild([&] {
         getpwuid(0);   // the name service is set up before the root changes
         if (chroot(root.path().c_str()) != 0 || chdir("/") != 0) return std::string("chroot failed");
-        resetHomeDirForTests();
         return get_home_dir();
     });
 }

@@ -34,13 +34,12 @@ const std::regex kLogStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )")
 // Runs `body` with the log going to a file of the private host; gives the
 // body's result, then "|", then the log file without time stamps.
 std::string withLog(const std::function<std::string()>& body, int fileLevel) {
-    Log::resetForTests();
+    Log::Scope logScope;
     wxtest::TempDir dir;
     Log::open(dir / "log", true);
     Log::fileLevel = fileLevel;
     const std::string result = body();
     const std::string log = std::regex_replace(wxtest::readFile(dir / "log"), kLogStamp, "");
-    Log::resetForTests();
     return result + "|" + log;
 }
 

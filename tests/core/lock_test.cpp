@@ -44,14 +44,8 @@ int lockDescriptor() {
 
 class LockTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Lock::resetForTests();
-        unlink(kLockPath.c_str());
-    }
-    void TearDown() override {
-        Lock::resetForTests();
-        unlink(kLockPath.c_str());
-    }
+    void SetUp() override { unlink(kLockPath.c_str()); }
+    void TearDown() override { unlink(kLockPath.c_str()); }
 };
 
 TEST_F(LockTest, SecondInstallerIsRefusedAndLearnsTheHoldersPid) {

@@ -17,7 +17,7 @@ namespace {
 std::string onTerminal(const char* term, const std::function<void()>& body) {
     return wxtest::onPseudoTerminal(80, [&] {
         setenv("TERM", term, 1);
-        Log::resetForTests();
+        Log::Scope logScope;
         Log::inPlaceEnabled = Log::consoleIsTerminal();
         body();
     });
@@ -27,9 +27,10 @@ class LogTerminal : public testing::Test {
 protected:
     void SetUp() override {
         setenv("LC_ALL", "C", 1);
-        Messages::resetForTests();
         Messages::getLocale();
     }
+
+    Messages::Scope messagesScope;
 };
 
 TEST_F(LogTerminal, InPlaceLinesAreCutToTheTerminalAndRedrawnWithoutLineFeeds) {

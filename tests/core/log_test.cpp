@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -20,17 +21,16 @@ namespace {
 class LogTest : public testing::Test {
 protected:
     void SetUp() override {
-        Log::resetForTests();
         setenv("LC_ALL", "C", 1);
-        Messages::resetForTests();
         Messages::getLocale();   // build the catalogue before the capture starts
-        Log::resetForTests();
+        logScope.emplace();
     }
-    void TearDown() override { Log::resetForTests(); }
 
     std::string logFile() { return dir / "wendrix3.log"; }
 
     wxtest::TempDir dir;
+    Messages::Scope messagesScope;
+    std::optional<Log::Scope> logScope;
 };
 
 const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
@@ -174,7 +174,7 @@ TEST_F(LogTest, RecordsThatReachNoSinkAreNotFormatted) {
     EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>value\n<T>value\n");
     // Without a log file a level 2 record waits for one; once the file is
     // refused it reaches nothing.
-    Log::resetForTests();
+    logScope.emplace();
     EXPECT_TRUE(LogRecord::reaches(2));
     {
         wxtest::StderrCapture err;
@@ -340,7 +340,7 @@ TEST_F(LogTest, PlantedFilesAtTheLogsPlaceAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Log::resetForTests();
+        logScope.emplace();
         ASSERT_EQ(0, system(("rm -rf " + logFile() + " " + other + " " + dir / "nowhere").c_str()));
         wxtest::writeFile(other, "someone else's\n", 0600);
         c.plant(logFile());

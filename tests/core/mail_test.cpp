@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "core/log.h"
 #include "core/mail.h"
@@ -29,20 +30,18 @@ protected:
         setenv("PATH", (dir.path() + ":" + savedPath).c_str(), 1);
         // The catalogue first, so that its own notices stay out of the checks.
         setenv("LC_ALL", "C", 1);
-        Messages::resetForTests();
         Messages::get("err_send_mail");
-        Log::resetForTests();
+        logScope.emplace();
     }
-    void TearDown() override {
-        setenv("PATH", savedPath.c_str(), 1);
-        Log::resetForTests();
-    }
+    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 
     std::string args() { return wxtest::exists(dir / "args") ? wxtest::readFile(dir / "args") : "<not run>"; }
     std::string body() { return wxtest::readFile(dir / "body"); }
     std::string warning() { return Messages::get("err_send_mail") + "\n"; }
 
     wxtest::TempDir dir;
+    Messages::Scope messagesScope;
+    std::optional<Log::Scope> logScope;
     std::string savedPath;
 };
 
@@ -89,7 +88,7 @@ TEST_F(SendMail, CommandThatStopsReadingIsAFailureNotASignal) {
 TEST_F(SendMail, UnsafeRecipientIsNotMailed) {
     for (const char* recipient : {"", "-oQ/tmp/x", "--help", "a b@example.test", "a\tb", "a\nb", "a@b\r", "a\x7f"}) {
         SCOPED_TRACE(recipient);
-        Log::resetForTests();
+        logScope.emplace();
         sendMail(recipient, "Report", "body");
         EXPECT_EQ(args(), "<not run>");
         EXPECT_EQ(Log::getReportBuffer(), warning());

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -28,24 +29,13 @@ Uname realUname() {
     return {uts.sysname, uts.machine};
 }
 
-void clearOverrides() {
-    Opsys::overrideOsName.clear();
-    Opsys::overrideOsVendor.clear();
-    Opsys::overrideOsVersion.clear();
-    Opsys::overrideOsArch.clear();
-    Opsys::overrideEnvironment.clear();
-}
 
+// Each case starts without overrides and without a description.
 class OpsysTest : public testing::Test {
 protected:
-    void SetUp() override {
-        clearOverrides();
-        Opsys::resetForTests();
-    }
-    void TearDown() override {
-        clearOverrides();
-        Opsys::resetForTests();
-    }
+    void SetUp() override { opsysScope.emplace(); }
+
+    std::optional<Opsys::Scope> opsysScope;
 };
 
 // A fake root directory holding the given files ("dir/" names a directory).
@@ -116,8 +106,7 @@ TEST_F(OpsysTest, OverridesReplaceDetectedValuesOnlyBeforeTheFirstDescription) {
     EXPECT_EQ(Opsys().getVendor(), "CentOS");
 
     // Only some overrides: the other fields stay detected.
-    clearOverrides();
-    Opsys::resetForTests();
+    opsysScope.emplace();
     Opsys::overrideOsArch = "i386";
     const Opsys partial;
     EXPECT_EQ(partial.getArch(), "i386");

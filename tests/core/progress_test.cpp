@@ -68,17 +68,13 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 class ProgressTest : public testing::Test {
 protected:
     void SetUp() override {
-        Lock::resetForTests();
         removeSegment();
-        Log::resetForTests();
         Log::open(logFile(), true);
         Log::fileLevel = 3;
     }
     void TearDown() override {
-        Log::resetForTests();
         removeSegment();
         resetCancellation();
-        Lock::resetForTests();
         unlink(Lock::path());
     }
     static void removeSegment() {
@@ -89,6 +85,7 @@ protected:
     std::string logText() { return wxtest::readFile(logFile()); }
 
     wxtest::TempDir dir;
+    Log::Scope logScope;
 };
 
 TEST_F(ProgressTest, IndependentReaderSeesEveryFieldAtItsOffset) {

@@ -49,10 +49,8 @@ std::string execFailure(const std::string& program, int reason) {
 
 class SpawnTest : public testing::Test {
 protected:
-    void SetUp() override { Log::resetForTests(); }
-    void TearDown() override { Log::resetForTests(); }
-
     wxtest::TempDir dir;
+    Log::Scope logScope;
 };
 
 TEST_F(SpawnTest, ProgramThatCantBeExecutedIsAnErrorNamingIt) {

@@ -33,15 +33,12 @@ const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
 
 class SystemCmdTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Log::resetForTests();
-        Log::open(dir / "wendrix3.log", true);
-    }
-    void TearDown() override { Log::resetForTests(); }
+    void SetUp() override { Log::open(dir / "wendrix3.log", true); }
     // The log without time stamps.
     std::string logText() { return std::regex_replace(wxtest::readFile(dir / "wendrix3.log"), kStamp, ""); }
 
     wxtest::TempDir dir;
+    Log::Scope logScope;
 };
 
 TEST_F(SystemCmdTest, ReadsStandardOutputAsAStream) {

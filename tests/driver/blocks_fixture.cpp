@@ -18,17 +18,12 @@ namespace wxtest {
 namespace {
 
 void forgetRun() {
-    // A new run in place of the last case's.
+    // A new run in place of the last case's, without its operating-system
+    // overrides and description.
     static std::optional<driver::Run> run;
     run.reset();
     Options::argc = 0;
     Options::argv = nullptr;
-    Opsys::overrideOsName.clear();
-    Opsys::overrideOsVendor.clear();
-    Opsys::overrideOsVersion.clear();
-    Opsys::overrideOsArch.clear();
-    Opsys::overrideEnvironment.clear();
-    Opsys::resetForTests();
     run.emplace();
 }
 
@@ -43,9 +38,9 @@ RcWorld::RcWorld(const std::vector<std::string>& rcLines) {
     for (const std::string& line : rcLines) rc += line + "\n";
     writeFile(configHome / ".wendrixrc", rc, 0600);
     ::setenv("XDG_CONFIG_HOME", configHome.path().c_str(), 1);
+    // The overrides count from the first description of the running system
+    // on: the options are read before any.
     Options::instance();
-    // The overrides count from the first description of the running system on.
-    Opsys::resetForTests();
 }
 
 RcWorld::~RcWorld() {

@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
+#include "core/run_scope.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
 #include "messages/messages.h"
@@ -68,16 +69,15 @@ std::function<void()> raising(E exception) {
 class HandlersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetProcessFlagsForTests();
         Options::argc = 2;
         Options::argv = arguments;
     }
     void TearDown() override {
-        resetProcessFlagsForTests();
         Options::argc = 0;
         Options::argv = nullptr;
     }
 
+    RunScope runScope;
     wxtest::LogCapture log{3};
     char program[8] = "wendrix";
     char first[5] = "list";
@@ -255,8 +255,7 @@ TEST(HttpError, OneThrowExpressionKeepsUrlAndCode) {
 
 class ExitTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetProcessFlagsForTests(); }
-    void TearDown() override { resetProcessFlagsForTests(); }
+    RunScope runScope;
 
     static int codeOf(void (*exitRoutine)()) {
         try {

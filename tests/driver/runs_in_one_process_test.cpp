@@ -1,7 +1,7 @@
 // Two installations in one process, as the web interface will run its jobs:
-// each run owns its options, resolver state, configurator choice and readers
-// of installed packages, so the second one sees nothing of the first but
-// the system it left.
+// each run owns its options, resolver state, configurator choice, readers
+// of installed packages, answer form and error report, so the second one
+// sees nothing of the first but the system it left.
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -193,8 +193,13 @@ Outcome inOneProcess(const std::vector<std::vector<std::string>>& commands, std:
     return outcome;
 }
 
+// The first run answers in XML: the runs after it answer in text as their
+// own processes do (the answer's form belongs to its run). It is a listing:
+// an installation with XML answers goes to the background, and its process
+// ends at once while a detached copy carries on.
 std::vector<std::vector<std::string>> baseThenPanel(const ProgramWorld& world) {
-    return {{"install", "talvo", "--components", "base", "--source", world.url()},
+    return {{"list", "talvo", "--xml", "--source", world.url()},
+            {"install", "talvo", "--components", "base", "--source", world.url()},
             {"add", "talvo", "--components", "panel", "--source", world.url()},
             {"list", "talvo", "--source", world.url()}};
 }
@@ -230,10 +235,10 @@ TEST(RunsInOneProcess, InstallThenAddAsTwoProcessesWould) {
         if (!logDifferences.empty()) findings += "the log differs:\n" + logDifferences;
         // The listing after the addition reads the same catalogue again: it
         // interns nothing new.
-        if (interned.size() == 3 && interned[2] != interned[1])
-            findings += "interned strings after the reload: " + std::to_string(interned[2]) + " in place of " +
-                        std::to_string(interned[1]) + "\n";
-        if (together.status.size() != 3) findings += "the runs in one process did not all end\n";
+        if (interned.size() == 4 && interned[3] != interned[2])
+            findings += "interned strings after the reload: " + std::to_string(interned[3]) + " in place of " +
+                        std::to_string(interned[2]) + "\n";
+        if (together.status.size() != 4) findings += "the runs in one process did not all end\n";
         if (!leaks.empty()) findings += "the runs left allocated:\n" + leaks;
         return findings;
     });

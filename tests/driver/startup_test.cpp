@@ -105,10 +105,9 @@ TEST_F(ProxyTest, NoProxyEverChangesNothing) {
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::resetForTests();
+        logScope.emplace();
         mkdir(compatDir.c_str(), 0777);
     }
-    void TearDown() override { Log::resetForTests(); }
 
     void setUp(bool separate = false, bool truncate = false) {
         setupLogFileIn(when, logDir, compatDir, separate, truncate);
@@ -130,6 +129,7 @@ protected:
     const std::string compatDir = tmp / "tmp";
     const std::string strayPath = compatDir + "/wendrix3.log";
     const std::time_t when = 1797152400;   // a fixed instant
+    std::optional<Log::Scope> logScope;
 };
 
 TEST_F(LogFileTest, CreatesAPrivateDirectoryAndLinksTheOldPlace) {
@@ -208,7 +208,7 @@ TEST_F(LogFileTest, LeavesAnythingButRootsOwnPlainFileAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(0, system(("rm -rf " + tmp.path() + "/var " + compatDir + "/*").c_str()));
-        Log::resetForTests();
+        logScope.emplace();
         c.make(strayPath);
         struct stat before;
         ASSERT_EQ(0, lstat(strayPath.c_str(), &before));
@@ -239,7 +239,7 @@ TEST_F(LogFileTest, TruncatesOnlyWhenAsked) {
     wxtest::writeFile(logPath, "earlier run\n", 0600);
     setUp();
     EXPECT_EQ(0u, wxtest::readFile(logPath).find("earlier run\n"));
-    Log::resetForTests();
+    logScope.emplace();
     setUp(false, true);
     EXPECT_EQ(std::string::npos, wxtest::readFile(logPath).find("earlier run"));
 }
@@ -282,7 +282,7 @@ TEST_F(LogFileTest, AnUntrustworthyDirectoryIsRefused) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(0, system(("rm -rf " + tmp.path() + "/var " + elsewhere + " " + compatDir + "/*").c_str()));
         ASSERT_EQ(0, mkdir(elsewhere.c_str(), 0755));
-        Log::resetForTests();
+        logScope.emplace();
         c.plant();
         wxtest::StderrCapture err;
         setUp();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,10 @@ public:
 };
 
 TEST_F(RpmKeyManagerTest, UnsupportedSystemIsRefusedBeforeAnyFile) {
+    std::optional<Opsys::Scope> plan9(std::in_place);
     Opsys::overrideOsVendor = "Plan9";
-    Opsys::resetForTests();
     const std::string failure = wxtest::failureOf([] { GpgKeyManager::create(); });
-    Opsys::overrideOsVendor.clear();
-    Opsys::resetForTests();
+    plan9.reset();
     EXPECT_EQ(failure, "1,1,1,3|GpgKeyManager is not implemented for current OS\n");
     EXPECT_EQ(keyFilesLeft(), Lines());
 }
@@ -222,11 +222,10 @@ TEST_F(RpmKeyManagerTest, KeysOutsideThePinnedListNeverReachRpm) {
 // The rc setting is the list the managers get.
 TEST_F(RpmKeyManagerTest, CreateTakesThePinnedListOfTheOptions) {
     Options::instance().gpgKeyFingerprints = {foreign->fingerprint()};
+    std::optional<Opsys::Scope> centos(std::in_place);
     Opsys::overrideOsVendor = "CentOS";
-    Opsys::resetForTests();
     std::unique_ptr<GpgKeyManager> keys = GpgKeyManager::create();
-    Opsys::overrideOsVendor.clear();
-    Opsys::resetForTests();
+    centos.reset();
     ASSERT_NE(dynamic_cast<YumGpgKeyManager*>(keys.get()), nullptr);
     EXPECT_EQ(wxtest::failureOf([&] { keys->importKey("ALPHA_1", makerA->armoured()); }).substr(0, 8), "1,1,1,3|");
 }

@@ -54,14 +54,8 @@ public:
 
 class RpmTransactionTest : public testing::Test {
 protected:
-    void SetUp() override {
-        wxtest::freshOptions();
-        setRpmTransactionProgram(wxtest::binaryPath());
-    }
-    void TearDown() override {
-        setRpmTransactionProgram("/proc/self/exe");
-        resetCancellation();
-    }
+    void SetUp() override { wxtest::freshOptions(); }
+    void TearDown() override { resetCancellation(); }
 
     wxtest::LogCapture log;
 };
@@ -96,7 +90,7 @@ TEST_F(RpmTransactionTest, ParentCopiesJudgesAndStopsTheHelper) {
             wxtest::writeFile(world.dir / "helper", "#!/bin/sh\n" + script + "\n", 0755);
         }
         TransactionInstaller installer(world);
-        setRpmTransactionProgram(world.dir / "helper");
+        installer.setRpmTransactionProgram(world.dir / "helper");
         EXPECT_EQ(wxtest::failureOf([&] { installer.runRpmTransaction(RpmTransactionPlan()); }), c.failure);
         if (c.script.empty()) {
             EXPECT_EQ(installer.summary.substr(0, 7), c.summary);
@@ -121,7 +115,7 @@ TEST_F(RpmTransactionTest, CancellationSendsOneTerm) {
                           "i=0\nwhile [ $i -lt 10 ]; do sleep 0.1; i=$((i+1)); done\n",
                       0755);
     TransactionInstaller installer(world);
-    setRpmTransactionProgram(world.dir / "helper");
+    installer.setRpmTransactionProgram(world.dir / "helper");
     std::thread cancel([&ready] {
         EXPECT_TRUE(wxtest::waitForFile(ready, 60)) << "the helper never started";
         onTerminationSignal(SIGTERM);

@@ -92,7 +92,7 @@ struct SampleRoot {
         installer.setStageActions(wxtest::stageActionsOf(selection.manager()));
         installer.setSummaryWriter([&](const std::string& text) { summary += text; });
         // The transaction helper is the installer itself, not the test program.
-        setRpmTransactionProgram(wxtest::binaryPath());
+        installer.setRpmTransactionProgram(wxtest::binaryPath());
         installer.setStageListener(&progress);
         try {
             installer.resolvePackages();

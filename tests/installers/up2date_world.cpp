@@ -73,7 +73,6 @@ Up2dateWorld::Up2dateWorld(const std::string& vendor, const std::string& version
     Opsys::overrideOsVendor = vendor;
     Opsys::overrideOsVersion = version;
     Opsys::overrideEnvironment = environment;
-    Opsys::resetForTests();
 
     freshTmpfs(kRhn);
     freshTmpfs(kShare);
@@ -107,10 +106,6 @@ Up2dateWorld::~Up2dateWorld() {
     setenv("PATH", oldPath.c_str(), 1);
     umount2(kShare, MNT_DETACH);
     umount2(kRhn, MNT_DETACH);
-    Opsys::overrideOsVendor.clear();
-    Opsys::overrideOsVersion.clear();
-    Opsys::overrideEnvironment.clear();
-    Opsys::resetForTests();
 }
 
 namespace {

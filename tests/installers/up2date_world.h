@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/opsys.h"
 #include "tools/basics.h"
 
 namespace wxtest {
@@ -42,6 +43,8 @@ public:
     static std::string rhnFiles();
 
 private:
+    // The system the world describes, for its lifetime.
+    Opsys::Scope opsysScope;
     TempDir bin;
     std::string oldPath;
 };

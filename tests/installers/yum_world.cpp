@@ -29,7 +29,6 @@ YumWorld::YumWorld(const std::string& vendor, const std::string& version, const 
     Opsys::overrideOsVendor = vendor;
     Opsys::overrideOsVersion = version;
     Opsys::overrideOsArch = arch;
-    Opsys::resetForTests();
 
     std::filesystem::create_directories(layers / "upper");
     std::filesystem::create_directories(layers / "work");
@@ -69,10 +68,6 @@ YumWorld::~YumWorld() {
     umount2(kRepos, MNT_DETACH);
     umount2(kYumCli, MNT_DETACH);
     umount2("/usr", MNT_DETACH);
-    Opsys::overrideOsVendor.clear();
-    Opsys::overrideOsVersion.clear();
-    Opsys::overrideOsArch.clear();
-    Opsys::resetForTests();
 }
 
 void YumWorld::fixture(const std::string& json) {

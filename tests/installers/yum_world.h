@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/opsys.h"
 #include "tools/basics.h"
 
 namespace wxtest {
@@ -55,6 +56,8 @@ public:
     void makeReposReadOnly(bool readOnly = true);
 
 private:
+    // The system the world describes, for its lifetime.
+    Opsys::Scope opsysScope;
     TempDir layers;
     TempDir scratch;
 };

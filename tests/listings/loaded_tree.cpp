@@ -128,24 +128,19 @@ EmptyDpkg::EmptyDpkg() {
 
 void ListingTest::SetUp() {
     runOptions.emplace();
+    runScope.emplace();
+    opsysScope.emplace();
     Opsys::overrideOsName = "Linux";
     Opsys::overrideOsVendor = "Debian";
     Opsys::overrideOsVersion = "12";
     Opsys::overrideOsArch = "x86_64";
-    Opsys::resetForTests();
-    MUInstalledDB::resetForTests();
     fileops::remove(MUInstalledDB::dbPath());
 }
 
 void ListingTest::TearDown() {
-    Reporter::xmlOutput = false;
+    opsysScope.reset();
+    runScope.reset();
     runOptions.reset();
-    Opsys::overrideOsName.clear();
-    Opsys::overrideOsVendor.clear();
-    Opsys::overrideOsVersion.clear();
-    Opsys::overrideOsArch.clear();
-    Opsys::resetForTests();
-    MUInstalledDB::resetForTests();
 }
 
 } // namespace listingstest

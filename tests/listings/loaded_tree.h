@@ -8,6 +8,8 @@
 
 #include "catalogue/build_manager.h"
 #include "config/options.h"
+#include "core/opsys.h"
+#include "core/run_scope.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "components/component_manager.h"
 #include "settings/param_manager.h"
@@ -68,8 +70,10 @@ private:
 // database and text output; the older "talvo" core is in `installed`.
 class ListingTest : public testing::Test {
 protected:
-    // The options of the case's run.
+    // The options, records and operating system of the case's run.
     std::optional<Options::Scope> runOptions;
+    std::optional<RunScope> runScope;
+    std::optional<Opsys::Scope> opsysScope;
 
     void SetUp() override;
     void TearDown() override;

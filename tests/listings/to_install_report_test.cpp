@@ -158,13 +158,13 @@ TEST_F(ToInstallSummary, WhatStopsTheSummary) {
 
     // The error report keeps what was written and logs why it stopped.
     wxtest::LogCapture log(2);
-    ReportError::resetForTests();
+    std::optional<RunScope> reportRun(std::in_place);
     ReportError::set_to_install(&run.catalogue, &run.components);
     EXPECT_NE(ReportError::assemble("x").find("\n" + text + "===================================="), std::string::npos)
         << ReportError::assemble("x");
     EXPECT_TRUE(log.contains("Error report: the to-install summary stops: release Talvo 17.8.11 installation state "
                              "not checked yet"));
-    ReportError::resetForTests();
+    reportRun.reset();
 
     // Missing collaborators: the catalogue at once, the tree after the header.
     const std::string nullPointer = "3,1,0,3|Try of use NULL pointer: ../common/checked_pointer.h:20\n";

@@ -16,6 +16,7 @@
 #include "config/options.h"
 #include "packages/interned.h"
 #include "core/process_flags.h"
+#include "core/run_scope.h"
 #include "reports/feedback.h"
 #include "resolver/pkg_manager.h"
 #include "sources/port_options_registry.h"
@@ -348,8 +349,10 @@ protected:
     }
     void reset() {
         runOptions.emplace();
-        resetFeedbackFlagsForTests();
+        runScope.emplace();
     }
+
+    std::optional<RunScope> runScope;
 };
 
 const char* const kTalvo = "talvo/18.0.2/debian-12-x86_64.xml";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "loading/build_loader.h"
@@ -61,20 +62,21 @@ void replaceIn(const std::string& path, const std::string& from, const std::stri
     std::ofstream(path) << s;
 }
 
+// The system runOn names, until runOnThisSystem. Never destroyed: the scope
+// must not end after the description of the running system it replaced.
+std::optional<Opsys::Scope>& namedSystem() {
+    static auto* scope = new std::optional<Opsys::Scope>;
+    return *scope;
+}
+
 void runOn(const std::string& vendor, const std::string& version) {
+    namedSystem().emplace();
     Opsys::overrideOsName = "Linux";
     Opsys::overrideOsVendor = vendor;
     Opsys::overrideOsVersion = version;
     Opsys::overrideOsArch = "x86_64";
-    Opsys::resetForTests();
 }
 
-void runOnThisSystem() {
-    Opsys::overrideOsName.clear();
-    Opsys::overrideOsVendor.clear();
-    Opsys::overrideOsVersion.clear();
-    Opsys::overrideOsArch.clear();
-    Opsys::resetForTests();
-}
+void runOnThisSystem() { namedSystem().reset(); }
 
 } // namespace loadtest

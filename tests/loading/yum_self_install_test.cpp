@@ -35,10 +35,10 @@ std::string ensureYum(const std::string& installedYum, const std::string& catalo
     char name[] = "wendrix";
     char* argv[] = {name, nullptr};
     Options::Scope run(1, argv);
+    Opsys::Scope opsysScope;
     Opsys::overrideOsVendor = "CentOS";
     Opsys::overrideOsVersion = "7";
     Opsys::overrideOsArch = "x86_64";
-    Opsys::resetForTests();
 
     wxtest::shieldSystemRpmDatabase();
     wxtest::TempDir dir;

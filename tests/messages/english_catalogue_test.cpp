@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -342,15 +343,14 @@ class EnglishLookup : public testing::Test {
 protected:
     void SetUp() override {
         setenv("LC_ALL", "C", 1);
-        Messages::resetForTests();
-        Log::resetForTests();
+        messagesScope.emplace();
+        logScope.emplace();
         Log::consoleLevel = -1;
         Log::fileLevel = 3;
     }
-    void TearDown() override {
-        Log::resetForTests();
-        Messages::resetForTests();
-    }
+
+    std::optional<Messages::Scope> messagesScope;
+    std::optional<Log::Scope> logScope;
 };
 
 TEST_F(EnglishLookup, EveryKeyResolvesWithoutWarning) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -27,14 +28,10 @@ protected:
                                 "LC_TIME", "LANG", "LANGUAGE"})
             unsetenv(var);
         setenv("LOCPATH", WX_TEST_LOCALE_DIR, 1);
-        Messages::resetForTests();
-        Log::resetForTests();
+        messagesScope.emplace();
+        logScope.emplace();
         Log::consoleLevel = -1;
         Log::fileLevel = 3;
-    }
-    void TearDown() override {
-        Log::resetForTests();
-        Messages::resetForTests();
     }
 
     static std::string env(const char* name) {
@@ -42,6 +39,9 @@ protected:
         return v == nullptr ? "<unset>" : v;
     }
     static std::string pending() { return std::regex_replace(Log::getPendingText(), std::regex(R"(\[[^\]]*\] )"), ""); }
+
+    std::optional<Messages::Scope> messagesScope;
+    std::optional<Log::Scope> logScope;
 };
 
 const char* const kUnsupportedLines =
@@ -83,8 +83,8 @@ TEST_F(MessagesTest, OtherSpellingsOfASupportedNameFallBackToEnglish) {
     setenv("LOCPATH", locales.path().c_str(), 1);
     for (const char* name : {"ja_JP.utf8", "ja_JP", "JA_JP.UTF-8"}) {
         unsetenv("LC_ALL");
-        Messages::resetForTests();
-        Log::resetForTests();
+        messagesScope.emplace();
+        logScope.emplace();
         Log::consoleLevel = -1;
         Log::fileLevel = 3;
         setenv("LANG", name, 1);
@@ -149,7 +149,7 @@ TEST_F(MessagesTest, SetLocale) {
     setenv("LC_ALL", "C", 1);
     Messages::getLocale();
     for (const Row& row : table) {
-        Log::resetForTests();
+        logScope.emplace();
         Log::consoleLevel = -1;
         Log::fileLevel = 3;
         Messages::setLocale(row.requested);

@@ -38,15 +38,16 @@ const DependencyFile& asFileDependency(const DependencyPtr& d) { return static_c
 class CacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        Log::resetForTests();
         Log::fileLevel = 3;
         Log::open(dir / "log", true);
     }
-    void TearDown() override { Log::resetForTests(); }
+
     std::string logText() { return wxtest::readFile(dir / "log"); }
 
     wxtest::TempDir dir;
+    Log::Scope logScope;
 };
+
 
 TEST_F(CacheTest, InstalledRpmRecord) {
     const std::string record = std::string(

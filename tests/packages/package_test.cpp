@@ -213,7 +213,7 @@ TEST(PackageTest, EvaluateString) {
     };
     for (const auto& row : rows) EXPECT_EQ(p.evaluateString(row.expression), row.result) << row.expression;
 
-    Log::resetForTests();
+    Log::Scope logScope;
     Log::fileLevel = 3;
     wxtest::TempDir dir;
     Log::open(dir / "log", true);
@@ -221,7 +221,6 @@ TEST(PackageTest, EvaluateString) {
     EXPECT_NE(wxtest::readFile(dir / "log").find(
                   "debug: Package::evaluateString: undefined property undefined in expression a[undefined]b\n"),
               std::string::npos);
-    Log::resetForTests();
 }
 
 TEST(PackageTest, ReadInfoOfTheBaseClassFails) {
@@ -301,7 +300,7 @@ TEST(PackageTest, CreateFromXmlMissingAttributes) {
         }
         xml += "/>";
         const auto e = element(xml);
-        Log::resetForTests();
+        Log::Scope logScope;
         wxtest::TempDir dir;
         Log::open(dir / "log", true);
         EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromXml(*e, 'n'); }),
@@ -309,8 +308,8 @@ TEST(PackageTest, CreateFromXmlMissingAttributes) {
         EXPECT_NE(wxtest::readFile(dir / "log").find("No '" + missing + "' attribute for tag 'package'"),
                   std::string::npos)
             << missing;
-        Log::resetForTests();
     }
+
 }
 
 TEST(PackageTest, CreateFromXmlExtensionPackage) {

@@ -6,6 +6,7 @@
 
 #include "catalogue/build_manager.h"
 #include "config/options.h"
+#include "core/run_scope.h"
 #include "packages/repository.h"
 #include "reports/catalogue_reports.h"
 #include "support/test_support.h"
@@ -140,7 +141,7 @@ TEST_F(CatalogueReports, ReleasesOfTheSelectedProductsWithTheirActions) {
 }
 
 TEST_F(CatalogueReports, AManagerWithoutPatchesListsNoneForTheInstalledRelease) {
-    MUInstalledDB::resetForTests();
+    RunScope run;
     catalogue.releases[1]->setInstalledVersion("17.8.11");
     catalogue.releases[1]->setUpdateMode(Release::MODE_UP2DATE);
     MicroUpdateManager patches(&fetcher, nullptr);
@@ -152,7 +153,6 @@ TEST_F(CatalogueReports, AManagerWithoutPatchesListsNoneForTheInstalledRelease) 
     EXPECT_EQ(answer.find("available_patch"), std::string::npos) << answer;
     // Only the installed release carries the list.
     EXPECT_EQ(answer.find("<patches />"), answer.rfind("<patches />")) << answer;
-    MUInstalledDB::resetForTests();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "settings/param_manager.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/run_scope.h"
 #include "reports/error_report.h"
 #include "reports/feedback.h"
 #include "support/installer_runs.h"
@@ -46,8 +48,7 @@ const std::string kUtility = ReportError::kUtilityPath;
 class ErrorReport : public testing::Test {
 protected:
     void SetUp() override {
-        ReportError::resetForTests();
-        resetFeedbackFlagsForTests();
+        runScope.emplace();
         emptyDirectory("/var/orventhal");
         emptyDirectory("/usr/local/qvx");
         wxtest::writeFile(mailDir / "mail", kRecordingMail, 0755);
@@ -63,8 +64,6 @@ protected:
         setenv("PATH", savedPath.c_str(), 1);
         Options::argc = savedArgc;
         Options::argv = savedArgv;
-        ReportError::resetForTests();
-        resetFeedbackFlagsForTests();
     }
 
     void setArguments(const std::vector<std::string>& words) {
@@ -98,6 +97,8 @@ protected:
     char** savedArgv = nullptr;
     std::vector<std::string> arguments;
     std::vector<char*> pointers;
+    // The case's run (and each row's): its report and feedback flags.
+    std::optional<RunScope> runScope;
 };
 
 TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecrets) {
@@ -180,8 +181,7 @@ TEST_F(ErrorReport, NothingIsSentWithoutConsentOrText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportError::resetForTests();
-        resetFeedbackFlagsForTests();
+        runScope.emplace();
         emptyDirectory("/var/orventhal");
         fileops::remove(kUtility);
         setFeedbackFlag(c.flag);
@@ -234,7 +234,7 @@ TEST_F(ErrorReport, TheVersionGoesToTheUtilityOnlyForTheProductsOwnFeedback) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.feedbackProduct ? c.feedbackProduct : "-") + "/" + c.productId);
-        ReportError::resetForTests();
+        runScope.emplace();
         fileops::remove(kFeedbackProductFile);
         if (c.feedbackProduct != nullptr) writeFeedbackProduct(c.feedbackProduct);
         ReportError::set_product_version(c.productId, "18.0.1");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fileops.h"
+#include "core/run_scope.h"
 #include "reports/feedback.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
@@ -25,14 +26,14 @@ protected:
     void SetUp() override {
         emptyFeedbackDirectory(kDir);
         chmod(kDir.c_str(), 0755);
-        resetFeedbackFlagsForTests();
     }
-    void TearDown() override { resetFeedbackFlagsForTests(); }
 
     static void marker(const char* path, bool present) {
         if (present) wxtest::writeFile(path, "");
         else fileops::remove(path);
     }
+
+    RunScope runScope;
 };
 
 TEST_F(Feedback, StateAndDecisionFollowTheMarkersAndTheFlags) {
@@ -49,7 +50,7 @@ TEST_F(Feedback, StateAndDecisionFollowTheMarkersAndTheFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.enabledFile) + std::to_string(c.disabledFile));
-        resetFeedbackFlagsForTests();
+        RunScope run;
         marker(kFeedbackEnabledFile, c.enabledFile);
         marker(kFeedbackDisabledFile, c.disabledFile);
         EXPECT_EQ(getFeedbackState(), c.state);

@@ -7,6 +7,7 @@
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "core/fileops.h"
+#include "core/run_scope.h"
 #include "reports/release_patches.h"
 #include "support/test_support.h"
 #include "updates/mu_installed_db.h"
@@ -58,7 +59,7 @@ TEST(ReleasePatches, TheInstalledReleaseShowsItsLastPatchAndLastUpdate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MUInstalledDB::resetForTests();
+        RunScope run;
         const std::string path = MUInstalledDB::dbPath();
         fileops::remove(path);
         if (c.db != nullptr) {
@@ -70,7 +71,6 @@ TEST(ReleasePatches, TheInstalledReleaseShowsItsLastPatchAndLastUpdate) {
         addInstalledPatchData(element, *installedRelease("18.0", c.current), nullptr);
         EXPECT_EQ(attributes(element), c.shown);
     }
-    MUInstalledDB::resetForTests();
 }
 
 } // namespace

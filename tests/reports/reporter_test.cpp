@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "core/process_flags.h"
+#include "core/run_scope.h"
 #include "reports/reporter.h"
 #include "support/test_support.h"
 
@@ -14,8 +15,7 @@ using wxtest::kDeclaration;
 
 class ReporterTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetProcessFlagsForTests(); }
-    void TearDown() override { resetProcessFlagsForTests(); }
+    RunScope runScope;
 };
 
 struct EnvelopeCase {

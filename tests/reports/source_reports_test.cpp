@@ -1,3 +1,4 @@
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "config/options.h"
 #include "core/process_flags.h"
+#include "core/run_scope.h"
 #include "core/error.h"
 #include "core/opsys.h"
 #include "reports/source_reports.h"
@@ -18,21 +20,17 @@ using wxtest::kDeclaration;
 
 class SourceReportsTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetProcessFlagsForTests(); }
-    void TearDown() override {
-        resetProcessFlagsForTests();
-        Opsys::overrideOsVendor.clear();
-        Opsys::resetForTests();
-    }
-
     std::string sourceTypes(const std::string& vendor, bool xml) {
+        opsysScope.emplace();
         Opsys::overrideOsVendor = vendor;
-        Opsys::resetForTests();
         xmlOutput = xml;
         std::ostringstream out;
         AddSourceTypesReporter().put(out);
         return out.str();
     }
+
+    RunScope runScope;
+    std::optional<Opsys::Scope> opsysScope;
 };
 
 TEST_F(SourceReportsTest, SourceTypesDependOnTheSystemFamily) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/process_flags.h"
+#include "core/run_scope.h"
 #include "core/error.h"
 #include "core/lock.h"
 #include "core/progress.h"
@@ -367,7 +368,6 @@ TEST_F(StatusServerTest, ARunningServerIsLeftAlone) {
 
 TEST(StatusServerAlarm, StopsAtTheTwentySecondAlarm) {
     const std::string result = wxtest::inChild([] {
-        resetStatusServerStateForTests();
         std::string seen;
         for (int i = 1; i <= 22; ++i) {
             onStatusServerAlarm(SIGALRM);
@@ -392,8 +392,7 @@ TEST(StatusServerAnswer, DeepNestingIsAnsweredWithoutCrash) {
 
 class StatusReporterTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetProcessFlagsForTests(); }
-    void TearDown() override { resetProcessFlagsForTests(); }
+    RunScope runScope;
 
     static std::string text(int status, const std::string& message) {
         std::ostringstream out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -148,11 +149,11 @@ TEST(ResolverReportTest, ReportNumbering) {
         }
 
         wxtest::TempDir dir;
-        Log::resetForTests();
+        std::optional<Log::Scope> logScope(std::in_place);
         Log::open(dir / "wendrix3.log", true);
         const std::string report = resolver.printDependencyReport();
         const std::string logged = wxtest::readFile(dir / "wendrix3.log");
-        Log::resetForTests();
+        logScope.reset();
 
         std::string expected = head();
         const char* numbers[] = {"1) ", "2) ", "3) "};

@@ -16,6 +16,7 @@
 #include "config/options.h"
 #include "settings/param_manager.h"
 #include "settings/param_types.h"
+#include "core/run_scope.h"
 #include "core/fileops.h"
 #include "settings_fixture.h"
 #include "support/error_text.h"
@@ -364,12 +365,21 @@ TEST_F(Saving, FileThatCannotBeMergedIsLeftAsItIs) {
     }
 }
 
+// The failure is the run's: the driver reports it before success, and a
+// later run in the same process starts without it.
 TEST_F(Saving, DirectoryInTheWayIsLoggedAndNothingWritten) {
     wxtest::writeFile(directory, "not a directory\n", 0600);
+    RunScope failing;
     wxtest::StderrCapture console;
     managerWith("panel", "v").reset();
     EXPECT_EQ(console.text(), "ERROR: path " + directory + " exists, but it is not directory\n");
     EXPECT_EQ(wxtest::readFile(directory), "not a directory\n");
+    EXPECT_EQ(ParamManager::unsavedSettings(), "the path " + directory + " exists, but it is not a directory");
+    {
+        RunScope next;
+        EXPECT_EQ(ParamManager::unsavedSettings(), "");
+    }
+    EXPECT_EQ(ParamManager::unsavedSettings(), "the path " + directory + " exists, but it is not a directory");
 }
 
 TEST_F(Saving, FileThatCannotBeWrittenIsLogged) {

@@ -39,18 +39,18 @@ void removeSavedSettings() {
 void SettingsTest::SetUp() {
     removeSavedSettings();
     setenv("LC_ALL", "C", 1);
-    Messages::resetForTests();
+    messagesScope.emplace();
     Messages::getLocale();
-    Log::resetForTests();
+    logScope.emplace();
     Log::fileLevel = 3;
     Log::open(dir / "wendrix3.log", true);
 }
 
 void SettingsTest::TearDown() {
     removeSavedSettings();
-    Log::resetForTests();
+    logScope.reset();
     setenv("LC_ALL", "C", 1);
-    Messages::resetForTests();
+    messagesScope.reset();
 }
 
 std::string SettingsTest::log() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include <tinyxml.h>
 
 #include "components/wx_component.h"
+#include "core/log.h"
+#include "messages/messages.h"
 #include "settings/param_manager.h"
 #include "support/test_support.h"
 
@@ -49,6 +52,8 @@ protected:
 private:
     std::vector<std::unique_ptr<TiXmlDocument>> documents;
     std::vector<std::unique_ptr<WxComponent>> components;
+    std::optional<Messages::Scope> messagesScope;
+    std::optional<Log::Scope> logScope;
 };
 
 // The lenient formatting the settings code uses for message keys.

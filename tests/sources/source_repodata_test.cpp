@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,12 +96,7 @@ protected:
         return result;
     }
 
-    void TearDown() override {
-        Opsys::overrideOsVendor.clear();
-        Opsys::overrideOsVersion.clear();
-        Opsys::resetForTests();
-    }
-
+    std::optional<Opsys::Scope> opsysScope;
     wxtest::TempDir dir;
     wxtest::TempDir target;
     Repository repository;
@@ -194,9 +190,9 @@ TEST_F(HandWritten, ZeroEpochIsDroppedExceptForListedPackagesOfOldSystems) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.vendor) + " " + c.version + " " + c.name);
+        opsysScope.emplace();
         Opsys::overrideOsVendor = c.vendor;
         Opsys::overrideOsVersion = c.version;
-        Opsys::resetForTests();
         PrimaryPackage p{c.name, "id"};
         p.epoch = "7";  // replaced for the listed packages, whatever the file says
         if (std::string(c.expected).find("0:") == std::string::npos) p.epoch = "0";

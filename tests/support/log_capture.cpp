@@ -4,16 +4,12 @@
 #include <regex>
 #include <sstream>
 
-#include "core/log.h"
 
 namespace wxtest {
 
-LogCapture::LogCapture(int fileLevel) {
-    Log::resetForTests();
-    Log::fileLevel = fileLevel;
-}
+LogCapture::LogCapture(int fileLevel) { Log::fileLevel = fileLevel; }
 
-LogCapture::~LogCapture() { Log::resetForTests(); }
+LogCapture::~LogCapture() = default;
 
 std::vector<std::string> LogCapture::lines() const {
     static const std::regex stamp(R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] #*)");

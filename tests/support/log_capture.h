@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
+
 namespace wxtest {
 
 // Collects what the log writes for its file while no log file is open (the
@@ -19,6 +21,9 @@ public:
     bool contains(const std::string& line) const;
     // How many lines begin with the prefix.
     int count(const std::string& prefix) const;
+
+private:
+    Log::Scope scope;
 };
 
 } // namespace wxtest

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/tinybind.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/run_scope.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -69,12 +71,11 @@ std::string attributeOrder(const std::string& path) {
 class InstalledDb : public testing::Test {
 protected:
     void SetUp() override {
-        MUInstalledDB::resetForTests();
+        runScope.emplace();
         dbPath = MUInstalledDB::dbPath();
         fileops::remove(dbPath);
         fileops::remove(kSummary);
     }
-    void TearDown() override { MUInstalledDB::resetForTests(); }
 
     void writeDb(const std::string& content) {
         fileops::create_directory(fileops::dirname(dbPath));
@@ -82,6 +83,8 @@ protected:
     }
 
     std::string dbPath;
+    // Each case, and each row, a run with a database not read yet.
+    std::optional<RunScope> runScope;
 };
 
 TEST_F(InstalledDb, LoadsWhatTheFileHolds) {
@@ -112,7 +115,7 @@ TEST_F(InstalledDb, LoadsWhatTheFileHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MUInstalledDB::resetForTests();
+        runScope.emplace();
         fileops::remove(dbPath);
         if (c.file != nullptr) writeDb(c.file);
         MUInstalledDB& db = MUInstalledDB::instance();
@@ -140,7 +143,7 @@ TEST_F(InstalledDb, LoadFailuresReachTheFirstCallerAndTheNextCallRetries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MUInstalledDB::resetForTests();
+        runScope.emplace();
         writeDb(c.file);
         std::string seen = "none";
         try {
@@ -181,7 +184,7 @@ TEST_F(InstalledDb, SaveWritesTheHighestVersionOfEachProductAndTheSummary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MUInstalledDB::resetForTests();
+        runScope.emplace();
         writeDb(c.file);
         wxtest::writeFile(kSummary, "stale summary\n");
         MUInstalledDB& db = MUInstalledDB::instance();
@@ -194,7 +197,7 @@ TEST_F(InstalledDb, SaveWritesTheHighestVersionOfEachProductAndTheSummary) {
     EXPECT_EQ(attributeOrder(dbPath), "product(id version installed-at )");
     writeDb("<patches><product id='x' version='1' installed-at='20240101T000000'><patch version='2' timestamp='t' "
             "installed-at='20240101T000001'/></product></patches>");
-    MUInstalledDB::resetForTests();
+    runScope.emplace();
     MUInstalledDB::instance().save_db_to_file(dbPath);
     EXPECT_EQ(attributeOrder(dbPath), "product(id version installed-at )patch(version timestamp installed-at )");
 }
@@ -204,7 +207,7 @@ TEST_F(InstalledDb, AReleaseOfThePatchVersionIsNotKept) {
     db.setInstalled(*patch("x", "1", "3-1", "ts"));
     db.flush();
     EXPECT_EQ(wxtest::readFile(kSummary), "x-1-3");
-    MUInstalledDB::resetForTests();
+    runScope.emplace();
     const MUInstalledDB::PatchRecord* last = MUInstalledDB::instance().getInstalledPatch("x", "1");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->version.getRelease(), "");

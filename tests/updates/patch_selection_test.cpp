@@ -190,7 +190,8 @@ TEST(PatchSelection, TheDestructorNeverRaisesOnACorruptDatabase) {
     auto world = std::make_unique<SelectionWorld>("", "");
     std::filesystem::create_directories(fileops::dirname(MUInstalledDB::dbPath()));
     wxtest::writeFile(MUInstalledDB::dbPath(), "<patches><product");
-    MUInstalledDB::resetForTests();
+    // A run that has not read the database yet.
+    RunScope laterRun;
     wxtest::LogCapture log(1);
     world->manager.reset();
     EXPECT_EQ(1, log.count("Error: failed to read or save microupdates.xml: "));

@@ -11,7 +11,6 @@ namespace wxtest {
 
 PatchWorld::PatchWorld(const std::string& url, const std::string& version)
     : fetcher(SourceUrl(url.empty() ? source.path() + "/" : url), downloads.path(), nullptr) {
-    MUInstalledDB::resetForTests();
     fileops::remove(MUInstalledDB::dbPath());
     auto talvo = std::make_shared<Product>("talvo", "Talvo", false);
     release = std::make_shared<Release>(talvo, "TALVO_18_0_2", "Talvo " + version, "", version, "1.0");
@@ -21,10 +20,7 @@ PatchWorld::PatchWorld(const std::string& url, const std::string& version)
     manager = std::make_unique<MicroUpdateManager>(&fetcher, &components);
 }
 
-PatchWorld::~PatchWorld() {
-    manager.reset();
-    MUInstalledDB::resetForTests();
-}
+PatchWorld::~PatchWorld() { manager.reset(); }
 
 void PatchWorld::serve(const std::vector<std::pair<std::string, std::string>>& lists) {
     for (const auto& entry : lists) {

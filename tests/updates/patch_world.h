@@ -9,6 +9,7 @@
 #include "catalogue/release.h"
 #include "components/component_manager.h"
 #include "config/options.h"
+#include "core/run_scope.h"
 #include "support/test_support.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
@@ -29,8 +30,10 @@ struct PatchWorld {
     // never written) below the source directory and names them in the build.
     void serve(const std::vector<std::pair<std::string, std::string>>& lists);
 
-    // Each world is a run of its own, with the options of a plain command line.
+    // Each world is a run of its own, with the options of a plain command
+    // line and its own installed-patches database.
     Options::Scope runOptions;
+    RunScope runScope;
     TempDir source;
     TempDir downloads;
     FileFetcher fetcher;

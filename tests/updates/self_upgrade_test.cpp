@@ -15,6 +15,7 @@
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "common/version.h"
+#include "core/run_scope.h"
 #include "transfer/file_fetcher.h"
 #include "config/options.h"
 #include "config/source_url.h"
@@ -497,8 +498,8 @@ TEST(SelfUpgradeDownload, FirstRestartCountsAndContinuationIsReadOnce) {
     setenv(SelfUpgrade::kContinuationVariable, "0 1700000000", 1);
     EXPECT_EQ(1800000000, SelfUpgrade::continueRun(1900000000)) << "read once per image";
     // A restart that only switched to the cache does not count: a download
-    // may follow.
-    SelfUpgrade::resetForTests();
+    // may follow. (A run of its own: the continuation is read once per run.)
+    RunScope restartedRun;
     EXPECT_EQ(1700000000, SelfUpgrade::continueRun(1900000000));
     require("version=\"3.17.0\" md5=\"0123456789abcdef0123456789abcdef\"");
     const std::string failure = wxtest::failureOf([] { SelfUpgrade::download("/nonexistent/source/"); });
