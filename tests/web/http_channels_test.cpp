@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,17 +55,27 @@ std::string lastReply(const std::string& shown) { return shown.substr(shown.rfin
 
 void script(const std::string& path, const std::string& text) { wxtest::writeFile(path, "#!/bin/sh\n" + text, 0755); }
 
+// The command line of a process, or nothing once it has ended (a process
+// that ends while its file is read makes the read fail with ESRCH).
+std::string commandLineOf(const std::string& pid) {
+    const int fd = ::open(("/proc/" + pid + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return got < 0 ? std::string() : text;
+}
+
 // Processes whose command line is exactly `argv` (words joined by zeros).
 int processesRunning(const std::string& cmdline) {
     int count = 0;
-    DIR* d = ::opendir("/proc");
-    while (const dirent* e = d != nullptr ? ::readdir(d) : nullptr) {
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir("/proc"), &::closedir);
+    while (const dirent* e = d ? ::readdir(d.get()) : nullptr) {
         if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text == cmdline) ++count;
+        if (commandLineOf(e->d_name) == cmdline) ++count;
     }
-    if (d != nullptr) ::closedir(d);
     return count;
 }
 
