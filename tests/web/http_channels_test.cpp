@@ -68,6 +68,14 @@ std::string commandLineOf(const std::string& pid) {
     return got < 0 ? std::string() : text;
 }
 
+// The seconds of a script's sleep: unique to this test process, so that
+// counting sleepers sees only this case's scripts, not those of another
+// case or test run on the machine.
+std::string sleepSeconds(int whole) { return std::to_string(whole) + "." + std::to_string(::getpid()); }
+
+// The command line of `sleep seconds`, as /proc shows it.
+std::string sleeperCommandLine(const std::string& seconds) { return std::string("sleep\0", 6) + seconds + '\0'; }
+
 // Processes whose command line is exactly `argv` (words joined by zeros).
 int processesRunning(const std::string& cmdline) {
     int count = 0;
@@ -121,10 +129,11 @@ protected:
         script(r + "/cgi/garbage.cgi", "printf 'bad\\001head\\r\\n\\r\\n'\n");
         script(r + "/cgi/badstatus.cgi", "printf 'Status: 12345\\r\\n\\r\\n'\n");
         script(r + "/cgi/headflood.cgi", "while :; do printf 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'; done\n");
-        script(r + "/cgi/hang.cgi", "sleep 987\n");
-        script(r + "/cgi/hangafter.cgi", "printf 'Content-Type: text/plain\\r\\n\\r\\nstarted\\n'\nsleep 987\n");
+        script(r + "/cgi/hang.cgi", "sleep " + sleepSeconds(987) + "\n");
+        script(r + "/cgi/hangafter.cgi",
+               "printf 'Content-Type: text/plain\\r\\n\\r\\nstarted\\n'\nsleep " + sleepSeconds(987) + "\n");
         // Writes its pid and its child's, then waits for the child.
-        script(r + "/cgi/waits.cgi", "echo $$ > " + (dir / "waits.pid") + "\nsleep 989 &\necho $! > " +
+        script(r + "/cgi/waits.cgi", "echo $$ > " + (dir / "waits.pid") + "\nsleep " + sleepSeconds(989) + " &\necho $! > " +
                                          (dir / "child.pid") + "\nwait\n");
         script(r + "/cgi/flood.cgi", "printf 'Content-Type: text/plain\\r\\n\\r\\n'\nexec yes\n");
         wxtest::writeFile(r + "/cgi/noexec.cgi", "#!/bin/sh\necho\n", 0644);
@@ -359,7 +368,7 @@ TEST_F(DocumentTree, CgiScriptsGetTheRequestAndTheirHeadersMakeTheStatus) {
 TEST_F(DocumentTree, ScriptsThatHangOrFloodEndWithinTheirTimeAndLeaveNothingRunning) {
     // Long enough for a shell to start on a loaded machine.
     Server server(options(), port, {"--cgi-ms", "2500"});
-    const std::string sleeper = std::string("sleep\0" "987\0", 10);
+    const std::string sleeper = sleeperCommandLine(sleepSeconds(987));
     EXPECT_EQ(ask("GET /cgi/hang.cgi HTTP/1.0\r\n\r\n"), errorReply(500, "Error running CGI"));
     EXPECT_EQ(ask("GET /cgi/hangafter.cgi HTTP/1.0\r\n\r\n"), "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nstarted\n");
     const wxtest::RunResult flood = curl({"-o", "/dev/null", "-w", "%{size_download}", url(server, "/cgi/flood.cgi")});
@@ -373,7 +382,7 @@ TEST_F(DocumentTree, ScriptsThatHangOrFloodEndWithinTheirTimeAndLeaveNothingRunn
 // started end at once, not at the time limit.
 TEST_F(DocumentTree, AScriptEndsWhenItsClientLeaves) {
     Server server(options(), port, {"--cgi-ms", "600000"});
-    const std::string sleeper = std::string("sleep\0" "989\0", 10);
+    const std::string sleeper = sleeperCommandLine(sleepSeconds(989));
     for (const std::string how : {"close", "half-close"}) {
         ::unlink((dir / "child.pid").c_str());
         const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
