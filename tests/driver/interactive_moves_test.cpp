@@ -209,7 +209,9 @@ std::string interrupted(const std::string& screen, const std::string& log) {
            expectThat(contains(log, text("user_canceled")), "no cancellation logged");
 }
 
-TEST(InteractiveMoves, StartsAndWaysOut) {
+// The three starts (the tables are halves of one: each is a case of its own
+// so that none comes near the time limit).
+TEST(InteractiveMoves, StartsAndTheHostNameRefused) {
     const char* const kHelloText = "Installation and Upgrade Wizard will guide you";
     const std::vector<std::string> textUi = {"--set-user-interaction-mode", "textUI"};
     const std::vector<Row> rows = {
@@ -240,6 +242,12 @@ TEST(InteractiveMoves, StartsAndWaysOut) {
          [](const std::string& screen, const std::string&) {
              return expectThat(!contains(screen, kReleasesHeader), "the releases page shown");
          }},
+    };
+    EXPECT_EQ(playRows(rows), "");
+}
+
+TEST(InteractiveMoves, WaysOut) {
+    const std::vector<Row> rows = {
         {"Ctrl-C on the installation types page",
          {},
          kHelloAndHostName + releasesForward() + Steps{{kTypesHeader, "", false}, {kNumberPrompt, "<C-c>"}},
@@ -276,7 +284,7 @@ TEST(InteractiveMoves, StartsAndWaysOut) {
 
 // Ways out that leave the pages: termination signals, the examination's
 // findings declined, and the answer of XML output.
-TEST(InteractiveMoves, SignalsExaminationAndXmlAnswer) {
+TEST(InteractiveMoves, TerminationSignals) {
     const std::vector<Row> rows = {
         {"SIGHUP on the releases page",
          {},
@@ -319,6 +327,12 @@ TEST(InteractiveMoves, SignalsExaminationAndXmlAnswer) {
                                    contains(log, text("user_canceled")),
                                "no cancellation by SIGHUP logged");
          }},
+    };
+    EXPECT_EQ(playRows(rows), "");
+}
+
+TEST(InteractiveMoves, ExaminationNarrowingAndXmlAnswer) {
+    const std::vector<Row> rows = {
         // The report is sent before the refusal, which itself is no failure
         // to report.
         {"a failed examination declined",

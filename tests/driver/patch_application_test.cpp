@@ -204,14 +204,19 @@ std::string leftovers() {
     return found;
 }
 
-// The program stopped by the signal at four points of one start state:
-// after the patch list is fetched, while a file downloads (slowly), while a
-// command between two file items runs (on a FIFO the test holds), and right
-// after the first patch's summary. Each time every file is old or new, at
-// most one temporary file of root's is left, the database parses and records
-// only whole patches, and the next run ends where an uninterrupted one does.
-std::string interruptedAtEachStage(int signal) {
-    return wxtest::inPrivateHost({}, [signal] {
+// Where a run is stopped: while it fetches (after the patch list is
+// fetched, while a file downloads slowly) or while it applies (while a
+// command between two file items runs on a FIFO the test holds, right after
+// the first patch's summary). Each half is a case of its own so that no
+// case comes near the time limit.
+enum StopStages { WHILE_FETCHING, WHILE_APPLYING };
+
+// The program stopped by the signal at the stages of the half, each time
+// from one start state. Each time every file is old or new, at most one
+// temporary file of root's is left, the database parses and records only
+// whole patches, and the next run ends where an uninterrupted one does.
+std::string interruptedAtEachStage(int signal, StopStages half) {
+    return wxtest::inPrivateHost({}, [signal, half] {
         Findings findings;
         PatchedWorld patched;
         ProgramWorld& world = patched.world;
@@ -272,21 +277,23 @@ std::string interruptedAtEachStage(int signal) {
             return false;
         };
         const struct {
+            StopStages half;
             const char* stage;
             std::function<bool(const Since&)> reached;
         } stages[] = {
-            {"the list fetched", [&](const Since& since) { return requestedSince(since, kPatches); }},
-            {"a file downloading",
+            {WHILE_FETCHING, "the list fetched", [&](const Since& since) { return requestedSince(since, kPatches); }},
+            {WHILE_FETCHING, "a file downloading",
              [&](const Since& since) {
                  return contains(ProgramWorld::logSince(since.log), "micro-updates/files/BIG");
              }},
-            {"a command between two files", [&](const Since&) { return wxtest::exists(blocked); }},
-            {"the first patch applied",
+            {WHILE_APPLYING, "a command between two files", [&](const Since&) { return wxtest::exists(blocked); }},
+            {WHILE_APPLYING, "the first patch applied",
              [&](const Since& since) {
                  return contains(ProgramWorld::logSince(since.log), "Patch talvo-18.0.2~patch1 installation summary");
              }},
         };
         for (const auto& stage : stages) {
+            if (stage.half != half) continue;
             const std::string name = stage.stage;
             restart();
             wxtest::writeFile(block, "");
@@ -357,8 +364,16 @@ std::string interruptedAtEachStage(int signal) {
     });
 }
 
-TEST(PatchApplication, KilledAtEachStage) { EXPECT_EQ("", interruptedAtEachStage(SIGKILL)); }
+TEST(PatchApplication, KilledWhileFetching) { EXPECT_EQ("", interruptedAtEachStage(SIGKILL, WHILE_FETCHING)); }
 
-TEST(PatchApplication, InterruptedByTheUserAtEachStage) { EXPECT_EQ("", interruptedAtEachStage(SIGINT)); }
+TEST(PatchApplication, KilledWhileApplying) { EXPECT_EQ("", interruptedAtEachStage(SIGKILL, WHILE_APPLYING)); }
+
+TEST(PatchApplication, InterruptedByTheUserWhileFetching) {
+    EXPECT_EQ("", interruptedAtEachStage(SIGINT, WHILE_FETCHING));
+}
+
+TEST(PatchApplication, InterruptedByTheUserWhileApplying) {
+    EXPECT_EQ("", interruptedAtEachStage(SIGINT, WHILE_APPLYING));
+}
 
 } // namespace

@@ -5,7 +5,10 @@
 // database.
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,13 @@ const std::string kCache = "/var/cache/orventhal_installer/";
 const std::string kBinaryDirectory = "Orventhal_Installer/";
 
 std::string binaryName() { return SelfUpgrade::get_default_binary_name(); }
+
+// A copy of a build of the program with the mode: copied by the kernel, as
+// the binaries are large and reading them into the (sanitized) test costs.
+void copyProgram(const std::string& from, const std::string& to, mode_t mode) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    if (chmod(to.c_str(), mode) != 0) throw std::runtime_error("chmod " + to + ": " + std::strerror(errno));
+}
 std::string cachedBinary(const std::string& version) { return kCache + binaryName() + "_" + version; }
 
 // Serves `content` (or the second build) as the required binary with its
@@ -53,7 +63,10 @@ std::string requireSecondBuild(const ProgramWorld& world, bool md5InCatalogue, c
                                const std::string& file = "products.inf3", const std::string& endTag = "</vendors>") {
     mkdir((world.source() / kBinaryDirectory).c_str(), 0755);
     const std::string served = world.source() / (kBinaryDirectory + binaryName());
-    wxtest::writeFile(served, content.empty() ? wxtest::readFile(WX_SECOND_BINARY) : content, 0755);
+    if (content.empty())
+        copyProgram(WX_SECOND_BINARY, served, 0755);
+    else
+        wxtest::writeFile(served, content, 0755);
     const std::string sum = md5OfFile(served);
     wxtest::writeFile(served + ".md5sum", sum + "  " + binaryName() + "\n");
     const std::string md5 = md5InCatalogue ? " md5=\"" + sum + "\"" : "";
@@ -286,6 +299,7 @@ TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
              false},
             {"mismatching MD5", [] { wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", "0123"); }, false},
         };
+        const std::string secondSum = md5OfFile(WX_SECOND_BINARY);
         for (const Row& row : rows) {
             mkdir(kCache.c_str(), 0700);
             chmod(kCache.c_str(), 0700);
@@ -293,8 +307,8 @@ TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
             // Replaced, not rewritten: the status server of a switched run
             // may still run the old file.
             unlink(cachedBinary("3.19.0").c_str());
-            wxtest::writeFile(cachedBinary("3.19.0"), wxtest::readFile(WX_SECOND_BINARY), 0500);
-            wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", md5OfFile(cachedBinary("3.19.0")));
+            copyProgram(WX_SECOND_BINARY, cachedBinary("3.19.0"), 0500);
+            wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", secondSum);
             row.spoil();
             const auto from = ProgramWorld::logSize();
             const wxtest::RunResult run = world.run({"list", "--source", world.url()});
@@ -305,9 +319,9 @@ TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
         }
         // Started from the cache itself, it stays what it is.
         chmod(kCache.c_str(), 0700);
-        wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", md5OfFile(cachedBinary("3.19.0")));
+        wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", secondSum);
         const std::string copy = kCache + "copy-of-the-program";
-        wxtest::writeFile(copy, wxtest::readFile(WX_BINARY), 0500);
+        copyProgram(WX_BINARY, copy, 0500);
         const wxtest::RunResult fromCache = wxtest::run({copy, "--version"});
         findings.expect(contains(fromCache.out, banner("3.18.12")),
                         "from the cache:\n" + fromCache.out + fromCache.err);

@@ -76,8 +76,12 @@ std::string WizardSession::play(const std::vector<WizardStep>& steps) {
         } else if (step.keys.size() > 2 && step.keys.front() == '<' && step.keys.back() == '>') {
             session.press(step.keys.substr(1, step.keys.size() - 2));
         } else {
-            if (!step.keys.empty()) session.type(step.keys);
-            if (step.enter) session.press("Enter");
+            if (!step.keys.empty() && step.enter)
+                session.typeLine(step.keys);
+            else if (!step.keys.empty())
+                session.type(step.keys);
+            else if (step.enter)
+                session.press("Enter");
         }
     }
     return "";

@@ -1,10 +1,12 @@
 #include "rpm_root.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "installer_fixture.h"
 #include "installers/rpm_transaction.h"
+#include "support/shared_fixture.h"
 #include "support/test_support.h"
 #include "packages/rpm_package.h"
 
@@ -30,6 +32,29 @@ std::vector<std::string> installedOf(const Repository& repository) {
     return names;
 }
 
+// The recipe's package built once per build tree and copied to where
+// buildRpm would put it in `dir`: rpmbuild took most of the time of the
+// cases that build many small packages. Each world gets a copy of its own.
+std::string sharedRpm(const std::string& dir, const RpmRecipe& recipe) {
+    static const std::string code =
+        sourceDigests({"/tests/tools/package_builders.cpp", "/tests/installers/rpm_root.cpp"});
+    const std::string text = rpmRecipeText(recipe);
+    const std::string built = sharedFixture(std::string(WX_TEST_BUILD_ROOT) + "/test-fixtures/rpms",
+                                            "rpm-" + textDigest(text), text + code,
+                                            [&recipe](const std::string& scratch) {
+                                                std::filesystem::rename(buildRpm(scratch, recipe),
+                                                                        scratch + "/package.rpm");
+                                                std::filesystem::remove_all(
+                                                    std::filesystem::path(rpmFilePath(scratch, recipe))
+                                                        .parent_path()
+                                                        .parent_path());
+                                            });
+    const std::string file = rpmFilePath(dir, recipe);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::filesystem::copy_file(built + "/package.rpm", file, std::filesystem::copy_options::overwrite_existing);
+    return file;
+}
+
 } // namespace
 
 RpmRootWorld::RpmRootWorld(const std::vector<RpmRecipe>& installedRecipes,
@@ -38,20 +63,20 @@ RpmRootWorld::RpmRootWorld(const std::vector<RpmRecipe>& installedRecipes,
     shieldSystemRpmDatabase();
     initRpmRoot(root);
     std::vector<std::string> packageFiles = installedFiles;
-    for (const RpmRecipe& recipe : installedRecipes) packageFiles.push_back(buildRpm(dir.path(), recipe));
+    for (const RpmRecipe& recipe : installedRecipes) packageFiles.push_back(sharedRpm(dir.path(), recipe));
     if (!packageFiles.empty()) installRpm(root, packageFiles);
     system.reset(new SourceSysRPM(&repository, root));
     repository.getFullInfo();
 }
 
 const Package* RpmRootWorld::available(const RpmRecipe& recipe, Package::type_t type) {
-    return availableFile(buildRpm(dir.path(), recipe), type);
+    return availableFile(sharedRpm(dir.path(), recipe), type);
 }
 
 const Package* RpmRootWorld::availableBare(const RpmRecipe& recipe, Package::type_t type) {
     files.emplace_back(new RPMPackage(recipe.name, recipe.version + "-" + recipe.release));
     Package* package = files.back().get();
-    package->setFileName(buildRpm(dir.path(), recipe));
+    package->setFileName(sharedRpm(dir.path(), recipe));
     package->setArch(recipe.arch);
     package->setType(type);
     repository.addPackage(package, nullptr);

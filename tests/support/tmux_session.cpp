@@ -93,6 +93,11 @@ RunResult TmuxSession::tmux(const std::vector<std::string>& args) const {
 
 void TmuxSession::type(const std::string& text) const { tmux({"send-keys", "-t", "wx", "-l", text}); }
 
+void TmuxSession::typeLine(const std::string& text) const {
+    // One client for both: tmux runs the commands in turn.
+    tmux({"send-keys", "-t", "wx", "-l", text, ";", "send-keys", "-t", "wx", "Enter"});
+}
+
 void TmuxSession::press(const std::string& key) const { tmux({"send-keys", "-t", "wx", key}); }
 
 void TmuxSession::resize(int columns, int rows) const {
@@ -118,9 +123,13 @@ RunResult TmuxSession::capture() const {
     // the size is read before the capture: output that a capture missed
     // always grows the copy later. A second at most between captures all the
     // same, for what the copy would not show.
+    // While the program writes on and on (a progress line), a capture every
+    // tenth of a second is enough: each one starts a tmux client and makes
+    // the server render the whole history.
     const long long size = outputSize();
     const auto now = std::chrono::steady_clock::now();
     if (size >= 0 && size == capturedAtSize && now - capturedAt < std::chrono::seconds(1)) return lastCapture;
+    if (size >= 0 && capturedAtSize >= 0 && now - capturedAt < std::chrono::milliseconds(100)) return lastCapture;
     RunResult shown = tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "wx"});
     if (shown.status == 0) {
         lastCapture = shown;

@@ -18,7 +18,8 @@
 // polls the screen until the text shows, with a generous upper bound; the
 // pane's output is also copied into a file of the session's, and the screen
 // is read from tmux again only once that file has grown (or a key, a resize
-// or a second has passed), since each reading starts a tmux client. A small
+// or a second has passed), and at most ten times a second while it grows,
+// since each reading starts a tmux client. A small
 // shell runs the program (its arguments passed on as they are) and writes
 // its exit status behind its output, which screen() leaves out, and into a
 // file of the session's.
@@ -53,6 +54,8 @@ public:
 
     // Types the text as it stands: no key names, no Enter.
     void type(const std::string& text) const;
+    // Types the text as it stands, then Enter.
+    void typeLine(const std::string& text) const;
     // Presses a key by tmux's name: "Enter", "C-c", "Up", "Escape".
     void press(const std::string& key) const;
     // What the terminal shows and has scrolled away, wrapped lines joined,

@@ -136,11 +136,29 @@ RunResult runChecked(const std::vector<std::string>& argv, const std::string& in
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // Read straight into a string of the file's size: a string stream grows
+    // and copies its buffer over and over, which under the sanitizers made
+    // reading a program's binary cost seconds.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path);
+    struct stat info;
+    std::string content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) content.reserve(static_cast<size_t>(info.st_size));
+    char block[65536];
+    for (;;) {
+        // Files that grow while they are read (logs) and those that stat
+        // cannot size (/proc) are read to their end all the same.
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got > 0) {
+            content.append(block, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        if (got < 0) throw std::runtime_error("cannot read " + path + ": " + strerror(error));
+        return content;
+    }
 }
 
 std::vector<std::string> readLines(const std::string& path) {

@@ -62,6 +62,15 @@ std::string specText(const RpmRecipe& recipe) {
 
 } // namespace
 
+std::string rpmRecipeText(const RpmRecipe& recipe) {
+    return specText(recipe) + "%wxtest build time " + recipe.buildTime + "\n";
+}
+
+std::string rpmFilePath(const std::string& dir, const RpmRecipe& recipe) {
+    return dir + "/rpmbuild-" + recipe.name + "-" + recipe.version + "-" + recipe.release + "/RPMS/" + recipe.name +
+           "-" + recipe.version + "-" + recipe.release + "." + recipe.arch + ".rpm";
+}
+
 std::string buildRpm(const std::string& dir, const RpmRecipe& recipe) {
     const std::string top = dir + "/rpmbuild-" + recipe.name + "-" + recipe.version + "-" + recipe.release;
     for (const char* sub : {"/SPECS", "/SOURCES", "/BUILD", "/RPMS", "/SRPMS", "/tmp"}) makeDirectories(top + sub);
@@ -83,8 +92,7 @@ std::string buildRpm(const std::string& dir, const RpmRecipe& recipe) {
     }
     argv.insert(argv.end(), {"--target", recipe.arch, "-bb", specFile});
     const RunResult built = runChecked(argv, "", env);
-    const std::string file =
-        top + "/RPMS/" + recipe.name + "-" + recipe.version + "-" + recipe.release + "." + recipe.arch + ".rpm";
+    const std::string file = rpmFilePath(dir, recipe);
     if (!exists(file)) throw std::runtime_error("rpmbuild made no " + file + ": " + built.out + built.err);
     return file;
 }

@@ -30,6 +30,11 @@ struct RpmRecipe {
 
 // Builds the package in `dir` and gives the path of the .rpm file.
 std::string buildRpm(const std::string& dir, const RpmRecipe& recipe);
+// Where buildRpm puts the package of the recipe in `dir`.
+std::string rpmFilePath(const std::string& dir, const RpmRecipe& recipe);
+// All of the recipe that makes the package's bytes (its spec and build
+// time): two recipes of the same text build the same package.
+std::string rpmRecipeText(const RpmRecipe& recipe);
 
 // Reading a package file makes the rpm library look for signing keys in the
 // system's database, which it creates when it is missing: the test process
