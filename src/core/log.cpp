@@ -457,6 +457,12 @@ void LogRecord::writeOthers(std::string_view text) {
     if (s.capture && level <= 0) *s.capture += text;
 }
 
+std::string* LogRecord::fileOnlyText() const {
+    if (!reached || level <= 1 || level <= Log::consoleLevel || level > Log::fileLevel || kind == LOG_INPLACE)
+        return nullptr;
+    return fileText();
+}
+
 void LogRecord::write(std::string_view text) {
     if (!reached) return;
     if (text.empty()) text = "~empty";

@@ -81,6 +81,25 @@ const std::string& composeInPlace(const Parts&... parts) {
     return out;
 }
 
+// The parts as the record's text: straight into the log file's text when
+// that is the record's only sink, else composed and written.
+template <class... Parts>
+void writeParts(LogRecord& record, const Parts&... parts) {
+    std::string* out = record.fileOnlyText();
+    if (out == nullptr) {
+        record << composeInPlace(parts...);
+        return;
+    }
+    const size_t before = out->size();
+    (appendPart(*out, parts), ...);
+    if (out->size() == before) out->append("~empty");
+}
+
+// The names of the function traces open on this thread, innermost last:
+// each trace's name is composed here once and written from here at its
+// entry and at its exit.
+std::string& traceNames();
+
 } // namespace resolverlog
 
 // The parts one after the other, as one text.
@@ -94,7 +113,8 @@ template <class... Parts>
 void logLine(int level, const Parts&... parts) {
     const int written = effectiveLevel(level);
     if (!LogRecord::reaches(written)) return;
-    LogRecord(written, LOG_LINE) << resolverlog::composeInPlace(parts...);
+    LogRecord record(written, LOG_LINE);
+    resolverlog::writeParts(record, parts...);
 }
 
 // While a trial runs: one more "#" in front of the log lines, and its lines
@@ -120,17 +140,22 @@ public:
         // debug lines it costs one test.
         if (!active) return;
         pending = std::uncaught_exceptions();
-        name = resolverlog::composeInPlace(parts...);
-        writeLine("DEBUG: function entry [");
+        std::string& names = resolverlog::traceNames();
+        nameStart = names.size();
+        try {
+            (resolverlog::appendPart(names, parts), ...);
+            writeLine("DEBUG: function entry [");
+        } catch (...) {
+            // No destructor runs for a constructor that raises.
+            names.resize(nameStart);
+            throw;
+        }
     }
     ~FunctionTrace() {
         if (active) finish();
     }
     FunctionTrace(const FunctionTrace&) = delete;
     FunctionTrace& operator=(const FunctionTrace&) = delete;
-
-    // Empty while debug lines reach no sink.
-    const std::string& getName() const { return name; }
 
 private:
     void finish();
@@ -139,5 +164,7 @@ private:
 
     bool active;
     int pending = 0;  // exceptions already in flight when the scope began
-    std::string name;
+    // Where the name begins in traceNames(); it runs to the end there, since
+    // traces of one thread end in the reverse order of their beginning.
+    size_t nameStart = 0;
 };
