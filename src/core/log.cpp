@@ -507,7 +507,11 @@ LogRecord::~LogRecord() {
     LogState& s = state();
     const bool inPlace = kind == LOG_INPLACE || (kind == LOG_INPLACE_LINE && Log::inPlaceOutputAllowed());
     if (kind == LOG_LINE || (kind == LOG_INPLACE_LINE && !inPlace)) {
-        write("\n");
+        // The line end of a debug line, most of all, goes to the file alone.
+        if (std::string* out = fileOnlyText())
+            out->push_back('\n');
+        else
+            write("\n");
         if (level <= Log::fileLevel) s.atLineStart = true;
     } else if (inPlace) {
         if (level <= Log::consoleLevel && Log::inPlaceOutputAllowed()) {
