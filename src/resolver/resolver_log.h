@@ -108,13 +108,33 @@ std::string composeLine(const Parts&... parts) {
     return resolverlog::composeInPlace(parts...);
 }
 
+namespace resolverlog {
+
+// A text literal as a view, its length counted where the literal is known
+// (in the caller); any other part as it is.
+template <class T>
+decltype(auto) asPart(const T& part) {
+    if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>)
+        return std::string_view(part);
+    else
+        return (part);
+}
+
+// Kept out of line: the callers, in the resolver's innermost loops, carry
+// only the test whether the line is written.
+template <class... Parts>
+[[gnu::noinline]] void writeLine(int level, const Parts&... parts) {
+    LogRecord record(level, LOG_LINE);
+    writeParts(record, parts...);
+}
+
+} // namespace resolverlog
+
 // One whole line, its parts written one after the other.
 template <class... Parts>
-void logLine(int level, const Parts&... parts) {
+inline void logLine(int level, const Parts&... parts) {
     const int written = effectiveLevel(level);
-    if (!LogRecord::reaches(written)) return;
-    LogRecord record(written, LOG_LINE);
-    resolverlog::writeParts(record, parts...);
+    if (LogRecord::reaches(written)) resolverlog::writeLine(written, resolverlog::asPart(parts)...);
 }
 
 // While a trial runs: one more "#" in front of the log lines, and its lines
@@ -138,7 +158,17 @@ public:
     explicit FunctionTrace(const Parts&... parts) : active(debugLinesEnabled()) {
         // The resolver opens one for every requirement it looks at: without
         // debug lines it costs one test.
-        if (!active) return;
+        if (active) begin(resolverlog::asPart(parts)...);
+    }
+    ~FunctionTrace() {
+        if (active) finish();
+    }
+    FunctionTrace(const FunctionTrace&) = delete;
+    FunctionTrace& operator=(const FunctionTrace&) = delete;
+
+private:
+    template <class... Parts>
+    [[gnu::noinline]] void begin(const Parts&... parts) {
         pending = std::uncaught_exceptions();
         std::string& names = resolverlog::traceNames();
         nameStart = names.size();
@@ -151,13 +181,6 @@ public:
             throw;
         }
     }
-    ~FunctionTrace() {
-        if (active) finish();
-    }
-    FunctionTrace(const FunctionTrace&) = delete;
-    FunctionTrace& operator=(const FunctionTrace&) = delete;
-
-private:
     void finish();
     // "<head><name>]" as one debug line.
     void writeLine(const char* head) const;
