@@ -457,6 +457,12 @@ void LogRecord::writeOthers(std::string_view text) {
     if (s.capture && level <= 0) *s.capture += text;
 }
 
+std::string* LogRecord::fileOnlyText() const {
+    if (!reached || level <= 1 || level <= Log::consoleLevel || level > Log::fileLevel || kind == LOG_INPLACE)
+        return nullptr;
+    return fileText();
+}
+
 void LogRecord::write(std::string_view text) {
     if (!reached) return;
     if (text.empty()) text = "~empty";
@@ -501,7 +507,11 @@ LogRecord::~LogRecord() {
     LogState& s = state();
     const bool inPlace = kind == LOG_INPLACE || (kind == LOG_INPLACE_LINE && Log::inPlaceOutputAllowed());
     if (kind == LOG_LINE || (kind == LOG_INPLACE_LINE && !inPlace)) {
-        write("\n");
+        // The line end of a debug line, most of all, goes to the file alone.
+        if (std::string* out = fileOnlyText())
+            out->push_back('\n');
+        else
+            write("\n");
         if (level <= Log::fileLevel) s.atLineStart = true;
     } else if (inPlace) {
         if (level <= Log::consoleLevel && Log::inPlaceOutputAllowed()) {

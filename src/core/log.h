@@ -164,6 +164,14 @@ public:
         return *this;
     }
 
+    // Where this record's text goes when the log file (or the text held
+    // for it) is its only sink: a writer of many debug lines appends its
+    // parts there directly instead of composing a text and writing it, which
+    // would copy every byte once more. Null when the record also reaches the
+    // console, the summary or the capture, or reaches nothing. A record whose
+    // text is empty must still show "~empty", as write() does.
+    std::string* fileOnlyText() const;
+
     // Whether a record of the level reaches any sink now: the console, the
     // summary (levels 0 and 1), the log file or the text held for it, or
     // the capture (level 0 only, which the summary takes anyway).

@@ -14,14 +14,24 @@ void FunctionTrace::finish() {
     } catch (...) {
         // A log line is not worth ending the process while an exception travels.
     }
+    resolverlog::traceNames().resize(nameStart);
 }
 
 void FunctionTrace::writeLine(const char* head) const {
+    const std::string& names = resolverlog::traceNames();
+    const std::string_view name = std::string_view(names).substr(nameStart);
+    LogRecord record(3, LOG_LINE);
+    if (std::string* out = record.fileOnlyText()) {
+        out->append(head);
+        out->append(name);
+        *out += ']';
+        return;
+    }
     std::string& line = resolverlog::lineText();
     line.assign(head);
     line += name;
     line += ']';
-    LogRecord(3, LOG_LINE) << line;
+    record << line;
 }
 
 namespace resolverlog {
@@ -29,6 +39,11 @@ namespace resolverlog {
 std::string& lineText() {
     thread_local std::string text;
     return text;
+}
+
+std::string& traceNames() {
+    thread_local std::string names;
+    return names;
 }
 
 std::ostringstream& partStream() {

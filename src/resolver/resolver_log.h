@@ -81,6 +81,25 @@ const std::string& composeInPlace(const Parts&... parts) {
     return out;
 }
 
+// The parts as the record's text: straight into the log file's text when
+// that is the record's only sink, else composed and written.
+template <class... Parts>
+void writeParts(LogRecord& record, const Parts&... parts) {
+    std::string* out = record.fileOnlyText();
+    if (out == nullptr) {
+        record << composeInPlace(parts...);
+        return;
+    }
+    const size_t before = out->size();
+    (appendPart(*out, parts), ...);
+    if (out->size() == before) out->append("~empty");
+}
+
+// The names of the function traces open on this thread, innermost last:
+// each trace's name is composed here once and written from here at its
+// entry and at its exit.
+std::string& traceNames();
+
 } // namespace resolverlog
 
 // The parts one after the other, as one text.
@@ -89,12 +108,33 @@ std::string composeLine(const Parts&... parts) {
     return resolverlog::composeInPlace(parts...);
 }
 
+namespace resolverlog {
+
+// A text literal as a view, its length counted where the literal is known
+// (in the caller); any other part as it is.
+template <class T>
+decltype(auto) asPart(const T& part) {
+    if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>)
+        return std::string_view(part);
+    else
+        return (part);
+}
+
+// Kept out of line: the callers, in the resolver's innermost loops, carry
+// only the test whether the line is written.
+template <class... Parts>
+[[gnu::noinline]] void writeLine(int level, const Parts&... parts) {
+    LogRecord record(level, LOG_LINE);
+    writeParts(record, parts...);
+}
+
+} // namespace resolverlog
+
 // One whole line, its parts written one after the other.
 template <class... Parts>
-void logLine(int level, const Parts&... parts) {
+inline void logLine(int level, const Parts&... parts) {
     const int written = effectiveLevel(level);
-    if (!LogRecord::reaches(written)) return;
-    LogRecord(written, LOG_LINE) << resolverlog::composeInPlace(parts...);
+    if (LogRecord::reaches(written)) resolverlog::writeLine(written, resolverlog::asPart(parts)...);
 }
 
 // While a trial runs: one more "#" in front of the log lines, and its lines
@@ -118,10 +158,7 @@ public:
     explicit FunctionTrace(const Parts&... parts) : active(debugLinesEnabled()) {
         // The resolver opens one for every requirement it looks at: without
         // debug lines it costs one test.
-        if (!active) return;
-        pending = std::uncaught_exceptions();
-        name = resolverlog::composeInPlace(parts...);
-        writeLine("DEBUG: function entry [");
+        if (active) begin(resolverlog::asPart(parts)...);
     }
     ~FunctionTrace() {
         if (active) finish();
@@ -129,15 +166,28 @@ public:
     FunctionTrace(const FunctionTrace&) = delete;
     FunctionTrace& operator=(const FunctionTrace&) = delete;
 
-    // Empty while debug lines reach no sink.
-    const std::string& getName() const { return name; }
-
 private:
+    template <class... Parts>
+    [[gnu::noinline]] void begin(const Parts&... parts) {
+        pending = std::uncaught_exceptions();
+        std::string& names = resolverlog::traceNames();
+        nameStart = names.size();
+        try {
+            (resolverlog::appendPart(names, parts), ...);
+            writeLine("DEBUG: function entry [");
+        } catch (...) {
+            // No destructor runs for a constructor that raises.
+            names.resize(nameStart);
+            throw;
+        }
+    }
     void finish();
     // "<head><name>]" as one debug line.
     void writeLine(const char* head) const;
 
     bool active;
     int pending = 0;  // exceptions already in flight when the scope began
-    std::string name;
+    // Where the name begins in traceNames(); it runs to the end there, since
+    // traces of one thread end in the reverse order of their beginning.
+    size_t nameStart = 0;
 };

@@ -91,7 +91,7 @@ CurlDownloader::~CurlDownloader() {
     if (handle) CurlHandlePool::give(server, std::move(handle));
 }
 
-std::string CurlDownloader::md5() const { return state == FINISHED ? digest.hex() : std::string(); }
+std::string CurlDownloader::md5() const { return state == FINISHED ? sum : std::string(); }
 
 int CurlDownloader::onProgress(void* data, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
     auto* self = static_cast<CurlDownloader*>(data);
@@ -115,12 +115,12 @@ size_t CurlDownloader::onWrite(char* data, size_t size, size_t count, void* targ
     const size_t bytes = size * count;
     const size_t written = std::fwrite(data, 1, bytes, self->output);
     // Only what the file holds is summed: a short write fails the transfer.
-    self->digest.update(data, written);
+    self->digest->update(data, written);
     return written;
 }
 
 bool CurlDownloader::restartFile(FILE* file) {
-    digest.reset();
+    digest->reset();
     return truncateFile(file);
 }
 
@@ -254,7 +254,12 @@ void CurlDownloader::download() {
         handle = CurlHandlePool::take(fullUrl);
         server = fullUrl;
     }
-    digest.reset();
+    BackgroundMd5 summed;
+    digest = &summed;
+    struct Forget {
+        BackgroundMd5*& digest;
+        ~Forget() { digest = nullptr; }
+    } forget{digest};
     Response response;
     setOptions(fullUrl, file.file, response);
     CurlHandle& handle = *this->handle;
@@ -311,6 +316,7 @@ void CurlDownloader::download() {
         if (result == CURLE_OK) {
             state = FINISHED;
             file.close();
+            sum = summed.hex();
             if (conditional) readRemoteTime();
             return;
         }

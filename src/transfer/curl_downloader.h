@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "core/md5.h"
+#include "core/background_md5.h"
 #include "transfer/curl_handle.h"
 #include "transfer/downloader.h"
 
 // A Downloader over one libcurl easy handle: bounded retries with growing
 // waits, resumption of a partly received file, the process's proxy, byte
 // progress, and cancellation through the progress callback. The MD5 sum of
-// the file is computed as its bytes arrive (md5()).
+// the file is computed as its bytes arrive, on a thread of its own that ends
+// with download() (md5()).
 class CurlDownloader : public Downloader {
 public:
     CurlDownloader(const std::string& destination, const std::string& url);
@@ -49,7 +50,10 @@ private:
     std::unique_ptr<CurlHandle> handle;
     std::string server;     // the URL the handle is kept for
     FILE* output = nullptr;  // the destination while a transfer writes it
-    Md5Digest digest;        // of what the destination holds
+    // Of what the destination holds; download()'s own, so that its thread
+    // ends on every way out of it.
+    BackgroundMd5* digest = nullptr;
+    std::string sum;         // the digest text of a finished download
     // The progress last shown: its percentage, or its bytes when the size is not known.
     std::int64_t shownExpected = -1;
     std::int64_t shownMark = -1;

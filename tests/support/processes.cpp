@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
@@ -164,6 +165,16 @@ bool waitForFutexWait(pid_t thread, double seconds) {
             return call >> number && number == std::to_string(SYS_futex);
         },
         seconds);
+}
+
+std::size_t threadsOfThisProcess() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return 0;
+    std::size_t count = 0;
+    while (const dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(tasks);
+    return count;
 }
 
 bool stopProcess(pid_t pid, double seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ bool waitForLockWaiter(pid_t pid, double seconds = 20);
 // sleeps in a futex wait, as a thread blocked on a mutex does; false on
 // time-out.
 bool waitForFutexWait(pid_t thread, double seconds = 20);
+
+// The threads of this process now (the entries of /proc/self/task); 0 when
+// they cannot be read.
+std::size_t threadsOfThisProcess();
 
 // Stops the process with SIGSTOP and waits up to `seconds` until /proc shows
 // it stopped. Until then a signal sent after the stop may still be taken

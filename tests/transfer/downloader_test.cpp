@@ -13,7 +13,9 @@
 #include "transfer/http_error.h"
 #include "transfer/curl_downloader.h"
 #include "transfer/downloader.h"
+#include "core/md5.h"
 #include "support/error_text.h"
+#include "support/processes.h"
 #include "support/sized_mount.h"
 #include "support/tcp_relay.h"
 #include "support/test_ca.h"
@@ -183,10 +185,13 @@ TEST(DownloaderTest, AFullDiskEndsAtOnce) {
     world.put("big", bytes(3 << 20));
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
         wxtest::SizedMount disk(world.target / "small", 512);
+        // The file's sum was being computed beside the transfer when the disk filled.
+        const std::size_t threads = wxtest::threadsOfThisProcess();
         const std::string failure = fetch(nginx.url(), "big", disk.path() + "/big");
-        return failure + " " + requestsOf(nginx, 1) + " waits:" + sleeps();
+        return failure + " " + requestsOf(nginx, 1) + " waits:" + sleeps() +
+               " threads:" + std::to_string(wxtest::threadsOfThisProcess() - threads);
     });
-    EXPECT_EQ("4,1,1,2|" + Messages::get("err_no_space2") + "\n GET /big HTTP/1.1 200 waits:", result);
+    EXPECT_EQ("4,1,1,2|" + Messages::get("err_no_space2") + "\n GET /big HTTP/1.1 200 waits: threads:0", result);
 }
 
 TEST(DownloaderTest, AnInterruptStopsTheTransferWithoutAnotherRequest) {
@@ -293,6 +298,8 @@ TEST(DownloaderTest, ACutTransferContinuesWhereItStopped) {
             const std::string expected = bytes(size, c.replaceBetween ? 'n' : 'o');
             std::string text = failure + " same:" + std::to_string(wxtest::readFile(world.target / "pkg.rpm") == expected) +
                                " requests:" + std::to_string(requests.size());
+            // The sum covers the whole file: the kept bytes and the rest, or only the new body.
+            if (downloader.md5() != md5OfFile(world.target / "pkg.rpm")) text += " sum " + downloader.md5();
             std::smatch range;
             if (requests.size() >= 2 && std::regex_match(requests[1].range, range, std::regex("bytes=(\\d+)-"))) {
                 const double from = std::stod(range[1]) / size;
