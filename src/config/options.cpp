@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "config/command_values.h"
+#include "core/current_scope.h"
 #include "core/process_flags.h"
 #include "config/setting_line.h"
 #include "core/error.h"
@@ -27,8 +28,7 @@ std::string (*Options::makeWebCertificate)() = nullptr;
 
 namespace {
 
-// The innermost scope of the running thread of control.
-Options::Scope* currentScope = nullptr;
+typedef current_scope::Stack<Options::Scope> Scopes;
 
 error overrideError(const std::string& optionName, const std::string& earlierName) {
     return error(2, 1, 1, 2) << (messageFormat("err_cmd_override") % optionName % earlierName);
@@ -57,15 +57,13 @@ ReleaseSelector::ReleaseSelector(const std::string& productId_, int kind_, const
     if (kind == BY_ID && releaseId.empty()) throw internalError("Options.h", 118);
 }
 
-Options::Scope::Scope() : previous(currentScope), processCommandLine(true) { currentScope = this; }
+Options::Scope::Scope() : previous(Scopes::push(this)), processCommandLine(true) {}
 
-Options::Scope::Scope(int argc_, char** argv_) : previous(currentScope), argc(argc_), argv(argv_) { currentScope = this; }
+Options::Scope::Scope(int argc_, char** argv_) : previous(Scopes::push(this)), argc(argc_), argv(argv_) {}
 
-Options::Scope::Scope(Options value_) : previous(currentScope), value(std::make_unique<Options>(std::move(value_))) {
-    currentScope = this;
-}
+Options::Scope::Scope(Options value_) : previous(Scopes::push(this)), value(std::make_unique<Options>(std::move(value_))) {}
 
-Options::Scope::~Scope() { currentScope = previous; }
+Options::Scope::~Scope() { Scopes::pop(previous); }
 
 Options& Options::Scope::get() {
     if (value) return *value;
@@ -81,11 +79,11 @@ Options& Options::Scope::get() {
 }
 
 Options& Options::instance() {
-    if (currentScope != nullptr) return currentScope->get();
+    if (Scope* current = Scopes::top()) return current->get();
     // Never ended: outside a run the process's command line is the run.
     static Scope* const processScope = [] {
         Scope* scope = new Scope;
-        currentScope = scope->previous;
+        Scopes::pop(scope->previous);
         return scope;
     }();
     return processScope->get();

@@ -319,7 +319,9 @@ private:
 };
 
 // The options of one run: current from construction to destruction (scopes
-// nest; the previous one is current again afterwards). The value is built on
+// nest; the previous one is current again afterwards), on the thread that
+// made it when that is not the main thread (core/current_scope.h). The
+// value is built on
 // first use from the command line the scope was made with; when the build
 // fails, a default object takes its place and the failure propagates, and
 // later uses see that default object.

@@ -9,6 +9,7 @@
 #include <boost/filesystem.hpp>
 #include <boost/regex.hpp>
 
+#include "core/current_scope.h"
 #include "core/log.h"
 #include "core/util.h"
 
@@ -165,9 +166,13 @@ Opsys::Opsys(std::shared_ptr<const opsys_rep> record) : rep(std::move(record)) {
 Opsys Opsys::detectAt(const std::string& root) { return Opsys(std::make_shared<const opsys_detect>(root)); }
 
 
-Opsys::Scope::Scope()
-    : name(std::move(overrideOsName)), vendor(std::move(overrideOsVendor)), version(std::move(overrideOsVersion)),
-      arch(std::move(overrideOsArch)), environment(std::move(overrideEnvironment)) {
+Opsys::Scope::Scope() : active(current_scope::onMainThread()) {
+    if (!active) return;
+    name = std::move(overrideOsName);
+    vendor = std::move(overrideOsVendor);
+    version = std::move(overrideOsVersion);
+    arch = std::move(overrideOsArch);
+    environment = std::move(overrideEnvironment);
     overrideOsName.clear();
     overrideOsVendor.clear();
     overrideOsVersion.clear();
@@ -180,6 +185,7 @@ Opsys::Scope::Scope()
 }
 
 Opsys::Scope::~Scope() {
+    if (!active) return;
     overrideOsName = std::move(name);
     overrideOsVendor = std::move(vendor);
     overrideOsVersion = std::move(version);

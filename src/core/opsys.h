@@ -38,7 +38,9 @@ public:
 
     // The overrides and the description of the running system belong to one
     // run: a scope starts with neither and puts the earlier ones back at its
-    // end, so a run never sees the overrides of the one before it.
+    // end, so a run never sees the overrides of the one before it. They are
+    // the process's: a scope made on another thread than the main one (a
+    // job working for the main thread's run) leaves them as they are.
     class Scope {
     public:
         Scope();
@@ -47,6 +49,7 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
+        bool active;
         std::string name, vendor, version, arch, environment;
         std::shared_ptr<const opsys_rep> record;
     };

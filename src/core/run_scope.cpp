@@ -2,18 +2,12 @@
 
 #include <utility>
 
+#include "core/current_scope.h"
 #include "core/process_flags.h"
 
 namespace {
 
-RunScope* innermostScope = nullptr;
-
-// The records outside every scope. Never destroyed: exit handlers may still
-// ask for them while static objects are being torn down.
-std::map<std::type_index, std::shared_ptr<void>>& processRecords() {
-    static auto* records = new std::map<std::type_index, std::shared_ptr<void>>;
-    return *records;
-}
+typedef current_scope::Stack<RunScope> Scopes;
 
 } // namespace
 
@@ -22,16 +16,27 @@ std::recursive_mutex& RunScope::mutex() {
     return *m;
 }
 
-std::shared_ptr<void>& RunScope::slotOf(const std::type_index& type) {
-    return innermostScope != nullptr ? innermostScope->records[type] : processRecords()[type];
+RunScope::Records& RunScope::currentRecords() {
+    if (RunScope* innermost = Scopes::top()) return innermost->records;
+    // The records outside every scope. Never destroyed: exit handlers may
+    // still ask for them while static objects are being torn down.
+    static auto* processRecords = new Records;
+    return *processRecords;
 }
 
-RunScope::RunScope()
-    : xmlOutput(::xmlOutput), xmlStatusPrefix(std::move(::xmlStatusPrefix)), noClearScreen(::noClearScreen),
-      buildAllowsFeedback(::buildAllowsFeedback) {
+RunScope::Slot& RunScope::slotOf(const std::type_index& type) { return currentRecords()[type]; }
+
+RunScope::RunScope(Start start)
+    : ownsFlags(current_scope::onMainThread()), xmlOutput(::xmlOutput), xmlStatusPrefix(::xmlStatusPrefix),
+      noClearScreen(::noClearScreen), buildAllowsFeedback(::buildAllowsFeedback) {
     std::lock_guard<std::recursive_mutex> guard(mutex());
-    previous = innermostScope;
-    innermostScope = this;
+    if (start == Start::copyOfCurrent) {
+        for (const auto& [type, slot] : currentRecords())
+            if (slot.value) records[type] = Slot{slot.copy(slot.value), slot.copy};
+    }
+    previous = Scopes::push(this);
+    // A copy goes on with the flags as they are.
+    if (!ownsFlags || start == Start::copyOfCurrent) return;
     ::xmlOutput = false;
     ::xmlStatusPrefix.clear();
     ::noClearScreen = false;
@@ -39,15 +44,17 @@ RunScope::RunScope()
 }
 
 RunScope::~RunScope() {
-    std::map<std::type_index, std::shared_ptr<void>> ending;
+    Records ending;
     {
         std::lock_guard<std::recursive_mutex> guard(mutex());
-        innermostScope = previous;
+        Scopes::pop(previous);
         ending.swap(records);
-        ::xmlOutput = xmlOutput;
-        ::xmlStatusPrefix = std::move(xmlStatusPrefix);
-        ::noClearScreen = noClearScreen;
-        ::buildAllowsFeedback = buildAllowsFeedback;
+        if (ownsFlags) {
+            ::xmlOutput = xmlOutput;
+            ::xmlStatusPrefix = std::move(xmlStatusPrefix);
+            ::noClearScreen = noClearScreen;
+            ::buildAllowsFeedback = buildAllowsFeedback;
+        }
     }
     // The records go outside the lock: their destructors may log or ask for
     // the records of the scope that is current again.

@@ -1,6 +1,8 @@
 #include "driver/installation_thread.h"
 
 #include <algorithm>
+#include <future>
+#include <optional>
 #include <utility>
 
 #include "catalogue/build_manager.h"
@@ -10,6 +12,7 @@
 #include "core/progress.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
+#include "driver/run.h"
 #include "driver/startup.h"
 #include "driver/system_package_source.h"
 #include "installers/installer.h"
@@ -63,7 +66,26 @@ InstallationThread::~InstallationThread() {
 
 void InstallationThread::start() {
     if (thread.joinable()) throw WX_INTERNAL_ERROR("installation_thread.cpp");
-    thread = std::thread([this] { do_job(); });
+    // The job's run copies the request loop's while the loop waits here:
+    // nothing changes the loop's run meanwhile.
+    Run& outer = Run::current();
+    std::promise<void> made;
+    std::future<void> runMade = made.get_future();
+    thread = std::thread([this, &outer, &made] {
+        std::optional<Run> run;
+        try {
+            run.emplace(outer, outer.options());
+        } catch (...) {
+            markFinished(false);
+            made.set_exception(std::current_exception());
+            return;
+        }
+        made.set_value();
+        if (objects.installer != nullptr) objects.installer->setResolverState(run->resolverState);
+        do_job();
+        // The job's run goes with the thread, before the job is cleaned up.
+    });
+    runMade.get();
 }
 
 bool InstallationThread::waitFinished(std::chrono::milliseconds limit) {

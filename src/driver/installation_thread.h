@@ -22,7 +22,9 @@ class Repository;
 namespace driver {
 
 // One installation of the web interface, run on a thread of its own while
-// the request loop goes on answering. The loop leaves the objects named here
+// the request loop goes on answering, in a run of its own (driver::Run):
+// made on the thread from a copy of the request loop's run and current there
+// only, it ends with the thread. The loop leaves the objects named here
 // alone while the job exists; the job's flags and its console capture are
 // the only things both sides touch.
 class InstallationThread {
@@ -45,7 +47,8 @@ public:
     InstallationThread(const InstallationThread&) = delete;
     InstallationThread& operator=(const InstallationThread&) = delete;
 
-    // Runs do_job on a new thread; once only.
+    // Runs do_job on a new thread, in the job's run, once only; returns once
+    // that run is made.
     void start();
     // The job's body; every failure but the driver's exit request ends here.
     void do_job();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "config/options.h"
+#include "core/current_scope.h"
 #include "core/error.h"
 #include "driver/startup.h"
 #include "packages/source.h"
@@ -10,32 +12,46 @@ namespace driver {
 
 namespace {
 
-Run* currentRun = nullptr;
+typedef current_scope::Stack<Run> Runs;
 
-YumRoad roadBefore(const Run* previous) { return previous != nullptr ? previous->yumRoad : YumRoad::standard(); }
+YumRoad roadOf(const Run* outer) { return outer != nullptr ? outer->yumRoad : YumRoad::standard(); }
 
 } // namespace
 
-Run::Run() : previous(currentRun), yumRoad(roadBefore(previous)) { currentRun = this; }
+Run::Run() : previous(Runs::push(this)), yumRoad(roadOf(previous)) {}
 
 Run::Run(int argc, char** argv)
-    : optionsScope(argc, argv), previous(currentRun), yumRoad(roadBefore(previous)) {
-    currentRun = this;
-}
+    : optionsScope(argc, argv), previous(Runs::push(this)), kind_(Kind::commandLine), yumRoad(roadOf(previous)) {}
 
-Run::Run(Options options)
-    : optionsScope(std::move(options)), previous(currentRun), yumRoad(roadBefore(previous)) {
-    currentRun = this;
+Run::Run(Options options) : optionsScope(std::move(options)), previous(Runs::push(this)), yumRoad(roadOf(previous)) {}
+
+Run::Run(const Run& outer, Options options)
+    : optionsScope(std::move(options)), runScope(RunScope::Start::copyOfCurrent), previous(Runs::push(this)),
+      configuratorChoice(outer.configuratorChoice),
+      resolverState(std::make_shared<resolver_state::RunState>(*outer.resolverState)),
+      systemReader(outer.systemReader), yumRoad(outer.yumRoad), startTime(outer.startTime) {
+    const Downloader::Proxy proxy = outer.downloadSettings.proxy();
+    downloadSettings.setProxy(proxy.host, proxy.port);
+    downloadSettings.setProxyAuth(proxy.user, proxy.password);
+    downloadSettings.proxySet = outer.downloadSettings.proxySet;
+    downloadSettings.authSet = outer.downloadSettings.authSet;
 }
 
 Run::~Run() {
-    releaseProxyEnvironment();
-    currentRun = previous;
+    // The proxy variables are the process's: only its own runs set them.
+    if (current_scope::onMainThread()) releaseProxyEnvironment();
+    Runs::pop(previous);
 }
 
 Run& Run::current() {
-    if (currentRun == nullptr) throw WX_INTERNAL_ERROR("run.cpp");
-    return *currentRun;
+    Run* current = Runs::top();
+    if (current == nullptr) throw WX_INTERNAL_ERROR("run.cpp");
+    return *current;
+}
+
+bool Run::goesToBackground() {
+    const Options& own = options();
+    return kind_ == Kind::commandLine && own.mode != MODE_WEB_INTERFACE && own.isBackgroundInstall();
 }
 
 } // namespace driver

@@ -36,8 +36,17 @@ struct ConfiguratorChoice {
 //
 // A run is current from construction to destruction (runs nest; the one
 // before is current again afterwards): Options::instance() and
-// Downloader::settings() give the current run's.
+// Downloader::settings() give the current run's. A run made on the
+// process's main thread is current on every thread that has none of its own
+// (a run's download threads); one made on another thread (a web job beside
+// the request loop) is current on that thread only (core/current_scope.h).
 class Run {
+public:
+    // What the run is: the process's own run of its command line, or a job
+    // run for it (a web job, a wizard step, a test's run).
+    enum class Kind { commandLine, job };
+
+private:
     // First, so that it goes last: the other members may read the options
     // as they go.
     Options::Scope optionsScope;
@@ -49,17 +58,27 @@ class Run {
     // of the running system made with them.
     Opsys::Scope opsysScope;
     Run* previous;
+    Kind kind_ = Kind::job;
 
     // The proxy of the run's downloads.
     Downloader::Settings downloadSettings;
 
 public:
     // The options are built on first use from the command line: the
-    // process's (Options::argc, Options::argv), or the one given.
+    // process's (Options::argc, Options::argv), or the one given. A run of
+    // the command line given is the process's command-line run.
     Run();
     Run(int argc, char** argv);
     // Options built already.
     explicit Run(Options options);
+    // A job run for `outer` with its own options (a copy of the outer's, as
+    // a rule). Its per-run state starts as a copy of the outer's: the
+    // records of the layers below (core/run_scope.h), the resolver's
+    // preferences and logged problems, the configurator choice, the yum road,
+    // the start time and the proxy. The current reader of installed packages
+    // is the outer's, which keeps it (the reader belongs to the repository
+    // the job works on); a reader the job makes is its own.
+    Run(const Run& outer, Options options);
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -68,6 +87,13 @@ public:
     static Run& current();
 
     Options& options() { return optionsScope.get(); }
+    Kind kind() const { return kind_; }
+
+    // Whether the start-up goes to the background before it takes the lock
+    // (an installation answering in XML): for the command-line run of a
+    // command-line installation only. A web interface's process stays where
+    // it was started, and a job inside a process never detaches it.
+    bool goesToBackground();
 
     ConfiguratorChoice configuratorChoice;
     // The preferred packages of the loaded build descriptions and the

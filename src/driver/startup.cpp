@@ -191,8 +191,10 @@ void refuseBesideAnotherInstaller(const Options& options) {
     });
 }
 
-void goToBackgroundIfAsked(const Options& options) {
-    if (!options.isBackgroundInstall()) return;
+// Only the command-line run of a command-line installation detaches (the
+// run decides): never a web interface's process, nor a job inside one.
+void goToBackgroundIfAsked() {
+    if (!driver::Run::current().goesToBackground()) return;
     // A restarted image is in the background already, and holds the lock:
     // a second daemon() would leave the lock with the exiting parent.
     if (SelfUpgrade::continuesRun()) return;
@@ -261,7 +263,7 @@ void runInstaller(int argc, char** argv) {
     const Options& options = prepareAndAnswerQueries();
     ReportError::addSecret(options.proxy.password);
     refuseBesideAnotherInstaller(options);
-    goToBackgroundIfAsked(options);
+    goToBackgroundIfAsked();
     detachFromCgroups();
     runLocked(options);
 }

@@ -578,7 +578,6 @@ void WebUi::stepInstallation() {
         }
         if (forceReinstallPatches) microUpdates->setForceReinstall(true);
         installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
-        installer->setResolverState(Run::current().resolverState);
         settings->exportToFiles();
         installJob = std::make_unique<InstallationThread>(InstallationThread::Objects{
             installer.get(), components.get(), microUpdates.get(), catalogue.get(), repository.get()});

@@ -158,10 +158,13 @@ void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
     UniqueFd reader(ends[0]);
     UniqueFd writer(ends[1]);
 
-    std::vector<std::string> argv{rpmTransactionProgram};
+    // The helper is the installer's own executable started again with the
+    // mode word (its main recognises it), whatever the file is called.
+    const std::string program = "/proc/self/exe";
+    std::vector<std::string> argv{program};
     const std::vector<std::string> arguments = plan.arguments();
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    spawn::Command command(rpmTransactionProgram, argv);
+    spawn::Command command(program, argv);
     command.redirect(1, writer.get()).redirect(2, writer.get()).openFile(0, "/dev/null", O_RDONLY);
     hideFromScripts(command);
     spawn::Process child;

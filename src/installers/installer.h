@@ -83,9 +83,6 @@ public:
     // The file-system root that rpm installs into ("" for "/").
     void setRpmRoot(const std::string& root) { rpmRoot = root; }
     const std::string& getRpmRoot() const { return rpmRoot; }
-    // The program that runs the rpm transaction helper: the installer itself
-    // ("/proc/self/exe") unless another one is set.
-    void setRpmTransactionProgram(const std::string& program) { rpmTransactionProgram = program; }
 
 protected:
     // Replaces the group with the next group to install from the list
@@ -147,7 +144,6 @@ private:
     SummaryWriter summary;
     ExtensionStepsFactory extensionSteps;
     std::string rpmRoot;
-    std::string rpmTransactionProgram = "/proc/self/exe";
     // One manager: it takes away the maker's older keys before its first
     // import only, so every source's key stays.
     std::unique_ptr<YumGpgKeyManager> keyManager;

@@ -51,6 +51,16 @@ exit 0
 )SCRIPT";
 
 struct State {
+    State() = default;
+    // A job's run starts with its outer run's state (run_scope.h).
+    State(const State& other)
+        : installerVersion(other.installerVersion), sourceUrl(other.sourceUrl), toInstall(other.toInstall),
+          packages(other.packages), productVersion(other.productVersion), utilityReady(other.utilityReady),
+          secrets(other.secrets) {
+        report << other.report.str();
+    }
+    State& operator=(const State&) = delete;
+
     std::ostringstream report;
     std::string installerVersion;
     std::string sourceUrl;

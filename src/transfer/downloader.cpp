@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "config/options.h"
+#include "core/current_scope.h"
 #include "core/fileops.h"
 #include "core/message_format.h"
 #include "core/util.h"
@@ -13,14 +14,13 @@
 
 namespace {
 
-// Read by download threads while the driver's thread makes and ends runs.
-std::atomic<Downloader::Settings*> currentSettings{nullptr};
+typedef current_scope::Stack<Downloader::Settings> AllSettings;
 
 } // namespace
 
-Downloader::Settings::Settings() : previous(currentSettings.load()) { currentSettings = this; }
+Downloader::Settings::Settings() : previous(AllSettings::push(this)) {}
 
-Downloader::Settings::~Settings() { currentSettings = previous; }
+Downloader::Settings::~Settings() { AllSettings::pop(previous); }
 
 Downloader::Proxy Downloader::Settings::proxy() const {
     std::lock_guard<std::mutex> guard(mutex);
@@ -40,11 +40,12 @@ void Downloader::Settings::setProxyAuth(const std::string& user_, const std::str
 }
 
 Downloader::Settings& Downloader::settings() {
-    if (Settings* current = currentSettings.load()) return *current;
+    if (Settings* current = AllSettings::top()) return *current;
     // Never ended: outside a run the process is the run.
     static Settings* const processSettings = [] {
+        // Made only when no settings are current: none were before them.
         Settings* settings = new Settings;
-        currentSettings = nullptr;
+        AllSettings::pop(nullptr);
         return settings;
     }();
     return *processSettings;

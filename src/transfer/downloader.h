@@ -23,7 +23,9 @@ public:
         std::string password;
     };
     // The download settings of one run, current from construction to
-    // destruction (they nest; the one before is current again afterwards).
+    // destruction (they nest; the one before is current again afterwards),
+    // on the thread that made them when that is not the main thread
+    // (core/current_scope.h).
     class Settings {
     public:
         Settings();

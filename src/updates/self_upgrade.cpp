@@ -64,6 +64,12 @@ RunState& runState() { return RunScope::record<RunState>(); }
 
 // The last argument list built, and the array of pointers into it.
 struct Arguments {
+    Arguments() = default;
+    // Not copied: a job's run shares the record of the run it works for
+    // (run_scope.h), whose argument vector points into it.
+    Arguments(const Arguments&) = delete;
+    Arguments& operator=(const Arguments&) = delete;
+
     std::vector<std::unique_ptr<char[]>> copies;
     std::vector<char*> array;
 };

@@ -1,8 +1,12 @@
 #include "rpm_root.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "installer_fixture.h"
 #include "installers/rpm_transaction.h"
@@ -13,6 +17,19 @@
 namespace wxtest {
 
 namespace {
+
+const char* const kHelperScript = "WXTEST_RPM_TRANSACTION_SCRIPT";
+
+int transactionHelper(int argc, char** argv) {
+    if (const char* script = std::getenv(kHelperScript)) {
+        ::execl("/bin/sh", "sh", script, static_cast<char*>(nullptr));
+        std::perror(script);
+        return 127;
+    }
+    return runRpmTransactionHelper(argc, argv);
+}
+
+const ProgramMode transactionMode(kRpmTransactionMode, transactionHelper);
 
 std::vector<std::string> sortedLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -117,6 +134,12 @@ std::vector<std::string> RpmRootWorld::repositoryInstalled() const {
     return installedOf(repository);
 }
 
+TransactionHelperScript::TransactionHelperScript(const std::string& script) {
+    ::setenv(kHelperScript, script.c_str(), 1);
+}
+
+TransactionHelperScript::~TransactionHelperScript() { ::unsetenv(kHelperScript); }
+
 std::vector<std::string> commandsRun(const LogCapture& log) {
     std::vector<std::string> commands;
     for (const std::string& line : log.lines()) {
@@ -132,8 +155,6 @@ RecordingInstaller::RecordingInstaller(RpmRootWorld& world)
     : InstallRPM(&world.repository, InstallRequest(), nullptr, world.root) {
     setStageActions(stageActionsOf());
     setSummaryWriter([this](const std::string& text) { summary += text; });
-    // The transaction helper is the installer itself, not the test program.
-    setRpmTransactionProgram(binaryPath());
 }
 
 void RecordingInstaller::installPackageGroup(cpkgs_t& group) {

@@ -53,6 +53,17 @@ private:
     std::unique_ptr<SourceSysRPM> system;
 };
 
+// The test program is the rpm transaction helper the back ends start (the
+// running executable with the helper's mode word): it runs the installer's
+// helper, or, while one of these lives, the shell script it names instead.
+class TransactionHelperScript {
+public:
+    explicit TransactionHelperScript(const std::string& script);
+    ~TransactionHelperScript();
+    TransactionHelperScript(const TransactionHelperScript&) = delete;
+    TransactionHelperScript& operator=(const TransactionHelperScript&) = delete;
+};
+
 // The rpm commands that install or remove (the log's "Impl: " lines), in
 // the order started.
 std::vector<std::string> commandsRun(const LogCapture& log);

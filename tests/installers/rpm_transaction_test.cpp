@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -67,7 +69,7 @@ TEST_F(RpmTransactionTest, ParentCopiesJudgesAndStopsTheHelper) {
     big.resize(10000);
     struct Case {
         const char* name;
-        std::string script;  // "" for a program that can't be executed
+        std::string script;
         std::string failure;
         std::string summary;  // what the summary must hold
     };
@@ -76,7 +78,6 @@ TEST_F(RpmTransactionTest, ParentCopiesJudgesAndStopsTheHelper) {
         {"failed", "echo 'ERROR: it broke' >&2; exit 1", errorText(6, 1, 3, 3, "err_rpmtrans_failed"),
          "ERROR: it broke\n"},
         {"killed", "echo dying; kill -KILL $$", errorText(4, 1, 2, 2, "err_rpmtrans_sig"), "dying\n"},
-        {"not executable", "", errorText(6, 1, 3, 3, "err_rpmtrans_failed"), "ERROR: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,22 +85,27 @@ TEST_F(RpmTransactionTest, ParentCopiesJudgesAndStopsTheHelper) {
         wxtest::writeFile(world.dir / "big", big);
         std::string script = c.script;
         if (script.find("BIG") != std::string::npos) script.replace(script.find("BIG"), 3, world.dir / "big");
-        if (c.script.empty()) {
-            wxtest::writeFile(world.dir / "helper", "not a program", 0644);
-        } else {
-            wxtest::writeFile(world.dir / "helper", "#!/bin/sh\n" + script + "\n", 0755);
-        }
+        wxtest::writeFile(world.dir / "helper", "#!/bin/sh\n" + script + "\n", 0755);
+        wxtest::TransactionHelperScript helper(world.dir / "helper");
         TransactionInstaller installer(world);
-        installer.setRpmTransactionProgram(world.dir / "helper");
         EXPECT_EQ(wxtest::failureOf([&] { installer.runRpmTransaction(RpmTransactionPlan()); }), c.failure);
-        if (c.script.empty()) {
-            EXPECT_EQ(installer.summary.substr(0, 7), c.summary);
-            EXPECT_NE(installer.summary.find(world.dir / "helper"), std::string::npos) << installer.summary;
-        } else {
-            EXPECT_EQ(installer.summary, c.summary);
-        }
+        EXPECT_EQ(installer.summary, c.summary);
         for (const std::string& piece : installer.pieces) EXPECT_LE(piece.size(), 4096u);
     }
+}
+
+// A helper that cannot be started (here: an argument longer than the system
+// takes) fails the step with the reason, naming the program, in the summary.
+TEST_F(RpmTransactionTest, AHelperThatCannotStartFailsTheStepWithTheReason) {
+    RpmRootWorld world;
+    TransactionInstaller installer(world);
+    RpmTransactionPlan plan;
+    plan.installs.push_back({"/" + std::string(256 * 1024, 'p') + ".rpm", false});
+    EXPECT_EQ(wxtest::failureOf([&] { installer.runRpmTransaction(plan); }),
+              errorText(6, 1, 3, 3, "err_rpmtrans_failed"));
+    EXPECT_EQ(installer.summary.substr(0, 7), "ERROR: ");
+    EXPECT_TRUE(wxtest::contains(installer.summary, "/proc/self/exe: " + std::string(std::strerror(E2BIG))))
+        << installer.summary;
 }
 
 TEST_F(RpmTransactionTest, CancellationSendsOneTerm) {
@@ -114,8 +120,8 @@ TEST_F(RpmTransactionTest, CancellationSendsOneTerm) {
                           "\ni=0\nwhile [ ! -s " + terms + " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
                           "i=0\nwhile [ $i -lt 10 ]; do sleep 0.1; i=$((i+1)); done\n",
                       0755);
+    wxtest::TransactionHelperScript helper(world.dir / "helper");
     TransactionInstaller installer(world);
-    installer.setRpmTransactionProgram(world.dir / "helper");
     std::thread cancel([&ready] {
         EXPECT_TRUE(wxtest::waitForFile(ready, 60)) << "the helper never started";
         onTerminationSignal(SIGTERM);

@@ -91,8 +91,6 @@ struct SampleRoot {
                              world.root);
         installer.setStageActions(wxtest::stageActionsOf(selection.manager()));
         installer.setSummaryWriter([&](const std::string& text) { summary += text; });
-        // The transaction helper is the installer itself, not the test program.
-        installer.setRpmTransactionProgram(wxtest::binaryPath());
         installer.setStageListener(&progress);
         try {
             installer.resolvePackages();

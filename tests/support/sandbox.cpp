@@ -421,6 +421,9 @@ class SuiteSetUpFaults : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Started as one of the installer's helpers by the code under test: the
+    // helper runs inside the case's sandbox already.
+    if (const wxtest::ProgramMode::Entry entry = wxtest::ProgramMode::of(argc, argv)) return entry(argc, argv);
     enterSandbox();
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new SuiteSetUpFaults);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,6 +44,23 @@ int modeOf(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return -1;
     return static_cast<int>(st.st_mode & 07777);
+}
+
+namespace {
+
+std::map<std::string, ProgramMode::Entry>& programModes() {
+    static std::map<std::string, ProgramMode::Entry> modes;
+    return modes;
+}
+
+} // namespace
+
+ProgramMode::ProgramMode(const char* word, Entry entry) { programModes()[word] = entry; }
+
+ProgramMode::Entry ProgramMode::of(int argc, char** argv) {
+    if (argc < 2) return nullptr;
+    const auto found = programModes().find(argv[1]);
+    return found != programModes().end() ? found->second : nullptr;
 }
 
 std::string binaryPath() { return WX_BINARY; }

@@ -42,6 +42,21 @@ inline std::size_t occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
+// A mode in which the test program does the work of one of the installer's
+// helper processes instead of running its cases. The installer starts such
+// a helper by running its own executable again with the mode's word first
+// (argv[1]); code under test that runs inside a test program starts the
+// test program, which must then act as that helper. A test folder that
+// needs one registers the same entry the installer's main runs, as a
+// namespace-scope object.
+class ProgramMode {
+public:
+    typedef int (*Entry)(int argc, char** argv);
+    ProgramMode(const char* word, Entry entry);
+    // The entry of the mode the command line asks for, or null.
+    static Entry of(int argc, char** argv);
+};
+
 // The built program and the test data folder.
 std::string binaryPath();
 std::string dataPath(const std::string& name);
