@@ -51,7 +51,7 @@ Run& Run::current() {
 
 bool Run::goesToBackground() {
     const Options& own = options();
-    return kind_ == Kind::commandLine && own.mode != MODE_WEB_INTERFACE && own.isBackgroundInstall();
+    return kind_ == Kind::commandLine && own.isBackgroundInstall();
 }
 
 } // namespace driver

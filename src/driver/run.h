@@ -90,9 +90,8 @@ public:
     Kind kind() const { return kind_; }
 
     // Whether the start-up goes to the background before it takes the lock
-    // (an installation answering in XML): for the command-line run of a
-    // command-line installation only. A web interface's process stays where
-    // it was started, and a job inside a process never detaches it.
+    // (an installation answering in XML): for the run of the process's
+    // command line only; a job inside a process never detaches it.
     bool goesToBackground();
 
     ConfiguratorChoice configuratorChoice;

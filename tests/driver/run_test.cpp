@@ -76,9 +76,8 @@ TEST(Run, AJobRunIsCurrentOnItsThreadOnly) {
     EXPECT_TRUE(jobResolver.expired());
 }
 
-// Only the command-line run of a command-line installation answering in XML
-// detaches: a web interface started with an installation and XML answers
-// stays, and so does a job run inside the process.
+// Only the command-line run of an installation answering in XML detaches;
+// a job run inside the process never does.
 TEST(Run, OnlyTheCommandLineRunOfAnInstallationGoesToTheBackground) {
     struct Case {
         std::vector<std::string> args;
@@ -91,7 +90,7 @@ TEST(Run, OnlyTheCommandLineRunOfAnInstallationGoesToTheBackground) {
         {{"--install-component", "panel"}, true, false},
         {{"--web-interface", "--without-ssl", "--select-product-id", "talvo", "--select-release-id", "TALVO_18_0_2", "--installation-type", "Minimal",
           "--set-user-interaction-mode", "webUI", "--enable-xml-output"},
-         true, false},
+         true, true},
         {{"--install-component", "panel", "--enable-xml-output"}, false, false},
     };
     for (const Case& c : cases) {

@@ -399,49 +399,6 @@ TEST(WebInstallation, CommandLineReleaseAndTypeReachThePages) {
     EXPECT_EQ("", result);
 }
 
-// A web interface started with an installation and XML answers (as a
-// restart into a newer installer carries them) is no command-line
-// installation: it does not go to the background, and its installation job
-// reports through the session while the process stays.
-TEST(WebInstallation, XmlAnswersKeepTheProcessAndTheJobInTheSession) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
-        setenv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", "installation-types", 1);
-        WebModeProgram program(world, {"--select-product-id", "talvo", "--select-release-id", "TALVO_18_0_2",
-                                       "--installation-type", "Minimal", "--set-user-interaction-mode", "webUI",
-                                       "--enable-xml-output"});
-        if (!program.listening()) return "no socket: " + program.output();
-        try {
-            findings.expect(program.running(), "the program ended at the start: " + program.output());
-            const std::string started =
-                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Minimal")));
-            findings.expect(status(started) == "ok" && page() == "installation", "selection: " + started);
-            // The release's caution comes with the progress as a warning.
-            std::string console;
-            findings.expect(wxtest::waitUntil(
-                                [&] {
-                                    console += ask(request("get_progress_delta"));
-                                    return contains(console, "status=\"completed\"") ||
-                                           contains(console, "status=\"failed\"");
-                                },
-                                300),
-                            "the installation never ended");
-            findings.expect(contains(console, "status=\"completed\""), "not completed: " + console);
-            findings.expect(contains(ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n"),
-                            "dpkg lists:\n" + ProgramWorld::dpkgList());
-            findings.expect(program.running(), "the program ended with the job");
-            findings.expect(!contains(program.output(), "Installation started"),
-                            "went to the background: " + program.output());
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
-}
-
 // The rpm road over the socket: the CentOS build (without yum metadata)
 // installed by rpm into the private rpm database, nothing by dpkg.
 TEST(WebInstallation, RpmRoad) {
