@@ -398,7 +398,8 @@ TEST_F(DocumentTree, AScriptEndsWhenItsClientLeaves) {
         ASSERT_TRUE(wxtest::waitUntil(
             [&] { return std::filesystem::exists(childPid) && wxtest::readFile(childPid).size() > 1; }, 20))
             << how;
-        ASSERT_EQ(1, processesRunning(sleeper)) << how;
+        // The child's pid is written before it has become `sleep`.
+        ASSERT_TRUE(wxtest::waitUntil([&] { return processesRunning(sleeper) == 1; }, 20)) << how;
         if (how == "close") ::close(sock);
         else ::shutdown(sock, SHUT_WR);
         EXPECT_TRUE(wxtest::waitUntil([&] { return processesRunning(sleeper) == 0; }, 20)) << how;
