@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -673,6 +674,10 @@ TEST_F(MirrorMode, AFullDiskLeavesNoPartialFile) {
         const auto before = contentsOf(dir);
 
         wxtest::writeFile(source / headers, std::string(3 * 1024 * 1024, 'h'));
+        // Later than the copy by more than the second that the request's
+        // If-Modified-Since can tell apart (a fast run rewrites it in the
+        // same second as the first run fetched it).
+        fs::last_write_time(source / headers, fs::last_write_time(dir + "/" + headers) + std::chrono::seconds(10));
         const MirrorRun full = runMirror(server.url(), dir, {{kNewer, kDebian}});
         check.eq(1, full.run.status, runReport(full));
         check.has(full.run.out, Messages::get("err_no_space2"), "output");
