@@ -122,6 +122,13 @@ bool toBool(const std::string& text) {
 bool cstrToBool(const char* text) { return text != nullptr && toBool(text); }
 
 int parseNumber(const std::string& text) {
+    // Plain digits within the range are read here; the rest as strtol reads them.
+    if (!text.empty() && text.size() <= 10) {
+        int64_t value = 0;
+        size_t i = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+        if (i == text.size() && value <= INT32_MAX) return static_cast<int>(value);
+    }
     for (char c : text) {
         if ((c < '0' || c > '9') && c != '+' && c != '-') throw error(0, 0, 0, 0) << Messages::get("err_non_digit");
     }

@@ -1,5 +1,11 @@
 #include "packages/dependency.h"
 
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <climits>
+#include <cstdint>
 #include <sstream>
 
 #include "core/error.h"
@@ -60,9 +66,26 @@ std::string Dependency::toString() const {
 
 void Dependency::appendTo(std::string& out) const { out += toString(); }
 
+void Dependency::addResolver(const DependencyPtr& provide) {
+    // The array is full when the count is 0 or a power of two.
+    if ((resolverTotal & (resolverTotal - 1)) == 0) {
+        if (resolverTotal == (uint32_t(1) << 31)) throw WX_INTERNAL_ERROR("dependency.cpp");
+        const size_t length = resolverTotal == 0 ? 1 : size_t(resolverTotal) * 2;
+        std::unique_ptr<boost::weak_ptr<Dependency>[]> grown(new boost::weak_ptr<Dependency>[length]);
+        for (uint32_t i = 0; i < resolverTotal; ++i) grown[i] = std::move(resolvers[i]);
+        resolvers = std::move(grown);
+    }
+    resolvers[resolverTotal++] = provide;
+}
+
 DependencyPtr Dependency::getResolver(size_t index) const {
-    if (index >= resolvers.size()) return DependencyPtr();
+    if (index >= resolverTotal) return DependencyPtr();
     return resolvers[index].lock();
+}
+
+void Dependency::clearResolvers() {
+    resolvers.reset();
+    resolverTotal = 0;
 }
 
 bool Dependency::isSatisfiedBy(const Package* package) const {
@@ -88,33 +111,18 @@ std::ostream& operator<<(std::ostream& out, const Dependency& dependency) { retu
 
 // --- DependencyLogical ---------------------------------------------------------
 
-DependencyLogical::DependencyLogical(std::string_view text, const Package* owner_)
-    : Dependency(LOGICAL, owner_), name(internString("")) {
-    if (text.empty()) {
-        {
-            LogRecord log(0, LOG_LINE);
-            log << "Error: empty data for dependency of package " << static_cast<const void*>(owner_);
-            if (owner_ != nullptr) log << " " << *owner_;
-        }
-        throw WX_INTERNAL_ERROR("dependency.cpp");
-    }
-    parse(text);
-}
+namespace {
 
-DependencyLogical::DependencyLogical(const DependencyLogical& other, const Package* owner_)
-    : Dependency(LOGICAL, owner_),
-      version(other.version ? new Version(*other.version) : nullptr),
-      name(other.name),
-      relation(other.relation) {}
-
-DependencyLogical::~DependencyLogical() = default;
-
-Version* DependencyLogical::createVersion(std::string_view text) const { return new Version(text); }
-
-void DependencyLogical::setVersion(std::string_view text) { version.reset(createVersion(text)); }
+// A dependency text taken apart: the name, the relation and the version text.
+struct ParsedText {
+    std::string_view name;
+    DependencyLogical::Relation relation = DependencyLogical::REL_NONE;
+    bool versioned = false;
+    std::string_view version;  // may be empty ("bar >= "): the version parser refuses it
+};
 
 // "name (relation version)", as Debian writes a versioned provide.
-bool DependencyLogical::parseDebianForm(std::string_view text) {
+bool parseDebianForm(std::string_view text, ParsedText& parsed) {
     if (text.size() < 4 || text.back() != ')') return false;
     const size_t open = text.find(" (");
     if (open == std::string_view::npos) return false;
@@ -126,21 +134,23 @@ bool DependencyLogical::parseDebianForm(std::string_view text) {
     while (!inner.empty() && inner.front() == ' ') inner.remove_prefix(1);
     size_t flagsEnd = 0;
     while (flagsEnd < inner.size() && isFlagChar(inner[flagsEnd])) ++flagsEnd;
-    Relation rel = REL_NONE;
+    DependencyLogical::Relation rel = DependencyLogical::REL_NONE;
     if (!debianRelation(inner.substr(0, flagsEnd), rel)) return false;
     inner.remove_prefix(flagsEnd);
     while (!inner.empty() && inner.front() == ' ') inner.remove_prefix(1);
     while (!inner.empty() && inner.back() == ' ') inner.remove_suffix(1);
     if (inner.empty() || inner.find_first_of(" ()") != std::string_view::npos) return false;
 
-    name = internString(base);
-    relation = rel;
-    setVersion(inner);
+    parsed.name = base;
+    parsed.relation = rel;
+    parsed.versioned = true;
+    parsed.version = inner;
     return true;
 }
 
-void DependencyLogical::parse(std::string_view text) {
-    if (parseDebianForm(text)) return;
+ParsedText parseText(std::string_view text) {
+    ParsedText parsed;
+    if (parseDebianForm(text, parsed)) return parsed;
 
     // The last blank (never index 0) ends the flags; everything after it is the version.
     size_t versionBlank = std::string_view::npos;
@@ -150,16 +160,11 @@ void DependencyLogical::parse(std::string_view text) {
             break;
         }
     }
-    if (versionBlank == std::string_view::npos) {
-        name = internString(text);
-        return;
-    }
+    parsed.name = text;
+    if (versionBlank == std::string_view::npos) return parsed;
     size_t flagsEnd = versionBlank - 1;
     while (flagsEnd > 0 && text[flagsEnd] == ' ') --flagsEnd;
-    if (flagsEnd == 0 || !isFlagChar(text[flagsEnd])) {
-        name = internString(text);  // "name 1.0" and "a b c" are names with blanks
-        return;
-    }
+    if (flagsEnd == 0 || !isFlagChar(text[flagsEnd])) return parsed;  // "name 1.0" and "a b c" are names with blanks
     size_t flagsBlank = std::string_view::npos;
     for (size_t i = flagsEnd; i-- > 1;) {
         if (text[i] == ' ') {
@@ -168,31 +173,198 @@ void DependencyLogical::parse(std::string_view text) {
         }
     }
     std::string_view flags;
-    std::string_view base;
     if (flagsBlank != std::string_view::npos) {
         flags = text.substr(flagsBlank + 1, flagsEnd - flagsBlank);
         size_t nameEnd = flagsBlank - 1;
         while (nameEnd > 0 && text[nameEnd] == ' ') --nameEnd;
-        base = text.substr(0, nameEnd + 1);
+        parsed.name = text.substr(0, nameEnd + 1);
     } else {
-        base = text.substr(0, 1);
+        parsed.name = text.substr(0, 1);
         flags = text.substr(1, flagsEnd);
     }
-    name = internString(base);
-    relation = relationFromFlags(flags);
-    setVersion(text.substr(versionBlank + 1));
+    parsed.relation = relationFromFlags(flags);
+    parsed.versioned = true;
+    parsed.version = text.substr(versionBlank + 1);
+    return parsed;
 }
+
+// An entry of a SharedTexts table; the text it was made from lies right
+// behind the whole entry.
+struct SharedEntry {
+    SharedEntry* next = nullptr;
+    mutable std::atomic<uint32_t> holders{1};
+    uint32_t hash = 0;
+    uint32_t length = 0;
+};
+
+// Objects made from texts, one per distinct text, each kept while anything
+// holds it: an entry goes with its last holder, so what a dropped repository
+// made goes with its packages. Dependencies are made and dropped on several
+// threads of the web interface: finding, adding and removing an entry take
+// the lock; a holder that is not the last one leaves without it.
+// `Entry` derives from SharedEntry and is made from the text (it may raise).
+template <class Entry>
+class SharedTexts {
+public:
+    SharedTexts() : buckets(256, nullptr) {}
+    SharedTexts(const SharedTexts&) = delete;
+    SharedTexts& operator=(const SharedTexts&) = delete;
+
+    const Entry* acquire(std::string_view text) {
+        const uint32_t hash = static_cast<uint32_t>(std::hash<std::string_view>()(text));
+        std::lock_guard<std::mutex> guard(mutex);
+        SharedEntry*& head = buckets[hash & (buckets.size() - 1)];
+        for (SharedEntry* e = head; e != nullptr; e = e->next) {
+            if (e->hash == hash && e->length == text.size() &&
+                std::char_traits<char>::compare(textOf(static_cast<const Entry*>(e)), text.data(), text.size()) == 0) {
+                e->holders.fetch_add(1, std::memory_order_relaxed);
+                return static_cast<const Entry*>(e);
+            }
+        }
+        Entry* made = make(text, hash);
+        made->next = head;
+        head = made;
+        if (++count > buckets.size()) grow();
+        return made;
+    }
+
+    // One more holder of an entry already held.
+    static void hold(const Entry* entry) { entry->holders.fetch_add(1, std::memory_order_relaxed); }
+
+    void release(const Entry* held) {
+        Entry* entry = const_cast<Entry*>(held);
+        uint32_t holders = entry->holders.load(std::memory_order_relaxed);
+        while (holders > 1) {
+            if (entry->holders.compare_exchange_weak(holders, holders - 1, std::memory_order_release,
+                                                     std::memory_order_relaxed)) {
+                return;
+            }
+        }
+        // Perhaps the last holder: only under the lock, where no one can find the entry meanwhile.
+        std::lock_guard<std::mutex> guard(mutex);
+        if (entry->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        SharedEntry** link = &buckets[entry->hash & (buckets.size() - 1)];
+        while (*link != entry) link = &(*link)->next;
+        *link = entry->next;
+        --count;
+        entry->~Entry();
+        ::operator delete(entry);
+    }
+
+    size_t size() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return count;
+    }
+
+private:
+    static const char* textOf(const Entry* entry) { return reinterpret_cast<const char*>(entry + 1); }
+
+    // Made first: a text that does not parse leaves nothing behind.
+    static Entry* make(std::string_view text, uint32_t hash) {
+        if (text.size() > UINT32_MAX) throw WX_INTERNAL_ERROR("dependency.cpp");
+        void* memory = ::operator new(sizeof(Entry) + text.size());
+        Entry* entry = nullptr;
+        try {
+            entry = new (memory) Entry(text);
+        } catch (...) {
+            ::operator delete(memory);
+            throw;
+        }
+        entry->hash = hash;
+        entry->length = static_cast<uint32_t>(text.size());
+        std::char_traits<char>::copy(reinterpret_cast<char*>(entry + 1), text.data(), text.size());
+        return entry;
+    }
+
+    void grow() {
+        std::vector<SharedEntry*> grown(buckets.size() * 2, nullptr);
+        for (SharedEntry* head : buckets) {
+            while (head != nullptr) {
+                SharedEntry* next = head->next;
+                SharedEntry*& slot = grown[head->hash & (grown.size() - 1)];
+                head->next = slot;
+                slot = head;
+                head = next;
+            }
+        }
+        buckets.swap(grown);
+    }
+
+    std::mutex mutex;
+    std::vector<SharedEntry*> buckets;  // a power of two of them
+    size_t count = 0;
+};
+
+// One version of dependency texts: the repository's texts name a few hundred versions.
+struct VersionEntry : Version, SharedEntry {
+    explicit VersionEntry(std::string_view text) : Version(text) {}
+};
+
+// Never destroyed: static dependencies are dropped during the process's end.
+SharedTexts<VersionEntry>& versionTable() {
+    static SharedTexts<VersionEntry>* table = new SharedTexts<VersionEntry>;
+    return *table;
+}
+
+struct TermsEntry : DependencyLogical::Terms, SharedEntry {
+    // Raises the version parser's errors.
+    explicit TermsEntry(std::string_view text) {
+        const ParsedText parsed = parseText(text);
+        name = internString(parsed.name);
+        relation = parsed.relation;
+        if (!parsed.versioned) return;
+        version = versionTable().acquire(parsed.version);
+    }
+    ~TermsEntry() {
+        if (version != nullptr) versionTable().release(static_cast<const VersionEntry*>(version));
+    }
+    TermsEntry(const TermsEntry&) = delete;
+    TermsEntry& operator=(const TermsEntry&) = delete;
+};
+
+SharedTexts<TermsEntry>& termsTable() {
+    static SharedTexts<TermsEntry>* table = new SharedTexts<TermsEntry>;
+    return *table;
+}
+
+const TermsEntry* entryOf(const DependencyLogical::Terms* terms) { return static_cast<const TermsEntry*>(terms); }
+
+} // namespace
+
+DependencyLogical::DependencyLogical(std::string_view text, const Package* owner_) : Dependency(LOGICAL, owner_), terms(nullptr) {
+    if (text.empty()) {
+        {
+            LogRecord log(0, LOG_LINE);
+            log << "Error: empty data for dependency of package " << static_cast<const void*>(owner_);
+            if (owner_ != nullptr) log << " " << *owner_;
+        }
+        throw WX_INTERNAL_ERROR("dependency.cpp");
+    }
+    terms = termsTable().acquire(text);
+}
+
+DependencyLogical::DependencyLogical(const DependencyLogical& other, const Package* owner_)
+    : Dependency(LOGICAL, owner_), terms(other.terms) {
+    SharedTexts<TermsEntry>::hold(entryOf(terms));
+}
+
+DependencyLogical::~DependencyLogical() { termsTable().release(entryOf(terms)); }
+
+size_t DependencyLogical::sharedTermsCount() { return termsTable().size(); }
+
+size_t DependencyLogical::sharedVersionsCount() { return versionTable().size(); }
 
 bool DependencyLogical::doMatches(const Dependency* other) const {
     if (!other->isLogical()) return false;
-    const DependencyLogical* b = static_cast<const DependencyLogical*>(other);
-    if (b->name != name) return false;
-    if (relation == REL_NONE && b->relation == REL_NONE) return true;
-    if (!version || !b->version) return true;
+    const Terms& a = *terms;
+    const Terms& b = *static_cast<const DependencyLogical*>(other)->terms;
+    if (b.name != a.name) return false;
+    if (a.relation == REL_NONE && b.relation == REL_NONE) return true;
+    if (!a.version || !b.version) return true;
 
     // Compared through this side's version object; a missing release matches any release.
-    const Version& va = *version;
-    const Version& vb = *b->version;
+    const Version& va = *a.version;
+    const Version& vb = *b.version;
     int c = 0;
     if (va.hasEpoch() && vb.hasEpoch()) {
         c = va.compareEpoch(vb);
@@ -206,8 +378,8 @@ bool DependencyLogical::doMatches(const Dependency* other) const {
         if (c == 0 && !va.getRelease().empty() && !vb.getRelease().empty()) c = va.compareRelease(vb);
     }
 
-    const Relation ra = relation;
-    const Relation rb = b->relation;
+    const Relation ra = a.relation;
+    const Relation rb = b.relation;
     if (c < 0) return inRelations(ra, REL_GT, REL_GE) || inRelations(rb, REL_LT, REL_LE);
     if (c > 0) return inRelations(ra, REL_LT, REL_LE) || inRelations(rb, REL_GT, REL_GE);
     return (inRelations(ra, REL_EQ, REL_LE, REL_GE) && inRelations(rb, REL_EQ, REL_LE, REL_GE)) ||
@@ -216,19 +388,21 @@ bool DependencyLogical::doMatches(const Dependency* other) const {
 }
 
 uint32_t DependencyLogical::hash() const {
-    return rotateRight(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name)), 11) * 5u;
+    return rotateRight(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(terms->name)), 11) * 5u;
 }
 
 bool DependencyLogical::doSameName(const Dependency* other) const {
-    return other->isLogical() && static_cast<const DependencyLogical*>(other)->name == name;
+    return other->isLogical() && static_cast<const DependencyLogical*>(other)->terms->name == terms->name;
 }
 
 bool DependencyLogical::doEquals(const Dependency* other) const {
     if (!other->isLogical()) return false;
-    const DependencyLogical* b = static_cast<const DependencyLogical*>(other);
-    if (b->name != name || b->relation != relation) return false;
-    if (!version || !b->version) return !version && !b->version;
-    return *version == *b->version;
+    const Terms& a = *terms;
+    const Terms& b = *static_cast<const DependencyLogical*>(other)->terms;
+    if (&a == &b) return true;
+    if (b.name != a.name || b.relation != a.relation) return false;
+    if (!a.version || !b.version) return !a.version && !b.version;
+    return *a.version == *b.version;
 }
 
 DependencyPtr DependencyLogical::clone() const { return DependencyPtr(new DependencyLogical(*this, getOwner())); }
@@ -251,9 +425,9 @@ std::ostream& DependencyLogical::print(std::ostream& out) const {
 }
 
 void DependencyLogical::appendTo(std::string& out) const {
-    out += name;
-    if (!version) return;
-    if (relation == REL_NONE) throw WX_INTERNAL_ERROR("dependency.cpp");
-    out += relationText(relation);
-    version->appendTo(out);
+    out += terms->name;
+    if (!terms->version) return;
+    if (terms->relation == REL_NONE) throw WX_INTERNAL_ERROR("dependency.cpp");
+    out += relationText(terms->relation);
+    terms->version->appendTo(out);
 }

@@ -56,11 +56,11 @@ public:
     // The text print() writes, appended to `out`.
     virtual void appendTo(std::string& out) const;
 
-    void addResolver(const DependencyPtr& provide) { resolvers.emplace_back(provide); }
+    void addResolver(const DependencyPtr& provide);
     // The resolver at the index; empty past the end or when that provide is gone.
     DependencyPtr getResolver(size_t index) const;
-    size_t resolverCount() const { return resolvers.size(); }
-    void clearResolvers() { resolvers.clear(); }
+    size_t resolverCount() const { return resolverTotal; }
+    void clearResolvers();
 
     // Whether a provide of the package, or else its self-provide, matches.
     bool isSatisfiedBy(const Package* package) const;
@@ -75,8 +75,13 @@ protected:
     Dependency(Kind kind, const Package* owner);
 
 private:
-    std::vector<boost::weak_ptr<Dependency>> resolvers;
+    // The resolvers in an array as long as their count rounded up to a power
+    // of two: a pointer and a count per dependency, where a vector took three
+    // pointers (a repository holds tens of thousands of dependencies, and
+    // provides, conflicts and obsoletes have no resolvers).
+    std::unique_ptr<boost::weak_ptr<Dependency>[]> resolvers;
     const Package* owner;
+    uint32_t resolverTotal = 0;
     const Kind dependencyKind;
 };
 
@@ -84,19 +89,27 @@ std::ostream& operator<<(std::ostream& out, const Dependency& dependency);
 
 // A dependency on a name, with an optional relation and version: "bar",
 // "bar >= 2.0". Two match when the names are equal and the version ranges overlap.
+//
+// The parsed name, relation and version are shared by every dependency made
+// from the same text (see Terms): a repository repeats a few thousand texts
+// tens of thousands of times. Only the owner and the resolvers are the
+// dependency's own.
 class DependencyLogical : public Dependency {
 public:
     enum Relation : int { REL_NONE = 0, REL_EQ = 1, REL_LT = 2, REL_LE = 3, REL_GE = 4, REL_GT = 5 };
+
+    // What a dependency text reads as; never changed once made.
+    struct Terms;
 
     // Raises an internal error for an empty text, and the version parser's errors.
     DependencyLogical(std::string_view text, const Package* owner);
     ~DependencyLogical() override;
 
-    std::string getName() const override { return name; }
-    const char* getInternedNamePtr() const { return name; }
-    Relation getRelation() const { return relation; }
+    std::string getName() const override;
+    const char* getInternedNamePtr() const;
+    Relation getRelation() const;
     // Null when the dependency has no version.
-    const Version* getVersion() const { return version.get(); }
+    const Version* getVersion() const;
 
     bool doMatches(const Dependency* other) const override;
     uint32_t hash() const override;
@@ -106,23 +119,29 @@ public:
     std::ostream& print(std::ostream& out) const override;
     void appendTo(std::string& out) const override;
 
-    // The version of a dependency text, by rpm's rules.
-    virtual Version* createVersion(std::string_view text) const;
-
     static const char* relationText(Relation relation);
 
-protected:
-    void parse(std::string_view text);
+    // Distinct dependency texts, and distinct version texts among them,
+    // held now by any dependency.
+    static size_t sharedTermsCount();
+    static size_t sharedVersionsCount();
 
 private:
     DependencyLogical(const DependencyLogical& other, const Package* owner);
-    bool parseDebianForm(std::string_view text);
-    void setVersion(std::string_view text);
 
-    std::unique_ptr<Version> version;
-    const char* name;
-    Relation relation = REL_NONE;
+    const Terms* terms;
 };
+
+struct DependencyLogical::Terms {
+    const char* name = nullptr;  // interned
+    const Version* version = nullptr;  // null without a version
+    DependencyLogical::Relation relation = REL_NONE;
+};
+
+inline std::string DependencyLogical::getName() const { return terms->name; }
+inline const char* DependencyLogical::getInternedNamePtr() const { return terms->name; }
+inline DependencyLogical::Relation DependencyLogical::getRelation() const { return terms->relation; }
+inline const Version* DependencyLogical::getVersion() const { return terms->version; }
 
 inline const char* Dependency::getInternedName() const {
     return isLogical() ? static_cast<const DependencyLogical*>(this)->getInternedNamePtr() : nullptr;

@@ -16,12 +16,14 @@ int hexValue(char c) {
     return -1;
 }
 
-int hexDigit(std::string_view hex, size_t index) {
+[[noreturn]] void refuseDigit(char digit) {
+    const unsigned char c = static_cast<unsigned char>(digit);
+    throw error(3, 1, 1, 3) << "MD5 string contains non-hex symbol: " << digit << " (" << int(c) << ")";
+}
+
+inline int hexDigit(std::string_view hex, size_t index) {
     const int value = hexValue(hex[index]);
-    if (value < 0) {
-        const unsigned char c = static_cast<unsigned char>(hex[index]);
-        throw error(3, 1, 1, 3) << "MD5 string contains non-hex symbol: " << hex[index] << " (" << int(c) << ")";
-    }
+    if (value < 0) refuseDigit(hex[index]);
     return value;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/error.h"
 #include "messages/messages.h"
@@ -183,26 +184,38 @@ TEST(DependencyTest, NamesHashesAndEquality) {
 
 TEST(DependencyTest, CloneAndResolvers) {
     Package owner("owner", "1.0");
-    const DependencyPtr req = logical("bar >= 1.0", &owner);
+    DependencyPtr req = logical("bar >= 1.0", &owner);
     DependencyPtr provide = logical("bar = 2.0");
-    const DependencyPtr other = logical("bar = 3.0");
+    std::vector<DependencyPtr> others;
     req->addResolver(provide);
-    req->addResolver(other);
+    for (const char* text : {"bar = 3.0", "bar = 4.0", "bar = 5.0", "bar = 6.0", "bar = 7.0"}) {
+        others.push_back(logical(text));
+        req->addResolver(others.back());
+    }
 
     const DependencyPtr copy = req->clone();
     EXPECT_TRUE(copy->equals(req));
     EXPECT_EQ(copy->getOwner(), &owner);
     EXPECT_EQ(copy->resolverCount(), 0u);
-    EXPECT_NE(asLogical(copy).getVersion(), asLogical(req).getVersion());
 
+    // Kept in order across the growth of their array.
+    ASSERT_EQ(req->resolverCount(), 6u);
     EXPECT_EQ(req->getResolver(0), provide);
-    EXPECT_EQ(req->getResolver(1), other);
-    EXPECT_FALSE(req->getResolver(2));
+    for (size_t i = 0; i < others.size(); ++i) EXPECT_EQ(req->getResolver(i + 1), others[i]) << i;
+    EXPECT_FALSE(req->getResolver(6));
     provide.reset();  // the requirement does not keep its resolvers alive
     EXPECT_FALSE(req->getResolver(0));
-    EXPECT_EQ(req->getResolver(1), other);
+    EXPECT_EQ(req->getResolver(1), others[0]);
     req->clearResolvers();
+    EXPECT_EQ(req->resolverCount(), 0u);
     EXPECT_FALSE(req->getResolver(0));
+    req->addResolver(others[4]);
+    EXPECT_EQ(req->getResolver(0), others[4]);
+
+    // The copy shares what the text reads as, and keeps it when the original goes.
+    req.reset();
+    EXPECT_EQ(copy->toString(), "bar >= 1.0");
+    EXPECT_TRUE(copy->matches(others[0]));
 }
 
 TEST(DependencyTest, DummyMasterOwnsOrphans) {

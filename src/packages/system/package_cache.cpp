@@ -74,7 +74,12 @@ private:
     std::string text;
 };
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// std::isspace, asked only for bytes outside ASCII (which depend on the locale).
+bool isSpace(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x80) return u == ' ' || (u >= '\t' && u <= '\r');
+    return std::isspace(u) != 0;
+}
 
 error limitError(const char* key, const std::string& name, size_t limit) {
     return error(1, 1, 1, 3) << (messageFormat(key) % name % limit);
@@ -207,10 +212,17 @@ error cacheError(const char* key) { return error(1, 1, 1, 3) << Messages::get(ke
 const char kSingleTags[] = "ABEFLMNSVfs";
 constexpr size_t kSingleCount = sizeof kSingleTags - 1;
 
-int singleIndex(char tag) {
-    const char* p = std::strchr(kSingleTags, tag);
-    return (tag != '\0' && p != nullptr) ? static_cast<int>(p - kSingleTags) : -1;
-}
+// Each tag's index in kSingleTags, -1 for the others; asked once per line.
+struct SingleIndexes {
+    signed char of[256];
+    SingleIndexes() {
+        std::memset(of, -1, sizeof of);
+        for (size_t i = 0; i < kSingleCount; ++i) of[static_cast<unsigned char>(kSingleTags[i])] = static_cast<signed char>(i);
+    }
+};
+const SingleIndexes kSingleIndexes;
+
+int singleIndex(char tag) { return kSingleIndexes.of[static_cast<unsigned char>(tag)]; }
 
 // The end of the input inside a record: reported without the line number.
 struct Unterminated {
