@@ -56,7 +56,6 @@ bool inRelations(DependencyLogical::Relation r, DependencyLogical::Relation x, D
 Dependency::Dependency(Kind kind, const Package* owner_)
     : owner(owner_ != nullptr ? owner_ : dummyMaster()), dependencyKind(kind) {}
 
-Dependency::~Dependency() = default;
 
 std::string Dependency::toString() const {
     std::ostringstream out;
@@ -66,26 +65,58 @@ std::string Dependency::toString() const {
 
 void Dependency::appendTo(std::string& out) const { out += toString(); }
 
-void Dependency::addResolver(const DependencyPtr& provide) {
-    // The array is full when the count is 0 or a power of two.
-    if ((resolverTotal & (resolverTotal - 1)) == 0) {
-        if (resolverTotal == (uint32_t(1) << 31)) throw WX_INTERNAL_ERROR("dependency.cpp");
-        const size_t length = resolverTotal == 0 ? 1 : size_t(resolverTotal) * 2;
-        std::unique_ptr<boost::weak_ptr<Dependency>[]> grown(new boost::weak_ptr<Dependency>[length]);
-        for (uint32_t i = 0; i < resolverTotal; ++i) grown[i] = std::move(resolvers[i]);
-        resolvers = std::move(grown);
+// A count and a room, then that many places for resolvers, of which the first `count` are made.
+struct Dependency::ResolverBlock {
+    uint32_t count;
+    uint32_t room;
+
+    boost::weak_ptr<Dependency>* items() { return reinterpret_cast<boost::weak_ptr<Dependency>*>(this + 1); }
+
+    static void drop(ResolverBlock* block) {
+        if (block == nullptr) return;
+        for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~weak_ptr();
+        ::operator delete(block);
     }
-    resolvers[resolverTotal++] = provide;
+};
+
+Dependency::~Dependency() { ResolverBlock::drop(resolvers); }
+
+void Dependency::resizeResolvers(size_t room) {
+    if (room > UINT32_MAX) throw WX_INTERNAL_ERROR("dependency.cpp");
+    void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(boost::weak_ptr<Dependency>));
+    ResolverBlock* grown = new (memory) ResolverBlock{0, static_cast<uint32_t>(room)};
+    if (resolvers != nullptr) {
+        for (uint32_t i = 0; i < resolvers->count; ++i) {
+            new (grown->items() + i) boost::weak_ptr<Dependency>(std::move(resolvers->items()[i]));
+        }
+        grown->count = resolvers->count;
+        ResolverBlock::drop(resolvers);
+    }
+    resolvers = grown;
 }
 
+void Dependency::addResolver(const DependencyPtr& provide) {
+    const size_t count = resolverCount();
+    if (resolvers == nullptr || count == resolvers->room) resizeResolvers(count == 0 ? 1 : count * 2);
+    new (resolvers->items() + count) boost::weak_ptr<Dependency>(provide);
+    ++resolvers->count;
+}
+
+void Dependency::reserveResolvers(size_t more) {
+    const size_t wanted = resolverCount() + more;
+    if (more != 0 && (resolvers == nullptr || resolvers->room < wanted)) resizeResolvers(wanted);
+}
+
+size_t Dependency::resolverCount() const { return resolvers == nullptr ? 0 : resolvers->count; }
+
 DependencyPtr Dependency::getResolver(size_t index) const {
-    if (index >= resolverTotal) return DependencyPtr();
-    return resolvers[index].lock();
+    if (index >= resolverCount()) return DependencyPtr();
+    return resolvers->items()[index].lock();
 }
 
 void Dependency::clearResolvers() {
-    resolvers.reset();
-    resolverTotal = 0;
+    ResolverBlock::drop(resolvers);
+    resolvers = nullptr;
 }
 
 bool Dependency::isSatisfiedBy(const Package* package) const {

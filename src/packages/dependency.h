@@ -57,9 +57,11 @@ public:
     virtual void appendTo(std::string& out) const;
 
     void addResolver(const DependencyPtr& provide);
+    // Room for that many more resolvers, so that adding them takes no more memory than they need.
+    void reserveResolvers(size_t more);
     // The resolver at the index; empty past the end or when that provide is gone.
     DependencyPtr getResolver(size_t index) const;
-    size_t resolverCount() const { return resolverTotal; }
+    size_t resolverCount() const;
     void clearResolvers();
 
     // Whether a provide of the package, or else its self-provide, matches.
@@ -75,13 +77,15 @@ protected:
     Dependency(Kind kind, const Package* owner);
 
 private:
-    // The resolvers in an array as long as their count rounded up to a power
-    // of two: a pointer and a count per dependency, where a vector took three
-    // pointers (a repository holds tens of thousands of dependencies, and
-    // provides, conflicts and obsoletes have no resolvers).
-    std::unique_ptr<boost::weak_ptr<Dependency>[]> resolvers;
+    struct ResolverBlock;
+    void resizeResolvers(size_t capacity);
+
+    // The resolvers with their count and room in one block, null while there
+    // are none: one pointer per dependency, where a vector took three (a
+    // repository holds tens of thousands of dependencies, and provides,
+    // conflicts and obsoletes have no resolvers).
+    ResolverBlock* resolvers = nullptr;
     const Package* owner;
-    uint32_t resolverTotal = 0;
     const Kind dependencyKind;
 };
 

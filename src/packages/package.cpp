@@ -130,20 +130,38 @@ const std::string& Package::getFileName() const {
     return fileName;
 }
 
-const TiXmlElement& Package::getXmlNode() const { return *checked_pointer<const TiXmlElement>(xmlNode.get()); }
+Package::Extras& Package::ownExtras() {
+    if (!extras) extras.reset(new Extras);
+    return *extras;
+}
+
+const TiXmlElement& Package::getXmlNode() const {
+    return *checked_pointer<const TiXmlElement>(extras ? extras->xmlNode.get() : nullptr);
+}
 
 void Package::setXmlNode(const TiXmlElement* element) {
     if (element == nullptr) {
-        xmlNode.reset();
+        if (extras) extras->xmlNode.reset();
         return;
     }
     TiXmlNode* copy = element->Clone();
-    xmlNode.reset(copy != nullptr ? copy->ToElement() : nullptr);
+    ownExtras().xmlNode.reset(copy != nullptr ? copy->ToElement() : nullptr);
+}
+
+const std::map<std::string, std::string>& Package::getProperties() const {
+    static const std::map<std::string, std::string> none;
+    return extras ? extras->properties : none;
 }
 
 std::string Package::getProperty(const std::string& key) const {
+    const std::map<std::string, std::string>& properties = getProperties();
     const auto it = properties.find(key);
     return it == properties.end() ? std::string() : it->second;
+}
+
+const std::vector<PackageAction*>& Package::getActions() const {
+    static const std::vector<PackageAction*> none;
+    return extras ? extras->actions : none;
 }
 
 void Package::addTo(std::vector<DependencyPtr>& list, std::string_view text) {
@@ -245,6 +263,7 @@ bool Package::isKernel() const {
 }
 
 std::string Package::evaluateString(std::string expression) const {
+    const std::map<std::string, std::string>& properties = getProperties();
     const std::string original = expression;
     size_t position = 0;
     for (;;) {
@@ -281,7 +300,8 @@ void Package::readFileStats() {
 }
 
 void Package::parseRequires() {
-    if (xmlNode == nullptr) throw WX_INTERNAL_ERROR("package.cpp");
+    if (!hasXmlNode()) throw WX_INTERNAL_ERROR("package.cpp");
+    const TiXmlElement* xmlNode = extras->xmlNode.get();
     LogRecord(3, LOG_LINE) << "debug: Package::parseRequires " + std::string(name) + " filename " + fileName;
     bool hasActions = false;
     for (const TiXmlElement* child = xmlNode->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {

@@ -86,16 +86,16 @@ public:
     // The package's own copy of its package element; raises the
     // checked-pointer internal error when there is none.
     const TiXmlElement& getXmlNode() const;
-    bool hasXmlNode() const { return xmlNode != nullptr; }
+    bool hasXmlNode() const { return extras != nullptr && extras->xmlNode != nullptr; }
     // Keeps a copy of the element (none for null).
     void setXmlNode(const TiXmlElement* element);
-    const std::map<std::string, std::string>& getProperties() const { return properties; }
+    const std::map<std::string, std::string>& getProperties() const;
     // The empty text when the property is absent.
     std::string getProperty(const std::string& key) const;
-    void setProperty(const std::string& key, const std::string& value) { properties[key] = value; }
+    void setProperty(const std::string& key, const std::string& value) { ownExtras().properties[key] = value; }
     // The install actions; not owned.
-    const std::vector<PackageAction*>& getActions() const { return actions; }
-    void addAction(PackageAction* action) { actions.push_back(action); }
+    const std::vector<PackageAction*>& getActions() const;
+    void addAction(PackageAction* action) { ownExtras().actions.push_back(action); }
 
     // The entry at the index, empty past the end.
     DependencyPtr getRequire(size_t index) const { return at(requires_, index); }
@@ -170,9 +170,16 @@ private:
     mutable std::string fileName;
     int32_t fileTime = 0;
     int32_t size = 0;
-    std::unique_ptr<TiXmlElement> xmlNode;
-    std::map<std::string, std::string> properties;
-    std::vector<PackageAction*> actions;
+    // What only packages of build descriptions and the extension catalogue
+    // have: made on first need, so the many packages of a repository carry
+    // one pointer for them.
+    struct Extras {
+        std::unique_ptr<TiXmlElement> xmlNode;
+        std::map<std::string, std::string> properties;
+        std::vector<PackageAction*> actions;
+    };
+    Extras& ownExtras();
+    std::unique_ptr<Extras> extras;
     std::vector<DependencyPtr> requires_;
     std::vector<DependencyPtr> provides;
     std::vector<DependencyPtr> conflicts;

@@ -557,6 +557,7 @@ void Repository::resolveRequires() {
                         unresolvedRequires.emplace_back(package, requirement);
                 }
             }
+            requirement->reserveResolvers(candidates.size());
             for (const DependencyPtr& provide : candidates) {
                 requirement->addResolver(provide);
                 owners.push_back(provide->getOwner());
