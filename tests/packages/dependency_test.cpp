@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/package.h"
+#include "packages/package_pool.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
 
@@ -216,6 +218,46 @@ TEST(DependencyTest, CloneAndResolvers) {
     req.reset();
     EXPECT_EQ(copy->toString(), "bar >= 1.0");
     EXPECT_TRUE(copy->matches(others[0]));
+}
+
+// Equal texts of different packages share one name, relation and version;
+// what a text reads as lives while any dependency of it does, and goes with
+// the generation of packages that held it last.
+TEST(DependencyTest, EqualTextsShareTheirTermsUntilTheLastGoes) {
+    const size_t terms = DependencyLogical::sharedTermsCount();
+    const size_t versions = DependencyLogical::sharedVersionsCount();
+    auto older = std::make_shared<PackagePool::Generation>();
+    auto newer = std::make_shared<PackagePool::Generation>();
+    Package* a = older->keep(std::make_unique<Package>("shared-a", "1.0"));
+    Package* b = newer->keep(std::make_unique<Package>("shared-b", "1.0"));
+    a->addRequire("shared-lib >= 2.5.77");
+    a->addRequire("only-in-a (>= 2.5.77)");
+    b->addRequire("shared-lib >= 2.5.77");
+    EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 2);
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);  // one "2.5.77" for both texts
+
+    DependencyPtr kept = b->getRequire(0);
+    EXPECT_EQ(asLogical(kept).getVersion(), asLogical(a->getRequire(0)).getVersion());
+    EXPECT_EQ(asLogical(kept).getVersion(), asLogical(a->getRequire(1)).getVersion());
+    EXPECT_EQ(kept->getOwner(), b);  // the owner stays each dependency's own
+    EXPECT_EQ(a->getRequire(0)->getOwner(), a);
+
+    // A text that does not read leaves nothing behind.
+    EXPECT_THROW(a->addRequire("shared-broken >= "), error);
+    EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 2);
+
+    older.reset();
+    EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 1);
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);
+    EXPECT_EQ(kept->toString(), "shared-lib >= 2.5.77");
+    EXPECT_TRUE(kept->matches(logical("shared-lib = 2.6")));
+    EXPECT_FALSE(kept->matches(logical("shared-lib = 2.5.76")));
+
+    newer.reset();
+    EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 1);  // `kept` still holds it
+    kept.reset();
+    EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms);
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions);
 }
 
 TEST(DependencyTest, DummyMasterOwnsOrphans) {
