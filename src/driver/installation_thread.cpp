@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "catalogue/build_manager.h"
+#include "catalogue/required_installer.h"
 #include "components/component_manager.h"
 #include "config/options.h"
 #include "core/error.h"
@@ -178,13 +179,35 @@ struct SelfUpgradeJob::Shared {
     int state = DOWNLOADING;
     std::string message;
     std::string errorClass;
+    std::string checkedMd5;
 
     explicit Shared(std::string source_) : source(std::move(source_)) {}
 };
 
 SelfUpgradeJob::SelfUpgradeJob(const std::string& source, Download download)
     : shared(std::make_shared<Shared>(source)) {
-    thread = std::thread(bg_self_upgrade_task{shared, download});
+    // The job's run copies the request loop's while the loop waits here.
+    Run& outer = Run::current();
+    std::promise<void> made;
+    std::future<void> runMade = made.get_future();
+    thread = std::thread([task = bg_self_upgrade_task{shared, download}, &outer, &made] {
+        std::optional<Run> run;
+        try {
+            run.emplace(outer, outer.options());
+        } catch (...) {
+            made.set_exception(std::current_exception());
+            return;
+        }
+        made.set_value();
+        task();
+        // The job's run goes with the thread.
+    });
+    try {
+        runMade.get();
+    } catch (...) {
+        thread.join();
+        throw;
+    }
 }
 
 SelfUpgradeJob::~SelfUpgradeJob() {
@@ -207,6 +230,11 @@ std::string SelfUpgradeJob::errorClass() const {
     return shared->errorClass;
 }
 
+std::string SelfUpgradeJob::checkedMd5() const {
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    return shared->checkedMd5;
+}
+
 void SelfUpgradeJob::fail(const std::string& message, const std::string& errorClass) {
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
@@ -226,8 +254,10 @@ void bg_self_upgrade_task::operator()() const {
     int state = SelfUpgradeJob::DOWNLOADED;
     std::string message;
     std::string errorClass;
+    std::string checkedMd5;
     try {
         download(job->source);
+        checkedMd5 = SelfUpgrade::requiredBinary().md5;
     } catch (const error& failure) {
         LogRecord(2, LOG_LINE) << "Error: " << failure.getMessages();
         state = SelfUpgradeJob::FAILED;
@@ -244,6 +274,7 @@ void bg_self_upgrade_task::operator()() const {
         job->state = state;
         job->message = message;
         job->errorClass = errorClass;
+        job->checkedMd5 = checkedMd5;
     }
     job->changed.notify_all();
 }

@@ -82,9 +82,12 @@ private:
 };
 
 // The download of a newer installer that the catalogue asks for, beside the
-// request loop. The job's state outlives the record when the record goes
-// while the download still runs: the thread is then let go, never waited
-// for.
+// request loop, in a run of its own (driver::Run): made on the job's thread
+// from a copy of the request loop's run and current there only, it ends
+// with the thread, so what the download records (the MD5 the mirror gives,
+// for one) stays out of the loop's run. The job's state outlives the record
+// when the record goes while the download still runs: the thread is then
+// let go with its run, never waited for.
 class SelfUpgradeJob {
 public:
     enum State { DOWNLOADING = 0, DOWNLOADED = 1, FAILED = 2 };
@@ -92,7 +95,8 @@ public:
     // The download function is SelfUpgrade::download in the program.
     using Download = void (*)(const std::string& source);
 
-    // Starts the download from a copy of `source`.
+    // Starts the download from a copy of `source`; returns once the job's
+    // run is made.
     SelfUpgradeJob(const std::string& source, Download download);
     ~SelfUpgradeJob();
     SelfUpgradeJob(const SelfUpgradeJob&) = delete;
@@ -102,6 +106,9 @@ public:
     // The failure's message lines and class name (state FAILED only).
     std::string message() const;
     std::string errorClass() const;
+    // The MD5 the downloaded binary was checked against (state DOWNLOADED):
+    // the restart checks it against the same.
+    std::string checkedMd5() const;
 
     // A downloaded installer that could not be started (state DOWNLOADED,
     // the thread has ended): the job ends as failed with that failure.

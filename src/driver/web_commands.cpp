@@ -150,6 +150,11 @@ void WebUi::getReleasesList(const BackendRequest&) {
     LogRecord(3, LOG_LINE) << "DEBUG: web_ui: clean-up bg_installation_job and all objects.";
     resetPages();
     presetProducts.clear();
+    // The selection road that led to the job ends with it: the next pass
+    // must not select its releases again.
+    requestedReleases.clear();
+    pageChoicePending = false;
+    presetPending = false;
     installJob.reset();
     // A job cancelled and never shown by a progress command leaves the
     // cancellation raised: the next road would stop at its first download.

@@ -115,6 +115,11 @@ void WebUi::selectCurrentReleases() {
 }
 
 void WebUi::prepare() {
+    // An installation job's thread uses the selection's objects until the
+    // job is cleaned up: a pass now would apply what is left of the
+    // selection road to them (a product selection's releases) under the
+    // job's feet, and could make another installation pending.
+    if (installJob) return;
     for (;;) {
         try {
             stepObjects();

@@ -106,8 +106,8 @@ void WebUi::run() {
     for (;;) {
         // While a newer installer is fetched (or could not be), the job
         // answers every command and the pass has nothing to do; run, it
-        // would read the catalogue again and with it rewrite the record of
-        // the required installer that the download thread reads.
+        // would only read the catalogue again (the download reads the
+        // required installer's record of its own run).
         if (!selfUpgradeJob) prepare();
         if (answerBegun) transport->sendAnswer(answer.getAnswer());
         answer.startAnswer();
@@ -208,7 +208,9 @@ void WebUi::restartIntoDownloadedInstaller() {
     char** arguments = SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, catalogue.get());
     answer.startAnswer();
     try {
-        SelfUpgrade::restart(arguments);
+        // The download's run checked the binary; this run's record never
+        // saw the sum the mirror gave.
+        SelfUpgrade::restart(arguments, selfUpgradeJob->checkedMd5());
     } catch (const error& failure) {
         goOnAfterFailedRestart(failure);
     }

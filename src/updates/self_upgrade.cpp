@@ -143,22 +143,21 @@ std::string cacheDistrust(const std::string& directory) {
     return directoryDistrust(path);
 }
 
-// The expected MD5 of the cached binary: the record's when it has one, else
-// what its ".md5sum" file says.
-std::string expectedMd5(const std::string& binary) {
-    const std::string& known = requiredBinary().md5;
+// The expected MD5 of the cached binary: the one known when there is one,
+// else what its ".md5sum" file says.
+std::string expectedMd5(const std::string& binary, const std::string& known) {
     return known.empty() ? read_md5sum_file(binary + ".md5sum") : known;
 }
 
 // Raises unless the binary may be executed now: a safe cache, a safe file
 // and its MD5 as expected.
-void checkBeforeExecution(const std::string& binary) {
+void checkBeforeExecution(const std::string& binary, const std::string& md5) {
     const std::string distrust = cacheDistrust(get_cache_directory());
     if (!distrust.empty()) throw failure("The self-upgrade cache is not safe to run from: " + distrust + ".");
     std::string why;
     const std::string sum = cachedFileMd5(binary, why);
     if (sum.empty()) throw failure("The new Talvo Installer binary cannot be checked: " + why + ".");
-    if (sum != expectedMd5(binary))
+    if (sum != expectedMd5(binary, md5))
         throw failure("The MD5 sum of the new Talvo Installer binary " + binary + " does not match.");
 }
 
@@ -405,7 +404,9 @@ char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl
     return list.array.data();
 }
 
-void restart(char** args) {
+void restart(char** args) { restart(args, requiredBinary().md5); }
+
+void restart(char** args, const std::string& md5) {
     LogRecord(0, LOG_LINE) << "Doing restart of Talvo Installer...";
     const std::string binary = get_cache_directory() + get_cached_binary_name();
     // When the new image does not run, this one goes on: its command line
@@ -419,7 +420,7 @@ void restart(char** args) {
             record << " '" << escapeControls(loggedArgument(word == args ? nullptr : word[-1], *word)) << "'";
     }
     try {
-        checkBeforeExecution(binary);
+        checkBeforeExecution(binary, md5);
     } catch (...) {
         args[0] = ownProgram;
         throw;

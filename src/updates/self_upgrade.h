@@ -42,6 +42,10 @@ char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl
 // "Can't re-run Wendrix: " with the system's text, and this process goes on
 // with its arguments and environment as they were.
 [[noreturn]] void restart(char** arguments);
+// The same for a binary that a download in another run (a job's) checked
+// against `md5`: the check right before is against that sum, whatever this
+// run's record says.
+[[noreturn]] void restart(char** arguments, const std::string& md5);
 
 // The start-up switch to a newer checked binary of the cache, with the
 // process's own arguments. Returns when there is none (or the cache is not

@@ -1,7 +1,8 @@
-// Two installations in one process, as the web interface will run its jobs:
+// Two installations in one process, as the web interface runs its jobs:
 // each run owns its options, resolver state, configurator choice, readers
 // of installed packages, answer form and error report, so the second one
-// sees nothing of the first but the system it left.
+// sees nothing of the first but the system it left. Once as command-line
+// runs one after the other, once as two jobs of one web interface.
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -11,11 +12,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,12 +27,23 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "backend/webui_transport.h"
+#include "catalogue/product_inf3_file_guard.h"
+#include "catalogue/required_installer.h"
+#include "config/options.h"
+#include "driver/run.h"
 #include "driver/startup.h"
 #include "packages/interned.h"
 #include "program_world.h"
+#include "reports/error_report.h"
+#include "support/background_run.h"
+#include "support/installer_runs.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 #include "support/test_support.h"
+#include "support/unix_frame_client.h"
 #include "tools/basics.h"
+#include "transfer/downloader.h"
 
 namespace {
 
@@ -120,6 +134,18 @@ std::vector<char*> argumentVector(std::vector<std::string>& args) {
     return argv;
 }
 
+// Ends a child of the test: the sanitizer's report of what is still
+// allocated goes to the file (nothing when all was freed).
+[[noreturn]] void exitWithLeakReport(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_recoverable_leak_check();
+#endif
+    _exit(0);
+}
+
 // Each command as its own process of the built program.
 Outcome inProcesses(const ProgramWorld& world, const std::vector<std::vector<std::string>>& commands) {
     Outcome outcome;
@@ -164,13 +190,7 @@ Outcome inOneProcess(const std::vector<std::vector<std::string>>& commands, std:
                       std::to_string(status) + " " + std::to_string(StringPool::global().size()));
         }
         // What the runs made and did not free: nothing, once all are over.
-        const int fd = open((files / "leaks").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 2);
-        close(fd);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_do_recoverable_leak_check();
-#endif
-        _exit(0);
+        exitWithLeakReport(files / "leaks");
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -240,6 +260,295 @@ TEST(RunsInOneProcess, InstallThenAddAsTwoProcessesWould) {
                         std::to_string(interned[2]) + "\n";
         if (together.status.size() != 4) findings += "the runs in one process did not all end\n";
         if (!leaks.empty()) findings += "the runs left allocated:\n" + leaks;
+        return findings;
+    });
+    EXPECT_EQ("", result);
+}
+
+// The same two installations as jobs of the web interface, driven over its
+// socket as its pages drive them: the new product with its base component,
+// then the panel added on the update road after the clean-up that reloads
+// the catalogue.
+
+enum class WebRoad { newProduct, addition };
+
+// What one job showed its browser, and what it logged from the end of its
+// road's first release list (after the catalogue was read) until its final
+// progress.
+struct WebJobSeen {
+    std::string answers;
+    std::string progress;
+    std::string log;
+};
+
+std::string webJobRequest(const std::string& command, const std::string& body = "") {
+    return "<request><command value=\"" + command + "\"/>" + body + "</request>";
+}
+
+// One request and its answer; a selection may load the builds and
+// synchronise APT's lists before the answer.
+std::string webJobAsk(const std::string& command, const std::string& body = "") {
+    wxtest::UnixFrameClient client(WebUiTransport::kSocketPath, 60);
+    client.sendFrame(webJobRequest(command, body));
+    return client.receiveAnswer(300);
+}
+
+bool answerSays(const std::string& answer, const std::string& text) { return answer.find(text) != std::string::npos; }
+
+// The moments of a job at which the one-process side looks at the request
+// loop's run: after the first release list, once the job has started, once
+// its progress is final, and after its clean-up.
+enum class JobMoment { before, started, completed, cleanedUp };
+
+// One job's road from the release list to its clean-up.
+WebJobSeen webJob(WebRoad road, std::string& findings, const std::function<void(JobMoment)>& look) {
+    WebJobSeen seen;
+    const auto expect = [&](bool holds, const std::string& what) {
+        if (!holds) findings += what + "\n";
+    };
+    const auto asked = [&](const std::string& command, const std::string& body = "") {
+        const std::string answer = webJobAsk(command, body);
+        seen.answers += command + ": " + answer + "\n";
+        return answer;
+    };
+    expect(answerSays(asked("get_releases_list"), "TALVO_18_0_2"), "no release list");
+    look(JobMoment::before);
+    const auto logStart = ProgramWorld::logSize();
+    std::string components;
+    if (road == WebRoad::newProduct) {
+        const std::string product = "<products><product id=\"talvo\" release_id=\"TALVO_18_0_2\"/></products>";
+        // The release's caution first; the same selection again goes on.
+        asked("product_selection", product);
+        asked("product_selection", product);
+        asked("get_components_list");
+        components = "<component id=\"base\" state=\"install\"/>";
+    } else {
+        asked("get_components_for_update");
+        components = "<component id=\"panel\" state=\"install\"/>";
+    }
+    const std::string started = asked(
+        "component_selection", "<products><product id=\"talvo\"><components>" + components + "</components></product></products>");
+    expect(answerSays(started, "status=\"ok\""), "the job did not start: " + started);
+    look(JobMoment::started);
+    bool ended = false;
+    std::string last;
+    expect(wxtest::waitUntil(
+               [&] {
+                   last = webJobAsk("get_progress_delta");
+                   ended = answerSays(last, "status=\"completed\"") || answerSays(last, "status=\"failed\"") ||
+                           !answerSays(last, "status=\"ok\"");
+                   return ended;
+               },
+               300),
+           "the job never ended");
+    expect(answerSays(last, "status=\"completed\""), "the job did not complete: " + last);
+    // The console's lines, each on a line of its own: the loop and the job
+    // write theirs at the same time, in either order.
+    seen.progress = std::regex_replace(webJobAsk("get_progress"), std::regex("&lt;br /&gt;(&#x0A;)?|<console>"), "\n");
+    seen.log = ProgramWorld::logSince(logStart);
+    look(JobMoment::completed);
+    // The clean-up: the objects go, the catalogue is read again.
+    asked("get_releases_list");
+    look(JobMoment::cleanedUp);
+    const std::string page = webJobAsk("get_current_page");
+    expect(answerSays(page, "<page id=\"summary\""), "the page after the clean-up: " + page);
+    return seen;
+}
+
+void webJobExit() { wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 60).sendFrame(webJobRequest("exit")); }
+
+const std::vector<WebRoad> kWebRoads = {WebRoad::newProduct, WebRoad::addition};
+
+struct WebJobsOutcome {
+    std::vector<int> status;
+    std::vector<WebJobSeen> jobs;
+    std::string dpkg;
+    std::string dpkgStatus;
+    // What the one-process side found while the jobs ran.
+    std::string findings;
+    std::string leaks;
+};
+
+std::vector<std::string> webJobArguments(const ProgramWorld& world) {
+    return {"--web-interface", "--disable-browser", "--source", world.url()};
+}
+
+// Each job in a web interface of its own, the built program.
+WebJobsOutcome webJobsInProcesses(const ProgramWorld& world) {
+    WebJobsOutcome outcome;
+    for (const WebRoad road : kWebRoads) {
+        wxtest::TempDir scratch;
+        ::unlink(WebUiTransport::kSocketPath);
+        wxtest::BackgroundRun program(webJobArguments(world), scratch / "output");
+        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) {
+            outcome.findings += "no socket: " + readFile(scratch / "output") + "\n";
+            return outcome;
+        }
+        try {
+            outcome.jobs.push_back(webJob(road, outcome.findings, [](JobMoment) {}));
+            webJobExit();
+        } catch (const std::exception& failure) {
+            outcome.findings += std::string("no answer: ") + failure.what() + "\n" + readFile(scratch / "output");
+        }
+        outcome.status.push_back(program.wait(60));
+    }
+    outcome.dpkg = ProgramWorld::dpkgList();
+    outcome.dpkgStatus = ProgramWorld::dpkgStatus();
+    return outcome;
+}
+
+// The request loop's run, as a thread without a run of its own sees it:
+// what a job must leave as it is.
+std::string loopRunText() {
+    driver::Run& run = driver::Run::current();
+    const Options& options = run.options();
+    const Downloader::Proxy proxy = Downloader::proxy();
+    const resolver_state::RunState& resolver = *run.resolverState;
+    const SelfUpgrade::RequiredBinary& required = SelfUpgrade::requiredBinary();
+    std::ostringstream text;
+    text << "source " << options.source.url << ", target " << options.targetDir << ", proxy " << proxy.host << ":"
+         << proxy.port << ", preferred";
+    for (const std::string& name : resolver.preferredNames) text << " " << name;
+    text << ", reported " << resolver.reportedConflictNames.size() << "/" << resolver.reportedObsoletes.size() << "/"
+         << resolver.reportedHardwired.size() << ", configurator " << run.configuratorChoice.lastKey << " "
+         << run.configuratorChoice.notice.value_or("-") << ", readers " << run.systemReaders.size()
+         << ", required installer " << required.version << " " << required.md5 << ", error report "
+         << ReportError::assemble("").size() << " bytes, new build " << ProductInf3FileGuard::newBuildDetected();
+    return text.str();
+}
+
+size_t liveThreads() {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// Both jobs in one web interface of ours: main serves on the process's main
+// thread, as in the program, and a thread of ours is the browser. The
+// browser looks at the request loop's run at each moment of a job, and
+// counts the process's threads: a job's run lives on its thread, so once
+// the job is cleaned up its thread and run are gone.
+WebJobsOutcome webJobsInOneProcess(const ProgramWorld& world) {
+    wxtest::TempDir files;
+    ::unlink(WebUiTransport::kSocketPath);
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<std::string> args = {WX_BINARY};
+        const std::vector<std::string> web = webJobArguments(world);
+        args.insert(args.end(), web.begin(), web.end());
+        std::vector<char*> argv = argumentVector(args);
+        for (int target : {1, 2}) {
+            const std::string path = files / (target == 1 ? "out" : "err");
+            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, target);
+            close(fd);
+        }
+        std::string findings;
+        std::vector<WebJobSeen> jobs;
+        std::thread browser([&] {
+            if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) {
+                findings += "no socket\n";
+                return;
+            }
+            try {
+                for (const WebRoad road : kWebRoads) {
+                    const std::string job = road == WebRoad::newProduct ? "first job" : "second job";
+                    std::string started;
+                    size_t threadsBefore = 0;
+                    jobs.push_back(webJob(road, findings, [&](JobMoment moment) {
+                        switch (moment) {
+                        case JobMoment::before: threadsBefore = liveThreads(); break;
+                        case JobMoment::started: started = loopRunText(); break;
+                        case JobMoment::completed:
+                            if (loopRunText() != started)
+                                findings += job + " changed the loop's run:\n  " + loopRunText() + "\nin place of\n  " +
+                                            started + "\n";
+                            break;
+                        case JobMoment::cleanedUp:
+                            if (liveThreads() != threadsBefore)
+                                findings += job + ": " + std::to_string(liveThreads()) + " threads after the clean-up, " +
+                                            std::to_string(threadsBefore) + " before the job\n";
+                            break;
+                        }
+                    }));
+                }
+            } catch (const std::exception& failure) {
+                findings += std::string("no answer: ") + failure.what() + "\n";
+            }
+            webJobExit();
+        });
+        const int status = installerMain(static_cast<int>(args.size()), argv.data());
+        browser.join();
+        std::cout.flush();
+        std::fflush(nullptr);
+        writeFile(files / "status", std::to_string(status));
+        writeFile(files / "findings", findings);
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            writeFile(files / ("answers" + std::to_string(i)), jobs[i].answers);
+            writeFile(files / ("progress" + std::to_string(i)), jobs[i].progress);
+            writeFile(files / ("log" + std::to_string(i)), jobs[i].log);
+        }
+        exitWithLeakReport(files / "leaks");
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    WebJobsOutcome outcome;
+    if (!wxtest::exists(files / "status")) {
+        outcome.findings = "the web interface of ours did not end: " + readFile(files / "err");
+        return outcome;
+    }
+    outcome.status.push_back(std::stoi(readFile(files / "status")));
+    outcome.findings = readFile(files / "findings");
+    for (size_t i = 0; wxtest::exists(files / ("answers" + std::to_string(i))); ++i)
+        outcome.jobs.push_back({readFile(files / ("answers" + std::to_string(i))),
+                                readFile(files / ("progress" + std::to_string(i))),
+                                readFile(files / ("log" + std::to_string(i)))});
+    if (wxtest::exists(files / "leaks")) outcome.leaks = readFile(files / "leaks");
+    outcome.dpkg = ProgramWorld::dpkgList();
+    outcome.dpkgStatus = ProgramWorld::dpkgStatus();
+    return outcome;
+}
+
+TEST(RunsInOneProcess, TwoWebJobsAsTwoWebInterfacesWould) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        WebJobsOutcome separate;
+        {
+            forgetEarlierRuns();
+            ProgramWorld world;
+            separate = webJobsInProcesses(world);
+            wxtest::stopStatusServerAndWait();
+        }
+        WebJobsOutcome together;
+        {
+            forgetEarlierRuns();
+            ProgramWorld world;
+            together = webJobsInOneProcess(world);
+            wxtest::stopStatusServerAndWait();
+        }
+        std::string findings;
+        if (!separate.findings.empty()) findings += "in two processes:\n" + separate.findings;
+        if (!together.findings.empty()) findings += "in one process:\n" + together.findings;
+        if (separate.status != std::vector<int>{0, 0} || together.status != std::vector<int>{0})
+            findings += "the exit statuses differ\n";
+        if (together.jobs.size() != separate.jobs.size()) findings += "the jobs in one process did not all run\n";
+        for (size_t i = 0; i < separate.jobs.size() && i < together.jobs.size(); ++i) {
+            const WebJobSeen& one = together.jobs[i];
+            const WebJobSeen& other = separate.jobs[i];
+            const std::string job = "job " + std::to_string(i + 1);
+            const std::string answers = lineDifference(one.answers, other.answers);
+            if (!answers.empty()) findings += job + " answered otherwise:\n" + answers;
+            const std::string progress = lineDifference(one.progress, other.progress);
+            if (!progress.empty()) findings += job + " showed another progress:\n" + progress;
+            const std::string log = lineDifference(one.log, other.log);
+            if (!log.empty()) findings += job + " logged otherwise:\n" + log;
+        }
+        if (together.dpkg != separate.dpkg) findings += "dpkg lists\n" + together.dpkg + "\nin place of\n" + separate.dpkg;
+        if (together.dpkgStatus != separate.dpkgStatus) findings += "the dpkg status files differ\n";
+        if (!together.leaks.empty()) findings += "the jobs left allocated:\n" + together.leaks;
         return findings;
     });
     EXPECT_EQ("", result);

@@ -613,6 +613,40 @@ TEST_F(StartupSwitch, BinaryThatCannotBeExecutedLeavesTheProcessAsItWas) {
     unsetenv(SelfUpgrade::kContinuationVariable);
 }
 
+// A restart after a download in another run checks the binary against the
+// sum that download checked it against, not against what the cache's
+// ".md5sum" file or this run's record say. The binary cannot be executed
+// (its interpreter goes on the version probe), so a passed check shows as
+// the failed execution.
+TEST_F(StartupSwitch, RestartChecksTheBinaryAgainstTheSumItIsGiven) {
+    const std::string interpreter = "/opt/wxtest-vanishing-shell";
+    const std::string newer = kCache + cachedName("3.19.0");
+    wxtest::writeFile(newer, "#!" + interpreter + "\nrm -f " + interpreter + "\necho 3.19.0\n", 0500);
+    const std::string sum = md5OfFile(newer);
+    wxtest::writeFile(newer + ".md5sum", sum);
+    require("version=\"3.19.0\"");
+    struct Row {
+        std::string name;
+        std::string given;
+        std::string failure;
+    };
+    const std::vector<Row> rows = {
+        {"the binary's sum", sum, "Can't re-run Wendrix: No such file or directory"},
+        {"another sum", "0123456789abcdef0123456789abcdef",
+         "The MD5 sum of the new Talvo Installer binary " + newer + " does not match."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxtest::writeFile(interpreter, wxtest::readFile("/bin/sh"), 0755);
+        char* const ownProgram = Options::argv[0];
+        const std::string failure = wxtest::failureOf([&] { SelfUpgrade::restart(Options::argv, row.given); });
+        EXPECT_TRUE(wxtest::contains(failure, row.failure)) << failure;
+        EXPECT_EQ(ownProgram, Options::argv[0]);
+        EXPECT_TRUE(SelfUpgrade::requiredBinary().md5.empty());
+    }
+    unsetenv(SelfUpgrade::kContinuationVariable);
+}
+
 TEST_F(StartupSwitch, ProcessStartedFromTheCacheStays) {
     const std::string newer = cache("3.19.0");
     static char fromCache[] = "/var/cache/orventhal_installer/anything";
