@@ -135,11 +135,13 @@ private:
 //
 // The wizard's session works in the run of its command line: the catalogue,
 // the repository of installed packages and the releases page live as long as
-// the session. Each selection of releases is a run of its own (beginPass()),
-// made from the session's run when the selection is made: the component
-// tree, the configurator, the plan, the back end and the installation of
-// that selection work in it, and it ends with them when another selection is
-// made or the wizard ends. What the administrator chose carries on (the
+// the session. Each selection of releases has a run of its own
+// (startSelectionRun()), made from the session's run when the selection is
+// made: the component tree, the configurator, the plan, the back end and the
+// installation of that selection work in it, and it ends with them when
+// another selection is made or the wizard ends. The same selection again
+// keeps its run and its tree. No selection works in the session's run, so
+// each starts from it as the first did. What the administrator chose carries on (the
 // releases selected, the answer to the host-name question, the options);
 // what a selection derived (resolver preferences, problems logged once, the
 // records of the error report and of the catalogue's builds, the
@@ -159,7 +161,7 @@ public:
 
 private:
     void runStep();
-    void beginPass();
+    void startSelectionRun();
     void releaseSelectionPages();
     void releaseSelection(bool restoreConfigurationNow);
     void hello();
@@ -189,7 +191,7 @@ private:
     int ask(std::unique_ptr<DlgYesNo> question) { return question->run(); }
     void tell(const std::string& text) { maker->createMessage(text)->run(); }
 
-    // The session's run; the current selection's is `pass`.
+    // The session's run; the current selection's is `selectionRun`.
     driver::Run& session = driver::Run::current();
     Options& options = session.options();
     // Goes last: whatever the objects write as they go is the wizard's too.
@@ -212,7 +214,7 @@ private:
     std::unique_ptr<FileFetcher> fetcher;
     std::unique_ptr<BuildManager> catalogue;
     // The run of the current selection; null before the first.
-    std::unique_ptr<driver::Run> pass;
+    std::unique_ptr<driver::Run> selectionRun;
     std::unique_ptr<ComponentManager> components;
     std::unique_ptr<SourceManager> sources;
     std::unique_ptr<ParamManager> settings;
@@ -263,12 +265,12 @@ InteractiveRun::~InteractiveRun() {
 
 // Ends the run of the last selection with everything made for it, and makes
 // the run of the selection that follows from the session's.
-void InteractiveRun::beginPass() {
-    if (pass) {
+void InteractiveRun::startSelectionRun() {
+    if (selectionRun) {
         releaseSelectionPages();
         releaseSelection(true);
     }
-    pass = std::make_unique<driver::Run>(session, session.options());
+    selectionRun = std::make_unique<driver::Run>(session, session.options());
 }
 
 void InteractiveRun::releaseSelectionPages() {
@@ -300,10 +302,10 @@ void InteractiveRun::releaseSelection(bool restoreConfigurationNow) {
     release(settings, "settings manager");
     release(sources, "source manager");
     release(components, "component manager");
-    if (!pass) return;
+    if (!selectionRun) return;
     const std::string unsaved = ParamManager::unsavedSettings();
     LogRecord(3, LOG_LINE) << "Wizard: the run of the selection ends";
-    pass.reset();
+    selectionRun.reset();
     ParamManager::noteUnsavedSettings(unsaved);
 }
 
@@ -318,7 +320,7 @@ void InteractiveRun::start() {
     }
     makeReleasesPages();
     selectReleasesFromOptions(catalogue.get());
-    beginPass();
+    startSelectionRun();
     noteSelectedReleases();
     step = 3;
     reached = 2;
@@ -424,7 +426,7 @@ void InteractiveRun::releases() {
     // Another selection: whatever stops its run from starting, the next
     // forward move is a new selection again.
     lastReleaseIds.clear();
-    beginPass();
+    startSelectionRun();
     noteSelectedReleases();
     reached = 2;
 }
@@ -472,7 +474,7 @@ void InteractiveRun::componentTree() {
     renewBuildObjects(*repository, *fetcher, into);
     repository->leaveOnlySystemPackages();
     try {
-        loadBuildDescriptions(*repository, *fetcher, *catalogue, into, pass->resolverState);
+        loadBuildDescriptions(*repository, *fetcher, *catalogue, into, selectionRun->resolverState);
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         restartWithState();
     }
@@ -585,7 +587,7 @@ void InteractiveRun::buildPlan() {
     productsProgress.reset();
     productsProgress = std::make_unique<ProductsProgress>();
     installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
-    installer->setResolverState(pass->resolverState);
+    installer->setResolverState(selectionRun->resolverState);
     installer->setStageListener(productsProgress.get());
     const cpkgs_t& plan = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), repository.get());
