@@ -166,21 +166,22 @@ Opsys::Opsys(std::shared_ptr<const opsys_rep> record) : rep(std::move(record)) {
 Opsys Opsys::detectAt(const std::string& root) { return Opsys(std::make_shared<const opsys_detect>(root)); }
 
 
-Opsys::Scope::Scope() : active(current_scope::onMainThread()) {
+Opsys::Scope::Scope(Start start) : active(current_scope::onMainThread()) {
     if (!active) return;
-    name = std::move(overrideOsName);
-    vendor = std::move(overrideOsVendor);
-    version = std::move(overrideOsVersion);
-    arch = std::move(overrideOsArch);
-    environment = std::move(overrideEnvironment);
+    name = overrideOsName;
+    vendor = overrideOsVendor;
+    version = overrideOsVersion;
+    arch = overrideOsArch;
+    environment = overrideEnvironment;
+    RunningSystem& cache = runningSystem();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    record = cache.record;
+    if (start == Start::copyOfCurrent) return;
     overrideOsName.clear();
     overrideOsVendor.clear();
     overrideOsVersion.clear();
     overrideOsArch.clear();
     overrideEnvironment.clear();
-    RunningSystem& cache = runningSystem();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    record = std::move(cache.record);
     cache.record.reset();
 }
 

@@ -43,7 +43,12 @@ public:
     // job working for the main thread's run) leaves them as they are.
     class Scope {
     public:
-        Scope();
+        // How a scope on the main thread begins: with no overrides and no
+        // description, or with those of the scope current when it is made
+        // (a run nested in the one it works for).
+        enum class Start { fresh, copyOfCurrent };
+
+        explicit Scope(Start start = Start::fresh);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;

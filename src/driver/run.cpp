@@ -16,18 +16,25 @@ typedef current_scope::Stack<Run> Runs;
 
 YumRoad roadOf(const Run* outer) { return outer != nullptr ? outer->yumRoad : YumRoad::standard(); }
 
+// Only runs on the main thread set or take out the proxy variables.
+bool proxyEnvironmentSet() { return current_scope::onMainThread() && proxyEnvironmentOwned(); }
+
 } // namespace
 
-Run::Run() : previous(Runs::push(this)), yumRoad(roadOf(previous)) {}
+Run::Run() : previous(Runs::push(this)), proxyEnvironmentBefore(proxyEnvironmentSet()), yumRoad(roadOf(previous)) {}
 
 Run::Run(int argc, char** argv)
-    : optionsScope(argc, argv), previous(Runs::push(this)), kind_(Kind::commandLine), yumRoad(roadOf(previous)) {}
+    : optionsScope(argc, argv), previous(Runs::push(this)), kind_(Kind::commandLine),
+      proxyEnvironmentBefore(proxyEnvironmentSet()), yumRoad(roadOf(previous)) {}
 
-Run::Run(Options options) : optionsScope(std::move(options)), previous(Runs::push(this)), yumRoad(roadOf(previous)) {}
+Run::Run(Options options)
+    : optionsScope(std::move(options)), previous(Runs::push(this)), proxyEnvironmentBefore(proxyEnvironmentSet()),
+      yumRoad(roadOf(previous)) {}
 
 Run::Run(const Run& outer, Options options)
-    : optionsScope(std::move(options)), runScope(RunScope::Start::copyOfCurrent), previous(Runs::push(this)),
-      configuratorChoice(outer.configuratorChoice),
+    : optionsScope(std::move(options)), runScope(RunScope::Start::copyOfCurrent),
+      opsysScope(Opsys::Scope::Start::copyOfCurrent), previous(Runs::push(this)),
+      proxyEnvironmentBefore(proxyEnvironmentSet()), configuratorChoice(outer.configuratorChoice),
       resolverState(std::make_shared<resolver_state::RunState>(*outer.resolverState)),
       systemReader(outer.systemReader), yumRoad(outer.yumRoad), startTime(outer.startTime) {
     const Downloader::Proxy proxy = outer.downloadSettings.proxy();
@@ -38,8 +45,9 @@ Run::Run(const Run& outer, Options options)
 }
 
 Run::~Run() {
-    // The proxy variables are the process's: only its own runs set them.
-    if (current_scope::onMainThread()) releaseProxyEnvironment();
+    // The proxy variables are the process's: only its own runs set them, and
+    // the run that set them first takes them out.
+    if (current_scope::onMainThread() && !proxyEnvironmentBefore) releaseProxyEnvironment();
     Runs::pop(previous);
 }
 

@@ -24,15 +24,16 @@ struct ConfiguratorChoice {
     std::optional<std::string> notice;
 };
 
-// What one job of the installer owns (a command-line run; later a wizard
-// session step or a web job): its options, the resolver's preferences, the
-// configurator choice, the download settings and the readers of installed
-// packages, the operating-system overrides, and the records of the layers
-// below (core/run_scope.h). Two runs in one process share
-// none of it; what is one per process by nature (the log, the lock, the
-// status segment, cancellation, the environment, the language of the
-// messages) stays outside. A run that set a proxy in the environment
-// takes it out again when it ends.
+// What one job of the installer owns (a command-line run, a wizard's
+// selection of releases or a web job): its options, the resolver's
+// preferences, the configurator choice, the download settings and the
+// readers of installed packages, the operating-system overrides, and the
+// records of the layers below (core/run_scope.h). Two runs in one process
+// share none of it; what is one per process by nature (the log, the lock,
+// the status segment, cancellation, the environment, the language of the
+// messages) stays outside. A run on the main thread that set a proxy in
+// the environment takes it out again when it ends; a run nested in one that
+// had set it leaves it to that one.
 //
 // A run is current from construction to destruction (runs nest; the one
 // before is current again afterwards): Options::instance() and
@@ -59,6 +60,9 @@ private:
     Opsys::Scope opsysScope;
     Run* previous;
     Kind kind_ = Kind::job;
+    // Whether the proxy variables of the environment were ours already when
+    // the run began: then they are an outer run's, which takes them out.
+    bool proxyEnvironmentBefore;
 
     // The proxy of the run's downloads.
     Downloader::Settings downloadSettings;
@@ -71,13 +75,15 @@ public:
     Run(int argc, char** argv);
     // Options built already.
     explicit Run(Options options);
-    // A job run for `outer` with its own options (a copy of the outer's, as
-    // a rule). Its per-run state starts as a copy of the outer's: the
-    // records of the layers below (core/run_scope.h), the resolver's
-    // preferences and logged problems, the configurator choice, the yum road,
-    // the start time and the proxy. The current reader of installed packages
-    // is the outer's, which keeps it (the reader belongs to the repository
-    // the job works on); a reader the job makes is its own.
+    // A job run for `outer` (a web job, a wizard's selection) with its own
+    // options (a copy of the outer's, as a rule). Its per-run state starts
+    // as a copy of the outer's: the records of the layers below
+    // (core/run_scope.h), the resolver's preferences and logged problems,
+    // the configurator choice, the yum road, the start time, the proxy and,
+    // on the main thread, the operating-system overrides and the description
+    // of the running system. The current reader of installed packages is the
+    // outer's, which keeps it (the reader belongs to the repository the job
+    // works on); a reader the job makes is its own.
     Run(const Run& outer, Options options);
     ~Run();
     Run(const Run&) = delete;

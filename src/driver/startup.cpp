@@ -417,6 +417,8 @@ void applyProxySettings(const std::string& host, int port, const std::string& us
     settings.setProxy("", 0);
 }
 
+bool proxyEnvironmentOwned() { return environmentOwned; }
+
 void releaseProxyEnvironment() {
     if (!environmentOwned) return;
     unsetEnv("FTP_PROXY");

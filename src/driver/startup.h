@@ -35,6 +35,8 @@ void applyProxySettings(const std::string& host, int port, const std::string& us
 // Unsets FTP_PROXY and HTTP_PROXY when they hold a proxy we set: a run
 // leaves the process's environment as it found it.
 void releaseProxyEnvironment();
+// Whether FTP_PROXY and HTTP_PROXY hold a proxy we set.
+bool proxyEnvironmentOwned();
 
 // Writes the SELinux state into the log; never raises an `error`.
 void logSelinuxState();

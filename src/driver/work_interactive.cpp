@@ -132,6 +132,20 @@ private:
 // after the back end and the examination are gone and before the settings
 // file is written; the repository, which every package source registered
 // with, goes last. Members are declared in the reverse of that order.
+//
+// The wizard's session works in the run of its command line: the catalogue,
+// the repository of installed packages and the releases page live as long as
+// the session. Each selection of releases has a run of its own
+// (startSelectionRun()), made from the session's run when the selection is
+// made: the component tree, the configurator, the plan, the back end and the
+// installation of that selection work in it, and it ends with them when
+// another selection is made or the wizard ends. The same selection again
+// keeps its run and its tree. No selection works in the session's run, so
+// each starts from it as the first did. What the administrator chose carries on (the
+// releases selected, the answer to the host-name question, the options);
+// what a selection derived (resolver preferences, problems logged once, the
+// records of the error report and of the catalogue's builds, the
+// configurator choice) never reaches the next one.
 class InteractiveRun {
 public:
     InteractiveRun();
@@ -147,6 +161,9 @@ public:
 
 private:
     void runStep();
+    void startSelectionRun();
+    void releaseSelectionPages();
+    void releaseSelection(bool restoreConfigurationNow);
     void hello();
     bool hostnameAccepted();
     void releases();
@@ -174,8 +191,9 @@ private:
     int ask(std::unique_ptr<DlgYesNo> question) { return question->run(); }
     void tell(const std::string& text) { maker->createMessage(text)->run(); }
 
-    driver::Run& thisRun = driver::Run::current();
-    Options& options = thisRun.options();
+    // The session's run; the current selection's is `selectionRun`.
+    driver::Run& session = driver::Run::current();
+    Options& options = session.options();
     // Goes last: whatever the objects write as they go is the wizard's too.
     PagesOnStandardError pagesAside{Reporter::xmlOutput};
 
@@ -195,6 +213,8 @@ private:
     std::unique_ptr<Repository> repository;
     std::unique_ptr<FileFetcher> fetcher;
     std::unique_ptr<BuildManager> catalogue;
+    // The run of the current selection; null before the first.
+    std::unique_ptr<driver::Run> selectionRun;
     std::unique_ptr<ComponentManager> components;
     std::unique_ptr<SourceManager> sources;
     std::unique_ptr<ParamManager> settings;
@@ -233,14 +253,40 @@ InteractiveRun::InteractiveRun() {
 }
 
 InteractiveRun::~InteractiveRun() {
+    releaseSelectionPages();
+    release(releasesPage, "releases page");
+    release(advSettingsPage, "advanced settings page");
+    release(helloPage, "hello page");
+    releaseSelection(false);
+    release(catalogue, "product catalogue");
+    release(fetcher, "file fetcher");
+    release(repository, "repository");
+}
+
+// Ends the run of the last selection with everything made for it, and makes
+// the run of the selection that follows from the session's.
+void InteractiveRun::startSelectionRun() {
+    if (selectionRun) {
+        releaseSelectionPages();
+        releaseSelection(true);
+    }
+    selectionRun = std::make_unique<driver::Run>(session, session.options());
+}
+
+void InteractiveRun::releaseSelectionPages() {
     release(diskSpacePage, "disk space page");
     release(packagesPage, "packages page");
     release(settingsPage, "settings page");
     release(componentsPage, "components page");
     release(instTypesPage, "installation types page");
-    release(releasesPage, "releases page");
-    release(advSettingsPage, "advanced settings page");
-    release(helloPage, "hello page");
+}
+
+// The objects of the selection go, then its run. Before another selection
+// the package-manager configuration is put back at once, and a failure to
+// do so is the wizard's, with the selection's settings still unsaved; at the
+// end the holder puts it back as it goes. What kept the settings from being
+// saved is the session's to report.
+void InteractiveRun::releaseSelection(bool restoreConfigurationNow) {
     release(microUpdates, "micro-update manager");
     release(installer, "installer");
     release(productsProgress, "products progress");
@@ -249,13 +295,18 @@ InteractiveRun::~InteractiveRun() {
         LogRecord(3, LOG_LINE) << "Wizard: releasing the list of loaded releases";
         loadedBuilds.clear();
     }
-    release(configurator, "package-manager configurator");
+    if (restoreConfigurationNow)
+        configurator->reset(nullptr);
+    else
+        release(configurator, "package-manager configurator");
     release(settings, "settings manager");
     release(sources, "source manager");
     release(components, "component manager");
-    release(catalogue, "product catalogue");
-    release(fetcher, "file fetcher");
-    release(repository, "repository");
+    if (!selectionRun) return;
+    const std::string unsaved = ParamManager::unsavedSettings();
+    LogRecord(3, LOG_LINE) << "Wizard: the run of the selection ends";
+    selectionRun.reset();
+    ParamManager::noteUnsavedSettings(unsaved);
 }
 
 void InteractiveRun::start() {
@@ -269,6 +320,7 @@ void InteractiveRun::start() {
     }
     makeReleasesPages();
     selectReleasesFromOptions(catalogue.get());
+    startSelectionRun();
     noteSelectedReleases();
     step = 3;
     reached = 2;
@@ -371,6 +423,10 @@ void InteractiveRun::releases() {
     result = releasesPage->run();
     if (result != kForward) return;
     if (catalogue->getSelectedReleaseIds() == lastReleaseIds && reached >= 2) return;
+    // Another selection: whatever stops its run from starting, the next
+    // forward move is a new selection again.
+    lastReleaseIds.clear();
+    startSelectionRun();
     noteSelectedReleases();
     reached = 2;
 }
@@ -418,7 +474,7 @@ void InteractiveRun::componentTree() {
     renewBuildObjects(*repository, *fetcher, into);
     repository->leaveOnlySystemPackages();
     try {
-        loadBuildDescriptions(*repository, *fetcher, *catalogue, into, thisRun.resolverState);
+        loadBuildDescriptions(*repository, *fetcher, *catalogue, into, selectionRun->resolverState);
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         restartWithState();
     }
@@ -531,7 +587,7 @@ void InteractiveRun::buildPlan() {
     productsProgress.reset();
     productsProgress = std::make_unique<ProductsProgress>();
     installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
-    installer->setResolverState(thisRun.resolverState);
+    installer->setResolverState(selectionRun->resolverState);
     installer->setStageListener(productsProgress.get());
     const cpkgs_t& plan = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), repository.get());

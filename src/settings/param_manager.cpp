@@ -23,6 +23,10 @@ ParamManager::RunRecord& ParamManager::runRecord() { return RunScope::record<Run
 
 const std::string& ParamManager::unsavedSettings() { return runRecord().saveFailure; }
 
+void ParamManager::noteUnsavedSettings(const std::string& failure) {
+    if (!failure.empty()) runRecord().saveFailure = failure;
+}
+
 ParamManager* ParamManager::getCurrent() { return runRecord().current; }
 
 namespace {

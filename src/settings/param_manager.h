@@ -97,6 +97,10 @@ public:
     // nothing did): the destructor saves, after the run's own report, so the
     // driver asks here before it reports success.
     static const std::string& unsavedSettings();
+    // Makes `failure` (an unsavedSettings() text, "" for none) the current
+    // run's, when it is not empty: a run that outlives the run its settings
+    // were saved in (a wizard over its steps) reports it at its end.
+    static void noteUnsavedSettings(const std::string& failure);
 
     // Writes the parameters files of the products; the files written are
     // removed when the manager is destroyed.

@@ -114,6 +114,28 @@ TEST_F(OpsysTest, OverridesReplaceDetectedValuesOnlyBeforeTheFirstDescription) {
     EXPECT_EQ(partial.getName(), realUname().sysname);
 }
 
+// A scope nested in a run: a copy of the current one goes on with its
+// overrides and its description, a fresh one starts with neither; either way
+// the outer ones are back, unchanged, when it ends.
+TEST_F(OpsysTest, ANestedScopeStartsFromTheCurrentOneOrAfresh) {
+    Opsys::overrideOsVendor = "CentOS";
+    const Opsys outer;
+    ASSERT_EQ(outer.getVendor(), "CentOS");
+    {
+        Opsys::Scope nested(Opsys::Scope::Start::copyOfCurrent);
+        EXPECT_EQ(Opsys::overrideOsVendor, "CentOS");
+        EXPECT_EQ(&Opsys().getVendor(), &outer.getVendor());
+        Opsys::overrideOsVendor = "Ubuntu";
+    }
+    {
+        Opsys::Scope nested;
+        EXPECT_EQ(Opsys::overrideOsVendor, "");
+        EXPECT_EQ(Opsys().getVendor(), "Debian");
+    }
+    EXPECT_EQ(Opsys::overrideOsVendor, "CentOS");
+    EXPECT_EQ(&Opsys().getVendor(), &outer.getVendor());
+}
+
 struct FixtureRow {
     const char* name;
     std::map<std::string, std::string> files;

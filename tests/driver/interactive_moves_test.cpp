@@ -44,8 +44,8 @@ int count(const std::string& text, const std::string& part) {
 
 using wxtest::kHelloPrompt;
 using wxtest::kNumberPrompt;
-const char* const kReleasesHeader = "Select Products and Their Versions to Install";
-const char* const kTypesHeader = "Select the installation type for Talvo";
+using wxtest::kReleasesHeader;
+using wxtest::kTypesHeader;
 const char* const kComponentsHeader = "List of Primary Components for Talvo";
 const char* const kSettingsHeader = "Components Parameters Specification";
 const char* const kBuildDownload = "Downloading file talvo/18.0.2/debian-12-x86_64.xml";

@@ -2,6 +2,7 @@
 // products, in a real terminal over the served sample.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,29 @@ using wxtest::contains;
 
 using wxtest::kHelloPrompt;
 using wxtest::kNumberPrompt;
+using wxtest::kReleasesHeader;
+using wxtest::kTypesHeader;
 const char* const kPassword = "Kv7#pw-wizard";
+
+// From the releases page to the packages page of Talvo's typical
+// installation: the release's caution read, the disk space passed.
+std::vector<WizardStep> typicalTalvoToPackagesPage() {
+    return {{kReleasesHeader, "", false},
+            {kNumberPrompt, "F"},
+            {text("message_press_enter"), ""},
+            {kTypesHeader, "", false},
+            {kNumberPrompt, "F"},
+            {text("diskspace_page_hdr"), "", false},
+            {"[F/b/q]:", "F"},
+            {text("packages_page_hdr"), "", false}};
+}
 
 // From the release's caution to the components page with only what is
 // required selected: "Custom" (its number on the installation types page),
 // then D.
 std::vector<WizardStep> customOnlyRequired(const std::string& custom) {
     return {{text("message_press_enter"), ""},
-            {"Select the installation type for Talvo", "", false},
+            {kTypesHeader, "", false},
             {kNumberPrompt, custom},
             {"(*) Custom", "", false},
             {kNumberPrompt, "F"},
@@ -70,7 +86,7 @@ TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
         WizardSession wizard({"--source", world.url()});
         const std::vector<WizardStep> steps =
             std::vector<WizardStep>{{kHelloPrompt, "F"},
-                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kReleasesHeader, "", false},
                                     {kNumberPrompt, "F"},
                                     {"[Y/n]:", "n"},
                                     {"custom server blocks need review", "", false}} +
@@ -106,6 +122,39 @@ TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
     EXPECT_EQ(result, "");
 }
 
+// The settings typed on the settings page cannot be saved (a directory
+// stands where their file belongs): the installation is done, and the
+// wizard ends with the failure instead of success. The settings are saved as
+// the selection's objects go, before the wizard's own end.
+TEST(InteractiveWalk, SettingsThatCannotBeSavedFailTheWizard) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        listingstest::editBuild(world.source(), true);
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        findings.expect(feedback.status == 0, "feedback declined", &feedback);
+        std::filesystem::create_directories(get_home_dir() + "/.wendrix/options.ini");
+        WizardSession wizard({"--source", world.url()});
+        const std::string stopped = wizard.play(
+            std::vector<WizardStep>{{kHelloPrompt, "F"},
+                                    {kReleasesHeader, "", false},
+                                    {kNumberPrompt, "F"},
+                                    {"custom server blocks need review", "", false}} +
+            customPanelWithPassword() +
+            std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
+                                    {"[F/b/q/s]:", "F"},
+                                    {"The installation settings were not saved for the next run", "", false}});
+        std::filesystem::remove_all(get_home_dir() + "/.wendrix");
+        if (!stopped.empty()) return findings.result() + stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 1 && contains(wizard.screen(), text("install_ok")),
+                        "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"), "installed:\n" + ProgramWorld::dpkgList());
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
 // Everything chosen is installed already: the patches the installation left
 // out are applied all the same, and the wizard ends there.
 TEST(InteractiveWalk, NothingToInstallStillAppliesThePatches) {
@@ -119,7 +168,7 @@ TEST(InteractiveWalk, NothingToInstallStillAppliesThePatches) {
         const std::string installed = ProgramWorld::dpkgList();
         WizardSession wizard({"--source", world.url()});
         const std::string stopped = wizard.play({{kHelloPrompt, "F"},
-                                                 {"Select Products and Their Versions to Install", "", false},
+                                                 {kReleasesHeader, "", false},
                                                  {kNumberPrompt, "F"},
                                                  // No installation types for an installed product.
                                                  {"List of Primary Components for Talvo", "", false},
@@ -162,30 +211,20 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
 
         const std::string::size_type logFrom = ProgramWorld::logSize();
         WizardSession wizard({"--source", world.url()});
-        const char* const kReleasesHeader = "Select Products and Their Versions to Install";
-        const char* const kTypesHeader = "Select the installation type for Talvo";
         const std::string installAgain = text("install_again");
         const std::string question = installAgain.substr(installAgain.rfind('\n') + 1);
-        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
-                                                 {"[y/n]:", "y"},
-                                                 {kReleasesHeader, "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {text("message_press_enter"), ""},
-                                                 {kTypesHeader, "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {text("diskspace_page_hdr"), "", false},
-                                                 {"[F/b/q]:", "F"},
-                                                 {text("packages_page_hdr"), "", false},
-                                                 {"[F/b/q/s]:", "F"},
-                                                 {"base setup failed", "", false},
-                                                 {question + " [Y/n]:", "y"},
-                                                 {kReleasesHeader, "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {kTypesHeader, "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {text("packages_page_hdr"), "", false},
-                                                 {"[F/b/q/s]:", "F"},
-                                                 {question + " [Y/n]:", "n"}});
+        const std::string stopped = wizard.play(std::vector<WizardStep>{{kHelloPrompt, "F"}, {"[y/n]:", "y"}} +
+                                                typicalTalvoToPackagesPage() +
+                                                std::vector<WizardStep>{{"[F/b/q/s]:", "F"},
+                                                                        {"base setup failed", "", false},
+                                                                        {question + " [Y/n]:", "y"},
+                                                                        {kReleasesHeader, "", false},
+                                                                        {kNumberPrompt, "F"},
+                                                                        {kTypesHeader, "", false},
+                                                                        {kNumberPrompt, "F"},
+                                                                        {text("packages_page_hdr"), "", false},
+                                                                        {"[F/b/q/s]:", "F"},
+                                                                        {question + " [Y/n]:", "n"}});
         if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);
         const int status = wizard.exitStatus();
         const std::string screen = wizard.screen();
@@ -203,6 +242,147 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
         findings.expect(screen.find(load) == screen.rfind(load), "the build description loaded again");
         return findings.result();
     });
+    EXPECT_EQ(result, "");
+}
+
+// What a wizard session left: its exit status, the installed packages, its
+// log, and the error reports mailed with their subjects.
+struct SessionOutcome {
+    int status = -1;
+    std::string dpkgList;
+    std::string dpkgStatus;
+    std::string log;
+    std::vector<std::string> reports;
+    std::vector<std::string> subjects;
+};
+
+// Plays the steps in a world of its own where an installed package,
+// stray-tool, conflicts with the base packages of both products (the plan
+// removes it). When `ovqFails`, the postinst of OVQ's base fails, and the
+// reports of failures are mailed (both builds ask for them, the
+// administrator agreed, Talvo is the product they are about); otherwise the
+// feedback is declined before the session. Gives what stopped the session,
+// "" when it played to the end.
+std::string playOverAStrayPackage(bool ovqFails, const std::vector<WizardStep>& steps, SessionOutcome& outcome) {
+    ProgramWorld world;
+    wxtest::TempDir scratch;
+    wxtest::AptWorld::dpkgInstall({wxtest::buildDeb(
+        scratch.path(), wxtest::debRecipe("stray-tool", "1.0-1", "Conflicts: talvo-base, ovq-base\n"))});
+    const wxtest::ReportMailbox mailbox;
+    std::vector<std::string> env;
+    if (ovqFails) {
+        wxtest::DebRecipe base = wxtest::debRecipe("ovq-base", "4.2.1-1", "");
+        base.architecture = "amd64";
+        base.scripts["postinst"] = "#!/bin/sh\necho 'ovq setup failed' >&2\nexit 1\n";
+        world.replaceServedPackage(base, "ovq/4.2.1/dist-debian-12-x86_64");
+        for (const char* build : {"talvo/18.0.2/debian-12-x86_64.xml", "ovq/4.2.1/debian-12-x86_64.xml"})
+            world.replaceInServed(build, "<build ", "<build send_feedback=\"yes\" ");
+        wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
+        wxtest::writeFile("/var/orventhal/feedback-product", "talvo", 0600);
+        env.push_back(mailbox.pathEntry());
+    } else {
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        if (feedback.status != 0) return "feedback not declined: " + feedback.out + feedback.err;
+    }
+    const std::string::size_type logFrom = ProgramWorld::logSize();
+    WizardSession wizard({"--source", world.url()}, 132, 50, env);
+    const std::string stopped = wizard.play(steps);
+    outcome.log = ProgramWorld::logSince(logFrom);
+    if (!stopped.empty()) return stopped + "\nLOG:\n" + outcome.log;
+    outcome.status = wizard.exitStatus();
+    outcome.dpkgList = ProgramWorld::dpkgList();
+    outcome.dpkgStatus = ProgramWorld::dpkgStatus();
+    if (ovqFails) {
+        outcome.reports = mailbox.reports(1);
+        outcome.subjects = mailbox.subjects();
+    }
+    return std::string();
+}
+
+// Plays the same selection made at once and after the base of Talvo was
+// planned first (hello, the releases page, OVQ instead of Talvo, its
+// installation), each in a world of its own. Both end with the same exit
+// status (1 when OVQ fails, else 0) and dpkg status, and pass `check`,
+// which adds what differs to the findings; gives the findings.
+std::string compareBothWays(
+    bool ovqFails,
+    const std::function<void(const SessionOutcome& direct, const SessionOutcome& again, Findings&)>& check) {
+    return wxtest::inPrivateHost(wxtest::resolvingHost(), [ovqFails, &check] {
+        const std::vector<WizardStep> ovqInstalled = {{kNumberPrompt, "1"},
+                                                      {"[ ] Talvo", "", false},
+                                                      {kNumberPrompt, "2"},
+                                                      {"[*] OVQ", "", false},
+                                                      {kNumberPrompt, "F"},
+                                                      {"Select the installation type for OVQ", "", false},
+                                                      {kNumberPrompt, "F"},
+                                                      {text("packages_page_hdr"), "", false},
+                                                      {"[F/b/q/s]:", "F"},
+                                                      {ovqFails ? "ovq setup failed" : text("install_ok"), "", false}};
+        SessionOutcome direct;
+        const std::string directStopped = playOverAStrayPackage(
+            ovqFails, std::vector<WizardStep>{{kHelloPrompt, "F"}, {kReleasesHeader, "", false}} + ovqInstalled,
+            direct);
+        if (!directStopped.empty()) return "the direct session: " + directStopped;
+        const std::vector<WizardStep> talvoPlannedAndLeft =
+            std::vector<WizardStep>{{kHelloPrompt, "F"}} + typicalTalvoToPackagesPage() +
+            std::vector<WizardStep>{{"[F/b/q/s]:", "B"},
+                                    {kTypesHeader, "", false},
+                                    {kNumberPrompt, "B"},
+                                    {kReleasesHeader, "", false}};
+        SessionOutcome again;
+        const std::string againStopped = playOverAStrayPackage(ovqFails, talvoPlannedAndLeft + ovqInstalled, again);
+        if (!againStopped.empty()) return "the session that chose again: " + againStopped;
+
+        Findings findings;
+        const int status = ovqFails ? 1 : 0;
+        findings.expect(direct.status == status && again.status == status,
+                        "exit statuses " + std::to_string(direct.status) + " and " + std::to_string(again.status));
+        findings.expect(again.dpkgStatus == direct.dpkgStatus, "dpkg's status differs");
+        check(direct, again, findings);
+        return findings.result();
+    });
+}
+
+// Another selection of releases starts afresh and installs what a first
+// choice would: the same packages (the stray package removed) and the new
+// selection in the log.
+TEST(InteractiveWalk, AnotherSelectionInstallsAsAFirstChoiceWould) {
+    const std::string result =
+        compareBothWays(false, [](const SessionOutcome& direct, const SessionOutcome& again, Findings& findings) {
+            findings.expect(contains(direct.dpkgList, "ovq-base 4.2.1-1") && !contains(direct.dpkgList, "talvo-") &&
+                                !contains(direct.dpkgList, "stray-tool"),
+                            "installed:\n" + direct.dpkgList);
+            findings.expect(again.dpkgList == direct.dpkgList, "installed after choosing again:\n" + again.dpkgList);
+            for (const std::string& line :
+                 {std::string("Product page: selected releases: 'OVQ_4_2_1'\n"), text("install_ok")})
+                findings.expect(contains(direct.log, line) && contains(again.log, line), "not logged: " + line);
+        });
+    EXPECT_EQ(result, "");
+}
+
+// What the first selection recorded for the error report stays with it: the
+// report of OVQ's failed installation after Talvo was planned is labelled as
+// a first choice's is, without Talvo's version, and tells the same plan.
+TEST(InteractiveWalk, TheReportOfAnotherSelectionKeepsNothingOfTheFirst) {
+    // The plan as the report tells it: from the source to the packages.
+    const auto plan = [](const std::vector<std::string>& reports) {
+        if (reports.size() != 1) return std::to_string(reports.size()) + " reports";
+        const std::string& report = reports.front();
+        const std::string::size_type from = report.find("\n", report.find("Source URL:"));
+        const std::string::size_type to = report.find(std::string(36, '='));
+        return from == std::string::npos || to == std::string::npos ? report : report.substr(from, to - from);
+    };
+    const std::string result =
+        compareBothWays(true, [&plan](const SessionOutcome& direct, const SessionOutcome& again, Findings& findings) {
+            findings.expect(direct.subjects == std::vector<std::string>{"Installer error report\n"},
+                            "the direct session's subjects:\n" + wxtest::joinedLines(direct.subjects));
+            findings.expect(again.subjects == direct.subjects,
+                            "the subjects after choosing again:\n" + wxtest::joinedLines(again.subjects));
+            findings.expect(contains(plan(direct.reports), "ovq-base"),
+                            "the direct session's plan:\n" + plan(direct.reports));
+            findings.expect(plan(again.reports) == plan(direct.reports),
+                            "the plan after choosing again:\n" + plan(again.reports));
+        });
     EXPECT_EQ(result, "");
 }
 
@@ -229,7 +409,7 @@ TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
             yum.fixture(R"({"repos": {"TALVO_18_0_2-dist": false}})");
             WizardSession wizard(args);
             const std::string stopped = wizard.play({{kHelloPrompt, "F"},
-                                                     {"Select Products and Their Versions to Install", "", false},
+                                                     {kReleasesHeader, "", false},
                                                      {kNumberPrompt, "F"},
                                                      {"[Y/n]:", "n"},
                                                      {text("message_press_enter"), ""},
@@ -249,7 +429,7 @@ TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
         // The types every build has, all or by hand: "Custom" is the second.
         const std::vector<WizardStep> steps =
             std::vector<WizardStep>{{kHelloPrompt, "F"},
-                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kReleasesHeader, "", false},
                                     {kNumberPrompt, "F"}} +
             customOnlyRequired("2") +
             std::vector<WizardStep>{{kNumberPrompt, "F"},
@@ -292,7 +472,7 @@ TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
         WizardSession wizard({"--source", world.url()}, 132, 50, {mailbox.pathEntry()});
         const std::vector<WizardStep> steps =
             std::vector<WizardStep>{{kHelloPrompt, "F"},
-                                    {"Select Products and Their Versions to Install", "", false},
+                                    {kReleasesHeader, "", false},
                                     {kNumberPrompt, "F"}} +
             customPanelWithPassword() +
             std::vector<WizardStep>{{text("packages_page_hdr"), "", false},

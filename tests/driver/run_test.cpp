@@ -1,6 +1,7 @@
 // The run object: a job's run beside the run it works for, and which run may
 // send the process to the background.
 
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -11,7 +12,10 @@
 
 #include "config/options.h"
 #include "config/source_url.h"
+#include "core/opsys.h"
 #include "driver/run.h"
+#include "driver/startup.h"
+#include "reports/error_report.h"
 #include "transfer/downloader.h"
 
 namespace {
@@ -74,6 +78,38 @@ TEST(Run, AJobRunIsCurrentOnItsThreadOnly) {
     EXPECT_EQ(jobEnd, before);
     EXPECT_EQ(describe(loop), before);
     EXPECT_TRUE(jobResolver.expired());
+}
+
+// A run nested on the main thread (a wizard's selection inside the run of
+// its command line) starts from the outer run: its options, proxy, system
+// overrides and records; what it derives and records stays in it, and the
+// proxy variables the outer run set stay set when it ends.
+TEST(Run, ANestedRunOnTheMainThreadStartsFromTheOuterAndLeavesItAsItWas) {
+    for (const char* name : {"FTP_PROXY", "HTTP_PROXY"}) unsetenv(name);
+    Options sessionOptions;
+    sessionOptions.source = SourceUrl("http://session.example.test/");
+    driver::Run session(sessionOptions);
+    applyProxySettings("proxy.example.test", 3128, "", "");
+    Opsys::overrideOsVendor = "CentOS";
+    ASSERT_EQ(Opsys().getVendor(), "CentOS");
+    ReportError::set_source_url("http://session.example.test/");
+    const std::string before = describe(session);
+
+    std::weak_ptr<resolver_state::RunState> nestedResolver;
+    {
+        driver::Run nested(session, session.options());
+        EXPECT_EQ(describe(nested), before);
+        EXPECT_EQ(Opsys().getVendor(), "CentOS");
+        nested.resolverState->prefer("talvo-base");
+        nested.configuratorChoice.lastKey = "apt";
+        ReportError(-1) << "a line of the nested run\n";
+        nestedResolver = nested.resolverState;
+    }
+    EXPECT_EQ(describe(session), before);
+    EXPECT_EQ(ReportError::collectedText(), "");
+    EXPECT_EQ(Opsys().getVendor(), "CentOS");
+    EXPECT_STREQ(std::getenv("HTTP_PROXY"), "proxy.example.test:3128");
+    EXPECT_TRUE(nestedResolver.expired());
 }
 
 // Only the command-line run of an installation answering in XML detaches;

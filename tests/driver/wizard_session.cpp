@@ -94,9 +94,12 @@ int WizardSession::exitStatus(double seconds) {
 
 ReportMailbox::ReportMailbox() {
     // Moved into place whole: a report is never read half written.
+    // Called as "mail -s SUBJECT -- root": the subject is kept beside the
+    // report, written before it.
     writeFile(bin / "mail",
               "#!/bin/sh\n"
               "dir=$(dirname \"$0\")\n"
+              "printf '%s\\n' \"$2\" > \"$dir/subject.$$\"\n"
               "cat > \"$dir/mail.$$\" && mv \"$dir/mail.$$\" \"$dir/report.$$\"\n",
               0755);
 }
@@ -114,6 +117,13 @@ std::vector<std::string> ReportMailbox::reports(size_t atLeast, double seconds) 
             return found.size() >= atLeast;
         },
         seconds);
+    return found;
+}
+
+std::vector<std::string> ReportMailbox::subjects() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(bin.path()))
+        if (entry.path().filename().string().rfind("subject.", 0) == 0) found.push_back(readFile(entry.path().string()));
     return found;
 }
 

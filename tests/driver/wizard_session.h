@@ -66,6 +66,9 @@ public:
     // The reports mailed so far, once there are at least `atLeast` or after
     // `seconds`.
     std::vector<std::string> reports(size_t atLeast = 0, double seconds = 60) const;
+    // The subject lines of the reports mailed so far, each ending in a line
+    // feed.
+    std::vector<std::string> subjects() const;
 
 private:
     TempDir bin;
@@ -82,6 +85,9 @@ std::vector<WizardStep> panelSettingsSteps(const std::string& password);
 // The welcome page's prompt, and that of the pages that take a number.
 inline const char* const kHelloPrompt = "Select an action [F/q]:";
 inline const char* const kNumberPrompt = "Select an action or a number";
+// The headers of the releases page and of Talvo's installation types page.
+inline const char* const kReleasesHeader = "Select Products and Their Versions to Install";
+inline const char* const kTypesHeader = "Select the installation type for Talvo";
 
 // The steps, then more steps.
 inline std::vector<WizardStep> operator+(std::vector<WizardStep> steps, const std::vector<WizardStep>& more) {
