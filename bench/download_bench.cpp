@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "config/options.h"
 #include "core/md5.h"
 #include "transfer/curl_handle.h"
@@ -29,10 +32,26 @@ struct Set {
     size_t size;
 };
 
-double seconds(const std::function<void()>& action) {
+// Processor time of this process (the relay's threads included) and of its
+// waited-for children (a curl run), user and system.
+double processorSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime}) total += t.tv_sec + t.tv_usec / 1e6;
+    }
+    return total;
+}
+
+// Wall time of the action; its processor time goes to `cpu` when given.
+double seconds(const std::function<void()>& action, double* cpu = nullptr) {
+    const double cpuStart = processorSeconds();
     const auto start = std::chrono::steady_clock::now();
     action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (cpu != nullptr) *cpu = processorSeconds() - cpuStart;
+    return wall;
 }
 
 double median(std::vector<double> values) {
@@ -66,11 +85,12 @@ struct Choice {
     std::vector<size_t> sets{0, 1, 2};
     bool oursOnly = false;   // FileFetcher alone (for strace and perf)
     bool cut = true;         // the cut body at the end
+    bool each = false;       // every run's times, not only the medians
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: download_bench [RUNS] [--scheme http|https] [--delay MS] [--set 0|1|2] [--ours-only]"
-                         " [--no-cut]\n");
+                         " [--no-cut] [--each]\n");
     std::exit(2);
 }
 
@@ -93,6 +113,8 @@ Choice parse(int argc, char** argv) {
             choice.oursOnly = true;
         } else if (arg == "--no-cut") {
             choice.cut = false;
+        } else if (arg == "--each") {
+            choice.each = true;
         } else if (!arg.empty() && arg[0] != '-' && std::atoi(arg.c_str()) > 0) {
             choice.runs = std::atoi(arg.c_str());
         } else {
@@ -146,24 +168,54 @@ int main(int argc, char** argv) {
                     std::vector<double> ours, oneCurl, parallel;
                     for (int r = 0; r < runs; ++r) {
                         wxtest::TempDir target;
-                        // Each run of one fetcher starts without a connection, as a run of the installer does.
-                        CurlHandlePool::clear();
-                        FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path(), nullptr);
-                        fetcher.setQuietProgress(true);
-                        ours.push_back(seconds([&] {
-                            for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
-                        }));
-                        if (choice.oursOnly) continue;
                         wxtest::TempDir t2;
+                        double oursCpu = 0, curlCpu = 0;
+                        auto runOurs = [&] {
+                            // Each run of one fetcher starts without a connection, as a run of the installer does.
+                            CurlHandlePool::clear();
+                            FileFetcher fetcher(SourceUrl(base + "products.inf3"), target.path(), nullptr);
+                            fetcher.setQuietProgress(true);
+                            // The pages an earlier action left dirty are written out untimed, so that
+                            // neither program pays for the other's writeback.
+                            ::sync();
+                            ours.push_back(seconds([&] {
+                                for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
+                            }, &oursCpu));
+                        };
                         std::vector<std::string> all{"curl", "-sSf", "--noproxy", "*"};
                         for (size_t i = 0; i < names[s].size(); ++i) {
                             all.push_back("-o");
                             all.push_back(t2 / ("all" + std::to_string(i)));
                             all.push_back(base + names[s][i]);
                         }
-                        oneCurl.push_back(seconds([&] { runOrDie(all); }));
-                        all.insert(all.begin() + 1, "--parallel");
-                        parallel.push_back(seconds([&] { runOrDie(all); }));
+                        auto runCurl = [&] {
+                            ::sync();
+                            oneCurl.push_back(seconds([&] { runOrDie(all); }, &curlCpu));
+                        };
+                        if (choice.oursOnly) {
+                            runOurs();
+                            if (choice.each)
+                                std::fprintf(stderr, "  run %d: ours %.3f s (processor %.3f s)\n", r + 1, ours.back(),
+                                             oursCpu);
+                            continue;
+                        }
+                        // Every other run curl goes first: neither program always follows the
+                        // removal of the files of the run before.
+                        if (r % 2 == 0) {
+                            runOurs();
+                            runCurl();
+                        } else {
+                            runCurl();
+                            runOurs();
+                        }
+                        std::vector<std::string> parallelArgs = all;
+                        parallelArgs.insert(parallelArgs.begin() + 1, "--parallel");
+                        ::sync();
+                        parallel.push_back(seconds([&] { runOrDie(parallelArgs); }));
+                        if (choice.each)
+                            std::fprintf(stderr, "  run %d: ours %.3f s, one curl %.3f s (%.2f); processor %.3f s, %.3f s\n",
+                                         r + 1, ours.back(), oneCurl.back(), oneCurl.back() / ours.back(), oursCpu,
+                                         curlCpu);
                     }
                     char line[512];
                     if (choice.oursOnly)

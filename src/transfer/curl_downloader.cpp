@@ -250,6 +250,12 @@ void CurlDownloader::download() {
                            << "'";
     // "wb": a file left by an earlier run is emptied.
     AutoFile file(destination, "wb");
+    // libcurl hands the body over in chunks of at most 16 KiB; through the
+    // stream's own 4 KiB buffer each chunk costs two writes and a copy, while
+    // unbuffered it is one write of the whole chunk. A short write still
+    // fails the transfer at once, and the file's position stays the count
+    // of bytes it holds.
+    std::setvbuf(file.file, nullptr, _IONBF, 0);
     if (!handle) {
         handle = CurlHandlePool::take(fullUrl);
         server = fullUrl;
