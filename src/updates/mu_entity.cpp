@@ -15,6 +15,7 @@
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/replace_file.h"
+#include "core/run_scope.h"
 #include "core/util.h"
 #include "messages/messages.h"
 #include "transfer/file_fetcher.h"
@@ -104,10 +105,16 @@ void MUEntityFile::setPermissions(const std::string& owner_, const std::string& 
     clearMask = clearMask_;
 }
 
-std::vector<std::string>& MUEntityFile::replacedFiles() {
-    static std::vector<std::string> files;
-    return files;
-}
+namespace {
+
+// The files a patch of this run replaced since its last finalize.
+struct ReplacedFiles {
+    std::vector<std::string> paths;
+};
+
+} // namespace
+
+std::vector<std::string>& MUEntityFile::replacedFiles() { return RunScope::record<ReplacedFiles>().paths; }
 
 void MUEntityFile::parseUnixPermissions() {
     mode = 0644;
