@@ -30,14 +30,6 @@
 
 namespace repository_detail {
 
-struct PairHash {
-    size_t operator()(const std::pair<const Package*, const Package*>& pair) const {
-        const size_t a = std::hash<const Package*>()(pair.first);
-        const size_t b = std::hash<const Package*>()(pair.second);
-        return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-    }
-};
-
 // What every index holds besides its entries: the generation of the packages
 // it points to, so that an answer (which keeps its index) keeps them too.
 struct HoldsPackages {
@@ -49,34 +41,167 @@ struct NamesIndex : HoldsPackages {
     std::unordered_map<const char*, std::vector<Package*>> map;
 };
 
+// One direction of a relation as flat arrays: for each key, its related
+// packages in `items` from `start` on; the keys sorted by address for a
+// binary search. Groups added since the last `finish` follow the sorted
+// ones in the order they were added.
+struct RelationSide {
+    struct Group {
+        const Package* key;
+        uint32_t start;
+        uint32_t count;
+    };
+    std::vector<Group> groups;
+    std::vector<const Package*> items;
+    size_t sorted = 0;  // groups[0, sorted) are sorted by key, one per key
+
+    const Group* find(const Package* key) const {
+        const auto end = groups.begin() + static_cast<long>(sorted);
+        const auto found = std::lower_bound(groups.begin(), end, key,
+                                            [](const Group& group, const Package* k) { return group.key < k; });
+        return found == end || found->key != key ? nullptr : &*found;
+    }
+
+    void open(const Package* key) {
+        groups.push_back(Group{key, static_cast<uint32_t>(items.size()), 0});
+    }
+
+    void append(const Package* value) {
+        items.push_back(value);
+        ++groups.back().count;
+    }
+
+    // Sorts every group in (stable, so equal keys keep the order in which
+    // they were added) and makes one group per key; frees the spare room.
+    void sortGroups() {
+        std::stable_sort(groups.begin() + static_cast<long>(sorted), groups.end(),
+                         [](const Group& a, const Group& b) { return a.key < b.key; });
+        std::inplace_merge(groups.begin(), groups.begin() + static_cast<long>(sorted), groups.end(),
+                           [](const Group& a, const Group& b) { return a.key < b.key; });
+        bool merged = true;
+        for (size_t g = 1; g < groups.size(); ++g)
+            if (groups[g].key == groups[g - 1].key) merged = false;
+        if (!merged) {
+            // A key in several groups: lay the items out again, key by key.
+            std::vector<Group> joined;
+            std::vector<const Package*> laid;
+            laid.reserve(items.size());
+            for (const Group& group : groups) {
+                if (joined.empty() || joined.back().key != group.key)
+                    joined.push_back(Group{group.key, static_cast<uint32_t>(laid.size()), 0});
+                laid.insert(laid.end(), items.begin() + group.start, items.begin() + group.start + group.count);
+                joined.back().count += group.count;
+            }
+            groups.swap(joined);
+            items.swap(laid);
+        }
+        groups.shrink_to_fit();
+        items.shrink_to_fit();
+        sorted = groups.size();
+    }
+};
+
 // A relation between packages seen from both sides: p -> the packages it
 // relates to, and q -> the packages related to it. Values keep the order in
-// which they were added.
+// which they were added. Pairs are added one package at a time (all pairs
+// of p, then those of the next); `finish` makes them visible to the lookups.
 struct RelationIndex : HoldsPackages {
-    std::unordered_map<const Package*, std::vector<const Package*>> forward;
-    std::unordered_map<const Package*, std::vector<const Package*>> backward;
-    std::unordered_set<std::pair<const Package*, const Package*>, PairHash> pairs;  // the forward pairs
+    RelationSide forward;
+    RelationSide backward;
+    // The first new forward group; the keys that own a group since (of
+    // addOnce only, for its test of pairs).
+    size_t firstNew = 0;
+    std::unordered_set<const Package*> newKeys;
 
-    bool has(const Package* p, const Package* q) const { return pairs.count(std::make_pair(p, q)) != 0; }
+    bool has(const Package* p, const Package* q) const {
+        if (const RelationSide::Group* group = forward.find(p))
+            if (contains(*group, q)) return true;
+        if (forward.groups.size() == firstNew) return false;
+        if (forward.groups.back().key == p && contains(forward.groups.back(), q)) return true;
+        if (newKeys.count(p) == 0) return false;
+        for (size_t g = firstNew; g < forward.groups.size(); ++g)
+            if (forward.groups[g].key == p && contains(forward.groups[g], q)) return true;
+        return false;
+    }
 
     // Adds p -> q and q -> p unless p -> q is there.
     void addOnce(const Package* p, const Package* q) {
-        if (!pairs.insert(std::make_pair(p, q)).second) return;
-        forward[p].push_back(q);
-        backward[q].push_back(p);
+        if (has(p, q)) return;
+        if (forward.groups.size() == firstNew || forward.groups.back().key != p) {
+            forward.open(p);
+            newKeys.insert(p);
+        }
+        forward.append(q);
     }
 
-    // Adds p -> each of `to` (repeats kept) and q -> p once for each q:
-    // all pairs of p at once, so that the repeats are found among p's own
-    // pairs, without a set of every pair.
+    // Adds p -> each of `to` (repeats kept) and q -> p once for each q.
     void addAllFrom(const Package* p, const std::vector<const Package*>& to) {
         if (to.empty()) return;
-        std::vector<const Package*>& mine = forward[p];
-        mine.insert(mine.end(), to.begin(), to.end());
-        for (size_t i = 0; i < to.size(); ++i) {
-            if (std::find(to.begin(), to.begin() + static_cast<long>(i), to[i]) != to.begin() + static_cast<long>(i)) continue;
-            backward[to[i]].push_back(p);
+        forward.open(p);
+        for (const Package* q : to) forward.append(q);
+        // A group of its own, which the backward side reads without repeats.
+        forward.groups.back().count |= kAll;
+    }
+
+    // Makes the pairs added since the last call visible: the backward side
+    // gets q -> p for each new pair, after q's earlier ones. Laid out with
+    // exact sizes, counted first, so that no temporary copy of the pairs
+    // is made.
+    void finish() {
+        forward.items.shrink_to_fit();
+        const RelationSide old = std::move(backward);
+        const auto visit = [&](auto&& take) {
+            for (const RelationSide::Group& group : old.groups)
+                for (uint32_t i = 0; i < group.count; ++i) take(group.key, old.items[group.start + i]);
+            for (size_t g = firstNew; g < forward.groups.size(); ++g) {
+                const RelationSide::Group& group = forward.groups[g];
+                const bool all = (group.count & kAll) != 0;
+                const auto first = forward.items.begin() + group.start;
+                for (uint32_t i = 0; i < (group.count & ~kAll); ++i) {
+                    // All of p's pairs at once may repeat a q; it counts once.
+                    if (all && std::find(first, first + i, first[i]) != first + i) continue;
+                    take(first[i], group.key);
+                }
+            }
+        };
+        std::vector<const Package*> keys;
+        visit([&](const Package* q, const Package*) { keys.push_back(q); });
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        RelationSide fresh;
+        fresh.groups.reserve(keys.size());
+        for (const Package* key : keys) fresh.groups.push_back(RelationSide::Group{key, 0, 0});
+        std::vector<const Package*>().swap(keys);
+        fresh.sorted = fresh.groups.size();
+        const auto groupOf = [&fresh](const Package* q) -> RelationSide::Group& {
+            return *std::lower_bound(fresh.groups.begin(), fresh.groups.end(), q,
+                                     [](const RelationSide::Group& group, const Package* k) { return group.key < k; });
+        };
+        visit([&](const Package* q, const Package*) { ++groupOf(q).count; });
+        uint32_t start = 0;
+        for (RelationSide::Group& group : fresh.groups) {
+            group.start = start;
+            start += group.count;
+            group.count = 0;
         }
+        fresh.items.resize(start);
+        visit([&](const Package* q, const Package* p) {
+            RelationSide::Group& group = groupOf(q);
+            fresh.items[group.start + group.count++] = p;
+        });
+        backward = std::move(fresh);
+        for (size_t g = firstNew; g < forward.groups.size(); ++g) forward.groups[g].count &= ~kAll;
+        forward.sortGroups();
+        firstNew = forward.groups.size();
+        std::unordered_set<const Package*>().swap(newKeys);
+    }
+
+private:
+    static constexpr uint32_t kAll = 0x80000000u;
+
+    bool contains(const RelationSide::Group& group, const Package* q) const {
+        const auto first = forward.items.begin() + group.start;
+        return std::find(first, first + (group.count & ~kAll), q) != first + (group.count & ~kAll);
     }
 };
 
@@ -189,6 +314,12 @@ template <class Map, class Key>
 const typename Map::mapped_type* lookup(const Map& map, const Key& key) {
     const auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
+}
+
+Repository::RelationRange rangeOf(const std::shared_ptr<const void>& keep, const RelationSide& side, const Package* key) {
+    const RelationSide::Group* group = side.find(key);
+    if (group == nullptr || group->count == 0) return Repository::RelationRange();
+    return Repository::RelationRange(keep, side.items.data() + group->start, group->count);
 }
 
 std::string printed(const Dependency& dependency) {
@@ -517,12 +648,11 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
+    // Published when complete: a cancelled run leaves the index stale.
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
-    index->forward.reserve(pkgList.size());
-    index->backward.reserve(pkgList.size());
-    requiresCache = index;
-    requiresStale = false;
+    index->forward.groups.reserve(pkgList.size());
+    requiresStale = true;
     std::vector<const Package*> owners;
     std::vector<DependencyPtr> candidates;
     for (size_t p = 0; p < pkgList.size(); ++p) {
@@ -566,6 +696,9 @@ void Repository::resolveRequires() {
         }
         index->addAllFrom(package, owners);
     }
+    index->finish();
+    requiresCache = index;
+    requiresStale = false;
 }
 
 Repository::unresolved_t Repository::getUnresolvedRequires() const {
@@ -577,11 +710,11 @@ Repository::unresolved_t Repository::getUnresolvedRequires() const {
 }
 
 Repository::RelationRange Repository::forward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return rangeOf<const Package*>(index, lookup(index->forward, package));
+    return rangeOf(index, index->forward, package);
 }
 
 Repository::RelationRange Repository::backward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return rangeOf<const Package*>(index, lookup(index->backward, package));
+    return rangeOf(index, index->backward, package);
 }
 
 Repository::RelationRange Repository::findRequirers(const Package* package) {
@@ -600,9 +733,10 @@ void Repository::updateObsoletesCache() {
     LogRecord(2, LOG_LINE) << "(regen obsoletes cache) ";
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
+    for (Package* package : pkgList) addObsoletesOf(package, *index);
+    index->finish();
     obsoletesCache = index;
     obsoletesStale = false;
-    for (Package* package : pkgList) addObsoletesOf(package, *index);
 }
 
 void Repository::addObsoletesOf(Package* package, RelationIndex& index) {
@@ -638,12 +772,13 @@ void Repository::updateConflictsCache() {
     LogRecord(2, LOG_LINE) << "(regen conflicts cache) ";
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
-    conflictsCache = index;
-    conflictsStale = false;
     for (Package* package : pkgList) {
         addConflictsOf(package, *index);
         addFileConflictsOf(package, *index);
     }
+    index->finish();
+    conflictsCache = index;
+    conflictsStale = false;
 }
 
 void Repository::addConflictsOf(Package* package, RelationIndex& index) {
@@ -713,7 +848,9 @@ Package* Repository::addRemoverFor(const std::string& name) {
     Package* remover = makeRemover(name);
     pkgList.push_back(remover);
     listed.reset();
-    addObsoletesOf(remover, own(obsoletesCache, generation));
+    RelationIndex& obsoletes = own(obsoletesCache, generation);
+    addObsoletesOf(remover, obsoletes);
+    obsoletes.finish();
     LogRecord(3, LOG_LINE) << "addRemoverFor: add package for obsolete " << name;
     removers[name] = remover;
     return remover;
