@@ -36,39 +36,77 @@ struct HoldsPackages {
     std::shared_ptr<PackagePool::Generation> generation;
 };
 
-// Packages under their interned name, each name's packages in list order.
-struct NamesIndex : HoldsPackages {
-    std::unordered_map<const char*, std::vector<Package*>> map;
-};
-
-// One direction of a relation as flat arrays: for each key, its related
-// packages in `items` from `start` on; the keys sorted by address for a
-// binary search. Groups added since the last `finish` follow the sorted
-// ones in the order they were added.
-struct RelationSide {
+// Values grouped by key in flat arrays: each key's values lie in `items`
+// from its group's `start` on, the groups sorted by key for a binary
+// search. Groups opened since the last `sortGroups` follow the sorted ones
+// in the order they were opened.
+template <class Key, class Value>
+struct FlatGroups {
     struct Group {
-        const Package* key;
+        Key key;
         uint32_t start;
         uint32_t count;
     };
     std::vector<Group> groups;
-    std::vector<const Package*> items;
+    std::vector<Value> items;
     size_t sorted = 0;  // groups[0, sorted) are sorted by key, one per key
 
-    const Group* find(const Package* key) const {
+    const Group* find(Key key) const {
         const auto end = groups.begin() + static_cast<long>(sorted);
-        const auto found = std::lower_bound(groups.begin(), end, key,
-                                            [](const Group& group, const Package* k) { return group.key < k; });
+        const auto found = std::lower_bound(groups.begin(), end, key, [](const Group& group, Key k) { return group.key < k; });
         return found == end || found->key != key ? nullptr : &*found;
     }
 
-    void open(const Package* key) {
-        groups.push_back(Group{key, static_cast<uint32_t>(items.size()), 0});
-    }
+    void open(Key key) { groups.push_back(Group{key, static_cast<uint32_t>(items.size()), 0}); }
 
-    void append(const Package* value) {
+    void append(Value value) {
         items.push_back(value);
         ++groups.back().count;
+    }
+
+    // The pairs that `visit` hands to the function it is given (key, value),
+    // each key's values in the order handed. Counted first and laid out
+    // with exact sizes, so that no copy of the pairs is made.
+    template <class Visit>
+    static FlatGroups laidOut(const Visit& visit) {
+        // The distinct keys; repeats are dropped whenever the vector is
+        // full, so that it grows with the keys, not with the pairs.
+        std::vector<Key> keys;
+        keys.reserve(1024);
+        const auto distinct = [&keys] {
+            std::sort(keys.begin(), keys.end());
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        };
+        visit([&](Key key, Value) {
+            if (keys.size() == keys.capacity()) {
+                distinct();
+                if (2 * keys.size() > keys.capacity()) keys.reserve(2 * keys.capacity());
+            }
+            keys.push_back(key);
+        });
+        distinct();
+        FlatGroups flat;
+        flat.groups.reserve(keys.size());
+        for (Key key : keys) flat.groups.push_back(Group{key, 0, 0});
+        std::vector<Key>().swap(keys);
+        flat.sorted = flat.groups.size();
+        const auto groupOf = [&flat](Key key) -> Group& {
+            return *std::lower_bound(flat.groups.begin(), flat.groups.end(), key,
+                                     [](const Group& group, Key k) { return group.key < k; });
+        };
+        visit([&groupOf](Key key, Value) { ++groupOf(key).count; });
+        uint32_t start = 0;
+        for (Group& group : flat.groups) {
+            group.start = start;
+            start += group.count;
+            group.count = 0;
+        }
+        flat.items.resize(start);
+        visit([&](Key key, Value value) {
+            Group& group = groupOf(key);
+            flat.items[group.start + group.count++] = value;
+        });
+        return flat;
     }
 
     // Sorts every group in (stable, so equal keys keep the order in which
@@ -99,6 +137,14 @@ struct RelationSide {
         items.shrink_to_fit();
         sorted = groups.size();
     }
+};
+
+// One direction of a relation: a package -> the packages related to it.
+typedef FlatGroups<const Package*, const Package*> RelationSide;
+
+// Packages under their interned name, each name's packages in list order.
+struct NamesIndex : HoldsPackages {
+    FlatGroups<const char*, Package*> names;
 };
 
 // A relation between packages seen from both sides: p -> the packages it
@@ -144,9 +190,7 @@ struct RelationIndex : HoldsPackages {
     }
 
     // Makes the pairs added since the last call visible: the backward side
-    // gets q -> p for each new pair, after q's earlier ones. Laid out with
-    // exact sizes, counted first, so that no temporary copy of the pairs
-    // is made.
+    // gets q -> p for each new pair, after q's earlier ones.
     void finish() {
         forward.items.shrink_to_fit();
         const RelationSide old = std::move(backward);
@@ -164,32 +208,7 @@ struct RelationIndex : HoldsPackages {
                 }
             }
         };
-        std::vector<const Package*> keys;
-        visit([&](const Package* q, const Package*) { keys.push_back(q); });
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        RelationSide fresh;
-        fresh.groups.reserve(keys.size());
-        for (const Package* key : keys) fresh.groups.push_back(RelationSide::Group{key, 0, 0});
-        std::vector<const Package*>().swap(keys);
-        fresh.sorted = fresh.groups.size();
-        const auto groupOf = [&fresh](const Package* q) -> RelationSide::Group& {
-            return *std::lower_bound(fresh.groups.begin(), fresh.groups.end(), q,
-                                     [](const RelationSide::Group& group, const Package* k) { return group.key < k; });
-        };
-        visit([&](const Package* q, const Package*) { ++groupOf(q).count; });
-        uint32_t start = 0;
-        for (RelationSide::Group& group : fresh.groups) {
-            group.start = start;
-            start += group.count;
-            group.count = 0;
-        }
-        fresh.items.resize(start);
-        visit([&](const Package* q, const Package* p) {
-            RelationSide::Group& group = groupOf(q);
-            fresh.items[group.start + group.count++] = p;
-        });
-        backward = std::move(fresh);
+        backward = RelationSide::laidOut(visit);
         for (size_t g = firstNew; g < forward.groups.size(); ++g) forward.groups[g].count &= ~kAll;
         forward.sortGroups();
         firstNew = forward.groups.size();
@@ -304,22 +323,12 @@ Index& own(std::shared_ptr<Index>& index, const std::shared_ptr<PackagePool::Gen
     return *index;
 }
 
-template <class T>
-Repository::Range<T> rangeOf(const std::shared_ptr<const void>& keep, const std::vector<T>* values) {
-    if (values == nullptr || values->empty()) return Repository::Range<T>();
-    return Repository::Range<T>(keep, values->data(), values->size());
-}
-
-template <class Map, class Key>
-const typename Map::mapped_type* lookup(const Map& map, const Key& key) {
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &found->second;
-}
-
-Repository::RelationRange rangeOf(const std::shared_ptr<const void>& keep, const RelationSide& side, const Package* key) {
-    const RelationSide::Group* group = side.find(key);
-    if (group == nullptr || group->count == 0) return Repository::RelationRange();
-    return Repository::RelationRange(keep, side.items.data() + group->start, group->count);
+// The values of the key, as an answer that keeps `keep` alive.
+template <class Key, class Value>
+Repository::Range<Value> rangeOf(const std::shared_ptr<const void>& keep, const FlatGroups<Key, Value>& flat, Key key) {
+    const auto* group = flat.find(key);
+    if (group == nullptr || group->count == 0) return Repository::Range<Value>();
+    return Repository::Range<Value>(keep, flat.items.data() + group->start, group->count);
 }
 
 std::string printed(const Dependency& dependency) {
@@ -445,15 +454,14 @@ void Repository::addFromCache(ByteSource& input, Package::type_t type, dups_mode
         read->setSource(source);
 
         Package* duplicate = nullptr;
-        std::vector<Package*>* sameName = nullptr;
+        Package** sameName = nullptr;
         size_t slot = 0;
         if (mode != DUPS_KEEP_ALL) {
             NamesIndex& names = own(namesCache, generation);
-            const auto found = names.map.find(read->getName());
-            if (found != names.map.end()) {
-                sameName = &found->second;
-                for (slot = 0; slot < sameName->size(); ++slot) {
-                    Package* candidate = (*sameName)[slot];
+            if (const auto* found = names.names.find(read->getName())) {
+                sameName = names.names.items.data() + found->start;
+                for (slot = 0; slot < found->count; ++slot) {
+                    Package* candidate = sameName[slot];
                     if (!(candidate->getVersion() == read->getVersion())) continue;
                     if (std::strcmp(candidate->getArch(), read->getArch()) != 0) continue;
                     if (mode == DUPS_REPLACE_SAME_SOURCE && candidate->getSource() != source) continue;
@@ -474,7 +482,7 @@ void Repository::addFromCache(ByteSource& input, Package::type_t type, dups_mode
         // The replaced package stays in the generation: lists may hold it.
         Package* package = generation->keep(std::move(read));
         pkgList[position->second] = package;
-        (*sameName)[slot] = package;
+        sameName[slot] = package;
         positions[package] = position->second;
         positions.erase(position);
     }
@@ -517,8 +525,9 @@ void Repository::updateNamesCache() {
     LogRecord(2, LOG_LINE) << " (update package names cache) ";
     auto index = std::make_shared<NamesIndex>();
     index->generation = generation;
-    index->map.reserve(std::max<size_t>(193, pkgList.size()));
-    for (Package* package : pkgList) index->map[package->getName()].push_back(package);
+    index->names = FlatGroups<const char*, Package*>::laidOut([this](auto&& take) {
+        for (Package* package : pkgList) take(package->getName(), package);
+    });
     namesCache = index;
     namesStale = false;
 }
@@ -529,7 +538,7 @@ void Repository::ensureNames() {
 
 Repository::PackageRange Repository::equalRangeByName(const char* name) {
     ensureNames();
-    return rangeOf<Package*>(namesCache, lookup(namesCache->map, name));
+    return rangeOf(namesCache, namesCache->names, name);
 }
 
 template <class Accept>
