@@ -36,10 +36,22 @@ struct HoldsPackages {
     std::shared_ptr<PackagePool::Generation> generation;
 };
 
+// Interned pointers of one kind lie close together in a few arenas: mix
+// their bits, or the low bits that pick a bucket repeat.
+inline uint64_t mixBits(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
 // Values grouped by key in flat arrays: each key's values lie in `items`
-// from its group's `start` on, the groups sorted by key for a binary
-// search. Groups opened since the last `sortGroups` follow the sorted ones
-// in the order they were opened.
+// from its group's `start` on, the groups sorted by key, one per key, and
+// found through an open-addressing table of group numbers. Groups opened
+// since the last `sortGroups` follow the sorted ones in the order they
+// were opened, and no lookup sees them.
 template <class Key, class Value>
 struct FlatGroups {
     struct Group {
@@ -50,11 +62,31 @@ struct FlatGroups {
     std::vector<Group> groups;
     std::vector<Value> items;
     size_t sorted = 0;  // groups[0, sorted) are sorted by key, one per key
+    std::vector<uint32_t> slots;  // 1 + the number of a sorted group; 0 for none; a power of two in size
 
-    const Group* find(Key key) const {
-        const auto end = groups.begin() + static_cast<long>(sorted);
-        const auto found = std::lower_bound(groups.begin(), end, key, [](const Group& group, Key k) { return group.key < k; });
-        return found == end || found->key != key ? nullptr : &*found;
+    const Group* find(Key key) const { return const_cast<FlatGroups*>(this)->findGroup(key); }
+
+    Group* findGroup(Key key) {
+        if (slots.empty()) return nullptr;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = mixBits(reinterpret_cast<uintptr_t>(key)) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == 0) return nullptr;
+            Group& group = groups[slots[i] - 1];
+            if (group.key == key) return &group;
+        }
+    }
+
+    // Makes the table of the sorted groups, at most half full.
+    void hashGroups() {
+        size_t size = 16;
+        while (size < 2 * sorted) size *= 2;
+        std::vector<uint32_t>(size, 0).swap(slots);
+        const size_t mask = size - 1;
+        for (size_t g = 0; g < sorted; ++g) {
+            size_t i = mixBits(reinterpret_cast<uintptr_t>(groups[g].key)) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = static_cast<uint32_t>(g + 1);
+        }
     }
 
     void open(Key key) { groups.push_back(Group{key, static_cast<uint32_t>(items.size()), 0}); }
@@ -90,10 +122,8 @@ struct FlatGroups {
         for (Key key : keys) flat.groups.push_back(Group{key, 0, 0});
         std::vector<Key>().swap(keys);
         flat.sorted = flat.groups.size();
-        const auto groupOf = [&flat](Key key) -> Group& {
-            return *std::lower_bound(flat.groups.begin(), flat.groups.end(), key,
-                                     [](const Group& group, Key k) { return group.key < k; });
-        };
+        flat.hashGroups();
+        const auto groupOf = [&flat](Key key) -> Group& { return *flat.findGroup(key); };
         visit([&groupOf](Key key, Value) { ++groupOf(key).count; });
         uint32_t start = 0;
         for (Group& group : flat.groups) {
@@ -136,6 +166,7 @@ struct FlatGroups {
         groups.shrink_to_fit();
         items.shrink_to_fit();
         sorted = groups.size();
+        hashGroups();
     }
 };
 
@@ -231,17 +262,6 @@ struct ProvideKey {
     const void* second;
     bool operator==(const ProvideKey& other) const { return first == other.first && second == other.second; }
 };
-
-// Interned pointers of one kind lie close together in a few arenas: mix
-// their bits, or the low bits that pick a bucket repeat.
-inline uint64_t mixBits(uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    x ^= x >> 33;
-    return x;
-}
 
 struct ProvideKeyHash {
     size_t operator()(const ProvideKey& key) const {
