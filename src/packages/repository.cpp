@@ -30,62 +30,10 @@
 
 namespace repository_detail {
 
-struct PairHash {
-    size_t operator()(const std::pair<const Package*, const Package*>& pair) const {
-        const size_t a = std::hash<const Package*>()(pair.first);
-        const size_t b = std::hash<const Package*>()(pair.second);
-        return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-    }
-};
-
 // What every index holds besides its entries: the generation of the packages
 // it points to, so that an answer (which keeps its index) keeps them too.
 struct HoldsPackages {
     std::shared_ptr<PackagePool::Generation> generation;
-};
-
-// Packages under their interned name, each name's packages in list order.
-struct NamesIndex : HoldsPackages {
-    std::unordered_map<const char*, std::vector<Package*>> map;
-};
-
-// A relation between packages seen from both sides: p -> the packages it
-// relates to, and q -> the packages related to it. Values keep the order in
-// which they were added.
-struct RelationIndex : HoldsPackages {
-    std::unordered_map<const Package*, std::vector<const Package*>> forward;
-    std::unordered_map<const Package*, std::vector<const Package*>> backward;
-    std::unordered_set<std::pair<const Package*, const Package*>, PairHash> pairs;  // the forward pairs
-
-    bool has(const Package* p, const Package* q) const { return pairs.count(std::make_pair(p, q)) != 0; }
-
-    // Adds p -> q and q -> p unless p -> q is there.
-    void addOnce(const Package* p, const Package* q) {
-        if (!pairs.insert(std::make_pair(p, q)).second) return;
-        forward[p].push_back(q);
-        backward[q].push_back(p);
-    }
-
-    // Adds p -> each of `to` (repeats kept) and q -> p once for each q:
-    // all pairs of p at once, so that the repeats are found among p's own
-    // pairs, without a set of every pair.
-    void addAllFrom(const Package* p, const std::vector<const Package*>& to) {
-        if (to.empty()) return;
-        std::vector<const Package*>& mine = forward[p];
-        mine.insert(mine.end(), to.begin(), to.end());
-        for (size_t i = 0; i < to.size(); ++i) {
-            if (std::find(to.begin(), to.begin() + static_cast<long>(i), to[i]) != to.begin() + static_cast<long>(i)) continue;
-            backward[to[i]].push_back(p);
-        }
-    }
-};
-
-// The key of a provide: the interned name of a logical dependency, the
-// interned directory and base name of a file. The two kinds never share a key.
-struct ProvideKey {
-    const void* first;
-    const void* second;
-    bool operator==(const ProvideKey& other) const { return first == other.first && second == other.second; }
 };
 
 // Interned pointers of one kind lie close together in a few arenas: mix
@@ -98,6 +46,222 @@ inline uint64_t mixBits(uint64_t x) {
     x ^= x >> 33;
     return x;
 }
+
+// Values grouped by key in flat arrays: each key's values lie in `items`
+// from its group's `start` on, the groups sorted by key, one per key, and
+// found through an open-addressing table of group numbers. Groups opened
+// since the last `sortGroups` follow the sorted ones in the order they
+// were opened, and no lookup sees them.
+template <class Key, class Value>
+struct FlatGroups {
+    struct Group {
+        Key key;
+        uint32_t start;
+        uint32_t count;
+    };
+    std::vector<Group> groups;
+    std::vector<Value> items;
+    size_t sorted = 0;  // groups[0, sorted) are sorted by key, one per key
+    std::vector<uint32_t> slots;  // 1 + the number of a sorted group; 0 for none; a power of two in size
+
+    const Group* find(Key key) const { return const_cast<FlatGroups*>(this)->findGroup(key); }
+
+    Group* findGroup(Key key) {
+        if (slots.empty()) return nullptr;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = mixBits(reinterpret_cast<uintptr_t>(key)) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == 0) return nullptr;
+            Group& group = groups[slots[i] - 1];
+            if (group.key == key) return &group;
+        }
+    }
+
+    // Makes the table of the sorted groups, at most half full.
+    void hashGroups() {
+        size_t size = 16;
+        while (size < 2 * sorted) size *= 2;
+        std::vector<uint32_t>(size, 0).swap(slots);
+        const size_t mask = size - 1;
+        for (size_t g = 0; g < sorted; ++g) {
+            size_t i = mixBits(reinterpret_cast<uintptr_t>(groups[g].key)) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = static_cast<uint32_t>(g + 1);
+        }
+    }
+
+    void open(Key key) { groups.push_back(Group{key, static_cast<uint32_t>(items.size()), 0}); }
+
+    void append(Value value) {
+        items.push_back(value);
+        ++groups.back().count;
+    }
+
+    // The pairs that `visit` hands to the function it is given (key, value),
+    // each key's values in the order handed. Counted first and laid out
+    // with exact sizes, so that no copy of the pairs is made.
+    template <class Visit>
+    static FlatGroups laidOut(const Visit& visit) {
+        // The distinct keys; repeats are dropped whenever the vector is
+        // full, so that it grows with the keys, not with the pairs.
+        std::vector<Key> keys;
+        keys.reserve(1024);
+        const auto distinct = [&keys] {
+            std::sort(keys.begin(), keys.end());
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        };
+        visit([&](Key key, Value) {
+            if (keys.size() == keys.capacity()) {
+                distinct();
+                if (2 * keys.size() > keys.capacity()) keys.reserve(2 * keys.capacity());
+            }
+            keys.push_back(key);
+        });
+        distinct();
+        FlatGroups flat;
+        flat.groups.reserve(keys.size());
+        for (Key key : keys) flat.groups.push_back(Group{key, 0, 0});
+        std::vector<Key>().swap(keys);
+        flat.sorted = flat.groups.size();
+        flat.hashGroups();
+        const auto groupOf = [&flat](Key key) -> Group& { return *flat.findGroup(key); };
+        visit([&groupOf](Key key, Value) { ++groupOf(key).count; });
+        uint32_t start = 0;
+        for (Group& group : flat.groups) {
+            group.start = start;
+            start += group.count;
+            group.count = 0;
+        }
+        flat.items.resize(start);
+        visit([&](Key key, Value value) {
+            Group& group = groupOf(key);
+            flat.items[group.start + group.count++] = value;
+        });
+        return flat;
+    }
+
+    // Sorts every group in (stable, so equal keys keep the order in which
+    // they were added) and makes one group per key; frees the spare room.
+    void sortGroups() {
+        std::stable_sort(groups.begin() + static_cast<long>(sorted), groups.end(),
+                         [](const Group& a, const Group& b) { return a.key < b.key; });
+        std::inplace_merge(groups.begin(), groups.begin() + static_cast<long>(sorted), groups.end(),
+                           [](const Group& a, const Group& b) { return a.key < b.key; });
+        bool merged = true;
+        for (size_t g = 1; g < groups.size(); ++g)
+            if (groups[g].key == groups[g - 1].key) merged = false;
+        if (!merged) {
+            // A key in several groups: lay the items out again, key by key.
+            std::vector<Group> joined;
+            std::vector<const Package*> laid;
+            laid.reserve(items.size());
+            for (const Group& group : groups) {
+                if (joined.empty() || joined.back().key != group.key)
+                    joined.push_back(Group{group.key, static_cast<uint32_t>(laid.size()), 0});
+                laid.insert(laid.end(), items.begin() + group.start, items.begin() + group.start + group.count);
+                joined.back().count += group.count;
+            }
+            groups.swap(joined);
+            items.swap(laid);
+        }
+        groups.shrink_to_fit();
+        items.shrink_to_fit();
+        sorted = groups.size();
+        hashGroups();
+    }
+};
+
+// One direction of a relation: a package -> the packages related to it.
+typedef FlatGroups<const Package*, const Package*> RelationSide;
+
+// Packages under their interned name, each name's packages in list order.
+struct NamesIndex : HoldsPackages {
+    FlatGroups<const char*, Package*> names;
+};
+
+// A relation between packages seen from both sides: p -> the packages it
+// relates to, and q -> the packages related to it. Values keep the order in
+// which they were added. Pairs are added one package at a time (all pairs
+// of p, then those of the next); `finish` makes them visible to the lookups.
+struct RelationIndex : HoldsPackages {
+    RelationSide forward;
+    RelationSide backward;
+    // The first new forward group; the keys that own a group since (of
+    // addOnce only, for its test of pairs).
+    size_t firstNew = 0;
+    std::unordered_set<const Package*> newKeys;
+
+    bool has(const Package* p, const Package* q) const {
+        if (const RelationSide::Group* group = forward.find(p))
+            if (contains(*group, q)) return true;
+        if (forward.groups.size() == firstNew) return false;
+        if (forward.groups.back().key == p && contains(forward.groups.back(), q)) return true;
+        if (newKeys.count(p) == 0) return false;
+        for (size_t g = firstNew; g < forward.groups.size(); ++g)
+            if (forward.groups[g].key == p && contains(forward.groups[g], q)) return true;
+        return false;
+    }
+
+    // Adds p -> q and q -> p unless p -> q is there.
+    void addOnce(const Package* p, const Package* q) {
+        if (has(p, q)) return;
+        if (forward.groups.size() == firstNew || forward.groups.back().key != p) {
+            forward.open(p);
+            newKeys.insert(p);
+        }
+        forward.append(q);
+    }
+
+    // Adds p -> each of `to` (repeats kept) and q -> p once for each q.
+    void addAllFrom(const Package* p, const std::vector<const Package*>& to) {
+        if (to.empty()) return;
+        forward.open(p);
+        for (const Package* q : to) forward.append(q);
+        // A group of its own, which the backward side reads without repeats.
+        forward.groups.back().count |= kAll;
+    }
+
+    // Makes the pairs added since the last call visible: the backward side
+    // gets q -> p for each new pair, after q's earlier ones.
+    void finish() {
+        forward.items.shrink_to_fit();
+        const RelationSide old = std::move(backward);
+        const auto visit = [&](auto&& take) {
+            for (const RelationSide::Group& group : old.groups)
+                for (uint32_t i = 0; i < group.count; ++i) take(group.key, old.items[group.start + i]);
+            for (size_t g = firstNew; g < forward.groups.size(); ++g) {
+                const RelationSide::Group& group = forward.groups[g];
+                const bool all = (group.count & kAll) != 0;
+                const auto first = forward.items.begin() + group.start;
+                for (uint32_t i = 0; i < (group.count & ~kAll); ++i) {
+                    // All of p's pairs at once may repeat a q; it counts once.
+                    if (all && std::find(first, first + i, first[i]) != first + i) continue;
+                    take(first[i], group.key);
+                }
+            }
+        };
+        backward = RelationSide::laidOut(visit);
+        for (size_t g = firstNew; g < forward.groups.size(); ++g) forward.groups[g].count &= ~kAll;
+        forward.sortGroups();
+        firstNew = forward.groups.size();
+        std::unordered_set<const Package*>().swap(newKeys);
+    }
+
+private:
+    static constexpr uint32_t kAll = 0x80000000u;
+
+    bool contains(const RelationSide::Group& group, const Package* q) const {
+        const auto first = forward.items.begin() + group.start;
+        return std::find(first, first + (group.count & ~kAll), q) != first + (group.count & ~kAll);
+    }
+};
+
+// The key of a provide: the interned name of a logical dependency, the
+// interned directory and base name of a file. The two kinds never share a key.
+struct ProvideKey {
+    const void* first;
+    const void* second;
+    bool operator==(const ProvideKey& other) const { return first == other.first && second == other.second; }
+};
 
 struct ProvideKeyHash {
     size_t operator()(const ProvideKey& key) const {
@@ -179,16 +343,12 @@ Index& own(std::shared_ptr<Index>& index, const std::shared_ptr<PackagePool::Gen
     return *index;
 }
 
-template <class T>
-Repository::Range<T> rangeOf(const std::shared_ptr<const void>& keep, const std::vector<T>* values) {
-    if (values == nullptr || values->empty()) return Repository::Range<T>();
-    return Repository::Range<T>(keep, values->data(), values->size());
-}
-
-template <class Map, class Key>
-const typename Map::mapped_type* lookup(const Map& map, const Key& key) {
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &found->second;
+// The values of the key, as an answer that keeps `keep` alive.
+template <class Key, class Value>
+Repository::Range<Value> rangeOf(const std::shared_ptr<const void>& keep, const FlatGroups<Key, Value>& flat, Key key) {
+    const auto* group = flat.find(key);
+    if (group == nullptr || group->count == 0) return Repository::Range<Value>();
+    return Repository::Range<Value>(keep, flat.items.data() + group->start, group->count);
 }
 
 std::string printed(const Dependency& dependency) {
@@ -314,15 +474,14 @@ void Repository::addFromCache(ByteSource& input, Package::type_t type, dups_mode
         read->setSource(source);
 
         Package* duplicate = nullptr;
-        std::vector<Package*>* sameName = nullptr;
+        Package** sameName = nullptr;
         size_t slot = 0;
         if (mode != DUPS_KEEP_ALL) {
             NamesIndex& names = own(namesCache, generation);
-            const auto found = names.map.find(read->getName());
-            if (found != names.map.end()) {
-                sameName = &found->second;
-                for (slot = 0; slot < sameName->size(); ++slot) {
-                    Package* candidate = (*sameName)[slot];
+            if (const auto* found = names.names.find(read->getName())) {
+                sameName = names.names.items.data() + found->start;
+                for (slot = 0; slot < found->count; ++slot) {
+                    Package* candidate = sameName[slot];
                     if (!(candidate->getVersion() == read->getVersion())) continue;
                     if (std::strcmp(candidate->getArch(), read->getArch()) != 0) continue;
                     if (mode == DUPS_REPLACE_SAME_SOURCE && candidate->getSource() != source) continue;
@@ -343,7 +502,7 @@ void Repository::addFromCache(ByteSource& input, Package::type_t type, dups_mode
         // The replaced package stays in the generation: lists may hold it.
         Package* package = generation->keep(std::move(read));
         pkgList[position->second] = package;
-        (*sameName)[slot] = package;
+        sameName[slot] = package;
         positions[package] = position->second;
         positions.erase(position);
     }
@@ -386,8 +545,9 @@ void Repository::updateNamesCache() {
     LogRecord(2, LOG_LINE) << " (update package names cache) ";
     auto index = std::make_shared<NamesIndex>();
     index->generation = generation;
-    index->map.reserve(std::max<size_t>(193, pkgList.size()));
-    for (Package* package : pkgList) index->map[package->getName()].push_back(package);
+    index->names = FlatGroups<const char*, Package*>::laidOut([this](auto&& take) {
+        for (Package* package : pkgList) take(package->getName(), package);
+    });
     namesCache = index;
     namesStale = false;
 }
@@ -398,7 +558,7 @@ void Repository::ensureNames() {
 
 Repository::PackageRange Repository::equalRangeByName(const char* name) {
     ensureNames();
-    return rangeOf<Package*>(namesCache, lookup(namesCache->map, name));
+    return rangeOf(namesCache, namesCache->names, name);
 }
 
 template <class Accept>
@@ -517,12 +677,11 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
+    // Published when complete: a cancelled run leaves the index stale.
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
-    index->forward.reserve(pkgList.size());
-    index->backward.reserve(pkgList.size());
-    requiresCache = index;
-    requiresStale = false;
+    index->forward.groups.reserve(pkgList.size());
+    requiresStale = true;
     std::vector<const Package*> owners;
     std::vector<DependencyPtr> candidates;
     for (size_t p = 0; p < pkgList.size(); ++p) {
@@ -566,6 +725,9 @@ void Repository::resolveRequires() {
         }
         index->addAllFrom(package, owners);
     }
+    index->finish();
+    requiresCache = index;
+    requiresStale = false;
 }
 
 Repository::unresolved_t Repository::getUnresolvedRequires() const {
@@ -577,11 +739,11 @@ Repository::unresolved_t Repository::getUnresolvedRequires() const {
 }
 
 Repository::RelationRange Repository::forward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return rangeOf<const Package*>(index, lookup(index->forward, package));
+    return rangeOf(index, index->forward, package);
 }
 
 Repository::RelationRange Repository::backward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return rangeOf<const Package*>(index, lookup(index->backward, package));
+    return rangeOf(index, index->backward, package);
 }
 
 Repository::RelationRange Repository::findRequirers(const Package* package) {
@@ -600,9 +762,10 @@ void Repository::updateObsoletesCache() {
     LogRecord(2, LOG_LINE) << "(regen obsoletes cache) ";
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
+    for (Package* package : pkgList) addObsoletesOf(package, *index);
+    index->finish();
     obsoletesCache = index;
     obsoletesStale = false;
-    for (Package* package : pkgList) addObsoletesOf(package, *index);
 }
 
 void Repository::addObsoletesOf(Package* package, RelationIndex& index) {
@@ -638,12 +801,13 @@ void Repository::updateConflictsCache() {
     LogRecord(2, LOG_LINE) << "(regen conflicts cache) ";
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
-    conflictsCache = index;
-    conflictsStale = false;
     for (Package* package : pkgList) {
         addConflictsOf(package, *index);
         addFileConflictsOf(package, *index);
     }
+    index->finish();
+    conflictsCache = index;
+    conflictsStale = false;
 }
 
 void Repository::addConflictsOf(Package* package, RelationIndex& index) {
@@ -713,7 +877,9 @@ Package* Repository::addRemoverFor(const std::string& name) {
     Package* remover = makeRemover(name);
     pkgList.push_back(remover);
     listed.reset();
-    addObsoletesOf(remover, own(obsoletesCache, generation));
+    RelationIndex& obsoletes = own(obsoletesCache, generation);
+    addObsoletesOf(remover, obsoletes);
+    obsoletes.finish();
     LogRecord(3, LOG_LINE) << "addRemoverFor: add package for obsolete " << name;
     removers[name] = remover;
     return remover;

@@ -256,6 +256,41 @@ TEST_F(RepositoryTest, RequirementsSatisfiedWithinThePackageDisappear) {
     EXPECT_TRUE(repository.getUnresolvedRequires().empty());
 }
 
+// The lookups answer in the order of the list and of each package's
+// requirements, whatever the order of the objects in memory; a requirer
+// shows once per provider even when it needs several of its provides, and
+// relations added later come after the earlier ones.
+TEST_F(RepositoryTest, RelationsKeepTheOrderOfTheList) {
+    std::vector<Package*> made;
+    for (const char* name : {"c", "b", "a", "lib2", "lib"}) made.push_back(make(name, "1.0"));
+    Package* c = made[0];
+    Package* b = made[1];
+    Package* a = made[2];
+    Package* lib2 = made[3];
+    Package* lib = made[4];
+    for (Package* package : {lib, a, b, lib2, c}) repository.addPackage(package, nullptr);
+    lib->addProvide(std::string_view("x"));
+    lib->addProvide(std::string_view("y"));
+    lib2->addProvide(std::string_view("x"));
+    for (Package* requirer : {c, b, a}) requirer->addRequire(std::string_view("x"));
+    a->addRequire(std::string_view("y"));
+    Package* old = make("old", "1.0", 's');
+    old->addProvide(std::string_view("old = 1.0"));
+    repository.addPackage(old, nullptr);
+    b->addObsolete(std::string_view("old"));
+    lib2->addObsolete(std::string_view("old"));
+
+    repository.resolveRequires();
+    EXPECT_EQ(list(repository.findProvidersFor(a)), (std::vector<const Package*>{lib, lib2, lib}));
+    EXPECT_EQ(list(repository.findRequirers(lib)), (std::vector<const Package*>{a, b, c}));
+    EXPECT_EQ(list(repository.findRequirers(lib2)), (std::vector<const Package*>{a, b, c}));
+    EXPECT_EQ(list(repository.findObsoletersOf(old)), (std::vector<const Package*>{b, lib2}));
+    Package* remover = repository.addRemoverFor("old");
+    EXPECT_EQ(list(repository.findObsoletersOf(old)), (std::vector<const Package*>{b, lib2, remover}));
+    EXPECT_EQ(list(repository.findObsoletedBy(remover)), std::vector<const Package*>{old});
+    EXPECT_EQ(list(repository.findObsoletedBy(b)), std::vector<const Package*>{old});
+}
+
 TEST_F(RepositoryTest, UnresolvedRequirements) {
     Package* older = add("foo", "1.0", 'u');
     older->addRequire(std::string_view("only-in-newer"));
