@@ -152,7 +152,7 @@ struct FlatGroups {
         if (!merged) {
             // A key in several groups: lay the items out again, key by key.
             std::vector<Group> joined;
-            std::vector<const Package*> laid;
+            std::vector<Value> laid;
             laid.reserve(items.size());
             for (const Group& group : groups) {
                 if (joined.empty() || joined.back().key != group.key)
