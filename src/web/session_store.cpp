@@ -63,14 +63,16 @@ SessionTable::SessionTable(SessionClock clock, std::string handedOverId)
 
 std::string SessionTable::takeHandedOverId() {
     const char* value = std::getenv(kHandedOverVariable);
-    std::string id = value == nullptr ? std::string() : std::string(value);
+    std::string id;
+    if (value != nullptr) id = value;
     unsetenv(kHandedOverVariable);
-    if (id.empty()) return id;
     // Ours are 24 letters; anything else would reach the Set-Cookie header.
-    if (!isSessionIdForm(id)) {
+    if (!id.empty() && !isSessionIdForm(id)) {
         LogRecord(2, LOG_LINE) << "Ignoring a handed-over session id that is not of the form of a session id";
-        return std::string();
+        id.clear();
     }
+    // One object returned on every path: GCC 12 at -O2 takes the moves of
+    // the earlier returns for writes past the string (-Warray-bounds).
     return id;
 }
 
