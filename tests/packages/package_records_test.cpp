@@ -96,6 +96,44 @@ TEST(PackageRecordsTest, ReadsWhatCreateFromCacheReads) {
     EXPECT_EQ(readAll(fromStream), expected);
 }
 
+// Values stay in the reader's buffer until their record is built, also
+// while the buffer moves or grows for more of the record; lines rewritten
+// without "(none)" are kept apart. Each input reads as createFromCache reads it.
+TEST(PackageRecordsTest, ValuesSurviveTheBufferMoving) {
+    using namespace std::string_literals;
+    const std::string md5 = "0123456789abcdef0123456789abcdef";
+    std::string manyFiles = "F:big-1-1.x86_64.rpm\nN:big\nV:1\nL:1\nM:" + md5 + "\nR:dep\n";
+    for (int i = 0; i < 5000; ++i)  // about 370 KiB
+        manyFiles += "P:/usr/share/big/file" + std::to_string(i) + "\n5:" + md5 + "\nm:" + std::to_string(33188 + i % 3) + "\n";
+    manyFiles += "X:\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"line ends with CR", "F:crlf-2-3.x86_64.rpm\r\nN:crlf\r\nV:2\r\nL:3\r\nP:/a/b\r\nm:33188\r\n5:" + md5 +
+                                  "\r\nR:x >= 1\r\nX:\r\n" + record(1)},
+        {"(none) in singles and file lines", "F:n-1-1.x86_64.rpm\nN:n(none)\nE:(none)\nV:1(none)\nL:(none)1\n"
+                                             "s:1(none)2\nP:/a(none)/b\nm:(none)41471\n5:t(none)arget\nP:/c\nm:1\nX:\n" +
+                                             record(2)},
+        {"NUL bytes inside lines", "F:z-1-1.x86_64.rpm\nN:z\nV:1\nP:/a\0b\nm:1\nR:q\0r\nX:\n"s + record(3)},
+        {"a record longer than the buffer", record(4) + manyFiles},
+        {"the last line without its end", record(6) + "N:last\nV:1\nX:"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> expected;
+        ASSERT_EQ(wxtest::failureOf([&] { expected = oneByOne(c.text); }), "none");
+        ASSERT_EQ(expected.size(), 2u);
+        for (size_t step : {size_t(1), size_t(7), size_t(4096), size_t(1) << 20}) {
+            SCOPED_TRACE(step);
+            Trickle source(c.text, step);
+            std::vector<std::string> read;
+            EXPECT_EQ(wxtest::failureOf([&] { read = readAll(source); }), "none");
+            EXPECT_EQ(read, expected);
+        }
+    }
+}
+
 // A failed record reports the line counted from the start of the input and
 // the last line read, as createFromCache does; the end of the input inside a
 // record is reported without them.

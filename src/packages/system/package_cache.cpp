@@ -19,27 +19,31 @@
 
 namespace {
 
-// Where the record lines come from. A line is handed out as a view that
-// stays valid until the next line is read (peeking keeps it).
-class LineSource {
-public:
-    virtual ~LineSource() = default;
-    // False at the end of the input; the line end is not part of the line.
-    virtual bool readLine(std::string_view& line) = 0;
-    // The next character without taking it; EOF at the end.
-    virtual int peek() = 0;
-};
+// Where the record lines come from: a class with
+//   bool readLine(std::string_view& line)  false at the end of the input; the
+//                                          line end is not part of the line
+//   int peek()                             the next character, not taken; EOF at the end
+//   bool mayHoldParen(std::string_view)    false only if the line last read
+//                                          holds no '(' (most do not)
+//   static constexpr bool kKeepsRecord     whether the current record is kept
+//                                          whole until the next one begins:
+//                                          `const char* record()` is where it
+//                                          starts now (it may move while more
+//                                          is read); otherwise a line is valid
+//                                          only until the next one is read
 
 // A C stream read exactly up to the end of each record: a caller that reads
 // one record finds the stream right after it. Lines have no length limit.
-class FileLines : public LineSource {
+class FileLines {
 public:
+    static constexpr bool kKeepsRecord = false;
+
     explicit FileLines(FILE* in_) : in(in_) {}
-    ~FileLines() override { std::free(buffer); }
+    ~FileLines() { std::free(buffer); }
     FileLines(const FileLines&) = delete;
     FileLines& operator=(const FileLines&) = delete;
 
-    bool readLine(std::string_view& line) override {
+    bool readLine(std::string_view& line) {
         const ssize_t length = ::getline(&buffer, &capacity, in);
         if (length < 0) return false;
         size_t n = static_cast<size_t>(length);
@@ -47,7 +51,8 @@ public:
         line = std::string_view(buffer, n);
         return true;
     }
-    int peek() override {
+    static bool mayHoldParen(std::string_view) { return true; }
+    int peek() {
         const int c = std::getc(in);
         if (c != EOF) std::ungetc(c, in);
         return c;
@@ -59,15 +64,18 @@ private:
     size_t capacity = 0;
 };
 
-class StreamLines : public LineSource {
+class StreamLines {
 public:
+    static constexpr bool kKeepsRecord = false;
+
     explicit StreamLines(std::istream& in_) : in(in_) {}
-    bool readLine(std::string_view& line) override {
+    bool readLine(std::string_view& line) {
         if (!std::getline(in, text)) return false;
         line = text;
         return true;
     }
-    int peek() override { return in.peek(); }
+    static bool mayHoldParen(std::string_view) { return true; }
+    int peek() { return in.peek(); }
 
 private:
     std::istream& in;
@@ -75,9 +83,9 @@ private:
 };
 
 // std::isspace, asked only for bytes outside ASCII (which depend on the locale).
-bool isSpace(char c) {
+inline bool isSpace(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x80) return u == ' ' || (u >= '\t' && u <= '\r');
+    if (u < 0x80) return u == ' ' || static_cast<unsigned char>(u - '\t') <= '\r' - '\t';
     return std::isspace(u) != 0;
 }
 
@@ -86,53 +94,42 @@ error limitError(const char* key, const std::string& name, size_t limit) {
 }
 
 // A whole input in chunks: lines are found in the buffer and handed out in
-// place. The buffer holds the last line handed out and what follows it; it
-// grows only for a line longer than itself, up to the limit of a record.
-class BufferedLines : public LineSource {
+// place. The buffer holds the current record from its first byte on, so
+// that its lines stay at their offsets from its start until the next record
+// begins (the record moves to the front when more is read); it grows only
+// for a record longer than itself, up to the limit of a record.
+class BufferedLines {
 public:
+    static constexpr bool kKeepsRecord = true;
+
     BufferedLines(ByteSource& source_, const std::string& name_, size_t recordLimit_)
         : source(source_), name(name_), recordLimit(recordLimit_), buffer(new char[kChunk]), capacity(kChunk) {}
 
-    bool readLine(std::string_view& line) override {
-        for (;;) {
-            const char* start = buffer.get() + next;
-            const void* end = std::memchr(start, '\n', filled - next);
-            size_t length = filled - next;
-            if (end != nullptr) {
-                length = static_cast<size_t>(static_cast<const char*>(end) - start);
-            } else if (!ended) {
-                fill();
-                continue;
-            } else if (length == 0) {
-                return false;
-            }
-            line = std::string_view(start, length);
-            lineStart = next;
-            const size_t taken = end != nullptr ? length + 1 : length;
-            next += taken;
-            consumed += taken;
-            if (consumed - recordStart > recordLimit) refuse();
-            return true;
-        }
+    bool readLine(std::string_view& line) {
+        const char* start = buffer.get() + next;
+        const void* end = std::memchr(start, '\n', filled - next);
+        if (end == nullptr) return readLastOrMore(line);
+        const size_t length = static_cast<size_t>(static_cast<const char*>(end) - start);
+        line = std::string_view(start, length);
+        next += length + 1;
+        if (next - recordBegin > recordLimit) refuse();
+        return true;
     }
 
     // Takes the white space up to the next record; answers its first
-    // character, EOF at the end. From here the record's length counts.
+    // character, EOF at the end. From here the record's length counts, and
+    // the lines of the record before may go.
     int skipSpace() {
         for (;;) {
-            while (next < filled && isSpace(buffer[next])) {
-                ++next;
-                ++consumed;
-            }
-            if (next < filled) break;
+            while (next < filled && isSpace(buffer[next])) ++next;
+            recordBegin = next;
+            if (next < filled) return static_cast<unsigned char>(buffer[next]);
             if (ended) return EOF;
             fill();
         }
-        recordStart = consumed;
-        return static_cast<unsigned char>(buffer[next]);
     }
 
-    int peek() override {
+    int peek() {
         while (next == filled) {
             if (ended) return EOF;
             fill();
@@ -140,27 +137,55 @@ public:
         return static_cast<unsigned char>(buffer[next]);
     }
 
+    const char* record() const { return buffer.get() + recordBegin; }
+
+    // The next '(' in the buffer is found once and kept until a line passes
+    // it, so that a line is not searched for one of its own.
+    bool mayHoldParen(std::string_view line) {
+        const size_t from = static_cast<size_t>(line.data() - buffer.get());
+        if (paren < from) {
+            const void* found = std::memchr(line.data(), '(', filled - from);
+            paren = found == nullptr ? kNone : static_cast<size_t>(static_cast<const char*>(found) - buffer.get());
+        }
+        return paren < from + line.size();
+    }
+
     bool refused = false;
 
 private:
     static constexpr size_t kChunk = 256 * 1024;
+    static constexpr size_t kNone = ~size_t(0);
 
     [[noreturn]] void refuse() {
         refused = true;
         throw limitError("err_record_too_large", name, recordLimit);
     }
 
-    // Reads more, keeping the last line handed out in place at the front.
+    // No line end in the buffer: reads more, or hands out the input's last
+    // line, which has none.
+    bool readLastOrMore(std::string_view& line) {
+        while (!ended) {
+            fill();
+            if (std::memchr(buffer.get() + next, '\n', filled - next) != nullptr) return readLine(line);
+        }
+        if (next == filled) return false;
+        line = std::string_view(buffer.get() + next, filled - next);
+        next = filled;
+        if (next - recordBegin > recordLimit) refuse();
+        return true;
+    }
+
+    // Reads more, keeping the current record in place at the front.
     void fill() {
-        if (lineStart > 0) {
-            std::memmove(buffer.get(), buffer.get() + lineStart, filled - lineStart);
-            filled -= lineStart;
-            next -= lineStart;
-            lineStart = 0;
+        if (recordBegin > 0) {
+            std::memmove(buffer.get(), buffer.get() + recordBegin, filled - recordBegin);
+            filled -= recordBegin;
+            next -= recordBegin;
+            recordBegin = 0;
         }
         if (filled == capacity) {
-            // A line that fills the limit without its end makes a longer record.
-            if (filled - next >= recordLimit) refuse();
+            // A record that fills the limit and goes on is longer than it.
+            if (filled >= recordLimit) refuse();
             const size_t larger = capacity * 2;
             std::unique_ptr<char[]> grown(new char[larger]);
             std::memcpy(grown.get(), buffer.get(), filled);
@@ -170,6 +195,7 @@ private:
         const size_t n = source.read(buffer.get() + filled, capacity - filled);
         if (n == 0) ended = true;
         filled += n;
+        paren = 0;  // moved, or new bytes after "none in the buffer": found again
     }
 
     ByteSource& source;
@@ -177,18 +203,22 @@ private:
     const size_t recordLimit;
     std::unique_ptr<char[]> buffer;
     size_t capacity;
-    size_t filled = 0;     // bytes in the buffer
-    size_t next = 0;       // the first byte not handed out
-    size_t lineStart = 0;  // the last line handed out
-    uint64_t consumed = 0;     // bytes handed out or skipped
-    uint64_t recordStart = 0;  // where the current record began
+    size_t filled = 0;       // bytes in the buffer
+    size_t next = 0;         // the first byte not handed out
+    size_t recordBegin = 0;  // where the current record begins
+    size_t paren = 0;        // the next '(' from a line on; kNone: none in the buffer; before `next`: not known
     bool ended = false;
 };
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
+inline std::string_view trimmed(std::string_view text) {
+    // Most lines begin and end with a printable ASCII character.
+    const auto printable = [](char c) { return static_cast<unsigned char>(c - '!') <= '~' - '!'; };
+    if (!text.empty() && printable(text.front()) && printable(text.back())) return text;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first != last && isSpace(*first)) ++first;
+    while (last != first && isSpace(last[-1])) --last;
+    return std::string_view(first, static_cast<size_t>(last - first));
 }
 
 // The text without every "(none)"; `scratch` holds it when it changed.
@@ -204,6 +234,18 @@ std::string_view withoutNone(std::string_view text, std::string& scratch) {
     }
     scratch.append(text, from, std::string_view::npos);
     return scratch;
+}
+
+// A number as parseNumber reads it, plain digits without a copy; anything
+// else goes to parseNumber for its errors.
+int numberOf(std::string_view text) {
+    if (!text.empty() && text.size() <= 10) {
+        int64_t value = 0;
+        size_t i = 0;
+        while (i < text.size() && static_cast<unsigned char>(text[i] - '0') <= 9) value = value * 10 + (text[i++] - '0');
+        if (i == text.size() && value <= INT32_MAX) return static_cast<int>(value);
+    }
+    return parseNumber(std::string(text));
 }
 
 error cacheError(const char* key) { return error(1, 1, 1, 3) << Messages::get(key); }
@@ -231,9 +273,10 @@ struct Unterminated {
 
 // Reads records one at a time. Kept for a whole input, it reuses its texts
 // and lists from record to record: a record costs the package it makes.
+template <class Lines>
 class RecordReader {
 public:
-    RecordReader(LineSource& source_, int* counter_) : source(source_), counter(counter_) {}
+    RecordReader(Lines& source_, int* counter_) : source(source_), counter(counter_) {}
 
     // One record; on an error the package built so far is dropped.
     std::unique_ptr<Package> read() {
@@ -245,24 +288,31 @@ public:
             }
             const char tag = line[0];
             const std::string_view value = valueOf(line);
-            const int single = singleIndex(tag);
-            if (single >= 0) {
-                storeSingle(single, tag, value);
-            } else if (tag == 'R') {
+            switch (tag) {
+            case 'R':
                 // As Package::addRequire: nothing for an empty value or an rpmlib feature.
                 if (!value.empty() && !Dependency::isIgnored(value)) requires_.push_back(package()->makeDependency(value));
-            } else if (tag == 'C') {
+                break;
+            case 'C':
                 if (!value.empty()) conflicts.push_back(package()->makeDependency(value));
-            } else if (tag == 'O') {
+                break;
+            case 'O':
                 if (!value.empty()) obsoletes.push_back(package()->makeDependency(value));
-            } else if (tag == 'P') {
+                break;
+            case 'P':
                 readProvide(value);
-            } else if (tag == 'X') {
+                break;
+            case 'X':
                 package();
                 finish();
                 return std::move(built);
-            } else {
-                LogRecord(0, LOG_LINE) << "Warning: unknow tag in cache, whole line is: " << std::string(line);
+            default:
+                const int single = singleIndex(tag);
+                if (single < 0) {
+                    LogRecord(0, LOG_LINE) << "Warning: unknow tag in cache, whole line is: " << std::string(line);
+                    break;
+                }
+                storeSingle(single, tag, value);
             }
         }
     }
@@ -274,7 +324,7 @@ private:
     void start() {
         for (size_t i = 0; i < kSingleCount; ++i) {
             present[i] = false;
-            values[i].clear();
+            values[i] = Held{0, 0, nullptr};
         }
         requires_.clear();
         provides.clear();
@@ -296,7 +346,7 @@ private:
             ++*counter;
             rawLine = trimmed(read);
             if (!rawLine.empty() && rawLine[0] == '#') continue;
-            line = withoutNone(rawLine, noneless);
+            line = source.mayHoldParen(read) ? withoutNone(rawLine, noneless) : rawLine;
             if (line.size() < 2) throw cacheError("err_cache_shortline");
             if (line[1] != ':') throw cacheError("err_cache_semicolon");
             return true;
@@ -309,6 +359,29 @@ private:
         return text;
     }
 
+    // A value of the current line, kept until the record is done: where it
+    // lies in the record where the source keeps that and the line is as
+    // read, otherwise a copy in `copy`.
+    struct Held {
+        size_t offset;
+        size_t size;
+        const std::string* copy;
+    };
+
+    Held hold(std::string& copy, std::string_view value) {
+        if constexpr (Lines::kKeepsRecord) {
+            if (line.data() == rawLine.data()) return Held{static_cast<size_t>(value.data() - source.record()), value.size(), nullptr};
+        }
+        copy.assign(value.data(), value.size());
+        return Held{0, copy.size(), &copy};
+    }
+
+    std::string_view view(const Held& held) const {
+        if (held.copy != nullptr) return *held.copy;
+        if constexpr (Lines::kKeepsRecord) return std::string_view(source.record() + held.offset, held.size);
+        return std::string_view();
+    }
+
     void storeSingle(int index, char tag, std::string_view value) {
         if (built) {
             LogRecord(1, LOG_LINE) << "Invalid cache format: multi-occured fields mixed with single-occured fields";
@@ -316,36 +389,40 @@ private:
                                    << std::string(line);
             throw cacheError("err_cache_descend");
         }
-        if (present[index] && !values[index].empty()) {
+        if (present[index] && values[index].size != 0) {
             LogRecord(1, LOG_LINE) << "Invalid cache format: tag '" << std::string(1, tag) << "' occured twice, second in '"
                                    << std::string(line) << "'";
             throw cacheError("err_cache_multitag");
         }
         present[index] = true;
-        values[index].assign(value);
+        values[index] = hold(copies[index], value);
     }
 
-    const std::string& single(char tag) const { return values[singleIndex(tag)]; }
+    std::string_view single(char tag) const { return view(values[singleIndex(tag)]); }
 
     // P, then its "m:" (mode) and "5:" (MD5 or link target) lines in any order.
     void readProvide(std::string_view value) {
         Package* owner = package();
-        path.assign(value);  // the line goes when the next one is read
-        mode.clear();
-        md5.clear();
+        const Held path = hold(pathCopy, value);
+        Held mode{0, 0, nullptr};
+        Held md5{0, 0, nullptr};
         for (;;) {
             const int next = source.peek();
             if (next == EOF) throw cacheError("err_cache_descend");
             if (next != '5' && next != 'm') break;
             if (!nextLine()) throw cacheError("err_cache_descend");
-            (line[0] == '5' ? md5 : mode).assign(valueOf(line));
+            if (line[0] == '5') {
+                md5 = hold(md5Copy, valueOf(line));
+            } else {
+                mode = hold(modeCopy, valueOf(line));
+            }
         }
-        if (mode.empty() && md5.empty()) {
-            provides.push_back(boost::make_shared<DependencyLogical>(path, owner));
+        if (mode.size == 0 && md5.size == 0) {
+            provides.push_back(boost::make_shared<DependencyLogical>(view(path), owner));
             return;
         }
-        const uint32_t fileMode = mode.empty() ? 0 : static_cast<uint32_t>(parseNumber(mode));
-        provides.push_back(DependencyPtr(new DependencyFile(path, fileMode, md5, owner)));
+        const uint32_t fileMode = mode.size == 0 ? 0 : static_cast<uint32_t>(numberOf(view(mode)));
+        provides.push_back(DependencyPtr(new DependencyFile(view(path), fileMode, view(md5), owner)));
     }
 
     Package* package() {
@@ -354,13 +431,14 @@ private:
     }
 
     void build() {
-        const std::string& nameText = single('N');
-        const std::string_view pkgName = nameText.empty() ? std::string_view("nameless") : std::string_view(nameText);
+        const std::string_view nameText = single('N');
+        const std::string_view pkgName = nameText.empty() ? std::string_view("nameless") : nameText;
         if (single('V').empty()) {
             std::string collected;
             for (size_t i = 0; i < kSingleCount; ++i) {
                 const char tag = kSingleTags[i];
-                if (present[i] || std::strchr("AEFLNV", tag) != nullptr) collected += std::string(" '") + tag + "=" + values[i] + "'";
+                if (present[i] || std::strchr("AEFLNV", tag) != nullptr)
+                    collected.append(" '").append(1, tag).append(1, '=').append(view(values[i])).append(1, '\'');
             }
             LogRecord(1, LOG_LINE) << collected;
             throw cacheError("err_cache_pkgvers");
@@ -369,7 +447,7 @@ private:
         if (!single('E').empty()) versionText.append(single('E')).append(1, ':');
         versionText.append(single('V'));
         if (!single('L').empty()) versionText.append(1, '-').append(single('L'));
-        const std::string& archText = single('A');
+        const std::string_view archText = single('A');
         std::string_view file = single('F');
         if (file.empty()) {
             dummyFile.assign("dummy_filename_").append(pkgName).append(1, '-').append(versionText).append(".rpm");
@@ -377,25 +455,26 @@ private:
         }
 
         built.reset(Package::createFromFileName(pkgName, versionText, file));
-        built->setArch(archText.empty() ? std::string_view("all") : std::string_view(archText));
-        if (!single('f').empty()) built->setFileTime(parseNumber(single('f')));
-        if (!single('B').empty()) built->setBuildTime(single('B'));
-        if (!single('s').empty()) built->setSize(single('s'));
-        if (!single('M').empty()) built->setMd5(std::string_view(single('M')));
+        built->setArch(archText.empty() ? std::string_view("all") : archText);
+        if (!single('f').empty()) built->setFileTime(numberOf(single('f')));
+        if (!single('B').empty()) built->setBuildTime(numberOf(single('B')));
+        if (!single('s').empty()) built->setSize(numberOf(single('s')));
+        if (!single('M').empty()) built->setMd5(single('M'));
     }
 
-    LineSource& source;
+    Lines& source;
     int* counter;
     std::string_view line;     // the current line as read: trimmed, "(none)" deleted
     std::string_view rawLine;  // the same before "(none)" was deleted
     std::string noneless;
-    std::string values[kSingleCount];
+    Held values[kSingleCount];
     bool present[kSingleCount] = {};
+    std::string copies[kSingleCount];  // values that could not stay where they were read
+    std::string pathCopy;
+    std::string modeCopy;
+    std::string md5Copy;
     std::string versionText;
     std::string dummyFile;
-    std::string path;
-    std::string mode;
-    std::string md5;
     std::vector<DependencyPtr> requires_;
     std::vector<DependencyPtr> provides;
     std::vector<DependencyPtr> conflicts;
@@ -404,7 +483,8 @@ private:
 };
 
 // Adds the line of a failed record to its error.
-Package* readRecord(RecordReader& reader, int* lineCounter) {
+template <class Lines>
+Package* readRecord(RecordReader<Lines>& reader, int* lineCounter) {
     try {
         return reader.read().release();
     } catch (Unterminated& unterminated) {
@@ -419,13 +499,13 @@ Package* readRecord(RecordReader& reader, int* lineCounter) {
 
 Package* Package::createFromCache(FILE* in, int* lineCounter) {
     FileLines lines(in);
-    RecordReader reader(lines, lineCounter);
+    RecordReader<FileLines> reader(lines, lineCounter);
     return readRecord(reader, lineCounter);
 }
 
 Package* Package::createFromCache(std::istream& in, int* lineCounter) {
     StreamLines lines(in);
-    RecordReader reader(lines, lineCounter);
+    RecordReader<StreamLines> reader(lines, lineCounter);
     return readRecord(reader, lineCounter);
 }
 
@@ -438,7 +518,7 @@ struct PackageRecords::Reader {
     int counter = 0;
     size_t count = 0;
     BufferedLines lines;
-    RecordReader records;
+    RecordReader<BufferedLines> records;
 };
 
 PackageRecords::PackageRecords(ByteSource& source, const std::string& name) : PackageRecords(source, name, Limits()) {}
