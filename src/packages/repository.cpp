@@ -76,17 +76,32 @@ struct FlatGroups {
         }
     }
 
-    // Makes the table of the sorted groups, at most half full.
-    void hashGroups() {
+    // Makes the table of the first `count` groups, at most half full.
+    void hashGroups(size_t count) {
         size_t size = 16;
-        while (size < 2 * sorted) size *= 2;
+        while (size < 2 * count) size *= 2;
         std::vector<uint32_t>(size, 0).swap(slots);
         const size_t mask = size - 1;
-        for (size_t g = 0; g < sorted; ++g) {
+        for (size_t g = 0; g < count; ++g) {
             size_t i = mixBits(reinterpret_cast<uintptr_t>(groups[g].key)) & mask;
             while (slots[i] != 0) i = (i + 1) & mask;
             slots[i] = static_cast<uint32_t>(g + 1);
         }
+    }
+
+    // The key's group, opened after the others when it has none; every
+    // group is in the table, which grows to stay at most half full.
+    Group& groupFor(Key key) {
+        const size_t mask = slots.size() - 1;
+        size_t i = mixBits(reinterpret_cast<uintptr_t>(key)) & mask;
+        for (; slots[i] != 0; i = (i + 1) & mask) {
+            Group& group = groups[slots[i] - 1];
+            if (group.key == key) return group;
+        }
+        groups.push_back(Group{key, 0, 0});
+        slots[i] = static_cast<uint32_t>(groups.size());
+        if (2 * groups.size() > slots.size()) hashGroups(groups.size());
+        return groups.back();
     }
 
     void open(Key key) { groups.push_back(Group{key, static_cast<uint32_t>(items.size()), 0}); }
@@ -97,34 +112,19 @@ struct FlatGroups {
     }
 
     // The pairs that `visit` hands to the function it is given (key, value),
-    // each key's values in the order handed. Counted first and laid out
-    // with exact sizes, so that no copy of the pairs is made.
+    // each key's values in the order handed. A key's group is made when the
+    // key first comes and counts its pairs; the groups are then sorted and
+    // the values placed, so that no copy of the pairs is made and the
+    // vectors get their exact sizes.
     template <class Visit>
     static FlatGroups laidOut(const Visit& visit) {
-        // The distinct keys; repeats are dropped whenever the vector is
-        // full, so that it grows with the keys, not with the pairs.
-        std::vector<Key> keys;
-        keys.reserve(1024);
-        const auto distinct = [&keys] {
-            std::sort(keys.begin(), keys.end());
-            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        };
-        visit([&](Key key, Value) {
-            if (keys.size() == keys.capacity()) {
-                distinct();
-                if (2 * keys.size() > keys.capacity()) keys.reserve(2 * keys.capacity());
-            }
-            keys.push_back(key);
-        });
-        distinct();
         FlatGroups flat;
-        flat.groups.reserve(keys.size());
-        for (Key key : keys) flat.groups.push_back(Group{key, 0, 0});
-        std::vector<Key>().swap(keys);
+        flat.hashGroups(0);
+        visit([&flat](Key key, Value) { ++flat.groupFor(key).count; });
+        std::sort(flat.groups.begin(), flat.groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
+        flat.groups.shrink_to_fit();
         flat.sorted = flat.groups.size();
-        flat.hashGroups();
-        const auto groupOf = [&flat](Key key) -> Group& { return *flat.findGroup(key); };
-        visit([&groupOf](Key key, Value) { ++groupOf(key).count; });
+        flat.hashGroups(flat.sorted);
         uint32_t start = 0;
         for (Group& group : flat.groups) {
             group.start = start;
@@ -132,8 +132,8 @@ struct FlatGroups {
             group.count = 0;
         }
         flat.items.resize(start);
-        visit([&](Key key, Value value) {
-            Group& group = groupOf(key);
+        visit([&flat](Key key, Value value) {
+            Group& group = *flat.findGroup(key);
             flat.items[group.start + group.count++] = value;
         });
         return flat;
@@ -166,7 +166,7 @@ struct FlatGroups {
         groups.shrink_to_fit();
         items.shrink_to_fit();
         sorted = groups.size();
-        hashGroups();
+        hashGroups(sorted);
     }
 };
 
@@ -189,6 +189,8 @@ struct RelationIndex : HoldsPackages {
     // addOnce only, for its test of pairs).
     size_t firstNew = 0;
     std::unordered_set<const Package*> newKeys;
+    // q -> p for each new pair, in the order added, a repeat once.
+    std::vector<std::pair<const Package*, const Package*>> newBackward;
 
     bool has(const Package* p, const Package* q) const {
         if (const RelationSide::Group* group = forward.find(p))
@@ -209,6 +211,7 @@ struct RelationIndex : HoldsPackages {
             newKeys.insert(p);
         }
         forward.append(q);
+        newBackward.emplace_back(q, p);
     }
 
     // Adds p -> each of `to` (repeats kept) and q -> p once for each q.
@@ -216,8 +219,11 @@ struct RelationIndex : HoldsPackages {
         if (to.empty()) return;
         forward.open(p);
         for (const Package* q : to) forward.append(q);
-        // A group of its own, which the backward side reads without repeats.
-        forward.groups.back().count |= kAll;
+        // The order among p's distinct q does not show: each q gets p once.
+        distinct.assign(to.begin(), to.end());
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (const Package* q : distinct) newBackward.emplace_back(q, p);
     }
 
     // Makes the pairs added since the last call visible: the backward side
@@ -225,33 +231,24 @@ struct RelationIndex : HoldsPackages {
     void finish() {
         forward.items.shrink_to_fit();
         const RelationSide old = std::move(backward);
-        const auto visit = [&](auto&& take) {
+        backward = RelationSide::laidOut([&](auto&& take) {
             for (const RelationSide::Group& group : old.groups)
                 for (uint32_t i = 0; i < group.count; ++i) take(group.key, old.items[group.start + i]);
-            for (size_t g = firstNew; g < forward.groups.size(); ++g) {
-                const RelationSide::Group& group = forward.groups[g];
-                const bool all = (group.count & kAll) != 0;
-                const auto first = forward.items.begin() + group.start;
-                for (uint32_t i = 0; i < (group.count & ~kAll); ++i) {
-                    // All of p's pairs at once may repeat a q; it counts once.
-                    if (all && std::find(first, first + i, first[i]) != first + i) continue;
-                    take(first[i], group.key);
-                }
-            }
-        };
-        backward = RelationSide::laidOut(visit);
-        for (size_t g = firstNew; g < forward.groups.size(); ++g) forward.groups[g].count &= ~kAll;
+            for (const auto& pair : newBackward) take(pair.first, pair.second);
+        });
+        std::vector<std::pair<const Package*, const Package*>>().swap(newBackward);
+        std::vector<const Package*>().swap(distinct);
         forward.sortGroups();
         firstNew = forward.groups.size();
         std::unordered_set<const Package*>().swap(newKeys);
     }
 
 private:
-    static constexpr uint32_t kAll = 0x80000000u;
+    std::vector<const Package*> distinct;  // addAllFrom's, kept for its room
 
     bool contains(const RelationSide::Group& group, const Package* q) const {
         const auto first = forward.items.begin() + group.start;
-        return std::find(first, first + (group.count & ~kAll), q) != first + (group.count & ~kAll);
+        return std::find(first, first + group.count, q) != first + group.count;
     }
 };
 
