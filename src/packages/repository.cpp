@@ -189,8 +189,10 @@ struct RelationIndex : HoldsPackages {
     // addOnce only, for its test of pairs).
     size_t firstNew = 0;
     std::unordered_set<const Package*> newKeys;
-    // q -> p for each new pair, in the order added, a repeat once.
-    std::vector<std::pair<const Package*, const Package*>> newBackward;
+    // Of each forward item since the last `finish`: whether it repeats an
+    // earlier one of its group (kept forward, taken once backward).
+    std::vector<unsigned char> repeated;
+    size_t firstNewItem = 0;
 
     bool has(const Package* p, const Package* q) const {
         if (const RelationSide::Group* group = forward.find(p))
@@ -211,7 +213,7 @@ struct RelationIndex : HoldsPackages {
             newKeys.insert(p);
         }
         forward.append(q);
-        newBackward.emplace_back(q, p);
+        repeated.push_back(false);
     }
 
     // Adds p -> each of `to` (repeats kept) and q -> p once for each q.
@@ -219,11 +221,22 @@ struct RelationIndex : HoldsPackages {
         if (to.empty()) return;
         forward.open(p);
         for (const Package* q : to) forward.append(q);
-        // The order among p's distinct q does not show: each q gets p once.
-        distinct.assign(to.begin(), to.end());
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        for (const Package* q : distinct) newBackward.emplace_back(q, p);
+        // Each q after its first: found once here, by sorting the positions
+        // when there are many.
+        const size_t base = repeated.size();
+        repeated.resize(base + to.size(), 0);
+        if (to.size() <= 16) {
+            for (size_t i = 1; i < to.size(); ++i)
+                repeated[base + i] = std::find(to.begin(), to.begin() + static_cast<long>(i), to[i]) != to.begin() + static_cast<long>(i);
+            return;
+        }
+        order.resize(to.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&to](uint32_t a, uint32_t b) {
+            return to[a] != to[b] ? to[a] < to[b] : a < b;
+        });
+        for (size_t i = 1; i < order.size(); ++i)
+            if (to[order[i]] == to[order[i - 1]]) repeated[base + order[i]] = 1;
     }
 
     // Makes the pairs added since the last call visible: the backward side
@@ -234,17 +247,22 @@ struct RelationIndex : HoldsPackages {
         backward = RelationSide::laidOut([&](auto&& take) {
             for (const RelationSide::Group& group : old.groups)
                 for (uint32_t i = 0; i < group.count; ++i) take(group.key, old.items[group.start + i]);
-            for (const auto& pair : newBackward) take(pair.first, pair.second);
+            for (size_t g = firstNew; g < forward.groups.size(); ++g) {
+                const RelationSide::Group& group = forward.groups[g];
+                for (size_t at = group.start; at < group.start + group.count; ++at)
+                    if (!repeated[at - firstNewItem]) take(forward.items[at], group.key);
+            }
         });
-        std::vector<std::pair<const Package*, const Package*>>().swap(newBackward);
-        std::vector<const Package*>().swap(distinct);
+        std::vector<unsigned char>().swap(repeated);
+        std::vector<uint32_t>().swap(order);
         forward.sortGroups();
         firstNew = forward.groups.size();
+        firstNewItem = forward.items.size();
         std::unordered_set<const Package*>().swap(newKeys);
     }
 
 private:
-    std::vector<const Package*> distinct;  // addAllFrom's, kept for its room
+    std::vector<uint32_t> order;  // addAllFrom's, kept for its room
 
     bool contains(const RelationSide::Group& group, const Package* q) const {
         const auto first = forward.items.begin() + group.start;
