@@ -279,11 +279,27 @@ TEST_F(RepositoryTest, RelationsKeepTheOrderOfTheList) {
     repository.addPackage(old, nullptr);
     b->addObsolete(std::string_view("old"));
     lib2->addObsolete(std::string_view("old"));
+    // A requirer of many providers, each of them twice.
+    Package* wide = make("wide", "1.0");
+    repository.addPackage(wide, nullptr);
+    std::vector<const Package*> wideProviders;
+    for (int i = 0; i < 10; ++i) {
+        Package* provider = make("w" + std::to_string(i), "1.0");
+        repository.addPackage(provider, nullptr);
+        provider->addProvide(std::string_view("k" + std::to_string(i)));
+        provider->addProvide(std::string_view("k" + std::to_string(i + 10)));
+        wideProviders.push_back(provider);
+    }
+    for (int i = 0; i < 20; ++i) wide->addRequire(std::string_view("k" + std::to_string(i)));
+    wideProviders.insert(wideProviders.end(), wideProviders.begin(), wideProviders.end());
 
     repository.resolveRequires();
     EXPECT_EQ(list(repository.findProvidersFor(a)), (std::vector<const Package*>{lib, lib2, lib}));
     EXPECT_EQ(list(repository.findRequirers(lib)), (std::vector<const Package*>{a, b, c}));
     EXPECT_EQ(list(repository.findRequirers(lib2)), (std::vector<const Package*>{a, b, c}));
+    EXPECT_EQ(list(repository.findProvidersFor(wide)), wideProviders);
+    for (const Package* provider : {wideProviders[0], wideProviders[9]})
+        EXPECT_EQ(list(repository.findRequirers(provider)), std::vector<const Package*>{wide});
     EXPECT_EQ(list(repository.findObsoletersOf(old)), (std::vector<const Package*>{b, lib2}));
     Package* remover = repository.addRemoverFor("old");
     EXPECT_EQ(list(repository.findObsoletersOf(old)), (std::vector<const Package*>{b, lib2, remover}));
