@@ -189,10 +189,9 @@ struct RelationIndex : HoldsPackages {
     // addOnce only, for its test of pairs).
     size_t firstNew = 0;
     std::unordered_set<const Package*> newKeys;
-    // Of each forward item since the last `finish`: whether it repeats an
-    // earlier one of its group (kept forward, taken once backward).
-    std::vector<unsigned char> repeated;
-    size_t firstNewItem = 0;
+    // The forward items since the last `finish` that repeat an earlier one
+    // of their group (kept forward, taken once backward), in ascending order.
+    std::vector<uint32_t> repeats;
 
     bool has(const Package* p, const Package* q) const {
         if (const RelationSide::Group* group = forward.find(p))
@@ -213,7 +212,6 @@ struct RelationIndex : HoldsPackages {
             newKeys.insert(p);
         }
         forward.append(q);
-        repeated.push_back(false);
     }
 
     // Adds p -> each of `to` (repeats kept) and q -> p once for each q.
@@ -223,11 +221,10 @@ struct RelationIndex : HoldsPackages {
         for (const Package* q : to) forward.append(q);
         // Each q after its first: found once here, by sorting the positions
         // when there are many.
-        const size_t base = repeated.size();
-        repeated.resize(base + to.size(), 0);
+        const uint32_t base = forward.groups.back().start;
         if (to.size() <= 16) {
-            for (size_t i = 1; i < to.size(); ++i)
-                repeated[base + i] = std::find(to.begin(), to.begin() + static_cast<long>(i), to[i]) != to.begin() + static_cast<long>(i);
+            for (uint32_t i = 1; i < to.size(); ++i)
+                if (std::find(to.begin(), to.begin() + i, to[i]) != to.begin() + i) repeats.push_back(base + i);
             return;
         }
         order.resize(to.size());
@@ -235,8 +232,10 @@ struct RelationIndex : HoldsPackages {
         std::sort(order.begin(), order.end(), [&to](uint32_t a, uint32_t b) {
             return to[a] != to[b] ? to[a] < to[b] : a < b;
         });
+        const size_t first = repeats.size();
         for (size_t i = 1; i < order.size(); ++i)
-            if (to[order[i]] == to[order[i - 1]]) repeated[base + order[i]] = 1;
+            if (to[order[i]] == to[order[i - 1]]) repeats.push_back(base + order[i]);
+        std::sort(repeats.begin() + static_cast<long>(first), repeats.end());
     }
 
     // Makes the pairs added since the last call visible: the backward side
@@ -247,17 +246,23 @@ struct RelationIndex : HoldsPackages {
         backward = RelationSide::laidOut([&](auto&& take) {
             for (const RelationSide::Group& group : old.groups)
                 for (uint32_t i = 0; i < group.count; ++i) take(group.key, old.items[group.start + i]);
+            // The new groups lie in the order of their items.
+            auto repeat = repeats.begin();
             for (size_t g = firstNew; g < forward.groups.size(); ++g) {
                 const RelationSide::Group& group = forward.groups[g];
-                for (size_t at = group.start; at < group.start + group.count; ++at)
-                    if (!repeated[at - firstNewItem]) take(forward.items[at], group.key);
+                for (uint32_t at = group.start; at < group.start + group.count; ++at) {
+                    if (repeat != repeats.end() && *repeat == at) {
+                        ++repeat;
+                        continue;
+                    }
+                    take(forward.items[at], group.key);
+                }
             }
         });
-        std::vector<unsigned char>().swap(repeated);
+        std::vector<uint32_t>().swap(repeats);
         std::vector<uint32_t>().swap(order);
         forward.sortGroups();
         firstNew = forward.groups.size();
-        firstNewItem = forward.items.size();
         std::unordered_set<const Package*>().swap(newKeys);
     }
 
