@@ -149,6 +149,13 @@ TEST(PackageRecordsTest, ErrorsNameTheLine) {
         {"the input ends after a provide", "N:x\nV:1\nP:/a/b", "1,1,1,3|Error in Package::createFromCache: input line  3: "
                                                               "P:/a/b\nMalformed package description.\n"},
         {"the input ends inside a record", record(2) + "N:x\n", "1,1,1,3|The file is incomplete\n"},
+        // The line named was read before the buffer grew for the next one.
+        {"a bad file line where the buffer fills", [] {
+             const std::string head = "N:x\nV:1\nR:";
+             const std::string tail = "\nP:/a\nm:1\n5:xyz\n";
+             return head + std::string(256 * 1024 - head.size() - tail.size(), 'r') + tail + "X:\n";
+         }(),
+         "3,1,1,3|Error in Package::createFromCache: input line  6: 5:xyz\nMD5 string size is not 32- 3 xyz\n"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

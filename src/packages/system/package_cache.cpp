@@ -317,8 +317,12 @@ public:
         }
     }
 
-    // The last line read, trimmed, for the message of a failed record.
-    std::string lastLine() const { return std::string(rawLine); }
+    // The last line read, trimmed, for the message of a failed record. The
+    // record may have moved since it was read (a provide's next line looked at).
+    std::string lastLine() const {
+        if constexpr (Lines::kKeepsRecord) return std::string(source.record() + rawOffset, rawLine.size());
+        return std::string(rawLine);
+    }
 
 private:
     void start() {
@@ -345,6 +349,7 @@ private:
             if (!source.readLine(read)) return false;
             ++*counter;
             rawLine = trimmed(read);
+            if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(rawLine.data() - source.record());
             if (!rawLine.empty() && rawLine[0] == '#') continue;
             line = source.mayHoldParen(read) ? withoutNone(rawLine, noneless) : rawLine;
             if (line.size() < 2) throw cacheError("err_cache_shortline");
@@ -466,6 +471,7 @@ private:
     int* counter;
     std::string_view line;     // the current line as read: trimmed, "(none)" deleted
     std::string_view rawLine;  // the same before "(none)" was deleted
+    size_t rawOffset = 0;      // where it lies in the record, where the source keeps that
     std::string noneless;
     Held values[kSingleCount];
     bool present[kSingleCount] = {};
