@@ -280,43 +280,48 @@ ProvideKey provideKey(const Dependency& dependency) {
 }
 
 // Every provide of every listed package, grouped by key in one array (each
-// group in list order) with an open-addressing table from key to group.
-// Built once, never changed: with full rpm details it holds every installed
-// file, so it is made without an allocation per entry.
+// group in list order), with the groups in the order their keys were first
+// met and an open-addressing table of group numbers. Built once, never
+// changed: with full rpm details it holds every installed file, so it is
+// made without an allocation per entry.
 struct ProvidesIndex : HoldsPackages {
     struct Group {
-        ProvideKey key{nullptr, nullptr};  // an empty slot has no key
+        ProvideKey key{nullptr, nullptr};
         uint32_t offset = 0;
         uint32_t count = 0;
     };
     std::vector<DependencyPtr> items;
-    std::vector<Group> table;  // a power of two in size, at most half full
+    std::vector<Group> groups;    // room for as many keys as the index was made for
+    std::vector<uint32_t> slots;  // 1 + a group's number, 0 for none; a power of two in size, at most half full
 
     explicit ProvidesIndex(size_t keys) {
         size_t size = 16;
         while (size < 2 * keys) size *= 2;
-        table.resize(size);
+        slots.assign(size, 0);
+        groups.reserve(keys);
     }
 
-    // The key's group, added empty when missing.
-    Group& slot(const ProvideKey& key) {
-        const size_t mask = table.size() - 1;
+    // The number of the key's group, added empty when missing (at most the
+    // number of keys the index was made for).
+    uint32_t slot(const ProvideKey& key) {
+        const size_t mask = slots.size() - 1;
         for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
-            Group& group = table[i];
-            if (group.key == key) return group;
-            if (group.key.first == nullptr) {
-                group.key = key;
-                return group;
+            if (slots[i] == 0) {
+                if (groups.size() == groups.capacity()) throw WX_INTERNAL_ERROR("repository.cpp");
+                groups.push_back(Group{key, 0, 0});
+                slots[i] = static_cast<uint32_t>(groups.size());
+                return slots[i] - 1;
             }
+            if (groups[slots[i] - 1].key == key) return slots[i] - 1;
         }
     }
 
     const Group* find(const ProvideKey& key) const {
-        const size_t mask = table.size() - 1;
+        const size_t mask = slots.size() - 1;
         for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
-            const Group& group = table[i];
+            if (slots[i] == 0) return nullptr;
+            const Group& group = groups[slots[i] - 1];
             if (group.key == key) return &group;
-            if (group.key.first == nullptr) return nullptr;
         }
     }
 };
@@ -429,8 +434,8 @@ bool Repository::addPackage(Package* package, const Source* source) {
     // Sources add their packages one by one, thousands of them: the test
     // must not walk the list each time. A set shared with a copy is not ours to change.
     if (!listed || listed.use_count() > 1)
-        listed = std::make_shared<std::unordered_set<const Package*>>(pkgList.begin(), pkgList.end());
-    if (!listed->insert(package).second) return false;
+        listed = std::make_shared<PointerSet>(pkgList.begin(), pkgList.end());
+    if (!listed->insert(package)) return false;
     pkgList.push_back(package);
     package->setSource(source);
     markAllStale();
@@ -639,13 +644,14 @@ void Repository::updateProvidesCache() {
     for (const Package* package : pkgList) {
         checkCancel();
         for (const DependencyPtr& provide : package->provideList()) {
-            ProvidesIndex::Group& group = index->slot(provideKey(*provide));
-            ++group.count;
-            slotOf.push_back(static_cast<uint32_t>(&group - index->table.data()));
+            const uint32_t group = index->slot(provideKey(*provide));
+            ++index->groups[group].count;
+            slotOf.push_back(group);
         }
     }
+    index->groups.shrink_to_fit();
     uint32_t offset = 0;
-    for (ProvidesIndex::Group& group : index->table) {
+    for (ProvidesIndex::Group& group : index->groups) {
         group.offset = offset;
         offset += group.count;
         group.count = 0;
@@ -654,7 +660,7 @@ void Repository::updateProvidesCache() {
     size_t next = 0;
     for (const Package* package : pkgList) {
         for (const DependencyPtr& provide : package->provideList()) {
-            ProvidesIndex::Group& group = index->table[slotOf[next++]];
+            ProvidesIndex::Group& group = index->groups[slotOf[next++]];
             index->items[group.offset + group.count++] = provide;
         }
     }
@@ -680,18 +686,24 @@ void Repository::resolveRequires() {
     // Published when complete: a cancelled run leaves the index stale.
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
-    index->forward.groups.reserve(pkgList.size());
     requiresStale = true;
-    std::vector<const Package*> owners;
+    ensureProvides();
+    const std::shared_ptr<const ProvidesIndex> provides = providesCache;
+    // Requirements of one text mostly find the same providers: those lists
+    // are kept once, under the place of their first provider in the index.
+    ResolverShares shares(provides->items.size());
     std::vector<DependencyPtr> candidates;
+    size_t pairs = 0;
+    size_t requirers = 0;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
-        owners.clear();
         size_t r = 0;
+        size_t found = 0;
         while (DependencyPtr requirement = package->getRequire(r)) {
             requirement->clearResolvers();
             candidates.clear();
+            size_t first = 0;
             bool withinPackage = false;
             for (const DependencyPtr& provide : findProvides(requirement)) {
                 if (!requirement->matches(provide)) continue;
@@ -701,6 +713,7 @@ void Repository::resolveRequires() {
                     break;
                 }
                 if (owner->getName() == package->getName()) continue;
+                if (candidates.empty()) first = static_cast<size_t>(&provide - provides->items.data());
                 candidates.push_back(provide);
             }
             if (withinPackage) {
@@ -716,13 +729,22 @@ void Repository::resolveRequires() {
                         unresolvedRequires.emplace_back(package, requirement);
                 }
             }
-            requirement->reserveResolvers(candidates.size());
-            for (const DependencyPtr& provide : candidates) {
-                requirement->addResolver(provide);
-                owners.push_back(provide->getOwner());
-            }
+            requirement->setResolvers(candidates, shares, first);
+            found += candidates.size();
             ++r;
         }
+        pairs += found;
+        if (found != 0) ++requirers;
+    }
+    // The index laid out from the resolvers at its exact size: each package
+    // to the owners of its requirements' resolvers, in their order.
+    index->forward.groups.reserve(requirers);
+    index->forward.items.reserve(pairs);
+    std::vector<const Package*> owners;
+    for (const Package* package : pkgList) {
+        owners.clear();
+        for (const DependencyPtr& requirement : package->requireList())
+            for (size_t i = 0; i < requirement->resolverCount(); ++i) owners.push_back(requirement->getResolver(i)->getOwner());
         index->addAllFrom(package, owners);
     }
     index->finish();

@@ -220,6 +220,43 @@ TEST(DependencyTest, CloneAndResolvers) {
     EXPECT_TRUE(copy->matches(others[0]));
 }
 
+// Requirements that find the same providers share one list of them: each
+// still answers its own list after the other changed or dropped its own,
+// and after the table they were shared through went.
+TEST(DependencyTest, SharedResolversStayEachRequirementsOwn) {
+    std::vector<DependencyPtr> provides = {logical("bar = 1.0"), logical("bar = 2.0")};
+    DependencyPtr a = logical("bar");
+    DependencyPtr b = logical("bar >= 1.0");
+    DependencyPtr c = logical("bar");
+    DependencyPtr d = logical("bar");
+    const auto resolversOf = [](const DependencyPtr& requirement) {
+        std::vector<DependencyPtr> found;
+        for (size_t i = 0; i < requirement->resolverCount(); ++i) found.push_back(requirement->getResolver(i));
+        return found;
+    };
+    const DependencyPtr extra = logical("bar = 3.0");
+    {
+        ResolverShares shares(2);
+        a->setResolvers(provides, shares, 0);
+        b->setResolvers(provides, shares, 0);
+        c->setResolvers({provides[1]}, shares, 0);  // another list under the same key
+        d->setResolvers(provides, shares, 1);
+        b->addResolver(extra);
+        a->reserveResolvers(4);
+        c->setResolvers({}, shares, 0);
+    }
+    EXPECT_EQ(resolversOf(a), provides);
+    EXPECT_EQ(resolversOf(b), (std::vector<DependencyPtr>{provides[0], provides[1], extra}));
+    EXPECT_EQ(c->resolverCount(), 0u);
+    EXPECT_EQ(resolversOf(d), provides);
+    a.reset();
+    b->clearResolvers();
+    EXPECT_EQ(resolversOf(d), provides);
+    provides[0].reset();  // a shared list does not keep its providers either
+    EXPECT_FALSE(d->getResolver(0));
+    EXPECT_TRUE(d->getResolver(1));
+}
+
 // Equal texts of different packages share one name, relation and version;
 // what a text reads as lives while any dependency of it does, and goes with
 // the generation of packages that held it last.
