@@ -182,9 +182,12 @@ struct NamesIndex : HoldsPackages {
 // relates to, and q -> the packages related to it. Values keep the order in
 // which they were added. Pairs are added one package at a time (all pairs
 // of p, then those of the next); `finish` makes them visible to the lookups.
+// The requirement index keeps the backward side only (see resolveRequires).
 struct RelationIndex : HoldsPackages {
     RelationSide forward;
     RelationSide backward;
+    // Of the requirement index: the packages that had a pair, sorted by address.
+    std::vector<const Package*> requirers;
     // The first new forward group; the keys that own a group since (of
     // addOnce only, for its test of pairs).
     size_t firstNew = 0;
@@ -211,15 +214,6 @@ struct RelationIndex : HoldsPackages {
         forward.append(q);
     }
 
-    // Adds p -> each of `to` (repeats kept) and q -> p once for each q.
-    void addAllFrom(const Package* p, const std::vector<const Package*>& to) {
-        if (to.empty()) return;
-        forward.open(p);
-        for (const Package* q : to) forward.append(q);
-        // A group of its own, which the backward side reads without repeats.
-        forward.groups.back().count |= kAll;
-    }
-
     // Makes the pairs added since the last call visible: the backward side
     // gets q -> p for each new pair, after q's earlier ones.
     void finish() {
@@ -230,28 +224,19 @@ struct RelationIndex : HoldsPackages {
                 for (uint32_t i = 0; i < group.count; ++i) take(group.key, old.items[group.start + i]);
             for (size_t g = firstNew; g < forward.groups.size(); ++g) {
                 const RelationSide::Group& group = forward.groups[g];
-                const bool all = (group.count & kAll) != 0;
-                const auto first = forward.items.begin() + group.start;
-                for (uint32_t i = 0; i < (group.count & ~kAll); ++i) {
-                    // All of p's pairs at once may repeat a q; it counts once.
-                    if (all && std::find(first, first + i, first[i]) != first + i) continue;
-                    take(first[i], group.key);
-                }
+                for (uint32_t i = 0; i < group.count; ++i) take(forward.items[group.start + i], group.key);
             }
         };
         backward = RelationSide::laidOut(visit);
-        for (size_t g = firstNew; g < forward.groups.size(); ++g) forward.groups[g].count &= ~kAll;
         forward.sortGroups();
         firstNew = forward.groups.size();
         std::unordered_set<const Package*>().swap(newKeys);
     }
 
 private:
-    static constexpr uint32_t kAll = 0x80000000u;
-
     bool contains(const RelationSide::Group& group, const Package* q) const {
         const auto first = forward.items.begin() + group.start;
-        return std::find(first, first + (group.count & ~kAll), q) != first + (group.count & ~kAll);
+        return std::find(first, first + group.count, q) != first + group.count;
     }
 };
 
@@ -693,8 +678,6 @@ void Repository::resolveRequires() {
     // are kept once, under the place of their first provider in the index.
     ResolverShares shares(provides->items.size());
     std::vector<DependencyPtr> candidates;
-    size_t pairs = 0;
-    size_t requirers = 0;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
@@ -733,21 +716,29 @@ void Repository::resolveRequires() {
             found += candidates.size();
             ++r;
         }
-        pairs += found;
-        if (found != 0) ++requirers;
+        if (found != 0) index->requirers.push_back(package);
     }
-    // The index laid out from the resolvers at its exact size: each package
-    // to the owners of its requirements' resolvers, in their order.
-    index->forward.groups.reserve(requirers);
-    index->forward.items.reserve(pairs);
+    // Each provider -> the packages that require it, each once, in list
+    // order. The forward side is not kept: findProvidersFor reads it from
+    // the resolvers, which hold the same pairs (a repository of tens of
+    // thousands of packages holds hundreds of thousands of them).
     std::vector<const Package*> owners;
-    for (const Package* package : pkgList) {
-        owners.clear();
-        for (const DependencyPtr& requirement : package->requireList())
-            for (size_t i = 0; i < requirement->resolverCount(); ++i) owners.push_back(requirement->getResolver(i)->getOwner());
-        index->addAllFrom(package, owners);
-    }
-    index->finish();
+    const auto visit = [&](auto&& take) {
+        for (const Package* package : pkgList) {
+            owners.clear();
+            for (const DependencyPtr& requirement : package->requireList()) {
+                for (size_t i = 0; i < requirement->resolverCount(); ++i) {
+                    const Package* owner = requirement->getResolver(i)->getOwner();
+                    if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
+                    owners.push_back(owner);
+                    take(owner, package);
+                }
+            }
+        }
+    };
+    index->backward = RelationSide::laidOut(visit);
+    std::sort(index->requirers.begin(), index->requirers.end(), std::less<const Package*>());
+    index->requirers.shrink_to_fit();
     requiresCache = index;
     requiresStale = false;
 }
@@ -775,7 +766,22 @@ Repository::RelationRange Repository::findRequirers(const Package* package) {
 
 Repository::RelationRange Repository::findProvidersFor(const Package* package) {
     if (requiresStale || !requiresCache) resolveRequires();
-    return forward(requiresCache, package);
+    const std::vector<const Package*>& requirers = requiresCache->requirers;
+    if (!std::binary_search(requirers.begin(), requirers.end(), package, std::less<const Package*>())) return RelationRange();
+    // The owners of its requirements' resolvers, as resolveRequires set them; the answer keeps the index.
+    struct Answer {
+        std::shared_ptr<const RelationIndex> index;
+        std::vector<const Package*> providers;
+    };
+    auto answer = std::make_shared<Answer>();
+    answer->index = requiresCache;
+    for (const DependencyPtr& requirement : package->requireList()) {
+        for (size_t i = 0; i < requirement->resolverCount(); ++i)
+            if (const DependencyPtr provide = requirement->getResolver(i)) answer->providers.push_back(provide->getOwner());
+    }
+    const Package* const* first = answer->providers.data();
+    const size_t count = answer->providers.size();
+    return RelationRange(std::move(answer), first, count);
 }
 
 // --- Obsoletes -------------------------------------------------------------------------
