@@ -386,6 +386,19 @@ SharedTexts<VersionEntry>& versionTable() {
     return *table;
 }
 
+} // namespace
+
+// The table of the dependencies' versions serves the packages too: a
+// package's version text is mostly that of its own "name = version" provide.
+const Version* sharedVersion(std::string_view text) { return versionTable().acquire(text); }
+
+void VersionDrop::operator()(const Version* version) const {
+    if (const VersionEntry* entry = dynamic_cast<const VersionEntry*>(version)) versionTable().release(entry);
+    else delete version;
+}
+
+namespace {
+
 struct TermsEntry : DependencyLogical::Terms, SharedEntry {
     // Raises the version parser's errors.
     explicit TermsEntry(std::string_view text) {

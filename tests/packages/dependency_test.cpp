@@ -261,17 +261,21 @@ TEST(DependencyTest, SharedResolversStayEachRequirementsOwn) {
 // what a text reads as lives while any dependency of it does, and goes with
 // the generation of packages that held it last.
 TEST(DependencyTest, EqualTextsShareTheirTermsUntilTheLastGoes) {
+    Dependency::dummyMaster();  // made once, with a version it keeps
     const size_t terms = DependencyLogical::sharedTermsCount();
     const size_t versions = DependencyLogical::sharedVersionsCount();
     auto older = std::make_shared<PackagePool::Generation>();
     auto newer = std::make_shared<PackagePool::Generation>();
-    Package* a = older->keep(std::make_unique<Package>("shared-a", "1.0"));
-    Package* b = newer->keep(std::make_unique<Package>("shared-b", "1.0"));
+    Package* a = older->keep(std::make_unique<Package>("shared-a", "7.7.1"));
+    Package* b = newer->keep(std::make_unique<Package>("shared-b", "7.7.1"));
     a->addRequire("shared-lib >= 2.5.77");
     a->addRequire("only-in-a (>= 2.5.77)");
     b->addRequire("shared-lib >= 2.5.77");
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 2);
-    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);  // one "2.5.77" for both texts
+    // One "2.5.77" for both texts, one "7.7.1" for both packages and a text of that version.
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 2);
+    EXPECT_EQ(&a->getVersion(), &b->getVersion());
+    EXPECT_EQ(&a->getVersion(), asLogical(logical("shared-a = 7.7.1")).getVersion());
 
     DependencyPtr kept = b->getRequire(0);
     EXPECT_EQ(asLogical(kept).getVersion(), asLogical(a->getRequire(0)).getVersion());
@@ -285,13 +289,15 @@ TEST(DependencyTest, EqualTextsShareTheirTermsUntilTheLastGoes) {
 
     older.reset();
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 1);
-    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 2);  // b still holds "7.7.1"
+    EXPECT_EQ(b->getVersion().toString(), "7.7.1");
     EXPECT_EQ(kept->toString(), "shared-lib >= 2.5.77");
     EXPECT_TRUE(kept->matches(logical("shared-lib = 2.6")));
     EXPECT_FALSE(kept->matches(logical("shared-lib = 2.5.76")));
 
     newer.reset();
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 1);  // `kept` still holds it
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);
     kept.reset();
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms);
     EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions);
