@@ -65,29 +65,50 @@ std::string Dependency::toString() const {
 
 void Dependency::appendTo(std::string& out) const { out += toString(); }
 
-// A count and a room, then that many places for resolvers, of which the first `count` are made.
+// A count and a room, then that many places for resolvers, of which the
+// first `count` are made. A block made by setResolvers is shared: its room
+// word holds kShared and the number of its holders, its room is its count,
+// and it never changes; a dependency that changes its resolvers takes a
+// copy of its own first.
 struct Dependency::ResolverBlock {
-    uint32_t count;
-    uint32_t room;
+    static constexpr uint32_t kShared = 0x80000000u;
 
+    uint32_t count;
+    std::atomic<uint32_t> word;  // the room, or kShared | holders
+
+    bool shared() const { return (word.load(std::memory_order_relaxed) & kShared) != 0; }
+    uint32_t room() const { return shared() ? count : word.load(std::memory_order_relaxed); }
     boost::weak_ptr<Dependency>* items() { return reinterpret_cast<boost::weak_ptr<Dependency>*>(this + 1); }
 
+    static ResolverBlock* make(size_t room, uint32_t word) {
+        if (room >= kShared) throw WX_INTERNAL_ERROR("dependency.cpp");
+        void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(boost::weak_ptr<Dependency>));
+        return new (memory) ResolverBlock{0, {word}};
+    }
+
+    static void hold(ResolverBlock* block) { block->word.fetch_add(1, std::memory_order_relaxed); }
+
+    // Lets go of one hold: an own block, or the last holder of a shared one, frees it.
     static void drop(ResolverBlock* block) {
         if (block == nullptr) return;
+        if (block->shared() && (block->word.fetch_sub(1, std::memory_order_acq_rel) & ~kShared) != 1) return;
         for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~weak_ptr();
+        block->~ResolverBlock();
         ::operator delete(block);
     }
 };
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a resolver block's header is two words");
 
 Dependency::~Dependency() { ResolverBlock::drop(resolvers); }
 
 void Dependency::resizeResolvers(size_t room) {
-    if (room > UINT32_MAX) throw WX_INTERNAL_ERROR("dependency.cpp");
-    void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(boost::weak_ptr<Dependency>));
-    ResolverBlock* grown = new (memory) ResolverBlock{0, static_cast<uint32_t>(room)};
+    ResolverBlock* grown = ResolverBlock::make(room, static_cast<uint32_t>(room));
     if (resolvers != nullptr) {
+        const bool shared = resolvers->shared();
         for (uint32_t i = 0; i < resolvers->count; ++i) {
-            new (grown->items() + i) boost::weak_ptr<Dependency>(std::move(resolvers->items()[i]));
+            boost::weak_ptr<Dependency>& item = resolvers->items()[i];
+            if (shared) new (grown->items() + i) boost::weak_ptr<Dependency>(item);
+            else new (grown->items() + i) boost::weak_ptr<Dependency>(std::move(item));
         }
         grown->count = resolvers->count;
         ResolverBlock::drop(resolvers);
@@ -97,14 +118,42 @@ void Dependency::resizeResolvers(size_t room) {
 
 void Dependency::addResolver(const DependencyPtr& provide) {
     const size_t count = resolverCount();
-    if (resolvers == nullptr || count == resolvers->room) resizeResolvers(count == 0 ? 1 : count * 2);
+    if (resolvers == nullptr || count == resolvers->room() || resolvers->shared())
+        resizeResolvers(count == 0 ? 1 : count * 2);
     new (resolvers->items() + count) boost::weak_ptr<Dependency>(provide);
     ++resolvers->count;
 }
 
 void Dependency::reserveResolvers(size_t more) {
     const size_t wanted = resolverCount() + more;
-    if (more != 0 && (resolvers == nullptr || resolvers->room < wanted)) resizeResolvers(wanted);
+    if (more != 0 && (resolvers == nullptr || resolvers->shared() || resolvers->room() < wanted)) resizeResolvers(wanted);
+}
+
+void Dependency::setResolvers(const std::vector<DependencyPtr>& provides, ResolverShares& shares, size_t key) {
+    clearResolvers();
+    if (provides.empty()) return;
+    ResolverBlock*& last = shares.last.at(key);
+    if (last != nullptr && last->count == provides.size()) {
+        bool same = true;
+        for (size_t i = 0; i < provides.size() && same; ++i) same = last->items()[i].lock() == provides[i];
+        if (same) {
+            ResolverBlock::hold(last);
+            resolvers = last;
+            return;
+        }
+    }
+    ResolverBlock* block = ResolverBlock::make(provides.size(), ResolverBlock::kShared | 1u);
+    for (const DependencyPtr& provide : provides) new (block->items() + block->count++) boost::weak_ptr<Dependency>(provide);
+    resolvers = block;
+    ResolverBlock::hold(block);
+    ResolverBlock::drop(last);
+    last = block;
+}
+
+ResolverShares::ResolverShares(size_t keys) : last(keys, nullptr) {}
+
+ResolverShares::~ResolverShares() {
+    for (Dependency::ResolverBlock* block : last) Dependency::ResolverBlock::drop(block);
 }
 
 size_t Dependency::resolverCount() const { return resolvers == nullptr ? 0 : resolvers->count; }
@@ -336,6 +385,19 @@ SharedTexts<VersionEntry>& versionTable() {
     static SharedTexts<VersionEntry>* table = new SharedTexts<VersionEntry>;
     return *table;
 }
+
+} // namespace
+
+// The table of the dependencies' versions serves the packages too: a
+// package's version text is mostly that of its own "name = version" provide.
+const Version* sharedVersion(std::string_view text) { return versionTable().acquire(text); }
+
+void VersionDrop::operator()(const Version* version) const {
+    if (const VersionEntry* entry = dynamic_cast<const VersionEntry*>(version)) versionTable().release(entry);
+    else delete version;
+}
+
+namespace {
 
 struct TermsEntry : DependencyLogical::Terms, SharedEntry {
     // Raises the version parser's errors.

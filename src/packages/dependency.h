@@ -16,6 +16,7 @@ class Package;
 class Dependency;
 class DependencyLogical;
 class DependencyFile;
+class ResolverShares;
 
 typedef boost::shared_ptr<Dependency> DependencyPtr;
 
@@ -57,6 +58,11 @@ public:
     virtual void appendTo(std::string& out) const;
 
     void addResolver(const DependencyPtr& provide);
+    // Makes the resolvers exactly `provides`, in order. When the list last
+    // set under `key` of `shares` holds the same provides, this dependency
+    // shares it (the requirements of one text mostly get the same list);
+    // changing the resolvers of either one later leaves the other's as they were.
+    void setResolvers(const std::vector<DependencyPtr>& provides, ResolverShares& shares, size_t key);
     // Room for that many more resolvers, so that adding them takes no more memory than they need.
     void reserveResolvers(size_t more);
     // The resolver at the index; empty past the end or when that provide is gone.
@@ -77,19 +83,36 @@ protected:
     Dependency(Kind kind, const Package* owner);
 
 private:
+    friend class ResolverShares;
     struct ResolverBlock;
     void resizeResolvers(size_t capacity);
 
     // The resolvers with their count and room in one block, null while there
     // are none: one pointer per dependency, where a vector took three (a
     // repository holds tens of thousands of dependencies, and provides,
-    // conflicts and obsoletes have no resolvers).
+    // conflicts and obsoletes have no resolvers). A block may be shared by
+    // several dependencies (setResolvers); such a block never changes.
     ResolverBlock* resolvers = nullptr;
     const Package* owner;
     const Kind dependencyKind;
 };
 
 std::ostream& operator<<(std::ostream& out, const Dependency& dependency);
+
+// The last resolver list set under each key by Dependency::setResolvers, for
+// the next requirement to share; holds a share of each until it goes. Keys
+// are below the number given.
+class ResolverShares {
+public:
+    explicit ResolverShares(size_t keys);
+    ~ResolverShares();
+    ResolverShares(const ResolverShares&) = delete;
+    ResolverShares& operator=(const ResolverShares&) = delete;
+
+private:
+    friend class Dependency;
+    std::vector<Dependency::ResolverBlock*> last;
+};
 
 // A dependency on a name, with an optional relation and version: "bar",
 // "bar >= 2.0". Two match when the names are equal and the version ranges overlap.

@@ -57,7 +57,7 @@ Package::Package(std::string_view name_, Version* version_)
     : name(internString(name_)), version(version_), arch(internString("")) {}
 
 Package::Package(std::string_view name_, std::string_view versionText)
-    : name(internString(name_)), version(new Version(versionText)), arch(internString("")) {}
+    : name(internString(name_)), version(sharedVersion(versionText)), arch(internString("")) {}
 
 Package::~Package() = default;
 

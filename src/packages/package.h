@@ -41,6 +41,7 @@ public:
 
     // Takes ownership of the version (which may be null).
     Package(std::string_view name, Version* version);
+    // The version is shared with every holder of the same text (sharedVersion).
     Package(std::string_view name, std::string_view versionText);
     virtual ~Package();
     Package(const Package&) = delete;
@@ -152,7 +153,6 @@ public:
 protected:
     // Replaces the version object (taking ownership).
     void replaceVersion(Version* value) { version.reset(value); }
-    Version* versionObject() { return version.get(); }
     void setName(std::string_view text);
 
 private:
@@ -162,7 +162,7 @@ private:
     void addTo(std::vector<DependencyPtr>& list, std::string_view text);
 
     const char* name;
-    std::unique_ptr<Version> version;
+    std::unique_ptr<const Version, VersionDrop> version;
     type_t type = 'n';
     const char* arch;
     int32_t buildTime = 0;

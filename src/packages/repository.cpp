@@ -182,16 +182,16 @@ struct NamesIndex : HoldsPackages {
 // relates to, and q -> the packages related to it. Values keep the order in
 // which they were added. Pairs are added one package at a time (all pairs
 // of p, then those of the next); `finish` makes them visible to the lookups.
+// The requirement index keeps the backward side only (see resolveRequires).
 struct RelationIndex : HoldsPackages {
     RelationSide forward;
     RelationSide backward;
+    // Of the requirement index: the packages that had a pair, sorted by address.
+    std::vector<const Package*> requirers;
     // The first new forward group; the keys that own a group since (of
     // addOnce only, for its test of pairs).
     size_t firstNew = 0;
     std::unordered_set<const Package*> newKeys;
-    // The forward items since the last `finish` that repeat an earlier one
-    // of their group (kept forward, taken once backward), in ascending order.
-    std::vector<uint32_t> repeats;
 
     bool has(const Package* p, const Package* q) const {
         if (const RelationSide::Group* group = forward.find(p))
@@ -214,61 +214,26 @@ struct RelationIndex : HoldsPackages {
         forward.append(q);
     }
 
-    // Adds p -> each of `to` (repeats kept) and q -> p once for each q.
-    void addAllFrom(const Package* p, const std::vector<const Package*>& to) {
-        if (to.empty()) return;
-        forward.open(p);
-        for (const Package* q : to) forward.append(q);
-        // Each q after its first: found once here, by sorting the positions
-        // when there are many.
-        const uint32_t base = forward.groups.back().start;
-        if (to.size() <= 16) {
-            for (uint32_t i = 1; i < to.size(); ++i)
-                if (std::find(to.begin(), to.begin() + i, to[i]) != to.begin() + i) repeats.push_back(base + i);
-            return;
-        }
-        order.resize(to.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&to](uint32_t a, uint32_t b) {
-            return to[a] != to[b] ? to[a] < to[b] : a < b;
-        });
-        const size_t first = repeats.size();
-        for (size_t i = 1; i < order.size(); ++i)
-            if (to[order[i]] == to[order[i - 1]]) repeats.push_back(base + order[i]);
-        std::sort(repeats.begin() + static_cast<long>(first), repeats.end());
-    }
-
     // Makes the pairs added since the last call visible: the backward side
     // gets q -> p for each new pair, after q's earlier ones.
     void finish() {
         forward.items.shrink_to_fit();
         const RelationSide old = std::move(backward);
-        backward = RelationSide::laidOut([&](auto&& take) {
+        const auto visit = [&](auto&& take) {
             for (const RelationSide::Group& group : old.groups)
                 for (uint32_t i = 0; i < group.count; ++i) take(group.key, old.items[group.start + i]);
-            // The new groups lie in the order of their items.
-            auto repeat = repeats.begin();
             for (size_t g = firstNew; g < forward.groups.size(); ++g) {
                 const RelationSide::Group& group = forward.groups[g];
-                for (uint32_t at = group.start; at < group.start + group.count; ++at) {
-                    if (repeat != repeats.end() && *repeat == at) {
-                        ++repeat;
-                        continue;
-                    }
-                    take(forward.items[at], group.key);
-                }
+                for (uint32_t i = 0; i < group.count; ++i) take(forward.items[group.start + i], group.key);
             }
-        });
-        std::vector<uint32_t>().swap(repeats);
-        std::vector<uint32_t>().swap(order);
+        };
+        backward = RelationSide::laidOut(visit);
         forward.sortGroups();
         firstNew = forward.groups.size();
         std::unordered_set<const Package*>().swap(newKeys);
     }
 
 private:
-    std::vector<uint32_t> order;  // addAllFrom's, kept for its room
-
     bool contains(const RelationSide::Group& group, const Package* q) const {
         const auto first = forward.items.begin() + group.start;
         return std::find(first, first + group.count, q) != first + group.count;
@@ -300,43 +265,48 @@ ProvideKey provideKey(const Dependency& dependency) {
 }
 
 // Every provide of every listed package, grouped by key in one array (each
-// group in list order) with an open-addressing table from key to group.
-// Built once, never changed: with full rpm details it holds every installed
-// file, so it is made without an allocation per entry.
+// group in list order), with the groups in the order their keys were first
+// met and an open-addressing table of group numbers. Built once, never
+// changed: with full rpm details it holds every installed file, so it is
+// made without an allocation per entry.
 struct ProvidesIndex : HoldsPackages {
     struct Group {
-        ProvideKey key{nullptr, nullptr};  // an empty slot has no key
+        ProvideKey key{nullptr, nullptr};
         uint32_t offset = 0;
         uint32_t count = 0;
     };
     std::vector<DependencyPtr> items;
-    std::vector<Group> table;  // a power of two in size, at most half full
+    std::vector<Group> groups;    // room for as many keys as the index was made for
+    std::vector<uint32_t> slots;  // 1 + a group's number, 0 for none; a power of two in size, at most half full
 
     explicit ProvidesIndex(size_t keys) {
         size_t size = 16;
         while (size < 2 * keys) size *= 2;
-        table.resize(size);
+        slots.assign(size, 0);
+        groups.reserve(keys);
     }
 
-    // The key's group, added empty when missing.
-    Group& slot(const ProvideKey& key) {
-        const size_t mask = table.size() - 1;
+    // The number of the key's group, added empty when missing (at most the
+    // number of keys the index was made for).
+    uint32_t slot(const ProvideKey& key) {
+        const size_t mask = slots.size() - 1;
         for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
-            Group& group = table[i];
-            if (group.key == key) return group;
-            if (group.key.first == nullptr) {
-                group.key = key;
-                return group;
+            if (slots[i] == 0) {
+                if (groups.size() == groups.capacity()) throw WX_INTERNAL_ERROR("repository.cpp");
+                groups.push_back(Group{key, 0, 0});
+                slots[i] = static_cast<uint32_t>(groups.size());
+                return slots[i] - 1;
             }
+            if (groups[slots[i] - 1].key == key) return slots[i] - 1;
         }
     }
 
     const Group* find(const ProvideKey& key) const {
-        const size_t mask = table.size() - 1;
+        const size_t mask = slots.size() - 1;
         for (size_t i = ProvideKeyHash()(key) & mask;; i = (i + 1) & mask) {
-            const Group& group = table[i];
+            if (slots[i] == 0) return nullptr;
+            const Group& group = groups[slots[i] - 1];
             if (group.key == key) return &group;
-            if (group.key.first == nullptr) return nullptr;
         }
     }
 };
@@ -449,8 +419,8 @@ bool Repository::addPackage(Package* package, const Source* source) {
     // Sources add their packages one by one, thousands of them: the test
     // must not walk the list each time. A set shared with a copy is not ours to change.
     if (!listed || listed.use_count() > 1)
-        listed = std::make_shared<std::unordered_set<const Package*>>(pkgList.begin(), pkgList.end());
-    if (!listed->insert(package).second) return false;
+        listed = std::make_shared<PointerSet>(pkgList.begin(), pkgList.end());
+    if (!listed->insert(package)) return false;
     pkgList.push_back(package);
     package->setSource(source);
     markAllStale();
@@ -659,13 +629,14 @@ void Repository::updateProvidesCache() {
     for (const Package* package : pkgList) {
         checkCancel();
         for (const DependencyPtr& provide : package->provideList()) {
-            ProvidesIndex::Group& group = index->slot(provideKey(*provide));
-            ++group.count;
-            slotOf.push_back(static_cast<uint32_t>(&group - index->table.data()));
+            const uint32_t group = index->slot(provideKey(*provide));
+            ++index->groups[group].count;
+            slotOf.push_back(group);
         }
     }
+    index->groups.shrink_to_fit();
     uint32_t offset = 0;
-    for (ProvidesIndex::Group& group : index->table) {
+    for (ProvidesIndex::Group& group : index->groups) {
         group.offset = offset;
         offset += group.count;
         group.count = 0;
@@ -674,7 +645,7 @@ void Repository::updateProvidesCache() {
     size_t next = 0;
     for (const Package* package : pkgList) {
         for (const DependencyPtr& provide : package->provideList()) {
-            ProvidesIndex::Group& group = index->table[slotOf[next++]];
+            ProvidesIndex::Group& group = index->groups[slotOf[next++]];
             index->items[group.offset + group.count++] = provide;
         }
     }
@@ -700,18 +671,22 @@ void Repository::resolveRequires() {
     // Published when complete: a cancelled run leaves the index stale.
     auto index = std::make_shared<RelationIndex>();
     index->generation = generation;
-    index->forward.groups.reserve(pkgList.size());
     requiresStale = true;
-    std::vector<const Package*> owners;
+    ensureProvides();
+    const std::shared_ptr<const ProvidesIndex> provides = providesCache;
+    // Requirements of one text mostly find the same providers: those lists
+    // are kept once, under the place of their first provider in the index.
+    ResolverShares shares(provides->items.size());
     std::vector<DependencyPtr> candidates;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
-        owners.clear();
         size_t r = 0;
+        size_t found = 0;
         while (DependencyPtr requirement = package->getRequire(r)) {
             requirement->clearResolvers();
             candidates.clear();
+            size_t first = 0;
             bool withinPackage = false;
             for (const DependencyPtr& provide : findProvides(requirement)) {
                 if (!requirement->matches(provide)) continue;
@@ -721,6 +696,7 @@ void Repository::resolveRequires() {
                     break;
                 }
                 if (owner->getName() == package->getName()) continue;
+                if (candidates.empty()) first = static_cast<size_t>(&provide - provides->items.data());
                 candidates.push_back(provide);
             }
             if (withinPackage) {
@@ -736,16 +712,33 @@ void Repository::resolveRequires() {
                         unresolvedRequires.emplace_back(package, requirement);
                 }
             }
-            requirement->reserveResolvers(candidates.size());
-            for (const DependencyPtr& provide : candidates) {
-                requirement->addResolver(provide);
-                owners.push_back(provide->getOwner());
-            }
+            requirement->setResolvers(candidates, shares, first);
+            found += candidates.size();
             ++r;
         }
-        index->addAllFrom(package, owners);
+        if (found != 0) index->requirers.push_back(package);
     }
-    index->finish();
+    // Each provider -> the packages that require it, each once, in list
+    // order. The forward side is not kept: findProvidersFor reads it from
+    // the resolvers, which hold the same pairs (a repository of tens of
+    // thousands of packages holds hundreds of thousands of them).
+    std::vector<const Package*> owners;
+    const auto visit = [&](auto&& take) {
+        for (const Package* package : pkgList) {
+            owners.clear();
+            for (const DependencyPtr& requirement : package->requireList()) {
+                for (size_t i = 0; i < requirement->resolverCount(); ++i) {
+                    const Package* owner = requirement->getResolver(i)->getOwner();
+                    if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
+                    owners.push_back(owner);
+                    take(owner, package);
+                }
+            }
+        }
+    };
+    index->backward = RelationSide::laidOut(visit);
+    std::sort(index->requirers.begin(), index->requirers.end(), std::less<const Package*>());
+    index->requirers.shrink_to_fit();
     requiresCache = index;
     requiresStale = false;
 }
@@ -773,7 +766,22 @@ Repository::RelationRange Repository::findRequirers(const Package* package) {
 
 Repository::RelationRange Repository::findProvidersFor(const Package* package) {
     if (requiresStale || !requiresCache) resolveRequires();
-    return forward(requiresCache, package);
+    const std::vector<const Package*>& requirers = requiresCache->requirers;
+    if (!std::binary_search(requirers.begin(), requirers.end(), package, std::less<const Package*>())) return RelationRange();
+    // The owners of its requirements' resolvers, as resolveRequires set them; the answer keeps the index.
+    struct Answer {
+        std::shared_ptr<const RelationIndex> index;
+        std::vector<const Package*> providers;
+    };
+    auto answer = std::make_shared<Answer>();
+    answer->index = requiresCache;
+    for (const DependencyPtr& requirement : package->requireList()) {
+        for (size_t i = 0; i < requirement->resolverCount(); ++i)
+            if (const DependencyPtr provide = requirement->getResolver(i)) answer->providers.push_back(provide->getOwner());
+    }
+    const Package* const* first = answer->providers.data();
+    const size_t count = answer->providers.size();
+    return RelationRange(std::move(answer), first, count);
 }
 
 // --- Obsoletes -------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "packages/dependency.h"
 #include "packages/package.h"
 #include "packages/package_pool.h"
+#include "packages/pointer_table.h"
 
 class Source;
 class SystemAvailableSource;
@@ -201,7 +202,7 @@ private:
     std::vector<Package*> pkgList;
     // The objects of pkgList, for the duplicate test of addPackage; made on
     // first need and dropped by every other change of the list.
-    std::shared_ptr<std::unordered_set<const Package*>> listed;
+    std::shared_ptr<PointerSet> listed;
     // In the order recorded, with an index for the membership test.
     unresolved_t unresolvedRequires;
     std::unordered_set<const Package*> unresolvedIndex;

@@ -55,6 +55,16 @@ protected:
 
 std::ostream& operator<<(std::ostream& out, const Version& version);
 
+// The version of the text as one object shared by every holder of that text
+// (packages and the terms of dependency texts), kept while any holds it;
+// VersionDrop lets go of it. Raises what Version(text) raises.
+const Version* sharedVersion(std::string_view text);
+
+// Lets go of a version: one of sharedVersion is released, any other deleted.
+struct VersionDrop {
+    void operator()(const Version* version) const;
+};
+
 // rpm's segment comparison of two texts (the body of Version::compareStrings).
 int rpmCompareStrings(const char* a, const char* b);
 

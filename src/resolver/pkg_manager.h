@@ -15,7 +15,7 @@
 #include "packages/dependency.h"
 #include "packages/package.h"
 #include "packages/package_table.h"
-#include "resolver/pointer_table.h"
+#include "packages/pointer_table.h"
 #include "resolver/reason.h"
 #include "resolver/resolver_repository.h"
 #include "resolver/resolver_state.h"

@@ -220,21 +220,62 @@ TEST(DependencyTest, CloneAndResolvers) {
     EXPECT_TRUE(copy->matches(others[0]));
 }
 
+// Requirements that find the same providers share one list of them: each
+// still answers its own list after the other changed or dropped its own,
+// and after the table they were shared through went.
+TEST(DependencyTest, SharedResolversStayEachRequirementsOwn) {
+    std::vector<DependencyPtr> provides = {logical("bar = 1.0"), logical("bar = 2.0")};
+    DependencyPtr a = logical("bar");
+    DependencyPtr b = logical("bar >= 1.0");
+    DependencyPtr c = logical("bar");
+    DependencyPtr d = logical("bar");
+    const auto resolversOf = [](const DependencyPtr& requirement) {
+        std::vector<DependencyPtr> found;
+        for (size_t i = 0; i < requirement->resolverCount(); ++i) found.push_back(requirement->getResolver(i));
+        return found;
+    };
+    const DependencyPtr extra = logical("bar = 3.0");
+    {
+        ResolverShares shares(2);
+        a->setResolvers(provides, shares, 0);
+        b->setResolvers(provides, shares, 0);
+        c->setResolvers({provides[1]}, shares, 0);  // another list under the same key
+        d->setResolvers(provides, shares, 1);
+        b->addResolver(extra);
+        a->reserveResolvers(4);
+        c->setResolvers({}, shares, 0);
+    }
+    EXPECT_EQ(resolversOf(a), provides);
+    EXPECT_EQ(resolversOf(b), (std::vector<DependencyPtr>{provides[0], provides[1], extra}));
+    EXPECT_EQ(c->resolverCount(), 0u);
+    EXPECT_EQ(resolversOf(d), provides);
+    a.reset();
+    b->clearResolvers();
+    EXPECT_EQ(resolversOf(d), provides);
+    provides[0].reset();  // a shared list does not keep its providers either
+    EXPECT_FALSE(d->getResolver(0));
+    EXPECT_TRUE(d->getResolver(1));
+}
+
 // Equal texts of different packages share one name, relation and version;
 // what a text reads as lives while any dependency of it does, and goes with
 // the generation of packages that held it last.
 TEST(DependencyTest, EqualTextsShareTheirTermsUntilTheLastGoes) {
+    Dependency::dummyMaster();  // made once, with a version it keeps
     const size_t terms = DependencyLogical::sharedTermsCount();
     const size_t versions = DependencyLogical::sharedVersionsCount();
     auto older = std::make_shared<PackagePool::Generation>();
     auto newer = std::make_shared<PackagePool::Generation>();
-    Package* a = older->keep(std::make_unique<Package>("shared-a", "1.0"));
-    Package* b = newer->keep(std::make_unique<Package>("shared-b", "1.0"));
+    Package* a = older->keep(std::make_unique<Package>("shared-a", "7.7.1"));
+    Package* b = newer->keep(std::make_unique<Package>("shared-b", "7.7.1"));
     a->addRequire("shared-lib >= 2.5.77");
     a->addRequire("only-in-a (>= 2.5.77)");
     b->addRequire("shared-lib >= 2.5.77");
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 2);
-    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);  // one "2.5.77" for both texts
+    // One "2.5.77" for both texts, one "7.7.1" for both packages and a text of that version.
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 2);
+    EXPECT_EQ(&a->getVersion(), &b->getVersion());
+    EXPECT_EQ(&a->getVersion(), asLogical(logical("shared-a = 7.7.1")).getVersion());
 
     DependencyPtr kept = b->getRequire(0);
     EXPECT_EQ(asLogical(kept).getVersion(), asLogical(a->getRequire(0)).getVersion());
@@ -248,13 +289,15 @@ TEST(DependencyTest, EqualTextsShareTheirTermsUntilTheLastGoes) {
 
     older.reset();
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 1);
-    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 2);  // b still holds "7.7.1"
+    EXPECT_EQ(b->getVersion().toString(), "7.7.1");
     EXPECT_EQ(kept->toString(), "shared-lib >= 2.5.77");
     EXPECT_TRUE(kept->matches(logical("shared-lib = 2.6")));
     EXPECT_FALSE(kept->matches(logical("shared-lib = 2.5.76")));
 
     newer.reset();
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 1);  // `kept` still holds it
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);
     kept.reset();
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms);
     EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions);

@@ -6,6 +6,15 @@
 
 #include "packages/dependency.h"
 
+// Objects lie close together: mix the bits, or the low ones repeat.
+inline size_t pointerSlot(const void* key, size_t mask) {
+    uint64_t x = reinterpret_cast<uintptr_t>(key);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return static_cast<size_t>(x) & mask;
+}
+
 // A hash table from pointers (never null) to small values, for the
 // resolver's tables that it empties and fills again in every pass: one
 // array, linear probing, no allocation per entry, and clear() keeps the
@@ -65,14 +74,7 @@ private:
         V value{};
     };
 
-    // Objects lie close together: mix the bits, or the low ones repeat.
-    size_t slotOf(const void* key) const {
-        uint64_t x = reinterpret_cast<uintptr_t>(key);
-        x ^= x >> 33;
-        x *= 0xff51afd7ed558ccdULL;
-        x ^= x >> 33;
-        return static_cast<size_t>(x) & mask;
-    }
+    size_t slotOf(const void* key) const { return pointerSlot(key, mask); }
 
     void grow() {
         std::vector<Slot> old(slots.size() * 2);
@@ -89,17 +91,53 @@ private:
     size_t count = 0;
 };
 
-// The keys alone.
+// The keys alone, one pointer per slot.
 class PointerSet {
 public:
-    bool contains(const void* key) const { return map.contains(key); }
+    PointerSet() : slots(16, nullptr), mask(15) {}
+    template <class Iterator>
+    PointerSet(Iterator first, Iterator last) : PointerSet() {
+        for (; first != last; ++first) insert(*first);
+    }
+
+    bool contains(const void* key) const {
+        for (size_t i = pointerSlot(key, mask);; i = (i + 1) & mask) {
+            if (slots[i] == key) return true;
+            if (slots[i] == nullptr) return false;
+        }
+    }
     // True when the key was new.
-    bool insert(const void* key) { return map.insert(key, true); }
-    size_t size() const { return map.size(); }
-    void clear() { map.clear(); }
+    bool insert(const void* key) {
+        if (2 * (count + 1) > slots.size()) grow();
+        for (size_t i = pointerSlot(key, mask);; i = (i + 1) & mask) {
+            if (slots[i] == key) return false;
+            if (slots[i] == nullptr) {
+                slots[i] = key;
+                ++count;
+                return true;
+            }
+        }
+    }
+    size_t size() const { return count; }
+    void clear() {
+        if (count == 0) return;
+        for (const void*& slot : slots) slot = nullptr;
+        count = 0;
+    }
 
 private:
-    PointerMap<bool> map;
+    void grow() {
+        std::vector<const void*> old(slots.size() * 2, nullptr);
+        old.swap(slots);
+        mask = slots.size() - 1;
+        count = 0;
+        for (const void* key : old)
+            if (key != nullptr) insert(key);
+    }
+
+    std::vector<const void*> slots;
+    size_t mask;
+    size_t count = 0;
 };
 
 // Requirements told apart as an unordered set of them would (Dependency::hash
