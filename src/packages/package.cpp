@@ -222,6 +222,14 @@ void Package::removeRequire(size_t index) {
     if (index < requires_.size()) requires_.erase(requires_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void Package::releaseHoldsOn(const boost::shared_ptr<void>& keeper) {
+    for (std::vector<DependencyPtr>* list : {&requires_, &provides, &conflicts, &obsoletes}) {
+        for (DependencyPtr& entry : *list) {
+            if (!entry.owner_before(keeper) && !keeper.owner_before(entry)) entry.reset(DependencyPtr(), entry.get());
+        }
+    }
+}
+
 DependencyPtr Package::makeDependency(std::string_view text) const {
     if (!text.empty() && text[0] == '/') return DependencyPtr(new DependencyFile(text, 0, std::string_view(), this));
     // One allocation for the object and its count.

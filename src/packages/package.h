@@ -125,6 +125,10 @@ public:
                            std::vector<DependencyPtr>& conflicts, std::vector<DependencyPtr>& obsoletes);
     // Out of range does nothing.
     void removeRequire(size_t index);
+    // The entries of the four lists that share `keeper`'s count stop
+    // counting; they still point where they did. For the generation that
+    // keeps this package and their dependencies, as it ends.
+    void releaseHoldsOn(const boost::shared_ptr<void>& keeper);
 
     // A path ("/...") gives a file dependency, anything else a logical one; owned by this package.
     virtual DependencyPtr makeDependency(std::string_view text) const;

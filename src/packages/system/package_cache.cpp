@@ -15,6 +15,7 @@
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
 #include "packages/package.h"
+#include "packages/package_pool.h"
 #include "packages/package_records.h"
 
 namespace {
@@ -231,9 +232,11 @@ struct Unterminated {
 
 // Reads records one at a time. Kept for a whole input, it reuses its texts
 // and lists from record to record: a record costs the package it makes.
+// Given a generation, it makes the logical dependencies there.
 class RecordReader {
 public:
-    RecordReader(LineSource& source_, int* counter_) : source(source_), counter(counter_) {}
+    RecordReader(LineSource& source_, int* counter_, PackagePool::Generation* generation_ = nullptr)
+        : source(source_), counter(counter_), generation(generation_) {}
 
     // One record; on an error the package built so far is dropped.
     std::unique_ptr<Package> read() {
@@ -250,11 +253,11 @@ public:
                 storeSingle(single, tag, value);
             } else if (tag == 'R') {
                 // As Package::addRequire: nothing for an empty value or an rpmlib feature.
-                if (!value.empty() && !Dependency::isIgnored(value)) requires_.push_back(package()->makeDependency(value));
+                if (!value.empty() && !Dependency::isIgnored(value)) requires_.push_back(dependency(value));
             } else if (tag == 'C') {
-                if (!value.empty()) conflicts.push_back(package()->makeDependency(value));
+                if (!value.empty()) conflicts.push_back(dependency(value));
             } else if (tag == 'O') {
-                if (!value.empty()) obsoletes.push_back(package()->makeDependency(value));
+                if (!value.empty()) obsoletes.push_back(dependency(value));
             } else if (tag == 'P') {
                 readProvide(value);
             } else if (tag == 'X') {
@@ -286,6 +289,19 @@ private:
     // The lists go to the package at once, each in one piece.
     void finish() {
         built->adoptDependencies(requires_, provides, conflicts, obsoletes);
+    }
+
+    // As Package::makeDependency: a path gives a file dependency.
+    DependencyPtr dependency(std::string_view text) {
+        Package* owner = package();
+        if (text[0] == '/') return owner->makeDependency(text);
+        return logical(text, owner);
+    }
+
+    DependencyPtr logical(std::string_view text, const Package* owner) {
+        if (generation != nullptr) return generation->makeLogical(text, owner);
+        // One allocation for the object and its count.
+        return boost::make_shared<DependencyLogical>(text, owner);
     }
 
     // The next line that is not a comment, trimmed, "(none)" deleted and checked.
@@ -341,7 +357,7 @@ private:
             (line[0] == '5' ? md5 : mode).assign(valueOf(line));
         }
         if (mode.empty() && md5.empty()) {
-            provides.push_back(boost::make_shared<DependencyLogical>(path, owner));
+            provides.push_back(logical(path, owner));
             return;
         }
         const uint32_t fileMode = mode.empty() ? 0 : static_cast<uint32_t>(parseNumber(mode));
@@ -386,6 +402,7 @@ private:
 
     LineSource& source;
     int* counter;
+    PackagePool::Generation* generation;
     std::string_view line;     // the current line as read: trimmed, "(none)" deleted
     std::string_view rawLine;  // the same before "(none)" was deleted
     std::string noneless;
@@ -430,8 +447,8 @@ Package* Package::createFromCache(std::istream& in, int* lineCounter) {
 }
 
 struct PackageRecords::Reader {
-    Reader(ByteSource& source, const std::string& name_, const Limits& limits_)
-        : name(name_), limits(limits_), lines(source, name, limits.recordBytes), records(lines, &counter) {}
+    Reader(ByteSource& source, const std::string& name_, const Limits& limits_, PackagePool::Generation* generation)
+        : name(name_), limits(limits_), lines(source, name, limits.recordBytes), records(lines, &counter, generation) {}
 
     std::string name;
     Limits limits;
@@ -444,7 +461,14 @@ struct PackageRecords::Reader {
 PackageRecords::PackageRecords(ByteSource& source, const std::string& name) : PackageRecords(source, name, Limits()) {}
 
 PackageRecords::PackageRecords(ByteSource& source, const std::string& name, const Limits& limits)
-    : reader(new Reader(source, name, limits)) {}
+    : reader(new Reader(source, name, limits, nullptr)) {}
+
+PackageRecords::PackageRecords(ByteSource& source, const std::string& name, PackagePool::Generation& generation)
+    : PackageRecords(source, name, generation, Limits()) {}
+
+PackageRecords::PackageRecords(ByteSource& source, const std::string& name, PackagePool::Generation& generation,
+                               const Limits& limits)
+    : reader(new Reader(source, name, limits, &generation)) {}
 
 PackageRecords::~PackageRecords() = default;
 
