@@ -49,8 +49,26 @@ public:
         // one expires when the generation has gone. Raises what
         // DependencyLogical's constructor raises.
         DependencyPtr makeLogical(std::string_view text, const Package* owner);
-        // Dependencies made by makeLogical so far.
+        // Dependencies made here so far.
         size_t dependencyCount() const;
+
+        // Makes logical dependencies as makeLogical does, for one thread at a
+        // time (the record reader): it takes the generation's lock once per
+        // chunk of them, not once for each. The generation must outlive it.
+        class DependencyMaker {
+        public:
+            explicit DependencyMaker(Generation& generation_) : generation(generation_) {}
+            DependencyMaker(const DependencyMaker&) = delete;
+            DependencyMaker& operator=(const DependencyMaker&) = delete;
+            DependencyPtr make(std::string_view text, const Package* owner);
+
+        private:
+            friend class Generation;
+            struct Chunk;
+            Generation& generation;
+            Chunk* chunk = nullptr;  // the one being filled, owned by the generation
+            size_t chunks = 0;       // taken so far: later ones are larger
+        };
 
     private:
         struct Storage;

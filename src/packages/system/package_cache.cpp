@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -235,8 +236,10 @@ struct Unterminated {
 // Given a generation, it makes the logical dependencies there.
 class RecordReader {
 public:
-    RecordReader(LineSource& source_, int* counter_, PackagePool::Generation* generation_ = nullptr)
-        : source(source_), counter(counter_), generation(generation_) {}
+    RecordReader(LineSource& source_, int* counter_, PackagePool::Generation* generation = nullptr)
+        : source(source_), counter(counter_) {
+        if (generation != nullptr) maker.emplace(*generation);
+    }
 
     // One record; on an error the package built so far is dropped.
     std::unique_ptr<Package> read() {
@@ -299,7 +302,7 @@ private:
     }
 
     DependencyPtr logical(std::string_view text, const Package* owner) {
-        if (generation != nullptr) return generation->makeLogical(text, owner);
+        if (maker) return maker->make(text, owner);
         // One allocation for the object and its count.
         return boost::make_shared<DependencyLogical>(text, owner);
     }
@@ -402,7 +405,7 @@ private:
 
     LineSource& source;
     int* counter;
-    PackagePool::Generation* generation;
+    std::optional<PackagePool::Generation::DependencyMaker> maker;
     std::string_view line;     // the current line as read: trimmed, "(none)" deleted
     std::string_view rawLine;  // the same before "(none)" was deleted
     std::string noneless;
@@ -516,8 +519,8 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
     // Signed, as the reader takes it: a build time of -1 reads back as -1.
     out << "B:" << buildTime << "\n";
     out << "M:" << md5.toString() << "\n";
-    for (const DependencyPtr& d : requires_) out << "R:" << *d << "\n";
-    for (const DependencyPtr& d : provides) {
+    for (const DependencyPtr& d : requireList()) out << "R:" << *d << "\n";
+    for (const DependencyPtr& d : provideList()) {
         out << "P:" << *d << "\n";
         if (!d->isFile()) continue;
         const DependencyFile* file = static_cast<const DependencyFile*>(d.get());
@@ -525,8 +528,8 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
         out << "m:" << file->getMode() << "\n";
         out << "5:" << (md5Text == std::string(32, '0') ? std::string() : md5Text) << "\n";
     }
-    for (const DependencyPtr& d : conflicts) out << "C:" << *d << "\n";
-    for (const DependencyPtr& d : obsoletes) out << "O:" << *d << "\n";
+    for (const DependencyPtr& d : conflictList()) out << "C:" << *d << "\n";
+    for (const DependencyPtr& d : obsoleteList()) out << "O:" << *d << "\n";
     out << "X:\n";
     out.flush();
 }
