@@ -187,7 +187,7 @@ private:
     // Appends to the list.
     void insert(ListKind kind, DependencyPtr dependency);
     // Moves the entries into room for that many; the lists stay as they are.
-    void regrow(size_t room);
+    void regrow(size_t wanted);
 
     const char* name;
     std::unique_ptr<Version> version;

@@ -46,7 +46,9 @@ public:
         // Every pointer to such a dependency shares one count: whoever holds
         // one outside the generation's packages keeps the whole generation
         // (the owner package with it) until it lets go, and a weak pointer to
-        // one expires when the generation has gone. Raises what
+        // one expires when the generation has gone. Once the generation has
+        // ended, a copy taken from its packages' lists holds nothing: it is
+        // valid while the holder it was reached through lives. Raises what
         // DependencyLogical's constructor raises.
         DependencyPtr makeLogical(std::string_view text, const Package* owner);
         // Dependencies made here so far.
