@@ -104,29 +104,30 @@ private:
     FILE* file;
 };
 
-typedef std::vector<std::unique_ptr<Package>> PackageList;
+typedef std::vector<Package*> PackageList;
 
-// Every record of the file, as the repository reads a cache stream: white
-// space between records is skipped, each package gets the type letter.
-void loadRecords(const std::string& path, Package::type_t type, PackageList& into) {
+// Every record of the file, as the repository reads a cache stream into its
+// generation: white space between records is skipped, each package gets the
+// type letter.
+void loadRecords(const std::string& path, Package::type_t type, PackagePool::Generation& generation, PackageList& into) {
     InputFile in(path);
     FileByteSource bytes(in.get());
-    PackageRecords records(bytes, path);
+    PackageRecords records(bytes, path, generation);
     while (std::unique_ptr<Package> package = records.next()) {
         package->setType(type);
-        into.push_back(std::move(package));
+        into.push_back(generation.keep(std::move(package)));
     }
 }
 
 const Package* findRequested(const PackageList& available, const bench::Request& request) {
     const Package* best = nullptr;
-    for (const std::unique_ptr<Package>& p : available) {
+    for (const Package* p : available) {
         if (request.name != p->getName()) continue;
         if (!request.version.empty()) {
-            if (p->getVersion().toString() == request.version) return p.get();
+            if (p->getVersion().toString() == request.version) return p;
             continue;
         }
-        if (best == nullptr || best->getVersion() < p->getVersion()) best = p.get();
+        if (best == nullptr || best->getVersion() < p->getVersion()) best = p;
     }
     if (best == nullptr) {
         throw std::runtime_error("no available package " + request.name +
@@ -141,7 +142,7 @@ cpkgs_t resolve(const PackageList& installed, const PackageList& available, cpkg
     // Kept to the end of the process, as the installer's repository is.
     static Repository* repository = new Repository;
     for (const PackageList* list : {&installed, &available}) {
-        for (const std::unique_ptr<Package>& package : *list) repository->addPackage(package.get(), nullptr);
+        for (Package* package : *list) repository->addPackage(package, nullptr);
     }
     ResolverOptions resolverOptions;
     resolverOptions.upgradeSystemPackages = options.upgradeSystemPackages;
@@ -162,8 +163,8 @@ bool byNameAndVersion(const Package* a, const Package* b) {
 // matches obsoletes: against provides, never a package of p's own name.
 void addObsoletedBy(const Package* p, const PackageList& installed, cpkgs_t& removals) {
     for (const DependencyPtr& obsolete : p->obsoleteList()) {
-        for (const std::unique_ptr<Package>& q : installed) {
-            if (q->getName() != p->getName() && obsolete->isSatisfiedBy(q.get())) removals.push_back(q.get());
+        for (const Package* q : installed) {
+            if (q->getName() != p->getName() && obsolete->isSatisfiedBy(q)) removals.push_back(q);
         }
     }
 }
@@ -199,6 +200,7 @@ void print(const Plan& plan) {
 // The installer's repository never deletes a package; neither does this
 // program, so its figures hold no teardown that the installer never does.
 struct Loaded {
+    PackagePool::Generation generation;
     PackageList installed;
     PackageList available;
 };
@@ -213,8 +215,8 @@ int run(const Options& options) {
 
     PackageList& installed = loaded().installed;
     PackageList& available = loaded().available;
-    loadRecords(options.installedFile, 's', installed);
-    loadRecords(options.availableFile, 'u', available);
+    loadRecords(options.installedFile, 's', loaded().generation, installed);
+    loadRecords(options.availableFile, 'u', loaded().generation, available);
     cpkgs_t startList;
     for (const bench::Request& r : options.requests) startList.push_back(findRequested(available, r));
     std::cerr << "resolve_cache: " << installed.size() << " installed, " << available.size() << " available, "

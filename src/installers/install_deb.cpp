@@ -126,7 +126,7 @@ std::vector<std::string> InstallDeb::packageArguments(const cpkgs_t& list, bool 
             const DependencyPtr target = package->getObsolete(0);
             if (!target) continue;
             const std::string name = target->getName();
-            const Package* installed = repository->findInstalled(StringPool::global().intern(name));
+            const Package* installed = repository->findInstalled(internString(name));
             if (dynamic_cast<const ExtCatalogPackage*>(installed) != nullptr) continue;
             words.push_back(checkedWord(name, "package name") + "-");
             continue;
@@ -168,7 +168,7 @@ void InstallDeb::applyPlanLine(const std::string& line) {
         // Only the selection's dependencies bring it in: once installed it
         // is APT's to remove again when nothing needs it any more. A package
         // that is there already keeps the mark it has.
-        if (repository->findInstalled(StringPool::global().intern(step->name)) == nullptr)
+        if (repository->findInstalled(internString(step->name)) == nullptr)
             newDependencies.push_back(package);
     } else if (step->action == "Remv" || step->action == "Purg") {
         const bool listed = std::any_of(installList.begin(), installList.end(),

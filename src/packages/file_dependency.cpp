@@ -1,5 +1,6 @@
 #include "packages/file_dependency.h"
 
+#include <mutex>
 #include <vector>
 
 #include "core/error.h"
@@ -24,6 +25,8 @@ uint32_t rotateRight(uint32_t value, unsigned bits) { return (value >> bits) | (
 uint32_t pointerBits(const char* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 struct ObjectBlocks {
+    // Threads of the web interface read packages at once.
+    std::mutex mutex;
     std::vector<unsigned char*> blocks;  // kept so the blocks stay reachable
     size_t used = kObjectsPerBlock;
 };
@@ -104,6 +107,7 @@ std::ostream& DependencyFile::print(std::ostream& out) const { return out << dir
 void* DependencyFile::operator new(size_t size) {
     if (size != sizeof(DependencyFile)) throw WX_INTERNAL_ERROR("DependencyFile");
     ObjectBlocks& b = objectBlocks();
+    std::lock_guard<std::mutex> guard(b.mutex);
     if (b.used == kObjectsPerBlock) {
         b.blocks.push_back(static_cast<unsigned char*>(::operator new(kObjectsPerBlock * sizeof(DependencyFile))));
         b.used = 0;

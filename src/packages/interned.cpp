@@ -1,6 +1,7 @@
 #include "packages/interned.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -94,4 +95,8 @@ StringPool& StringPool::global() {
     return *pool;
 }
 
-const char* internString(std::string_view text) { return StringPool::global().intern(text); }
+const char* internString(std::string_view text) {
+    static std::mutex* const mutex = new std::mutex;  // never destroyed, as the pool
+    std::lock_guard<std::mutex> guard(*mutex);
+    return StringPool::global().intern(text);
+}

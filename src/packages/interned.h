@@ -24,7 +24,8 @@ public:
     size_t size() const { return count; }
     size_t bucketCount() const { return buckets.size(); }
 
-    // The process-wide pool behind internString; it lives until the process ends.
+    // The process-wide pool behind internString; it lives until the process
+    // ends. Use it through internString, which takes its lock.
     static StringPool& global();
 
 private:
@@ -50,5 +51,6 @@ private:
 uint32_t internHash(const char* text, size_t length);
 inline uint32_t internHash(std::string_view text) { return internHash(text.data(), text.size()); }
 
-// The process-wide interned copy of the text.
+// The process-wide interned copy of the text. Threads of the web interface
+// read packages at once: it takes the global pool's lock.
 const char* internString(std::string_view text);

@@ -1,6 +1,7 @@
 #include "packages/package.h"
 
 #include <ctime>
+#include <new>
 #include <sstream>
 
 #include <boost/format.hpp>
@@ -59,7 +60,10 @@ Package::Package(std::string_view name_, Version* version_)
 Package::Package(std::string_view name_, std::string_view versionText)
     : name(internString(name_)), version(sharedVersion(versionText)), arch(internString("")) {}
 
-Package::~Package() = default;
+Package::~Package() {
+    for (size_t i = 0; i < ends[OBSOLETES]; ++i) entries[i].~DependencyPtr();
+    ::operator delete(entries);
+}
 
 void Package::setName(std::string_view text) { name = internString(text); }
 
@@ -164,9 +168,32 @@ const std::vector<PackageAction*>& Package::getActions() const {
     return extras ? extras->actions : none;
 }
 
-void Package::addTo(std::vector<DependencyPtr>& list, std::string_view text) {
+void Package::regrow(size_t wanted) {
+    if (wanted > UINT32_MAX) throw WX_INTERNAL_ERROR("package.cpp");
+    DependencyPtr* grown = static_cast<DependencyPtr*>(::operator new(wanted * sizeof(DependencyPtr)));
+    const size_t count = ends[OBSOLETES];
+    for (size_t i = 0; i < count; ++i) {
+        new (grown + i) DependencyPtr(std::move(entries[i]));
+        entries[i].~DependencyPtr();
+    }
+    ::operator delete(entries);
+    entries = grown;
+    room = static_cast<uint32_t>(wanted);
+}
+
+void Package::insert(ListKind kind, DependencyPtr dependency) {
+    const size_t count = ends[OBSOLETES];
+    if (count == room) regrow(count < 2 ? 4 : count * 2);
+    // The later lists move up by one.
+    new (entries + count) DependencyPtr();
+    for (size_t i = count; i > ends[kind]; --i) entries[i] = std::move(entries[i - 1]);
+    entries[ends[kind]] = std::move(dependency);
+    for (int k = kind; k < LIST_KINDS; ++k) ++ends[k];
+}
+
+void Package::addTo(ListKind kind, std::string_view text) {
     if (text.empty()) return;
-    list.push_back(makeDependency(text));
+    insert(kind, makeDependency(text));
 }
 
 void Package::addRequire(const char* text) {
@@ -175,51 +202,64 @@ void Package::addRequire(const char* text) {
 
 void Package::addRequire(std::string_view text) {
     if (Dependency::isIgnored(text)) return;
-    addTo(requires_, text);
+    addTo(REQUIRES, text);
 }
 
 void Package::addProvide(const char* text) {
-    if (text != nullptr) addTo(provides, text);
+    if (text != nullptr) addTo(PROVIDES, text);
 }
 
-void Package::addProvide(std::string_view text) { addTo(provides, text); }
+void Package::addProvide(std::string_view text) { addTo(PROVIDES, text); }
 
 void Package::addConflict(const char* text) {
-    if (text != nullptr) addTo(conflicts, text);
+    if (text != nullptr) addTo(CONFLICTS, text);
 }
 
-void Package::addConflict(std::string_view text) { addTo(conflicts, text); }
+void Package::addConflict(std::string_view text) { addTo(CONFLICTS, text); }
 
 void Package::addObsolete(const char* text) {
-    if (text != nullptr) addTo(obsoletes, text);
+    if (text != nullptr) addTo(OBSOLETES, text);
 }
 
-void Package::addObsolete(std::string_view text) { addTo(obsoletes, text); }
+void Package::addObsolete(std::string_view text) { addTo(OBSOLETES, text); }
 
-namespace {
-
-void appendMoved(std::vector<DependencyPtr>& to, std::vector<DependencyPtr>& from) {
-    if (from.empty()) return;
-    if (to.empty()) {
-        to.reserve(from.size());
-    } else {
-        to.reserve(to.size() + from.size());
+void Package::adoptDependencies(std::vector<DependencyPtr>& requires, std::vector<DependencyPtr>& provides,
+                                std::vector<DependencyPtr>& conflicts, std::vector<DependencyPtr>& obsoletes) {
+    std::vector<DependencyPtr>* const added[LIST_KINDS] = {&requires, &provides, &conflicts, &obsoletes};
+    size_t total = ends[OBSOLETES];
+    for (const std::vector<DependencyPtr>* list : added) total += list->size();
+    if (total == ends[OBSOLETES]) return;
+    // Laid out anew, each list followed by what it gains, in room of the exact size.
+    if (total > UINT32_MAX) throw WX_INTERNAL_ERROR("package.cpp");
+    DependencyPtr* laid = static_cast<DependencyPtr*>(::operator new(total * sizeof(DependencyPtr)));
+    size_t at = 0;
+    size_t from = 0;
+    for (int k = 0; k < LIST_KINDS; ++k) {
+        for (; from < ends[k]; ++from) {
+            new (laid + at++) DependencyPtr(std::move(entries[from]));
+            entries[from].~DependencyPtr();
+        }
+        for (DependencyPtr& dependency : *added[k]) new (laid + at++) DependencyPtr(std::move(dependency));
+        ends[k] = static_cast<uint32_t>(at);
     }
-    for (DependencyPtr& dependency : from) to.push_back(std::move(dependency));
-}
-
-} // namespace
-
-void Package::adoptDependencies(std::vector<DependencyPtr>& requires, std::vector<DependencyPtr>& provides_,
-                                std::vector<DependencyPtr>& conflicts_, std::vector<DependencyPtr>& obsoletes_) {
-    appendMoved(requires_, requires);
-    appendMoved(provides, provides_);
-    appendMoved(conflicts, conflicts_);
-    appendMoved(obsoletes, obsoletes_);
+    ::operator delete(entries);
+    entries = laid;
+    room = static_cast<uint32_t>(total);
 }
 
 void Package::removeRequire(size_t index) {
-    if (index < requires_.size()) requires_.erase(requires_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= ends[REQUIRES]) return;
+    const size_t count = ends[OBSOLETES];
+    for (size_t i = index; i + 1 < count; ++i) entries[i] = std::move(entries[i + 1]);
+    entries[count - 1].~DependencyPtr();
+    for (uint32_t& end : ends) --end;
+}
+
+void Package::releaseHoldsOn(const boost::shared_ptr<void>& keeper) {
+    for (size_t i = 0; i < ends[OBSOLETES]; ++i) {
+        DependencyPtr& entry = entries[i];
+        if (!entry.owner_before(keeper) && !keeper.owner_before(entry)) entry.reset(DependencyPtr(), entry.get());
+    }
 }
 
 DependencyPtr Package::makeDependency(std::string_view text) const {
@@ -239,14 +279,14 @@ const DependencyPtr& Package::getSelfProvide() const {
 }
 
 bool Package::checkProvides(const DependencyPtr& dependency) const {
-    for (const DependencyPtr& provide : provides) {
+    for (const DependencyPtr& provide : provideList()) {
         if (dependency->doMatches(provide.get())) return true;
     }
     return false;
 }
 
 bool Package::requiresPackage(const Package* other) const {
-    for (const DependencyPtr& requirement : requires_) {
+    for (const DependencyPtr& requirement : requireList()) {
         for (size_t i = 0;; ++i) {
             const DependencyPtr resolver = requirement->getResolver(i);
             if (!resolver) break;
@@ -314,7 +354,7 @@ void Package::parseRequires() {
     }
     if (fileName.empty() && !hasActions) return;
     const DependencyPtr& self = getSelfProvide();
-    provides.push_back(self);
+    insert(PROVIDES, self);
     std::ostringstream line;
     line << "debug: Package " << name << "::parseRequires: add self provides " << static_cast<const void*>(self.get())
          << " " << *self;

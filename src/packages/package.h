@@ -22,6 +22,22 @@ class Package;
 // An ordered list of packages owned elsewhere (by the repository).
 typedef std::vector<const Package*> cpkgs_t;
 
+// One of a package's dependency lists, in order. Valid until the package's
+// lists change.
+class DependencyList {
+public:
+    DependencyList(const DependencyPtr* first_, size_t count_) : first(first_), count(count_) {}
+    const DependencyPtr* begin() const { return first; }
+    const DependencyPtr* end() const { return first + count; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const DependencyPtr& operator[](size_t index) const { return first[index]; }
+
+private:
+    const DependencyPtr* first;
+    size_t count;
+};
+
 // The record of one package: installed, available from a source, listed in a
 // build description, offered by the extension catalogue, or a dummy. Name and
 // arch are interned, so they compare by pointer.
@@ -99,33 +115,37 @@ public:
     void addAction(PackageAction* action) { ownExtras().actions.push_back(action); }
 
     // The entry at the index, empty past the end.
-    DependencyPtr getRequire(size_t index) const { return at(requires_, index); }
-    DependencyPtr getProvide(size_t index) const { return at(provides, index); }
-    DependencyPtr getConflict(size_t index) const { return at(conflicts, index); }
-    DependencyPtr getObsolete(size_t index) const { return at(obsoletes, index); }
-    const std::vector<DependencyPtr>& requireList() const { return requires_; }
-    const std::vector<DependencyPtr>& provideList() const { return provides; }
-    const std::vector<DependencyPtr>& conflictList() const { return conflicts; }
-    const std::vector<DependencyPtr>& obsoleteList() const { return obsoletes; }
+    DependencyPtr getRequire(size_t index) const { return at(REQUIRES, index); }
+    DependencyPtr getProvide(size_t index) const { return at(PROVIDES, index); }
+    DependencyPtr getConflict(size_t index) const { return at(CONFLICTS, index); }
+    DependencyPtr getObsolete(size_t index) const { return at(OBSOLETES, index); }
+    DependencyList requireList() const { return list(REQUIRES); }
+    DependencyList provideList() const { return list(PROVIDES); }
+    DependencyList conflictList() const { return list(CONFLICTS); }
+    DependencyList obsoleteList() const { return list(OBSOLETES); }
 
     // Null and empty texts add nothing; requirements on "rpmlib(" features neither.
     void addRequire(const char* text);
     void addRequire(std::string_view text);
     void addProvide(const char* text);
     void addProvide(std::string_view text);
-    void addProvide(const DependencyPtr& dependency) { provides.push_back(dependency); }
+    void addProvide(const DependencyPtr& dependency) { insert(PROVIDES, dependency); }
     void addConflict(const char* text);
     void addConflict(std::string_view text);
     void addObsolete(const char* text);
     void addObsolete(std::string_view text);
-    void addObsolete(const DependencyPtr& dependency) { obsoletes.push_back(dependency); }
+    void addObsolete(const DependencyPtr& dependency) { insert(OBSOLETES, dependency); }
     // Appends the entries of the four lists (moved out; the lists keep their
-    // capacity), each list of the package grown once. The record reader
-    // collects a record's dependencies first and hands them over at its end.
+    // capacity), the package's lists grown once. The record reader collects a
+    // record's dependencies first and hands them over at its end.
     void adoptDependencies(std::vector<DependencyPtr>& requires, std::vector<DependencyPtr>& provides,
                            std::vector<DependencyPtr>& conflicts, std::vector<DependencyPtr>& obsoletes);
     // Out of range does nothing.
     void removeRequire(size_t index);
+    // The entries of the four lists that share `keeper`'s count stop
+    // counting; they still point where they did. For the generation that
+    // keeps this package and their dependencies, as it ends.
+    void releaseHoldsOn(const boost::shared_ptr<void>& keeper);
 
     // A path ("/...") gives a file dependency, anything else a logical one; owned by this package.
     virtual DependencyPtr makeDependency(std::string_view text) const;
@@ -156,10 +176,18 @@ protected:
     void setName(std::string_view text);
 
 private:
-    static DependencyPtr at(const std::vector<DependencyPtr>& list, size_t index) {
-        return index < list.size() ? list[index] : DependencyPtr();
+    enum ListKind { REQUIRES, PROVIDES, CONFLICTS, OBSOLETES, LIST_KINDS };
+    size_t listStart(ListKind kind) const { return kind == REQUIRES ? 0 : ends[kind - 1]; }
+    DependencyList list(ListKind kind) const { return DependencyList(entries + listStart(kind), ends[kind] - listStart(kind)); }
+    DependencyPtr at(ListKind kind, size_t index) const {
+        const DependencyList entriesOf = list(kind);
+        return index < entriesOf.size() ? entriesOf[index] : DependencyPtr();
     }
-    void addTo(std::vector<DependencyPtr>& list, std::string_view text);
+    void addTo(ListKind kind, std::string_view text);
+    // Appends to the list.
+    void insert(ListKind kind, DependencyPtr dependency);
+    // Moves the entries into room for that many; the lists stay as they are.
+    void regrow(size_t wanted);
 
     const char* name;
     std::unique_ptr<const Version, VersionDrop> version;
@@ -180,10 +208,12 @@ private:
     };
     Extras& ownExtras();
     std::unique_ptr<Extras> extras;
-    std::vector<DependencyPtr> requires_;
-    std::vector<DependencyPtr> provides;
-    std::vector<DependencyPtr> conflicts;
-    std::vector<DependencyPtr> obsoletes;
+    // The four dependency lists one after the other in one allocation (a
+    // repository holds tens of thousands of packages): requirements up to
+    // ends[REQUIRES], then provides, conflicts and obsoletes.
+    DependencyPtr* entries = nullptr;
+    uint32_t ends[LIST_KINDS] = {};
+    uint32_t room = 0;
     const Source* source = nullptr;
     mutable DependencyPtr selfProvide;
 };

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
-#include <vector>
+#include <string_view>
+
+#include <boost/shared_ptr.hpp>
+
+#include "packages/dependency.h"
 
 class Package;
 
@@ -25,10 +28,11 @@ class Package;
 // the generations they hold stay alive.
 class PackagePool {
 public:
-    // The packages of one generation; deleted with it.
+    // The packages of one generation, and the logical dependencies of the
+    // packages read from records into it (see makeLogical); deleted with it.
     class Generation {
     public:
-        Generation() = default;
+        Generation();
         Generation(const Generation&) = delete;
         Generation& operator=(const Generation&) = delete;
         ~Generation();
@@ -37,10 +41,42 @@ public:
         Package* keep(std::unique_ptr<Package> package);
         size_t size() const;
 
+        // A logical dependency of `owner`, a package to be kept here, made in
+        // the generation's own storage: it costs no allocation of its own.
+        // Every pointer to such a dependency shares one count: whoever holds
+        // one outside the generation's packages keeps the whole generation
+        // (the owner package with it) until it lets go, and a weak pointer to
+        // one expires when the generation has gone. Once the generation has
+        // ended, a copy taken from its packages' lists holds nothing: it is
+        // valid while the holder it was reached through lives. Raises what
+        // DependencyLogical's constructor raises.
+        DependencyPtr makeLogical(std::string_view text, const Package* owner);
+        // Dependencies made here so far.
+        size_t dependencyCount() const;
+
+        // Makes logical dependencies as makeLogical does, for one thread at a
+        // time (the record reader): it takes the generation's lock once per
+        // chunk of them, not once for each. The generation must outlive it.
+        class DependencyMaker {
+        public:
+            explicit DependencyMaker(Generation& generation_) : generation(generation_) {}
+            DependencyMaker(const DependencyMaker&) = delete;
+            DependencyMaker& operator=(const DependencyMaker&) = delete;
+            DependencyPtr make(std::string_view text, const Package* owner);
+
+        private:
+            friend class Generation;
+            struct Chunk;
+            Generation& generation;
+            Chunk* chunk = nullptr;  // the one being filled, owned by the generation
+            size_t chunks = 0;       // taken so far: later ones are larger
+        };
+
     private:
-        // Several threads of the web interface may make packages at once.
-        mutable std::mutex mutex;
-        std::vector<std::unique_ptr<Package>> packages;
+        struct Storage;
+        Storage* storage = nullptr;
+        // Owns `storage`; the count that every dependency made here shares.
+        boost::shared_ptr<void> keeper;
     };
 
     PackagePool();

@@ -6,6 +6,7 @@
 
 #include "core/byte_source.h"
 #include "packages/package.h"
+#include "packages/package_pool.h"
 
 // The package-cache records of a whole input (a cache file, a query's
 // output, a decompressed headers file), read one after the other in one
@@ -26,6 +27,12 @@ public:
     // `name` names the input in the errors about its limits.
     PackageRecords(ByteSource& source, const std::string& name);
     PackageRecords(ByteSource& source, const std::string& name, const Limits& limits);
+    // The logical dependencies of the packages read are made in the
+    // generation (PackagePool::Generation::makeLogical), which is to keep
+    // the packages; it must outlive the reader.
+    PackageRecords(ByteSource& source, const std::string& name, PackagePool::Generation& generation);
+    PackageRecords(ByteSource& source, const std::string& name, PackagePool::Generation& generation,
+                   const Limits& limits);
     ~PackageRecords();
     PackageRecords(const PackageRecords&) = delete;
     PackageRecords& operator=(const PackageRecords&) = delete;

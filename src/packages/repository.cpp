@@ -455,7 +455,7 @@ void Repository::addFromCache(ByteSource& input, Package::type_t type, dups_mode
             for (size_t i = 0; i < pkgList.size(); ++i) positions[pkgList[i]] = i;
         }
     }
-    PackageRecords records(input, inputName);
+    PackageRecords records(input, inputName, *generation);
     for (;;) {
         checkCancel();
         std::unique_ptr<Package> read = records.next();

@@ -16,6 +16,8 @@ protected:
 
     // Takes the package; returns it.
     Package* keepPackage(std::unique_ptr<Package> package) { return kept.keep(std::move(package)); }
+    // Where the packages read from records make their dependencies (PackageRecords).
+    PackagePool::Generation& packageGeneration() { return kept; }
 
 private:
     PackagePool::Generation kept;

@@ -65,7 +65,7 @@ void SourceTalvo::doGetFull() {
     // records than any source serves. A bad record is the source's (class
     // repository).
     GzipFile compressed(local);
-    PackageRecords records(compressed, local);
+    PackageRecords records(compressed, local, packageGeneration());
     try {
         while (std::unique_ptr<Package> read = records.next()) {
             Package* package = keepPackage(std::move(read));

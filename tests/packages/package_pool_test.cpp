@@ -4,12 +4,19 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <boost/weak_ptr.hpp>
+
+#include "core/byte_source.h"
+#include "core/error.h"
 #include "packages/interned.h"
 #include "packages/package.h"
 #include "packages/package_pool.h"
+#include "packages/package_records.h"
 #include "packages/repository.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -137,6 +144,129 @@ TEST(PackagePoolTest, RepositoriesOutliveThePool) {
     alone.reset();
     EXPECT_EQ(names(served->getPkgList()), std::vector<std::string>{"a"});
     EXPECT_EQ(names(copy.getPkgList()), std::vector<std::string>{"b"});
+}
+
+// A package that requires, provides, conflicts with and obsoletes by name,
+// with a file requirement besides (which keeps an object of its own).
+std::string relatedRecord(const std::string& name, const std::string& needs) {
+    return record(name, "1").substr(0, record(name, "1").size() - 3) + "R:" + needs + " >= 1\nR:/bin/sh\nP:" + name +
+           "-feature = 1\nC:" + name + "-rival\nO:" + name + "-old < 1\nX:\n";
+}
+
+std::vector<Package*> readInto(PackagePool::Generation& generation, const std::string& text) {
+    std::istringstream in(text);
+    StreamByteSource source(in);
+    PackageRecords records(source, "input", generation);
+    std::vector<Package*> read;
+    while (std::unique_ptr<Package> package = records.next()) read.push_back(generation.keep(std::move(package)));
+    return read;
+}
+
+// A dependency read into a generation and held elsewhere keeps its owner
+// package (and the rest of the generation) after every repository and the
+// pool let go; the generation's packages alone hold nothing, so it goes
+// with the last such holder.
+TEST(PackagePoolTest, AHeldDependencyKeepsItsGenerationUntilItGoes) {
+    auto pool = std::make_unique<PackagePool>();
+    std::weak_ptr<PackagePool::Generation> generation = pool->current();
+    DependencyPtr held;
+    {
+        Repository repository(*pool);
+        addRecords(repository, relatedRecord("app", "lib") + relatedRecord("lib", "base"));
+        const Package* app = repository.getPkgList().front();
+        EXPECT_EQ(pool->current()->dependencyCount(), 8u);  // the file requirements are not among them
+        held = app->getRequire(0);
+        ASSERT_EQ(held->getOwner(), app);
+    }
+    pool.reset();
+    EXPECT_TRUE(generation.expired());
+
+    // Read from freed memory, the address sanitizer stops here.
+    const Package* owner = held->getOwner();
+    EXPECT_STREQ(owner->getName(), "app");
+    EXPECT_EQ(owner->getRequire(0).get(), held.get());
+    EXPECT_EQ(owner->getRequire(1)->toString(), "/bin/sh");
+    EXPECT_EQ(owner->getObsolete(0)->toString(), "app-old < 1");
+    EXPECT_EQ(held->toString(), "lib >= 1");
+
+    // A copy taken from the owner's list once the generation has ended
+    // points at the same dependency without holding it.
+    const boost::weak_ptr<Dependency> watch = held;
+    const DependencyPtr borrowed = owner->getProvide(0);
+    EXPECT_EQ(borrowed->toString(), "app-feature = 1");
+    held.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+// The repository's resolvers are weak: they follow the provide while its
+// generation lives and are empty once it has gone, even for a requirement
+// of another generation.
+TEST(PackagePoolTest, ResolversExpireWithTheProvidersGeneration) {
+    auto providers = std::make_shared<PackagePool::Generation>();
+    PackagePool::Generation requirers;
+    const Package* lib = readInto(*providers, relatedRecord("lib", "base")).front();
+    const Package* app = readInto(requirers, relatedRecord("app", "lib-feature")).front();
+    const DependencyPtr& requirement = app->getRequire(0);
+    EXPECT_TRUE(requirement->matches(lib->getProvide(0)));
+    requirement->addResolver(lib->getProvide(0));
+    ASSERT_TRUE(requirement->getResolver(0));
+    EXPECT_EQ(requirement->getResolver(0)->getOwner(), lib);
+
+    const boost::weak_ptr<Dependency> watch = lib->getProvide(0);
+    providers.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(requirement->getResolver(0));
+    EXPECT_EQ(requirement->resolverCount(), 1u);
+}
+
+// A text that does not read takes no place: the generation's end destroys
+// only what was made.
+TEST(PackagePoolTest, ADependencyThatDoesNotReadLeavesNothingInTheGeneration) {
+    wxtest::LogCapture log;
+    PackagePool::Generation generation;
+    Package* owner = generation.keep(std::make_unique<Package>("owner", "1"));
+    EXPECT_THROW(generation.makeLogical(std::string("bad >= 1\0x", 10), owner), error);
+    EXPECT_THROW(generation.makeLogical("", owner), error);
+    const DependencyPtr made = generation.makeLogical("good >= 2", owner);
+    EXPECT_EQ(generation.dependencyCount(), 1u);
+    EXPECT_EQ(made->toString(), "good >= 2");
+    EXPECT_EQ(made->getOwner(), owner);
+}
+
+// The web interface reads sources on several threads into one generation.
+// Every dependency gets a place of its own: two threads given the same one
+// would print each other's texts.
+TEST(PackagePoolTest, ThreadsReadRecordsIntoOneGenerationAtOnce) {
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 300;
+    PackagePool::Generation generation;
+    std::vector<std::vector<Package*>> read(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&generation, &read, t] {
+            std::string text;
+            for (int i = 0; i < kRecords; ++i) {
+                const std::string n = std::to_string(t) + "x" + std::to_string(i);
+                text += relatedRecord("p" + n, "q" + n);
+            }
+            read[t] = readInto(generation, text);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    EXPECT_EQ(generation.size(), size_t(kThreads * kRecords));
+    EXPECT_EQ(generation.dependencyCount(), size_t(kThreads * kRecords * 4));
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(read[t].size(), size_t(kRecords));
+        for (int i = 0; i < kRecords; ++i) {
+            const std::string n = std::to_string(t) + "x" + std::to_string(i);
+            const Package* p = read[t][i];
+            EXPECT_EQ(p->getRequire(0)->toString(), "q" + n + " >= 1");
+            EXPECT_EQ(p->getProvide(0)->toString(), "p" + n + "-feature = 1");
+            EXPECT_EQ(p->getConflict(0)->toString(), "p" + n + "-rival");
+            EXPECT_EQ(p->getObsolete(0)->getOwner(), p);
+        }
+    }
 }
 
 } // namespace

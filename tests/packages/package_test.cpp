@@ -143,6 +143,47 @@ TEST(PackageTest, DependencyLists) {
     EXPECT_EQ(p.getRequire(0)->toString(), "/bin/sh");
 }
 
+std::string listed(const Package& p) {
+    std::string text;
+    const std::pair<char, DependencyList> lists[] = {
+        {'R', p.requireList()}, {'P', p.provideList()}, {'C', p.conflictList()}, {'O', p.obsoleteList()}};
+    for (const auto& [tag, list] : lists) {
+        text += tag;
+        for (const DependencyPtr& d : list) text += " " + d->toString();
+        text += ";";
+    }
+    return text;
+}
+
+// The four lists lie in one block: adding to an earlier list after later
+// ones, adopting onto lists that hold entries already, growing the block
+// and removing a requirement leave each list whole and in its order.
+TEST(PackageTest, ListsStayApartWhateverTheOrderOfChanges) {
+    Package p("foo", "1.0");
+    p.addObsolete("o1");
+    p.addConflict("c1");
+    p.addProvide("p1");
+    p.addRequire("r1");
+    EXPECT_EQ(listed(p), "R r1;P p1;C c1;O o1;");
+    p.addObsolete("o2");
+    p.addRequire("r2");
+    p.addProvide(p.makeDependency("p2"));
+    EXPECT_EQ(listed(p), "R r1 r2;P p1 p2;C c1;O o1 o2;");
+
+    std::vector<DependencyPtr> r{p.makeDependency("r3")}, pr, c{p.makeDependency("c2"), p.makeDependency("c3")},
+        o{p.makeDependency("o3")};
+    p.adoptDependencies(r, pr, c, o);
+    EXPECT_EQ(listed(p), "R r1 r2 r3;P p1 p2;C c1 c2 c3;O o1 o2 o3;");
+    p.removeRequire(0);
+    p.removeRequire(1);
+    EXPECT_EQ(listed(p), "R r2;P p1 p2;C c1 c2 c3;O o1 o2 o3;");
+    p.addConflict("c4");
+    p.removeRequire(0);
+    p.removeRequire(0);
+    EXPECT_EQ(listed(p), "R;P p1 p2;C c1 c2 c3 c4;O o1 o2 o3;");
+    for (const DependencyPtr& d : p.obsoleteList()) EXPECT_EQ(d->getOwner(), &p);
+}
+
 TEST(PackageTest, SelfProvideAndProvideChecks) {
     Package p("foo", "1:1.0-2");
     const DependencyPtr& self = p.getSelfProvide();

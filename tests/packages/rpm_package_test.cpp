@@ -72,14 +72,14 @@ protected:
     }
 
     // The header keeps each list sorted by name.
-    static std::vector<std::string> texts(const std::vector<DependencyPtr>& list) {
+    static std::vector<std::string> texts(const DependencyList& list) {
         std::vector<std::string> result;
         for (const DependencyPtr& d : list) result.push_back(d->toString());
         std::sort(result.begin(), result.end());
         return result;
     }
 
-    static const DependencyPtr* findByText(const std::vector<DependencyPtr>& list, const std::string& text) {
+    static const DependencyPtr* findByText(const DependencyList& list, const std::string& text) {
         for (const DependencyPtr& d : list) {
             if (d->toString() == text) return &d;
         }

@@ -91,7 +91,7 @@ protected:
         return result;
     }
 
-    static std::vector<std::string> texts(const std::vector<DependencyPtr>& list, bool files) {
+    static std::vector<std::string> texts(const DependencyList& list, bool files) {
         std::vector<std::string> result;
         for (const DependencyPtr& d : list) {
             if (d->isFile() == files) result.push_back(d->toString());

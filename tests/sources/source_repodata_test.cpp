@@ -156,8 +156,8 @@ TEST_F(HandWritten, BriefAndFullReadPackagesDependenciesAndFiles) {
     EXPECT_EQ(p->getFileTime(), 111);
     EXPECT_EQ(p->getFileName(), "Packages/wx-plain.rpm");
     std::vector<std::string> texts;
-    for (const auto* list : {&p->provideList(), &p->conflictList(), &p->obsoleteList(), &p->requireList()})
-        for (const DependencyPtr& d : *list) texts.push_back(d->toString());
+    for (const DependencyList& list : {p->provideList(), p->conflictList(), p->obsoleteList(), p->requireList()})
+        for (const DependencyPtr& d : list) texts.push_back(d->toString());
     EXPECT_EQ(texts, (std::vector<std::string>{"wx-cap = 1-1", "wx-evil", "wx-old < 1-0", "wx-dep >= 2:1-1"}));
     EXPECT_TRUE(repository.getPkgList()[1]->requireList().empty());
 

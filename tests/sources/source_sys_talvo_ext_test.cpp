@@ -24,7 +24,7 @@ ComponentManager* someComponentManager() {
     return reinterpret_cast<ComponentManager*>(&placeholder);
 }
 
-std::vector<std::string> texts(const std::vector<DependencyPtr>& list) {
+std::vector<std::string> texts(const DependencyList& list) {
     std::vector<std::string> result;
     for (const DependencyPtr& d : list) result.push_back(d->toString());
     return result;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "messages/messages.h"
 #include "packages/file_dependency.h"
 #include "packages/package.h"
+#include "packages/package_pool.h"
 #include "packages/package_records.h"
 
 namespace {
@@ -273,10 +275,14 @@ struct Unterminated {
 
 // Reads records one at a time. Kept for a whole input, it reuses its texts
 // and lists from record to record: a record costs the package it makes.
+// Given a generation, it makes the logical dependencies there.
 template <class Lines>
 class RecordReader {
 public:
-    RecordReader(Lines& source_, int* counter_) : source(source_), counter(counter_) {}
+    RecordReader(Lines& source_, int* counter_, PackagePool::Generation* generation = nullptr)
+        : source(source_), counter(counter_) {
+        if (generation != nullptr) maker.emplace(*generation);
+    }
 
     // One record; on an error the package built so far is dropped.
     std::unique_ptr<Package> read() {
@@ -291,13 +297,13 @@ public:
             switch (tag) {
             case 'R':
                 // As Package::addRequire: nothing for an empty value or an rpmlib feature.
-                if (!value.empty() && !Dependency::isIgnored(value)) requires_.push_back(package()->makeDependency(value));
+                if (!value.empty() && !Dependency::isIgnored(value)) requires_.push_back(dependency(value));
                 break;
             case 'C':
-                if (!value.empty()) conflicts.push_back(package()->makeDependency(value));
+                if (!value.empty()) conflicts.push_back(dependency(value));
                 break;
             case 'O':
-                if (!value.empty()) obsoletes.push_back(package()->makeDependency(value));
+                if (!value.empty()) obsoletes.push_back(dependency(value));
                 break;
             case 'P':
                 readProvide(value);
@@ -340,6 +346,19 @@ private:
     // The lists go to the package at once, each in one piece.
     void finish() {
         built->adoptDependencies(requires_, provides, conflicts, obsoletes);
+    }
+
+    // As Package::makeDependency: a path gives a file dependency.
+    DependencyPtr dependency(std::string_view text) {
+        Package* owner = package();
+        if (text[0] == '/') return owner->makeDependency(text);
+        return logical(text, owner);
+    }
+
+    DependencyPtr logical(std::string_view text, const Package* owner) {
+        if (maker) return maker->make(text, owner);
+        // One allocation for the object and its count.
+        return boost::make_shared<DependencyLogical>(text, owner);
     }
 
     // The next line that is not a comment, trimmed, "(none)" deleted and checked.
@@ -423,7 +442,7 @@ private:
             }
         }
         if (mode.size == 0 && md5.size == 0) {
-            provides.push_back(boost::make_shared<DependencyLogical>(view(path), owner));
+            provides.push_back(logical(view(path), owner));
             return;
         }
         const uint32_t fileMode = mode.size == 0 ? 0 : static_cast<uint32_t>(numberOf(view(mode)));
@@ -469,6 +488,7 @@ private:
 
     Lines& source;
     int* counter;
+    std::optional<PackagePool::Generation::DependencyMaker> maker;
     std::string_view line;     // the current line as read: trimmed, "(none)" deleted
     std::string_view rawLine;  // the same before "(none)" was deleted
     size_t rawOffset = 0;      // where it lies in the record, where the source keeps that
@@ -516,8 +536,8 @@ Package* Package::createFromCache(std::istream& in, int* lineCounter) {
 }
 
 struct PackageRecords::Reader {
-    Reader(ByteSource& source, const std::string& name_, const Limits& limits_)
-        : name(name_), limits(limits_), lines(source, name, limits.recordBytes), records(lines, &counter) {}
+    Reader(ByteSource& source, const std::string& name_, const Limits& limits_, PackagePool::Generation* generation)
+        : name(name_), limits(limits_), lines(source, name, limits.recordBytes), records(lines, &counter, generation) {}
 
     std::string name;
     Limits limits;
@@ -530,7 +550,14 @@ struct PackageRecords::Reader {
 PackageRecords::PackageRecords(ByteSource& source, const std::string& name) : PackageRecords(source, name, Limits()) {}
 
 PackageRecords::PackageRecords(ByteSource& source, const std::string& name, const Limits& limits)
-    : reader(new Reader(source, name, limits)) {}
+    : reader(new Reader(source, name, limits, nullptr)) {}
+
+PackageRecords::PackageRecords(ByteSource& source, const std::string& name, PackagePool::Generation& generation)
+    : PackageRecords(source, name, generation, Limits()) {}
+
+PackageRecords::PackageRecords(ByteSource& source, const std::string& name, PackagePool::Generation& generation,
+                               const Limits& limits)
+    : reader(new Reader(source, name, limits, &generation)) {}
 
 PackageRecords::~PackageRecords() = default;
 
@@ -578,8 +605,8 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
     // Signed, as the reader takes it: a build time of -1 reads back as -1.
     out << "B:" << buildTime << "\n";
     out << "M:" << md5.toString() << "\n";
-    for (const DependencyPtr& d : requires_) out << "R:" << *d << "\n";
-    for (const DependencyPtr& d : provides) {
+    for (const DependencyPtr& d : requireList()) out << "R:" << *d << "\n";
+    for (const DependencyPtr& d : provideList()) {
         out << "P:" << *d << "\n";
         if (!d->isFile()) continue;
         const DependencyFile* file = static_cast<const DependencyFile*>(d.get());
@@ -587,8 +614,8 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
         out << "m:" << file->getMode() << "\n";
         out << "5:" << (md5Text == std::string(32, '0') ? std::string() : md5Text) << "\n";
     }
-    for (const DependencyPtr& d : conflicts) out << "C:" << *d << "\n";
-    for (const DependencyPtr& d : obsoletes) out << "O:" << *d << "\n";
+    for (const DependencyPtr& d : conflictList()) out << "C:" << *d << "\n";
+    for (const DependencyPtr& d : obsoleteList()) out << "O:" << *d << "\n";
     out << "X:\n";
     out.flush();
 }
