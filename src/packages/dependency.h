@@ -75,6 +75,8 @@ public:
 
     // Requirements on features of rpm itself ("rpmlib(...)"), which no package provides.
     static bool isIgnored(std::string_view text);
+    // Whether this dependency's text is such a requirement (read from its name, not printed).
+    bool isIgnored() const;
 
     // The one owner of dependencies made without a package.
     static const Package* dummyMaster();
@@ -172,4 +174,10 @@ inline const Version* DependencyLogical::getVersion() const { return terms->vers
 
 inline const char* Dependency::getInternedName() const {
     return isLogical() ? static_cast<const DependencyLogical*>(this)->getInternedNamePtr() : nullptr;
+}
+
+// A logical dependency's text starts with its name; a file dependency's with "/".
+inline bool Dependency::isIgnored() const {
+    const char* interned = getInternedName();
+    return interned != nullptr && isIgnored(std::string_view(interned));
 }

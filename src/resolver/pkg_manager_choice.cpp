@@ -79,7 +79,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         runTournament(dependency, bestOfEachName(candidates), tryLevel, chosen, again);
     }
 
-    if (chosen.empty() && Dependency::isIgnored(dependency->toString())) return true;
+    if (chosen.empty() && dependency->isIgnored()) return true;
     if (considered == 0) blackListMasterAndThrowUnhappy(dependency);
     if (chosen.empty()) return false;
 

@@ -83,7 +83,7 @@ private:
 
     void checkRequirements(const Package* package) {
         for (const DependencyPtr& requirement : package->requireList()) {
-            if (Dependency::isIgnored(requirement->toString()) || met(requirement)) continue;
+            if (requirement->isIgnored() || met(requirement)) continue;
             std::ostringstream fault;
             fault << "the requirement '" << *requirement << "' of " << *package << " is met by no package of the resulting system";
             faults.push_back(fault.str());

@@ -332,11 +332,25 @@ TEST(DependencyTest, SatisfactionByProvidesOrSelfProvide) {
 }
 
 TEST(DependencyTest, RpmFeatureRequirementsAreIgnored) {
-    EXPECT_TRUE(Dependency::isIgnored("rpmlib(VersionedDependencies) <= 3.0.3-1"));
-    EXPECT_TRUE(Dependency::isIgnored("rpmlib("));
-    EXPECT_FALSE(Dependency::isIgnored("rpmlibfoo"));
-    EXPECT_FALSE(Dependency::isIgnored("rpmlib"));
-    EXPECT_FALSE(Dependency::isIgnored(" rpmlib(x)"));
+    struct Case {
+        const char* text;
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"rpmlib(VersionedDependencies) <= 3.0.3-1", true},
+        {"rpmlib(PayloadIsXz)", true},
+        {"rpmlib(", true},
+        {"rpmlibfoo", false},
+        {"rpmlibfoo >= 1", false},
+        {"rpmlib", false},
+        {" rpmlib(x)", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.ignored, Dependency::isIgnored(c.text)) << c.text;
+        // A dependency read from the text answers the same from its name.
+        EXPECT_EQ(c.ignored, logical(c.text)->isIgnored()) << c.text;
+    }
+    EXPECT_FALSE(DependencyFile("/usr/lib/rpmlib(x)", 0, "", nullptr).isIgnored());
 }
 
 } // namespace
