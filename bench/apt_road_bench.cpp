@@ -1,7 +1,8 @@
 // APT road benchmark (run by hand, see README.md): tiny .deb packages, flat
 // and as one dependency chain, installed through the installer's APT road
 // (configure, batch availability, apt-get's plan, one apt-get install)
-// against a plain "apt-get update && apt-get install"; and one batch
+// against a plain "apt-get update && apt-get install", each with APT's binary
+// cache (pkgcache.bin, kept between APT's runs) on and off; and one batch
 // "apt-cache policy" of many names against one call per name. Everything
 // runs in private mount, network and PID namespaces over empty APT and dpkg
 // state, as the tests do; the PID namespace makes the number of processes
@@ -102,8 +103,16 @@ struct Road {
     std::unique_ptr<DebianAPTConfigurator> configurator;
 };
 
-Measure throughRoad(const std::string& mirror, const std::shared_ptr<Build>& build, int count, bool chain) {
+// With the binary cache off every APT run parses the package lists again.
+void setAptCache(bool on) {
+    if (!on)
+        wxtest::writeFile("/etc/apt/apt.conf.d/00bench-cache", "Dir::Cache::pkgcache \"\";\nDir::Cache::srcpkgcache \"\";\n");
+}
+
+Measure throughRoad(const std::string& mirror, const std::shared_ptr<Build>& build, int count, bool chain,
+                    bool cache) {
     wxtest::AptWorld world;
+    setAptCache(cache);
     Road road(mirror, build);
     return measure([&] {
         road.configurator->configureSystem();
@@ -121,8 +130,9 @@ Measure throughRoad(const std::string& mirror, const std::shared_ptr<Build>& bui
     });
 }
 
-Measure plainApt(const std::string& mirror, int count, bool chain) {
+Measure plainApt(const std::string& mirror, int count, bool chain, bool cache) {
     wxtest::AptWorld world;
+    setAptCache(cache);
     wxtest::writeFile("/etc/apt/sources.list.d/bench.list",
                       "deb [trusted=yes] file://" + mirror + "/wx/1.0/dist bookworm main\n");
     return measure([&] {
@@ -153,23 +163,26 @@ int main(int argc, char** argv) {
         if (inside == 0) {
             ::close(pipeFds[0]);
             Options::instance().skipGpgCheck = true;
-            std::string text = "| packages | shape | APT road: wall s | processes | plain apt-get: wall s | processes |\n"
-                               "|---|---|---|---|---|---|\n";
+            std::string text = "| packages | shape | APT cache | APT road: wall s | processes | plain apt-get: wall s | "
+                               "processes | road / plain |\n|---|---|---|---|---|---|---|---|\n";
             for (int count : sizes) {
                 for (bool chain : {false, true}) {
                     wxtest::TempDir mirror;
                     const auto build = wxtest::productBuild(mirror.path(), "wx", "WX_1", recipes(count, chain));
-                    std::vector<Measure> road, plain;
-                    for (int run = 0; run < runs; ++run) {
-                        road.push_back(throughRoad(mirror.path(), build, count, chain));
-                        plain.push_back(plainApt(mirror.path(), count, chain));
+                    for (bool cache : {true, false}) {
+                        std::vector<Measure> road, plain;
+                        for (int run = 0; run < runs; ++run) {
+                            road.push_back(throughRoad(mirror.path(), build, count, chain, cache));
+                            plain.push_back(plainApt(mirror.path(), count, chain, cache));
+                        }
+                        const Measure r = median(road), p = median(plain);
+                        char line[256];
+                        std::snprintf(line, sizeof line, "| %d | %s | %s | %.2f | %ld | %.2f | %ld | %.2f |\n", count,
+                                      chain ? "chain" : "flat", cache ? "on" : "off", r.seconds, r.processes,
+                                      p.seconds, p.processes, r.seconds / p.seconds);
+                        text += line;
+                        std::fputs(line, stderr);
                     }
-                    const Measure r = median(road), p = median(plain);
-                    char line[256];
-                    std::snprintf(line, sizeof line, "| %d | %s | %.2f | %ld | %.2f | %ld |\n", count,
-                                  chain ? "chain" : "flat", r.seconds, r.processes, p.seconds, p.processes);
-                    text += line;
-                    std::fputs(line, stderr);
                 }
             }
             if (names > 0) {
