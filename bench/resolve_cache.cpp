@@ -28,6 +28,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/byte_source.h"
+#include "packages/interned.h"
 #include "packages/package.h"
 #include "packages/package_records.h"
 #include "resolver/pkg_manager.h"
@@ -119,10 +120,14 @@ void loadRecords(const std::string& path, Package::type_t type, PackagePool::Gen
     }
 }
 
+// Names are interned, so a package's name equals the request's exactly when
+// the pointers are equal: the scan compares no texts (comparing them cost
+// about a tenth of a 40-name request's run at 50,000 packages).
 const Package* findRequested(const PackageList& available, const bench::Request& request) {
+    const char* name = internString(request.name);
     const Package* best = nullptr;
     for (const Package* p : available) {
-        if (request.name != p->getName()) continue;
+        if (p->getName() != name) continue;
         if (!request.version.empty()) {
             if (p->getVersion().toString() == request.version) return p;
             continue;
