@@ -53,8 +53,11 @@ bool inRelations(DependencyLogical::Relation r, DependencyLogical::Relation x, D
 
 // --- Dependency -------------------------------------------------------------
 
+static_assert(alignof(Package) > Dependency::FILE, "a package's address leaves room for the kind");
+static_assert(sizeof(DependencyLogical) == 4 * sizeof(void*), "a logical dependency is four words");
+
 Dependency::Dependency(Kind kind, const Package* owner_)
-    : owner(owner_ != nullptr ? owner_ : dummyMaster()), dependencyKind(kind) {}
+    : ownerAndKind(reinterpret_cast<uintptr_t>(owner_ != nullptr ? owner_ : dummyMaster()) | kind) {}
 
 
 std::string Dependency::toString() const {

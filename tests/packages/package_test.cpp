@@ -68,9 +68,15 @@ TEST(PackageTest, FileNameIsMadeFromNameAndVersion) {
     } rows[] = {{"1.0-2", "foo-1.0"}, {"2:1.0-2", "foo-2:1.0"}, {"1.0", "foo-1.0"}};
     for (const auto& row : rows) {
         Package p("foo", row.version);
+        EXPECT_FALSE(p.hasFileName());
         EXPECT_EQ(p.getFileName(), row.fileName);
         p.setFileName("other.rpm");
         EXPECT_EQ(p.getFileName(), "other.rpm");
+        // An empty name clears it: the next one is made up again.
+        p.setFileName("");
+        EXPECT_FALSE(p.hasFileName());
+        EXPECT_EQ(p.getFileName(), row.fileName);
+        EXPECT_TRUE(p.hasFileName());
     }
 }
 
