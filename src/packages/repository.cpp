@@ -76,12 +76,19 @@ struct FlatGroups {
         }
     }
 
-    // Makes the table of the first `count` groups, at most half full.
-    void hashGroups(size_t count) {
+    // An empty table with room for `count` groups at most half full. One
+    // of the right size is emptied in place, without a second one beside it.
+    void emptyTable(size_t count) {
         size_t size = 16;
         while (size < 2 * count) size *= 2;
-        std::vector<uint32_t>(size, 0).swap(slots);
-        const size_t mask = size - 1;
+        if (slots.size() == size) std::fill(slots.begin(), slots.end(), 0);
+        else std::vector<uint32_t>(size, 0).swap(slots);
+    }
+
+    // Makes the table of the first `count` groups, at most half full.
+    void hashGroups(size_t count) {
+        emptyTable(count);
+        const size_t mask = slots.size() - 1;
         for (size_t g = 0; g < count; ++g) {
             size_t i = mixBits(reinterpret_cast<uintptr_t>(groups[g].key)) & mask;
             while (slots[i] != 0) i = (i + 1) & mask;
@@ -115,14 +122,19 @@ struct FlatGroups {
     // each key's values in the order handed. A key's group is made when the
     // key first comes and counts its pairs; the groups are then sorted and
     // the values placed, so that no copy of the pairs is made and the
-    // vectors get their exact sizes.
+    // values get their exact size. With the most keys there can be, the
+    // groups and their table get their room at once: growing them would
+    // hold the old and the new arrays together (of tens of thousands of
+    // groups) at the highest point of a run.
     template <class Visit>
-    static FlatGroups laidOut(const Visit& visit) {
+    static FlatGroups laidOut(const Visit& visit, size_t keysAtMost = 0) {
         FlatGroups flat;
-        flat.hashGroups(0);
+        flat.groups.reserve(keysAtMost);
+        flat.emptyTable(keysAtMost);
         visit([&flat](Key key, Value) { ++flat.groupFor(key).count; });
         std::sort(flat.groups.begin(), flat.groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
-        flat.groups.shrink_to_fit();
+        // Spare room of up to an eighth stays: copying would cost more at once.
+        if (flat.groups.capacity() - flat.groups.size() > flat.groups.size() / 8) flat.groups.shrink_to_fit();
         flat.sorted = flat.groups.size();
         flat.hashGroups(flat.sorted);
         uint32_t start = 0;
@@ -541,9 +553,11 @@ void Repository::updateNamesCache() {
     LogRecord(2, LOG_LINE) << " (update package names cache) ";
     auto index = std::make_shared<NamesIndex>();
     index->generation = generation;
-    index->names = FlatGroups<const char*, Package*>::laidOut([this](auto&& take) {
-        for (Package* package : pkgList) take(package->getName(), package);
-    });
+    index->names = FlatGroups<const char*, Package*>::laidOut(
+        [this](auto&& take) {
+            for (Package* package : pkgList) take(package->getName(), package);
+        },
+        pkgList.size());
     namesCache = index;
     namesStale = false;
 }
@@ -674,6 +688,10 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
+    // The sources have added their packages one by one; the set for their
+    // duplicate test (a word per package and as much spare) goes before the
+    // index comes. Another addition makes it again, at less than this costs.
+    listed.reset();
     // Published when complete: a cancelled run leaves the index stale.
     auto index = std::make_shared<RequiresIndex>();
     index->generation = generation;
@@ -751,7 +769,8 @@ void Repository::resolveRequires() {
             }
         }
     };
-    index->requirersOf = FlatGroups<const Package*, uint32_t>::laidOut(visit);
+    // The providers are listed packages.
+    index->requirersOf = FlatGroups<const Package*, uint32_t>::laidOut(visit, pkgList.size());
     requiresCache = index;
     requiresStale = false;
 }

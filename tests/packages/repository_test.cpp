@@ -134,6 +134,10 @@ TEST_F(RepositoryTest, AddPackageTakesEachObjectOnce) {
     EXPECT_EQ(p->getSource(), &source);
     EXPECT_TRUE(repository.addPackage(make("foo", "1.0"), &source));
     EXPECT_EQ(repository.getPkgList().size(), 2u);
+    // Resolving lets go of the set for the test; the next addition makes it again.
+    repository.resolveRequires();
+    EXPECT_FALSE(repository.addPackage(p, &source));
+    EXPECT_EQ(repository.getPkgList().size(), 2u);
 
     // Once out of the list, the object may come back; a copy's additions
     // are its own.
