@@ -54,6 +54,9 @@ Package::Predicate::~Predicate() = default;
 
 bool Package::Predicate::operator()(const Package*) const { return true; }
 
+// Fifteen words, of which malloc makes sixteen: a word more would take eighteen.
+static_assert(sizeof(void*) != 8 || sizeof(Package) == 120, "a package's members are laid out without padding");
+
 Package::Package(std::string_view name_, Version* version_)
     : name(internString(name_)), version(version_), arch(internString("")) {}
 
@@ -150,7 +153,7 @@ std::string Package::getFileName() const {
 
 void Package::setFileName(std::string_view text) { fileName = ownedText(text); }
 
-Package::Extras& Package::ownExtras() {
+Package::Extras& Package::ownExtras() const {
     if (!extras) extras.reset(new Extras);
     return *extras;
 }
@@ -285,6 +288,7 @@ DependencyPtr Package::makeDependency(std::string_view text) const {
 }
 
 const DependencyPtr& Package::getSelfProvide() const {
+    DependencyPtr& selfProvide = ownExtras().selfProvide;
     if (!selfProvide) {
         std::string text = name;
         text += " = ";

@@ -191,14 +191,16 @@ private:
     void regrow(size_t wanted);
 
     // What only packages of build descriptions and the extension catalogue
-    // have: made on first need, so the many packages of a repository carry
-    // one pointer for them.
+    // have, and the self-provide that only some packages are asked for: made
+    // on first need, so the many packages of a repository carry one pointer
+    // for them.
     struct Extras {
         std::unique_ptr<TiXmlElement> xmlNode;
         std::map<std::string, std::string> properties;
         std::vector<PackageAction*> actions;
+        DependencyPtr selfProvide;
     };
-    Extras& ownExtras();
+    Extras& ownExtras() const;
     // The file name, or "" when none is set.
     const char* fileNameText() const { return fileName ? fileName.get() : ""; }
 
@@ -209,14 +211,13 @@ private:
     std::unique_ptr<const Version, VersionDrop> version;
     const char* arch;
     const Source* source = nullptr;
-    std::unique_ptr<Extras> extras;
+    mutable std::unique_ptr<Extras> extras;
     // NUL-terminated, null for none: one word, where a string object takes
     // four besides the text.
     mutable std::unique_ptr<char[]> fileName;
     // The four dependency lists one after the other in one allocation:
     // requirements up to ends[REQUIRES], then provides, conflicts and obsoletes.
     DependencyPtr* entries = nullptr;
-    mutable DependencyPtr selfProvide;
     Md5Rep md5;
     uint32_t ends[LIST_KINDS] = {};
     uint32_t room = 0;

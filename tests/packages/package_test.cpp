@@ -196,6 +196,13 @@ TEST(PackageTest, SelfProvideAndProvideChecks) {
     EXPECT_EQ(self->toString(), "foo = 1:1.0-2");
     EXPECT_EQ(self->getOwner(), &p);
     EXPECT_EQ(p.getSelfProvide().get(), self.get());
+    // It is kept with the extras, which it neither makes up nor loses.
+    EXPECT_FALSE(p.hasXmlNode());
+    EXPECT_TRUE(p.getProperties().empty());
+    EXPECT_TRUE(p.getActions().empty());
+    p.setProperty("key", "value");
+    p.setXmlNode(nullptr);
+    EXPECT_EQ(p.getSelfProvide().get(), self.get());
 
     const DependencyPtr wantsFoo(new DependencyLogical("foo", nullptr));
     EXPECT_FALSE(p.checkProvides(wantsFoo));  // the self-provide is not asked here
