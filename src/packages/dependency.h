@@ -163,15 +163,15 @@ private:
     const Terms* terms;
 };
 
+// The relation is kept by the table's entry beside these, where it fills
+// the padding of the entry's own fields (see dependency.cpp).
 struct DependencyLogical::Terms {
     const char* name = nullptr;  // interned
     const Version* version = nullptr;  // null without a version
-    DependencyLogical::Relation relation = REL_NONE;
 };
 
 inline std::string DependencyLogical::getName() const { return terms->name; }
 inline const char* DependencyLogical::getInternedNamePtr() const { return terms->name; }
-inline DependencyLogical::Relation DependencyLogical::getRelation() const { return terms->relation; }
 inline const Version* DependencyLogical::getVersion() const { return terms->version; }
 
 inline const char* Dependency::getInternedName() const {
