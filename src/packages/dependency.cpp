@@ -53,8 +53,11 @@ bool inRelations(DependencyLogical::Relation r, DependencyLogical::Relation x, D
 
 // --- Dependency -------------------------------------------------------------
 
+static_assert(alignof(Package) > Dependency::FILE, "a package's address leaves room for the kind");
+static_assert(sizeof(DependencyLogical) == 4 * sizeof(void*), "a logical dependency is four words");
+
 Dependency::Dependency(Kind kind, const Package* owner_)
-    : owner(owner_ != nullptr ? owner_ : dummyMaster()), dependencyKind(kind) {}
+    : ownerAndKind(reinterpret_cast<uintptr_t>(owner_ != nullptr ? owner_ : dummyMaster()) | kind) {}
 
 
 std::string Dependency::toString() const {
@@ -413,7 +416,14 @@ struct TermsEntry : DependencyLogical::Terms, SharedEntry {
     }
     TermsEntry(const TermsEntry&) = delete;
     TermsEntry& operator=(const TermsEntry&) = delete;
+
+    // Here rather than in Terms: it takes the room that pads SharedEntry's
+    // fields, and an entry of a repository's hundred thousand takes five
+    // words instead of six.
+    DependencyLogical::Relation relation = DependencyLogical::REL_NONE;
 };
+static_assert(sizeof(TermsEntry) <= sizeof(DependencyLogical::Terms) + sizeof(SharedEntry),
+              "the relation lies in the padding of the entry's fields");
 
 SharedTexts<TermsEntry>& termsTable() {
     static SharedTexts<TermsEntry>* table = new SharedTexts<TermsEntry>;
@@ -423,6 +433,8 @@ SharedTexts<TermsEntry>& termsTable() {
 const TermsEntry* entryOf(const DependencyLogical::Terms* terms) { return static_cast<const TermsEntry*>(terms); }
 
 } // namespace
+
+DependencyLogical::Relation DependencyLogical::getRelation() const { return entryOf(terms)->relation; }
 
 DependencyLogical::DependencyLogical(std::string_view text, const Package* owner_) : Dependency(LOGICAL, owner_), terms(nullptr) {
     if (text.empty()) {
@@ -449,8 +461,8 @@ size_t DependencyLogical::sharedVersionsCount() { return versionTable().size(); 
 
 bool DependencyLogical::doMatches(const Dependency* other) const {
     if (!other->isLogical()) return false;
-    const Terms& a = *terms;
-    const Terms& b = *static_cast<const DependencyLogical*>(other)->terms;
+    const TermsEntry& a = *entryOf(terms);
+    const TermsEntry& b = *entryOf(static_cast<const DependencyLogical*>(other)->terms);
     if (b.name != a.name) return false;
     if (a.relation == REL_NONE && b.relation == REL_NONE) return true;
     if (!a.version || !b.version) return true;
@@ -490,8 +502,8 @@ bool DependencyLogical::doSameName(const Dependency* other) const {
 
 bool DependencyLogical::doEquals(const Dependency* other) const {
     if (!other->isLogical()) return false;
-    const Terms& a = *terms;
-    const Terms& b = *static_cast<const DependencyLogical*>(other)->terms;
+    const TermsEntry& a = *entryOf(terms);
+    const TermsEntry& b = *entryOf(static_cast<const DependencyLogical*>(other)->terms);
     if (&a == &b) return true;
     if (b.name != a.name || b.relation != a.relation) return false;
     if (!a.version || !b.version) return !a.version && !b.version;
@@ -520,7 +532,8 @@ std::ostream& DependencyLogical::print(std::ostream& out) const {
 void DependencyLogical::appendTo(std::string& out) const {
     out += terms->name;
     if (!terms->version) return;
-    if (terms->relation == REL_NONE) throw WX_INTERNAL_ERROR("dependency.cpp");
-    out += relationText(terms->relation);
+    const Relation relation = getRelation();
+    if (relation == REL_NONE) throw WX_INTERNAL_ERROR("dependency.cpp");
+    out += relationText(relation);
     terms->version->appendTo(out);
 }

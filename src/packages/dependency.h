@@ -31,12 +31,12 @@ public:
     Dependency(const Dependency&) = delete;
     Dependency& operator=(const Dependency&) = delete;
 
-    Kind kind() const { return dependencyKind; }
-    bool isLogical() const { return dependencyKind == LOGICAL; }
-    bool isFile() const { return dependencyKind == FILE; }
+    Kind kind() const { return static_cast<Kind>(ownerAndKind & kKindBit); }
+    bool isLogical() const { return (ownerAndKind & kKindBit) == LOGICAL; }
+    bool isFile() const { return (ownerAndKind & kKindBit) == FILE; }
 
     // Never null: a dependency made without owner belongs to dummyMaster().
-    const Package* getOwner() const { return owner; }
+    const Package* getOwner() const { return reinterpret_cast<const Package*>(ownerAndKind & ~kKindBit); }
 
     virtual std::string getName() const = 0;
     // The interned name of a logical dependency; null for a file dependency.
@@ -95,8 +95,12 @@ private:
     // conflicts and obsoletes have no resolvers). A block may be shared by
     // several dependencies (setResolvers); such a block never changes.
     ResolverBlock* resolvers = nullptr;
-    const Package* owner;
-    const Kind dependencyKind;
+    // The owner's address with the kind in its lowest bit, which a package's
+    // alignment leaves free: a byte of its own would pad every dependency by
+    // a word (a repository holds hundreds of thousands of them). Both halves
+    // are read with one load and a mask, on the resolver's hot paths.
+    static constexpr uintptr_t kKindBit = 1;
+    const uintptr_t ownerAndKind;
 };
 
 std::ostream& operator<<(std::ostream& out, const Dependency& dependency);
@@ -161,15 +165,15 @@ private:
     const Terms* terms;
 };
 
+// The relation is kept by the table's entry beside these, where it fills
+// the padding of the entry's own fields (see dependency.cpp).
 struct DependencyLogical::Terms {
     const char* name = nullptr;  // interned
     const Version* version = nullptr;  // null without a version
-    DependencyLogical::Relation relation = REL_NONE;
 };
 
 inline std::string DependencyLogical::getName() const { return terms->name; }
 inline const char* DependencyLogical::getInternedNamePtr() const { return terms->name; }
-inline DependencyLogical::Relation DependencyLogical::getRelation() const { return terms->relation; }
 inline const Version* DependencyLogical::getVersion() const { return terms->version; }
 
 inline const char* Dependency::getInternedName() const {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/error.h"
+
 namespace {
 
 constexpr size_t kChunkSize = 65536;
@@ -76,6 +78,7 @@ void StringPool::grow(size_t wanted) {
 }
 
 const char* StringPool::intern(const char* text, size_t length) {
+    if (length > UINT32_MAX) throw WX_INTERNAL_ERROR("interned.cpp");
     const uint32_t hash = internHash(text, length);
     for (Node* n = buckets[hash % buckets.size()]; n != nullptr; n = n->next) {
         if (n->hash == hash && n->length == length && (length == 0 || std::memcmp(n->text, text, length) == 0)) return n->text;
@@ -83,7 +86,7 @@ const char* StringPool::intern(const char* text, size_t length) {
     const char* copy = copyText(text, length);
     if (count + 1 > buckets.size()) grow(count + 1);
     Node*& head = buckets[hash % buckets.size()];
-    nodes.push_back(Node{head, copy, length, hash});
+    nodes.push_back(Node{head, copy, static_cast<uint32_t>(length), hash});
     head = &nodes.back();
     ++count;
     return copy;

@@ -29,10 +29,11 @@ public:
     static StringPool& global();
 
 private:
+    // Three words: one per distinct package name of a repository.
     struct Node {
         Node* next;
         const char* text;
-        size_t length;
+        uint32_t length;
         uint32_t hash;
     };
 

@@ -54,6 +54,9 @@ Package::Predicate::~Predicate() = default;
 
 bool Package::Predicate::operator()(const Package*) const { return true; }
 
+// Fifteen words, of which malloc makes sixteen: a word more would take eighteen.
+static_assert(sizeof(void*) != 8 || sizeof(Package) == 120, "a package's members are laid out without padding");
+
 Package::Package(std::string_view name_, Version* version_)
     : name(internString(name_)), version(version_), arch(internString("")) {}
 
@@ -122,19 +125,35 @@ void Package::setMd5(const char* hex) { setMd5(hex == nullptr ? std::string_view
 
 void Package::setMd5(std::string_view hex) { md5 = Md5Rep(hex); }
 
-const std::string& Package::getFileName() const {
-    if (!fileName.empty()) return fileName;
-    fileName = name;
-    if (version != nullptr) {
-        fileName += "-";
-        fileName += version->getVersionString();
-    } else {
-        fileName += "-(no version)";
-    }
-    return fileName;
+namespace {
+
+// A NUL-terminated copy of the text; null for the empty text.
+std::unique_ptr<char[]> ownedText(std::string_view text) {
+    if (text.empty()) return nullptr;
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    text.copy(copy.get(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
 }
 
-Package::Extras& Package::ownExtras() {
+} // namespace
+
+std::string Package::getFileName() const {
+    if (fileName) return fileName.get();
+    std::string made = name;
+    if (version != nullptr) {
+        made += "-";
+        made += version->getVersionString();
+    } else {
+        made += "-(no version)";
+    }
+    fileName = ownedText(made);
+    return made;
+}
+
+void Package::setFileName(std::string_view text) { fileName = ownedText(text); }
+
+Package::Extras& Package::ownExtras() const {
     if (!extras) extras.reset(new Extras);
     return *extras;
 }
@@ -269,6 +288,7 @@ DependencyPtr Package::makeDependency(std::string_view text) const {
 }
 
 const DependencyPtr& Package::getSelfProvide() const {
+    DependencyPtr& selfProvide = ownExtras().selfProvide;
     if (!selfProvide) {
         std::string text = name;
         text += " = ";
@@ -342,7 +362,7 @@ void Package::readFileStats() {
 void Package::parseRequires() {
     if (!hasXmlNode()) throw WX_INTERNAL_ERROR("package.cpp");
     const TiXmlElement* xmlNode = extras->xmlNode.get();
-    LogRecord(3, LOG_LINE) << "debug: Package::parseRequires " + std::string(name) + " filename " + fileName;
+    LogRecord(3, LOG_LINE) << "debug: Package::parseRequires " + std::string(name) + " filename " + fileNameText();
     bool hasActions = false;
     for (const TiXmlElement* child = xmlNode->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
         const std::string& tag = child->ValueStr();
@@ -352,7 +372,7 @@ void Package::parseRequires() {
         else if (tag == "obsoletes") addObsolete(child->GetText());
         else if (tag == "actions") hasActions = true;
     }
-    if (fileName.empty() && !hasActions) return;
+    if (!fileName && !hasActions) return;
     const DependencyPtr& self = getSelfProvide();
     insert(PROVIDES, self);
     std::ostringstream line;

@@ -94,10 +94,11 @@ public:
     void setMd5(const char* hex);
     void setMd5(std::string_view hex);
     // The file name; when none is set, "name-version" (epoch, no release) is made and kept.
-    const std::string& getFileName() const;
-    void setFileName(std::string_view text) { fileName.assign(text); }
+    std::string getFileName() const;
+    // An empty text clears it.
+    void setFileName(std::string_view text);
     // Whether a file name was set (getFileName makes one up otherwise).
-    bool hasFileName() const { return !fileName.empty(); }
+    bool hasFileName() const { return fileName != nullptr; }
     const Source* getSource() const { return source; }
     void setSource(const Source* value) { source = value; }
     // The package's own copy of its package element; raises the
@@ -189,33 +190,41 @@ private:
     // Moves the entries into room for that many; the lists stay as they are.
     void regrow(size_t wanted);
 
-    const char* name;
-    std::unique_ptr<const Version, VersionDrop> version;
-    type_t type = 'n';
-    const char* arch;
-    int32_t buildTime = 0;
-    Md5Rep md5;
-    mutable std::string fileName;
-    int32_t fileTime = 0;
-    int32_t size = 0;
     // What only packages of build descriptions and the extension catalogue
-    // have: made on first need, so the many packages of a repository carry
-    // one pointer for them.
+    // have, and the self-provide that only some packages are asked for: made
+    // on first need, so the many packages of a repository carry one pointer
+    // for them.
     struct Extras {
         std::unique_ptr<TiXmlElement> xmlNode;
         std::map<std::string, std::string> properties;
         std::vector<PackageAction*> actions;
+        DependencyPtr selfProvide;
     };
-    Extras& ownExtras();
-    std::unique_ptr<Extras> extras;
-    // The four dependency lists one after the other in one allocation (a
-    // repository holds tens of thousands of packages): requirements up to
-    // ends[REQUIRES], then provides, conflicts and obsoletes.
+    Extras& ownExtras() const;
+    // The file name, or "" when none is set.
+    const char* fileNameText() const { return fileName ? fileName.get() : ""; }
+
+    // Words first, then the 16-byte values, the 4-byte ones and the type
+    // last, so that only the end is padded: a repository holds tens of
+    // thousands of packages.
+    const char* name;
+    std::unique_ptr<const Version, VersionDrop> version;
+    const char* arch;
+    const Source* source = nullptr;
+    mutable std::unique_ptr<Extras> extras;
+    // NUL-terminated, null for none: one word, where a string object takes
+    // four besides the text.
+    mutable std::unique_ptr<char[]> fileName;
+    // The four dependency lists one after the other in one allocation:
+    // requirements up to ends[REQUIRES], then provides, conflicts and obsoletes.
     DependencyPtr* entries = nullptr;
+    Md5Rep md5;
     uint32_t ends[LIST_KINDS] = {};
     uint32_t room = 0;
-    const Source* source = nullptr;
-    mutable DependencyPtr selfProvide;
+    int32_t buildTime = 0;
+    int32_t fileTime = 0;
+    int32_t size = 0;
+    type_t type = 'n';
 };
 
 // "name[-version-release][.arch]"

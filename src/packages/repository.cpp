@@ -76,12 +76,19 @@ struct FlatGroups {
         }
     }
 
-    // Makes the table of the first `count` groups, at most half full.
-    void hashGroups(size_t count) {
+    // An empty table with room for `count` groups at most half full. One
+    // of the right size is emptied in place, without a second one beside it.
+    void emptyTable(size_t count) {
         size_t size = 16;
         while (size < 2 * count) size *= 2;
-        std::vector<uint32_t>(size, 0).swap(slots);
-        const size_t mask = size - 1;
+        if (slots.size() == size) std::fill(slots.begin(), slots.end(), 0);
+        else std::vector<uint32_t>(size, 0).swap(slots);
+    }
+
+    // Makes the table of the first `count` groups, at most half full.
+    void hashGroups(size_t count) {
+        emptyTable(count);
+        const size_t mask = slots.size() - 1;
         for (size_t g = 0; g < count; ++g) {
             size_t i = mixBits(reinterpret_cast<uintptr_t>(groups[g].key)) & mask;
             while (slots[i] != 0) i = (i + 1) & mask;
@@ -115,14 +122,19 @@ struct FlatGroups {
     // each key's values in the order handed. A key's group is made when the
     // key first comes and counts its pairs; the groups are then sorted and
     // the values placed, so that no copy of the pairs is made and the
-    // vectors get their exact sizes.
+    // values get their exact size. With the most keys there can be, the
+    // groups and their table get their room at once: growing them would
+    // hold the old and the new arrays together (of tens of thousands of
+    // groups) at the highest point of a run.
     template <class Visit>
-    static FlatGroups laidOut(const Visit& visit) {
+    static FlatGroups laidOut(const Visit& visit, size_t keysAtMost = 0) {
         FlatGroups flat;
-        flat.hashGroups(0);
+        flat.groups.reserve(keysAtMost);
+        flat.emptyTable(keysAtMost);
         visit([&flat](Key key, Value) { ++flat.groupFor(key).count; });
         std::sort(flat.groups.begin(), flat.groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
-        flat.groups.shrink_to_fit();
+        // Spare room of up to an eighth stays: copying would cost more at once.
+        if (flat.groups.capacity() - flat.groups.size() > flat.groups.size() / 8) flat.groups.shrink_to_fit();
         flat.sorted = flat.groups.size();
         flat.hashGroups(flat.sorted);
         uint32_t start = 0;
@@ -182,12 +194,9 @@ struct NamesIndex : HoldsPackages {
 // relates to, and q -> the packages related to it. Values keep the order in
 // which they were added. Pairs are added one package at a time (all pairs
 // of p, then those of the next); `finish` makes them visible to the lookups.
-// The requirement index keeps the backward side only (see resolveRequires).
 struct RelationIndex : HoldsPackages {
     RelationSide forward;
     RelationSide backward;
-    // Of the requirement index: the packages that had a pair, sorted by address.
-    std::vector<const Package*> requirers;
     // The first new forward group; the keys that own a group since (of
     // addOnce only, for its test of pairs).
     size_t firstNew = 0;
@@ -238,6 +247,15 @@ private:
         const auto first = forward.items.begin() + group.start;
         return std::find(first, first + group.count, q) != first + group.count;
     }
+};
+
+// The requirement index: each provider -> the packages that require it, in
+// list order, each given by its place in `requirers`. Only this side is
+// kept: findProvidersFor reads the other from the requirements' resolvers.
+struct RequiresIndex : HoldsPackages {
+    // The packages with a resolved requirement, sorted by address.
+    std::vector<const Package*> requirers;
+    FlatGroups<const Package*, uint32_t> requirersOf;
 };
 
 // The key of a provide: the interned name of a logical dependency, the
@@ -535,9 +553,11 @@ void Repository::updateNamesCache() {
     LogRecord(2, LOG_LINE) << " (update package names cache) ";
     auto index = std::make_shared<NamesIndex>();
     index->generation = generation;
-    index->names = FlatGroups<const char*, Package*>::laidOut([this](auto&& take) {
-        for (Package* package : pkgList) take(package->getName(), package);
-    });
+    index->names = FlatGroups<const char*, Package*>::laidOut(
+        [this](auto&& take) {
+            for (Package* package : pkgList) take(package->getName(), package);
+        },
+        pkgList.size());
     namesCache = index;
     namesStale = false;
 }
@@ -668,8 +688,12 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
+    // The sources have added their packages one by one; the set for their
+    // duplicate test (a word per package and as much spare) goes before the
+    // index comes. Another addition makes it again, at less than this costs.
+    listed.reset();
     // Published when complete: a cancelled run leaves the index stale.
-    auto index = std::make_shared<RelationIndex>();
+    auto index = std::make_shared<RequiresIndex>();
     index->generation = generation;
     requiresStale = true;
     ensureProvides();
@@ -718,27 +742,35 @@ void Repository::resolveRequires() {
         }
         if (found != 0) index->requirers.push_back(package);
     }
+    std::vector<const Package*>& requirers = index->requirers;
+    std::sort(requirers.begin(), requirers.end(), std::less<const Package*>());
+    requirers.shrink_to_fit();
+    if (requirers.size() > UINT32_MAX) throw WX_INTERNAL_ERROR("repository.cpp");
     // Each provider -> the packages that require it, each once, in list
-    // order. The forward side is not kept: findProvidersFor reads it from
-    // the resolvers, which hold the same pairs (a repository of tens of
-    // thousands of packages holds hundreds of thousands of them).
+    // order (a repository of tens of thousands of packages holds hundreds of
+    // thousands of such pairs).
     std::vector<const Package*> owners;
     const auto visit = [&](auto&& take) {
         for (const Package* package : pkgList) {
             owners.clear();
+            uint32_t place = 0;
             for (const DependencyPtr& requirement : package->requireList()) {
                 for (size_t i = 0; i < requirement->resolverCount(); ++i) {
                     const Package* owner = requirement->getResolver(i)->getOwner();
                     if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
+                    if (owners.empty()) {
+                        place = static_cast<uint32_t>(
+                            std::lower_bound(requirers.begin(), requirers.end(), package, std::less<const Package*>()) -
+                            requirers.begin());
+                    }
                     owners.push_back(owner);
-                    take(owner, package);
+                    take(owner, place);
                 }
             }
         }
     };
-    index->backward = RelationSide::laidOut(visit);
-    std::sort(index->requirers.begin(), index->requirers.end(), std::less<const Package*>());
-    index->requirers.shrink_to_fit();
+    // The providers are listed packages.
+    index->requirersOf = FlatGroups<const Package*, uint32_t>::laidOut(visit, pkgList.size());
     requiresCache = index;
     requiresStale = false;
 }
@@ -751,17 +783,30 @@ Repository::unresolved_t Repository::getUnresolvedRequires() const {
     return ordered;
 }
 
+namespace {
+
+Repository::RelationRange relationOf(const std::shared_ptr<const void>& keep, const RelationSide& side, const Package* package) {
+    const RelationSide::Group* group = side.find(package);
+    if (group == nullptr || group->count == 0) return Repository::RelationRange();
+    return Repository::RelationRange(keep, side.items.data() + group->start, group->count);
+}
+
+} // namespace
+
 Repository::RelationRange Repository::forward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return rangeOf(index, index->forward, package);
+    return relationOf(index, index->forward, package);
 }
 
 Repository::RelationRange Repository::backward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return rangeOf(index, index->backward, package);
+    return relationOf(index, index->backward, package);
 }
 
 Repository::RelationRange Repository::findRequirers(const Package* package) {
     if (requiresStale || !requiresCache) resolveRequires();
-    return backward(requiresCache, package);
+    const auto* group = requiresCache->requirersOf.find(package);
+    if (group == nullptr || group->count == 0) return RelationRange();
+    return RelationRange(requiresCache, requiresCache->requirers.data(),
+                         requiresCache->requirersOf.items.data() + group->start, group->count);
 }
 
 Repository::RelationRange Repository::findProvidersFor(const Package* package) {
@@ -770,7 +815,7 @@ Repository::RelationRange Repository::findProvidersFor(const Package* package) {
     if (!std::binary_search(requirers.begin(), requirers.end(), package, std::less<const Package*>())) return RelationRange();
     // The owners of its requirements' resolvers, as resolveRequires set them; the answer keeps the index.
     struct Answer {
-        std::shared_ptr<const RelationIndex> index;
+        std::shared_ptr<const RequiresIndex> index;
         std::vector<const Package*> providers;
     };
     auto answer = std::make_shared<Answer>();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <istream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +25,7 @@ namespace repository_detail {
 struct NamesIndex;
 struct ProvidesIndex;
 struct RelationIndex;
+struct RequiresIndex;
 } // namespace repository_detail
 
 // Every package known during a run: the installed ones, those the sources
@@ -64,8 +68,65 @@ public:
         size_t count = 0;
     };
     typedef Range<Package*> PackageRange;
-    typedef Range<const Package*> RelationRange;
     typedef Range<DependencyPtr> ProvideRange;
+
+    // The answer of a relation lookup, kept alive as a Range is. Its
+    // packages lie one after the other, or are given by their places in a
+    // table of packages: the requirement index holds hundreds of thousands
+    // of pairs at four bytes each rather than a pointer's eight.
+    class RelationRange {
+    public:
+        class iterator {
+        public:
+            typedef std::forward_iterator_tag iterator_category;
+            typedef const Package* value_type;
+            typedef std::ptrdiff_t difference_type;
+            typedef const Package* const* pointer;
+            typedef const Package* const& reference;
+
+            iterator() = default;
+            iterator(const Package* const* table_, const uint32_t* places_, size_t at_)
+                : table(table_), places(places_), at(at_) {}
+            reference operator*() const { return places != nullptr ? table[places[at]] : table[at]; }
+            pointer operator->() const { return &**this; }
+            iterator& operator++() {
+                ++at;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator before = *this;
+                ++at;
+                return before;
+            }
+            bool operator==(const iterator& other) const { return at == other.at; }
+            bool operator!=(const iterator& other) const { return at != other.at; }
+
+        private:
+            const Package* const* table = nullptr;
+            const uint32_t* places = nullptr;
+            size_t at = 0;
+        };
+
+        RelationRange() = default;
+        // The `count` packages from `first` on.
+        RelationRange(std::shared_ptr<const void> keep_, const Package* const* first, size_t count_)
+            : keep(std::move(keep_)), table(first), count(count_) {}
+        // The packages table[places[0]] to table[places[count - 1]].
+        RelationRange(std::shared_ptr<const void> keep_, const Package* const* table_, const uint32_t* places_,
+                      size_t count_)
+            : keep(std::move(keep_)), table(table_), places(places_), count(count_) {}
+        iterator begin() const { return iterator(table, places, 0); }
+        iterator end() const { return iterator(table, places, count); }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const Package* const& operator[](size_t index) const { return *iterator(table, places, index); }
+
+    private:
+        std::shared_ptr<const void> keep;
+        const Package* const* table = nullptr;
+        const uint32_t* places = nullptr;  // null: the table itself, in order
+        size_t count = 0;
+    };
 
     // Keeps the packages it makes in the pool's current generation.
     explicit Repository(PackagePool& pool);
@@ -212,7 +273,7 @@ private:
 
     // Shared with copies until changed: each change of a shared index
     // works on a private copy of it first.
-    std::shared_ptr<repository_detail::RelationIndex> requiresCache;  // requiring -> providing / providing -> requiring
+    std::shared_ptr<const repository_detail::RequiresIndex> requiresCache;  // providing -> requiring
     bool requiresStale = true;
     std::shared_ptr<repository_detail::RelationIndex> conflictsCache;  // conflicting -> conflicted / the other way
     bool conflictsStale = true;

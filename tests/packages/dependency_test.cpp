@@ -314,6 +314,36 @@ TEST(DependencyTest, DummyMasterOwnsOrphans) {
     EXPECT_EQ(master->getType(), 'd');
 }
 
+// The kind and the owner share a word: each must come back as it was made,
+// for packages at any address and for the dummy master.
+TEST(DependencyTest, KindAndOwnerComeBackAsMade) {
+    Package first("first", "1.0");
+    Package second("second", "1.0");
+    PackagePool::Generation generation;
+    const Package* master = Dependency::dummyMaster();
+    const struct {
+        const char* name;
+        DependencyPtr dependency;
+        Dependency::Kind kind;
+        const Package* owner;
+    } rows[] = {
+        {"logical", logical("bar >= 1", &first), Dependency::LOGICAL, &first},
+        {"logical without owner", logical("bar"), Dependency::LOGICAL, master},
+        {"logical of a generation", generation.makeLogical("bar = 2", &second), Dependency::LOGICAL, &second},
+        {"logical clone", logical("bar", &second)->clone(), Dependency::LOGICAL, &second},
+        {"file", DependencyPtr(new DependencyFile("/usr/bin/bar", 0100755, "", &first)), Dependency::FILE, &first},
+        {"file without owner", DependencyPtr(new DependencyFile("/usr/bin/bar", 0, "", nullptr)), Dependency::FILE, master},
+        {"file clone", DependencyPtr(new DependencyFile("/bar", 0, "", &second))->clone(), Dependency::FILE, &second},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.dependency->kind(), row.kind) << row.name;
+        EXPECT_EQ(row.dependency->isLogical(), row.kind == Dependency::LOGICAL) << row.name;
+        EXPECT_EQ(row.dependency->isFile(), row.kind == Dependency::FILE) << row.name;
+        EXPECT_EQ(row.dependency->getOwner(), row.owner) << row.name;
+        EXPECT_EQ(row.dependency->getInternedName() != nullptr, row.kind == Dependency::LOGICAL) << row.name;
+    }
+}
+
 TEST(DependencyTest, SatisfactionByProvidesOrSelfProvide) {
     Package kernel("kernel", "5.10-1");
     EXPECT_TRUE(logical("kernel")->isSatisfiedBy(&kernel));

@@ -68,9 +68,15 @@ TEST(PackageTest, FileNameIsMadeFromNameAndVersion) {
     } rows[] = {{"1.0-2", "foo-1.0"}, {"2:1.0-2", "foo-2:1.0"}, {"1.0", "foo-1.0"}};
     for (const auto& row : rows) {
         Package p("foo", row.version);
+        EXPECT_FALSE(p.hasFileName());
         EXPECT_EQ(p.getFileName(), row.fileName);
         p.setFileName("other.rpm");
         EXPECT_EQ(p.getFileName(), "other.rpm");
+        // An empty name clears it: the next one is made up again.
+        p.setFileName("");
+        EXPECT_FALSE(p.hasFileName());
+        EXPECT_EQ(p.getFileName(), row.fileName);
+        EXPECT_TRUE(p.hasFileName());
     }
 }
 
@@ -189,6 +195,13 @@ TEST(PackageTest, SelfProvideAndProvideChecks) {
     const DependencyPtr& self = p.getSelfProvide();
     EXPECT_EQ(self->toString(), "foo = 1:1.0-2");
     EXPECT_EQ(self->getOwner(), &p);
+    EXPECT_EQ(p.getSelfProvide().get(), self.get());
+    // It is kept with the extras, which it neither makes up nor loses.
+    EXPECT_FALSE(p.hasXmlNode());
+    EXPECT_TRUE(p.getProperties().empty());
+    EXPECT_TRUE(p.getActions().empty());
+    p.setProperty("key", "value");
+    p.setXmlNode(nullptr);
     EXPECT_EQ(p.getSelfProvide().get(), self.get());
 
     const DependencyPtr wantsFoo(new DependencyLogical("foo", nullptr));

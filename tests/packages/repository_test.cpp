@@ -134,6 +134,10 @@ TEST_F(RepositoryTest, AddPackageTakesEachObjectOnce) {
     EXPECT_EQ(p->getSource(), &source);
     EXPECT_TRUE(repository.addPackage(make("foo", "1.0"), &source));
     EXPECT_EQ(repository.getPkgList().size(), 2u);
+    // Resolving lets go of the set for the test; the next addition makes it again.
+    repository.resolveRequires();
+    EXPECT_FALSE(repository.addPackage(p, &source));
+    EXPECT_EQ(repository.getPkgList().size(), 2u);
 
     // Once out of the list, the object may come back; a copy's additions
     // are its own.
@@ -296,6 +300,7 @@ TEST_F(RepositoryTest, RelationsKeepTheOrderOfTheList) {
     repository.resolveRequires();
     EXPECT_EQ(list(repository.findProvidersFor(a)), (std::vector<const Package*>{lib, lib2, lib}));
     EXPECT_EQ(list(repository.findRequirers(lib)), (std::vector<const Package*>{a, b, c}));
+    EXPECT_EQ(repository.findRequirers(lib)[2], c);
     EXPECT_EQ(list(repository.findRequirers(lib2)), (std::vector<const Package*>{a, b, c}));
     EXPECT_EQ(list(repository.findProvidersFor(wide)), wideProviders);
     for (const Package* provider : {wideProviders[0], wideProviders[9]})
@@ -490,12 +495,19 @@ TEST_F(RepositoryTest, AnswersOutliveLaterChanges) {
     installed->addProvide(std::string_view("foo = 1.0"));
     Package* obsoleter = add("bar", "1.0");
     obsoleter->addObsolete(std::string_view("foo"));
+    Package* requirer = add("baz", "1.0");
+    requirer->addRequire(std::string_view("foo"));
     const Repository::RelationRange obsoleters = repository.findObsoletersOf(installed);
     const Repository::PackageRange named = repository.equalRangeByName(internString("foo"));
+    const Repository::RelationRange requirers = repository.findRequirers(installed);
     // Changes while the answers are walked: a new dummy, a rebuild.
     repository.addRemoverFor("foo");
     add("foo", "2.0");
     repository.findLatest("foo");
+    add("qux", "1.0")->addRequire(std::string_view("foo"));
+    repository.resolveRequires();
+    EXPECT_EQ(list(repository.findRequirers(installed)).size(), 2u);
+    EXPECT_EQ(list(requirers), std::vector<const Package*>{requirer});
     EXPECT_EQ(list(obsoleters), std::vector<const Package*>{obsoleter});
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0], installed);

@@ -577,8 +577,8 @@ std::unique_ptr<Package> PackageRecords::next() {
     return package;
 }
 void Package::dump(std::ostream& out, const char* fileNameOverride) const {
-    if (fileName.empty() || *name == '\0') {
-        LogRecord(0, LOG_LINE) << "Cant dump package if name or filename is empty(name=" + std::string(name) + " filename=" + fileName;
+    if (!fileName || *name == '\0') {
+        LogRecord(0, LOG_LINE) << "Cant dump package if name or filename is empty(name=" + std::string(name) + " filename=" + fileNameText();
         return;
     }
     if (type == 'n') {
@@ -586,7 +586,7 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
         return;
     }
     const Version& v = getVersion();
-    out << "F:" << (fileNameOverride != nullptr ? fileNameOverride : fileName.c_str()) << "\n";
+    out << "F:" << (fileNameOverride != nullptr ? fileNameOverride : fileName.get()) << "\n";
     out << "N:" << name << "\n";
     if (v.getVersion().empty()) {
         // The reader refuses an empty V line; the whole version text on the
