@@ -105,7 +105,7 @@ DependencyPtr PackagePool::Generation::DependencyMaker::make(std::string_view te
         ++chunks;
     }
     const size_t index = chunk->made.load(std::memory_order_relaxed);
-    DependencyLogical* made = new (&chunk->slots[index]) DependencyLogical(text, owner);
+    DependencyLogical* made = new (&chunk->slots[index]) DependencyLogical(text, owner, texts);
     // Counted once made: a text that raises leaves its place free.
     chunk->made.store(index + 1, std::memory_order_relaxed);
     return DependencyPtr(generation.keeper, made);

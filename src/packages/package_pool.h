@@ -70,6 +70,7 @@ public:
             Generation& generation;
             Chunk* chunk = nullptr;  // the one being filled, owned by the generation
             size_t chunks = 0;       // taken so far: later ones are larger
+            DependencyTexts texts;   // the texts made so far
         };
 
     private:

@@ -1,6 +1,7 @@
 // The package-cache record: one "tag:value" line per field, ended by "X:".
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -107,7 +108,7 @@ public:
     BufferedLines(ByteSource& source_, const std::string& name_, size_t recordLimit_)
         : source(source_), name(name_), recordLimit(recordLimit_), buffer(new char[kChunk]), capacity(kChunk) {}
 
-    bool readLine(std::string_view& line) {
+    [[gnu::always_inline]] bool readLine(std::string_view& line) {
         const char* start = buffer.get() + next;
         const void* end = std::memchr(start, '\n', filled - next);
         if (end == nullptr) return readLastOrMore(line);
@@ -212,9 +213,11 @@ private:
     bool ended = false;
 };
 
+// A printable ASCII character, not a blank.
+inline bool printable(char c) { return static_cast<unsigned char>(c - '!') <= '~' - '!'; }
+
 inline std::string_view trimmed(std::string_view text) {
     // Most lines begin and end with a printable ASCII character.
-    const auto printable = [](char c) { return static_cast<unsigned char>(c - '!') <= '~' - '!'; };
     if (!text.empty() && printable(text.front()) && printable(text.back())) return text;
     const char* first = text.data();
     const char* last = first + text.size();
@@ -238,12 +241,30 @@ std::string_view withoutNone(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
+// Whether the eight bytes are all decimal digits; if so, their value.
+bool eightDigits(const char* text, uint64_t& value) {
+    uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    // A byte below '0' sets its top bit here, one above '9' in the sum.
+    const uint64_t digits = word - 0x3030303030303030ull;
+    if (((digits + 0x7676767676767676ull) | digits) & 0x8080808080808080ull) return false;
+    // Pairs, then fours, then all eight, the first byte the most significant
+    // (the bytes are in memory order: little-endian words only).
+    uint64_t v = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ffull;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffull;
+    value = (v * 10000 + (v >> 32)) & 0xffffffffull;
+    return true;
+}
+
 // A number as parseNumber reads it, plain digits without a copy; anything
 // else goes to parseNumber for its errors.
 int numberOf(std::string_view text) {
     if (!text.empty() && text.size() <= 10) {
-        int64_t value = 0;
+        uint64_t value = 0;
         size_t i = 0;
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+            if (text.size() >= 8 && eightDigits(text.data(), value)) i = 8;
+        }
         while (i < text.size() && static_cast<unsigned char>(text[i] - '0') <= 9) value = value * 10 + (text[i++] - '0');
         if (i == text.size() && value <= INT32_MAX) return static_cast<int>(value);
     }
@@ -361,20 +382,36 @@ private:
         return boost::make_shared<DependencyLogical>(text, owner);
     }
 
-    // The next line that is not a comment, trimmed, "(none)" deleted and checked.
-    bool nextLine() {
+    // The next line that is not a comment, trimmed, "(none)" deleted and
+    // checked. The usual line, "T:value" with printable ends and no '(',
+    // is taken here; otherLine sees to the others.
+    [[gnu::always_inline]] bool nextLine() {
+        std::string_view read;
+        if (!source.readLine(read)) return false;
+        ++*counter;
+        const size_t n = read.size();
+        if (n < 2 || read[1] != ':' || read[0] == '#' || !printable(read[0]) || !printable(read[n - 1]) ||
+            source.mayHoldParen(read)) {
+            return otherLine(read);
+        }
+        line = rawLine = read;
+        if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(read.data() - source.record());
+        return true;
+    }
+
+    // From a line read, not taken by nextLine.
+    [[gnu::noinline]] bool otherLine(std::string_view read) {
         for (;;) {
-            std::string_view read;
-            if (!source.readLine(read)) return false;
-            ++*counter;
             rawLine = trimmed(read);
             if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(rawLine.data() - source.record());
-            if (!rawLine.empty() && rawLine[0] == '#') continue;
-            line = source.mayHoldParen(read) ? withoutNone(rawLine, noneless) : rawLine;
-            if (line.size() < 2) throw cacheError("err_cache_shortline");
-            if (line[1] != ':') throw cacheError("err_cache_semicolon");
-            return true;
+            if (rawLine.empty() || rawLine[0] != '#') break;
+            if (!source.readLine(read)) return false;
+            ++*counter;
         }
+        line = source.mayHoldParen(read) ? withoutNone(rawLine, noneless) : rawLine;
+        if (line.size() < 2) throw cacheError("err_cache_shortline");
+        if (line[1] != ':') throw cacheError("err_cache_semicolon");
+        return true;
     }
 
     static std::string_view valueOf(std::string_view text) {
