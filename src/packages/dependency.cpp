@@ -559,10 +559,10 @@ struct TermsEntry : DependencyLogical::Terms, SharedEntry {
     TermsEntry& operator=(const TermsEntry&) = delete;
 };
 
-// Never destroyed, as the versions' table. A repository's records hold some
-// ten thousand texts: room for them from the start.
+// Never destroyed, as the versions' table. A system's and its sources'
+// records hold some ten thousand texts: room for them from the start.
 SharedTexts<TermsEntry>& termsTable() {
-    static SharedTexts<TermsEntry>* table = new SharedTexts<TermsEntry>(8192);
+    static SharedTexts<TermsEntry>* table = new SharedTexts<TermsEntry>(32768);
     return *table;
 }
 

@@ -29,7 +29,9 @@ uint32_t internHash(const char* text, size_t length) {
     return h;
 }
 
-StringPool::StringPool() : buckets(primeNotBelow(100), nullptr) {}
+StringPool::StringPool() : StringPool(100) {}
+
+StringPool::StringPool(size_t expected) : buckets(primeNotBelow(expected), nullptr) {}
 
 StringPool::~StringPool() = default;
 
@@ -91,7 +93,8 @@ const char* StringPool::intern(const char* text, size_t length) {
 
 StringPool& StringPool::global() {
     // Never destroyed: interned pointers must stay valid during static destruction too.
-    static StringPool* pool = new StringPool;
+    // The names of a system's and its sources' packages: some ten thousand.
+    static StringPool* pool = new StringPool(12000);
     return *pool;
 }
 

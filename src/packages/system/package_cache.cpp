@@ -241,6 +241,9 @@ std::string_view withoutNone(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
+// Apart from the usual numbers, which need no copy.
+[[gnu::noinline]] int numberOrError(std::string_view text) { return parseNumber(std::string(text)); }
+
 // Whether the eight bytes are all decimal digits; if so, their value.
 bool eightDigits(const char* text, uint64_t& value) {
     uint64_t word;
@@ -268,7 +271,7 @@ int numberOf(std::string_view text) {
         while (i < text.size() && static_cast<unsigned char>(text[i] - '0') <= 9) value = value * 10 + (text[i++] - '0');
         if (i == text.size() && value <= INT32_MAX) return static_cast<int>(value);
     }
-    return parseNumber(std::string(text));
+    return numberOrError(text);
 }
 
 error cacheError(const char* key) { return error(1, 1, 1, 3) << Messages::get(key); }
@@ -280,14 +283,14 @@ constexpr size_t kSingleCount = sizeof kSingleTags - 1;
 // Each tag's index in kSingleTags, -1 for the others; asked once per line.
 struct SingleIndexes {
     signed char of[256];
-    SingleIndexes() {
-        std::memset(of, -1, sizeof of);
+    constexpr SingleIndexes() : of() {
+        for (signed char& index : of) index = -1;
         for (size_t i = 0; i < kSingleCount; ++i) of[static_cast<unsigned char>(kSingleTags[i])] = static_cast<signed char>(i);
     }
 };
-const SingleIndexes kSingleIndexes;
+constexpr SingleIndexes kSingleIndexes;
 
-int singleIndex(char tag) { return kSingleIndexes.of[static_cast<unsigned char>(tag)]; }
+constexpr int singleIndex(char tag) { return kSingleIndexes.of[static_cast<unsigned char>(tag)]; }
 
 // The end of the input inside a record: reported without the line number.
 struct Unterminated {
@@ -317,8 +320,10 @@ public:
             const std::string_view value = valueOf(line);
             switch (tag) {
             case 'R':
-                // As Package::addRequire: nothing for an empty value or an rpmlib feature.
-                if (!value.empty() && !Dependency::isIgnored(value)) requires_.push_back(dependency(value));
+                // As Package::addRequire: nothing for an empty value or an rpmlib
+                // feature (whose "rpmlib(" only a line with a '(' holds).
+                if (!value.empty() && !(lineMayHoldParen && Dependency::isIgnored(value)))
+                    requires_.push_back(dependency(value));
                 break;
             case 'C':
                 if (!value.empty()) conflicts.push_back(dependency(value));
@@ -396,6 +401,7 @@ private:
         }
         line = rawLine = read;
         if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(read.data() - source.record());
+        lineMayHoldParen = false;
         return true;
     }
 
@@ -408,7 +414,8 @@ private:
             if (!source.readLine(read)) return false;
             ++*counter;
         }
-        line = source.mayHoldParen(read) ? withoutNone(rawLine, noneless) : rawLine;
+        lineMayHoldParen = source.mayHoldParen(read);
+        line = lineMayHoldParen ? withoutNone(rawLine, noneless) : rawLine;
         if (line.size() < 2) throw cacheError("err_cache_shortline");
         if (line[1] != ':') throw cacheError("err_cache_semicolon");
         return true;
@@ -416,6 +423,8 @@ private:
 
     static std::string_view valueOf(std::string_view text) {
         text.remove_prefix(2);
+        // Most values begin right after the colon.
+        if (!text.empty() && printable(text.front())) return text;
         while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
         return text;
     }
@@ -504,10 +513,14 @@ private:
             LogRecord(1, LOG_LINE) << collected;
             throw cacheError("err_cache_pkgvers");
         }
-        versionText.clear();
-        if (!single('E').empty()) versionText.append(single('E')).append(1, ':');
-        versionText.append(single('V'));
-        if (!single('L').empty()) versionText.append(1, '-').append(single('L'));
+        const std::string_view epoch = single('E');
+        const std::string_view release = single('L');
+        versionText.assign(single('V'));
+        if (!epoch.empty()) versionText.insert(0, epoch).insert(epoch.size(), 1, ':');
+        if (!release.empty()) {
+            versionText += '-';
+            versionText += release;
+        }
         const std::string_view archText = single('A');
         std::string_view file = single('F');
         if (file.empty()) {
@@ -515,7 +528,8 @@ private:
             file = dummyFile;
         }
 
-        built.reset(Package::createFromFileName(pkgName, versionText, file));
+        built.reset(maker ? Package::createFromFileName(pkgName, versionText, file, maker->textsSeen())
+                          : Package::createFromFileName(pkgName, versionText, file));
         built->setArch(archText.empty() ? std::string_view("all") : archText);
         if (!single('f').empty()) built->setFileTime(numberOf(single('f')));
         if (!single('B').empty()) built->setBuildTime(numberOf(single('B')));
@@ -529,6 +543,7 @@ private:
     std::string_view line;     // the current line as read: trimmed, "(none)" deleted
     std::string_view rawLine;  // the same before "(none)" was deleted
     size_t rawOffset = 0;      // where it lies in the record, where the source keeps that
+    bool lineMayHoldParen = true;  // false only if the line holds no '('
     std::string noneless;
     Held values[kSingleCount];
     bool present[kSingleCount] = {};
