@@ -1,6 +1,9 @@
 #include "packages/md5rep.h"
 
-#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 #include <vector>
 
@@ -37,29 +40,24 @@ constexpr HexValues kHexValues;
 
 unsigned hexOf(char c) { return kHexValues.of[static_cast<unsigned char>(c)]; }
 
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-
-// The top bit of each byte of `word` (each below 0x80) that lies in [low, high].
-constexpr uint64_t inRange(uint64_t word, unsigned low, unsigned high) {
-    return (word + kEveryByte * (0x80 - low)) & ~(word + kEveryByte * (0x7f - high)) & kEveryByte * 0x80;
-}
-
-// Eight hexadecimal digits read as four bytes, in memory order (words are
-// little-endian here); false if one of them is none.
-[[gnu::always_inline]] inline bool eightHexDigits(const char* text, unsigned char* out) {
-    uint64_t word;
-    std::memcpy(&word, text, sizeof word);
-    if (word & kEveryByte * 0x80) return false;
-    const uint64_t letters = inRange(word | kEveryByte * 0x20, 'a', 'f');
-    if ((inRange(word, '0', '9') | letters) != kEveryByte * 0x80) return false;
-    // Each byte's value, a letter's low bits plus nine; then pairs of them.
-    const uint64_t values = (word & kEveryByte * 0x0f) + (letters >> 7) * 9;
-    uint64_t pairs = ((values << 4) | (values >> 8)) & 0x00ff00ff00ff00ffull;
-    pairs = (pairs | pairs >> 8) & 0x0000ffff0000ffffull;
-    const uint32_t four = static_cast<uint32_t>(pairs | pairs >> 16);
-    std::memcpy(out, &four, sizeof four);
+#if defined(__SSE2__)
+// Sixteen hexadecimal digits read as eight bytes; false if one of them is none.
+[[gnu::always_inline]] inline bool sixteenHexDigits(const char* text, unsigned char* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    // Signed comparisons: a byte from 0x80 on is below both ranges.
+    const __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), bytes));
+    const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('f' + 1), lower));
+    if (_mm_movemask_epi8(_mm_or_si128(digits, letters)) != 0xffff) return false;
+    // Each byte's value, a letter's low bits plus nine; then each pair in one byte.
+    const __m128i values = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0f)), _mm_and_si128(letters, _mm_set1_epi8(9)));
+    const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(values, 4), _mm_srli_epi16(values, 8)), _mm_set1_epi16(0xff));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
     return true;
 }
+#endif
 
 struct CellBlocks {
     std::vector<Md5Rep*> blocks;  // kept so the blocks stay reachable
@@ -81,12 +79,9 @@ Md5Rep::Md5Rep(std::string_view hex) {
     if (hex.size() != 32 && hex.size() != 64) {
         throw error(3, 1, 1, 3) << "MD5 string size is not 32- " << std::to_string(hex.size()) << " " << std::string(hex);
     }
-    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
-        if (eightHexDigits(hex.data(), bytes) && eightHexDigits(hex.data() + 8, bytes + 4) &&
-            eightHexDigits(hex.data() + 16, bytes + 8) && eightHexDigits(hex.data() + 24, bytes + 12)) {
-            return;
-        }
-    }
+#if defined(__SSE2__)
+    if (sixteenHexDigits(hex.data(), bytes) && sixteenHexDigits(hex.data() + 16, bytes + 8)) return;
+#endif
     // Every digit at once; the first one that is none is reported.
     unsigned seen = 0;
     for (size_t i = 0; i < 16; ++i) {

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <boost/make_shared.hpp>
 
 #include "core/error.h"
@@ -96,6 +100,21 @@ error limitError(const char* key, const std::string& name, size_t limit) {
     return error(1, 1, 1, 3) << (messageFormat(key) % name % limit);
 }
 
+// The first '\n' of [from, to), null if there is none. Sixteen bytes a step
+// where the processor compares them at once: a record's lines are short,
+// and a call of memchr for each costs more than the search.
+inline const char* lineEnd(const char* from, const char* to) {
+#if defined(__SSE2__)
+    const __m128i ends = _mm_set1_epi8('\n');
+    for (; to - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ends));
+        if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
+    }
+#endif
+    return static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(to - from)));
+}
+
 // A whole input in chunks: lines are found in the buffer and handed out in
 // place. The buffer holds the current record from its first byte on, so
 // that its lines stay at their offsets from its start until the next record
@@ -110,9 +129,9 @@ public:
 
     [[gnu::always_inline]] bool readLine(std::string_view& line) {
         const char* start = buffer.get() + next;
-        const void* end = std::memchr(start, '\n', filled - next);
+        const char* end = lineEnd(start, buffer.get() + filled);
         if (end == nullptr) return readLastOrMore(line);
-        const size_t length = static_cast<size_t>(static_cast<const char*>(end) - start);
+        const size_t length = static_cast<size_t>(end - start);
         line = std::string_view(start, length);
         next += length + 1;
         if (next - recordBegin > recordLimit) refuse();
