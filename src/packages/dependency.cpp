@@ -13,6 +13,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/error.h"
 #include "core/log.h"
@@ -234,18 +237,30 @@ bool parseDebianForm(std::string_view text, ParsedText& parsed) {
     return true;
 }
 
+// The index of the text's last blank after its first byte; npos if there is none.
+size_t lastBlank(std::string_view text) {
+    size_t end = text.size();
+#if defined(__SSE2__)
+    // Sixteen bytes a step from the end: most texts are longer than the version.
+    for (; end >= 16; end -= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+        unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+        if (end == 16) found &= ~1u;
+        if (found != 0) return end - 16 + static_cast<size_t>(31 - __builtin_clz(found));
+    }
+#endif
+    for (size_t i = end; i-- > 1;) {
+        if (text[i] == ' ') return i;
+    }
+    return std::string_view::npos;
+}
+
 ParsedText parseText(std::string_view text) {
     ParsedText parsed;
     if (parseDebianForm(text, parsed)) return parsed;
 
     // The last blank (never index 0) ends the flags; everything after it is the version.
-    size_t versionBlank = std::string_view::npos;
-    for (size_t i = text.size(); i-- > 1;) {
-        if (text[i] == ' ') {
-            versionBlank = i;
-            break;
-        }
-    }
+    const size_t versionBlank = lastBlank(text);
     parsed.name = text;
     if (versionBlank == std::string_view::npos) return parsed;
     size_t flagsEnd = versionBlank - 1;

@@ -53,6 +53,12 @@ const ParseRow kParses[] = {
     {"perl(Foo::Bar) >= 1.0", "perl(Foo::Bar)", DL::REL_GE, "1.0", "perl(Foo::Bar) >= 1.0"},
     {"perl(Foo::Bar)", "perl(Foo::Bar)", DL::REL_NONE, nullptr, "perl(Foo::Bar)"},
     {"foo (bar)", "foo (bar)", DL::REL_NONE, nullptr, "foo (bar)"},
+    // Longer texts: the last blank in the last sixteen bytes, before them, or none after the first byte.
+    {"a-rather-long-name >= 1.2.3-4.el9", "a-rather-long-name", DL::REL_GE, "1.2.3-4.el9", "a-rather-long-name >= 1.2.3-4.el9"},
+    {"x >= 12345678901234567890", "x", DL::REL_GE, "12345678901234567890", "x >= 12345678901234567890"},
+    {"a-name-of-sixteen >= 1", "a-name-of-sixteen", DL::REL_GE, "1", "a-name-of-sixteen >= 1"},
+    {" sixteen-bytes-x", " sixteen-bytes-x", DL::REL_NONE, nullptr, " sixteen-bytes-x"},
+    {" seventeen-bytes-x", " seventeen-bytes-x", DL::REL_NONE, nullptr, " seventeen-bytes-x"},
     // Debian's "name (relation version)"
     {"foo (= 1.0)", "foo", DL::REL_EQ, "1.0", "foo = 1.0"},
     {"foo (<< 1.0)", "foo", DL::REL_LT, "1.0", "foo < 1.0"},
