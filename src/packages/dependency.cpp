@@ -1,12 +1,21 @@
 #include "packages/dependency.h"
 
+#include <algorithm>
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <new>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/error.h"
 #include "core/log.h"
@@ -231,18 +240,30 @@ bool parseDebianForm(std::string_view text, ParsedText& parsed) {
     return true;
 }
 
+// The index of the text's last blank after its first byte; npos if there is none.
+size_t lastBlank(std::string_view text) {
+    size_t end = text.size();
+#if defined(__SSE2__)
+    // Sixteen bytes a step from the end: most texts are longer than the version.
+    for (; end >= 16; end -= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+        unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+        if (end == 16) found &= ~1u;
+        if (found != 0) return end - 16 + static_cast<size_t>(31 - __builtin_clz(found));
+    }
+#endif
+    for (size_t i = end; i-- > 1;) {
+        if (text[i] == ' ') return i;
+    }
+    return std::string_view::npos;
+}
+
 ParsedText parseText(std::string_view text) {
     ParsedText parsed;
     if (parseDebianForm(text, parsed)) return parsed;
 
     // The last blank (never index 0) ends the flags; everything after it is the version.
-    size_t versionBlank = std::string_view::npos;
-    for (size_t i = text.size(); i-- > 1;) {
-        if (text[i] == ' ') {
-            versionBlank = i;
-            break;
-        }
-    }
+    const size_t versionBlank = lastBlank(text);
     parsed.name = text;
     if (versionBlank == std::string_view::npos) return parsed;
     size_t flagsEnd = versionBlank - 1;
@@ -271,6 +292,61 @@ ParsedText parseText(std::string_view text) {
     return parsed;
 }
 
+uint64_t load64(const char* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+uint64_t load32(const char* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The two halves of the 128-bit product folded together.
+uint64_t mixed(uint64_t a, uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+// The hash of a text in the tables below: eight bytes a step, where
+// std::hash takes twice the instructions on texts of a dependency's length.
+[[gnu::always_inline]] inline uint32_t textHash(std::string_view text) {
+    constexpr uint64_t kSeed = 0xa0761d6478bd642full;
+    constexpr uint64_t kFactor = 0xe7037ed1a0b428dbull;
+    const char* bytes = text.data();
+    size_t left = text.size();
+    uint64_t hash = kSeed ^ left;
+    for (; left > 8; left -= 8, bytes += 8) hash = mixed(hash ^ load64(bytes), kFactor);
+    // The last one to eight bytes; for four or more, two words that may overlap.
+    uint64_t last = 0;
+    if (left >= 4) {
+        last = load32(bytes) | load32(bytes + left - 4) << 32;
+    } else if (left > 0) {
+        const auto byte = [bytes](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])); };
+        last = byte(0) << 16 | byte(left >> 1) << 8 | byte(left - 1);
+    }
+    hash = mixed(hash ^ last, kFactor ^ left);
+    return static_cast<uint32_t>(hash ^ hash >> 32);
+}
+
+// Whether the n bytes at a and b are the same: a word at a time, as the
+// texts here are short (memcmp's call costs more than the comparison).
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+        for (; n > 8; n -= 8, a += 8, b += 8) {
+            if (load64(a) != load64(b)) return false;
+        }
+        return load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // An entry of a SharedTexts table; the text it was made from lies right
 // behind the whole entry.
 struct SharedEntry {
@@ -278,6 +354,77 @@ struct SharedEntry {
     mutable std::atomic<uint32_t> holders{1};
     uint32_t hash = 0;
     uint32_t length = 0;
+};
+
+// Room for the entries of one table, taken and given back under its lock:
+// blocks cut into pieces of a multiple of eight bytes, and a list of the
+// pieces given back for each size. Reading a repository makes tens of
+// thousands of entries, and a call of the general allocator each cost as
+// much as finding one. Blocks are kept until the process ends: the
+// repositories read later take their pieces again.
+class EntryStore {
+public:
+    EntryStore() = default;
+    EntryStore(const EntryStore&) = delete;
+    EntryStore& operator=(const EntryStore&) = delete;
+
+    void* take(size_t bytes) {
+        const size_t size = roundedUp(bytes);
+        if (size > kLargest) return ::operator new(bytes);
+        void* piece = nullptr;
+        if (Piece*& first = given[size / kUnit]; first != nullptr) {
+            piece = first;
+            first = first->next;
+        } else {
+            if (size > room) {
+                blocks.emplace_back(new char[kBlock]);
+                free = blocks.back().get();
+                room = kBlock;
+                poison(free, room);
+            }
+            piece = free;
+            free += size;
+            room -= size;
+        }
+        unpoison(piece, size);
+        return piece;
+    }
+
+    void giveBack(void* piece, size_t bytes) {
+        const size_t size = roundedUp(bytes);
+        if (size > kLargest) {
+            ::operator delete(piece);
+            return;
+        }
+        Piece*& first = given[size / kUnit];
+        first = new (piece) Piece{first};
+        // Past the link, nothing may be read until the piece is taken again.
+        poison(static_cast<char*>(piece) + sizeof(Piece), size - sizeof(Piece));
+    }
+
+private:
+    static constexpr size_t kUnit = 8;
+    static constexpr size_t kLargest = 512;
+    static constexpr size_t kBlock = size_t(64) << 10;
+
+    struct Piece {
+        Piece* next;
+    };
+
+    static size_t roundedUp(size_t bytes) { return (bytes + kUnit - 1) & ~(kUnit - 1); }
+
+#if defined(__SANITIZE_ADDRESS__)
+    static void poison(void* at, size_t size) { __asan_poison_memory_region(at, size); }
+    static void unpoison(void* at, size_t size) { __asan_unpoison_memory_region(at, size); }
+#else
+    static void poison(void*, size_t) {}
+    static void unpoison(void*, size_t) {}
+#endif
+
+    Piece* given[kLargest / kUnit + 1] = {};
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* free = nullptr;
+    size_t room = 0;
 };
 
 // Objects made from texts, one per distinct text, each kept while anything
@@ -289,22 +436,24 @@ struct SharedEntry {
 template <class Entry>
 class SharedTexts {
 public:
-    SharedTexts() : buckets(256, nullptr) {}
+    explicit SharedTexts(size_t firstBuckets) : buckets(firstBuckets, nullptr) {}
     SharedTexts(const SharedTexts&) = delete;
     SharedTexts& operator=(const SharedTexts&) = delete;
 
-    const Entry* acquire(std::string_view text) {
-        const uint32_t hash = static_cast<uint32_t>(std::hash<std::string_view>()(text));
+    const Entry* acquire(std::string_view text) { return acquire(text, textHash(text)); }
+
+    // `hash` is textHash(text); a new entry is made of the text and the context.
+    template <class... Context>
+    const Entry* acquire(std::string_view text, uint32_t hash, Context... context) {
         std::lock_guard<std::mutex> guard(mutex);
         SharedEntry*& head = buckets[hash & (buckets.size() - 1)];
         for (SharedEntry* e = head; e != nullptr; e = e->next) {
-            if (e->hash == hash && e->length == text.size() &&
-                std::char_traits<char>::compare(textOf(static_cast<const Entry*>(e)), text.data(), text.size()) == 0) {
+            if (holds(static_cast<const Entry*>(e), text, hash)) {
                 e->holders.fetch_add(1, std::memory_order_relaxed);
                 return static_cast<const Entry*>(e);
             }
         }
-        Entry* made = make(text, hash);
+        Entry* made = make(text, hash, context...);
         made->next = head;
         head = made;
         if (++count > buckets.size()) grow();
@@ -330,8 +479,9 @@ public:
         while (*link != entry) link = &(*link)->next;
         *link = entry->next;
         --count;
+        const size_t bytes = sizeof(Entry) + entry->length;
         entry->~Entry();
-        ::operator delete(entry);
+        store.giveBack(entry, bytes);
     }
 
     size_t size() {
@@ -339,18 +489,25 @@ public:
         return count;
     }
 
-private:
     static const char* textOf(const Entry* entry) { return reinterpret_cast<const char*>(entry + 1); }
 
+    static bool holds(const Entry* entry, std::string_view text, uint32_t hash) {
+        return entry->hash == hash && entry->length == text.size() && sameBytes(textOf(entry), text.data(), text.size());
+    }
+
+private:
+
     // Made first: a text that does not parse leaves nothing behind.
-    static Entry* make(std::string_view text, uint32_t hash) {
+    template <class... Context>
+    Entry* make(std::string_view text, uint32_t hash, Context... context) {
+        static_assert(alignof(Entry) <= 8, "the store's pieces are aligned to eight bytes");
         if (text.size() > UINT32_MAX) throw WX_INTERNAL_ERROR("dependency.cpp");
-        void* memory = ::operator new(sizeof(Entry) + text.size());
+        void* memory = store.take(sizeof(Entry) + text.size());
         Entry* entry = nullptr;
         try {
-            entry = new (memory) Entry(text);
+            entry = new (memory) Entry(text, context...);
         } catch (...) {
-            ::operator delete(memory);
+            store.giveBack(memory, sizeof(Entry) + text.size());
             throw;
         }
         entry->hash = hash;
@@ -376,6 +533,7 @@ private:
     std::mutex mutex;
     std::vector<SharedEntry*> buckets;  // a power of two of them
     size_t count = 0;
+    EntryStore store;  // the entries' room
 };
 
 // One version of dependency texts: the repository's texts name a few hundred versions.
@@ -385,7 +543,7 @@ struct VersionEntry : Version, SharedEntry {
 
 // Never destroyed: static dependencies are dropped during the process's end.
 SharedTexts<VersionEntry>& versionTable() {
-    static SharedTexts<VersionEntry>* table = new SharedTexts<VersionEntry>;
+    static SharedTexts<VersionEntry>* table = new SharedTexts<VersionEntry>(256);
     return *table;
 }
 
@@ -403,13 +561,14 @@ void VersionDrop::operator()(const Version* version) const {
 namespace {
 
 struct TermsEntry : DependencyLogical::Terms, SharedEntry {
-    // Raises the version parser's errors.
-    explicit TermsEntry(std::string_view text) {
+    // Raises the version parser's errors. The version is found through
+    // `texts` where one is given.
+    explicit TermsEntry(std::string_view text, DependencyTexts* texts = nullptr) {
         const ParsedText parsed = parseText(text);
         name = internString(parsed.name);
         relation = parsed.relation;
         if (!parsed.versioned) return;
-        version = versionTable().acquire(parsed.version);
+        version = texts != nullptr ? texts->acquireVersion(parsed.version) : versionTable().acquire(parsed.version);
     }
     ~TermsEntry() {
         if (version != nullptr) versionTable().release(static_cast<const VersionEntry*>(version));
@@ -425,8 +584,10 @@ struct TermsEntry : DependencyLogical::Terms, SharedEntry {
 static_assert(sizeof(TermsEntry) <= sizeof(DependencyLogical::Terms) + sizeof(SharedEntry),
               "the relation lies in the padding of the entry's fields");
 
+// Never destroyed, as the versions' table. A system's and its sources'
+// records hold some ten thousand texts: room for them from the start.
 SharedTexts<TermsEntry>& termsTable() {
-    static SharedTexts<TermsEntry>* table = new SharedTexts<TermsEntry>;
+    static SharedTexts<TermsEntry>* table = new SharedTexts<TermsEntry>(32768);
     return *table;
 }
 
@@ -436,15 +597,21 @@ const TermsEntry* entryOf(const DependencyLogical::Terms* terms) { return static
 
 DependencyLogical::Relation DependencyLogical::getRelation() const { return entryOf(terms)->relation; }
 
-DependencyLogical::DependencyLogical(std::string_view text, const Package* owner_) : Dependency(LOGICAL, owner_), terms(nullptr) {
-    if (text.empty()) {
-        {
-            LogRecord log(0, LOG_LINE);
-            log << "Error: empty data for dependency of package " << static_cast<const void*>(owner_);
-            if (owner_ != nullptr) log << " " << *owner_;
-        }
-        throw WX_INTERNAL_ERROR("dependency.cpp");
+namespace {
+
+void refuseEmpty(const Package* owner) {
+    {
+        LogRecord log(0, LOG_LINE);
+        log << "Error: empty data for dependency of package " << static_cast<const void*>(owner);
+        if (owner != nullptr) log << " " << *owner;
     }
+    throw WX_INTERNAL_ERROR("dependency.cpp");
+}
+
+} // namespace
+
+DependencyLogical::DependencyLogical(std::string_view text, const Package* owner_) : Dependency(LOGICAL, owner_), terms(nullptr) {
+    if (text.empty()) refuseEmpty(owner_);
     terms = termsTable().acquire(text);
 }
 
@@ -454,6 +621,115 @@ DependencyLogical::DependencyLogical(const DependencyLogical& other, const Packa
 }
 
 DependencyLogical::~DependencyLogical() { termsTable().release(entryOf(terms)); }
+
+// --- DependencyTexts -----------------------------------------------------------
+
+namespace {
+
+// Places for the first 1024 entries; twice as many as kept at most.
+constexpr size_t kFewestPlaces = size_t(1) << 11;
+
+template <class Entry>
+SharedTexts<Entry>& tableOf();
+template <>
+SharedTexts<TermsEntry>& tableOf() { return termsTable(); }
+template <>
+SharedTexts<VersionEntry>& tableOf() { return versionTable(); }
+
+} // namespace
+
+// What a table keeps, of entries of tableOf<Entry>(): each held once.
+struct DependencyTexts::Kept {
+    template <class Entry>
+    [[gnu::always_inline]] static const Entry* find(const Table& kept, std::string_view text, uint32_t hash) {
+        if (!kept.places) return nullptr;
+        for (size_t at = hash & kept.mask; kept.places[at] != nullptr; at = (at + 1) & kept.mask) {
+            const Entry* entry = static_cast<const Entry*>(kept.places[at]);
+            if (SharedTexts<Entry>::holds(entry, text, hash)) {
+                SharedTexts<Entry>::hold(entry);
+                return entry;
+            }
+        }
+        return nullptr;
+    }
+
+    // An entry not kept yet, from the shared table; kept from now on.
+    template <class Entry, class... Context>
+    static const Entry* acquire(Table& kept, std::string_view text, uint32_t hash, Context... context) {
+        // Room first: a text that does not read leaves nothing to undo.
+        if (kept.count == kept.most) clear<Entry>(kept);
+        if (2 * (kept.count + 1) > kept.mask + 1) grow<Entry>(kept);
+        const Entry* found = tableOf<Entry>().acquire(text, hash, context...);
+        size_t at = hash & kept.mask;
+        while (kept.places[at] != nullptr) at = (at + 1) & kept.mask;
+        SharedTexts<Entry>::hold(found);
+        kept.places[at] = found;
+        ++kept.count;
+        return found;
+    }
+
+    template <class Entry>
+    static void clear(Table& kept) {
+        if (kept.count == 0) return;
+        for (size_t i = 0; i <= kept.mask; ++i) {
+            if (kept.places[i] == nullptr) continue;
+            tableOf<Entry>().release(static_cast<const Entry*>(kept.places[i]));
+            kept.places[i] = nullptr;
+        }
+        kept.count = 0;
+    }
+
+    template <class Entry>
+    static void grow(Table& kept) {
+        size_t size = 2 * (kept.mask + 1);
+        if (!kept.places) {
+            for (size = 2; size < kFewestPlaces && size < 2 * kept.most;) size *= 2;
+        }
+        // calloc: the fresh pages of a large table are zero already.
+        std::unique_ptr<const void*[], Free> grown(static_cast<const void**>(std::calloc(size, sizeof(const void*))));
+        if (!grown) throw std::bad_alloc();
+        const size_t mask = size - 1;
+        for (size_t i = 0; kept.places && i <= kept.mask; ++i) {
+            if (kept.places[i] == nullptr) continue;
+            size_t at = static_cast<const Entry*>(kept.places[i])->hash & mask;
+            while (grown[at] != nullptr) at = (at + 1) & mask;
+            grown[at] = kept.places[i];
+        }
+        kept.places = std::move(grown);
+        kept.mask = mask;
+    }
+};
+
+DependencyTexts::DependencyTexts(size_t most) : terms(std::max(most, size_t(1))), versions(std::max(most, size_t(1))) {}
+
+DependencyTexts::~DependencyTexts() {
+    Kept::clear<TermsEntry>(terms);
+    Kept::clear<VersionEntry>(versions);
+}
+
+void DependencyTexts::Free::operator()(void* memory) const { std::free(memory); }
+
+inline const DependencyLogical::Terms* DependencyTexts::acquire(std::string_view text) {
+    const uint32_t hash = textHash(text);
+    if (const TermsEntry* found = Kept::find<TermsEntry>(terms, text, hash)) return found;
+    return acquireNew(text, hash);
+}
+
+const DependencyLogical::Terms* DependencyTexts::acquireNew(std::string_view text, uint32_t hash) {
+    return Kept::acquire<TermsEntry>(terms, text, hash, this);
+}
+
+const Version* DependencyTexts::acquireVersion(std::string_view text) {
+    const uint32_t hash = textHash(text);
+    if (const VersionEntry* found = Kept::find<VersionEntry>(versions, text, hash)) return found;
+    return Kept::acquire<VersionEntry>(versions, text, hash);
+}
+
+DependencyLogical::DependencyLogical(std::string_view text, const Package* owner_, DependencyTexts& texts)
+    : Dependency(LOGICAL, owner_), terms(nullptr) {
+    if (text.empty()) refuseEmpty(owner_);
+    terms = texts.acquire(text);
+}
 
 size_t DependencyLogical::sharedTermsCount() { return termsTable().size(); }
 

@@ -16,6 +16,7 @@ class Package;
 class Dependency;
 class DependencyLogical;
 class DependencyFile;
+class DependencyTexts;
 class ResolverShares;
 
 typedef boost::shared_ptr<Dependency> DependencyPtr;
@@ -136,6 +137,8 @@ public:
 
     // Raises an internal error for an empty text, and the version parser's errors.
     DependencyLogical(std::string_view text, const Package* owner);
+    // The same, the text's terms found through `texts` first.
+    DependencyLogical(std::string_view text, const Package* owner, DependencyTexts& texts);
     ~DependencyLogical() override;
 
     std::string getName() const override;
@@ -170,6 +173,52 @@ private:
 struct DependencyLogical::Terms {
     const char* name = nullptr;  // interned
     const Version* version = nullptr;  // null without a version
+};
+
+// The terms of the dependency texts one reader has made, and their versions,
+// kept so that a text seen again is found without a lookup in the shared
+// tables and without their locks: a repository's records name each text
+// several times, far apart. It holds what it keeps until it ends or makes
+// room. For one thread at a time.
+class DependencyTexts {
+public:
+    // Keeps up to `most` texts, and as many versions; one more of either
+    // and it lets go of all it kept of that kind.
+    explicit DependencyTexts(size_t most = size_t(1) << 17);
+    ~DependencyTexts();
+    DependencyTexts(const DependencyTexts&) = delete;
+    DependencyTexts& operator=(const DependencyTexts&) = delete;
+
+    // Dependency texts kept now.
+    size_t size() const { return terms.count; }
+
+    // sharedVersion(text), found here first. Raises what Version(text) raises.
+    const Version* acquireVersion(std::string_view text);
+
+private:
+    friend class DependencyLogical;
+
+    struct Kept;
+    struct Free {
+        void operator()(void* memory) const;
+    };
+    // Entries of one shared table, by open addressing: a power of two of
+    // places, at most half of them taken.
+    struct Table {
+        explicit Table(size_t most_) : most(most_) {}
+        std::unique_ptr<const void*[], Free> places;
+        size_t mask = 0;
+        size_t count = 0;
+        const size_t most;
+    };
+
+    // Held once more for the caller. Raises what DependencyLogical's constructor raises.
+    const DependencyLogical::Terms* acquire(std::string_view text);
+    // A text not kept here; `hash` as acquire found it.
+    const DependencyLogical::Terms* acquireNew(std::string_view text, uint32_t hash);
+
+    Table terms;
+    Table versions;
 };
 
 inline std::string DependencyLogical::getName() const { return terms->name; }

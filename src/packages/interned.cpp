@@ -31,7 +31,9 @@ uint32_t internHash(const char* text, size_t length) {
     return h;
 }
 
-StringPool::StringPool() : buckets(primeNotBelow(100), nullptr) {}
+StringPool::StringPool() : StringPool(100) {}
+
+StringPool::StringPool(size_t expected) : buckets(primeNotBelow(expected), nullptr) {}
 
 StringPool::~StringPool() = default;
 
@@ -94,12 +96,65 @@ const char* StringPool::intern(const char* text, size_t length) {
 
 StringPool& StringPool::global() {
     // Never destroyed: interned pointers must stay valid during static destruction too.
-    static StringPool* pool = new StringPool;
+    // The names of a system's and its sources' packages: some ten thousand.
+    static StringPool* pool = new StringPool(12000);
     return *pool;
 }
 
+namespace {
+
+// The copies of the global pool this thread asked for last, by a key of a
+// few of their bytes: a text asked for again soon (the arch of every
+// package, a package's name in its own provide) is found without the pool's
+// lock and without hashing it whole. The pool never moves or frees a copy,
+// so an entry stays valid for the thread's life.
+struct RecentCopies {
+    static constexpr size_t kEntries = 4096;
+    struct Entry {
+        const char* copy;
+        size_t length;
+    };
+    Entry entries[kEntries];
+
+    static uint64_t word(const char* bytes) {
+        uint64_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+
+    // From the length and the first and last eight bytes (fewer of a shorter text).
+    static size_t indexOf(std::string_view text) {
+        const size_t n = text.size();
+        uint64_t key = n;
+        if (n >= 8) {
+            key ^= word(text.data()) ^ (word(text.data() + n - 8) << 7 | word(text.data() + n - 8) >> 57);
+        } else if (n > 0) {
+            key ^= static_cast<uint64_t>(static_cast<unsigned char>(text[0])) << 8 |
+                   static_cast<uint64_t>(static_cast<unsigned char>(text[n / 2])) << 16 |
+                   static_cast<uint64_t>(static_cast<unsigned char>(text[n - 1])) << 24;
+        }
+        return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> 52);
+    }
+};
+static_assert(RecentCopies::kEntries == 4096, "indexOf gives twelve bits");
+
+// Zero at the start of each thread, with nothing to construct or destroy.
+thread_local RecentCopies recentCopies;
+
+} // namespace
+
 const char* internString(std::string_view text) {
+    RecentCopies::Entry& recent = recentCopies.entries[RecentCopies::indexOf(text)];
+    if (recent.copy != nullptr && recent.length == text.size() &&
+        (text.empty() || std::memcmp(recent.copy, text.data(), text.size()) == 0)) {
+        return recent.copy;
+    }
     static std::mutex* const mutex = new std::mutex;  // never destroyed, as the pool
-    std::lock_guard<std::mutex> guard(*mutex);
-    return StringPool::global().intern(text);
+    const char* copy;
+    {
+        std::lock_guard<std::mutex> guard(*mutex);
+        copy = StringPool::global().intern(text);
+    }
+    recent = RecentCopies::Entry{copy, text.size()};
+    return copy;
 }

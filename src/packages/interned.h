@@ -13,6 +13,8 @@
 class StringPool {
 public:
     StringPool();
+    // Room for about that many texts before the table first grows.
+    explicit StringPool(size_t expected);
     ~StringPool();
     StringPool(const StringPool&) = delete;
     StringPool& operator=(const StringPool&) = delete;

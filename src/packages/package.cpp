@@ -48,6 +48,27 @@ const char* requiredAttribute(const TiXmlElement& element, const char* attribute
     throw error(1, 1, 1, 3) << Messages::get("err_bad_pkgtag");
 }
 
+// The package of createFromFileName; an RPM package's version through `texts` where given.
+Package* madeFromFileName(std::string_view name_, std::string_view versionText, std::string_view file,
+                          DependencyTexts* texts) {
+    auto endsWith = [file](std::string_view end) {
+        return file.size() >= end.size() && file.substr(file.size() - end.size()) == end;
+    };
+    std::unique_ptr<Package> package;
+    if (endsWith(".rpm") && texts != nullptr) {
+        std::unique_ptr<const Version, VersionDrop> version(texts->acquireVersion(versionText));
+        package.reset(new RPMPackage(name_, std::move(version)));
+    } else if (endsWith(".rpm")) {
+        package.reset(new RPMPackage(name_, versionText));
+    } else if (endsWith(".deb")) {
+        package.reset(new DebPackage(name_, new DebVersion(versionText)));
+    } else {
+        throw error(0, 0, 0, 0) << "Unable to create package object from file " << std::string(file);
+    }
+    package->setFileName(file);
+    return package.release();
+}
+
 } // namespace
 
 Package::Predicate::~Predicate() = default;
@@ -71,19 +92,12 @@ Package::~Package() {
 void Package::setName(std::string_view text) { name = internString(text); }
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file) {
-    auto endsWith = [file](std::string_view end) {
-        return file.size() >= end.size() && file.substr(file.size() - end.size()) == end;
-    };
-    std::unique_ptr<Package> package;
-    if (endsWith(".rpm")) {
-        package.reset(new RPMPackage(name_, versionText));
-    } else if (endsWith(".deb")) {
-        package.reset(new DebPackage(name_, new DebVersion(versionText)));
-    } else {
-        throw error(0, 0, 0, 0) << "Unable to create package object from file " << std::string(file);
-    }
-    package->setFileName(file);
-    return package.release();
+    return madeFromFileName(name_, versionText, file, nullptr);
+}
+
+Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file,
+                                     DependencyTexts& texts) {
+    return madeFromFileName(name_, versionText, file, &texts);
 }
 
 Package* Package::createFromXml(const TiXmlElement& element, type_t type_) {

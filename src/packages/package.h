@@ -66,6 +66,9 @@ public:
     // ".rpm" makes an RPMPackage, ".deb" a DebPackage with a Debian version;
     // the file name is stored. Any other name raises an error.
     static Package* createFromFileName(std::string_view name, std::string_view versionText, std::string_view fileName);
+    // The same, the shared version of an RPM package found through a reader's `texts` first.
+    static Package* createFromFileName(std::string_view name, std::string_view versionText, std::string_view fileName,
+                                       DependencyTexts& texts);
     // From a build description's package element.
     static Package* createFromXml(const TiXmlElement& element, type_t type);
     // Reads one package-cache record; the line counter goes up by one per line read.

@@ -8,26 +8,6 @@
 
 #include "packages/package.h"
 
-// Room for logical dependencies; filled by one maker, from the front.
-struct PackagePool::Generation::DependencyMaker::Chunk {
-    typedef std::aligned_storage_t<sizeof(DependencyLogical), alignof(DependencyLogical)> Slot;
-
-    explicit Chunk(size_t size_) : slots(new Slot[size_]), size(size_) {}
-    Chunk(const Chunk&) = delete;
-    Chunk& operator=(const Chunk&) = delete;
-    ~Chunk() {
-        for (size_t i = 0; i < made.load(std::memory_order_relaxed); ++i) at(i)->~DependencyLogical();
-    }
-
-    DependencyLogical* at(size_t index) { return std::launder(reinterpret_cast<DependencyLogical*>(&slots[index])); }
-
-    std::unique_ptr<Slot[]> slots;
-    const size_t size;
-    // Written by the one maker that fills the chunk, read by others only
-    // for a count.
-    std::atomic<size_t> made{0};
-};
-
 // What a generation keeps. It outlives the generation while a dependency
 // made here is held elsewhere (the count of `keeper`).
 struct PackagePool::Generation::Storage {
@@ -92,23 +72,16 @@ size_t PackagePool::Generation::dependencyCount() const {
     return count;
 }
 
-DependencyPtr PackagePool::Generation::DependencyMaker::make(std::string_view text, const Package* owner) {
-    if (chunk == nullptr || chunk->made.load(std::memory_order_relaxed) == chunk->size) {
-        // From a few for small inputs to 80 KiB.
-        const size_t size = size_t(64) << (chunks < 5 ? chunks : 5);
-        std::unique_ptr<Chunk> fresh(new Chunk(size));
-        std::unique_lock<std::mutex> guard(generation.storage->mutex, std::defer_lock);
-        // The generation's own maker is used under the lock already.
-        if (this != &generation.storage->shared) guard.lock();
-        generation.storage->chunks.push_back(std::move(fresh));
-        chunk = generation.storage->chunks.back().get();
-        ++chunks;
-    }
-    const size_t index = chunk->made.load(std::memory_order_relaxed);
-    DependencyLogical* made = new (&chunk->slots[index]) DependencyLogical(text, owner);
-    // Counted once made: a text that raises leaves its place free.
-    chunk->made.store(index + 1, std::memory_order_relaxed);
-    return DependencyPtr(generation.keeper, made);
+void PackagePool::Generation::DependencyMaker::takeChunk() {
+    // From a few for small inputs to 80 KiB.
+    const size_t size = size_t(64) << (chunks < 5 ? chunks : 5);
+    std::unique_ptr<Chunk> fresh(new Chunk(size));
+    std::unique_lock<std::mutex> guard(generation.storage->mutex, std::defer_lock);
+    // The generation's own maker is used under the lock already.
+    if (this != &generation.storage->shared) guard.lock();
+    generation.storage->chunks.push_back(std::move(fresh));
+    chunk = generation.storage->chunks.back().get();
+    ++chunks;
 }
 
 PackagePool::PackagePool() : generation(std::make_shared<Generation>()) {}

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
 
 #include <boost/shared_ptr.hpp>
 
@@ -62,14 +65,20 @@ public:
             explicit DependencyMaker(Generation& generation_) : generation(generation_) {}
             DependencyMaker(const DependencyMaker&) = delete;
             DependencyMaker& operator=(const DependencyMaker&) = delete;
+            // Inline: the record reader makes one for each line of most records.
             DependencyPtr make(std::string_view text, const Package* owner);
+            // The texts (and versions) made so far, found here first.
+            DependencyTexts& textsSeen() { return texts; }
 
         private:
             friend class Generation;
             struct Chunk;
+            void takeChunk();
+
             Generation& generation;
             Chunk* chunk = nullptr;  // the one being filled, owned by the generation
             size_t chunks = 0;       // taken so far: later ones are larger
+            DependencyTexts texts;   // the texts made so far
         };
 
     private:
@@ -91,3 +100,32 @@ public:
 private:
     std::shared_ptr<Generation> generation;
 };
+
+// Room for logical dependencies; filled by one maker, from the front.
+struct PackagePool::Generation::DependencyMaker::Chunk {
+    typedef std::aligned_storage_t<sizeof(DependencyLogical), alignof(DependencyLogical)> Slot;
+
+    explicit Chunk(size_t size_) : slots(new Slot[size_]), size(size_) {}
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+    ~Chunk() {
+        for (size_t i = 0; i < made.load(std::memory_order_relaxed); ++i) at(i)->~DependencyLogical();
+    }
+
+    DependencyLogical* at(size_t index) { return std::launder(reinterpret_cast<DependencyLogical*>(&slots[index])); }
+
+    std::unique_ptr<Slot[]> slots;
+    const size_t size;
+    // Written by the one maker that fills the chunk, read by others only
+    // for a count.
+    std::atomic<size_t> made{0};
+};
+
+inline DependencyPtr PackagePool::Generation::DependencyMaker::make(std::string_view text, const Package* owner) {
+    if (chunk == nullptr || chunk->made.load(std::memory_order_relaxed) == chunk->size) takeChunk();
+    const size_t index = chunk->made.load(std::memory_order_relaxed);
+    DependencyLogical* made = new (&chunk->slots[index]) DependencyLogical(text, owner, texts);
+    // Counted once made: a text that raises leaves its place free.
+    chunk->made.store(index + 1, std::memory_order_relaxed);
+    return DependencyPtr(generation.keeper, made);
+}

@@ -120,6 +120,12 @@ RPMPackage::RPMPackage(std::string_view name, std::string_view versionText) : Pa
     initRpmConfig();
 }
 
+// The package lets go of a shared version as it takes it (VersionDrop).
+RPMPackage::RPMPackage(std::string_view name, std::unique_ptr<const Version, VersionDrop> version)
+    : Package(name, const_cast<Version*>(version.release())) {
+    initRpmConfig();
+}
+
 RPMPackage::~RPMPackage() = default;
 
 void RPMPackage::initRpmConfig() {

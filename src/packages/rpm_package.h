@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "packages/package.h"
@@ -10,6 +11,8 @@ class RPMPackage : public Package {
 public:
     // Reads the rpm library's configuration first (once per process).
     RPMPackage(std::string_view name, std::string_view versionText);
+    // `version` is one of sharedVersion's, held for the package.
+    RPMPackage(std::string_view name, std::unique_ptr<const Version, VersionDrop> version);
     ~RPMPackage() override;
 
     // Name, version, arch, build time and the four dependency lists, the

@@ -53,6 +53,12 @@ const ParseRow kParses[] = {
     {"perl(Foo::Bar) >= 1.0", "perl(Foo::Bar)", DL::REL_GE, "1.0", "perl(Foo::Bar) >= 1.0"},
     {"perl(Foo::Bar)", "perl(Foo::Bar)", DL::REL_NONE, nullptr, "perl(Foo::Bar)"},
     {"foo (bar)", "foo (bar)", DL::REL_NONE, nullptr, "foo (bar)"},
+    // Longer texts: the last blank in the last sixteen bytes, before them, or none after the first byte.
+    {"a-rather-long-name >= 1.2.3-4.el9", "a-rather-long-name", DL::REL_GE, "1.2.3-4.el9", "a-rather-long-name >= 1.2.3-4.el9"},
+    {"x >= 12345678901234567890", "x", DL::REL_GE, "12345678901234567890", "x >= 12345678901234567890"},
+    {"a-name-of-sixteen >= 1", "a-name-of-sixteen", DL::REL_GE, "1", "a-name-of-sixteen >= 1"},
+    {" sixteen-bytes-x", " sixteen-bytes-x", DL::REL_NONE, nullptr, " sixteen-bytes-x"},
+    {" seventeen-bytes-x", " seventeen-bytes-x", DL::REL_NONE, nullptr, " seventeen-bytes-x"},
     // Debian's "name (relation version)"
     {"foo (= 1.0)", "foo", DL::REL_EQ, "1.0", "foo = 1.0"},
     {"foo (<< 1.0)", "foo", DL::REL_LT, "1.0", "foo < 1.0"},
@@ -301,6 +307,99 @@ TEST(DependencyTest, EqualTextsShareTheirTermsUntilTheLastGoes) {
     kept.reset();
     EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms);
     EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions);
+}
+
+// How many more texts and versions the shared tables hold than when it was made.
+class SharedGrowth {
+public:
+    SharedGrowth() {
+        Dependency::dummyMaster();  // made once, with a version it keeps
+        terms = DependencyLogical::sharedTermsCount();
+        versions = DependencyLogical::sharedVersionsCount();
+    }
+    size_t moreTerms() const { return DependencyLogical::sharedTermsCount() - terms; }
+    size_t moreVersions() const { return DependencyLogical::sharedVersionsCount() - versions; }
+
+private:
+    size_t terms = 0;
+    size_t versions = 0;
+};
+
+// A reader finds the texts it has seen through its own table: the terms it
+// gives are those of the shared table, held as long as they are anywhere.
+TEST(DependencyTest, TextsFoundThroughAReaderAreTheSharedOnes) {
+    const SharedGrowth shared;
+    const char* const texts[] = {
+        "reader-bar", "reader-bar >= 2.0.71", "reader-bar (>= 2.0.71)", "reader-lib.so.6(GLIBC_2.2.5)(64bit)",
+        "reader-a = 1:2.0.71-3", "reader-x < 5.71", "reader-x <= 5.71", "reader-bar  2.0", "r",
+    };
+    std::vector<DependencyPtr> made;
+    {
+        DependencyTexts reader;
+        for (int round = 0; round < 2; ++round) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(text);
+                const DependencyPtr direct = logical(text);
+                const DependencyPtr found(new DependencyLogical(text, nullptr, reader));
+                EXPECT_EQ(found->toString(), direct->toString());
+                EXPECT_EQ(found->getInternedName(), direct->getInternedName());
+                EXPECT_EQ(asLogical(found).getRelation(), asLogical(direct).getRelation());
+                EXPECT_EQ(asLogical(found).getVersion(), asLogical(direct).getVersion());
+                EXPECT_TRUE(found->equals(direct));
+                made.push_back(found);
+            }
+        }
+        EXPECT_EQ(reader.size(), std::size(texts));
+        // "2.0.71" and "5.71" are shared by two texts each.
+        EXPECT_EQ(shared.moreTerms(), std::size(texts));
+        EXPECT_EQ(shared.moreVersions(), 3u);
+
+        // A text that does not read leaves nothing behind, in the reader or the shared tables.
+        EXPECT_THROW(DependencyLogical("reader-broken >= ", nullptr, reader), error);
+        EXPECT_THROW(DependencyLogical(std::string("reader-nul >= 1\0x", 17), nullptr, reader), error);
+        EXPECT_THROW(DependencyLogical("", nullptr, reader), error);
+        EXPECT_EQ(reader.size(), std::size(texts));
+        EXPECT_EQ(shared.moreTerms(), std::size(texts));
+        EXPECT_EQ(shared.moreVersions(), 3u);
+
+        // What only the reader holds goes with it.
+        { const DependencyPtr gone(new DependencyLogical("reader-only-here >= 9.9.71", nullptr, reader)); }
+        EXPECT_EQ(shared.moreTerms(), std::size(texts) + 1);
+    }
+    EXPECT_EQ(shared.moreTerms(), std::size(texts));
+    EXPECT_EQ(made[3]->toString(), "reader-lib.so.6(GLIBC_2.2.5)(64bit)");
+    EXPECT_EQ(made.back()->getInternedName(), internString("r"));
+    made.clear();
+    EXPECT_EQ(shared.moreTerms(), 0u);
+    EXPECT_EQ(shared.moreVersions(), 0u);
+}
+
+// A reader that has kept as many texts as it may lets go of them and starts
+// afresh; the dependencies made keep what they read.
+TEST(DependencyTest, AFullReaderStartsAfresh) {
+    const SharedGrowth shared;
+    std::vector<DependencyPtr> made;
+    {
+        DependencyTexts reader(3);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 10; ++i) {
+                const std::string text = "afresh-" + std::to_string(i) + " = " + std::to_string(i % 4) + ".0.913";
+                made.emplace_back(new DependencyLogical(text, nullptr, reader));
+                EXPECT_LE(reader.size(), 3u);
+            }
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i]->toString(), "afresh-" + std::to_string(i % 10) + " = " + std::to_string(i % 10 % 4) + ".0.913");
+            EXPECT_EQ(asLogical(made[i]).getVersion(), asLogical(made[i % 10]).getVersion());
+        }
+        EXPECT_EQ(shared.moreTerms(), 10u);
+        EXPECT_EQ(shared.moreVersions(), 4u);
+        made.clear();
+        // The reader still holds the last three texts it kept.
+        EXPECT_EQ(shared.moreTerms(), 3u);
+    }
+    EXPECT_EQ(shared.moreTerms(), 0u);
+    EXPECT_EQ(shared.moreVersions(), 0u);
 }
 
 TEST(DependencyTest, DummyMasterOwnsOrphans) {

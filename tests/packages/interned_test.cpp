@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/error.h"
@@ -69,6 +70,35 @@ TEST(InternedTest, ProcessWidePool) {
     EXPECT_EQ(StringPool::global().intern("process-wide text"), a);
 }
 
+// Each thread remembers the copies it asked for last by a few of their
+// bytes; texts alike in those bytes still get each their own copy, the
+// same on every thread.
+TEST(InternedTest, TextsAlikeInTheirEndsKeepTheirOwnCopies) {
+    const std::vector<std::string> texts = {
+        "alike-ends-A-middle-ends", "alike-ends-B-middle-ends",  // the same first and last eight bytes
+        "axbyc", "azbwc", "a?b!c",                               // the same first, middle and last byte
+        "", std::string(1, '\0'), std::string("z\0z", 3), "zzz",
+        "alike-ends-A-middle-ends-longer",
+    };
+    std::vector<const char*> copies;
+    for (const std::string& text : texts) copies.push_back(StringPool::global().intern(text));
+    const auto check = [&] {
+        std::vector<std::string> wrong;
+        for (int round = 0; round < 3; ++round) {
+            for (size_t i = 0; i < texts.size(); ++i) {
+                if (internString(texts[i]) != copies[i]) wrong.push_back(texts[i]);
+                // Asked again at once: from the thread's memory.
+                if (internString(texts[i]) != copies[i]) wrong.push_back(texts[i]);
+            }
+        }
+        return wrong;
+    };
+    EXPECT_EQ(check(), std::vector<std::string>());
+    std::vector<std::string> onAnotherThread;
+    std::thread([&] { onAnotherThread = check(); }).join();
+    EXPECT_EQ(onAnotherThread, std::vector<std::string>());
+}
+
 const char kLower[] = "0123456789abcdef0123456789abcdef";
 const char kUpper[] = "0123456789ABCDEF0123456789ABCDEF";
 
@@ -80,6 +110,9 @@ TEST(Md5RepTest, HexTexts) {
     EXPECT_EQ(lower.toString(), kLower);
     EXPECT_EQ(upper.toString(), kLower);
     EXPECT_FALSE(lower.isEmpty());
+
+    EXPECT_EQ(Md5Rep("aBcDeF0123456789AbCdEf9876543210").toString(), "abcdef0123456789abcdef9876543210");
+    EXPECT_EQ(Md5Rep("ffffffffffffffffffffffffffffffff").toString(), "ffffffffffffffffffffffffffffffff");
 
     const Md5Rep none("");
     EXPECT_TRUE(none.isEmpty());
@@ -101,6 +134,13 @@ TEST(Md5RepTest, MalformedTexts) {
         {std::string(kLower) + "0", "MD5 string size is not 32- 33 " + std::string(kLower) + "0"},
         {"0123456789abcdefg123456789abcdef", "MD5 string contains non-hex symbol: g (103)"},
         {std::string(kLower, 31) + " ", "MD5 string contains non-hex symbol:   (32)"},
+        // Next to each range of digits, in each eight of them; the first one is named.
+        {"01234567/9abcdef0123456789abcdef", "MD5 string contains non-hex symbol: / (47)"},
+        {"0123456789abcdef:123456789abcdeg", "MD5 string contains non-hex symbol: : (58)"},
+        {"0123456789abcdef0123456@89abcdef", "MD5 string contains non-hex symbol: @ (64)"},
+        {"0123456789abcdef0123456789abcdeG", "MD5 string contains non-hex symbol: G (71)"},
+        {"`123456789abcdef0123456789abcdef", "MD5 string contains non-hex symbol: ` (96)"},
+        {"0123456789abcdef0123456789abcd\xe6" "f", "MD5 string contains non-hex symbol: \xe6 (230)"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(wxtest::failureOf([&] { Md5Rep digest(row.text); }), "3,1,1,3|" + row.message + "\n");

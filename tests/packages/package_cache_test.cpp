@@ -159,6 +159,12 @@ const Shape kShapes[] = {
          EXPECT_EQ(p.getBuildTime(), 9);
          EXPECT_EQ(p.getMd5().toString(), kCacheMd5);
      }},
+    {"numbers of eight to ten digits", "V:1\nf:12345678\ns:2147483647\nB:0987654321\nX:\n",
+     [](const Package& p) {
+         EXPECT_EQ(p.getFileTime(), 12345678);
+         EXPECT_EQ(p.getSize(), 2147483647);
+         EXPECT_EQ(p.getBuildTime(), 987654321);
+     }},
     {"lines beyond 1022 bytes", "V:1\nR:" + std::string(3000, 'r') + " >= 1\nP:/" + std::string(2000, 'p') + "\nm:1\nX:\n",
      [](const Package& p) {
          EXPECT_EQ(p.getRequire(0)->getName(), std::string(3000, 'r'));
@@ -206,6 +212,9 @@ TEST_F(CacheTest, BrokenRecords) {
         {"file ends inside the record", "V:1\nN:a\n", Messages::get("err_cache_unexpend"), "", 1},
         {"empty file", "", Messages::get("err_cache_unexpend"), "", 1},
         {"bad number", "V:1\nf:12x\nX:\n", Messages::get("err_non_digit"), addedLine(3, "X:"), 1},
+        {"number too large", "V:1\ns:2147483648\nX:\n", Messages::get("err_non_digit"), addedLine(3, "X:"), 1},
+        {"bad digit among eight", "V:1\nB:1234567/\nX:\n", Messages::get("err_non_digit"), addedLine(3, "X:"), 1},
+        {"bad digit after eight", "V:1\nB:12345678:\nX:\n", Messages::get("err_non_digit"), addedLine(3, "X:"), 1},
         {"bad file name", "V:1\nF:foo.tar\nX:\n", "Unable to create package object from file foo.tar", addedLine(3, "X:"), 1},
         {"bad md5", "V:1\nM:abc\nX:\n", "MD5 string size is not 32- 3 abc", addedLine(3, "X:"), 3},
         {"bad file md5", "V:1\nP:/a\nm:1\n5:xyz\nX:\n", "MD5 string size is not 32- 3 xyz", addedLine(4, "5:xyz"), 3},

@@ -269,4 +269,53 @@ TEST(PackagePoolTest, ThreadsReadRecordsIntoOneGenerationAtOnce) {
     }
 }
 
+// Readers on several threads find the same texts at once, each through its
+// own table of those it has seen: they share one set of terms, and the
+// terms go when the last holder does.
+TEST(PackagePoolTest, ThreadsReadingTheSameTextsShareTheirTerms) {
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 200;
+    const size_t terms = DependencyLogical::sharedTermsCount();
+    const size_t versions = DependencyLogical::sharedVersionsCount();
+    std::string text;
+    for (int i = 0; i < kRecords; ++i) text += relatedRecord("same" + std::to_string(i), "same" + std::to_string(i + 1));
+    auto generation = std::make_shared<PackagePool::Generation>();
+    std::vector<std::vector<Package*>> read(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&generation, &read, &text, t] {
+            // Twice, by two readers: the second finds every text in the shared table.
+            for (int pass = 0; pass < 2; ++pass) {
+                std::vector<Package*> more = readInto(*generation, text);
+                read[t].insert(read[t].end(), more.begin(), more.end());
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    // Each record's requirement, provide, conflict and obsolete text once.
+    EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms + 4 * kRecords);
+    const Package* first = read[0][0];
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(read[t].size(), size_t(2 * kRecords));
+        for (int i = 0; i < 2 * kRecords; ++i) {
+            const Package* p = read[t][i];
+            const std::string n = std::to_string(i % kRecords);
+            EXPECT_EQ(p->getRequire(0)->toString(), "same" + std::to_string(i % kRecords + 1) + " >= 1");
+            EXPECT_EQ(p->getProvide(0)->toString(), "same" + n + "-feature = 1");
+            EXPECT_EQ(p->getObsolete(0)->toString(), "same" + n + "-old < 1");
+            EXPECT_EQ(p->getRequire(0)->getOwner(), p);
+            const Package* twin = read[0][i % kRecords];
+            EXPECT_TRUE(p->getProvide(0)->equals(twin->getProvide(0)));
+            EXPECT_EQ(p->getConflict(0)->getInternedName(), twin->getConflict(0)->getInternedName());
+        }
+    }
+    EXPECT_EQ(static_cast<const DependencyLogical&>(*first->getProvide(0)).getVersion(),
+              static_cast<const DependencyLogical&>(*read[kThreads - 1][kRecords]->getRequire(0)).getVersion());
+
+    generation.reset();
+    EXPECT_EQ(DependencyLogical::sharedTermsCount(), terms);
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions);
+}
+
 } // namespace

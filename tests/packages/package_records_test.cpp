@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "packages/package_records.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -130,6 +132,52 @@ TEST(PackageRecordsTest, ValuesSurviveTheBufferMoving) {
             std::vector<std::string> read;
             EXPECT_EQ(wxtest::failureOf([&] { read = readAll(source); }), "none");
             EXPECT_EQ(read, expected);
+        }
+    }
+}
+
+// Lines that are not the plain "T:value": blanks at either end, comments,
+// "(none)", parentheses, bytes outside ASCII, short or broken lines. Each
+// input reads, or fails, as createFromCache reads it.
+TEST(PackageRecordsTest, UnusualLinesReadAsCreateFromCacheReadsThem) {
+    using namespace std::string_literals;
+    const std::string head = "F:u-1-1.x86_64.rpm\nN:u\nV:1\n";
+    const std::string cases[] = {
+        head + "R:x\t\nX:\n",
+        head + " R:x\nX:\n",
+        head + "\t# a comment\n#R:y\nR:x\nX:\n",
+        head + "R:a(none)b\nX:\n",
+        head + "R(none):x\nX:\n",
+        head + "R:x (>= 1)\nP:x (= 2)\nX:\n",
+        head + "R:\xa0x\xa0\nX:\n",
+        head + "R:x\r\nC: y\r\nX:\r\n",
+        head + "R:rpmlib(Feature) <= 1\nR:   spaced\nX:   \n",
+        head + "R:x\nO:(none)\nC:\nX:\n",
+        head + "s:12345678(none)9\nM:0123456789ABCDEF0123456789abcdef\nX:\n",
+        head + "R\nX:\n",
+        head + "Rx\nX:\n",
+        head + ":x\nX:\n",
+        head + "#\n\nX:\n",
+        head + "P:/a\n#m:1\nm:2\nX:\n",
+        head + "R:x\0y\nX:\n"s,
+        head + "R:x\n",
+    };
+    const auto outcome = [](const std::function<std::vector<std::string>()>& read) {
+        std::vector<std::string> packages;
+        const std::string failure = wxtest::failureOf([&] { packages = read(); });
+        std::string all = failure;
+        for (const std::string& p : packages) all += "\n" + p;
+        return all;
+    };
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        wxtest::LogCapture log;
+        wxtest::StderrCapture quiet;  // the warning of an unknown tag
+        const std::string text = c + record(1);
+        const std::string expected = outcome([&] { return oneByOne(text); });
+        for (size_t step : {size_t(1), size_t(4096)}) {
+            Trickle source(text, step);
+            EXPECT_EQ(outcome([&] { return readAll(source); }), expected) << step;
         }
     }
 }

@@ -114,6 +114,33 @@ TEST(PackageTest, CreateFromFileName) {
     }
 }
 
+// A reader's packages take their versions through its texts: the shared
+// version, which goes with the last package and reader that hold it.
+TEST(PackageTest, CreateFromFileNameThroughAReadersTexts) {
+    const size_t versions = DependencyLogical::sharedVersionsCount();
+    {
+        DependencyTexts texts;
+        std::unique_ptr<Package> rpm(Package::createFromFileName("foo", "3.7.913-1", "foo-3.7.913-1.x86_64.rpm", texts));
+        std::unique_ptr<Package> other(Package::createFromFileName("bar", "3.7.913-1", "bar-3.7.913-1.x86_64.rpm"));
+        EXPECT_NE(dynamic_cast<RPMPackage*>(rpm.get()), nullptr);
+        EXPECT_EQ(rpm->getFileName(), "foo-3.7.913-1.x86_64.rpm");
+        EXPECT_EQ(rpm->getVersion().toString(), "3.7.913-1");
+        EXPECT_EQ(&rpm->getVersion(), &other->getVersion());
+
+        std::unique_ptr<Package> deb(Package::createFromFileName("foo", "1.0~rc1-1", "foo_1.0.deb", texts));
+        EXPECT_NE(dynamic_cast<const DebVersion*>(&deb->getVersion()), nullptr);
+        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromFileName("foo", "1", "foo.tar", texts); }),
+                  "0,0,0,0|Unable to create package object from file foo.tar\n");
+        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromFileName("foo", "", "foo.rpm", texts); }),
+                  "1,1,1,3|" + Messages::get("err_empty_version") + "\n");
+        EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);
+        rpm.reset();
+        other.reset();
+        EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);  // the reader's still
+    }
+    EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions);
+}
+
 TEST(PackageTest, DependencyLists) {
     Package p("foo", "1.0");
     p.addRequire("rpmlib(PayloadFilesHavePrefix) <= 4.0-1");

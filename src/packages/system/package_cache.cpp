@@ -1,11 +1,16 @@
 // The package-cache record: one "tag:value" line per field, ended by "X:".
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <boost/make_shared.hpp>
 
@@ -95,6 +100,21 @@ error limitError(const char* key, const std::string& name, size_t limit) {
     return error(1, 1, 1, 3) << (messageFormat(key) % name % limit);
 }
 
+// The first '\n' of [from, to), null if there is none. Sixteen bytes a step
+// where the processor compares them at once: a record's lines are short,
+// and a call of memchr for each costs more than the search.
+inline const char* lineEnd(const char* from, const char* to) {
+#if defined(__SSE2__)
+    const __m128i ends = _mm_set1_epi8('\n');
+    for (; to - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ends));
+        if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
+    }
+#endif
+    return static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(to - from)));
+}
+
 // A whole input in chunks: lines are found in the buffer and handed out in
 // place. The buffer holds the current record from its first byte on, so
 // that its lines stay at their offsets from its start until the next record
@@ -107,11 +127,11 @@ public:
     BufferedLines(ByteSource& source_, const std::string& name_, size_t recordLimit_)
         : source(source_), name(name_), recordLimit(recordLimit_), buffer(new char[kChunk]), capacity(kChunk) {}
 
-    bool readLine(std::string_view& line) {
+    [[gnu::always_inline]] bool readLine(std::string_view& line) {
         const char* start = buffer.get() + next;
-        const void* end = std::memchr(start, '\n', filled - next);
+        const char* end = lineEnd(start, buffer.get() + filled);
         if (end == nullptr) return readLastOrMore(line);
-        const size_t length = static_cast<size_t>(static_cast<const char*>(end) - start);
+        const size_t length = static_cast<size_t>(end - start);
         line = std::string_view(start, length);
         next += length + 1;
         if (next - recordBegin > recordLimit) refuse();
@@ -212,9 +232,11 @@ private:
     bool ended = false;
 };
 
+// A printable ASCII character, not a blank.
+inline bool printable(char c) { return static_cast<unsigned char>(c - '!') <= '~' - '!'; }
+
 inline std::string_view trimmed(std::string_view text) {
     // Most lines begin and end with a printable ASCII character.
-    const auto printable = [](char c) { return static_cast<unsigned char>(c - '!') <= '~' - '!'; };
     if (!text.empty() && printable(text.front()) && printable(text.back())) return text;
     const char* first = text.data();
     const char* last = first + text.size();
@@ -238,16 +260,37 @@ std::string_view withoutNone(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
+// Apart from the usual numbers, which need no copy.
+[[gnu::noinline]] int numberOrError(std::string_view text) { return parseNumber(std::string(text)); }
+
+// Whether the eight bytes are all decimal digits; if so, their value.
+bool eightDigits(const char* text, uint64_t& value) {
+    uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    // A byte below '0' sets its top bit here, one above '9' in the sum.
+    const uint64_t digits = word - 0x3030303030303030ull;
+    if (((digits + 0x7676767676767676ull) | digits) & 0x8080808080808080ull) return false;
+    // Pairs, then fours, then all eight, the first byte the most significant
+    // (the bytes are in memory order: little-endian words only).
+    uint64_t v = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ffull;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffull;
+    value = (v * 10000 + (v >> 32)) & 0xffffffffull;
+    return true;
+}
+
 // A number as parseNumber reads it, plain digits without a copy; anything
 // else goes to parseNumber for its errors.
 int numberOf(std::string_view text) {
     if (!text.empty() && text.size() <= 10) {
-        int64_t value = 0;
+        uint64_t value = 0;
         size_t i = 0;
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+            if (text.size() >= 8 && eightDigits(text.data(), value)) i = 8;
+        }
         while (i < text.size() && static_cast<unsigned char>(text[i] - '0') <= 9) value = value * 10 + (text[i++] - '0');
         if (i == text.size() && value <= INT32_MAX) return static_cast<int>(value);
     }
-    return parseNumber(std::string(text));
+    return numberOrError(text);
 }
 
 error cacheError(const char* key) { return error(1, 1, 1, 3) << Messages::get(key); }
@@ -259,14 +302,14 @@ constexpr size_t kSingleCount = sizeof kSingleTags - 1;
 // Each tag's index in kSingleTags, -1 for the others; asked once per line.
 struct SingleIndexes {
     signed char of[256];
-    SingleIndexes() {
-        std::memset(of, -1, sizeof of);
+    constexpr SingleIndexes() : of() {
+        for (signed char& index : of) index = -1;
         for (size_t i = 0; i < kSingleCount; ++i) of[static_cast<unsigned char>(kSingleTags[i])] = static_cast<signed char>(i);
     }
 };
-const SingleIndexes kSingleIndexes;
+constexpr SingleIndexes kSingleIndexes;
 
-int singleIndex(char tag) { return kSingleIndexes.of[static_cast<unsigned char>(tag)]; }
+constexpr int singleIndex(char tag) { return kSingleIndexes.of[static_cast<unsigned char>(tag)]; }
 
 // The end of the input inside a record: reported without the line number.
 struct Unterminated {
@@ -296,8 +339,10 @@ public:
             const std::string_view value = valueOf(line);
             switch (tag) {
             case 'R':
-                // As Package::addRequire: nothing for an empty value or an rpmlib feature.
-                if (!value.empty() && !Dependency::isIgnored(value)) requires_.push_back(dependency(value));
+                // As Package::addRequire: nothing for an empty value or an rpmlib
+                // feature (whose "rpmlib(" only a line with a '(' holds).
+                if (!value.empty() && !(lineMayHoldParen && Dependency::isIgnored(value)))
+                    requires_.push_back(dependency(value));
                 break;
             case 'C':
                 if (!value.empty()) conflicts.push_back(dependency(value));
@@ -361,24 +406,44 @@ private:
         return boost::make_shared<DependencyLogical>(text, owner);
     }
 
-    // The next line that is not a comment, trimmed, "(none)" deleted and checked.
-    bool nextLine() {
+    // The next line that is not a comment, trimmed, "(none)" deleted and
+    // checked. The usual line, "T:value" with printable ends and no '(',
+    // is taken here; otherLine sees to the others.
+    [[gnu::always_inline]] bool nextLine() {
+        std::string_view read;
+        if (!source.readLine(read)) return false;
+        ++*counter;
+        const size_t n = read.size();
+        if (n < 2 || read[1] != ':' || read[0] == '#' || !printable(read[0]) || !printable(read[n - 1]) ||
+            source.mayHoldParen(read)) {
+            return otherLine(read);
+        }
+        line = rawLine = read;
+        if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(read.data() - source.record());
+        lineMayHoldParen = false;
+        return true;
+    }
+
+    // From a line read, not taken by nextLine.
+    [[gnu::noinline]] bool otherLine(std::string_view read) {
         for (;;) {
-            std::string_view read;
-            if (!source.readLine(read)) return false;
-            ++*counter;
             rawLine = trimmed(read);
             if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(rawLine.data() - source.record());
-            if (!rawLine.empty() && rawLine[0] == '#') continue;
-            line = source.mayHoldParen(read) ? withoutNone(rawLine, noneless) : rawLine;
-            if (line.size() < 2) throw cacheError("err_cache_shortline");
-            if (line[1] != ':') throw cacheError("err_cache_semicolon");
-            return true;
+            if (rawLine.empty() || rawLine[0] != '#') break;
+            if (!source.readLine(read)) return false;
+            ++*counter;
         }
+        lineMayHoldParen = source.mayHoldParen(read);
+        line = lineMayHoldParen ? withoutNone(rawLine, noneless) : rawLine;
+        if (line.size() < 2) throw cacheError("err_cache_shortline");
+        if (line[1] != ':') throw cacheError("err_cache_semicolon");
+        return true;
     }
 
     static std::string_view valueOf(std::string_view text) {
         text.remove_prefix(2);
+        // Most values begin right after the colon.
+        if (!text.empty() && printable(text.front())) return text;
         while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
         return text;
     }
@@ -467,10 +532,14 @@ private:
             LogRecord(1, LOG_LINE) << collected;
             throw cacheError("err_cache_pkgvers");
         }
-        versionText.clear();
-        if (!single('E').empty()) versionText.append(single('E')).append(1, ':');
-        versionText.append(single('V'));
-        if (!single('L').empty()) versionText.append(1, '-').append(single('L'));
+        const std::string_view epoch = single('E');
+        const std::string_view release = single('L');
+        versionText.assign(single('V'));
+        if (!epoch.empty()) versionText.insert(0, epoch).insert(epoch.size(), 1, ':');
+        if (!release.empty()) {
+            versionText += '-';
+            versionText += release;
+        }
         const std::string_view archText = single('A');
         std::string_view file = single('F');
         if (file.empty()) {
@@ -478,7 +547,8 @@ private:
             file = dummyFile;
         }
 
-        built.reset(Package::createFromFileName(pkgName, versionText, file));
+        built.reset(maker ? Package::createFromFileName(pkgName, versionText, file, maker->textsSeen())
+                          : Package::createFromFileName(pkgName, versionText, file));
         built->setArch(archText.empty() ? std::string_view("all") : archText);
         if (!single('f').empty()) built->setFileTime(numberOf(single('f')));
         if (!single('B').empty()) built->setBuildTime(numberOf(single('B')));
@@ -492,6 +562,7 @@ private:
     std::string_view line;     // the current line as read: trimmed, "(none)" deleted
     std::string_view rawLine;  // the same before "(none)" was deleted
     size_t rawOffset = 0;      // where it lies in the record, where the source keeps that
+    bool lineMayHoldParen = true;  // false only if the line holds no '('
     std::string noneless;
     Held values[kSingleCount];
     bool present[kSingleCount] = {};
