@@ -369,5 +369,5 @@ void PkgManager::addRemoverPackage(const std::string& name) {
 
 void PkgManager::logPackageList(int level, const cpkgs_t& packages) {
     if (!logLineReached(level)) return;
-    for (const Package* package : packages) logLine(level, " (", package->getType(), ") ", package->getFileName());
+    for (const Package* package : packages) logLine(level, " (", package->getType(), ") ", FileNameOf{package});
 }

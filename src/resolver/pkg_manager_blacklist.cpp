@@ -42,7 +42,7 @@ void PkgManager::addBlackPackage(const Package* package, const ReasonPtr& reason
     blackList.set(package, reason);
     // The package's identity in its printed form: the log must read the
     // same in every run, which an object address would not.
-    logLine(3, "addBlackPackage: ", package->getFileName(), " (", *package, " ~", package->getType(), ")");
+    logLine(3, "addBlackPackage: ", FileNameOf{package}, " (", *package, " ~", package->getType(), ")");
     if (!isRequested(package)) return;
 
     logLine(1, "The requested package \"", package->getName(), "\" could not be installed: ", *reason);

@@ -42,7 +42,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
         return true;
     }
     const Package* owner = dependency->getOwner();
-    logLine(3, "selectBestResolvers: resolve '", *dependency, "' from ", owner->getFileName(), " ~", owner->getType(), " on level ", tryLevel, ":");
+    logLine(3, "selectBestResolvers: resolve '", *dependency, "' from ", FileNameOf{owner}, " ~", owner->getType(), " on level ", tryLevel, ":");
 
     // The black list does not change while the candidates are compared:
     // ask it once per candidate.

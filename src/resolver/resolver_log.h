@@ -42,12 +42,24 @@ std::string& lineText();
 // A stream for the parts that have only a stream form, kept the same way.
 std::ostringstream& partStream();
 
+} // namespace resolverlog
+
+// A package's file name as a part of a line, taken only when the line is
+// written (the name is a text of its own, made on each call).
+struct FileNameOf {
+    const Package* package;
+};
+
+namespace resolverlog {
+
 // Appends the part as `out << part` would write it: texts, characters and
 // integers directly, packages and requirements through their text forms,
 // anything else through its stream form.
 template <class T>
 void appendPart(std::string& out, const T& part) {
-    if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
+    if constexpr (std::is_same_v<T, FileNameOf>) {
+        out += part.package->getFileName();
+    } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
         if (part != nullptr) out += part;  // a stream writes nothing for a null text
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         out += std::string_view(part);

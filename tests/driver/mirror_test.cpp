@@ -489,6 +489,11 @@ TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
         wxtest::writeFile(source / package, "a changed package");
         const std::string sum = wxtest::runChecked({"md5sum", source / package}).out.substr(0, 32);
         replaceIn(source / ("talvo/18.0.2/" + kDebian), "md5=\"83b442b085167d1b5c083b683bbd2a11\"", "md5=\"" + sum + "\"");
+        // HTTP gives a file's time in whole seconds: an edit within the second
+        // of the copies would read as unchanged. An administrator's edit comes
+        // later than that; the edited files say so.
+        for (const std::string& edited : {package, "talvo/18.0.2/" + kDebian})
+            fs::last_write_time(source / edited, fs::file_time_type::clock::now() + std::chrono::seconds(2));
         const size_t secondCount = server.nginx().requests().size();
         const MirrorRun third = runMirror(server.url(), target, newerBoth());
         check.eq(0, third.run.status, runReport(third));

@@ -202,6 +202,10 @@ TEST(ResolverReportTest, LinePartsReadAsTheirStreamForms) {
         both("a stream writes nothing for a null text: ", none),
     };
     for (const auto& c : cases) EXPECT_EQ(c.first, c.second);
+    // A file name part reads as the name itself, made up or set.
+    Package named("n", "1.0-1");
+    named.setFileName("n-1.0-1.x86_64.rpm");
+    EXPECT_EQ("from n-1.0-1.x86_64.rpm and e-3:1.2", composeLine("from ", FileNameOf{&named}, " and ", FileNameOf{&withEpoch}));
 }
 
 TEST(ResolverReportTest, TraceScopes) {
