@@ -19,7 +19,7 @@
 namespace {
 
 // The port the host-name check binds for an instant.
-const char* const CHECK_PORT = "33333";
+const std::string CHECK_PORT = std::to_string(kHostnameCheckPort);
 
 // Names an unconfigured system gives itself; they say nothing about the host.
 const char* const LOOPBACK_NAMES[] = {"localhost", "localhost.localdomain"};
@@ -129,7 +129,7 @@ void checkHostname() {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const int rc = getaddrinfo(name.c_str(), CHECK_PORT, &hints, &found);
+    const int rc = getaddrinfo(name.c_str(), CHECK_PORT.c_str(), &hints, &found);
     AddrinfoPtr answers(found);
     if (rc != 0 || !answers)
         throw error(0, 0, 0, 0) << "Can't detect host " << name << " IPv4/IPv6 addresses: " << gai_strerror(rc);

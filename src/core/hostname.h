@@ -20,7 +20,10 @@ std::string getHostNameOrAddress();
 // it cannot be converted. Raises `error` for any other address family.
 std::string addressToString(const addrinfo& info);
 
+// The port checkHostname binds.
+constexpr int kHostnameCheckPort = 33333;
+
 // Proves that the host name resolves to an address of this machine by binding
-// a socket to the first address it resolves to, port 33333. Raises `error`
-// (codes 0, 0, 0, 0) when any step fails.
+// a socket to the first address it resolves to, port kHostnameCheckPort.
+// Raises `error` (codes 0, 0, 0, 0) when any step fails.
 void checkHostname();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <regex>
+#include <vector>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -12,6 +14,7 @@
 #include "core/hostname.h"
 #include "core/log.h"
 #include "support/error_text.h"
+#include "support/loopback.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
 
@@ -102,18 +105,60 @@ TEST(HostnameCheck, PortInUseFailsAndNoSocketStaysOpen) {
         const int busy = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = {};
         address.sin_family = AF_INET;
-        address.sin_port = htons(33333);
+        address.sin_port = htons(kHostnameCheckPort);
         address.sin_addr.s_addr = htonl(0x0a000002);
         if (bind(busy, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return std::string("setup");
-        const std::size_t before = wxtest::run({"ls", "/proc/" + std::to_string(getpid()) + "/fd"}).out.size();
+        // Counted in this process: a child's listing would count the pipes made for it.
+        auto openFiles = [] {
+            std::size_t count = 0;
+            for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it) ++count;
+            return count;
+        };
+        const std::size_t before = openFiles();
         std::string outcome = runCheck();
-        const std::size_t after = wxtest::run({"ls", "/proc/" + std::to_string(getpid()) + "/fd"}).out.size();
+        const std::size_t after = openFiles();
         close(busy);
         // Passes once the port is free again: the failed check left nothing bound.
         return outcome + (before == after ? "" : " (descriptor leaked)") + "|" + runCheck();
     });
     EXPECT_EQ(result, std::string("0,0,0,0|Can't bind to socket: ") + std::strerror(EADDRINUSE) +
                           "\n(hostname='wxhost', ip=10.0.0.2)\n|passed");
+}
+
+// Test servers choose their ports from the kernel's free ones; the check's
+// port is never among those they take, so the program's own check passes
+// beside them. Here the kernel has four ports and the even two are taken:
+// it offers the check's port or the one after it, at random, and a test
+// server must always get the one after it.
+TEST(HostnameCheck, TestServersStayOffTheCheckPort) {
+    wxtest::PrivateHost host;
+    host.hostName = "wxhost";
+    host.hostsFile = "127.0.0.1 wxhost\n";
+    const std::string result = wxtest::inPrivateHost(host, [] {
+        wxtest::writeFile("/proc/sys/net/ipv4/ip_local_port_range",
+                          std::to_string(kHostnameCheckPort) + " " + std::to_string(kHostnameCheckPort + 3) + "\n");
+        std::vector<int> taken;
+        for (int port : {kHostnameCheckPort + 1, kHostnameCheckPort + 3}) {
+            taken.push_back(socket(AF_INET, SOCK_STREAM, 0));
+            sockaddr_in address = {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(taken.back(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return std::string("setup");
+        }
+        std::string outcome;
+        for (int i = 0; i < 20; ++i) {
+            const int chosen = wxtest::freePort();
+            if (chosen != kHostnameCheckPort + 2) outcome += "freePort " + std::to_string(chosen) + "; ";
+        }
+        int listening = 0;
+        const int listener = wxtest::listenOnLoopback("test", listening);
+        outcome += "listening on " + std::to_string(listening) + ", check " + runCheck();
+        close(listener);
+        for (int fd : taken) close(fd);
+        return outcome;
+    });
+    EXPECT_EQ(result, "listening on " + std::to_string(kHostnameCheckPort + 2) + ", check passed");
 }
 
 TEST(HostnameCheck, AddressToStringRefusesUnknownFamilies) {

@@ -15,38 +15,67 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/hostname.h"
+
 namespace wxtest {
 
-int listenOnLoopback(const std::string& who, int& port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0) throw std::runtime_error(who + " socket: " + std::strerror(errno));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 16) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+namespace {
+
+// A socket (close-on-exec) bound to the kernel's choice of a free port of
+// 127.0.0.1, and that port; -1 with errno set when none can be made. The port
+// the program under test binds itself (the host name check) is left out: a
+// test's server there would fail that check. A left-out port stays bound
+// until the choice is made, so the kernel chooses another.
+int boundToFreePort(int& port) {
+    std::vector<int> held;
+    auto release = [&held] {
         const int saved = errno;
-        ::close(listener);
+        for (int fd : held) ::close(fd);
+        errno = saved;
+    };
+    for (;;) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            release();
+            return -1;
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            held.push_back(fd);
+            release();
+            return -1;
+        }
+        port = ntohs(address.sin_port);
+        if (port != kHostnameCheckPort) {
+            release();
+            return fd;
+        }
+        held.push_back(fd);
+    }
+}
+
+} // namespace
+
+int listenOnLoopback(const std::string& who, int& port) {
+    const int listener = boundToFreePort(port);
+    if (listener < 0 || ::listen(listener, 16) != 0) {
+        const int saved = errno;
+        if (listener >= 0) ::close(listener);
         throw std::runtime_error(who + " listen: " + std::strerror(saved));
     }
-    port = ntohs(address.sin_port);
     return listener;
 }
 
 int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    const int saved = errno;
+    int port = 0;
+    const int fd = boundToFreePort(port);
+    if (fd < 0) throw std::runtime_error(std::string("no free port: ") + std::strerror(errno));
     ::close(fd);
-    if (!ok) throw std::runtime_error(std::string("no free port: ") + std::strerror(saved));
-    return ntohs(address.sin_port);
+    return port;
 }
 
 bool accepts(int port) {

@@ -8,7 +8,8 @@
 namespace wxtest {
 
 // A port of 127.0.0.1 nobody listens on: the kernel's choice for a socket
-// bound to port 0. In a private network namespace nothing else can take it
+// bound to port 0, never the host name check's port (the program binds that
+// one itself). In a private network namespace nothing else can take it
 // before the test's server does.
 int freePort();
 
