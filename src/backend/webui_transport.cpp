@@ -264,9 +264,17 @@ void WebUiTransport::tcp::waitRequest() {
     for (;;) {
         const bool serving = clientSocket.valid();
         auto wait = limits.silence;
+        // Whether the wait ends at the client's deadline rather than after
+        // the silence: then its end drops the client. Asking the clock again
+        // would not do: the wait is whole milliseconds, cut short of the
+        // deadline, so poll may return a fraction of one before it.
+        bool clientsTime = false;
         if (serving) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(clientDeadline - Clock::now());
-            wait = std::max(std::chrono::milliseconds(0), std::min(wait, left));
+            if (left <= wait) {
+                wait = std::max(std::chrono::milliseconds(0), left);
+                clientsTime = true;
+            }
         }
         // Only the client while one is served: a second connection waits in
         // the listen queue, and its readiness must not wake us in a loop.
@@ -278,7 +286,7 @@ void WebUiTransport::tcp::waitRequest() {
             continue;
         }
         if (ready == 0) {
-            if (serving && Clock::now() >= clientDeadline) {
+            if (clientsTime) {
                 drop("no complete request in time");
                 continue;
             }

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <future>
 #include <tinyxml.h>
 
 #include "backend/webui_transport.h"
@@ -135,6 +137,36 @@ TEST(WebUiTransport, SilenceEndsTheWaitWithTimeout) {
     limits.silence = std::chrono::milliseconds(200);
     WebUiTransport transport(WebUiTransport::BACKEND, limits);
     EXPECT_THROW(transport.waitRequest(), WebUiTransport::timeout);
+}
+
+// A client that sends nothing is dropped when its time is up, however
+// close to its deadline the wait ends; the silence, far longer, has not
+// passed, so the next client is served.
+TEST(WebUiTransport, ASilentClientsDeadlineIsNotTheSilence) {
+    WebUiTransport::Limits limits;
+    limits.silence = std::chrono::seconds(60);
+    limits.perClient = std::chrono::milliseconds(20);
+    WebUiTransport transport(WebUiTransport::BACKEND, limits);
+    std::promise<std::string> outcome;
+    std::thread server([&] {
+        try {
+            transport.waitRequest();
+            outcome.set_value(transport.getRequest());
+        } catch (const WebUiTransport::timeout&) {
+            outcome.set_value("timeout");
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        wxtest::UnixFrameClient silent;
+        EXPECT_EQ("", silent.receiveAll());
+    }
+    {
+        wxtest::UnixFrameClient client;
+        client.sendFrame("after the silent ones");
+        std::future<std::string> served = outcome.get_future();
+        EXPECT_EQ("after the silent ones", served.get());
+    }
+    server.join();
 }
 
 TEST(WebUiTransport, WhatLiesAtTheSocketPathBeforeListening) {
