@@ -20,6 +20,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "packages/interned.h"
+#include "packages/unaligned.h"
 #include "packages/package.h"
 
 namespace {
@@ -290,18 +291,6 @@ ParsedText parseText(std::string_view text) {
     parsed.versioned = true;
     parsed.version = text.substr(versionBlank + 1);
     return parsed;
-}
-
-uint64_t load64(const char* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-uint64_t load32(const char* bytes) {
-    uint32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
 }
 
 // The two halves of the 128-bit product folded together.

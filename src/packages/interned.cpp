@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/error.h"
+#include "packages/unaligned.h"
 
 namespace {
 
@@ -116,18 +117,12 @@ struct RecentCopies {
     };
     Entry entries[kEntries];
 
-    static uint64_t word(const char* bytes) {
-        uint64_t value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-
     // From the length and the first and last eight bytes (fewer of a shorter text).
     static size_t indexOf(std::string_view text) {
         const size_t n = text.size();
         uint64_t key = n;
         if (n >= 8) {
-            key ^= word(text.data()) ^ (word(text.data() + n - 8) << 7 | word(text.data() + n - 8) >> 57);
+            key ^= load64(text.data()) ^ (load64(text.data() + n - 8) << 7 | load64(text.data() + n - 8) >> 57);
         } else if (n > 0) {
             key ^= static_cast<uint64_t>(static_cast<unsigned char>(text[0])) << 8 |
                    static_cast<uint64_t>(static_cast<unsigned char>(text[n / 2])) << 16 |

@@ -55,11 +55,11 @@ Package* madeFromFileName(std::string_view name_, std::string_view versionText, 
         return file.size() >= end.size() && file.substr(file.size() - end.size()) == end;
     };
     std::unique_ptr<Package> package;
-    if (endsWith(".rpm") && texts != nullptr) {
-        std::unique_ptr<const Version, VersionDrop> version(texts->acquireVersion(versionText));
-        package.reset(new RPMPackage(name_, std::move(version)));
-    } else if (endsWith(".rpm")) {
-        package.reset(new RPMPackage(name_, versionText));
+    if (endsWith(".rpm")) {
+        if (texts != nullptr)
+            package.reset(new RPMPackage(name_, std::unique_ptr<const Version, VersionDrop>(texts->acquireVersion(versionText))));
+        else
+            package.reset(new RPMPackage(name_, versionText));
     } else if (endsWith(".deb")) {
         package.reset(new DebPackage(name_, new DebVersion(versionText)));
     } else {

@@ -351,12 +351,13 @@ Index& own(std::shared_ptr<Index>& index, const std::shared_ptr<PackagePool::Gen
     return *index;
 }
 
-// The values of the key, as an answer that keeps `keep` alive.
-template <class Key, class Value>
-Repository::Range<Value> rangeOf(const std::shared_ptr<const void>& keep, const FlatGroups<Key, Value>& flat, Key key) {
+// The values of the key, as an answer that keeps `keep` alive; `table`,
+// where given, is what the values are places in.
+template <class Answer, class Key, class Value, class... Table>
+Answer rangeOf(const std::shared_ptr<const void>& keep, const FlatGroups<Key, Value>& flat, Key key, Table... table) {
     const auto* group = flat.find(key);
-    if (group == nullptr || group->count == 0) return Repository::Range<Value>();
-    return Repository::Range<Value>(keep, flat.items.data() + group->start, group->count);
+    if (group == nullptr || group->count == 0) return Answer();
+    return Answer(keep, table..., flat.items.data() + group->start, group->count);
 }
 
 std::string printed(const Dependency& dependency) {
@@ -568,7 +569,7 @@ void Repository::ensureNames() {
 
 Repository::PackageRange Repository::equalRangeByName(const char* name) {
     ensureNames();
-    return rangeOf(namesCache, namesCache->names, name);
+    return rangeOf<PackageRange>(namesCache, namesCache->names, name);
 }
 
 template <class Accept>
@@ -783,30 +784,17 @@ Repository::unresolved_t Repository::getUnresolvedRequires() const {
     return ordered;
 }
 
-namespace {
-
-Repository::RelationRange relationOf(const std::shared_ptr<const void>& keep, const RelationSide& side, const Package* package) {
-    const RelationSide::Group* group = side.find(package);
-    if (group == nullptr || group->count == 0) return Repository::RelationRange();
-    return Repository::RelationRange(keep, side.items.data() + group->start, group->count);
-}
-
-} // namespace
-
 Repository::RelationRange Repository::forward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return relationOf(index, index->forward, package);
+    return rangeOf<RelationRange>(index, index->forward, package);
 }
 
 Repository::RelationRange Repository::backward(const std::shared_ptr<RelationIndex>& index, const Package* package) const {
-    return relationOf(index, index->backward, package);
+    return rangeOf<RelationRange>(index, index->backward, package);
 }
 
 Repository::RelationRange Repository::findRequirers(const Package* package) {
     if (requiresStale || !requiresCache) resolveRequires();
-    const auto* group = requiresCache->requirersOf.find(package);
-    if (group == nullptr || group->count == 0) return RelationRange();
-    return RelationRange(requiresCache, requiresCache->requirers.data(),
-                         requiresCache->requirersOf.items.data() + group->start, group->count);
+    return rangeOf<RelationRange>(requiresCache, requiresCache->requirersOf, package, requiresCache->requirers.data());
 }
 
 Repository::RelationRange Repository::findProvidersFor(const Package* package) {

@@ -23,6 +23,7 @@
 #include "packages/package.h"
 #include "packages/package_pool.h"
 #include "packages/package_records.h"
+#include "packages/unaligned.h"
 
 namespace {
 
@@ -265,10 +266,8 @@ std::string_view withoutNone(std::string_view text, std::string& scratch) {
 
 // Whether the eight bytes are all decimal digits; if so, their value.
 bool eightDigits(const char* text, uint64_t& value) {
-    uint64_t word;
-    std::memcpy(&word, text, sizeof word);
     // A byte below '0' sets its top bit here, one above '9' in the sum.
-    const uint64_t digits = word - 0x3030303030303030ull;
+    const uint64_t digits = load64(text) - 0x3030303030303030ull;
     if (((digits + 0x7676767676767676ull) | digits) & 0x8080808080808080ull) return false;
     // Pairs, then fours, then all eight, the first byte the most significant
     // (the bytes are in memory order: little-endian words only).
@@ -532,14 +531,10 @@ private:
             LogRecord(1, LOG_LINE) << collected;
             throw cacheError("err_cache_pkgvers");
         }
-        const std::string_view epoch = single('E');
-        const std::string_view release = single('L');
-        versionText.assign(single('V'));
-        if (!epoch.empty()) versionText.insert(0, epoch).insert(epoch.size(), 1, ':');
-        if (!release.empty()) {
-            versionText += '-';
-            versionText += release;
-        }
+        versionText.clear();
+        if (!single('E').empty()) versionText.append(single('E')).append(1, ':');
+        versionText.append(single('V'));
+        if (!single('L').empty()) versionText.append(1, '-').append(single('L'));
         const std::string_view archText = single('A');
         std::string_view file = single('F');
         if (file.empty()) {
