@@ -105,7 +105,10 @@ shttpd_ctx* createWebServer(int port, const std::string& certificate, const std:
     unsetEnv("WEB_SECRET");
     if (!secret.empty()) setWebSecret(secret);
     OptionVector options(webServerOptions(port, certificate, protocols, ciphers));
-    shttpd_ctx* ctx = shttpd_init(options.count(), options.argv());
+    // Every option the interface needs is in the vector: a "shttpd.conf"
+    // in the working directory (the service mode starts us wherever it was
+    // started) must not change the ports, the user, the logs or the ACL.
+    shttpd_ctx* ctx = shttpd_init_options(options.count(), options.argv());
     // Only the pages and resources below are served: nothing of the
     // working directory, no listings, CGI or SSI.
     shttpd_serve_documents(ctx, false);

@@ -60,10 +60,27 @@ const known_header kHeaders[] = {
 };
 #undef HEADER_FIELD
 
-bool all_digits(const char* s) {
-    if (*s == '\0') return false;
-    for (; *s != '\0'; ++s)
-        if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
+// Whether the header lines from `p` to `end` give the body one length the
+// server reads as the client meant it: at most one Content-Length line, in
+// the form the header parser reads ("Content-Length: " and digits only),
+// within the range of the number it keeps. Anything else would let the body
+// and the next request be told apart differently by the client (or a proxy
+// in front) and by us.
+bool sound_content_length(const char* p, const char* end) {
+    static const char kName[] = "Content-Length:";
+    constexpr std::size_t kNameLen = sizeof kName - 1;
+    constexpr std::size_t kMaxDigits = 18;  // far below what an unsigned long holds
+    int seen = 0;
+    for (; p < end; p += std::strcspn(p, "\n") + 1) {
+        if (strncasecmp(p, kName, kNameLen) != 0) continue;
+        if (++seen > 1 || p[kNameLen] != ' ') return false;
+        const char* value = p + kNameLen + 1;
+        std::size_t len = std::strcspn(value, "\r\n");
+        while (len > 0 && (value[len - 1] == ' ' || value[len - 1] == '\t')) --len;
+        if (len == 0 || len > kMaxDigits) return false;
+        for (std::size_t i = 0; i < len; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(value[i]))) return false;
+    }
     return true;
 }
 
@@ -317,22 +334,11 @@ void parse_http_request(connection* c) {
 
     const std::size_t first_line = std::strcspn(c->request, "\n");
     parse_headers(c->request + first_line + 1, block - static_cast<int>(first_line) - 1, &c->ch);
-    // A body length that is not a number cannot be told from the next request.
-    if (c->ch.has_content_length) {
-        const char* value = nullptr;
-        for (char* p = c->request + first_line + 1; p < c->request + block; p += std::strcspn(p, "\n") + 1)
-            if (strncasecmp(p, "Content-Length: ", 16) == 0) value = p + 16;
-        std::size_t value_len = std::strcspn(value, "\r\n");
-        char number[32];
-        if (value_len >= sizeof number) value_len = sizeof number - 1;
-        std::memcpy(number, value, value_len);
-        number[value_len] = '\0';
-        if (!all_digits(number)) {
-            cut_lines(c->request, c->request_len);
-            c->request_line = c->request;
-            send_server_error(c, 400, "Bad request");
-            return;
-        }
+    if (!sound_content_length(c->request + first_line + 1, c->request + block)) {
+        cut_lines(c->request, c->request_len);
+        c->request_line = c->request;
+        send_server_error(c, 400, "Bad request");
+        return;
     }
     cut_lines(c->request, c->request_len);
     c->request_line = c->request;

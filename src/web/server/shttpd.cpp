@@ -1,5 +1,6 @@
-// The server context: options from the argument vector and the
-// configuration file, their setters, TLS set-up, error reporting.
+// The server context: options from the argument vector and, unless the
+// caller passes its whole option set, the configuration file; their
+// setters, TLS set-up, error reporting.
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -342,15 +343,18 @@ void free_context(shttpd_ctx* ctx) {
 
 using namespace shttpd;
 
-shttpd_ctx* shttpd_init(int argc, char* argv[]) {
+namespace {
+
+shttpd_ctx* init_context(int argc, char* argv[], bool with_file) {
     shttpd_ctx* ctx = new_context();
     const char* named = nullptr;
     const char* prog = "shttpd";
     if (argc > 0 && argv != nullptr) {
         prog = argv[0];
         named = check_vector(argc, argv);
+        if (named != nullptr && !with_file) usage(prog);
     }
-    read_config_file(ctx, config_file_name(prog, named).c_str(), named != nullptr);
+    if (with_file) read_config_file(ctx, config_file_name(prog, named).c_str(), named != nullptr);
     if (argc > 0 && argv != nullptr)
         for (int i = 1; i + 1 < argc && argv[i][0] == '-'; i += 2) set_option(ctx, argv[i] + 1, argv[i + 1]);
     if (ctx->options[OPT_SSL_CERT] != nullptr)
@@ -360,6 +364,12 @@ shttpd_ctx* shttpd_init(int argc, char* argv[]) {
     if (ctx->num_workers == 0) start_workers(ctx, 1);
     return ctx;
 }
+
+} // namespace
+
+shttpd_ctx* shttpd_init(int argc, char* argv[]) { return init_context(argc, argv, true); }
+
+shttpd_ctx* shttpd_init_options(int argc, char* argv[]) { return init_context(argc, argv, false); }
 
 void shttpd_fini(shttpd_ctx* ctx) {
     if (ctx != nullptr) free_context(ctx);
