@@ -167,11 +167,12 @@ protected:
                                                 "application/x-www-form-urlencoded\r\nContent-Length: " +
                                                     std::to_string(body.size()) + "\r\n\r\n" + body);
     }
-    // The reply of a 303 to the page.
+    // The reply of a 303 to the page, as the server sends it: with its
+    // length, so that the browser's next request can take the connection.
     static std::string redirect(const std::string& uri) {
         return "HTTP/1.1 303 See Other\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
                "X-Frame-Options: DENY\r\nLocation: " +
-               uri + "\r\n\r\n";
+               uri + "\r\nContent-Length: 0\r\n\r\n";
     }
     static std::string curlBody(const webtest::Server& server, const std::string& path) {
         return webtest::curl({webtest::url(server, path)}).out;

@@ -513,6 +513,34 @@ TEST_F(LoginTest, PlainHttpPasswordsOnlyFromLoopbackAndTheCookieOverTls) {
     EXPECT_TRUE(contains(in.header("Set-Cookie"), "; Secure;")) << in.head;
 }
 
+// Over TLS, the pages the interface makes, its redirects and its resources
+// all keep the connection for the browser's next request: one handshake for
+// the login page, the login's redirect, the redirect of "/", a page and a
+// style sheet.
+TEST_F(LoginTest, PagesRedirectsAndResourcesShareOneConnection) {
+    wxtest::TestCa ca;
+    wxtest::TempDir dir;
+    const std::string pem = dir / "server.pem";
+    wxtest::writeFile(pem, wxtest::readFile(ca.keyFile()) + wxtest::readFile(ca.certificateFile()), 0600);
+    start(pem);
+    const std::string base = "https://127.0.0.1:" + std::to_string(server->port);
+    const std::string jar = dir / "cookies";
+    struct Row {
+        std::string name;
+        std::vector<std::string> paths;
+    };
+    const std::vector<Row> rows = {
+        {"before the login", {"/", "/", "/css/style.css"}},
+        {"the secret's login, then pages", {"/?secret=" + std::string(kLoginSecret), "/", "/summary.html", "/css/style.css", "/summary.html"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"-w", "%{num_connects}", "-c", jar, "-b", jar};
+        for (const std::string& path : row.paths) args.insert(args.end(), {"-o", "/dev/null", base + path});
+        const wxtest::RunResult r = webtest::curl(args);
+        EXPECT_EQ("1" + std::string(row.paths.size() - 1, '0'), r.out) << row.name << ": " << r.err;
+    }
+}
+
 // The web interface serves its pages and resources only: a file, a script,
 // an include page or a directory of the working directory (where the key
 // and certificate lie) is not found, before login and after it.

@@ -267,6 +267,34 @@ std::uint64_t declared_length(const char* reply, std::size_t len) {
     return 0;
 }
 
+// A reply a callback made whole in one call, with no length of its own: the
+// server knows the length and writes it into the head, so that the
+// connection can carry the client's next request (a page without a length
+// could only end with the connection). Not for HEAD, whose reply carries no
+// body to measure, nor for a reply that frames itself some other way.
+std::uint64_t frame_whole_reply(connection* c) {
+    if (c->method == METHOD_HEAD) return 0;
+    const char* reply = io_data(&c->out);
+    const std::size_t len = io_data_len(&c->out);
+    const char* end = static_cast<const char*>(memmem(reply, len, "\r\n\r\n", 4));
+    if (end == nullptr) return 0;
+    const std::size_t head = static_cast<std::size_t>(end - reply) + 2;  // through the last header's line end
+    for (const char* line = static_cast<const char*>(std::memchr(reply, '\n', head)); line != nullptr && line + 1 < end;
+         line = static_cast<const char*>(std::memchr(line + 1, '\n', static_cast<std::size_t>(end - line - 1))))
+        if (strncasecmp(line + 1, "Transfer-Encoding:", 18) == 0) return 0;
+    char field[48];
+    const int field_len = std::snprintf(field, sizeof field, "Content-Length: %zu\r\n", len - head - 2);
+    if (field_len <= 0 || !io_reserve(&c->out, static_cast<std::size_t>(field_len)) ||
+        io_space_len(&c->out) < static_cast<std::size_t>(field_len))
+        return 0;
+    // io_reserve may have moved the data.
+    char* data = io_data(&c->out);
+    std::memmove(data + head + field_len, data + head, len - head);
+    std::memcpy(data + head, field, static_cast<std::size_t>(field_len));
+    io_inc_head(&c->out, static_cast<std::size_t>(field_len));
+    return len + static_cast<std::size_t>(field_len);
+}
+
 void write_access_log(connection* c) {
     std::FILE* log = c->ctx->access_log;
     if (log == nullptr || c->request_line == nullptr) return;
@@ -350,7 +378,10 @@ bool process_connection(connection* c, short revents) {
         if (c->kind == LOCAL_CALLBACK && !c->local_done && c->cb_due && io_space_len(&c->out) + (c->out.size < kBufferLimit ? 1 : 0) > 0) {
             const bool first = c->out.total == 0;
             call_callback(c, 0);
-            if (first && c->out.total > 0) c->reply_len = declared_length(io_data(&c->out), io_data_len(&c->out));
+            if (first && c->out.total > 0) {
+                c->reply_len = declared_length(io_data(&c->out), io_data_len(&c->out));
+                if (c->reply_len == 0 && c->local_done) c->reply_len = frame_whole_reply(c);
+            }
         }
         if (c->kind == LOCAL_CHANNEL && !c->local_done) pump_channel(c);
         write_remote(c);
