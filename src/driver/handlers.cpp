@@ -14,6 +14,7 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "driver/exit.h"
+#include "driver/service_start.h"
 #include "driver/startup.h"
 #include "messages/messages.h"
 #include "reports/error_report.h"
@@ -27,15 +28,19 @@ std::string firstArgument() {
     return Options::argv[1];
 }
 
+// A copy started by the service mode has no one reading its output: its
+// starter hears the reason on the channel it gave (nothing in other runs).
 void reportError(const error& failure, bool withClass) {
     if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(1, LOG_LINE) << "Error: " << failure.getReport();
     const std::string className = withClass ? failure.className() : std::string();
     Reporter(Reporter::STATUS_ERROR, failure.getReport(), className.c_str()).put(std::cout);
+    driver::reportServiceFailure(failure.getMessages());
 }
 
 void reportFailure(const std::string& text, bool logged) {
     if (logged) LogRecord(1, LOG_LINE) << text;
     Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
+    driver::reportServiceFailure(text);
 }
 
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }

@@ -1,6 +1,7 @@
 #include "driver/startup.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@
 #include "driver/mirror_mode.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
+#include "driver/service_start.h"
 #include "driver/web_ui.h"
 #include "driver/work_interactive.h"
 #include "messages/messages.h"
@@ -102,10 +104,15 @@ void logStartBanner(int argc, char** argv, std::time_t now) {
     exitWithError();
 }
 
+// How long the service mode waits for its copy's web interface: the copy
+// makes its certificate, loads its options and starts its web server first.
+const std::chrono::seconds kServiceStartWait(60);
+
 // Starts the web-interface copy of the program detached from us: standard
 // streams on /dev/null, adopted by init, out of the service manager's control
 // groups, with the one-time secret in its environment only. No shell sees the
-// arguments.
+// arguments. The secret is shown only once the copy has said that its web
+// interface serves; a copy that failed to start is reported with its reason.
 void runServiceMode() {
     if (Lock::test(Lock::SLOT_INSTALLER) != 0) {
         StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_busy")).put(std::cout);
@@ -118,9 +125,24 @@ void runServiceMode() {
     spawn::Command copy("/proc/self/exe", arguments);
     copy.setEnv("WEB_SECRET", secret);
     for (int target : {0, 1, 2}) copy.openFile(target, "/dev/null", O_RDWR);
+    // The copy says on this pipe whether its web interface came up.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw error(4, 1, 0, 2) << Messages::get("err_exec_pipefail");
+    UniqueFd startRead(ends[0]);
+    UniqueFd startWrite(ends[1]);
+    copy.redirect(driver::kServiceStartFd, startWrite.get());
+    copy.setEnv(driver::kServiceStartVariable, std::to_string(driver::kServiceStartFd));
     std::cout.flush();
     spawn::startDetached(copy);
-    sleepSeconds(1);
+    startWrite.close();
+    const driver::ServiceStartReport started = driver::awaitServiceStart(startRead.get(), kServiceStartWait);
+    if (started.outcome == driver::ServiceStartReport::FAILED)
+        throw error(4, 1, 1, 2) << (messageFormat("err_service_not_started") % started.reason).str();
+    if (started.outcome != driver::ServiceStartReport::READY)
+        throw error(4, 1, 1, 2) << (messageFormat("err_service_silent") %
+                                    std::chrono::duration_cast<std::chrono::seconds>(kServiceStartWait).count() %
+                                    Log::getFileName())
+                                       .str();
     if (Reporter::xmlOutput) {
         TiXmlElement data("data");
         data.SetAttribute("secret", secret);
@@ -187,6 +209,7 @@ void refuseBesideAnotherInstaller(const Options& options) {
             Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
         else
             Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+        driver::reportServiceFailure(Messages::get("status_locked_by_another"));
         exitWithError();
     });
 }
@@ -247,6 +270,8 @@ void dispatch(const Options& options) {
 } // namespace
 
 void runInstaller(int argc, char** argv) {
+    // Before anything is started that could inherit it.
+    driver::takeServiceStartChannel();
     setEnv("WENDRIX_VERSION", kWendrixVersion);
     Options::argc = argc;
     Options::argv = argv;

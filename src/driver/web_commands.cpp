@@ -3,6 +3,7 @@
 // record a choice and raise a step flag; the preparation pass does the work
 // before the answer is sent.
 
+#include <algorithm>
 #include <chrono>
 
 #include "backend/examine_messages.h"
@@ -238,6 +239,11 @@ void WebUi::getComponentsForUpdate(const BackendRequest&) {
     deferredError.rethrow();
     if (installJob) throw bad_page();
     if (!catalogue) throw noReleasesError();
+    // With nothing installed there is nothing to update: refused before the
+    // selection of releases is touched, so the road stays where it was.
+    const auto& all = catalogue->releases;
+    if (std::none_of(all.begin(), all.end(), [](const auto& release) { return release->isCurrent(); }))
+        throw noReleasesError();
     const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
     catalogue->unselectAllReleases();
     selectCurrentReleases();

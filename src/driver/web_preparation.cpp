@@ -10,6 +10,7 @@
 
 #include "backend/examine_messages.h"
 #include "backend/settings_messages.h"
+#include "catalogue/inst_types.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "catalogue/releases_compatibility_checker.h"
@@ -95,8 +96,12 @@ void WebUi::setCurrentPage(const std::string& page) {
 }
 
 void WebUi::deferFailure(const error& failure) {
-    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    answerFailure(failure);
     deferredError.assign(pages, failure.getMessages());
+}
+
+void WebUi::answerFailure(const error& failure) {
+    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
     answer.sendError(failure.getMessages(), failure.className());
 }
 
@@ -193,9 +198,9 @@ void WebUi::stepObjects() {
 bool WebUi::stepRequestedReleases() {
     if (!deferredError.empty() || !catalogue) return false;
     if (requestedReleases.empty()) return true;
+    const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select requested releases";
-        const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
         catalogue->unselectAllReleases();
         bool newProduct = false;
         for (const ReleaseSelection& requested : requestedReleases) {
@@ -247,8 +252,13 @@ bool WebUi::stepRequestedReleases() {
             throw Restart();
         }
     } catch (const error& failure) {
+        // A refused selection (an unknown product or release) leaves the
+        // releases selected as they were: the component tree still belongs
+        // to them.
         answer.sendError(failure.getMessages(), failure.className());
         requestedReleases.clear();
+        catalogue->unselectAllReleases();
+        selectReleases(before);
     }
     return true;
 }
@@ -346,6 +356,19 @@ void WebUi::stepPresets() {
     if (!deferredError.empty()) return;
     if (!components || requestedReleases.empty() || !presetPending) return;
     try {
+        // An installation type the products do not have refuses the request
+        // before any component is marked; the road stays as it was.
+        for (const ReleaseSelection& requested : requestedReleases)
+            if (!requested.installationType.empty())
+                InstTypesData::getProduct(components->installationTypes, requested.productId)
+                    .getType(requested.installationType);
+    } catch (const error& failure) {
+        answerFailure(failure);
+        requestedReleases.clear();
+        presetPending = false;
+        return;
+    }
+    try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select components by product install types preset";
         presetProducts.clear();
         bool needsComponentsPage = false;
@@ -399,7 +422,12 @@ void WebUi::stepUpdateList() {
     try {
         updateListPending = false;
         deferredError.rethrow();
-        if (!components) throw error(3, 1, 1, 3) << "releases not selected yet";
+        if (!components) {
+            // Not a failure of the road, only of this request: answered,
+            // never kept (a kept one would refuse every later step).
+            answerFailure(error(3, 1, 1, 3) << "releases not selected yet");
+            return;
+        }
         sendComponents(answer, components.get(), presetProducts);
         if (!deferredError.empty()) return;
         resetPages();
@@ -478,8 +506,12 @@ bool WebUi::stepNothingSelected() {
     if (!deferredError.empty()) return false;
     if (!components) return true;
     if (componentsChosen && !components->isAnySelected()) {
-        deferFailure(error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT)
-                     << Messages::get("components_allready_installed"));
+        // The selection changes nothing: the user hears so and may choose
+        // again on the same page; the road is not stopped for it.
+        answerFailure(error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT)
+                      << Messages::get("components_allready_installed"));
+        componentsChosen = false;
+        return false;
     }
     return true;
 }

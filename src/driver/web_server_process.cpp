@@ -22,6 +22,7 @@
 #include "core/hostname.h"
 #include "core/log.h"
 #include "core/util.h"
+#include "driver/service_start.h"
 #include "messages/messages.h"
 #include "reports/reporter.h"
 #include "web/web_server.h"
@@ -74,6 +75,8 @@ private:
     // thread, which owns this handle until the end.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != installer) _exit(0);
+    // The service mode's starter waits for the installer's word, not ours.
+    dropServiceStartChannel();
     // A fatal start-up error of the server ends the child through exit():
     // the pipe closes before anything else runs at exit.
     childReadyFd = readyFd;

@@ -560,6 +560,10 @@ constexpr MessageEntry kTexts[] = {
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
+    {"err_request_number", "The value of '%s' must be a whole number from %s to %s."},
+    {"err_service_not_started", "The web interface did not start:\n%s"},
+    {"err_service_silent",
+        "The web interface did not report within %s seconds that it had started; see the log file %s."},
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -270,6 +272,62 @@ TEST_F(ProgramTest, ServiceModeAnswersInXml) {
     EXPECT_TRUE(copyHasRun(wxtest::binaryPath() +
                            " --service-mode --enable-xml-output --source /nonexistent-source/ --web-interface --with-ssl "
                            "--disable-browser \n"))
+        << logText();
+}
+
+// A listener on every address at the port, which the web server then
+// cannot take; -1 when it fails.
+int takePort(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A copy whose web interface could not start (its port is taken) is a
+// failed start: the reason, no secret, a failing exit status (in XML the
+// failure stands in the answer).
+TEST_F(ProgramTest, ServiceModeReportsACopyThatDidNotStart) {
+    const int taken = takePort(8447);
+    ASSERT_GE(taken, 0);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    for (const Case& c : {Case{{}, 1}, Case{{"--enable-xml-output"}, 0}}) {
+        std::vector<std::string> args = {"--service-mode", "--source", "/nonexistent-source/"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const wxtest::RunResult run = wxtest::runWendrix(args);
+        EXPECT_EQ(c.status, run.status) << run.out << run.err;
+        EXPECT_TRUE(contains(run.out, "The web interface did not start:")) << run.out;
+        EXPECT_TRUE(contains(run.out, "Can&apos;t start build-in web-server") ||
+                    contains(run.out, "Can't start build-in web-server"))
+            << run.out;
+        EXPECT_FALSE(contains(run.out, "Secret") || contains(run.out, "secret=")) << run.out;
+        EXPECT_FALSE(contains(run.out, text("status_daemon_launched"))) << run.out;
+        EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
+    }
+    ::close(taken);
+}
+
+// What another user put at the socket path stops nothing: the copy replaces
+// it with its own socket, says so in the log, and serves.
+TEST_F(ProgramTest, ServiceModeReplacesWhatLiesAtTheSocketPath) {
+    ASSERT_EQ(0, system("mkdir -p /tmp/wendrix_webui_socket/inside && chown -R nobody /tmp/wendrix_webui_socket"));
+    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/"});
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_EQ(0u, run.out.find(text("status_daemon_launched") + "\nSecret: ")) << run.out;
+    EXPECT_TRUE(contains(logText(), "Warning: /tmp/wendrix_webui_socket was a directory of user id 65534, not the "
+                                    "installer's socket; it is removed and the installer's own takes its place"))
+        << logText();
+    EXPECT_TRUE(copyHasRun(wxtest::binaryPath() +
+                           " --service-mode --source /nonexistent-source/ --web-interface --with-ssl --disable-browser \n"))
         << logText();
 }
 

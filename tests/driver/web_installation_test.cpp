@@ -4,6 +4,7 @@
 // another; judged by the answers, the page history and the package database.
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -133,6 +134,8 @@ public:
         : logStart(ProgramWorld::logSize()), program(arguments(world, args), scratch / "output") {}
     bool listening() { return wxtest::waitForFile(WebUiTransport::kSocketPath, 60); }
     bool running() { return program.wait(0) == -1; }
+    int wait(double seconds) { return program.wait(seconds); }
+    const wxtest::BackgroundRun& process() const { return program; }
     std::string output() const { return wxtest::readFile(scratch / "output"); }
     void exit(Findings& findings) {
         wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
@@ -283,6 +286,9 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         findings.expect(status(nothing) == "error" && contains(nothing, allInstalled.substr(0, allInstalled.find('\n'))),
                         "nothing to install: " + nothing);
         findings.expect(!contains(ProgramWorld::logSince(nothingStart), "ERROR: "), "an ERROR line was logged");
+        // Only that selection was refused: the tree is still there to choose from.
+        const std::string treeAgain = ask(request("get_components_list"));
+        findings.expect(status(treeAgain) == "ok" && contains(treeAgain, "sitebuilder"), "tree after: " + treeAgain);
 
         wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
         findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
@@ -291,6 +297,57 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         }
         if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
         return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// On a machine with nothing installed, requests that come out of order or
+// name what does not exist are refused one by one; none of them stops the
+// road or changes the releases it has selected.
+TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        const std::regex talvoSelected("id=\"TALVO_18_0_2\"[^>]*selected=\"true\"");
+        const auto releasesListed = [&](const std::string& when) {
+            const std::string releases = ask(request("get_releases_list"));
+            findings.expect(status(releases) == "ok" && contains(releases, "id=\"TALVO_18_0_2\""),
+                            when + ": releases " + releases);
+            return releases;
+        };
+        try {
+            const std::string update = ask(request("get_components_for_update"));
+            findings.expect(status(update) == "error" && contains(update, "releases not selected yet"),
+                            "update with nothing installed: " + update);
+            findings.expect(page() == "summary", "page after the update request: " + page());
+            releasesListed("after the update request");
+
+            const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            findings.expect(status(chosen) != "error", "product selection: " + chosen);
+            findings.expect(page() == "installation-types", "page after the product selection: " + page());
+
+            // The unknown product comes first: its refusal must not leave
+            // the releases unselected under the loaded tree.
+            const std::string unknown = ask(request(
+                "product_selection", "<products><product id=\"nosuch\" release_id=\"NOSUCH_1\"/><product "
+                                     "id=\"talvo\" release_id=\"TALVO_18_0_2\"/></products>"));
+            findings.expect(status(unknown) == "error" && contains(unknown, "nosuch"), "unknown product: " + unknown);
+            findings.expect(std::regex_search(releasesListed("after the unknown product"), talvoSelected),
+                            "the selected release was lost");
+
+            const std::string badType =
+                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "NoSuchType")));
+            findings.expect(status(badType) == "error" && contains(badType, "NoSuchType"),
+                            "unknown installation type: " + badType);
+            findings.expect(std::regex_search(releasesListed("after the unknown type"), talvoSelected),
+                            "the selected release was lost after the unknown type");
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
     });
     EXPECT_EQ("", result);
 }
@@ -356,6 +413,49 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
         }
         if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
         return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A termination signal while dpkg runs a package's postinst reaches the
+// installation as the web interface's cancel would: the job stops at its
+// next safe point (dpkg finishes what it runs), the installer ends at once
+// with the interruption reported and a non-zero status, and dpkg's database
+// is consistent.
+TEST(WebInstallation, TerminationStopsTheInstallationAtASafePoint) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        replacePanelPostinst(world, "#!/bin/sh\nsleep 3\n");
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        const auto logStart = ProgramWorld::logSize();
+        try {
+            // The first selection is answered with the release's caution;
+            // the same one again starts the installation.
+            const std::string typical = productSelection("talvo", "TALVO_18_0_2", "Typical");
+            ask(request("installation_type_selection", typical));
+            ask(request("installation_type_selection", typical));
+            findings.expect(page() == "installation", "page " + page());
+            findings.expect(wxtest::waitUntil([&] { return runs(program.process(), "sleep 3"); }, 120),
+                            "the postinst never ran");
+            const auto signalled = std::chrono::steady_clock::now();
+            program.process().signal(SIGTERM);
+            const int status = program.wait(60);
+            findings.expect(status != 0 && status != -1, "exit status " + std::to_string(status));
+            findings.expect(std::chrono::steady_clock::now() - signalled < std::chrono::seconds(20),
+                            "the installer took long to end");
+            const std::string log = ProgramWorld::logSince(logStart);
+            findings.expect(!contains(log, ": installation time "), "the installation went on to its end");
+            findings.expect(contains(log, "stopped working (signal number 15)"), "no sign of the signal in the log");
+            findings.expect(contains(program.output(), Messages::get("user_canceled")),
+                            "the interruption was not reported");
+            const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
+            findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
     });
     EXPECT_EQ("", result);
 }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,6 +178,21 @@ TEST_F(WebUiTest, BadInputIsRefusedAndTheNextClientServed) {
         EXPECT_EQ(kOk, wxtest::unixExchange(kPing));
         EXPECT_EQ(descriptors, wxtest::openDescriptors());
     }
+}
+
+// Local clients that connect and send half a request keep no page waiting:
+// with the real time a client gets (30 s), the next request is answered at
+// once.
+TEST_F(WebUiTest, HalfRequestsKeepNoOneWaiting) {
+    WebUiInThread mode(quickTimes(60s, 30s));
+    std::vector<std::unique_ptr<wxtest::UnixFrameClient>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<wxtest::UnixFrameClient>());
+        silent.back()->send("200\n<request><command value=");
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(kOk, wxtest::unixExchange(kPing));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
 }
 
 TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {

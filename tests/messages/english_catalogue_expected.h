@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (354).
+// The error texts (360).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -246,7 +246,8 @@ const char* const kErrorKeys[] = {
     "err_unknown_components", "err_unknown_install_type", "err_installed_matches_no_release",
     "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
     "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
-    "err_file_too_large", "err_file_too_many_records", "err_record_too_large",
+    "err_file_too_large", "err_file_too_many_records", "err_record_too_large", "err_request_number",
+    "err_service_not_started", "err_service_silent",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -477,6 +478,9 @@ const ArgCount kArgCounts[] = {
     {"err_file_too_large", 2},
     {"err_file_too_many_records", 2},
     {"err_record_too_large", 2},
+    {"err_request_number", 3},
+    {"err_service_not_started", 1},
+    {"err_service_silent", 2},
 };
 
 struct FixedText {
@@ -1348,6 +1352,10 @@ const FixedText kFixedTexts[] = {
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
+    {"err_request_number", "The value of '%s' must be a whole number from %s to %s."},
+    {"err_service_not_started", "The web interface did not start:\n%s"},
+    {"err_service_silent",
+        "The web interface did not report within %s seconds that it had started; see the log file %s."},
 };
 
 } // namespace english_catalogue
