@@ -236,9 +236,9 @@ private:
 
     void listen();
     void accept();
-    // Reads what the client sent; a bad frame is answered and the client
-    // closed. False when the client is gone.
-    bool readChunk(Pending& client);
+    // Reads what the client sent; a bad frame is answered. Why the client
+    // is to be dropped, or null while it stays.
+    const char* readChunk(Pending& client);
     // Makes the first client whose request is complete the one answered.
     bool takeComplete();
     void dropDue(Clock::time_point now);
@@ -328,29 +328,28 @@ void WebUiTransport::tcp::accept() {
     pending.push_back(Pending{std::move(client), std::string(), Clock::now() + limits.perClient});
 }
 
-bool WebUiTransport::tcp::readChunk(Pending& client) {
+const char* WebUiTransport::tcp::readChunk(Pending& client) {
     char buffer[4096];
     const ssize_t n = read(client.socket.get(), buffer, sizeof buffer);
     if (n < 0) {
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return true;
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return nullptr;
         // A connection that failed once is not read again: it would fail
         // the same way on every pass.
         LogRecord(0, LOG_LINE) << "ERROR: read xml_command to buf: " << std::strerror(errno);
-        return false;
+        return "read failed";
     }
-    if (n == 0) return false;
+    if (n == 0) return "closed before its request was complete";
     client.received.append(buffer, static_cast<std::size_t>(n));
     const FrameCheck check = checkFrame(client.received);
     if (check.state == FrameCheck::COMPLETE) client.complete = true;
-    if (check.state != FrameCheck::BAD) return true;
+    if (check.state != FrameCheck::BAD) return nullptr;
     // Told why, then closed: waiting for more could only end in the
     // client's time limit or a buffer without bound.
     BackendProtocol refusal;
     refusal.startAnswer();
     refusal.sendError("Bad request frame: " + check.problem, "internal");
     writeTo(client.socket.get(), printCompact(refusal.getAnswer()));
-    LogRecord(2, LOG_LINE) << "WebUiTransport: client dropped: bad frame";
-    return false;
+    return "bad request frame";
 }
 
 bool WebUiTransport::tcp::takeComplete() {
@@ -425,7 +424,7 @@ void WebUiTransport::tcp::waitRequest() {
         // with it, and the slots before it stay where they are.
         for (std::size_t i = pending.size(); i-- > 0;) {
             if (watched[i + 1].revents == 0) continue;
-            if (!readChunk(pending[i])) drop(i, "closed before its request was complete");
+            if (const char* why = readChunk(pending[i])) drop(i, why);
         }
         dropDue(Clock::now());
         if ((watched[0].revents & POLLIN) != 0) accept();
