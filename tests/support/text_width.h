@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading UTF-8 text as a terminal shows it: the code points of a text and
-// the columns they take, East Asian wide and full-width characters two.
+// the columns they take, East Asian wide and full-width characters two (the
+// program's own reckoning, core/terminal_text.h, under the tests' names).
 
 #include <string>
 #include <vector>
