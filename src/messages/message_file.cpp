@@ -38,11 +38,10 @@ public:
 
     void line(const std::string& text, int number) {
         const size_t first = text.find_first_not_of(" \t");
-        if (first == std::string::npos || text[0] == '#') {
-            // A piece must follow its entry directly.
-            close();
-            return;
-        }
+        // A comment, an empty line or the next entry ends the entry above:
+        // a piece must follow its entry directly.
+        if (first == std::string::npos || text[0] == '#' || first == 0) close();
+        if (first == std::string::npos || text[0] == '#') return;
         std::vector<char32_t> points;
         if (!decodeUtf8(text, points)) return fail(number, "not UTF-8");
         if (text.find('\r') != std::string::npos) return fail(number, "a carriage return; lines end with a line feed alone");
@@ -57,7 +56,6 @@ public:
 
 private:
     void entry(const std::string& text, int number) {
-        close();
         size_t end = 0;
         while (end < text.size() && isKeyCharacter(text[end])) ++end;
         if (end == 0 || end == text.size() || !isBlank(text[end]))

@@ -1,11 +1,11 @@
 // The translated catalogues against the English one, one row per locale.
 //
 // Adding a locale's texts:
-// 1. Write its tables in src/messages/locales/<ll_CC>_{general,web,errors}.cpp
-//    as `constexpr MessageEntry` arrays stored by fillFromTables (a key listed
-//    twice in one fill does not compile), filling exactly the keys of its
-//    frame (catalogue_frames.cpp). Until then its fill functions stay empty
-//    and its row reports "not yet translated" (a skip, not a pass).
+// 1. Write its texts into src/messages/locales/<ll_CC>_{general,web,errors}.texts
+//    (the format stands at the head of every such file; a key listed twice
+//    stops the build), exactly the keys of its frame (catalogue_frames.cpp).
+//    Until then its files hold no entry and its row reports "not yet
+//    translated" (a skip, not a pass).
 // 2. Put into tests/data/messages/<ll_CC>/quoted_rows.txt every row that the
 //    locale's style guide fixes word for word: "<key> <how> \"<text>\"", where <how> is
 //    = (the whole text), ^ (its start), $ (its end) or ~ (anywhere), and the
@@ -49,17 +49,17 @@ protected:
 std::string nameOf(const testing::TestParamInfo<size_t>& info) { return codeOf(locales()[info.param]); }
 
 TEST_P(LocaleCatalogue, KeepsTheRulesOfItsFrame) {
-    const Tables tables = fillTables(row());
-    if (tables.empty()) GTEST_SKIP() << row().name << ": not yet translated";
+    const Tables tables = readTables(row());
+    if (tables.empty() && tables.problems.empty()) GTEST_SKIP() << row().name << ": not yet translated";
     LocaleData data = readLocaleData(folderOf(row()));
     for (const Failure& failure : check(*row().frame, tables, englishCatalogue(), data))
-        ADD_FAILURE() << row().name << " " << describe(failure);
+        ADD_FAILURE() << row().name << " " << (failure.place.empty() ? "" : failure.place + " ") << describe(failure);
 }
 
 // Selecting the locale's name gives every key of every group, each with the
 // locale's text where it has one; err_rc_param reads its error text.
 TEST_P(LocaleCatalogue, SelectionHoldsEveryKey) {
-    const Tables tables = fillTables(row());
+    const Tables tables = readTables(row());
     const MessageMap english = englishCatalogue();
     const Messages::messages_rep rep(row().name);
     EXPECT_EQ(rep.getLocaleName(), row().name);
@@ -167,7 +167,7 @@ class PlantedFault : public testing::TestWithParam<Planted> {};
 TEST_P(PlantedFault, IsNamedWithItsKeyAndRule) {
     const Planted& planted = GetParam();
     const LocaleRow& japanese = locales().front();
-    Tables tables = fillTables(japanese);
+    Tables tables = readTables(japanese);
     if (planted.text == nullptr)
         tables.groups[planted.group].erase(planted.key);
     else
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Japanese, PlantedFault, testing::ValuesIn(kPlanted),
 
 TEST(CatalogueCheck, DeviationsExcuseOnlyWhatTheyName) {
     const LocaleRow& japanese = locales().front();
-    Tables tables = fillTables(japanese);
+    Tables tables = readTables(japanese);
     tables.groups[General]["download_file"] = "ファイルをダウンロード中";
     tables.groups[Web]["web_back"] = "Back";
     LocaleData data = readLocaleData(folderOf(japanese));
@@ -213,7 +213,7 @@ TEST(CatalogueCheck, DeviationsExcuseOnlyWhatTheyName) {
 // else at the end; "help * layout" excuses the columns but not the width.
 TEST(CatalogueCheck, NarrowDeviationsExcuseOnlyTheirKind) {
     const LocaleRow& japanese = locales().front();
-    Tables tables = fillTables(japanese);
+    Tables tables = readTables(japanese);
     std::string& spaced = tables.groups[Errors]["err_no_space2"];
     spaced.insert(spaced.size() - 1, " ");
     tables.groups[General]["options_page_body3"] += "\n";
@@ -240,7 +240,7 @@ TEST(CatalogueCheck, FrenchSpacingNamesTheStrayAndTheMixedSpace) {
     const auto french = std::find_if(locales().begin(), locales().end(),
                                      [](const LocaleRow& row) { return codeOf(row) == "fr_FR"; });
     ASSERT_NE(french, locales().end());
-    Tables tables = fillTables(*french);
+    Tables tables = readTables(*french);
     if (tables.empty()) GTEST_SKIP() << "fr_FR: not yet translated";
     tables.groups[General]["wizard_prompt_number"] = "Sélectionner\u00A0un nombre";
     std::string& mixed = tables.groups[Errors]["err_unkn_arg"];
