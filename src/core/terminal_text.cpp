@@ -1,6 +1,7 @@
 #include "core/terminal_text.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -86,6 +87,22 @@ int leadingBlanks(const std::string& line) {
     return static_cast<int>(first == std::string::npos ? line.size() : first);
 }
 
+bool breaksBetween(const Glyph& before, const Glyph& after) {
+    return before.point != ' ' && after.point != ' ' && (before.columns == 2 || after.columns == 2) &&
+           !closesBefore(after.point) && !opensAfter(before.point);
+}
+
+// The columns of the text's first piece that no line may break: from glyph
+// `from` up to a blank or a place between wide characters.
+int firstPieceWidth(const std::vector<Glyph>& glyphs, size_t from) {
+    int columns = 0;
+    for (size_t i = from; i < glyphs.size() && glyphs[i].point != ' '; ++i) {
+        if (i > from && breaksBetween(glyphs[i - 1], glyphs[i])) break;
+        columns += glyphs[i].columns;
+    }
+    return columns;
+}
+
 // Where the first of the glyphs' lines ends when it may take `room` columns:
 // the number of glyphs it keeps (its trailing blanks among them). Breaks
 // fall after the first `kept` glyphs, which are the line's indentation.
@@ -97,9 +114,7 @@ size_t breakPoint(const std::vector<Glyph>& glyphs, size_t kept, int room) {
         if (i > kept && textEnd <= room) {
             const Glyph& before = glyphs[i - 1];
             if (before.point == ' ' && glyph.point != ' ') atBlank = i;
-            if (before.point != ' ' && glyph.point != ' ' && (before.columns == 2 || glyph.columns == 2) &&
-                !closesBefore(glyph.point) && !opensAfter(before.point))
-                betweenWide = i;
+            if (breaksBetween(before, glyph)) betweenWide = i;
         }
         column += glyph.columns;
         if (glyph.point != ' ') textEnd = column;
@@ -178,10 +193,11 @@ int hangingColumn(const std::string& line) {
     if (gap == std::string::npos) return indent;
     const size_t text = line.find_first_not_of(' ', gap);
     if (text == std::string::npos) return indent;
-    // A label is an option with its argument, or one word; prose that holds
-    // two blanks after a full stop hangs where it starts.
+    // A label is an option with its argument, or one word such as a command;
+    // prose that holds two blanks after a sentence hangs where it starts.
     const std::string label = line.substr(static_cast<size_t>(indent), gap - static_cast<size_t>(indent));
-    if (label[0] != '-' && label.find(' ') != std::string::npos) return indent;
+    const bool word = label.find(' ') == std::string::npos && std::isalnum(static_cast<unsigned char>(label.back()));
+    if (label[0] != '-' && !word) return indent;
     return displayWidth(line.substr(0, text));
 }
 
@@ -201,7 +217,16 @@ std::string wrapLine(const std::string& line, int width, int hang) {
     size_t kept = static_cast<size_t>(leadingBlanks(rest));
     for (;;) {
         if (displayWidth(rest) <= room) return out + rest + tail;
-        const std::vector<Glyph> glyphs = glyphsOf(rest);
+        std::vector<Glyph> glyphs = glyphsOf(rest);
+        // A word that fits the width but not behind the indentation (an
+        // address, a path) moves left rather than being cut.
+        const int piece = firstPieceWidth(glyphs, kept);
+        if (static_cast<int>(kept) + piece > room && piece <= room) {
+            kept = static_cast<size_t>(room - piece);
+            rest = std::string(kept, ' ') + rest.substr(rest.find_first_not_of(' '));
+            if (displayWidth(rest) <= room) return out + rest + tail;
+            glyphs = glyphsOf(rest);
+        }
         const size_t cut = breakPoint(glyphs, kept, room);
         const size_t at = cut < glyphs.size() ? glyphs[cut].at : rest.size();
         out += withoutTrailingBlanks(rest.substr(0, at)) + tail + "\n";

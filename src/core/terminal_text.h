@@ -27,17 +27,18 @@ int displayWidth(const std::string& text);
 std::string expandTabs(const std::string& line);
 
 // The column where the lines that continue a broken line start: behind an
-// option or a single word that begins the line and the two or more blanks
-// after it ("    --target <dir>     Directory..."), else where the line's
-// text starts.
+// option or a single word (a command) that begins the line and the two or
+// more blanks after it ("    --target <dir>     Directory..."), else where
+// the line's text starts.
 int hangingColumn(const std::string& line);
 
 // One line (without its line feed) broken into lines of at most `width`
 // columns, joined by line feeds: at the last blank that fits, else between
-// two wide characters, else inside the word. Each further line starts with
-// `hang` blanks, fewer where that would leave less than 20 columns for the
-// text; a line that ends with " \" (a command that goes on) keeps doing so
-// on each of its parts. A line that fits comes back unchanged.
+// two wide characters. Each further line starts with `hang` blanks, fewer
+// where that would leave less than 20 columns for the text or where a word
+// (an address, a path) would not fit behind them; only a word wider than the
+// whole width is cut. A line that ends with " \" (a command that goes on)
+// keeps doing so on each of its parts. A line that fits comes back unchanged.
 std::string wrapLine(const std::string& line, int width, int hang);
 
 // Every line of a help text wrapped to `width` columns, each at its own

@@ -62,7 +62,9 @@ const char* const kHelpTexts[] = {
     "usage_cmd_upgrade_tail", "usage_cmd_update_tail", "usage_selector", "usage_components", "usage_product",
     "usage_cmd_add_remove_tail",
 };
-const int kHelpWidth = 82;
+// The program wraps the help to the terminal, 80 columns where it is none;
+// only a word wider than that is cut.
+const int kTerminalWidth = 80;
 const int kDescriptionColumn = 25;
 
 // The parts of each command's help description, joined and formatted as one text.
@@ -326,6 +328,13 @@ std::string codePoint(char32_t c) {
     return out.str();
 }
 
+// Text of wide characters breaks between any two of them.
+bool holdsWideCharacter(const std::string& text) {
+    std::vector<char32_t> points;
+    wxtest::decodeUtf8(text, points);
+    return std::any_of(points.begin(), points.end(), wxtest::isWide);
+}
+
 // ---- The checker ----------------------------------------------------------
 
 class Checker {
@@ -564,8 +573,13 @@ private:
         for (size_t i = 0; i < rows.size(); ++i) {
             const std::string& row = rows[i];
             const std::string where = "line " + std::to_string(i + 1) + " " + shown(row) + ": ";
-            if (wxtest::displayWidth(row) > kHelpWidth)
-                fail(key, Rule::Help, "width", where + std::to_string(wxtest::displayWidth(row)) + " columns");
+            for (const std::string& word : wxtest::wordsOf(row)) {
+                const int width = wxtest::displayWidth(word);
+                if (width > kTerminalWidth && !holdsWideCharacter(word))
+                    fail(key, Rule::Help, "width",
+                         where + "the word " + shown(word.substr(0, 20)) + "... of " + std::to_string(width) +
+                             " columns, wider than a terminal");
+            }
             if (!section || row.empty()) continue;
             if (i == 0) {
                 if (row.size() < 2 || row[0] != ' ' || row[1] == ' ') fail(key, Rule::Help, "layout", where + "not a title");

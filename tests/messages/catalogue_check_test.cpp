@@ -19,8 +19,10 @@
 //      web <key> [<what>]                    a script or page text rule
 //      encoding <key> tab                    a tab
 //      english <key>                         the English text kept
-//      help * [layout|width]                 a help layout of the locale's own:
-//                                            its columns, its line widths or both
+//      help * [layout|width]                 a help layout of the locale's own
+//                                            (its columns), or a word wider
+//                                            than a terminal (lines are wrapped
+//                                            when the help is printed)
 //      spacing <key> [number|mixed]          French spacing: a no-break space
 //                                            elsewhere than before a high mark,
 //                                            or a plain space beside it
@@ -154,9 +156,10 @@ const Planted kPlanted[] = {
     {"description out of its column", General, "usage_console",
      " 対話型コンソールユーザインターフェイスのオプション：\n    --no-clear          ウィザードのページの間で画面を消去しません。\n\n",
      Rule::Help},
-    {"help line too wide", General, "usage_end",
+    {"help word too wide to wrap", General, "usage_end",
      "コマンドベースのインターフェイスについては 'installer help' を参照してください。それ以外の情報はありません。\n"
-     "https://www.talvo.example/ から Talvo インストーラの最新バージョンをダウンロードしてください。\n",
+     "https://www.talvo.example/ から Talvo インストーラの最新バージョンをダウンロードしてください：\n"
+     "talvo-installer-for-every-linux-system-on-every-architecture-there-is-and-ever-was.bin\n",
      Rule::Help},
 };
 
@@ -210,16 +213,16 @@ TEST(CatalogueCheck, DeviationsExcuseOnlyWhatTheyName) {
 }
 
 // "trailing blank" excuses a blank before the final line feeds and nothing
-// else at the end; "help * layout" excuses the columns but not the width.
+// else at the end; "help * layout" excuses the columns but not a word too
+// wide for any terminal, which no wrapping can mend.
 TEST(CatalogueCheck, NarrowDeviationsExcuseOnlyTheirKind) {
     const LocaleRow& japanese = locales().front();
     Tables tables = readTables(japanese);
     std::string& spaced = tables.groups[Errors]["err_no_space2"];
     spaced.insert(spaced.size() - 1, " ");
     tables.groups[General]["options_page_body3"] += "\n";
-    std::string wide;
-    for (int i = 0; i < 40; ++i) wide += "\u3042";
-    tables.groups[General]["usage_console"] = " コンソールのオプション：\n--no-clear " + wide + "\n\n";
+    const std::string wide = "--no-clear=" + std::string(80, 'x');
+    tables.groups[General]["usage_console"] = " コンソールのオプション：\n" + wide + " 画面を消去しません。\n\n";
     LocaleData data = readLocaleData(folderOf(japanese));
     data.deviations.push_back({Rule::Edges, "err_no_space2", "trailing blank", 1000, false});
     data.deviations.push_back({Rule::Edges, "options_page_body3", "trailing blank", 1001, false});
@@ -228,7 +231,8 @@ TEST(CatalogueCheck, NarrowDeviationsExcuseOnlyTheirKind) {
     for (const Failure& failure : check(*japanese.frame, tables, englishCatalogue(), data)) seen.push_back(describe(failure));
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "options_page_body3 [3 edges]: ends with \"\\n\\n\", English with \"\\n\"",
-                        "usage_console [9 help]: line 2 \"--no-clear " + wide + "\": 91 columns",
+                        "usage_console [9 help]: line 2 \"" + wide +
+                            " 画面を消去しません。\": the word \"--no-clear=xxxxxxxxx\"... of 91 columns, wider than a terminal",
                         "options_page_body3 [3 edges]: the deviation of deviations.txt line 1001 excuses nothing",
                     }));
 }

@@ -25,4 +25,8 @@ int displayWidth(const std::string& text);
 // the last line and starts no further one).
 std::vector<std::string> linesOf(const std::string& text);
 
+// The words of the text, whatever blanks and line feeds stand between them:
+// what a wrapped text has in common with the text before wrapping.
+std::vector<std::string> wordsOf(const std::string& text);
+
 } // namespace wxtest
