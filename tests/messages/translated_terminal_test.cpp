@@ -85,7 +85,7 @@ TEST(TmuxSession, TypesKeysAndReportsTheExitStatus) {
     }
 }
 
-const char* const kHelpSections[] = {
+const char* const kLegacyHelpSections[] = {
     "usage_header",   "usage_install",  "usage_remove",  "usage_upgrade",    "usage_selectors", "usage_list",
     "usage_feedback", "usage_download", "usage_proxy",   "usage_override",   "usage_no_warn",   "usage_automation",
     "usage_web",      "usage_console",  "usage_obsolete", "usage_logging",   "usage_help",      "usage_end"};
@@ -168,7 +168,7 @@ protected:
     std::string unwrapped() {
         if (page().args.front() != "--help") return printed(400);
         std::string sections;
-        for (const char* key : kHelpSections) sections += texts().at(key);
+        for (const char* key : kLegacyHelpSections) sections += texts().at(key);
         return sections;
     }
 };
@@ -192,7 +192,7 @@ TEST_P(TranslatedHelp, FitsTheTerminalInTheLocalesWords) {
             return std::find(lines.begin(), lines.end(), line) != lines.end();
         };
         if (page().args.front() == "--help") {
-            for (const char* key : kHelpSections) {
+            for (const char* key : kLegacyHelpSections) {
                 const std::string title = wxtest::linesOf(texts().at(key)).front();
                 if (wxtest::displayWidth(title) <= width && key != std::string("usage_end")) {
                     EXPECT_TRUE(hasLine(title)) << where << ": " << key << " " << title;
