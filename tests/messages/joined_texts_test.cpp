@@ -64,6 +64,13 @@ const Join kJoins[] = {
     {"driver/work_interactive.cpp", text("err_stopped_by_user"), text("err_examine_stopped"),
      "The installation was stopped by a user's request. \n Resolve all found issues and run Talvo Installer again.", {}},
     {"reports/catalogue_reports.cpp", text("err_cmd_upgrade_no_smth"), text("err_cmd_upgrade_no_product"), nullptr, {}},
+    {"settings/command_selectors.cpp", text("err_opt_selector_no_match", {"x"}), text("err_opt_selector_use_list"),
+     "Selector 'x' does not match any product ID, release ID, release tier, or release version. "
+     "Use either 'list' or 'list-all' command to list known entities.",
+     {}},
+    {"settings/command_selectors.cpp", text("err_opt_selector_multiple_versions", {"1.0, 2.0"}),
+     text("err_opt_selector_only_one"),
+     "Cannot select multiple versions at once: 1.0, 2.0. Please specify only one of them on the command line.", {}},
     {"ui/text/text_dlg_adv_settings.cpp", text("source_product_source"), text("source_from_talvo"), nullptr, {}},
     {"ui/text/text_dlg_adv_settings.cpp", text("source_target_dir"), value("/root/orventhal/"),
      " Store downloaded files in: /root/orventhal/", {}},
