@@ -106,15 +106,9 @@ std::string helpRun(const std::string& locale, const std::vector<std::string>& a
     }
     std::vector<std::string> argv = {WX_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
+    const wxtest::ProgramImage program(argv, env);
     int status = -1;
-    const std::string shown = wxtest::onPseudoTerminal(columns, [&] {
-        for (const std::string& variable : env) putenv(const_cast<char*>(variable.c_str()));
-        execv(pointers[0], pointers.data());
-        _exit(127);
-    }, &status);
+    const std::string shown = wxtest::onPseudoTerminal(columns, [&program] { program.exec(); }, &status);
     return std::to_string(status) + "\n" + shown;
 }
 
