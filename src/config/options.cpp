@@ -259,7 +259,9 @@ void Options::printCommandsUsage() {
     std::cout.flush();
 }
 
-void Options::printCommandsUsage(std::ostream& out, int width) { out << wrapHelpText(Messages::get("usage_commands"), width); }
+void Options::printCommandsUsage(std::ostream& out, int width) {
+    out << wrapHelpText(Messages::get("usage_commands"), width);
+}
 
 void Options::printLegacyUsage() {
     printLegacyUsage(std::cout, terminalColumns());
