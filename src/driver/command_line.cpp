@@ -448,9 +448,10 @@ void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packag
     }
     const std::vector<WxComponent*> removed = components->needAlsoRemove(packages, repository, nullptr);
     if (!removed.empty()) {
+        // The text ends with its colon; the list stands a blank apart.
         std::string text = Messages::get("removed_comps_by_deps");
         for (size_t i = 0; i < removed.size(); ++i)
-            text += (i == 0 ? "" : ", ") + removed[i]->getDescription() + " (" + removed[i]->name + ")";
+            text += (i == 0 ? " " : ", ") + removed[i]->getDescription() + " (" + removed[i]->name + ")";
         LogRecord(0, LOG_LINE) << text;
     }
 }

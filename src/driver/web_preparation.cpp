@@ -539,7 +539,7 @@ bool WebUi::stepExaminations() {
             ExamineResultFormatter formatter;
             const std::string results = ComponentsExamine::getResultsText(formatter, examine->preResults);
             ExecutionSummary(-1) << Messages::get("examine_unpassed") + "\n" + results + "\n";
-            ReportError(-1).send(Messages::get("examine_unpassed") + results);
+            ReportError(-1).send(Messages::get("examine_unpassed") + "\n" + results);
         }
         componentsChosen = false;
     } catch (const error& failure) {

@@ -16,6 +16,7 @@
 #include "backend/webui_transport.h"
 #include "messages/messages.h"
 #include "program_world.h"
+#include "reports/feedback.h"
 #include "support/background_run.h"
 #include "support/installer_runs.h"
 #include "support/private_host.h"
@@ -24,6 +25,7 @@
 #include "support/unix_frame_client.h"
 #include "installers/apt_world.h"
 #include "tools/package_builders.h"
+#include "wizard_session.h"
 
 namespace {
 
@@ -343,6 +345,37 @@ TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
                             "unknown installation type: " + badType);
             findings.expect(std::regex_search(releasesListed("after the unknown type"), talvoSelected),
                             "the selected release was lost after the unknown type");
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
+// With feedback on, a failed examination is mailed as the sentence that
+// announces the findings and, from the next line, the findings themselves.
+TEST(WebInstallation, AFailedExaminationIsReportedBelowItsSentence) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        world.replaceInServed(kBuildFile, "<build ", "<build send_feedback=\"yes\" ");
+        setFeedbackEnabled(true);
+        const wxtest::ReportMailbox mailbox;
+        setenv("PATH", mailbox.pathEntry().substr(std::string("PATH=").size()).c_str(), 1);
+        setenv("SAMPLE_EXAMINE_RESULT", "1", 1);
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+            findings.expect(page() == "examine", "after the preset: " + page());
+            const std::vector<std::string> reports = mailbox.reports(1, 30);
+            const std::string report = reports.empty() ? "(none)" : reports.front();
+            // The report opens with its summary; the execution summary follows.
+            findings.expect(report.rfind(Messages::get("examine_unpassed") + "\nPanel prerequisites\n", 0) == 0,
+                            "the report:\n" + report);
             program.exit(findings);
         } catch (const std::exception& failure) {
             findings.expect(false, std::string("no answer: ") + failure.what());

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_listener.h"
+#include "core/terminal_text.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "web/page_template.h"
@@ -158,24 +159,6 @@ bool sameNoCase(const std::string& text, std::size_t at, const std::string& word
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-void appendUtf8(std::string& out, unsigned long code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Character references replaced by their characters, as in attribute values
 // and text; an unknown one stays as it is.
 std::string decodeReferences(const std::string& text) {
@@ -201,7 +184,7 @@ std::string decodeReferences(const std::string& text) {
                 out += text[i];
                 continue;
             }
-            appendUtf8(out, code);
+            appendUtf8(out, static_cast<char32_t>(code));
         } else {
             out += text[i];
             continue;
