@@ -560,6 +560,17 @@ constexpr MessageEntry kTexts[] = {
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
+    {"err_patch_target_linked",
+        "The file to patch %s is not written: a directory on its path is a symbolic link (%s)."},
+    {"err_patch_list_refused", "the patch list %s was refused: %s"},
+    {"warn_patch_db_damaged",
+        "Warning: the installed-patches database %s cannot be read (%s). It is left as it is; no patch is "
+        "applied or recorded until it is repaired or removed."},
+    {"warn_patches_not_applied_db_damaged",
+        "Warning: patches were not applied: the installed-patches database %s cannot be read."},
+    {"warn_selfupg_md5_same_server",
+        "Warning: the new Talvo Installer binary is checked only against the MD5 sum that the same server "
+        "gives; use an HTTPS source, or a catalogue that names the MD5 sum, to have it checked."},
 };
 
 } // namespace

@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (354).
+// The error texts (362).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -247,6 +247,8 @@ const char* const kErrorKeys[] = {
     "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
     "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
     "err_file_too_large", "err_file_too_many_records", "err_record_too_large",
+    "err_patch_target_linked", "err_patch_list_refused", "warn_patch_db_damaged",
+    "warn_patches_not_applied_db_damaged", "warn_selfupg_md5_same_server",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -477,6 +479,10 @@ const ArgCount kArgCounts[] = {
     {"err_file_too_large", 2},
     {"err_file_too_many_records", 2},
     {"err_record_too_large", 2},
+    {"err_patch_target_linked", 2},
+    {"err_patch_list_refused", 2},
+    {"warn_patch_db_damaged", 2},
+    {"warn_patches_not_applied_db_damaged", 1},
 };
 
 struct FixedText {
