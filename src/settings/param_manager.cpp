@@ -352,6 +352,8 @@ void ParamManager::removeExportedFiles() {
         }
         if (unlinkat(directory.get(), name.c_str(), 0) != 0)
             LogRecord(0, LOG_LINE) << messageFormat("err_rmfile2") % path % strerror(errno);
+        else
+            LogRecord(3, LOG_LINE) << "ParamManager: removed the parameters file " << path;
     }
 }
 
