@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -119,11 +120,16 @@ void runServiceMode() {
         return;
     }
     const std::string secret = createWebSecret();
-    const std::vector<std::string> arguments = webInterfaceArguments(Options::argc, Options::argv);
+    // A password option goes into the copy's environment, as a restart hands
+    // it over, not onto its command line, which every local user reads.
+    std::string proxyPassword;
+    const std::vector<std::string> arguments =
+        withoutSecretOptions(webInterfaceArguments(Options::argc, Options::argv), proxyPassword);
     LogRecord(2, LOG_LINE) << "Execute command " << escapeControls(maskedCommandLine(arguments));
     // Our own binary, whatever path or PATH lookup started us.
     spawn::Command copy("/proc/self/exe", arguments);
     copy.setEnv("WEB_SECRET", secret);
+    if (!proxyPassword.empty()) copy.setEnv(kProxyPasswordVariable, proxyPassword);
     for (int target : {0, 1, 2}) copy.openFile(target, "/dev/null", O_RDWR);
     // The copy says on this pipe whether its web interface came up.
     int ends[2];
@@ -293,11 +299,40 @@ void runInstaller(int argc, char** argv) {
     runLocked(options);
 }
 
+namespace {
+
+// The process's arguments as the program reads them: a copy, made before the
+// secrets among them are overwritten in the process's own argument memory.
+// It lives as long as the run, and its texts are never changed.
+class ArgumentsCopy {
+public:
+    ArgumentsCopy(int argc, char** argv) {
+        for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] == nullptr ? "" : argv[i]);
+        for (std::string& word : words) pointers.push_back(&word[0]);
+        pointers.push_back(nullptr);
+    }
+    ArgumentsCopy(const ArgumentsCopy&) = delete;
+    ArgumentsCopy& operator=(const ArgumentsCopy&) = delete;
+
+    char** argv() { return pointers.data(); }
+
+private:
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+};
+
+} // namespace
+
 int installerMain(int argc, char** argv) {
+    // A password on the command line shows in the process list only until
+    // here; the program reads the copy.
+    ArgumentsCopy arguments(argc, argv);
+    wipeSecretOptionValues(argc, argv);
+    char** own = arguments.argv();
     // The command line is one run; its options are built on first use. The
     // outermost handler reports within it, in the form the run asked for.
-    driver::Run run(argc, argv);
-    return runGuarded([argc, argv] { runInstaller(argc, argv); });
+    driver::Run run(argc, own);
+    return runGuarded([argc, own] { runInstaller(argc, own); });
 }
 
 void setupLogFile(std::time_t when) {

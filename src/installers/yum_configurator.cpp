@@ -130,7 +130,9 @@ void YumConfigurator::importKeys() {
 
 void YumConfigurator::writeHelper() {
     fileops::create_directory(fileops::dirname(yum_helper::kPath));
-    replaceFile(yum_helper::kPath, yum_helper::kText, 0700);
+    // The product's directory may belong to its service user: a link there
+    // must not lead this script of root's anywhere else.
+    replaceFileInRealDirectory(yum_helper::kPath, yum_helper::kText, 0700);
     const std::vector<std::string> chcon = {"chcon", "system_u:object_r:rpm_exec_t:s0", yum_helper::kPath};
     std::string output;
     try {

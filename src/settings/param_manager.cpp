@@ -1,10 +1,14 @@
 #include "settings/param_manager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/make_shared.hpp>
 
@@ -15,6 +19,8 @@
 #include "settings/param_types.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
+#include "core/replace_file.h"
 #include "core/run_scope.h"
 #include "core/util.h"
 #include "messages/messages.h"
@@ -333,20 +339,21 @@ void ParamManager::exportToFiles() {
 void ParamManager::removeExportedFiles() {
     for (size_t i = 0; i < exportedFiles.size(); ++i) {
         const std::string& path = exportedFiles[i];
-        try {
-            struct stat st;
-            if (lstat(path.c_str(), &st) == 0 &&
-                (st.st_dev != exportedIdentities[i].device || st.st_ino != exportedIdentities[i].inode)) {
-                LogRecord(1, LOG_LINE) << "Warning: " << path
-                                       << " is no longer the parameters file this run wrote; it is left in place";
-                continue;
-            }
-            fileops::remove(path);
-        } catch (const error& e) {
-            std::string text = e.getMessages();
-            if (!text.empty() && text.back() == '\n') text.pop_back();
-            LogRecord(0, LOG_LINE) << text;
+        // Through real directories, as the file was written.
+        std::string why;
+        const UniqueFd directory = openRealDirectory(fileops::dirname(path), why);
+        const std::string name = fileops::basename(path);
+        struct stat st;
+        if (!directory.valid() || fstatat(directory.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (st.st_dev != exportedIdentities[i].device || st.st_ino != exportedIdentities[i].inode) {
+            LogRecord(1, LOG_LINE) << "Warning: " << path
+                                   << " is no longer the parameters file this run wrote; it is left in place";
+            continue;
         }
+        if (unlinkat(directory.get(), name.c_str(), 0) != 0)
+            LogRecord(0, LOG_LINE) << messageFormat("err_rmfile2") % path % strerror(errno);
+        else
+            LogRecord(3, LOG_LINE) << "ParamManager: removed the parameters file " << path;
     }
 }
 

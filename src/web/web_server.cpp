@@ -100,9 +100,9 @@ const std::vector<WebUri>& webUriTable() {
 
 shttpd_ctx* createWebServer(int port, const std::string& certificate, const std::string& protocols,
                             const std::string& ciphers) {
-    // The secret is used once: nothing this process starts may inherit it.
-    const std::string secret = getEnv("WEB_SECRET");
-    unsetEnv("WEB_SECRET");
+    // The secret is used once: nothing this process starts may inherit it,
+    // nor read it in this process's environment memory.
+    const std::string secret = takeEnv("WEB_SECRET");
     if (!secret.empty()) setWebSecret(secret);
     OptionVector options(webServerOptions(port, certificate, protocols, ciphers));
     // Every option the interface needs is in the vector: a "shttpd.conf"

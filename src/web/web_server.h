@@ -29,8 +29,8 @@ const std::vector<WebUri>& webUriTable();
 void handleRoot(callback_arg* request);
 
 // Takes the one-time secret from WEB_SECRET (removing it from the
-// environment), creates the server and registers the pages and the static
-// resources. A fatal start-up error of the server (port taken, certificate
+// environment and overwriting it there, core/util.h takeEnv) when it is set,
+// creates the server and registers the pages and the static resources. A fatal start-up error of the server (port taken, certificate
 // unusable) ends the process with status 1.
 shttpd_ctx* createWebServer(int port, const std::string& certificate, const std::string& protocols,
                             const std::string& ciphers);

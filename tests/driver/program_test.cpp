@@ -331,6 +331,54 @@ TEST_F(ProgramTest, ServiceModeReplacesWhatLiesAtTheSocketPath) {
         << logText();
 }
 
+// The pid of the process whose command line holds the words (other cases'
+// processes show in /proc too), 0 when none.
+pid_t processWithWords(const std::vector<std::string>& words) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        try {
+            const std::string cmdline = wxtest::readFile(entry.path().string() + "/cmdline");
+            bool all = true;
+            for (const std::string& word : words) all = all && contains(cmdline, std::string(1, '\0') + word + '\0');
+            if (all) return static_cast<pid_t>(std::stol(name));
+        } catch (const std::exception&) {
+            // Gone meanwhile.
+        }
+    }
+    return 0;
+}
+
+// A proxy password given to the service mode reaches the copy in its
+// environment, which the copy overwrites once it has read it, never on the
+// copy's command line.
+TEST_F(ProgramTest, ServiceModeHandsTheProxyPasswordOverOffTheCommandLine) {
+    const std::string secret = "Secret-Pass-9";
+    const wxtest::RunResult run =
+        wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/", "--proxy-host", "127.0.0.1",
+                            "--proxy-port", "3128", "--proxy-user", "wx-copy-agent", "--proxy-password", secret});
+    EXPECT_EQ(0, run.status) << run.err;
+    const std::string arguments = wxtest::binaryPath() +
+                                  " --service-mode --source /nonexistent-source/ --proxy-host 127.0.0.1 --proxy-port "
+                                  "3128 --proxy-user wx-copy-agent --web-interface --with-ssl --disable-browser \n";
+    ASSERT_TRUE(wxtest::waitUntil([&] { return contains(logText(), "Command line arguments: " + arguments); }))
+        << logText();
+    const pid_t copy = processWithWords({"--web-interface", "wx-copy-agent"});
+    ASSERT_NE(0, copy);
+    const std::string proc = "/proc/" + std::to_string(copy);
+    EXPECT_FALSE(contains(wxtest::readFile(proc + "/cmdline"), "--proxy-password"));
+    // Taken out (and overwritten) as the copy reads its options, right after its banner.
+    std::string environment;
+    EXPECT_TRUE(wxtest::waitUntil([&] {
+        environment = wxtest::readFile(proc + "/environ");
+        return contains(environment, std::string(kProxyPasswordVariable) + "=" + std::string(secret.size(), 'x'));
+    })) << wxtest::replacedEvery(environment, std::string(1, '\0'), "\n");
+    EXPECT_FALSE(contains(environment, secret));
+    EXPECT_TRUE(webInterfaceClosedOnExit());
+    EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
+    EXPECT_FALSE(contains(logText(), secret));
+}
+
 TEST_F(ProgramTest, RefusesAUserWhoIsNotRoot) {
     const std::string refusal = text("err_not_root");
     const std::string xmlAnswer = kDeclaration + "<wendrix status=\"error\" error_message=\"" + refusal + "\" />\n";

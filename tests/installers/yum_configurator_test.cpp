@@ -207,6 +207,24 @@ TEST_F(YumConfiguratorTest, WritesTheHelper) {
     EXPECT_TRUE(wxtest::exists(yum_helper::kPath));
 }
 
+// The helper, a script root runs, lies in the product's directory, which
+// may belong to its service user: a link on its path is refused, and nothing
+// is written where it leads.
+TEST_F(YumConfiguratorTest, TheHelperIsNeverWrittenThroughALinkedDirectory) {
+    const std::string elsewhere = target / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories("/usr/local/qvx");
+    std::filesystem::remove_all("/usr/local/qvx/bin");
+    std::filesystem::create_directory_symlink(elsewhere, "/usr/local/qvx/bin");
+    addBuild("R1");
+    auto yum = configurator();
+    EXPECT_EQ("4,1,1,2|Failed to open the file " + std::string(yum_helper::kPath) +
+                  " for writing: /usr/local/qvx/bin is a symbolic link.\n",
+              wxtest::failureOf([&] { yum->configureSystem(); }));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    yum->restoreIfConfigured();
+}
+
 TEST_F(YumConfiguratorTest, RefusedConfigurations) {
     static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
     struct Case {

@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (360).
+// The error texts (365).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -248,6 +248,8 @@ const char* const kErrorKeys[] = {
     "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
     "err_file_too_large", "err_file_too_many_records", "err_record_too_large", "err_request_number",
     "err_service_not_started", "err_service_silent",
+    "err_patch_target_linked", "err_patch_list_refused", "warn_patch_db_damaged",
+    "warn_patches_not_applied_db_damaged", "warn_selfupg_md5_same_server",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -481,6 +483,10 @@ const ArgCount kArgCounts[] = {
     {"err_request_number", 3},
     {"err_service_not_started", 1},
     {"err_service_silent", 2},
+    {"err_patch_target_linked", 2},
+    {"err_patch_list_refused", 2},
+    {"warn_patch_db_damaged", 2},
+    {"warn_patches_not_applied_db_damaged", 1},
 };
 
 struct FixedText {
