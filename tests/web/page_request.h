@@ -22,8 +22,8 @@ public:
         currentSession = &session;
         connection.ctx = &context;
         connection.method = post ? shttpd::METHOD_POST : shttpd::METHOD_GET;
-        connection.uri = &uriText[0];
-        connection.query = queryText.empty() ? nullptr : &queryText[0];
+        connection.uri = uriText;
+        if (!queryText.empty()) connection.query = queryText;
         reply.arg.connection = &connection;
         if (!bodyText.empty()) {
             reply.arg.in_buf = &bodyText[0];
