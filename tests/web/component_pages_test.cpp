@@ -113,7 +113,7 @@ Page show(ComponentPageMode mode, const std::string& treeAnswer, const std::stri
                              {"component_selection", selectionAnswer},
                              {"get_current_page", answer("ok", "<page id=\"examine\" />")}});
     PageRequest request("/x.html", "", form, !form.empty());
-    handleComponentsPage(request.arg(), mode, PageRequest::grant);
+    handleComponentsPage(request.arg(), request.backend, mode, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
@@ -464,7 +464,7 @@ TEST(ComponentPages, TheInstallersTreeAndSelection) {
     ASSERT_TRUE(installer.answers()) << installer.output();
     const auto page = [](ComponentPageMode mode, const std::string& form) {
         PageRequest request("/select_components.html", "", form, !form.empty());
-        handleComponentsPage(request.arg(), mode, PageRequest::grant);
+        handleComponentsPage(request.arg(), request.backend, mode, PageRequest::grant);
         return request.text();
     };
 

@@ -45,7 +45,7 @@ ShownExamination showExamination(const std::string& examineAnswer, const std::st
                              {"set_pre_examine", tickAnswer},
                              {"get_current_page", answer("ok", "<page id=\"params\" />")}});
     PageRequest request("/examine.html", "", form, post);
-    handleExaminePage(request.arg(), PageRequest::grant);
+    handleExaminePage(request.arg(), request.backend, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};

@@ -55,7 +55,7 @@ ShownPreferences showPreferences(const std::string& preferencesAnswer, const std
                              {"set_locale", answer("ok")},
                              {"get_current_page", answer("ok", "<page id=\"summary\" />")}});
     PageRequest request("/preferences.html", "", form, !form.empty());
-    handlePreferencesPage(request.arg(), PageRequest::grant);
+    handlePreferencesPage(request.arg(), request.backend, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
@@ -358,7 +358,7 @@ namespace {
 
 std::string postPreferences(const std::string& form) {
     PageRequest request("/preferences.html", "", "csrf_token=t&" + form, true);
-    handlePreferencesPage(request.arg(), PageRequest::grant);
+    handlePreferencesPage(request.arg(), request.backend, PageRequest::grant);
     return request.text();
 }
 

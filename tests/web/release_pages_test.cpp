@@ -53,7 +53,7 @@ ReleasePage showRelease(const std::string& uri, const std::string& releasesAnswe
                              {"installation_type_selection", selectionAnswer},
                              {"get_current_page", answer("ok", "<page id=\"installation-types\" />")}});
     PageRequest request(uri, "", form, !form.empty());
-    handleReleasesPage(request.arg(), uri == "/iup.html" ? RELEASES_PAGE : INSTALLATION_TYPES_PAGE,
+    handleReleasesPage(request.arg(), request.backend, uri == "/iup.html" ? RELEASES_PAGE : INSTALLATION_TYPES_PAGE,
                        PageRequest::grant);
     EXPECT_TRUE(request.reply.finished()) << uri;
     EXPECT_TRUE(request.reply.guardIntact()) << uri;
@@ -300,7 +300,7 @@ TEST(ReleasePages, TheInstallersReleasesAndSelection) {
     std::string page;
     {
         PageRequest request("/iup.html");
-        handleReleasesPage(request.arg(), RELEASES_PAGE, PageRequest::grant);
+        handleReleasesPage(request.arg(), request.backend, RELEASES_PAGE, PageRequest::grant);
         page = request.text();
     }
     EXPECT_FALSE(contains(page, "msg-error")) << page;
@@ -310,7 +310,7 @@ TEST(ReleasePages, TheInstallersReleasesAndSelection) {
 
     PageRequest post("/iup.html", "",
                      "csrf_token=t&customer_feedback_required=1&selected_products=talvo&rel_talvo=TALVO_18_0_2", true);
-    handleReleasesPage(post.arg(), RELEASES_PAGE, PageRequest::grant);
+    handleReleasesPage(post.arg(), post.backend, RELEASES_PAGE, PageRequest::grant);
     const std::string moved = post.text();
     const std::string current = wxtest::unixExchange(wxtest::webUiRequest("get_current_page"));
     if (moved.find("HTTP/1.1 303 See Other\r\n") == 0) {

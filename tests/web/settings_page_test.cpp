@@ -70,7 +70,7 @@ SettingsPage showSettings(const std::string& settingsAnswer, const std::string& 
                              {"set_component_params", postAnswer},
                              {"get_current_page", answer("ok", "<page id=\"installation\" />")}});
     PageRequest request("/cp.html", "", form, !form.empty());
-    handleComponentSettingsPage(request.arg(), PageRequest::grant);
+    handleComponentSettingsPage(request.arg(), request.backend, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
