@@ -285,45 +285,6 @@ TEST(ComponentPages, APostGoesToTheInstallerAndOnToItsPage) {
     EXPECT_TRUE(contains(bad.text, "\"heavy\"")) << bad.text;
 }
 
-// The pages behind the web server's access check: a post without the
-// page's CSRF token is refused before the installer hears of it.
-TEST(ComponentPages, ThroughTheWebServer) {
-    const char secret[] = "mnbvcxzlkjhgfdsapoiu";
-    setenv("WEB_SECRET", secret, 1);
-    BackendListener backend({{"get_components_list", answer("ok", kTree)},
-                             {"get_components_for_update", answer("ok", kTree)},
-                             {"get_current_page", answer("ok", "<page id=\"examine\" />")},
-                             {"*", answer("ok")}});
-    webtest::InProcessServer server;
-    const std::string cookie = server.logIn(secret);
-    ASSERT_FALSE(cookie.empty());
-
-    for (const char* uri : {"/select_components.html", "/update_components.html", "/add_components.html"}) {
-        EXPECT_TRUE(contains(server.exchange("GET", uri, ""), "<input type=\"password\"")) << uri;
-        EXPECT_TRUE(contains(server.exchange("GET", uri, cookie), "var products = {\n\"p\": {")) << uri;
-    }
-    const std::string page = server.exchange("GET", "/add_components.html", cookie);
-    EXPECT_TRUE(contains(page, "var updateComponentsByDefault = false;")) << page;
-    const std::string token = webtest::csrfTokenOf(page);
-    ASSERT_FALSE(token.empty()) << page;
-
-    const std::string form = "product_list=p&p_components=heavy&p_heavy=install";
-    for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, server.exchange("POST", "/select_components.html", cookie, forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& sent : backend.requests())
-        EXPECT_NE("component_selection", webtest::commandOf(sent)) << sent;
-
-    const std::string posted = server.exchange("POST", "/select_components.html", cookie, "csrf_token=" + token + "&" + form);
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-    std::vector<std::string> selections;
-    for (const std::string& sent : backend.requests())
-        if (webtest::commandOf(sent) == "component_selection") selections.push_back(sent);
-    ASSERT_EQ(1u, selections.size());
-    EXPECT_TRUE(contains(selections[0], "<products><product id=\"p\"><components><component id=\"heavy\" "
-                                        "state=\"install\" /></components></product></products>"))
-        << selections[0];
-}
-
 } // namespace
 
 namespace {

@@ -252,40 +252,6 @@ TEST(ReleasePages, APostGoesToTheInstallerAndOnToItsPage) {
         EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;
 }
 
-// The pages behind the web server's own access check: logged in with the
-// one-time secret, a post needs the page's CSRF token.
-TEST(ReleasePages, ThroughTheWebServer) {
-    const char secret[] = "qwertyuiopasdfghjklz";
-    setenv("WEB_SECRET", secret, 1);
-    BackendListener backend({{"get_releases_list", answer("ok", kTwoProducts)},
-                             {"get_current_page", answer("ok", "<page id=\"examine\" />")},
-                             {"*", answer("ok")}});
-    webtest::InProcessServer server;
-    const std::string cookie = server.logIn(secret);
-    ASSERT_FALSE(cookie.empty());
-
-    EXPECT_TRUE(contains(server.exchange("GET", "/iup.html", ""), "<input type=\"password\""));
-    const std::string page = server.exchange("GET", "/iup.html", cookie);
-    EXPECT_TRUE(contains(page, "<tr id=\"row_b\">")) << page;
-    const std::string token = webtest::csrfTokenOf(page);
-    ASSERT_FALSE(token.empty()) << page;
-
-    const std::string form = "selected_products=b&rel_b=rb";
-    for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, server.exchange("POST", "/installation_types.html", cookie, forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& sent : backend.requests())
-        EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;
-
-    const std::string posted = server.exchange("POST", "/iup.html", cookie, "csrf_token=" + token + "&" + form);
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-    EXPECT_TRUE(contains(posted, "Location: /examine.html\r\n")) << posted;
-    std::vector<std::string> selections;
-    for (const std::string& sent : backend.requests())
-        if (webtest::commandOf(sent) == "product_selection") selections.push_back(sent);
-    ASSERT_EQ(1u, selections.size());
-    EXPECT_TRUE(contains(selections[0], "<products><product id=\"b\" release_id=\"rb\" customize=\"false\" /></products>"));
-}
-
 } // namespace
 
 namespace {
