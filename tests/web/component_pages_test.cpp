@@ -272,6 +272,11 @@ TEST(ComponentPages, APostGoesToTheInstallerAndOnToItsPage) {
     const Page noTree = show(ADD_COMPONENTS, answer("error", "", " error_message=\"releases not selected yet\""));
     EXPECT_TRUE(contains(noTree.text, "<div class=\"msg-error\">releases not selected yet")) << noTree.text;
     EXPECT_TRUE(contains(noTree.text, "id=\"continue_button\" disabled value=")) << noTree.text;
+    // A refusal whose warning is no text fails before its redirect: the
+    // page shows the error.
+    const Page broken = show(ADD_COMPONENTS, answer("bad_page", "<warning><b>w</b></warning>"));
+    EXPECT_EQ(0u, broken.text.find("HTTP/1.1 200 OK\r\n")) << broken.text;
+    EXPECT_TRUE(contains(broken.text, "<div class=\"msg-error\">")) << broken.text;
 
     // An unbalanced quote in the form: the error, and nothing sent.
     const Page unbalanced = show(SELECT_COMPONENTS, answer("ok", kTree), "product_list=%22p%22x");

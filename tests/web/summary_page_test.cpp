@@ -289,9 +289,6 @@ TEST_F(SummaryPage, EachAnswerOfTheInstaller) {
          {"<div class=\"msg-error\">&lt;i&gt;no&lt;/i&gt;", "tools-item install_upgrade_product disabled\"",
           "tools-item update_components disabled\"", "tools-item add_remove_components disabled\""},
          {"<i>", "<tr>", noReleases}},
-        // The redirect it asks for is not sent: the page shows why.
-        {"a refusal with a warning that is no text", answer("bad_page", "<warning><b>w</b></warning>"),
-         {"<div class=\"msg-error\">"}, {"<tr>", "303 See Other"}},
         {"a broken answer", kDeclaration + "<request status=\"ok\" />",
          {"<div class=\"msg-error\">" + text("web_err_pl_responce_wrong_root")}, {"<tr>"}},
         {"the installer is gone", "", {"<div class=\"msg-error\">Can&apos;t connect to backend: "}, {"<tr>", noReleases}},
