@@ -83,7 +83,7 @@ bool judgePassword(callback_arg* request, const std::string& login, const std::s
     return true;
 }
 
-void answerLoginPage(callback_arg* request, Session*& session) {
+void answerLoginPage(callback_arg* request, Backend& backend, Session*& session) {
     PageFields fields;
     setVersionField(fields);
     std::string selector;
@@ -107,7 +107,7 @@ void answerLoginPage(callback_arg* request, Session*& session) {
         if (accepted) {
             session = SessionTable::instance().logIn(session);
             currentSession = session;
-            if (isOfferedLocale(locale)) setWebLocale(locale);
+            if (isOfferedLocale(locale)) setWebLocale(backend, locale);
             writeLoginHeaders(request, *session);
             sendRefreshToSummary(request);
             return;
@@ -132,9 +132,9 @@ void answerLoginPage(callback_arg* request, Session*& session) {
 
 } // namespace
 
-void handleLoginPage(callback_arg* request, Session*& session) {
+void handleLoginPage(callback_arg* request, Backend& backend, Session*& session) {
     try {
-        answerLoginPage(request, session);
+        answerLoginPage(request, backend, session);
     } catch (const error& failure) {
         sendInternalErrorPage(request, escapeForPage(failure.getMessages()));
     }

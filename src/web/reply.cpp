@@ -62,9 +62,9 @@ void sendRefreshToSummary(callback_arg* arg) {
     finish(arg);
 }
 
-void redirectToCurrentPage(callback_arg* arg) {
+void redirectToCurrentPage(callback_arg* arg, Backend& backend) {
     if (!mayBegin(arg)) return;
-    const std::string page = getCurrentPageUrl();
+    const std::string page = getCurrentPageUrl(backend);
     shttpd_printf(arg, "HTTP/1.1 303 See Other\r\n%sLocation: %s\r\n\r\n", kPageHeaders, page.c_str());
     finish(arg);
 }

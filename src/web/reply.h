@@ -2,6 +2,7 @@
 
 #include <string>
 
+class Backend;
 struct callback_arg;
 
 // The replies of the web interface's pages and embedded files, written into
@@ -20,7 +21,7 @@ void sendInternalErrorPage(callback_arg* arg, const std::string& message);
 // that loads "/summary.html" at once; finishes.
 void sendRefreshToSummary(callback_arg* arg);
 // "303 See Other" to the page the installer shows now (getCurrentPageUrl); finishes.
-void redirectToCurrentPage(callback_arg* arg);
+void redirectToCurrentPage(callback_arg* arg, Backend& backend);
 // Status and headers of an HTML page whose body follows.
 void sendHtmlHeaders(callback_arg* arg);
 // Status and headers of a download named `fileName`, whose body follows.

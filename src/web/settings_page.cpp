@@ -7,7 +7,6 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "core/lists.h"
 #include "messages/messages.h"
 #include "web/backend_request.h"
@@ -29,8 +28,6 @@ const char kTemplate[] = "templates/settings.html";
 // dot keeps it apart from every setting variable (setting ids are letters,
 // digits, "_" and "-").
 const char kPasswordListSuffix[] = ".passwords";
-
-BackendSlot settingsSlot;
 
 std::string settingsRequest() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<request>  <command "
@@ -357,27 +354,14 @@ std::string componentParamsRequest(const std::string& form) {
     return text.str() + "\n";
 }
 
-void submitComponentParams(callback_arg* arg, std::string& answer) {
-    const std::string form = postedForm(arg);
-    answer = backendRoundTrip(settingsSlot, componentParamsRequest(form));
+void submitComponentParams(callback_arg* arg, Backend& backend, std::string& answer) {
+    answer = backend.roundTrip(componentParamsRequest(postedForm(arg)));
 }
 
-void handleComponentSettingsPage(callback_arg* arg, SettingsPageAccess checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    std::string errorText;
-    const TiXmlElement* first = nullptr;
-    bool failed = false;
-    try {
-        first = runBackendRequest(arg, document, settingsRequest(), status, warnings, submitComponentParams);
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-        failed = true;
-        first = nullptr;
-    }
-    if (status == "redirect" || status == "bad_page") return;
+void handleComponentSettingsPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    const BackendAnswer answer = askBackend(arg, backend, settingsRequest(), submitComponentParams);
+    if (answer.replied()) return;
 
     PageFields fields;
     fields["components_settings"] = "";
@@ -388,7 +372,7 @@ void handleComponentSettingsPage(callback_arg* arg, SettingsPageAccess checkAcce
     fields["allow_submit"] = "";
     setVersionField(fields);
     SettingsRenderer renderer(fields);
-    if (const TiXmlElement* products = findAnswerElement(first, "products")) {
+    if (const TiXmlElement* products = findAnswerElement(answer.first, "products")) {
         for (const TiXmlElement* product = products->FirstChildElement(); product != nullptr;
              product = product->NextSiblingElement()) {
             if (product->ValueStr() != "product") continue;
@@ -399,13 +383,13 @@ void handleComponentSettingsPage(callback_arg* arg, SettingsPageAccess checkAcce
             renderer.renderProduct(product);
         }
     }
-    if (!failed) {
+    if (!answer.failed) {
         fields["web_params_caption"] = Messages::get("web_components_params");
         fields["web_params_note"] = Messages::get("web_params_note");
     } else {
         fields["allow_submit"] = "disabled";
     }
     fields["csrf_token"] = escapeAttribute(getCsrfToken());
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     sendTemplatePage(arg, kTemplate, fields);
 }

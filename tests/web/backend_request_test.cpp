@@ -117,22 +117,24 @@ TEST(BackendFramework, TheCurrentPageAndItsFallbacks) {
         {"", "/summary.html"},
         {std::string(BackendListener::kStall), "/summary.html"},
     };
+    Backend installer;
     for (const auto& [reply, url] : rows) {
         BackendListener backend({{"get_current_page", reply}});
-        EXPECT_EQ(url, getCurrentPageUrl()) << reply;
+        EXPECT_EQ(url, getCurrentPageUrl(installer)) << reply;
         ASSERT_EQ(1u, backend.requests().size());
         EXPECT_EQ(kDeclaration + "\n<request>  <command value=\"get_current_page\" /></request>", backend.requests()[0]);
     }
     // Nobody listens.
-    EXPECT_EQ("/summary.html", getCurrentPageUrl());
+    EXPECT_EQ("/summary.html", getCurrentPageUrl(installer));
 }
 
 TEST(BackendFramework, TheLocaleChangesWhateverTheInstallerSays) {
-    setWebLocale("ru_RU");   // nobody listens
+    Backend installer;
+    setWebLocale(installer, "ru_RU");   // nobody listens
     EXPECT_EQ("Установщик Talvo", Messages::get("web_caption"));
     {
         BackendListener backend({{"*", answer("error", "", " error_message=\"no\"")}});
-        setWebLocale("de_DE");
+        setWebLocale(installer, "de_DE");
         ASSERT_EQ(1u, backend.requests().size());
         EXPECT_EQ(kDeclaration + "\n<request>  <command value=\"set_locale\" />  <locale name=\"de_DE\" /></request>",
                   backend.requests()[0]);
@@ -141,12 +143,12 @@ TEST(BackendFramework, TheLocaleChangesWhateverTheInstallerSays) {
     {
         // A name from the browser stays the attribute's value.
         BackendListener backend({{"*", answer("ok")}});
-        setWebLocale("x\" /><command value=\"exit");
+        setWebLocale(installer, "x\" /><command value=\"exit");
         ASSERT_EQ(1u, backend.requests().size());
         EXPECT_TRUE(contains(backend.requests()[0], "<locale name=\"x&quot; /&gt;&lt;command value=&quot;exit\" />"))
             << backend.requests()[0];
     }
-    setWebLocale("en_US");
+    setWebLocale(installer, "en_US");
 }
 
 // The test server's page "/page": its request is "?command=NAME" (the form's

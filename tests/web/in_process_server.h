@@ -8,7 +8,6 @@
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
-#include "web/server/shttpd.h"
 #include "web/web_server.h"
 
 namespace webtest {
@@ -21,19 +20,19 @@ inline bool browserScriptsReady() {
     return std::filesystem::exists(browserScriptDirectory() + "/node_modules/playwright-core");
 }
 
-// The web server in this process on a free port of the private network:
-// createWebServer (which takes WEB_SECRET) and its loop on a thread.
+// The web server in this process on a free port of the private network
+// (made as the web server process makes it, taking WEB_SECRET) and its loop
+// on a thread.
 class InProcessServer {
 public:
     explicit InProcessServer(const std::string& certificate = "")
-        : port(wxtest::freePort()), ctx(createWebServer(port, certificate, "", "")),
+        : port(wxtest::freePort()), server(port, certificate, "", ""),
           loop([this] {
-              while (!stop.load()) serveWebServer(ctx, 20);
+              while (!stop.load()) server.serve(20);
           }) {}
     ~InProcessServer() {
         stop = true;
         loop.join();
-        shttpd_fini(ctx);
     }
     InProcessServer(const InProcessServer&) = delete;
     InProcessServer& operator=(const InProcessServer&) = delete;
@@ -61,7 +60,7 @@ public:
     const int port;
 
 private:
-    shttpd_ctx* ctx;
+    WebServer server;
     std::atomic<bool> stop{false};
     std::thread loop;
 };

@@ -1,5 +1,5 @@
 // The access check and the login page, served by the real HTTP server in
-// this process (createWebServer and its loop on a thread) on a private
+// this process (the web server and its loop on a thread) on a private
 // port, with the password checked by the real Linux-PAM and pam_unix over
 // the sandbox's /etc, and the installer's side played by a stand-in on the
 // socket.

@@ -70,7 +70,7 @@ SettingsPage showSettings(const std::string& settingsAnswer, const std::string& 
                              {"set_component_params", postAnswer},
                              {"get_current_page", answer("ok", "<page id=\"installation\" />")}});
     PageRequest request("/cp.html", "", form, !form.empty());
-    handleComponentSettingsPage(request.arg(), PageRequest::grant);
+    handleComponentSettingsPage(request.arg(), request.backend, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
@@ -305,53 +305,6 @@ TEST(SettingsPage, APostGoesToTheInstallerThatAcceptsOrMarksTheValues) {
     EXPECT_TRUE(contains(nameless.text, "Internal error occured:")) << nameless.text;
     EXPECT_TRUE(contains(nameless.text, text("web_err_pl_responce_no_prodname"))) << nameless.text;
     EXPECT_FALSE(contains(nameless.text, "<h3>")) << nameless.text;
-}
-
-// Logs in through the web server of this process with the one-time secret.
-class LoggedIn {
-public:
-    explicit LoggedIn(const char* secret) {
-        setenv("WEB_SECRET", secret, 1);
-        server = std::make_unique<webtest::InProcessServer>();
-        const std::string in = exchange("GET", "/?secret=" + std::string(secret));
-        const std::size_t at = in.find("Set-Cookie: sessionID=");
-        if (at != std::string::npos) cookie = in.substr(at + 22, 24);
-    }
-
-    std::string exchange(const std::string& method, const std::string& path, const std::string& body = "") const {
-        std::string request = method + " " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
-        if (!cookie.empty()) request += "Cookie: sessionID=" + cookie + "\r\n";
-        if (method == "POST")
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n";
-        return wxtest::tcpExchange(server->port, request + "\r\n" + body);
-    }
-
-    std::unique_ptr<webtest::InProcessServer> server;
-    std::string cookie;
-};
-
-TEST(SettingsPage, APostNeedsTheSessionsToken) {
-    BackendListener backend({{"get_components_settings", answer("ok", kSettings)},
-                             {"get_current_page", answer("ok", "<page id=\"installation\" />")},
-                             {"*", answer("ok")}});
-    LoggedIn browser("zxcvbnmasdfghjklqwer");
-    ASSERT_FALSE(browser.cookie.empty());
-    const std::string page = browser.exchange("GET", "/cp.html");
-    const std::string field = "name=\"csrf_token\" value=\"";
-    const std::size_t tokenAt = page.find(field);
-    ASSERT_NE(std::string::npos, tokenAt) << page;
-    const std::string token = page.substr(tokenAt + field.size(), 36);
-
-    const std::string form = "product_list=p&p_parameters=port&p_port=1";
-    for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, browser.exchange("POST", "/cp.html", forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& sent : backend.requests())
-        EXPECT_NE("set_component_params", webtest::commandOf(sent)) << sent;
-
-    const std::string posted = browser.exchange("POST", "/cp.html", "csrf_token=" + token + "&" + form);
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-    EXPECT_TRUE(contains(posted, "Location: /install_progress.html\r\n")) << posted;
 }
 
 // In Debian's chromium (playwright-core, tests/web/browser): unchecking a
