@@ -549,7 +549,8 @@ void selectReleasesFromOptions(BuildManager* catalogue) {
 
 void runCommandLineMode() {
     Options& options = Options::instance();
-    startStatusServer(options.statusCookie);
+    // Stopped when the run ends, however it ends.
+    const StatusServer statusServer = startStatusServer(options.statusCookie);
     recordFeedbackChoice(options);
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();

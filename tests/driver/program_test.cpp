@@ -50,9 +50,9 @@ std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // Runs that reach the command-line driver start the status server, which
-    // outlives them: stop it, and wait until its slot is free.
-    void TearDown() override { EXPECT_TRUE(wxtest::stopStatusServerAndWait()); }
+    // Runs that reach the command-line driver start the status server, and
+    // stop it again before they end.
+    void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }
 
     // The program leaves the service manager's control groups: the sandbox's
     // fake tree shows that it did.
