@@ -131,11 +131,16 @@ void runServiceMode() {
               << "Secret: " << secret << std::flush;
 }
 
+// A calling program learns from the exit status too whether another
+// installer runs, as the option's help says: 1 when one does.
 void answerLockStatus() {
-    if (Lock::test(Lock::SLOT_INSTALLER) != 0)
-        StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
-    else
+    if (Lock::test(Lock::SLOT_INSTALLER) == 0) {
         StatusReporter(Reporter::STATUS_OK, Messages::get("status_not_locked")).put(std::cout);
+        return;
+    }
+    StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+    std::cout.flush();
+    exitBusy();
 }
 
 // The modes that answer and end without the lock.

@@ -180,8 +180,9 @@ TEST_F(ProgramTest, LockStatusShowsTheRunningInstallation) {
     OtherInstaller other;
     Progress().stage(3, 4);
     Progress().step("download", "Downloading pkg-1");
+    // Busy is exit status 1, as the option's help says; 0 in XML mode.
     const wxtest::RunResult plain = wxtest::runWendrix({"--query-status"});
-    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ(1, plain.status) << plain.err;
     EXPECT_EQ("\nBUSY: " + text("status_locked_by_another") + "\n\nOverall progress: 3/4: - " +
                   text("progress_stage_download") + "\nCurrent step: 1/4: - Downloading pkg-1\n",
               plain.out);
