@@ -220,6 +220,24 @@ TEST_F(ProgramTest, RefusesToRunBesideAnotherInstaller) {
     EXPECT_FALSE(leftControlGroups());
 }
 
+// Anybody may leave something at the lock file's path in /tmp: a run
+// replaces another user's entry by a lock file of its own, says so in the
+// log, and goes on.
+TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
+    const std::string lockPath = Lock::path();
+    ASSERT_EQ(0, mkdir(lockPath.c_str(), 0777));
+    ASSERT_EQ(0, chown(lockPath.c_str(), 65534, 65534));
+    const wxtest::RunResult run = wxtest::runWendrix({"list", "--source", sampleSource()});
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_TRUE(contains(logText(), "The lock file " + lockPath +
+                                        " was a directory of user 65534, not the installer's own: it was removed and "
+                                        "a new lock file made\n"))
+        << logText();
+    struct stat st;
+    ASSERT_EQ(0, lstat(lockPath.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & 07777) == 0600);
+}
+
 TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {
     OtherInstaller other;
     // A source without a catalogue: the copy's first pass fails at once.
