@@ -492,6 +492,7 @@ bool CommandLineRun::planInstallation() {
         exitWithSuccess();
     }
     if (packages.empty()) {
+        thisRun.reach(driver::Reached::patches);
         if (microUpdates->installPatches(installer.get(), &repository)) return false;
         for (const auto& release : catalogue->releases) {
             if (!release->isCurrent()) continue;
@@ -536,6 +537,7 @@ void CommandLineRun::run() {
     prepareChanges();
     examine();
     if (planInstallation()) install();
+    thisRun.reach(driver::Reached::buildCheck);
     checkGuards(loadedBuilds);
 }
 

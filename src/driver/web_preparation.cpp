@@ -23,6 +23,7 @@
 #include "core/util.h"
 #include "driver/catalogue_loading.h"
 #include "driver/configurator_choice.h"
+#include "driver/handlers.h"
 #include "driver/install_type_selection.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
@@ -284,10 +285,7 @@ void WebUi::stepBuilds() {
         dropSelectionObjects();
         catalogue->removeRelease(release);
     } catch (const error& failure) {
-        if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
-            ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
-            ReportError(-1).send(failure.getMessages());
-        }
+        sendFailureReport(failure);
         deferFailure(failure);
     }
 }

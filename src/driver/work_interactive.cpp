@@ -713,10 +713,10 @@ bool InteractiveRun::installAgainAfter(const error& failure) {
     sendFailureReport(failure);
     if (step == 9) lookForNewBuild();
     if (!ProductInf3FileGuard::newBuildDetected()) {
-        Progress().fail(failure.getReport());
+        Progress().fail(failureReport(failure));
         return false;
     }
-    std::cout << failure.getReport() << std::endl;
+    std::cout << failureReport(failure) << std::endl;
     if (ask(maker->createYesNo(Messages::get("install_again"))) != kYes) return false;
     LogRecord(2, LOG_LINE) << "The product configuration was changed. This could happen because there is a new version "
                               "available.";

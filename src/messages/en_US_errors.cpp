@@ -560,6 +560,17 @@ constexpr MessageEntry kTexts[] = {
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
+    {"error_sys_nothing_changed", "No packages were installed, updated or removed."},
+    {"error_sys_patches_failed", "The package changes were made, but the patches were not all applied."},
+    {"error_sys_build_check_failed",
+        "The package changes were made, but the build descriptions could not be checked again "
+        "afterwards."},
+    {"error_sys_settings_unsaved", "The package changes were made, but the installation settings were not saved."},
+    {"error_rep_again_look", "Please try again later."},
+    {"error_supp_none_look", "Please resolve this issue and try again."},
+    {"error_supp_maybe_look",
+        "Please resolve this issue and try again.\n"
+        "If you cannot resolve the issue on your own, contact product technical support for assistance."},
 };
 
 } // namespace
