@@ -30,10 +30,10 @@ std::string firstArgument() {
 }
 
 void reportError(const error& failure, bool withClass) {
-    const std::string report = failureReport(failure);
+    const LogLines report = failureReportLines(failure);
     if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(1, LOG_LINE) << "Error: " << report;
     const std::string className = withClass ? failure.className() : std::string();
-    Reporter(Reporter::STATUS_ERROR, report, className.c_str()).put(std::cout);
+    Reporter(Reporter::STATUS_ERROR, report.shown(), className.c_str()).put(std::cout);
 }
 
 void reportFailure(const std::string& text, bool logged) {
@@ -91,8 +91,10 @@ const char* supportKey(const error& failure, bool changes) {
 
 } // namespace
 
-std::string failureReport(const error& failure) {
-    std::string report = failure.getMessages();
+std::string failureReport(const error& failure) { return failureReportLines(failure).shown(); }
+
+LogLines failureReportLines(const error& failure) {
+    LogLines report = errorMessages(failure);
     if (failure.errorClass == 2) return report;
     bool changes = false;
     driver::Reached reached = driver::Reached::start;
@@ -109,7 +111,10 @@ std::string failureReport(const error& failure) {
     if (const char* key = supportKey(failure, changes)) closing.push_back(key);
     // The message lines end with a line break; the closing lines are joined
     // by one, and the report ends without one.
-    for (size_t i = 0; i < closing.size(); ++i) report += (i == 0 ? "" : "\n") + Messages::get(closing[i]);
+    for (size_t i = 0; i < closing.size(); ++i) {
+        if (i > 0) report.add("\n");
+        report.add(Messages::get(closing[i]));
+    }
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 class error;
+class LogLines;
 
 // The layered handlers of the installer's run. Each runs its body and turns
 // what escapes it into a log line, a report on standard output and
@@ -29,6 +30,9 @@ void withMainHandlers(const std::function<void()>& body);
 // (a listing, a query, a dry run) gets no such line and no advice that
 // speaks of installing.
 std::string failureReport(const error& failure);
+// The same for the log: each line of the error on a line of the log file of
+// its own, the values in it escaped.
+LogLines failureReportLines(const error& failure);
 
 // A failure that is the installer's fault (not a cancellation reported
 // already, not flagged as no fault) goes into the error report only, after

@@ -44,7 +44,7 @@ void reportJobFailure(error& failure) {
     sendFailureReport(failure);
     logSelinuxState();
     raiseSupportForMissingMirrorFile(failure);
-    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(0, LOG_LINE) << "Error: " << failureReport(failure);
+    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(0, LOG_LINE) << "Error: " << failureReportLines(failure);
 }
 
 } // namespace
@@ -259,7 +259,7 @@ void bg_self_upgrade_task::operator()() const {
         download(job->source);
         checkedMd5 = SelfUpgrade::requiredBinary().md5;
     } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Error: " << failure.getMessages();
+        LogRecord(2, LOG_LINE) << "Error: " << errorMessages(failure);
         state = SelfUpgradeJob::FAILED;
         message = failure.getMessages();
         errorClass = failure.className();

@@ -87,7 +87,7 @@ void logStartBanner(int argc, char** argv, std::time_t now) {
            << Messages::get("Wendrix") << " " << kWendrixVersion << " (built on " << buildDateText() << " revision "
            << revisionText() << ") started at "
            << "(timezone " << tzname[0] << ") " << started << "Command line arguments: " << arguments << "\n";
-    LogRecord(1, LOG_LINE) << banner.str();
+    LogRecord(1, LOG_LINE) << LogLines(banner.str());
 }
 
 // Before any handler exists. A calling program that asked for XML gets its
@@ -224,7 +224,7 @@ void dispatch(const Options& options) {
         return;
     case MODE_WEB_INTERFACE: driver::web_ui(); return;
     case MODE_LOCAL_MIRROR:
-        LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
+        LogRecord(0, LOG_LINE) << LogLines(Messages::get("mirroring_mode_is_deprecated"));
         Log::inPlaceEnabled = Log::consoleIsTerminal();
         runMirrorMode();
         return;

@@ -96,7 +96,7 @@ void WebUi::setCurrentPage(const std::string& page) {
 }
 
 void WebUi::deferFailure(const error& failure) {
-    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
     deferredError.assign(pages, failure.getMessages());
     answer.sendError(failure.getMessages(), failure.className());
 }
@@ -183,7 +183,7 @@ void WebUi::stepObjects() {
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
     } catch (const error& failure) {
-        LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+        LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
         deferredError.assign(pages, failure.getMessages());
     }
 }
@@ -281,7 +281,7 @@ void WebUi::stepBuilds() {
             return;
         }
         LogRecord(0, LOG_LINE) << "Info: Recover on error during working without current release in repository.";
-        LogRecord(0, LOG_LINE) << "(Error was: " << failure.getMessages() << ")";
+        LogRecord(0, LOG_LINE) << "(Error was: " << errorMessages(failure) << ")";
         dropSelectionObjects();
         catalogue->removeRelease(release);
     } catch (const error& failure) {
@@ -577,7 +577,7 @@ void WebUi::stepInstallation() {
             for (const auto& entry : builds) required[entry.first] += entry.second;
             std::ostringstream text;
             printDiskSpaceRequirements(required, text);
-            if (!text.str().empty()) LogRecord(2, LOG_LINE) << text.str();
+            if (!text.str().empty()) LogRecord(2, LOG_LINE) << LogLines(text.str());
         }
         if (forceReinstallPatches) microUpdates->setForceReinstall(true);
         installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,35 @@ TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
     struct stat st;
     ASSERT_EQ(0, lstat(lockPath.c_str(), &st));
     EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & 07777) == 0600);
+}
+
+// A command-line value with a line feed (a selector, a source) can't write
+// a line of the log that looks like a record of its own: every line of the
+// log starts with the time stamp of the record it belongs to, and the value
+// stays on its line, escaped.
+TEST_F(ProgramTest, CommandLineValuesCannotForgeLogRecords) {
+    const std::string forged = "\r\n[2026-12-13 13:00:00.000000] FORGED";
+    const std::string escaped = "\\r\\n[2026-12-13 13:00:00.000000] FORGED";
+    const std::regex line(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6}\] #*(.*))");
+    const std::vector<std::vector<std::string>> runs = {
+        {"list", "talvo" + forged, "--source", sampleSource()},
+        {"list", "talvo", "--source", "/nonexistent" + forged + "/"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[1] + " " + args[3]);
+        ::unlink(kLog.c_str());
+        const wxtest::RunResult run = wxtest::runWendrix(args);
+        EXPECT_EQ(1, run.status) << run.out << run.err;
+        const std::string log = logText();
+        EXPECT_TRUE(contains(log, escaped)) << log;
+        std::istringstream lines(log);
+        for (std::string text; std::getline(lines, text);) {
+            if (text.empty()) continue;
+            std::smatch parts;
+            EXPECT_TRUE(std::regex_match(text, parts, line)) << "a line without its time stamp: " << text;
+            EXPECT_NE(0u, std::string(parts[1]).find("[2026-12-13")) << "a forged record: " << text;
+        }
+    }
 }
 
 TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {
