@@ -295,21 +295,17 @@ void escapeControlsFrom(std::string& text, std::size_t from) {
     text.replace(from, std::string::npos, buffer);
 }
 
-LogLines& LogLines::add(std::string_view text) {
+LogLines& LogLines::append(std::string_view text, bool (*keep)(unsigned char)) {
     shownText.append(text.data(), text.size());
     std::string buffer;
-    const std::string_view forFile = escaped(text, buffer, ownCharacter);
+    const std::string_view forFile = escaped(text, buffer, keep);
     fileText.append(forFile.data(), forFile.size());
     return *this;
 }
 
-LogLines& LogLines::addValue(std::string_view text) {
-    shownText.append(text.data(), text.size());
-    std::string buffer;
-    const std::string_view forFile = escaped(text, buffer, noControl);
-    fileText.append(forFile.data(), forFile.size());
-    return *this;
-}
+LogLines& LogLines::add(std::string_view text) { return append(text, ownCharacter); }
+
+LogLines& LogLines::addValue(std::string_view text) { return append(text, noControl); }
 
 LogLines errorMessages(const error& failure) {
     LogLines lines;

@@ -147,6 +147,10 @@ public:
     const std::string& forFile() const { return fileText; }
 
 private:
+    // Appends the text, in the file's form with the control characters that
+    // `keep` refuses escaped.
+    LogLines& append(std::string_view text, bool (*keep)(unsigned char));
+
     std::string shownText;
     std::string fileText;
 };
