@@ -90,7 +90,7 @@ void checkHostnameOrWarn() {
     try {
         checkHostname();
     } catch (const error& e) {
-        LogRecord(0, LOG_LINE) << (messageFormat("ignored_hostname_chk") % trim(e.getMessages()));
+        LogRecord(0, LOG_LINE) << LogLines((messageFormat("ignored_hostname_chk") % trim(e.getMessages())).str());
         setEnv("TALVO_DISABLE_HOSTNAME_CHECKING", "1");
     }
 }
@@ -493,17 +493,18 @@ bool CommandLineRun::planInstallation() {
         exitWithSuccess();
     }
     if (packages.empty()) {
+        thisRun.reach(driver::Reached::patches);
         if (microUpdates->installPatches(installer.get(), &repository)) return false;
         for (const auto& release : catalogue->releases) {
             if (!release->isCurrent()) continue;
-            LogRecord(0, LOG_LINE) << Messages::get("components_allready_installed");
+            LogRecord(0, LOG_LINE) << LogLines(Messages::get("components_allready_installed"));
             return false;
         }
         LogRecord(0, LOG_LINE) << Messages::get("err_no_installed_product");
         exitWithError();
     }
     if (options.disableMajorUpdates) {
-        LogRecord(0, LOG_LINE) << Messages::get("major_updates_skipped");
+        LogRecord(0, LOG_LINE) << LogLines(Messages::get("major_updates_skipped"));
         return false;
     }
     installer->checkPackageSet(options.holdPackages);
@@ -537,6 +538,7 @@ void CommandLineRun::run() {
     prepareChanges();
     examine();
     if (planInstallation()) install();
+    thisRun.reach(driver::Reached::buildCheck);
     checkGuards(loadedBuilds);
 }
 
@@ -550,7 +552,8 @@ void selectReleasesFromOptions(BuildManager* catalogue) {
 
 void runCommandLineMode() {
     Options& options = Options::instance();
-    startStatusServer(options.statusCookie);
+    // Stopped when the run ends, however it ends.
+    const StatusServer statusServer = startStatusServer(options.statusCookie);
     recordFeedbackChoice(options);
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();

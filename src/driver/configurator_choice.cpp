@@ -107,7 +107,7 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
 
     if (RHNChecker().isUp2dateConfigured() && isOldRedHat() && in.allowUp2date)
         return std::make_unique<Up2dateConfigurator>(source, sourceManager, repository);
-    if (!in.yumRepository) LogRecord(2, LOG_LINE) << Messages::get("system_native_pkg_managers_disabled");
+    if (!in.yumRepository) LogRecord(2, LOG_LINE) << LogLines(Messages::get("system_native_pkg_managers_disabled"));
     if (yumChosen(in)) return usableYum(source, sourceManager, repository);
     if (in.baseIsDeb) {
         auto apt = std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository);

@@ -457,7 +457,7 @@ void DebianAPTConfigurator::prepareAvailablePackagesList(name_iterator first, na
             }
         }
     } catch (const error& failure) {
-        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << failure.getMessages();
+        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << errorMessages(failure);
     }
 }
 

@@ -251,7 +251,7 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
     writeSummary("Apt failed to resolve packages:\nError: " + failure.getMessages() + "\nCommand line: " + command +
                  "\nOutput:\n" + output + "\nError output:\n" + errorOutput + "\n");
     LogRecord(0, LOG_RAW) << "---X--- `apt-get` output ---------------------\n"
-                          << output << "\n"
+                          << LogLines(output) << "\n"
                           << "---------------------- `apt-get` output ---X---\n";
     const std::string collecting = Messages::get("process_collecting_error_details");
     LogRecord(0, LOG_LINE) << collecting;
@@ -325,7 +325,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
             }
         }
         if (aptConfigurator->cdromSourceSeen)
-            LogRecord(0, LOG_LINE) << "\n\n" << Messages::get("warn_apt_cdrom_in_source") << "\n";
+            LogRecord(0, LOG_LINE) << "\n\n" << LogLines(Messages::get("warn_apt_cdrom_in_source")) << "\n";
         finishInterruptedDpkg();
         if (needsForeignArchitecture) aptConfigurator->registerForeignArchitecture();
         AptTool command = aptGetCommand();

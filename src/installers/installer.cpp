@@ -174,7 +174,7 @@ void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
         // Nothing ran: the reason belongs in the report like a failed
         // transaction's output.
         writeSummary("ERROR: " + failure.getMessages());
-        LogRecord(1, LOG_LINE) << "The rpm transaction could not start: " << failure.getMessages();
+        LogRecord(1, LOG_LINE) << "The rpm transaction could not start: " << errorMessages(failure);
         throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_failed");
     }
     writer.close();

@@ -119,7 +119,7 @@ void YumConfigurator::prepareAvailablePackagesList(name_iterator first, name_ite
         }
     } catch (const error& failure) {
         if (cancelReported()) throw;
-        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << failure.getMessages();
+        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << errorMessages(failure);
     }
 }
 
@@ -142,7 +142,7 @@ const Package* YumConfigurator::doGetAvailablePackage(const std::string& name) {
     } catch (const error& failure) {
         if (cancelReported()) throw;
         LogRecord(3, LOG_LINE) << "Most probably new version of package '" << name
-                               << "' is not available from enabled repos: " << failure.getMessages();
+                               << "' is not available from enabled repos: " << errorMessages(failure);
         return nullptr;
     }
 }
@@ -190,7 +190,7 @@ void YumConfigurator::checkSystemYum() {
     const std::string now = repository->getPkgVersionFromSystemDirectly("yum");
     if (!now.empty() && Version(now).compare(lowest) >= 0) return;
     const std::string line = "Yum version " + now + " not supported\n";
-    LogRecord(2, LOG_RAW) << line;
+    LogRecord(2, LOG_RAW) << LogLines(line);
     if (summary) summary(line);
     throw error(4, 1, 1, 2) << Messages::get("err_yum_version_unsupported");
 }
@@ -199,6 +199,6 @@ void YumConfigurator::updateSystemYum() {
     LogRecord(0, LOG_LINE) << Messages::get("process_update_yum");
     if (executeCommand("yum -y install yum", false, false) == 0) return;
     const std::string line = "Warning: Attemt to update Yum utility failed.\n";
-    LogRecord(2, LOG_RAW) << line;
+    LogRecord(2, LOG_RAW) << LogLines(line);
     if (summary) summary(line);
 }

@@ -213,7 +213,7 @@ ParamPtr ParamManager::createParam(checked_pointer<WxComponent> component, const
 
     const std::string id = tinybind::attributeOrEmpty(element, "id");
     const std::string type = tinybind::attributeOrEmpty(element, "type");
-    if (!isValidId(id)) throw error(1, 1, 1, 3) << "ERROR: invalid '<setting id=' in config: '" << id << "'";
+    if (!isValidId(id)) throw error(1, 1, 1, 3) << "invalid '<setting id=' in config: '" << id << "'";
 
     const std::string name = get_localized_text_from_subnode(element, "name");
     const std::string description = get_localized_text_from_subnode(element, "description");

@@ -594,10 +594,12 @@ TEST_F(ExtCatalogSectionTest, OptionUrlBareElementsAndUnreachableFeed) {
             if (line.rfind("Failed to collect", 0) == 0) out += line.substr(0, line.find(" after ")) + "\n";
         return out;
     });
+    // The download's error, a value of the line, stays on it.
     EXPECT_EQ(result,
               "ext-9 attributes=5\next-9 attributes=5\n0\n"
               "Failed to collect Extension Catalog packages: Failed to download extension catalog feed by URL "
-              "http://127.0.0.1:1/feed?platform=unix&version=18.0.1&wx-compatible:\n");
+              "http://127.0.0.1:1/feed?platform=unix&version=18.0.1&wx-compatible:\\nFailed to connect to 127.0.0.1 "
+              "port 1\n");
 }
 
 } // namespace

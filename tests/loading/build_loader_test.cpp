@@ -295,7 +295,7 @@ TEST_F(BuildLoaderTest, SettingsLeaveWithTheirComponent) {
         {"an include after the panel fails the release", port, false, true,
          "0,0,0,0|  included components inside .build.inf3 temporary not supported\n", "", nullptr},
         {"the panel's second setting fails the release", port + std::string(R"(<setting id="bad.id" type="string"/>)"),
-         false, false, "1,1,1,3|ERROR: invalid '<setting id=' in config: 'bad.id'\n", "", nullptr},
+         false, false, "1,1,1,3|invalid '<setting id=' in config: 'bad.id'\n", "", nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

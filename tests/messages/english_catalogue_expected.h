@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (365).
+// The error texts (372).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -250,6 +250,8 @@ const char* const kErrorKeys[] = {
     "err_service_not_started", "err_service_silent",
     "err_patch_target_linked", "err_patch_list_refused", "warn_patch_db_damaged",
     "warn_patches_not_applied_db_damaged", "warn_selfupg_md5_same_server",
+    "error_sys_nothing_changed", "error_sys_patches_failed", "error_sys_build_check_failed",
+    "error_sys_settings_unsaved", "error_rep_again_look", "error_supp_none_look", "error_supp_maybe_look",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -1362,6 +1364,17 @@ const FixedText kFixedTexts[] = {
     {"err_service_not_started", "The web interface did not start:\n%s"},
     {"err_service_silent",
         "The web interface did not report within %s seconds that it had started; see the log file %s."},
+    {"error_sys_nothing_changed", "No packages were installed, updated or removed."},
+    {"error_sys_patches_failed", "The package changes were made, but the patches were not all applied."},
+    {"error_sys_build_check_failed",
+        "The package changes were made, but the build descriptions could not be checked again "
+        "afterwards."},
+    {"error_sys_settings_unsaved", "The package changes were made, but the installation settings were not saved."},
+    {"error_rep_again_look", "Please try again later."},
+    {"error_supp_none_look", "Please resolve this issue and try again."},
+    {"error_supp_maybe_look",
+        "Please resolve this issue and try again.\n"
+        "If you cannot resolve the issue on your own, contact product technical support for assistance."},
 };
 
 } // namespace english_catalogue
