@@ -3,8 +3,10 @@
 // and the rpm road into a private rpm database, judged by the exit status,
 // the output and the package databases.
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,82 @@ TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
         return findings.result();
     });
     EXPECT_EQ("", result);
+}
+
+// The files of the program's kept APT lists that belong to the served Debian
+// build's repository, one a line.
+std::string keptListsOfTheBuild() {
+    std::string found;
+    const std::string lists = std::string(DebianAPTConfigurator::kStateDirectory) + "/lists";
+    if (!std::filesystem::exists(lists)) return found;
+    for (const auto& entry : std::filesystem::directory_iterator(lists))
+        if (contains(entry.path().filename().string(), "_talvo_18.0.2_dist-debian-12-x86"))
+            found += entry.path().string() + "\n";
+    return found;
+}
+
+// After a good run has left the program its APT lists, the product's
+// repository goes bad: without --skip-gpg-check the next installation is
+// refused as on a first run (naming the repository and what apt said of
+// it) and the lists of the refused repository are gone; with it, the
+// installation goes on.
+TEST(Installation, ARepositoryWhoseSignatureWentBadIsRefusedAfterAGoodRun) {
+    const std::string suite = "talvo/18.0.2/dist-debian-12-x86_64/dists/bookworm";
+    const struct {
+        const char* what;
+        std::function<void(const ProgramWorld&)> spoil;
+        const char* aptSays;
+    } cases[] = {
+        {"re-signed by a key the catalogue does not name",
+         [&](const ProgramWorld& world) {
+             const wxtest::SigningKey stranger;
+             wxtest::writeRelease(world.source() / suite, "Talvo sample", &stranger);
+         },
+         "NO_PUBKEY"},
+        {"served unsigned", [&](const ProgramWorld& world) { std::filesystem::remove(world.source() / (suite + "/InRelease")); },
+         "is no longer signed."},
+        {"its Release tampered with",
+         [&](const ProgramWorld& world) {
+             world.replaceInServed(suite + "/InRelease", "Origin: Talvo sample", "Origin: Talvo sampler");
+         },
+         "BADSIG"},
+    };
+    for (const auto& row : cases) {
+        for (const bool skipCheck : {false, true}) {
+            const std::string result = wxtest::inPrivateHost({}, [&] {
+                Findings findings;
+                ProgramWorld world;
+                const wxtest::RunResult good =
+                    world.run({"list", "TALVO_18_0_2", "--components", "--source", world.url()});
+                findings.expect(good.status == 0 && !keptListsOfTheBuild().empty(), "the good run", &good);
+                row.spoil(world);
+                // nginx answers "not modified" for a file changed within the second it was last sent in.
+                for (const auto& entry : std::filesystem::directory_iterator(world.source() / suite))
+                    std::filesystem::last_write_time(entry.path(),
+                                                     std::filesystem::last_write_time(entry.path()) + std::chrono::seconds(5));
+                std::vector<std::string> args = {"install", "talvo", "--components", "base", "--source", world.url()};
+                if (skipCheck) args.push_back("--skip-gpg-check");
+                const wxtest::RunResult run = world.run(args);
+                if (skipCheck) {
+                    findings.expect(run.status == 0 && contains(ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n"),
+                                    "with --skip-gpg-check", &run);
+                    return findings.result();
+                }
+                const std::string refusal =
+                    "\nERROR: " + signatureRefusal("talvo-bootstrap-18.0.2-1.all", Messages::get("err_pkg_signature_repo"));
+                findings.expect(run.status == 1 && contains(run.out, refusal) &&
+                                    contains(run.out, (messageFormat("err_tool_reported") % "apt-get").str()) &&
+                                    contains(run.out, world.url() + "talvo/18.0.2/dist-debian-12-x86_64 bookworm") &&
+                                    contains(run.out, row.aptSays),
+                                "the run after it", &run);
+                findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-"), "dpkg lists:\n" + ProgramWorld::dpkgList());
+                findings.expect(keptListsOfTheBuild().empty(), "the refused repository's lists stayed:\n" +
+                                                                   keptListsOfTheBuild());
+                return findings.result();
+            });
+            EXPECT_EQ("", result) << row.what << (skipCheck ? ", with --skip-gpg-check" : "");
+        }
+    }
 }
 
 // A package step that fails: the error report that goes to root holds what
