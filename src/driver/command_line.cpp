@@ -184,6 +184,7 @@ CommandLineRun::~CommandLineRun() {
 
 // The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
+    driver::finishUnfinishedPackages(options.action == ACTION_INSTALL);
     driver::setupSystemPackageSource(&repository, true);
     ReportError::set_source_url(options.source.url);
     fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,

@@ -278,18 +278,25 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
                             << output << (reported.empty() ? std::string() : "\n" + reported);
 }
 
-void InstallDeb::finishInterruptedDpkg() {
+InstallDeb::UnfinishedDpkg InstallDeb::unfinishedDpkg() {
+    UnfinishedDpkg left;
     std::ostringstream statuses;
     AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &statuses);
-    std::string unfinished;
     std::istringstream lines(statuses.str());
     for (std::string want, flag, state, name; lines >> want >> flag >> state >> name;)
         if (flag == "reinstreq" || state == "unpacked" || state == "half-configured" || state == "half-installed")
-            unfinished += (unfinished.empty() ? "" : ", ") + name;
+            left.packages.push_back(name);
     // dpkg's journal of an interrupted run, which apt-get refuses to work beside.
     const std::string journal = "/var/lib/dpkg/updates";
-    const bool journalLeft = fileops::is_directory(journal) && !boost::filesystem::is_empty(journal);
-    if (unfinished.empty() && !journalLeft) return;
+    left.journalLeft = fileops::is_directory(journal) && !boost::filesystem::is_empty(journal);
+    return left;
+}
+
+void InstallDeb::finishInterruptedDpkg() {
+    const UnfinishedDpkg left = unfinishedDpkg();
+    if (left.empty()) return;
+    std::string unfinished;
+    for (const std::string& name : left.packages) unfinished += (unfinished.empty() ? "" : ", ") + name;
 
     LogRecord(0, LOG_LINE) << "An interrupted run of dpkg left packages unfinished ("
                            << (unfinished.empty() ? std::string("its journal") : unfinished)

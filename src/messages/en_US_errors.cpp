@@ -557,6 +557,10 @@ constexpr MessageEntry kTexts[] = {
     {"err_get_free_space_in", "Warning: Unable to determine the amount of free disk space for %s: %s"},
     {"warn_apt_mark_auto",
         "Warning: the dependencies could not be marked as installed automatically (%s):\n%s"},
+    {"warn_dpkg_unfinished",
+        "Warning: an interrupted run of dpkg left these packages unfinished: %s. Until they are finished they "
+        "count as not installed. Run 'dpkg --configure -a' to finish them; an installation, update or removal "
+        "runs it first."},
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
