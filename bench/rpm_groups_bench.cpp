@@ -15,6 +15,7 @@
 #include "config/options.h"
 #include "core/log.h"
 #include "installers/install_rpm.h"
+#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
@@ -143,6 +144,9 @@ std::string runSet(int count, bool chain, bool printGroups) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The group installer tests a set of groups with the rpm transaction
+    // helper, which is this program started again with the helper's word.
+    if (argc > 1 && std::string(argv[1]) == kRpmTransactionMode) return runRpmTransactionHelper(argc, argv);
     static char name[] = "wendrix";
     static char* options[] = {name, nullptr};
     Options::argc = 1;

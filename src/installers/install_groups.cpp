@@ -7,10 +7,12 @@
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/opsys.h"
 #include "core/progress.h"
 #include "installers/installer.h"
 #include "installers/rpm_group.h"
+#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
@@ -102,19 +104,82 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
     }
 
     Progress().stage(4, static_cast<unsigned>(pending.size()));
-    auto notInstalled = [](const Package* package) { return package->getType() != 's'; };
-    cpkgs_t group;
-    while (std::any_of(pending.begin(), pending.end(), notInstalled)) {
-        checkCancel();
-        prepareInstallStep(group, pending, tinyRepository);
-        try {
-            installPackageGroup(group);
-        } catch (const error&) {
+    packagesLeftInstalled.clear();
+    std::vector<cpkgs_t> groups = planGroups(pending, tinyRepository);
+    if (groups.size() > 1) testGroupsTogether(groups);
+    cpkgs_t installed;
+    try {
+        for (cpkgs_t& group : groups) {
+            checkCancel();
+            try {
+                installPackageGroup(group);
+            } catch (const error&) {
+                reportInstalled(group, stageListener);
+                throw;
+            }
             reportInstalled(group, stageListener);
-            throw;
+            updateSystemRepository(group);
+            for (const Package* package : group)
+                if (!isRemover(package)) installed.push_back(package);
         }
-        reportInstalled(group, stageListener);
-        updateSystemRepository(group);
+    } catch (error& failure) {
+        if (installed.empty()) throw;
+        // What the groups before left installed, after the reason: the product
+        // is half there, and the one who completes it needs to know.
+        packagesLeftInstalled = installed;
+        std::ostringstream names;
+        for (const Package* package : installed) names << (package == installed.front() ? "" : ", ") << *package;
+        failure.insertLine(0, 0, 0, 0);
+        failure.lines.front() = (messageFormat("err_packages_left_installed") % names.str()).str();
+        throw;
+    }
+}
+
+std::vector<cpkgs_t> Installer::planGroups(cpkgs_t& list, Repository& plan) {
+    // The types each planned group changes, put back however planning ends.
+    std::vector<std::pair<Package*, Package::type_t>> previous;
+    struct Restore {
+        std::vector<std::pair<Package*, Package::type_t>>& changes;
+        ~Restore() {
+            for (auto it = changes.rbegin(); it != changes.rend(); ++it) it->first->setType(it->second);
+        }
+    } restore{previous};
+    auto notInstalled = [](const Package* package) { return package->getType() != 's'; };
+    std::vector<cpkgs_t> groups;
+    cpkgs_t group;
+    while (std::any_of(list.begin(), list.end(), notInstalled)) {
+        checkCancel();
+        prepareInstallStep(group, list, plan);
+        groups.push_back(group);
+        markInstalled(group, &previous);
+    }
+    return groups;
+}
+
+void Installer::testGroupsTogether(const std::vector<cpkgs_t>& groups) {
+    RpmTransactionPlan plan;
+    plan.testOnly = true;
+    plan.root = rpmRoot.empty() ? std::string() : absolutePath(rpmRoot);
+    plan.dbpath = RPMPackage::databasePathOverride();
+    for (const cpkgs_t& group : groups) {
+        for (const Package* package : group) {
+            if (isRemover(package)) addErasures(package, plan.erasures);
+            // A package of another kind stops at its own group, as before.
+            else if (dynamic_cast<const RPMPackage*>(package) != nullptr)
+                plan.installs.push_back({absolutePath(package->getFileName()), false, !package->isKernel()});
+        }
+    }
+    LogRecord(2, LOG_LINE) << "Testing the " << groups.size() << " install groups as one rpm transaction";
+    std::string output;
+    try {
+        runRpmTransaction(plan, &output);
+    } catch (const error& failure) {
+        checkCancel();
+        writeSummary("Rpm refused the packages to install, tested as one transaction:\nError: " +
+                     failure.getMessages() + "\nOutput:\n" + output + "\n");
+        const std::string reported = toolReport("rpm", output);
+        throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") +
+                                       (reported.empty() ? std::string() : "\n" + reported);
     }
 }
 
@@ -232,15 +297,24 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
 
 void Installer::updateSystemRepository(const cpkgs_t& group) {
     LogRecord(3, LOG_LINE) << "DEBUG: Installer::updateSystemRepository() entry:";
+    markInstalled(group, nullptr);
+    repository->removeMarkedPackages();
+}
+
+void Installer::markInstalled(const cpkgs_t& group, std::vector<std::pair<Package*, Package::type_t>>* previous) {
     // The repository's own objects: the lists hold them const.
-    auto drop = [](const Package* package) { const_cast<Package*>(package)->setType('z'); };
+    auto setType = [previous](const Package* constant, Package::type_t type) {
+        Package* package = const_cast<Package*>(constant);
+        if (previous != nullptr) previous->emplace_back(package, package->getType());
+        package->setType(type);
+    };
     for (const Package* package : group) {
         for (const Package* replaced : repository->findObsoletedBy(package)) {
             if (replaced->getType() != 's') continue;
             LogRecord(3, LOG_LINE) << "DEBUG: The package " << *replaced
                                    << " was removed from the system because it was replaced (obsoleted) with package "
                                    << *package;
-            drop(replaced);
+            setType(replaced, 'z');
         }
     }
     for (const Package* package : group) {
@@ -251,14 +325,13 @@ void Installer::updateSystemRepository(const cpkgs_t& group) {
             LogRecord(3, LOG_LINE) << "DEBUG: The package " << *older
                                    << " was removed from the system because it was replaced with the newer package "
                                    << *package;
-            drop(older);
+            setType(older, 'z');
         }
     }
     for (const Package* package : group) {
-        const_cast<Package*>(package)->setType('s');
+        setType(package, 's');
         LogRecord(3, LOG_LINE) << "DEBUG: The package " << *package << " is now installed in the system";
     }
-    repository->removeMarkedPackages();
 }
 
 void Installer::installPackageGroup(cpkgs_t& group) {

@@ -557,6 +557,10 @@ constexpr MessageEntry kTexts[] = {
     {"err_get_free_space_in", "Warning: Unable to determine the amount of free disk space for %s: %s"},
     {"warn_apt_mark_auto",
         "Warning: the dependencies could not be marked as installed automatically (%s):\n%s"},
+    {"err_packages_left_installed", "These packages were installed before the installation stopped: %s."},
+    {"err_complete_with_add",
+        "To complete the installation, run Talvo Installer again with the source and the options of this run "
+        "and the command: %s"},
     {"warn_dpkg_unfinished",
         "Warning: an interrupted run of dpkg left these packages unfinished: %s. Until they are finished they "
         "count as not installed. Run 'dpkg --configure -a' to finish them; an installation, update or removal "

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -203,6 +204,85 @@ TEST(Installation, RpmRoadKeepsAHeldPackage) {
                             contains(remove.out, "\nERROR: " + (messageFormat("err_rmhold") % "talvo-websrv-classic").str()),
                         "remove", &remove);
         findings.expect(installed == ProgramWorld::rpmList(), "rpm lists:\n" + ProgramWorld::rpmList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The talvo-panel package of the served RPM build as it would be with a
+// requirement nothing offers, which the build's headers file does not name:
+// the program plans the panel after the base, and only rpm sees it.
+wxtest::RpmRecipe panelNeedingAGhost() {
+    wxtest::RpmRecipe panel;
+    panel.name = "talvo-panel";
+    panel.version = "18.0.2";
+    panel.requires_ = {"talvo-base >= 18.0.2", "talvo-ghost-lib"};
+    panel.files = {{"/opt/sample-payload/talvo-panel/README", "panel\n"}};
+    return panel;
+}
+
+// On the rpm road rpm tests the whole set before the first group: a set it
+// refuses leaves the rpm database as it was, so the product is not half
+// installed and a later installation starts afresh.
+TEST(Installation, RpmRoadRefusesTheWholeSetBeforeItsFirstGroup) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = rpmRoad(world);
+        world.replaceServedRpm(panelNeedingAGhost());
+        const wxtest::RunResult refused = world.run(plus({"install", "talvo", "--components", "base,panel"}, source));
+        findings.expect(refused.status == 1 &&
+                            contains(refused.out, "\nERROR: " + Messages::get("err_installation_stopped") + "\n") &&
+                            contains(refused.out, "talvo-ghost-lib is needed by talvo-panel-18.0.2-1.noarch"),
+                        "the refused installation", &refused);
+        findings.expect(!contains(ProgramWorld::rpmList(), "talvo-"), "rpm lists:\n" + ProgramWorld::rpmList());
+        const wxtest::RunResult base = world.run(plus({"install", "talvo", "--components", "base"}, source));
+        findings.expect(base.status == 0 && contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1"),
+                        "the installation of the base", &base);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// Ctrl-C on the rpm road while the panel's group is in rpm, after the base's
+// group went in: the run says what it left installed and the command that
+// completes it, and that command does.
+TEST(Installation, RpmRoadInterruptedBetweenGroupsSaysHowToComplete) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = rpmRoad(world);
+        // An rpm first on PATH that, asked to install the panel, interrupts
+        // the program and waits to be stopped in its place.
+        wxtest::TempDir scratch;
+        const std::string pidFile = scratch / "pid";
+        wxtest::writeFile(scratch / "rpm",
+                          "#!/bin/sh\ncase \" $* \" in\n  *\" --test \"*) ;;\n  *talvo-panel*)\n"
+                          "    while [ ! -s " + pidFile + " ]; do :; done\n    kill -INT \"$(cat " + pidFile + ")\"\n"
+                          "    exec sleep 30;;\nesac\nexec /usr/bin/rpm \"$@\"\n",
+                          0755);
+        const std::string path = std::getenv("PATH");
+        setenv("PATH", (scratch.path() + ":" + path).c_str(), 1);
+        {
+            wxtest::BackgroundRun run(plus({"install", "talvo", "--components", "base,panel"}, source),
+                                      scratch / "output");
+            wxtest::writeFile(pidFile, std::to_string(run.pid()));
+            const int exit = run.wait(120);
+            const std::string output = wxtest::readFile(scratch / "output");
+            findings.expect(exit == 1 && contains(output, "\nERROR: " + Messages::get("user_canceled") + "\n") &&
+                                contains(output, (messageFormat("err_packages_left_installed") %
+                                                  "talvo-base-18.0.2-1.x86_64").str()) &&
+                                contains(output, (messageFormat("err_complete_with_add") %
+                                                  "add talvo --components base,panel").str()),
+                            "the interrupted run: " + std::to_string(exit) + "\n" + output);
+        }
+        setenv("PATH", path.c_str(), 1);
+        findings.expect(contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1") &&
+                            !contains(ProgramWorld::rpmList(), "talvo-panel"),
+                        "rpm lists:\n" + ProgramWorld::rpmList());
+        const wxtest::RunResult completed = world.run(plus({"add", "talvo", "--components", "base,panel"}, source));
+        findings.expect(completed.status == 0 && contains(ProgramWorld::rpmList(), "talvo-panel-18.0.2-1"),
+                        "the completing addition", &completed);
         return findings.result();
     });
     EXPECT_EQ("", result);
