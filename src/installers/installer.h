@@ -13,6 +13,7 @@
 #include "packages/package.h"
 #include "resolver/resolution.h"
 
+struct GroupStepContext;
 class PackageStageListener;
 class Repository;
 struct RpmTransactionPlan;
@@ -91,12 +92,13 @@ protected:
     // Replaces the group with the next group to install from the list
     // (which holds a package not installed), planned against the repository.
     void prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan);
+    void prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan, const GroupStepContext& context);
     // Every group of the list, in order, each planned as if the groups
     // before it were installed; the packages' state is as it was afterwards.
     std::vector<cpkgs_t> planGroups(cpkgs_t& list, Repository& plan);
     // Tests the packages of all the groups as one rpm transaction, so that a
     // set rpm refuses as a whole is refused before anything is installed.
-    void testGroupsTogether(const std::vector<cpkgs_t>& groups);
+    virtual void testGroupsTogether(const std::vector<cpkgs_t>& groups);
     // Records in the installer's repository that the group is installed.
     void updateSystemRepository(const cpkgs_t& group);
     // A group that removes packages while installing others, as one rpm
