@@ -561,6 +561,12 @@ constexpr MessageEntry kTexts[] = {
     {"err_complete_with_add",
         "To complete the installation, run Talvo Installer again with the source and the options of this run "
         "and the command: %s"},
+    {"warn_yum_needed",
+        "Warning: the packages of this build need yum %s or later, which is not installed; an installation "
+        "would first install it from %s."},
+    {"warn_yum_update_needed",
+        "Warning: yum %s is older than %s, the oldest version the installation can use; an installation would "
+        "first update it."},
     {"warn_dpkg_unfinished",
         "Warning: an interrupted run of dpkg left these packages unfinished: %s. Until they are finished they "
         "count as not installed. Run 'dpkg --configure -a' to finish them; an installation, update or removal "

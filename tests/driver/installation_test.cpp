@@ -288,6 +288,30 @@ TEST(Installation, RpmRoadInterruptedBetweenGroupsSaysHowToComplete) {
     EXPECT_EQ("", result);
 }
 
+// The components of the sample's yum build on CentOS, whose build asks for
+// a newer yum than the system has (none here) from a catalogue out of
+// reach: the listing neither installs nor fetches it; it says what is
+// missing and that an installation would fetch it.
+TEST(Installation, AListingOnTheYumRoadInstallsNothing) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const wxtest::RunResult listing =
+            world.run(plus({"list", "TALVO_18_0_2", "--components", "--source", world.url()}, kCentOs));
+        findings.expect(listing.status == 0 && contains(listing.out, componentLine("base", "install", "Talvo core services")) &&
+                            contains(listing.out + listing.err,
+                                     (messageFormat("warn_yum_needed") % "3.4.3" %
+                                      "https://yum.talvo.example/yum-catalogue/products.inf3")
+                                         .str()) &&
+                            !contains(listing.out + listing.err, Messages::get("process_update_yum")),
+                        "the listing", &listing);
+        findings.expect(!contains(ProgramWorld::rpmList(), "yum") && !contains(ProgramWorld::rpmList(), "talvo"),
+                        "rpm lists:\n" + ProgramWorld::rpmList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The README's installation: the generated sample as it lies in a local
 // directory, named relative to the working directory and unsigned, so the
 // administrator says so with --skip-gpg-check.

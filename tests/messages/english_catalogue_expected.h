@@ -246,7 +246,8 @@ const char* const kErrorKeys[] = {
     "err_unknown_components", "err_unknown_install_type", "err_installed_matches_no_release",
     "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
     "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
-    "err_packages_left_installed", "err_complete_with_add", "warn_dpkg_unfinished", "err_file_too_large", "err_file_too_many_records", "err_record_too_large",
+    "err_packages_left_installed", "err_complete_with_add", "warn_yum_needed", "warn_yum_update_needed",
+    "warn_dpkg_unfinished", "err_file_too_large", "err_file_too_many_records", "err_record_too_large",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -476,6 +477,8 @@ const ArgCount kArgCounts[] = {
     {"warn_apt_mark_auto", 2},
     {"err_packages_left_installed", 1},
     {"err_complete_with_add", 1},
+    {"warn_yum_needed", 2},
+    {"warn_yum_update_needed", 2},
     {"warn_dpkg_unfinished", 1},
     {"err_file_too_large", 2},
     {"err_file_too_many_records", 2},
