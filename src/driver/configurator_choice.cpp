@@ -74,6 +74,10 @@ std::unique_ptr<SystemSpecificConfigurator> usableYum(const std::string& source,
 YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository) {
     auto yum = std::make_unique<YumConfigurator>(source, sourceManager, repository);
     yum->setCatalogueInstall([](SourceManager& manager) { installYumFromCatalogue(manager); });
+    // A command that only lists or plans (everything but an installation,
+    // addition, update or removal) installs nothing, yum included.
+    const Options& options = Options::instance();
+    yum->setLookOnly(options.mode == MODE_COMMAND_LINE && options.action != ACTION_INSTALL);
     yum->setSummaryWriter(ReportError::writer(-1));
     YumConfigurator* typed = yum.get();
     return {std::move(yum), [typed] { typed->ensureYumUsable(); }};

@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (372).
+// The error texts (377).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -252,6 +252,8 @@ const char* const kErrorKeys[] = {
     "warn_patches_not_applied_db_damaged", "warn_selfupg_md5_same_server",
     "error_sys_nothing_changed", "error_sys_patches_failed", "error_sys_build_check_failed",
     "error_sys_settings_unsaved", "error_rep_again_look", "error_supp_none_look", "error_supp_maybe_look",
+    "err_packages_left_installed", "err_complete_with_add", "warn_yum_needed", "warn_yum_update_needed",
+    "warn_dpkg_unfinished",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -479,6 +481,11 @@ const ArgCount kArgCounts[] = {
     {"err_tool_reported", 1},
     {"err_get_free_space_in", 2},
     {"warn_apt_mark_auto", 2},
+    {"err_packages_left_installed", 1},
+    {"err_complete_with_add", 1},
+    {"warn_yum_needed", 2},
+    {"warn_yum_update_needed", 2},
+    {"warn_dpkg_unfinished", 1},
     {"err_file_too_large", 2},
     {"err_file_too_many_records", 2},
     {"err_record_too_large", 2},
