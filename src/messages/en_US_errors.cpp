@@ -560,6 +560,8 @@ constexpr MessageEntry kTexts[] = {
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
+    {"err_cache_line_too_long", "Line %s of the file %s is longer than the limit of %s bytes."},
+    {"err_cache_limit_at_line", "The limit is passed at line %s."},
 };
 
 } // namespace

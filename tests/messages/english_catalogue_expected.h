@@ -246,7 +246,8 @@ const char* const kErrorKeys[] = {
     "err_unknown_components", "err_unknown_install_type", "err_installed_matches_no_release",
     "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
     "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
-    "err_file_too_large", "err_file_too_many_records", "err_record_too_large",
+    "err_file_too_large", "err_file_too_many_records", "err_record_too_large", "err_cache_line_too_long",
+    "err_cache_limit_at_line",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -477,6 +478,8 @@ const ArgCount kArgCounts[] = {
     {"err_file_too_large", 2},
     {"err_file_too_many_records", 2},
     {"err_record_too_large", 2},
+    {"err_cache_line_too_long", 3},
+    {"err_cache_limit_at_line", 1},
 };
 
 struct FixedText {
@@ -1348,6 +1351,8 @@ const FixedText kFixedTexts[] = {
     {"err_file_too_large", "The file %s is larger than the limit of %s bytes and is not read."},
     {"err_file_too_many_records", "The file %s holds more than %s package descriptions and is not read."},
     {"err_record_too_large", "A package description in the file %s is longer than the limit of %s bytes."},
+    {"err_cache_line_too_long", "Line %s of the file %s is longer than the limit of %s bytes."},
+    {"err_cache_limit_at_line", "The limit is passed at line %s."},
 };
 
 } // namespace english_catalogue
