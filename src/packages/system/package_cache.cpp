@@ -314,7 +314,7 @@ int numberOf(std::string_view text) {
 error cacheError(const char* key) { return error(1, 1, 1, 3) << Messages::get(key); }
 
 // The single-occurrence fields, in the order of their tags' characters.
-const char kSingleTags[] = "ABEFLMNSVfs";
+constexpr char kSingleTags[] = "ABEFLMNSVfs";
 constexpr size_t kSingleCount = sizeof kSingleTags - 1;
 
 // Each tag's index in kSingleTags, -1 for the others; asked once per line.
