@@ -82,7 +82,9 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     }
 }
 
-void operator delete[](void* array) noexcept {
+// Out of line: inlined where the array was made, GCC takes its free for
+// the mismatched end of a new[].
+[[gnu::noinline]] void operator delete[](void* array) noexcept {
     if (array != nullptr && !guarded_arrays::unplace(array)) std::free(array);
 }
 

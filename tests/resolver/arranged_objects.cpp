@@ -46,8 +46,10 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-// Objects of the block stay where they are until the process ends.
-void operator delete(void* object) noexcept {
+// Objects of the block stay where they are until the process ends. Out of
+// line: inlined where the object was made, GCC takes its free for the
+// mismatched end of a new.
+[[gnu::noinline]] void operator delete(void* object) noexcept {
     if (!arranged_objects::inBlock(object)) std::free(object);
 }
 
