@@ -250,7 +250,9 @@ TEST_F(TalvoMirror, DownloadStepFetchesEachRpmByItsMd5) {
                 const bool local = file.rfind(target.path() + "/", 0) == 0;
                 text += std::string(p->getName()) + "=" + (local ? wxtest::readFile(file) : file) + ";";
             }
-            text += std::to_string(nginx.requests(round == 0 ? 2 : 0).size()) + "|";
+            // nginx logs a request after answering it: wait for the lines
+            // the round should have added.
+            text += std::to_string(nginx.requests(round == 0 ? 2 : 3).size()) + "|";
         }
         return text;
     });
