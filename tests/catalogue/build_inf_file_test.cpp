@@ -602,6 +602,24 @@ TEST_F(ExtCatalogSectionTest, OptionUrlBareElementsAndUnreachableFeed) {
               "port 1\n");
 }
 
+// A feed of 100,000 nested arrays (200 kB) is refused like any unreadable
+// feed: the build loads without extensions.
+TEST_F(ExtCatalogSectionTest, AFeedNestedWithoutEndIsLeftOut) {
+    const std::string feed = std::string(100000, '[') + std::string(100000, ']');
+    const std::string result = withFeed(feed, [&](const std::string& url) {
+        wxtest::LogCapture log;
+        const BuildInfFile f = load(build("<ext_catalog url=\"" + url + "\"/>"));
+        std::string out = std::to_string(f.ext_catalog_packages.size()) + " " + std::to_string(f.components.size()) + "\n";
+        for (const std::string& line : log.lines())
+            if (line.rfind("Failed to collect", 0) == 0) out += line + "\n";
+        return out;
+    });
+    EXPECT_EQ(result,
+              "0 1\n"
+              "Failed to collect Extension Catalog packages: Failed to parse Extensions Catalog feed: "
+              "<unspecified file>(1): nested deeper than 512 levels..\n");
+}
+
 } // namespace
 
 namespace {

@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
 };
 
-// The error texts (377).
+// The error texts (379).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -253,7 +253,7 @@ const char* const kErrorKeys[] = {
     "error_sys_nothing_changed", "error_sys_patches_failed", "error_sys_build_check_failed",
     "error_sys_settings_unsaved", "error_rep_again_look", "error_supp_none_look", "error_supp_maybe_look",
     "err_packages_left_installed", "err_complete_with_add", "warn_yum_needed", "warn_yum_update_needed",
-    "warn_dpkg_unfinished",
+    "warn_dpkg_unfinished", "err_cache_line_too_long", "err_cache_limit_at_line",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -496,6 +496,8 @@ const ArgCount kArgCounts[] = {
     {"err_patch_list_refused", 2},
     {"warn_patch_db_damaged", 2},
     {"warn_patches_not_applied_db_damaged", 1},
+    {"err_cache_line_too_long", 3},
+    {"err_cache_limit_at_line", 1},
 };
 
 struct FixedText {
@@ -1382,6 +1384,8 @@ const FixedText kFixedTexts[] = {
     {"error_supp_maybe_look",
         "Please resolve this issue and try again.\n"
         "If you cannot resolve the issue on your own, contact product technical support for assistance."},
+    {"err_cache_line_too_long", "Line %s of the file %s is longer than the limit of %s bytes."},
+    {"err_cache_limit_at_line", "The limit is passed at line %s."},
 };
 
 } // namespace english_catalogue

@@ -15,6 +15,7 @@
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/test_support.h"
 #include "web/component_pages.h"
@@ -356,9 +357,8 @@ std::string selectionOf(const std::string& a, const std::string& b) {
 // confirms; the posts carry what the user set. The update and add modes
 // show their rules. Screenshots stay in the build tree (tests/browser-shots).
 TEST(ComponentPages, InTheBrowser) {
-    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
-    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    WX_REQUIRE_BROWSER_DRIVER();
+    const std::string browserDir = wxtest::browserScriptDirectory();
     const char secret[] = "zxcvbnmasdfghjklqwer";
     setenv("WEB_SECRET", secret, 1);
     BackendListener backend(

@@ -5,20 +5,13 @@
 #include <string>
 #include <thread>
 
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
 #include "web/web_server.h"
 
 namespace webtest {
-
-// Where the browser scripts and their playwright-core live.
-inline std::string browserScriptDirectory() { return std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser"; }
-
-// Whether `npm ci` has installed playwright-core for the browser scripts.
-inline bool browserScriptsReady() {
-    return std::filesystem::exists(browserScriptDirectory() + "/node_modules/playwright-core");
-}
 
 // The web server in this process on a free port of the private network
 // (made as the web server process makes it, taking WEB_SECRET) and its loop
@@ -80,7 +73,7 @@ inline wxtest::RunResult runBrowserScript(const std::string& script, const InPro
     const std::string shots = std::string(WX_TEST_BUILD_ROOT) + "/tests/browser-shots";
     std::filesystem::create_directories(shots);
     wxtest::TempDir home;
-    return wxtest::run({"node", browserScriptDirectory() + "/" + script, "http://127.0.0.1:" + std::to_string(server.port),
+    return wxtest::run({"node", wxtest::browserScriptDirectory() + "/" + script, "http://127.0.0.1:" + std::to_string(server.port),
                         secret, shots},
                        "", {"HOME=" + home.path()});
 }

@@ -397,8 +397,7 @@ namespace {
 // form posts what was chosen. Screenshots stay in the build tree
 // (tests/browser-shots).
 TEST_F(PreferencesPage, InTheBrowser) {
-    if (!webtest::browserScriptsReady())
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << webtest::browserScriptDirectory();
+    WX_REQUIRE_BROWSER_DRIVER();
     const char secret[] = "plmoknijbuhvygctfxrd";
     setenv("WEB_SECRET", secret, 1);
     BackendListener backend({{"get_preferences", answer("ok", kMirrorWithProxy)},

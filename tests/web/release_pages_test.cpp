@@ -302,8 +302,7 @@ namespace {
 // catalogue's texts causes no script error. Screenshots stay in the build
 // tree (tests/browser-shots).
 TEST(ReleasePages, InTheBrowser) {
-    if (!webtest::browserScriptsReady())
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << webtest::browserScriptDirectory();
+    WX_REQUIRE_BROWSER_DRIVER();
     const char secret[] = "poiuytrewqlkjhgfdsam";
     setenv("WEB_SECRET", secret, 1);
     const std::string hostile = "&lt;/script&gt;&lt;b&gt;'\\&quot;&#10;x";

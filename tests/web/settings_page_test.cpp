@@ -14,6 +14,7 @@
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
@@ -312,9 +313,8 @@ TEST(SettingsPage, APostGoesToTheInstallerThatAcceptsOrMarksTheValues) {
 // as false); the enum shows the block of the chosen value; static text is
 // not posted and the password is posted only when typed.
 TEST(SettingsPage, InTheBrowser) {
-    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
-    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    WX_REQUIRE_BROWSER_DRIVER();
+    const std::string browserDir = wxtest::browserScriptDirectory();
     BackendListener backend({{"get_components_settings", answer("ok", kSettings)},
                              {"get_current_page", answer("ok", "<page id=\"examine\" />")},
                              {"*", answer("ok")}});

@@ -335,11 +335,6 @@ TEST_F(SummaryPage, TheInstallersReleasesList) {
 
     handleSummaryPage(&reply->arg, toInstaller, grant);
     const std::string page = reply->text();
-    if (contains(page, "Unknown command &apos;get_releases_list&apos;")) {
-        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
-        installer.wait(60);
-        GTEST_SKIP() << "this build's installer does not list releases yet";
-    }
     EXPECT_FALSE(contains(page, "msg-error")) << page;
     EXPECT_TRUE(contains(page, "<div class=\"product disabled\" style=\"background-image: "
                                "url('/get_disabled_product_icon?prod_id=talvo');\">"))
