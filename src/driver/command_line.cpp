@@ -8,6 +8,7 @@
 
 #include "catalogue/build_manager.h"
 #include "catalogue/required_installer.h"
+#include "config/config_records.h"
 #include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "catalogue/releases_compatibility_checker.h"
@@ -27,6 +28,7 @@
 #include "driver/configurator_choice.h"
 #include "driver/exit.h"
 #include "driver/install_type_selection.h"
+#include "driver/installation_objects.h"
 #include "driver/installation_steps.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
@@ -96,17 +98,11 @@ void checkHostnameOrWarn() {
     }
 }
 
-// The objects of one run of the driver, beside those the run itself owns
-// (driver/run.h). They are made as the run gets to
-// them and destroyed in the order below, which orders their effects: the
-// package-manager configuration is put back before the installed-patches
-// database and the settings file are written and the exported settings
-// removed; the repository, which every package source registered with,
-// goes last. Members are declared in the reverse of that order.
+// One run of the driver: the installation objects (installation_objects.h),
+// made as the run gets to them, and the few of its own, which go first.
 class CommandLineRun {
 public:
-    CommandLineRun() = default;
-    ~CommandLineRun();
+    explicit CommandLineRun(driver::Run& run);
     CommandLineRun(const CommandLineRun&) = delete;
     CommandLineRun& operator=(const CommandLineRun&) = delete;
 
@@ -135,59 +131,46 @@ private:
     void install();
     void adviseCompletion(error& failure) const;
 
-    driver::Run& thisRun = driver::Run::current();
-    Options& options = thisRun.options();
+    driver::Run& thisRun;
+    Options& options;
     // The products installed in a version that none of their releases has,
     // with the text that says so; read before the catalogue is pruned.
     std::map<std::string, std::string> installedWithoutRelease;
 
-    Repository repository;
-    std::unique_ptr<FileFetcher> fetcher;
-    std::unique_ptr<BuildManager> catalogue;
-    std::unique_ptr<ComponentManager> components;
-    std::unique_ptr<SourceManager> sources;
-    std::unique_ptr<ParamManager> settings;
-    // The guards of the loaded build descriptions.
-    guard_list_t loadedBuilds;
-    std::unique_ptr<ComponentsExamine> examination;
-    // The back end's stage listener: made with it, gone after it.
-    std::unique_ptr<ProductsProgress> productsProgress;
-    std::unique_ptr<Installer> installer;
-    std::unique_ptr<MicroUpdateManager> microUpdates;
+    driver::InstallationObjects objects;
+    // Short names of the objects, which live as long as the run.
+    Repository& repository;
+    std::unique_ptr<FileFetcher>& fetcher;
+    std::unique_ptr<BuildManager>& catalogue;
+    std::unique_ptr<ComponentManager>& components;
+    std::unique_ptr<SourceManager>& sources;
+    std::unique_ptr<ParamManager>& settings;
+    driver::ScopedConfigurator& configurator;
+    std::unique_ptr<Installer>& installer;
+    std::unique_ptr<MicroUpdateManager>& microUpdates;
+    // The driver's own, which go before the objects.
     std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
-    std::unique_ptr<driver::ScopedConfigurator> configurator;
     std::unique_ptr<ComponentsChangeset> changeset;
 };
 
-template <typename T>
-void release(std::unique_ptr<T>& object, const char* name) {
-    driver::releaseLogged(object, "Command line", name);
+// The command line reads the installed packages into a repository of its own
+// from the start.
+Repository& newRepository(driver::InstallationObjects& objects) {
+    objects.repository = std::make_unique<Repository>();
+    return *objects.repository;
 }
 
-CommandLineRun::~CommandLineRun() {
-    release(changeset, "changeset");
-    release(configurator, "package-manager configurator");
-    release(compatibility, "releases compatibility checker");
-    release(microUpdates, "micro-update manager");
-    release(installer, "installer");
-    release(productsProgress, "products progress");
-    release(examination, "components examination");
-    if (!loadedBuilds.empty()) {
-        LogRecord(3, LOG_LINE) << "Command line: releasing the list of loaded releases";
-        loadedBuilds.clear();
-    }
-    release(settings, "settings manager");
-    release(sources, "source manager");
-    release(components, "component manager");
-    release(catalogue, "product catalogue");
-    release(fetcher, "file fetcher");
-    LogRecord(3, LOG_LINE) << "Command line: releasing the repository";
-}
+CommandLineRun::CommandLineRun(driver::Run& run_)
+    : thisRun(run_), options(run_.options()), objects("Command line", !options.skipCleanup),
+      repository(newRepository(objects)), fetcher(objects.fetcher),
+      catalogue(objects.catalogue), components(objects.components), sources(objects.sources),
+      settings(objects.settings), configurator(*objects.configurator), installer(objects.installer),
+      microUpdates(objects.microUpdates) {}
 
 // The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
-    driver::finishUnfinishedPackages(options.action == ACTION_INSTALL);
-    driver::setupSystemPackageSource(&repository, true);
+    driver::finishUnfinishedPackages(thisRun, options.action == ACTION_INSTALL);
+    driver::setupSystemPackageSource(thisRun, &repository, true);
     ReportError::set_source_url(options.source.url);
     fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
                                             DownloadProgressRenderer::create);
@@ -231,7 +214,7 @@ void CommandLineRun::filterCatalogue() {
 void CommandLineRun::selectReleases() {
     if (options.releaseSelectors.empty()) throw error(2, 1, 1, 2) << Messages::get("releases_no_selected");
     try {
-        selectReleasesFromOptions(catalogue.get());
+        selectReleasesFromOptions(options, catalogue.get());
         for (const auto& release : catalogue->releases)
             if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
     } catch (const error&) {
@@ -294,9 +277,8 @@ void CommandLineRun::checkCompatibility() {
 // package sources, the settings and the micro-updates.
 void CommandLineRun::loadBuilds() {
     restartingIntoRequiredInstaller(options, [this] {
-        const driver::LoadedBuilds into{components, sources, settings, microUpdates, loadedBuilds};
-        driver::renewBuildObjects(repository, *fetcher, into);
-        driver::loadBuildDescriptions(repository, *fetcher, *catalogue, into, thisRun.resolverState);
+        driver::renewBuildObjects(objects, true);
+        driver::loadBuildDescriptions(objects, thisRun.resolverState);
     });
 }
 
@@ -306,13 +288,12 @@ void CommandLineRun::configurePackageManager() {
     sources->addExtensionSource(components.get());
     sources->addAdditionalSources(options.additionalSources, options.targetDir, DownloadProgressRenderer::create);
 
-    configurator = std::make_unique<driver::ScopedConfigurator>(!options.skipCleanup);
-    configurator->reset(
-        driver::configuratorFor(&repository, fetcher.get(), options.source.url, components.get(), sources.get()));
-    (*configurator)->configureSystem();
+    configurator.reset(
+        driver::configuratorFor(thisRun, &repository, options.source.url, components.get(), sources.get()));
+    configurator->configureSystem();
     repository.getBriefInfo();
 
-    driver::checkInstalledState(repository, *components, *configurator->get(), *microUpdates);
+    driver::checkInstalledState(objects);
 }
 
 // The listings of the component tree and its releases end here.
@@ -408,18 +389,18 @@ void CommandLineRun::prepareChanges() {
     components->getCurrentChanges(changeset.get());
     ComponentManager::MarkNeedForChecked needs(components.get());
     components->visit(needs);
-    LazyAddonProcessor lazyAddons(&repository, fetcher.get(), sources.get(), configurator->get());
+    LazyAddonProcessor lazyAddons(&repository, fetcher.get(), sources.get(), configurator.get());
     components->visit(lazyAddons);
     lazyAddons.finish();
 }
 
 // The components' examination scripts; a critical finding stops the run.
 void CommandLineRun::examine() {
-    examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+    objects.examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
     if (options.skipComponentsCheck) return;
-    const bool passed = examination->doPreExamineAndCheckForCriticalIssues();
+    const bool passed = objects.examination->doPreExamineAndCheckForCriticalIssues();
     ExamineResultFormatter formatter;
-    const std::string results = ComponentsExamine::getResultsText(formatter, examination->preResults);
+    const std::string results = ComponentsExamine::getResultsText(formatter, objects.examination->preResults);
     if (!passed) throw error(6, 1, 1, 3) << Messages::get("examine_unpassed") + "\n" + results;
     // Findings that do not stop the installation are shown all the same,
     // and kept in the execution summary.
@@ -483,16 +464,16 @@ bool CommandLineRun::planInstallation() {
 
     // The request registers the selection's packages with the products
     // progress, and is made of the checked selection.
-    productsProgress = std::make_unique<ProductsProgress>();
+    objects.progress = std::make_unique<ProductsProgress>();
     components->checkRadioGroups(*changeset);
-    installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
+    installer = driver::makeInstaller(&repository, components.get(), configurator.get(), sources.get());
     installer->setResolverState(thisRun.resolverState);
-    installer->setStageListener(productsProgress.get());
+    installer->setStageListener(objects.progress.get());
     const cpkgs_t& packages = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), &repository);
     checkPatchSafety(packages);
     if (options.action == ACTION_SHOW_PACKAGES) {
-        std::cout << PackagesReporter(packages, &repository, Reporter::xmlOutput);
+        std::cout << PackagesReporter(packages, &repository, runSwitches().xmlOutput);
         exitWithSuccess();
     }
     if (packages.empty()) {
@@ -522,8 +503,7 @@ bool CommandLineRun::planInstallation() {
 // installation that stopped half-way says how to complete it.
 void CommandLineRun::install() {
     try {
-        driver::installAndPatch(*installer, repository, *catalogue, *components, *settings, *microUpdates,
-                                options.installSystemOnly);
+        driver::installAndPatch(thisRun, objects, options.installSystemOnly);
     } catch (error& failure) {
         if (!installer->getPackagesLeftInstalled().empty()) adviseCompletion(failure);
         throw;
@@ -568,26 +548,26 @@ void CommandLineRun::run() {
     examine();
     if (planInstallation()) install();
     thisRun.reach(driver::Reached::buildCheck);
-    checkGuards(loadedBuilds);
+    checkGuards(objects.loadedBuilds);
 }
 
 } // namespace
 
-void selectReleasesFromOptions(BuildManager* catalogue) {
+void selectReleasesFromOptions(const Options& options, BuildManager* catalogue) {
     if (catalogue == nullptr) throw internalError("main", 975);
-    for (const ReleaseSelector& selector : Options::instance().releaseSelectors)
+    for (const ReleaseSelector& selector : options.releaseSelectors)
         catalogue->checkProductAndReleaseIds(selector.productId, driver::resolveReleaseId(selector, catalogue));
 }
 
-void runCommandLineMode() {
-    Options& options = Options::instance();
+void runCommandLineMode(driver::Run& run) {
+    Options& options = run.options();
     // Stopped when the run ends, however it ends.
     const StatusServer statusServer = startStatusServer(options.statusCookie);
     recordFeedbackChoice(options);
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();
-    CommandLineRun().run();
+    CommandLineRun(run).run();
     // The settings are saved as the run's objects go: a failure there is the
     // run's failure, not a line after its success.
-    driver::raiseUnsavedSettings();
+    driver::raiseUnsavedSettings(run);
 }

@@ -88,33 +88,12 @@ void WebUi::clearSelectionFlags() {
     reinstallAnswered = false;
 }
 
-void WebUi::releaseSelectionObjects() {
-    components.reset();
-    sources.reset();
-    settings.reset();
-    configurator->reset(nullptr);
-    releases.clear();
-    microUpdates.reset();
-    installer.reset();
-}
-
 void WebUi::dropSelectionObjects() {
-    releaseSelectionObjects();
+    objects.releaseSelection();
     clearSelectionFlags();
 }
 
-void WebUi::dropAll() {
-    microUpdates.reset();
-    installer.reset();
-    configurator->reset(nullptr);
-    releases.clear();
-    settings.reset();
-    sources.reset();
-    components.reset();
-    catalogue.reset();
-    fetcher.reset();
-    repository.reset();
-}
+void WebUi::dropAll() { objects.releaseAll(); }
 
 void WebUi::requireNoJob() const {
     if (installJob) throw busyError();

@@ -26,6 +26,7 @@
 #include "driver/configurator_choice.h"
 #include "driver/handlers.h"
 #include "driver/install_type_selection.h"
+#include "driver/installation_steps.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
@@ -128,17 +129,17 @@ void WebUi::prepare() {
     if (installJob) return;
     for (;;) {
         try {
-            stepObjects();
-            if (stepRequestedReleases()) stepBuilds();
-            stepPresets();
-            stepReleaseList();
-            stepUpdateList();
-            if (!stepComponentSelection()) return;
-            if (!stepNothingSelected()) return;
-            if (!stepExaminations()) return;
-            stepSettings();
-            if (!stepSettingsAnswers()) return;
-            stepInstallation();
+            makeCatalogue();
+            if (selectRequestedReleases()) makeComponentTree();
+            applyPresets();
+            answerReleaseList();
+            answerUpdateList();
+            if (!applyComponentSelection()) return;
+            if (!refuseEmptySelection()) return;
+            if (!runExaminations()) return;
+            prepareSettings();
+            if (!applySettingsAnswers()) return;
+            startInstallation();
             return;
         } catch (const Restart&) {
             continue;
@@ -146,8 +147,10 @@ void WebUi::prepare() {
     }
 }
 
-// Step 1: the repository, the fetcher and the catalogue when one is missing.
-void WebUi::stepObjects() {
+// The repository, the fetcher and the catalogue when one is missing, with
+// the releases installed now selected, and the releases the command line
+// asked for requested.
+void WebUi::makeCatalogue() {
     if (fetcher && repository && catalogue) return;
     deferredError.reset();
     shownSelection.clear();
@@ -160,10 +163,10 @@ void WebUi::stepObjects() {
         setCurrentPage(startPage);
         startPage.clear();
     }
-    releaseSelectionObjects();
+    objects.releaseSelection();
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: create Repository and FileFetcher, source=" << source;
-        loadProductCatalogue(source, target, repository, fetcher, catalogue);
+        loadProductCatalogue(run, source, target, objects);
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select current releases";
         selectCurrentReleases();
         const std::string& page = options.webUiDefaultPage;
@@ -193,10 +196,10 @@ void WebUi::stepObjects() {
     }
 }
 
-// Step 2: the releases of a product or installation-type selection. False
-// when the builds step has nothing to do this time (it is skipped together
-// with its conditions below).
-bool WebUi::stepRequestedReleases() {
+// The releases of a product or installation-type selection, checked
+// against each other and what is installed. False when the component tree
+// is not to be made this time.
+bool WebUi::selectRequestedReleases() {
     if (!deferredError.empty() || !catalogue) return false;
     if (requestedReleases.empty()) return true;
     const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
@@ -264,8 +267,8 @@ bool WebUi::stepRequestedReleases() {
     return true;
 }
 
-// Step 3: the component tree of the selected releases.
-void WebUi::stepBuilds() {
+// The component tree of the selected releases.
+void WebUi::makeComponentTree() {
     if (!catalogue || components) return;
     const std::vector<std::string> selected = catalogue->getSelectedReleaseIds();
     if (selected.empty()) return;
@@ -295,31 +298,20 @@ void WebUi::stepBuilds() {
         dropSelectionObjects();
         catalogue->removeRelease(release);
     } catch (const error& failure) {
-        sendFailureReport(failure);
+        sendFailureReport(run, failure);
         deferFailure(failure);
     }
 }
 
 void WebUi::loadBuilds() {
-    if (!repository) throw WX_INTERNAL_ERROR("web_preparation.cpp");
-    components = std::make_unique<ComponentManager>();
-    sources = std::make_unique<SourceManager>(repository.get());
-    settings = std::make_unique<ParamManager>();
-    microUpdates = std::make_unique<MicroUpdateManager>(fetcher.get(), components.get());
-    {
-        BuildLoader loader(repository.get(), components.get(), fetcher.get(), sources.get(), settings.get(),
-                           microUpdates.get(), &releases);
-        loader.penvoriaSelected = catalogue->isProductSelected("penvoria");
-        loader.resolverState = Run::current().resolverState;
-        catalogue->visit(loader);
-        loader.commit();
-    }
+    renewBuildObjects(objects, false);
+    loadBuildDescriptions(objects, run.resolverState);
     sources->addExtensionSource(components.get());
     sources->addAdditionalSources(options.additionalSources, target, nullptr);
 
-    configurator->reset(configuratorFor(repository.get(), fetcher.get(), source, components.get(), sources.get()));
-    (*configurator)->configureSystem();
-    const std::string notice = configuratorWarning(configurator->get());
+    configurator.reset(configuratorFor(run, repository.get(), source, components.get(), sources.get()));
+    configurator->configureSystem();
+    const std::string notice = configuratorWarning(run, configurator.get());
     if (notice != lastConfiguratorNotice) {
         if (!notice.empty()) answer.addWarning(notice);
         lastConfiguratorNotice = notice;
@@ -328,8 +320,8 @@ void WebUi::loadBuilds() {
     repository->getBriefInfo();
     ComponentManager::PreparePackagesList names;
     components->visit(names);
-    (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    (*configurator)->offerAvailablePackagesTo(repository.get());
+    configurator->prepareAvailablePackagesList(names.names.begin(), names.names.end());
+    configurator->offerAvailablePackagesTo(repository.get());
     progress.step("checking_comps_status", Messages::get("checking_comps_status"));
     LogRecord(0, LOG_LINE) << Messages::get("checking_comps_status");
     ComponentManager::CheckInstalled check(repository.get());
@@ -349,8 +341,8 @@ void WebUi::loadBuilds() {
     ReportError::set_to_install(catalogue.get(), components.get());
 }
 
-// Step 4: the components of the chosen installation types.
-void WebUi::stepPresets() {
+// The components of the chosen installation types.
+void WebUi::applyPresets() {
     if (!deferredError.empty()) return;
     if (!components || requestedReleases.empty() || !presetPending) return;
     try {
@@ -383,7 +375,7 @@ void WebUi::stepPresets() {
         }
         setCurrentPage("components");
         if (!needsComponentsPage) {
-            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
+            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator.get());
             components->visit(lazyAddons);
             lazyAddons.finish();
             componentsChosen = true;
@@ -396,8 +388,8 @@ void WebUi::stepPresets() {
     }
 }
 
-// Step 5: the release list that "get_releases_list" asked for.
-void WebUi::stepReleaseList() {
+// The release list that "get_releases_list" asked for.
+void WebUi::answerReleaseList() {
     if (!deferredError.empty() || !releaseListPending) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: cmd_get_releases, send release list.";
@@ -414,8 +406,8 @@ void WebUi::stepReleaseList() {
     }
 }
 
-// Step 6: the component list of the update road.
-void WebUi::stepUpdateList() {
+// The component list of the update road.
+void WebUi::answerUpdateList() {
     if (!updateListPending) return;
     try {
         updateListPending = false;
@@ -435,8 +427,9 @@ void WebUi::stepUpdateList() {
     }
 }
 
-// Step 7: a component selection. False when the pass ends here.
-bool WebUi::stepComponentSelection() {
+// A component selection, resolved and shown again for a confirmation when
+// it changes more than was chosen. False when the pass ends here.
+bool WebUi::applyComponentSelection() {
     if (!components || selection.empty()) return true;
     if (!deferredError.empty()) {
         if (!contains(pages, "components")) return true;
@@ -453,14 +446,14 @@ bool WebUi::stepComponentSelection() {
         components->getCurrentChanges(&changes);
         components->resolveComponents(&changes);
         {
-            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
+            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator.get());
             components->visit(lazyAddons);
             lazyAddons.finish();
         }
         {
             // The components the packages' dependencies take away.
             std::unique_ptr<Installer> planner =
-                makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+                makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
             const cpkgs_t& resolved = planner->resolvePackages();
             for (WxComponent* component : components->needAlsoRemove(resolved, *repository, nullptr))
                 changes.requests[component] = REQ_REMOVE;
@@ -480,7 +473,7 @@ bool WebUi::stepComponentSelection() {
         if (!reinstallAnswered) {
             LogRecord(3, LOG_LINE)
                 << "DEBUG: web_ui: pre-resolve packages to check for conflicts and whether patch is needed";
-            installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+            installer = makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
             if (!installer->resolvePackages().empty()) {
                 microUpdates->setForceReinstall(false);
                 if (!microUpdates->needsPatch("") && microUpdates->isPatchUnsafe()) {
@@ -499,8 +492,8 @@ bool WebUi::stepComponentSelection() {
     return true;
 }
 
-// Step 8: a selection that changes nothing. False when the pass ends here.
-bool WebUi::stepNothingSelected() {
+// A selection that changes nothing. False when the pass ends here.
+bool WebUi::refuseEmptySelection() {
     if (!deferredError.empty()) return false;
     if (!components) return true;
     if (componentsChosen && !components->isAnySelected()) {
@@ -514,9 +507,9 @@ bool WebUi::stepNothingSelected() {
     return true;
 }
 
-// Step 9: the examinations of the chosen components. False when the pass
-// ends here.
-bool WebUi::stepExaminations() {
+// The examinations of the chosen components. False when the pass ends
+// here.
+bool WebUi::runExaminations() {
     if (!deferredError.empty()) {
         componentsChosen = false;
         return false;
@@ -548,8 +541,8 @@ bool WebUi::stepExaminations() {
     return true;
 }
 
-// Step 10: the settings of the chosen components.
-void WebUi::stepSettings() {
+// The settings of the chosen components.
+void WebUi::prepareSettings() {
     if (!components || !preExaminePassed) return;
     try {
         preExaminePassed = false;
@@ -567,9 +560,8 @@ void WebUi::stepSettings() {
     }
 }
 
-// Step 11: the values of "set_component_params". False when the pass ends
-// here.
-bool WebUi::stepSettingsAnswers() {
+// The values of "set_component_params". False when the pass ends here.
+bool WebUi::applySettingsAnswers() {
     if (!deferredError.empty()) return false;
     if (!components || settingsAnswers.empty()) return true;
     try {
@@ -595,8 +587,8 @@ bool WebUi::stepSettingsAnswers() {
     return true;
 }
 
-// Step 12: the installation job.
-void WebUi::stepInstallation() {
+// The installation job.
+void WebUi::startInstallation() {
     if (!deferredError.empty() || installJob || !installPending) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: start background installation job here.";
@@ -612,10 +604,9 @@ void WebUi::stepInstallation() {
             if (!text.str().empty()) LogRecord(2, LOG_LINE) << LogLines(text.str());
         }
         if (forceReinstallPatches) microUpdates->setForceReinstall(true);
-        installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+        installer = makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
         settings->exportToFiles();
-        installJob = std::make_unique<InstallationThread>(InstallationThread::Objects{
-            installer.get(), components.get(), microUpdates.get(), catalogue.get(), repository.get()});
+        installJob = std::make_unique<InstallationThread>(run, objects);
         installJob->start();
         LogRecord(0, LOG_LINE) << "Installation started in background";
         setCurrentPage("installation");

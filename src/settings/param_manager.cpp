@@ -17,15 +17,16 @@
 #include "settings/param_export.h"
 #include "settings/param_loader.h"
 #include "settings/param_types.h"
+#include "settings/settings_records.h"
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "core/util.h"
 #include "messages/messages.h"
 
-ParamManager::RunRecord& ParamManager::runRecord() { return RunScope::record<RunRecord>(); }
+SettingsRecord& ParamManager::runRecord() { return RunRecords::current<SettingsRecord>(); }
 
 const std::string& ParamManager::unsavedSettings() { return runRecord().saveFailure; }
 
@@ -147,7 +148,7 @@ ParamManager::~ParamManager() {
     } catch (...) {
         // Nothing may leave a destructor; each failure was logged on the way.
     }
-    RunRecord& record = runRecord();
+    SettingsRecord& record = runRecord();
     if (record.current == this) record.current = nullptr;
 }
 
