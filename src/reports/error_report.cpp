@@ -68,7 +68,7 @@ public:
 
 SecretSettings secretSettings() {
     SecretSettings secrets;
-    if (ParamManager* settings = ParamManager::getCurrent()) settings->visit(secrets, ParamPtr(), false);
+    if (const ParamManager* settings = ParamManager::getCurrent()) settings->visit(secrets, ParamPtr(), false);
     return secrets;
 }
 

@@ -34,7 +34,7 @@ void ParamManager::noteUnsavedSettings(const std::string& failure) {
     if (!failure.empty()) runRecord().saveFailure = failure;
 }
 
-ParamManager* ParamManager::getCurrent() { return runRecord().current; }
+const ParamManager* ParamManager::getCurrent() { return runRecord().current; }
 
 namespace {
 
@@ -252,7 +252,7 @@ std::string ParamManager::get_localized_text_from_subnode(const tinybind::Elemen
     return result;
 }
 
-void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip) {
+void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip) const {
     bool started = !startParam;
     visitor.start();
     for (const ParamPtr& param : params) {
@@ -263,7 +263,8 @@ void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip
     visitor.finish();
 }
 
-void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started) {
+void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam,
+                              bool& started) const {
     if (started) visitor.visit(param);
     const SubParams* sub = dynamic_cast<const SubParams*>(param.get());
     if (sub == nullptr) return;
@@ -383,6 +384,6 @@ void ParamManager::expandReferences(std::string& text) const {
 
 std::string ParamManager::expandText(const std::string& text) {
     std::string expanded = text;
-    if (ParamManager* current = getCurrent()) current->expandReferences(expanded);
+    if (const ParamManager* current = getCurrent()) current->expandReferences(expanded);
     return expanded;
 }

@@ -70,8 +70,8 @@ public:
     // Walks the settings from `startParam` (null: from the beginning); with
     // `skip`, top-level settings that are read-only or not applicable are
     // passed over.
-    void visit(Visitor& visitor, const ParamPtr& startParam, bool skip);
-    void visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started);
+    void visit(Visitor& visitor, const ParamPtr& startParam, bool skip) const;
+    void visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started) const;
 
     int countComponentsWithSettings() const;
     int countComponentsWithDefinedSettings() const;
@@ -116,7 +116,7 @@ public:
 
     const std::vector<ParamPtr>& getParams() const { return params; }
     // The manager the current run made last, null when none exists.
-    static ParamManager* getCurrent();
+    static const ParamManager* getCurrent();
 
 private:
     // A file the export wrote, and which file it was: only that file is removed.

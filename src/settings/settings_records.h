@@ -11,8 +11,8 @@ class ParamManager;
 // settings from being saved (ParamManager::unsavedSettings).
 struct SettingsRecord {
     // The manager made last in the run; a job's copy names the same manager,
-    // which the job only reads (the secret settings a report masks, the
-    // defaults it expands).
-    ParamManager* current = nullptr;
+    // which the job only reads through it (the secret settings a report
+    // masks, the defaults it expands).
+    const ParamManager* current = nullptr;
     std::string saveFailure;
 };
