@@ -64,8 +64,8 @@ bool sameComponentSelection(const std::vector<component_selection_t>& a, const s
     return true;
 }
 
-void markComponentNames(ComponentManager& components, const std::string& productId, const std::vector<std::string>& names,
-               RequestMode request) {
+void markComponentNames(ComponentManager& components, const std::string& productId,
+                        const std::vector<std::string>& names, RequestMode request) {
     // The marker warns of the names it did not find as it goes.
     ComponentManager::MarkSpecifiedNamesComponents marker(&components, productId, names, request);
     components.visit(marker);
@@ -109,16 +109,16 @@ void WebUi::answerFailure(const error& failure) {
 
 void WebUi::selectReleases(const std::vector<std::string>& releaseIds) {
     for (const std::string& id : releaseIds) {
-        const std::shared_ptr<Release> release = catalogue->findRelease(id);
-        if (release) catalogue->checkProductAndReleaseIds(release->product->id, id);
+        const std::shared_ptr<Release> release = objects.catalogue->findRelease(id);
+        if (release) objects.catalogue->checkProductAndReleaseIds(release->product->id, id);
     }
 }
 
 void WebUi::selectCurrentReleases() {
     std::vector<std::pair<std::string, std::string>> current;
-    for (const auto& release : catalogue->releases)
+    for (const auto& release : objects.catalogue->releases)
         if (release->isCurrent()) current.emplace_back(release->product->id, release->id);
-    for (const auto& entry : current) catalogue->checkProductAndReleaseIds(entry.first, entry.second);
+    for (const auto& entry : current) objects.catalogue->checkProductAndReleaseIds(entry.first, entry.second);
 }
 
 void WebUi::prepare() {
@@ -151,7 +151,7 @@ void WebUi::prepare() {
 // the releases installed now selected, and the releases the command line
 // asked for requested.
 void WebUi::makeCatalogue() {
-    if (fetcher && repository && catalogue) return;
+    if (objects.fetcher && objects.repository && objects.catalogue) return;
     deferredError.reset();
     shownSelection.clear();
     settingsAnswers.clear();
@@ -178,7 +178,7 @@ void WebUi::makeCatalogue() {
         for (const ReleaseSelector& selector : options.releaseSelectors) {
             ReleaseSelection entry;
             entry.productId = selector.productId.empty() ? std::string(kDefaultProductId) : selector.productId;
-            entry.releaseId = resolveReleaseId(selector, catalogue.get());
+            entry.releaseId = resolveReleaseId(selector, objects.catalogue.get());
             const auto request = options.productRequests.find(selector.productId);
             if (request != options.productRequests.end()) entry.installationType = request->second.installationType;
             bool replaced = false;
@@ -200,16 +200,16 @@ void WebUi::makeCatalogue() {
 // against each other and what is installed. False when the component tree
 // is not to be made this time.
 bool WebUi::selectRequestedReleases() {
-    if (!deferredError.empty() || !catalogue) return false;
+    if (!deferredError.empty() || !objects.catalogue) return false;
     if (requestedReleases.empty()) return true;
-    const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
+    const std::vector<std::string> before = objects.catalogue->getSelectedReleaseIds();
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select requested releases";
-        catalogue->unselectAllReleases();
+        objects.catalogue->unselectAllReleases();
         bool newProduct = false;
         for (const ReleaseSelection& requested : requestedReleases) {
-            catalogue->checkProductAndReleaseIds(requested.productId, requested.releaseId);
-            if (catalogue->getInstalledVersion(requested.productId).empty()) newProduct = true;
+            objects.catalogue->checkProductAndReleaseIds(requested.productId, requested.releaseId);
+            if (objects.catalogue->getInstalledVersion(requested.productId).empty()) newProduct = true;
         }
         if (pageChoicePending) {
             if (newProduct) {
@@ -222,7 +222,7 @@ bool WebUi::selectRequestedReleases() {
         } else if (!newProduct) {
             presetPending = true;
         }
-        const std::vector<std::string> after = catalogue->getSelectedReleaseIds();
+        const std::vector<std::string> after = objects.catalogue->getSelectedReleaseIds();
         if (after == before) {
             LogRecord(3, LOG_LINE) << "DEBUG: web_ui:  builds selection not changed";
             return true;
@@ -230,27 +230,27 @@ bool WebUi::selectRequestedReleases() {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: builds selection changed: new selection is " << pageListText(after)
                                << ", re-create objects";
         dropSelectionObjects();
-        repository->leaveOnlySystemPackages();
+        objects.repository->leaveOnlySystemPackages();
 
-        ReleasesCompatibilityChecker compatibility(*catalogue, repository.get());
-        catalogue->visit(compatibility);
+        ReleasesCompatibilityChecker compatibility(*objects.catalogue, objects.repository.get());
+        objects.catalogue->visit(compatibility);
         if (!compatibility.getBestWithInfo().empty()) {
-            sendReleasesList(answer, catalogue.get(), nullptr);
+            sendReleasesList(answer, objects.catalogue.get(), nullptr);
             sendBestWithInfo(answer, compatibility.getBestWithInfo());
             requestedReleases.clear();
             throw Restart();
         }
         if (compatibility.isError()) {
             requestedReleases.clear();
-            catalogue->unselectAllReleases();
-            sendReleasesList(answer, catalogue.get(), nullptr);
+            objects.catalogue->unselectAllReleases();
+            sendReleasesList(answer, objects.catalogue.get(), nullptr);
             answer.addWarning(compatibility.getError());
             throw Restart();
         }
         CautionCollector cautions;
-        catalogue->visit(cautions);
+        objects.catalogue->visit(cautions);
         if (!cautions.cautions.empty()) {
-            sendReleasesList(answer, catalogue.get(), nullptr);
+            sendReleasesList(answer, objects.catalogue.get(), nullptr);
             for (const std::string& caution : cautions.cautions) answer.addWarning(caution);
             requestedReleases.clear();
             throw Restart();
@@ -261,7 +261,7 @@ bool WebUi::selectRequestedReleases() {
         // to them.
         answer.sendError(failure.getMessages(), failure.className());
         requestedReleases.clear();
-        catalogue->unselectAllReleases();
+        objects.catalogue->unselectAllReleases();
         selectReleases(before);
     }
     return true;
@@ -269,12 +269,12 @@ bool WebUi::selectRequestedReleases() {
 
 // The component tree of the selected releases.
 void WebUi::makeComponentTree() {
-    if (!catalogue || components) return;
-    const std::vector<std::string> selected = catalogue->getSelectedReleaseIds();
+    if (!objects.catalogue || objects.components) return;
+    const std::vector<std::string> selected = objects.catalogue->getSelectedReleaseIds();
     if (selected.empty()) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: load builds from selected releases: " << pageListText(selected);
-        for (const auto& release : catalogue->releases)
+        for (const auto& release : objects.catalogue->releases)
             if (release->selected)
                 ReportError::set_product_version(release->product->id, release->version.getVersionString());
         loadBuilds();
@@ -288,7 +288,7 @@ void WebUi::makeComponentTree() {
     } catch (const BuildLoader::ErrLoadRelease& failure) {
         const std::shared_ptr<Release> release = failure.release.lock();
         const bool recover = release && release->isCurrent() && source != kDefaultSourceUrl &&
-                             catalogue->findRelease(release->id) == release;
+                             objects.catalogue->findRelease(release->id) == release;
         if (!recover) {
             deferFailure(failure);
             return;
@@ -296,7 +296,7 @@ void WebUi::makeComponentTree() {
         LogRecord(0, LOG_LINE) << "Info: Recover on error during working without current release in repository.";
         LogRecord(0, LOG_LINE) << "(Error was: " << errorMessages(failure) << ")";
         dropSelectionObjects();
-        catalogue->removeRelease(release);
+        objects.catalogue->removeRelease(release);
     } catch (const error& failure) {
         sendFailureReport(run, failure);
         deferFailure(failure);
@@ -306,51 +306,52 @@ void WebUi::makeComponentTree() {
 void WebUi::loadBuilds() {
     renewBuildObjects(objects, false);
     loadBuildDescriptions(objects, run.resolverState);
-    sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, target, nullptr);
+    objects.sources->addExtensionSource(objects.components.get());
+    objects.sources->addAdditionalSources(options.additionalSources, target, nullptr);
 
-    configurator.reset(configuratorFor(run, repository.get(), source, components.get(), sources.get()));
-    configurator->configureSystem();
-    const std::string notice = configuratorWarning(run, configurator.get());
+    objects.configurator->reset(configuratorFor(run, objects.repository.get(), source, objects.components.get(),
+                                                objects.sources.get()));
+    (*objects.configurator)->configureSystem();
+    const std::string notice = configuratorWarning(run, objects.configurator->get());
     if (notice != lastConfiguratorNotice) {
         if (!notice.empty()) answer.addWarning(notice);
         lastConfiguratorNotice = notice;
     }
 
-    repository->getBriefInfo();
+    objects.repository->getBriefInfo();
     ComponentManager::PreparePackagesList names;
-    components->visit(names);
-    configurator->prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    configurator->offerAvailablePackagesTo(repository.get());
+    objects.components->visit(names);
+    (*objects.configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
+    (*objects.configurator)->offerAvailablePackagesTo(objects.repository.get());
     progress.step("checking_comps_status", Messages::get("checking_comps_status"));
     LogRecord(0, LOG_LINE) << Messages::get("checking_comps_status");
-    ComponentManager::CheckInstalled check(repository.get());
-    components->visit(check);
+    ComponentManager::CheckInstalled check(objects.repository.get());
+    objects.components->visit(check);
     {
         // The tree changes when the remover goes.
-        ComponentManager::ShriveledRadioGroupsRemover remover(components.get());
-        components->visit(remover);
+        ComponentManager::ShriveledRadioGroupsRemover remover(objects.components.get());
+        objects.components->visit(remover);
     }
-    components->selectBaseComponent();
-    microUpdates->markComponentsWithMicroUpdates();
+    objects.components->selectBaseComponent();
+    objects.microUpdates->markComponentsWithMicroUpdates();
     ComponentManager::MarkComponentsForUpgrade upgrade({});
-    components->visit(upgrade);
-    upgrade.apply(components.get());
-    ComponentManager::MarkNeedForRequired required(components.get());
-    components->visit(required);
-    ReportError::set_to_install(catalogue.get(), components.get());
+    objects.components->visit(upgrade);
+    upgrade.apply(objects.components.get());
+    ComponentManager::MarkNeedForRequired required(objects.components.get());
+    objects.components->visit(required);
+    ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
 }
 
 // The components of the chosen installation types.
 void WebUi::applyPresets() {
     if (!deferredError.empty()) return;
-    if (!components || requestedReleases.empty() || !presetPending) return;
+    if (!objects.components || requestedReleases.empty() || !presetPending) return;
     try {
         // An installation type the products do not have refuses the request
         // before any component is marked; the road stays as it was.
         for (const ReleaseSelection& requested : requestedReleases)
             if (!requested.installationType.empty())
-                InstTypesData::getProduct(components->installationTypes, requested.productId)
+                InstTypesData::getProduct(objects.components->installationTypes, requested.productId)
                     .getType(requested.installationType);
     } catch (const error& failure) {
         answerFailure(failure);
@@ -364,8 +365,8 @@ void WebUi::applyPresets() {
         bool needsComponentsPage = false;
         for (const ReleaseSelection& requested : requestedReleases) {
             if (!requested.installationType.empty()) {
-                components->setRequestByName(REQ_LEAVE, requested.productId);
-                selectComponentsByInstallationType(components.get(), requested.installationType,
+                objects.components->setRequestByName(REQ_LEAVE, requested.productId);
+                selectComponentsByInstallationType(objects.components.get(), requested.installationType,
                                                    requested.productId);
             }
             if (requested.customize || requested.installationType == "Custom")
@@ -375,12 +376,13 @@ void WebUi::applyPresets() {
         }
         setCurrentPage("components");
         if (!needsComponentsPage) {
-            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator.get());
-            components->visit(lazyAddons);
+            LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                          objects.configurator->get());
+            objects.components->visit(lazyAddons);
             lazyAddons.finish();
             componentsChosen = true;
         }
-        ReportError::set_to_install(catalogue.get(), components.get());
+        ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
         requestedReleases.clear();
         presetPending = false;
     } catch (const error& failure) {
@@ -393,9 +395,10 @@ void WebUi::answerReleaseList() {
     if (!deferredError.empty() || !releaseListPending) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: cmd_get_releases, send release list.";
-        if (!catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
-        sendReleasesList(answer, catalogue.get(), components ? &components->installationTypes : nullptr);
-        for (const std::string& note : catalogue->os_support_notes) answer.addWarning(note);
+        if (!objects.catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
+        sendReleasesList(answer, objects.catalogue.get(),
+                         objects.components ? &objects.components->installationTypes : nullptr);
+        for (const std::string& note : objects.catalogue->os_support_notes) answer.addWarning(note);
         releaseListPending = false;
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
@@ -412,13 +415,13 @@ void WebUi::answerUpdateList() {
     try {
         updateListPending = false;
         deferredError.rethrow();
-        if (!components) {
+        if (!objects.components) {
             // Not a failure of the road, only of this request: answered,
             // never kept (a kept one would refuse every later step).
             answerFailure(error(3, 1, 1, 3) << "releases not selected yet");
             return;
         }
-        sendComponents(answer, components.get(), presetProducts);
+        sendComponents(answer, objects.components.get(), presetProducts);
         if (!deferredError.empty()) return;
         resetPages();
         setCurrentPage("components");
@@ -430,7 +433,7 @@ void WebUi::answerUpdateList() {
 // A component selection, resolved and shown again for a confirmation when
 // it changes more than was chosen. False when the pass ends here.
 bool WebUi::applyComponentSelection() {
-    if (!components || selection.empty()) return true;
+    if (!objects.components || selection.empty()) return true;
     if (!deferredError.empty()) {
         if (!contains(pages, "components")) return true;
         deferredError.reset();
@@ -438,45 +441,48 @@ bool WebUi::applyComponentSelection() {
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select specified components";
         for (const component_selection_t& record : selection) {
-            components->setRequestByName(REQ_LEAVE, record.product_id);
-            markComponentNames(*components, record.product_id, record.install, REQ_INSTALL);
-            markComponentNames(*components, record.product_id, record.remove, REQ_REMOVE);
+            objects.components->setRequestByName(REQ_LEAVE, record.product_id);
+            markComponentNames(*objects.components, record.product_id, record.install, REQ_INSTALL);
+            markComponentNames(*objects.components, record.product_id, record.remove, REQ_REMOVE);
         }
         ComponentsChangeset changes;
-        components->getCurrentChanges(&changes);
-        components->resolveComponents(&changes);
+        objects.components->getCurrentChanges(&changes);
+        objects.components->resolveComponents(&changes);
         {
-            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator.get());
-            components->visit(lazyAddons);
+            LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                          objects.configurator->get());
+            objects.components->visit(lazyAddons);
             lazyAddons.finish();
         }
         {
             // The components the packages' dependencies take away.
             std::unique_ptr<Installer> planner =
-                makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
+                makeInstaller(objects.repository.get(), objects.components.get(), objects.configurator->get(),
+                              objects.sources.get());
             const cpkgs_t& resolved = planner->resolvePackages();
-            for (WxComponent* component : components->needAlsoRemove(resolved, *repository, nullptr))
+            for (WxComponent* component : objects.components->needAlsoRemove(resolved, *objects.repository, nullptr))
                 changes.requests[component] = REQ_REMOVE;
         }
         const bool confirm = !changes.getAlsoRemove().empty() || !changes.getConflicting().empty() ||
                              (changes.hasImplicitChanges() && !sameComponentSelection(selection, shownSelection));
         if (confirm) {
-            sendComponents(answer, components.get(), presetProducts);
-            sendComponentsDependenciesInfo(answer, components.get(), changes);
+            sendComponents(answer, objects.components.get(), presetProducts);
+            sendComponentsDependenciesInfo(answer, objects.components.get(), changes);
             shownSelection = selection;
             selection.clear();
             throw Restart();
         }
-        components->applyRequests(changes);
+        objects.components->applyRequests(changes);
         selection.clear();
         shownSelection.clear();
         if (!reinstallAnswered) {
             LogRecord(3, LOG_LINE)
                 << "DEBUG: web_ui: pre-resolve packages to check for conflicts and whether patch is needed";
-            installer = makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
-            if (!installer->resolvePackages().empty()) {
-                microUpdates->setForceReinstall(false);
-                if (!microUpdates->needsPatch("") && microUpdates->isPatchUnsafe()) {
+            objects.installer = makeInstaller(objects.repository.get(), objects.components.get(),
+                                              objects.configurator->get(), objects.sources.get());
+            if (!objects.installer->resolvePackages().empty()) {
+                objects.microUpdates->setForceReinstall(false);
+                if (!objects.microUpdates->needsPatch("") && objects.microUpdates->isPatchUnsafe()) {
                     sendConfirmReinstallOldPatch(answer, true);
                     return false;
                 }
@@ -495,8 +501,8 @@ bool WebUi::applyComponentSelection() {
 // A selection that changes nothing. False when the pass ends here.
 bool WebUi::refuseEmptySelection() {
     if (!deferredError.empty()) return false;
-    if (!components) return true;
-    if (componentsChosen && !components->isAnySelected()) {
+    if (!objects.components) return true;
+    if (componentsChosen && !objects.components->isAnySelected()) {
         // The selection changes nothing: the user hears so and may choose
         // again on the same page; the road is not stopped for it.
         answerFailure(error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT)
@@ -514,21 +520,21 @@ bool WebUi::runExaminations() {
         componentsChosen = false;
         return false;
     }
-    if (!components) {
+    if (!objects.components) {
         componentsChosen = false;
         return true;
     }
     if (!componentsChosen) return true;
     try {
-        examine = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+        objects.examination = std::make_unique<ComponentsExamine>(objects.components.get(), objects.fetcher.get());
         setCurrentPage("examine");
         if (options.skipComponentsCheck) {
             preExaminePassed = true;
-        } else if (examine->doPreExamine()) {
+        } else if (objects.examination->doPreExamine()) {
             preExaminePassed = true;
         } else {
             ExamineResultFormatter formatter;
-            const std::string results = ComponentsExamine::getResultsText(formatter, examine->preResults);
+            const std::string results = ComponentsExamine::getResultsText(formatter, objects.examination->preResults);
             ExecutionSummary(-1) << Messages::get("examine_unpassed") + "\n" + results + "\n";
             ReportError(-1).send(Messages::get("examine_unpassed") + "\n" + results);
         }
@@ -543,13 +549,13 @@ bool WebUi::runExaminations() {
 
 // The settings of the chosen components.
 void WebUi::prepareSettings() {
-    if (!components || !preExaminePassed) return;
+    if (!objects.components || !preExaminePassed) return;
     try {
         preExaminePassed = false;
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: pre examine passed, go to params page.";
-        settings->prepare(*repository);
-        settings->loadFromOptions();
-        if (settings->countComponentsWithSettings() > 0) {
+        objects.settings->prepare(*objects.repository);
+        objects.settings->loadFromOptions();
+        if (objects.settings->countComponentsWithSettings() > 0) {
             setCurrentPage("params");
             return;
         }
@@ -563,19 +569,19 @@ void WebUi::prepareSettings() {
 // The values of "set_component_params". False when the pass ends here.
 bool WebUi::applySettingsAnswers() {
     if (!deferredError.empty()) return false;
-    if (!components || settingsAnswers.empty()) return true;
+    if (!objects.components || settingsAnswers.empty()) return true;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: apply 'component_params' values from user.";
         std::string errors;
         {
             ParamManager::ParamLoader loader(settingsAnswers);
-            settings->visit(loader, ParamPtr(), true);
+            objects.settings->visit(loader, ParamPtr(), true);
             errors = loader.getErrors();
         }
         settingsAnswers.clear();
         if (!errors.empty()) {
             LogRecord(3, LOG_LINE) << "DEBUG: web_ui: error while processing component_params, stay on params page.";
-            sendComponentParams(answer, settings.get());
+            sendComponentParams(answer, objects.settings.get());
             return true;
         }
         installPending = true;
@@ -592,20 +598,21 @@ void WebUi::startInstallation() {
     if (!deferredError.empty() || installJob || !installPending) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: start background installation job here.";
-        ReportError::set_to_install(catalogue.get(), components.get());
+        ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
         progress.stage(2, 3);
         if (options.checkDiskSpace) {
             ComponentManager::disk_space_t builds;
-            components->getDiskSpaceRequirements(builds);
+            objects.components->getDiskSpaceRequirements(builds);
             RequiredSpace required;
             for (const auto& entry : builds) required[entry.first] += entry.second;
             std::ostringstream text;
             printDiskSpaceRequirements(required, text);
             if (!text.str().empty()) LogRecord(2, LOG_LINE) << LogLines(text.str());
         }
-        if (forceReinstallPatches) microUpdates->setForceReinstall(true);
-        installer = makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
-        settings->exportToFiles();
+        if (forceReinstallPatches) objects.microUpdates->setForceReinstall(true);
+        objects.installer = makeInstaller(objects.repository.get(), objects.components.get(),
+                                          objects.configurator->get(), objects.sources.get());
+        objects.settings->exportToFiles();
         installJob = std::make_unique<InstallationThread>(run, objects);
         installJob->start();
         LogRecord(0, LOG_LINE) << "Installation started in background";

@@ -217,7 +217,8 @@ void WebUi::restartIntoDownloadedInstaller() {
     setEnv("WX_WEB_UI_SESSION_ID", sessionId);
     if (restartPageSet) setEnv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", restartPage);
     const Downloader::Proxy proxy = Downloader::proxy();
-    char** arguments = SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, catalogue.get());
+    char** arguments =
+        SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, objects.catalogue.get());
     answer.startAnswer();
     try {
         // The download's run checked the binary; this run's record never

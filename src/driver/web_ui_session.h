@@ -155,17 +155,6 @@ private:
     Progress progress;
 
     InstallationObjects objects;
-    // Short names of the objects, which live as long as the session.
-    std::unique_ptr<Repository>& repository = objects.repository;
-    std::unique_ptr<FileFetcher>& fetcher = objects.fetcher;
-    std::unique_ptr<BuildManager>& catalogue = objects.catalogue;
-    std::unique_ptr<ComponentManager>& components = objects.components;
-    std::unique_ptr<SourceManager>& sources = objects.sources;
-    std::unique_ptr<ParamManager>& settings = objects.settings;
-    ScopedConfigurator& configurator = *objects.configurator;
-    std::unique_ptr<MicroUpdateManager>& microUpdates = objects.microUpdates;
-    std::unique_ptr<Installer>& installer = objects.installer;
-    std::unique_ptr<ComponentsExamine>& examine = objects.examination;
     std::unique_ptr<InstallationThread> installJob;
     std::unique_ptr<SelfUpgradeJob> selfUpgradeJob;
     // The web server's process joins here, released first of the objects.
