@@ -102,8 +102,16 @@ TEST(BrowserJobs, TypicalInstallationLogAndClear) {
                         {"after the release: ", "/examine.html"},
                         {"warning: ", "Panel prerequisites"},
                         {"untouched: ", "/examine.html label form-error"},
+                        // Every setting labelled, none lost after the
+                        // refusal, the refused one marked with its reason.
+                        {"settings: ", "Database server; Serve the panel over SSL; Certificate (off); "
+                                       "Administrator password; Address"},
                         {"rejected: ", "/cp.html marked 1 value not an address password ''"},
+                        {"rejected shows: ", "Database server; Serve the panel over SSL; Certificate (off); "
+                                             "Administrator password; Address ! \"Unable to apply the setting "
+                                             "'Address' because of incorrect value ('not an address')\""},
                         {"talvo: ", "completed"},
+                        {"talvo shows: ", "ok.png"},
                         {"success box: ", Messages::get("web_products_installed_success")},
                         {"msg_success ", "shown"},
                         {"console ", "hidden"},
@@ -165,8 +173,10 @@ TEST(BrowserJobs, CancelWithTheProxyOnThenAComponentWithItOff) {
                         {"cancel asks: ", "Product installation was not finished."},
                         {"after cancel: ", "/install_progress.html"},
                         {"talvo: ", "failed"},
+                        {"talvo shows: ", "error.png"},
                     });
-        findings.expect(contains(steps.out, "talvo: completed\n"), "the addition did not complete:\n" + steps.out);
+        findings.expect(contains(steps.out, "talvo: completed\ntalvo shows: ok.png\n"),
+                        "the addition did not complete:\n" + steps.out);
         findings.expect(contains(steps.out, "error_note shown\n"), "no error note after the cancel:\n" + steps.out);
         findings.expect(contains(steps.out, "msg_success shown\n"), "no success box after the addition:\n" + steps.out);
         findings.expect(contains(walkLine(steps, "console ends: "), Messages::get("user_canceled")),

@@ -157,7 +157,7 @@ const char* const kWebKeys[] = {
     "web_err_pl_responce_wrong_root", "web_err_pl_responce_no_status", "web_err_pl_responce_no_products",
     "web_err_pl_responce_no_prodname", "web_err_pl_responce_no_prodid",
     "web_downgrade_warning_for_talvo_10_line1", "web_downgrade_warning_for_talvo_10_line2",
-    "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
+    "web_customer_feedback", "web_confirm_reinstallation_of_old_patch", "web_login_not_installer_user",
 };
 
 // The error texts (365).
@@ -487,6 +487,7 @@ const ArgCount kArgCounts[] = {
     {"err_patch_list_refused", 2},
     {"warn_patch_db_damaged", 2},
     {"warn_patches_not_applied_db_damaged", 1},
+    {"web_login_not_installer_user", 1},
 };
 
 struct FixedText {

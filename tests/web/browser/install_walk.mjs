@@ -9,6 +9,27 @@ import {
   chooseRelease, confirmJobPage, downloadLog, summaryProducts, watchProgress, watchUntilDone,
 } from './job_steps.mjs';
 
+// The settings form as it shows: one entry a shown setting, its label,
+// "(off)" when its control is disabled, "!" when its line is marked (its
+// label in another colour than the form's text) and the reason shown under
+// it in quotes.
+function shownSettings(page) {
+  return page.$$eval('#container .label', (lines) => {
+    const plain = getComputedStyle(document.getElementById('container')).color;
+    return lines.filter((line) => line.checkVisibility()).map((line) => {
+      const name = line.querySelector('.field-name');
+      let entry = (name && name.textContent.trim()) || '(no label)';
+      const control = line.querySelector('input:not([type=hidden]), select');
+      if (control && control.disabled) entry += ' (off)';
+      if (name && getComputedStyle(name).color !== plain) entry += ' !';
+      const reason = line.nextElementSibling;
+      if (reason && reason.classList.contains('form-error-description') && reason.checkVisibility())
+        entry += ` "${reason.textContent.trim()}"`;
+      return entry;
+    }).join('; ');
+  });
+}
+
 await runWalk(async (page, walk) => {
   const [logPath, adminPassword] = walk.args;
   await watchProgress(page);
@@ -24,6 +45,7 @@ await runWalk(async (page, walk) => {
   await walk.follow(() => page.click('#continue'), '/cp.html');
 
   // The settings: a rejected address first.
+  note(`settings: ${await shownSettings(page)}`);
   await page.selectOption('#talvo_db', 'pgsql');
   await page.fill('#talvo_admin_pw', adminPassword);
   await page.fill('#talvo_notify', 'not an address');
@@ -32,6 +54,7 @@ await runWalk(async (page, walk) => {
   const marked = await page.$$eval('.form-error-description', (texts) => texts.length);
   note(`rejected: ${new URL(page.url()).pathname} marked ${marked}` +
        ` value ${await page.inputValue('#talvo_notify')} password '${await page.inputValue('#talvo_admin_pw')}'`);
+  note(`rejected shows: ${await shownSettings(page)}`);
   await walk.shot('settings-rejected');
   await page.fill('#talvo_notify', 'admin@example.com');
   await page.fill('#talvo_admin_pw', adminPassword);

@@ -64,6 +64,26 @@ async function shownStatus(page, product) {
   return 'none';
 }
 
+// What a product's shown status note puts before the eye: its text in
+// quotes and the picture of its style when the note leaves the picture room
+// to show; "nothing" for a note that shows neither.
+function shownNote(page, product) {
+  return page.evaluate((product) => {
+    for (const suffix of ['_waiting', '_inprogress', '_ok', '_error']) {
+      const note = document.getElementById(product + suffix);
+      if (!note || !note.checkVisibility()) continue;
+      const shown = [];
+      const text = note.textContent.replace(/\u00a0/g, ' ').trim();
+      if (text) shown.push(`"${text}"`);
+      const picture = getComputedStyle(note).backgroundImage.match(/\/([^/]+?)"?\)$/);
+      const box = note.getBoundingClientRect();
+      if (picture && box.width >= 16 && box.height >= 16) shown.push(picture[1]);
+      return shown.join(' ') || 'nothing';
+    }
+    return 'no note';
+  }, product);
+}
+
 // Waits on the progress page until its script has stopped polling (it hides
 // the operations note then), photographing it as it goes; notes what was
 // seen.
@@ -85,6 +105,7 @@ export async function watchUntilDone(page, walk, products, { whileRunning = asyn
   const watched = await page.evaluate(() => window.watched);
   for (const product of products) {
     note(`${product}: ${await shownStatus(page, product)}`);
+    note(`${product} shows: ${await shownNote(page, product)}`);
     note(`${product} gauge: ${(watched.widths[product] || []).join(' ')}`);
   }
   const lengths = watched.consoleLengths;
