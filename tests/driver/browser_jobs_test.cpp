@@ -144,6 +144,49 @@ TEST(BrowserJobs, TypicalInstallationLogAndClear) {
     EXPECT_EQ("", result);
 }
 
+// The sample's light web server has settings: chosen in a custom
+// installation it leads to the settings page, which marks the empty
+// password it refuses; with a password it installs, and the settings file
+// keeps the values for the next run, the password left out.
+TEST(BrowserJobs, TheSampleLightWebServerAsksForItsSettings) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        std::string log;
+        {
+            wxtest::BrowserWalk walk(world);
+            if (!walk.started()) return walk.failure("start");
+            const wxtest::WalkResult steps = walk.walk("sample_settings_walk.mjs", {kAdminPassword});
+            if (!steps.passed()) return walk.failure(steps.describe());
+            expectLines(findings, steps,
+                        {
+                            {"after the release: ", "/select_components.html"},
+                            {"after the components: ", "/cp.html"},
+                            {"settings: ", "Server name; Directory of the default site; Status page password; "
+                                           "Worker processes"},
+                            {"sent as they came: ", "/cp.html Server name; Directory of the default site; Status page "
+                                                    "password ! \"The specified password is too short. The password "
+                                                    "should be at least 8 characters long.\"; Worker processes"},
+                            {"talvo: ", "completed"},
+                        });
+            if (!findings.result().empty()) return walk.failure(findings.result() + "\nWALK:\n" + steps.out);
+            log = walk.log();
+        }
+        const std::string installed = ProgramWorld::dpkgList();
+        findings.expect(contains(installed, "talvo-websrv-light 18.0.2-1") && !contains(installed, "websrv-classic"),
+                        "installed:\n" + installed);
+        const std::string kept = wxtest::exists("/root/.wendrix/options.ini")
+                                     ? wxtest::readFile("/root/.wendrix/options.ini")
+                                     : std::string("(none)");
+        findings.expect(contains(kept, "[talvo]") && contains(kept, "workers=\"2\"") &&
+                            contains(kept, "server_name=\"www.example.com\"") && !contains(kept, "status_password"),
+                        "the settings file:\n" + kept);
+        findings.expect(!contains(log, kAdminPassword), "the installer's log holds the password");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // With the proxy on, a minimal installation whose panel script sleeps is
 // cancelled while the script runs; with the proxy off again, the mail
 // server is added. Only the first run's packages pass the proxy.

@@ -6,29 +6,8 @@
 // LOG_PATH, and the selection cleared back to the summary.
 import { note, runWalk } from './walk_steps.mjs';
 import {
-  chooseRelease, confirmJobPage, downloadLog, summaryProducts, watchProgress, watchUntilDone,
+  chooseRelease, confirmJobPage, downloadLog, shownSettings, summaryProducts, watchProgress, watchUntilDone,
 } from './job_steps.mjs';
-
-// The settings form as it shows: one entry a shown setting, its label,
-// "(off)" when its control is disabled, "!" when its line is marked (its
-// label in another colour than the form's text) and the reason shown under
-// it in quotes.
-function shownSettings(page) {
-  return page.$$eval('#container .label', (lines) => {
-    const plain = getComputedStyle(document.getElementById('container')).color;
-    return lines.filter((line) => line.checkVisibility()).map((line) => {
-      const name = line.querySelector('.field-name');
-      let entry = (name && name.textContent.trim()) || '(no label)';
-      const control = line.querySelector('input:not([type=hidden]), select');
-      if (control && control.disabled) entry += ' (off)';
-      if (name && getComputedStyle(name).color !== plain) entry += ' !';
-      const reason = line.nextElementSibling;
-      if (reason && reason.classList.contains('form-error-description') && reason.checkVisibility())
-        entry += ` "${reason.textContent.trim()}"`;
-      return entry;
-    }).join('; ');
-  });
-}
 
 await runWalk(async (page, walk) => {
   const [logPath, adminPassword] = walk.args;

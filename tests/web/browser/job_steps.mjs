@@ -56,6 +56,27 @@ export async function chooseRelease(page, walk, product, release, type) {
   return send('installation-type');
 }
 
+// The settings form as it shows: one entry a shown setting, its label,
+// "(off)" when its control is disabled, "!" when its line is marked (its
+// label in another colour than the form's text) and the reason shown under
+// it in quotes.
+export function shownSettings(page) {
+  return page.$$eval('#container .label', (lines) => {
+    const plain = getComputedStyle(document.getElementById('container')).color;
+    return lines.filter((line) => line.checkVisibility()).map((line) => {
+      const name = line.querySelector('.field-name');
+      let entry = (name && name.textContent.trim()) || '(no label)';
+      const control = line.querySelector('input:not([type=hidden]), select');
+      if (control && control.disabled) entry += ' (off)';
+      if (name && getComputedStyle(name).color !== plain) entry += ' !';
+      const reason = line.nextElementSibling;
+      if (reason && reason.classList.contains('form-error-description') && reason.checkVisibility())
+        entry += ` "${reason.textContent.trim()}"`;
+      return entry;
+    }).join('; ');
+  });
+}
+
 // The visible one of a product's status notes and gauge, by its suffix.
 async function shownStatus(page, product) {
   for (const [status, suffix] of [['waiting', '_waiting'], ['started', '_inprogress'], ['in_progress', '_progress'],
