@@ -399,6 +399,9 @@ void WebUi::answerReleaseList() {
         sendReleasesList(answer, objects.catalogue.get(),
                          objects.components ? &objects.components->installationTypes : nullptr);
         for (const std::string& note : objects.catalogue->os_support_notes) answer.addWarning(note);
+        // A product the source offers that an installed one keeps out is
+        // named, not left to look missing.
+        for (const std::string& note : objects.catalogue->conflict_notes) answer.addWarning(note);
         releaseListPending = false;
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
