@@ -35,6 +35,7 @@ Frame makeFrameTwPlBrKoDe() {
 Frame makeFrameEsFrIt() {
     Frame f;
     f.name = "es_ES, fr_FR, it_IT";
+    f.sameAsEnglish = {"error_rep_none"};
     f.escapedApostrophes = true;
     f.keepsLineCount = true;
     f.latin1Only = true;
