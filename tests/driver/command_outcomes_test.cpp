@@ -424,4 +424,39 @@ TEST(CommandOutcomes, TheMirrorCarriesTheChecks) {
     EXPECT_EQ("", result);
 }
 
+// The misspelt component is named in the language of the run: the error
+// that was printed in English under every locale before it had translations.
+TEST(CommandOutcomes, TheMisspeltComponentIsNamedInTheRunsLanguage) {
+    const struct {
+        const char* locale;
+        const char* said;
+    } table[] = {
+        {"de_DE.UTF-8", "ERROR: Talvo 18.0.2 hat keine Komponente namens 'nosuch'. Die Komponenten sind: base, "},
+        {"fr_FR.UTF-8", "ERROR: Talvo 18.0.2 n'a aucun composant nommé 'nosuch'. Ses composants sont\u00A0: base, "},
+        {"ja_JP.UTF-8", "ERROR: Talvo 18.0.2 には 'nosuch' という名前のコンポーネントがありません。"},
+        {"ru_RU.UTF-8", "ERROR: У Talvo 18.0.2 нет компонента с именем 'nosuch'. Его компоненты: base, "},
+        {"zh_TW.UTF-8", "ERROR: Talvo 18.0.2 沒有名為 'nosuch' 的元件。其元件為：base, "},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&table] {
+        Findings findings;
+        ProgramWorld world;
+        for (const auto& row : table) {
+            if (!wxtest::exists(std::string(WX_TEST_LOCALE_DIR) + "/" + std::string(row.locale).substr(0, 5) +
+                                ".utf8/LC_CTYPE")) {
+                findings.expect(false, std::string("the locale ") + row.locale + " was not compiled");
+                continue;
+            }
+            const wxtest::RunResult run =
+                world.run({"install", "talvo", "--components", "base,nosuch", "--dry-run", "--source",
+                           world.source().path() + "/"},
+                          {std::string("LC_ALL=") + row.locale, std::string("LANG=") + row.locale,
+                           std::string("LOCPATH=") + WX_TEST_LOCALE_DIR});
+            findings.expect(run.status == 1 && contains(run.out, row.said), std::string(row.locale) + ": not said",
+                            &run);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 } // namespace

@@ -265,6 +265,37 @@ TEST(CatalogueCheck, FrenchSpacingNamesTheStrayAndTheMixedSpace) {
         EXPECT_NE(failure.rule, Rule::Spacing) << describe(failure);
 }
 
+// The Chinese scripts, planted: a Simplified character in Traditional
+// Chinese, a Traditional one in Simplified Chinese, and a word's last
+// character doubled ("發行版本本"); each names its key and the character.
+TEST(CatalogueCheck, ChineseTextsKeepToTheirScript) {
+    const struct {
+        const char* locale;
+        Group group;
+        const char* key;
+        const char* text;
+        const char* failure;
+    } table[] = {
+        {"zh_TW", Errors, "err_comp_notavail", "元件 %s 不可用。组件", "err_comp_notavail [11 script]: 组 (U+7EC4) is a Simplified character"},
+        {"zh_CN", Errors, "err_comp_notavail", "組件 %s 不可用。", "err_comp_notavail [11 script]: 組 (U+7D44) is a Traditional character"},
+        {"zh_TW", Errors, "err_cmd_upgrade_no_smth", "'upgrade' 命令需要明確指定發行版本本。",
+         "err_cmd_upgrade_no_smth [11 script]: the character 本 doubled"},
+    };
+    for (const auto& row : table) {
+        const auto locale = std::find_if(locales().begin(), locales().end(),
+                                         [&](const LocaleRow& r) { return codeOf(r) == row.locale; });
+        ASSERT_NE(locale, locales().end());
+        Tables tables = readTables(*locale);
+        tables.groups[row.group][row.key] = row.text;
+        LocaleData data = readLocaleData(folderOf(*locale));
+        data.quoted.clear();
+        std::vector<std::string> seen;
+        for (const Failure& failure : check(*locale->frame, tables, englishCatalogue(), data))
+            seen.push_back(describe(failure));
+        EXPECT_EQ(seen, std::vector<std::string>{row.failure}) << row.locale;
+    }
+}
+
 TEST(CatalogueCheck, DataFilesAreReadAsWritten) {
     const LocaleData data = parseLocaleData("# why\nedges err_chk_md5 trailing\n\ntokens usage_cmd_list_tail testing\n"
                                             "placeholders x\nedges\n",
