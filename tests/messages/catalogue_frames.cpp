@@ -50,17 +50,10 @@ Frame makeFrameFr() {
     return f;
 }
 
-Frame makeFrameZhCN() {
-    Frame f = makeFrameJaNlRuZh();
-    f.name = "zh_CN";
-    f.han = HanScript::Simplified;
-    return f;
-}
-
-Frame makeFrameZhTW() {
-    Frame f = makeFrameTwPlBrKoDe();
-    f.name = "zh_TW";
-    f.han = HanScript::Traditional;
+// A Chinese locale's frame: its family's with the rule of its script.
+Frame withScript(Frame f, const char* name, HanScript han) {
+    f.name = name;
+    f.han = han;
     return f;
 }
 
@@ -87,12 +80,12 @@ const Frame& frameFr() {
 }
 
 const Frame& frameZhCN() {
-    static const Frame frame = makeFrameZhCN();
+    static const Frame frame = withScript(makeFrameJaNlRuZh(), "zh_CN", HanScript::Simplified);
     return frame;
 }
 
 const Frame& frameZhTW() {
-    static const Frame frame = makeFrameZhTW();
+    static const Frame frame = withScript(makeFrameTwPlBrKoDe(), "zh_TW", HanScript::Traditional);
     return frame;
 }
 
