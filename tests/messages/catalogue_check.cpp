@@ -806,11 +806,13 @@ MessageFile readDataFile(const std::string& catalogue) {
     return parseMessageFile(wxtest::readFile(path), catalogue + ".texts");
 }
 
-Tables readTables(const LocaleRow& row) {
+Tables readTables(const LocaleRow& row) { return readTables(codeOf(row), readDataFile); }
+
+Tables readTables(const std::string& code, const std::function<MessageFile(const std::string&)>& read) {
     Tables tables;
     for (int g = 0; g < GroupCount; ++g) {
-        const std::string catalogue = codeOf(row) + "_" + kGroupNames[g];
-        const MessageFile file = readDataFile(catalogue);
+        const std::string catalogue = code + "_" + kGroupNames[g];
+        const MessageFile file = read(catalogue);
         tables.problems.insert(tables.problems.end(), file.problems.begin(), file.problems.end());
         if (file.entries.empty() && file.problems.empty()) tables.problems.push_back(catalogue + ".texts: holds no text");
         for (const MessageFileEntry& entry : file.entries) {

@@ -6,6 +6,7 @@
 // catalogue_check_test.cpp says how a locale is added.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -160,8 +161,11 @@ std::string dataFileOf(const std::string& catalogue);
 // A catalogue's entries as its data file holds them, and the file's faults.
 MessageFile readDataFile(const std::string& catalogue);
 
-// The locale's three data files (<code>_general, _web and _errors) as they stand.
+// The locale's three data files (<code>_general, _web and _errors) as they
+// stand; a file that is missing or holds no text is a problem of the tables.
 Tables readTables(const LocaleRow& row);
+// The same through `read` (a catalogue's name -> its file), for the checker's own tests.
+Tables readTables(const std::string& code, const std::function<MessageFile(const std::string&)>& read);
 
 // The English catalogue as every catalogue starts, from its data files:
 // general (with the command-line help), web, errors.

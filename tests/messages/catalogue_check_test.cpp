@@ -377,9 +377,10 @@ TEST(CatalogueKeys, GroupsFollowTheEnglishFiles) {
 // skipped: the file itself and each key it should hold.
 TEST(CatalogueKeys, AnEmptyLocaleFileFails) {
     const LocaleRow& japanese = locales().front();
-    Tables tables = readTables(japanese);
-    tables.groups[Web].clear();
-    tables.problems.push_back("ja_JP_web.texts: holds no text");
+    const Tables tables = readTables("ja_JP", [](const std::string& catalogue) {
+        return catalogue == "ja_JP_web" ? parseMessageFile("# translated later\n", "ja_JP_web.texts")
+                                        : readDataFile(catalogue);
+    });
     LocaleData data = readLocaleData(folderOf(japanese));
     std::vector<std::string> coverage;
     for (const Failure& failure : check(*japanese.frame, tables, englishCatalogue(), data))
