@@ -424,17 +424,24 @@ TEST(CommandOutcomes, TheMirrorCarriesTheChecks) {
     EXPECT_EQ("", result);
 }
 
-// The misspelt component is named in the language of the run: the error
-// that was printed in English under every locale before it had translations.
+// The misspelt component is named in the language of the run, in each of the
+// twelve: the error printed in English under every locale before.
 TEST(CommandOutcomes, TheMisspeltComponentIsNamedInTheRunsLanguage) {
     const struct {
         const char* locale;
         const char* said;
     } table[] = {
         {"de_DE.UTF-8", "ERROR: Talvo 18.0.2 hat keine Komponente namens 'nosuch'. Die Komponenten sind: base, "},
+        {"es_ES.UTF-8", "ERROR: Talvo 18.0.2 no tiene ningún componente llamado 'nosuch'. Sus componentes son: base, "},
         {"fr_FR.UTF-8", "ERROR: Talvo 18.0.2 n'a aucun composant nommé 'nosuch'. Ses composants sont\u00A0: base, "},
+        {"it_IT.UTF-8", "ERROR: Talvo 18.0.2 non ha alcun componente denominato 'nosuch'. I suoi componenti sono: base, "},
         {"ja_JP.UTF-8", "ERROR: Talvo 18.0.2 には 'nosuch' という名前のコンポーネントがありません。"},
+        {"ko_KR.UTF-8", "ERROR: Talvo 18.0.2에는 'nosuch'(이)라는 구성 요소가 없습니다. 구성 요소: base, "},
+        {"nl_NL.UTF-8", "ERROR: Talvo 18.0.2 heeft geen component met de naam 'nosuch'. De componenten zijn: base, "},
+        {"pl_PL.UTF-8", "ERROR: Talvo 18.0.2 nie ma komponentu o nazwie 'nosuch'. Jego komponenty to: base, "},
+        {"pt_BR.UTF-8", "ERROR: Talvo 18.0.2 não tem nenhum componente chamado 'nosuch'. Os componentes são: base, "},
         {"ru_RU.UTF-8", "ERROR: У Talvo 18.0.2 нет компонента с именем 'nosuch'. Его компоненты: base, "},
+        {"zh_CN.UTF-8", "ERROR: Talvo 18.0.2 没有名为 'nosuch' 的组件。其组件为：base, "},
         {"zh_TW.UTF-8", "ERROR: Talvo 18.0.2 沒有名為 'nosuch' 的元件。其元件為：base, "},
     };
     const std::string result = wxtest::inPrivateHost({}, [&table] {
