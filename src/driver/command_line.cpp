@@ -138,50 +138,33 @@ private:
     std::map<std::string, std::string> installedWithoutRelease;
 
     driver::InstallationObjects objects;
-    // Short names of the objects, which live as long as the run.
-    Repository& repository;
-    std::unique_ptr<FileFetcher>& fetcher;
-    std::unique_ptr<BuildManager>& catalogue;
-    std::unique_ptr<ComponentManager>& components;
-    std::unique_ptr<SourceManager>& sources;
-    std::unique_ptr<ParamManager>& settings;
-    driver::ScopedConfigurator& configurator;
-    std::unique_ptr<Installer>& installer;
-    std::unique_ptr<MicroUpdateManager>& microUpdates;
     // The driver's own, which go before the objects.
     std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
     std::unique_ptr<ComponentsChangeset> changeset;
 };
 
-// The command line reads the installed packages into a repository of its own
-// from the start.
-Repository& newRepository(driver::InstallationObjects& objects) {
-    objects.repository = std::make_unique<Repository>();
-    return *objects.repository;
-}
-
 CommandLineRun::CommandLineRun(driver::Run& run_)
-    : thisRun(run_), options(run_.options()), objects("Command line", !options.skipCleanup),
-      repository(newRepository(objects)), fetcher(objects.fetcher),
-      catalogue(objects.catalogue), components(objects.components), sources(objects.sources),
-      settings(objects.settings), configurator(*objects.configurator), installer(objects.installer),
-      microUpdates(objects.microUpdates) {}
+    : thisRun(run_), options(run_.options()), objects("Command line", !options.skipCleanup) {
+    // The command line reads the installed packages into a repository of its
+    // own from the start.
+    objects.repository = std::make_unique<Repository>();
+}
 
 // The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
     driver::finishUnfinishedPackages(thisRun, options.action == ACTION_INSTALL);
-    driver::setupSystemPackageSource(thisRun, &repository, true);
+    driver::setupSystemPackageSource(thisRun, objects.repository.get(), true);
     ReportError::set_source_url(options.source.url);
-    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
-                                            DownloadProgressRenderer::create);
-    catalogue = restartingIntoRequiredInstaller(options, [this] {
-        return std::make_unique<BuildManager>(*fetcher, urlBaseName(options.source.url));
+    objects.fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
+                                                    DownloadProgressRenderer::create);
+    objects.catalogue = restartingIntoRequiredInstaller(options, [this] {
+        return std::make_unique<BuildManager>(*objects.fetcher, urlBaseName(options.source.url));
     });
-    repository.getBriefInfo();
-    catalogue->checkInstalledReleases(&repository);
-    installedWithoutRelease = driver::installedVersionsWithoutRelease(*catalogue, repository);
+    objects.repository->getBriefInfo();
+    objects.catalogue->checkInstalledReleases(objects.repository.get());
+    installedWithoutRelease = driver::installedVersionsWithoutRelease(*objects.catalogue, *objects.repository);
     try {
-        options.interpretSelectors(*catalogue);
+        options.interpretSelectors(*objects.catalogue);
     } catch (error& failure) {
         // "Nothing is installed" and the like read as a contradiction when
         // a key package is there: say what the catalogue lacks.
@@ -195,17 +178,17 @@ void CommandLineRun::readCatalogue() {
 void CommandLineRun::filterCatalogue() {
     switch (options.action) {
     case ACTION_LIST_ALL_RELEASES:
-        catalogue->cropReleasesByTags({}, {});
-        std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-        endListing(*catalogue);
+        objects.catalogue->cropReleasesByTags({}, {});
+        std::cout << ReleasesReporter(objects.catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
+        endListing(*objects.catalogue);
     case ACTION_LIST_PRODUCTS:
-        catalogue->removeNotActualReleases();
-        std::cout << ProductsReporter(catalogue.get());
-        endListing(*catalogue);
+        objects.catalogue->removeNotActualReleases();
+        std::cout << ProductsReporter(objects.catalogue.get());
+        endListing(*objects.catalogue);
     case ACTION_LIST_OS: break;
     default:
-        catalogue->removeNotActualReleases();
-        catalogue->cropReleasesByTags(options.releaseTiers, options.releaseIds);
+        objects.catalogue->removeNotActualReleases();
+        objects.catalogue->cropReleasesByTags(options.releaseTiers, options.releaseIds);
         break;
     }
 }
@@ -214,14 +197,14 @@ void CommandLineRun::filterCatalogue() {
 void CommandLineRun::selectReleases() {
     if (options.releaseSelectors.empty()) throw error(2, 1, 1, 2) << Messages::get("releases_no_selected");
     try {
-        selectReleasesFromOptions(options, catalogue.get());
-        for (const auto& release : catalogue->releases)
+        selectReleasesFromOptions(options, objects.catalogue.get());
+        for (const auto& release : objects.catalogue->releases)
             if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
     } catch (const error&) {
         explainSelectionFailure();
     }
     if (options.action == ACTION_LIST_OS) {
-        std::cout << OSListReporter(catalogue.get());
+        std::cout << OSListReporter(objects.catalogue.get());
         exitWithSuccess();
     }
 }
@@ -237,8 +220,8 @@ void CommandLineRun::explainSelectionFailure() const {
         if (unmatched != installedWithoutRelease.end()) throw error(2, 1, 1, 1) << unmatched->second;
     }
     if (options.action != ACTION_LIST_RELEASES) throw;
-    std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-    endListing(*catalogue);
+    std::cout << ReleasesReporter(objects.catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
+    endListing(*objects.catalogue);
 }
 
 // The refusals of a product request that the catalogue alone decides (an
@@ -249,8 +232,8 @@ void CommandLineRun::explainSelectionFailure() const {
 void CommandLineRun::checkRequests() const {
     for (const auto& entry : options.productRequests) {
         const std::string productId = entry.first.empty() ? std::string(kDefaultProductId) : entry.first;
-        const std::string installed = catalogue->getInstalledVersion(productId);
-        const std::string selected = catalogue->getSelectedVersion(productId);
+        const std::string installed = objects.catalogue->getInstalledVersion(productId);
+        const std::string selected = objects.catalogue->getSelectedVersion(productId);
         if (options.commandKind == COMMAND_INSTALL && !installed.empty())
             throw error(2, 1, 1, 1) << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
         if (options.commandKind == COMMAND_UPGRADE) {
@@ -261,14 +244,14 @@ void CommandLineRun::checkRequests() const {
         }
         if (entry.second.operation == ProductRequest::INSTALL_TYPE && !installed.empty())
             throw error(2, 1, 1, 1) << Messages::get("err_no_inst_types");
-        driver::checkRequestedNames(*components, *catalogue, productId, entry.second);
+        driver::checkRequestedNames(*objects.components, *objects.catalogue, productId, entry.second);
     }
 }
 
 // The selected releases must fit each other and what is installed.
 void CommandLineRun::checkCompatibility() {
-    compatibility = std::make_unique<ReleasesCompatibilityChecker>(*catalogue, &repository);
-    catalogue->visit(*compatibility);
+    compatibility = std::make_unique<ReleasesCompatibilityChecker>(*objects.catalogue, objects.repository.get());
+    objects.catalogue->visit(*compatibility);
     if (compatibility->isWarning()) LogRecord(0, LOG_LINE) << "Warning: " << compatibility->getWarning();
     if (compatibility->isError()) throw error(2, 1, 1, 1) << compatibility->getError();
 }
@@ -285,13 +268,15 @@ void CommandLineRun::loadBuilds() {
 // The other package sources, the system's package manager, the installed
 // state of the components.
 void CommandLineRun::configurePackageManager() {
-    sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, options.targetDir, DownloadProgressRenderer::create);
+    objects.sources->addExtensionSource(objects.components.get());
+    objects.sources->addAdditionalSources(options.additionalSources, options.targetDir,
+                                          DownloadProgressRenderer::create);
 
-    configurator.reset(
-        driver::configuratorFor(thisRun, &repository, options.source.url, components.get(), sources.get()));
-    configurator->configureSystem();
-    repository.getBriefInfo();
+    objects.configurator->reset(
+        driver::configuratorFor(thisRun, objects.repository.get(), options.source.url, objects.components.get(),
+                                objects.sources.get()));
+    (*objects.configurator)->configureSystem();
+    objects.repository->getBriefInfo();
 
     driver::checkInstalledState(objects);
 }
@@ -300,14 +285,16 @@ void CommandLineRun::configurePackageManager() {
 void CommandLineRun::answerTreeListings() {
     switch (options.action) {
     case ACTION_LIST_COMPONENTS:
-        if (options.showOptions) settings->loadFromOptions();
-        std::cout << ComponentsReporter(&repository, catalogue.get(), components.get(), settings.get());
+        if (options.showOptions) objects.settings->loadFromOptions();
+        std::cout << ComponentsReporter(objects.repository.get(), objects.catalogue.get(), objects.components.get(),
+                                        objects.settings.get());
         exitWithSuccess();
     case ACTION_LIST_RELEASES:
-        std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_LIST);
-        endListing(*catalogue);
+        std::cout << ReleasesReporter(objects.catalogue.get(), objects.microUpdates.get(), ReleasesReporter::MODE_LIST);
+        endListing(*objects.catalogue);
     case ACTION_CHECK_UPDATES:
-        std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_UPDATES);
+        std::cout << ReleasesReporter(objects.catalogue.get(), objects.microUpdates.get(),
+                                      ReleasesReporter::MODE_UPDATES);
         exitWithSuccess();
     default: return;
     }
@@ -335,39 +322,40 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
     switch (request.operation) {
     case ProductRequest::INSTALL_EVERYTHING:
         LogRecord(3, LOG_LINE) << "All components selected to install";
-        components->setRequestByName(REQ_INSTALL, std::string());
+        objects.components->setRequestByName(REQ_INSTALL, std::string());
         return;
     case ProductRequest::REMOVE_EVERYTHING:
         LogRecord(3, LOG_LINE) << "All components selected to remove";
-        components->setRequestByName(REQ_REMOVE, std::string());
+        objects.components->setRequestByName(REQ_REMOVE, std::string());
         return;
     case ProductRequest::UPGRADE: {
         LogRecord(3, LOG_LINE) << "The following components selected for upgrade: " << listText(request.classes);
         ComponentManager::MarkComponentsForUpgrade upgrade(request.classes);
-        components->visit(upgrade);
-        upgrade.apply(components.get());
+        objects.components->visit(upgrade);
+        upgrade.apply(objects.components.get());
         return;
     }
     case ProductRequest::INSTALL_TYPE: {
         LogRecord(3, LOG_LINE) << "Components from preset '" << request.installationType << "' are selected";
         const InstTypesData::InstType& type =
-            InstTypesData::getProduct(components->installationTypes, productId).getType(request.installationType);
+            InstTypesData::getProduct(objects.components->installationTypes, productId)
+                .getType(request.installationType);
         if (type.kind == InstTypesData::CUSTOM && options.command.empty())
             throw error(2, 1, 1, 1) << Messages::get("err_custom_installation_in_non_interactive_mode");
-        driver::selectComponentsByInstallationType(components.get(), request.installationType, productId);
+        driver::selectComponentsByInstallationType(objects.components.get(), request.installationType, productId);
         if (request.install.empty() && request.remove.empty()) return;
-        markNames(*components, productId, request.install, REQ_INSTALL);
-        markNames(*components, productId, request.remove, REQ_LEAVE);
+        markNames(*objects.components, productId, request.install, REQ_INSTALL);
+        markNames(*objects.components, productId, request.remove, REQ_LEAVE);
         ComponentsChangeset changes;
-        components->getCurrentChanges(&changes);
-        components->applyChangeset(changes);
+        objects.components->getCurrentChanges(&changes);
+        objects.components->applyChangeset(changes);
         return;
     }
     case ProductRequest::CHANGE_COMPONENTS:
         LogRecord(3, LOG_LINE) << "Components selected for installation: " << listText(request.install);
-        markNames(*components, productId, request.install, REQ_INSTALL);
+        markNames(*objects.components, productId, request.install, REQ_INSTALL);
         LogRecord(3, LOG_LINE) << "Components selected for remove: " << listText(request.remove);
-        markNames(*components, productId, request.remove, REQ_REMOVE);
+        markNames(*objects.components, productId, request.remove, REQ_REMOVE);
         return;
     default: throw error(2, 1, 1, 2) << Messages::get("err_no_command");
     }
@@ -379,24 +367,25 @@ void CommandLineRun::selectComponents() {
     for (const auto& entry : options.productRequests)
         selectProduct(entry.first.empty() ? std::string(kDefaultProductId) : entry.first, entry.second);
     for (const std::string& name : options.removePackages)
-        components->packagesToRemove.push_back(repository.addRemoverFor(name));
+        objects.components->packagesToRemove.push_back(objects.repository->addRemoverFor(name));
 }
 
 // The changes asked for, what they need, and the sources of the lazily
 // loaded add-ons they use.
 void CommandLineRun::prepareChanges() {
     changeset = std::make_unique<ComponentsChangeset>();
-    components->getCurrentChanges(changeset.get());
-    ComponentManager::MarkNeedForChecked needs(components.get());
-    components->visit(needs);
-    LazyAddonProcessor lazyAddons(&repository, fetcher.get(), sources.get(), configurator.get());
-    components->visit(lazyAddons);
+    objects.components->getCurrentChanges(changeset.get());
+    ComponentManager::MarkNeedForChecked needs(objects.components.get());
+    objects.components->visit(needs);
+    LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                  objects.configurator->get());
+    objects.components->visit(lazyAddons);
     lazyAddons.finish();
 }
 
 // The components' examination scripts; a critical finding stops the run.
 void CommandLineRun::examine() {
-    objects.examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+    objects.examination = std::make_unique<ComponentsExamine>(objects.components.get(), objects.fetcher.get());
     if (options.skipComponentsCheck) return;
     const bool passed = objects.examination->doPreExamineAndCheckForCriticalIssues();
     ExamineResultFormatter formatter;
@@ -410,8 +399,8 @@ void CommandLineRun::examine() {
 // An installed patch newer than the one available is not replaced silently.
 void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     if (packages.empty()) return;
-    microUpdates->setForceReinstall(false);
-    if (microUpdates->needsPatch("") || !microUpdates->isPatchUnsafe()) return;
+    objects.microUpdates->setForceReinstall(false);
+    if (objects.microUpdates->needsPatch("") || !objects.microUpdates->isPatchUnsafe()) return;
     if (options.reinstallPatch || options.skipPatch) return;
     const char* option = options.command.empty() ? "--reinstall-patch" : "--repatch";
     Reporter(Reporter::STATUS_ERROR,
@@ -424,13 +413,14 @@ void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
 // The components the dependencies add or remove: only logged, the command
 // line asks nothing.
 void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packages) {
-    const std::vector<std::string> added = components->needAlsoInstall(packages);
+    const std::vector<std::string> added = objects.components->needAlsoInstall(packages);
     if (!added.empty()) {
         std::string text = Messages::get("added_comps_by_deps");
         for (const std::string& name : added) text += " '" + name + "'";
         LogRecord(0, LOG_LINE) << text;
     }
-    const std::vector<WxComponent*> removed = components->needAlsoRemove(packages, repository, nullptr);
+    const std::vector<WxComponent*> removed =
+        objects.components->needAlsoRemove(packages, *objects.repository, nullptr);
     if (!removed.empty()) {
         // The text ends with its colon; the list stands a blank apart.
         std::string text = Messages::get("removed_comps_by_deps");
@@ -446,10 +436,10 @@ void CommandLineRun::printDiskSpace() {
     if (!options.checkDiskSpace) return;
     RequiredSpace required;
     const bool localSource = !options.source.url.empty() && options.source.url[0] == '/';
-    if (!localSource && installer->getTotalSizeKb() > 0)
-        required[options.targetDir] = static_cast<std::uint64_t>(installer->getTotalSizeKb());
+    if (!localSource && objects.installer->getTotalSizeKb() > 0)
+        required[options.targetDir] = static_cast<std::uint64_t>(objects.installer->getTotalSizeKb());
     ComponentManager::disk_space_t builds;
-    components->getDiskSpaceRequirements(builds);
+    objects.components->getDiskSpaceRequirements(builds);
     for (const auto& entry : builds) required[entry.first] += entry.second;
     if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
 }
@@ -457,29 +447,30 @@ void CommandLineRun::printDiskSpace() {
 // The settings, the back end's plan and the checks of it before anything is
 // installed.
 bool CommandLineRun::planInstallation() {
-    settings->prepare(repository);
-    settings->loadFromOptions();
-    ReportError::set_to_install(catalogue.get(), components.get());
+    objects.settings->prepare(*objects.repository);
+    objects.settings->loadFromOptions();
+    ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
     Progress().stage(2, 3);
 
     // The request registers the selection's packages with the products
     // progress, and is made of the checked selection.
     objects.progress = std::make_unique<ProductsProgress>();
-    components->checkRadioGroups(*changeset);
-    installer = driver::makeInstaller(&repository, components.get(), configurator.get(), sources.get());
-    installer->setResolverState(thisRun.resolverState);
-    installer->setStageListener(objects.progress.get());
-    const cpkgs_t& packages = installer->resolvePackages();
-    ReportError::set_packages(installer->getInstallList(), &repository);
+    objects.components->checkRadioGroups(*changeset);
+    objects.installer = driver::makeInstaller(objects.repository.get(), objects.components.get(),
+                                              objects.configurator->get(), objects.sources.get());
+    objects.installer->setResolverState(thisRun.resolverState);
+    objects.installer->setStageListener(objects.progress.get());
+    const cpkgs_t& packages = objects.installer->resolvePackages();
+    ReportError::set_packages(objects.installer->getInstallList(), objects.repository.get());
     checkPatchSafety(packages);
     if (options.action == ACTION_SHOW_PACKAGES) {
-        std::cout << PackagesReporter(packages, &repository, runSwitches().xmlOutput);
+        std::cout << PackagesReporter(packages, objects.repository.get(), runSwitches().xmlOutput);
         exitWithSuccess();
     }
     if (packages.empty()) {
         thisRun.reach(driver::Reached::patches);
-        if (microUpdates->installPatches(installer.get(), &repository)) return false;
-        for (const auto& release : catalogue->releases) {
+        if (objects.microUpdates->installPatches(objects.installer.get(), objects.repository.get())) return false;
+        for (const auto& release : objects.catalogue->releases) {
             if (!release->isCurrent()) continue;
             LogRecord(0, LOG_LINE) << LogLines(Messages::get("components_allready_installed"));
             return false;
@@ -491,9 +482,9 @@ bool CommandLineRun::planInstallation() {
         LogRecord(0, LOG_LINE) << LogLines(Messages::get("major_updates_skipped"));
         return false;
     }
-    installer->checkPackageSet(options.holdPackages);
+    objects.installer->checkPackageSet(options.holdPackages);
     reportComponentsChangedByDependencies(packages);
-    if (containsNewKernel(installer->getInstallList()) && !options.allowKernelInstall)
+    if (containsNewKernel(objects.installer->getInstallList()) && !options.allowKernelInstall)
         throw error(5, 1, 1, 2) << Messages::get("err_kern_inst");
     printDiskSpace();
     return true;
@@ -505,7 +496,7 @@ void CommandLineRun::install() {
     try {
         driver::installAndPatch(thisRun, objects, options.installSystemOnly);
     } catch (error& failure) {
-        if (!installer->getPackagesLeftInstalled().empty()) adviseCompletion(failure);
+        if (!objects.installer->getPackagesLeftInstalled().empty()) adviseCompletion(failure);
         throw;
     }
 }
@@ -537,7 +528,7 @@ void CommandLineRun::run() {
     checkCompatibility();
     loadBuilds();
     if (options.action == ACTION_LIST_INSTALLATION_TYPES) {
-        std::cout << InstallationTypesReporter(&components->installationTypes);
+        std::cout << InstallationTypesReporter(&objects.components->installationTypes);
         exitWithSuccess();
     }
     checkRequests();
