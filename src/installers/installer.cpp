@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "config/options.h"
 #include "core/child_process.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
@@ -217,11 +216,11 @@ void Installer::checkSignatures() {
 }
 
 void Installer::importSourceKeys(const cpkgs_t& packages) {
-    if (Options::instance().skipGpgCheck) return;
+    if (request.choices.skipGpgCheck) return;
     if (!trustedKeys) {
         trustedKeys = std::make_unique<TrustedRpmKeys>();
         trustedKeys->addInstalled(rpmRoot.empty() ? std::string() : absolutePath(rpmRoot),
-                                  Options::instance().gpgKeyFingerprints);
+                                  request.choices.gpgKeyFingerprints);
     }
     for (const Package* package : packages) {
         const Source* source = package->getSource();
@@ -233,7 +232,7 @@ void Installer::importSourceKeys(const cpkgs_t& packages) {
             if (!rpmRoot.empty()) rpm.insert(rpm.end(), {"--root", absolutePath(rpmRoot)});
             const std::string& dbpath = RPMPackage::databasePathOverride();
             if (!dbpath.empty()) rpm.insert(rpm.end(), {"--dbpath", dbpath});
-            keyManager = std::make_unique<YumGpgKeyManager>(Options::instance().gpgKeyFingerprints, rpm);
+            keyManager = std::make_unique<YumGpgKeyManager>(request.choices.gpgKeyFingerprints, rpm);
         }
         std::ostringstream name;
         source->printName(name);
@@ -251,7 +250,7 @@ cpkgs_t Installer::requestedList() const {
 }
 
 bool Installer::signatureRequired(const Package* package) const {
-    if (Options::instance().skipGpgCheck || package == nullptr || package->getSource() == nullptr) return false;
+    if (request.choices.skipGpgCheck || package == nullptr || package->getSource() == nullptr) return false;
     return package->getSource()->getOrigin().kind == SourceOrigin::PRODUCT;
 }
 

@@ -16,6 +16,7 @@
 struct GroupStepContext;
 class PackageStageListener;
 class Repository;
+struct RpmGroupCommand;
 struct RpmTransactionPlan;
 class Source;
 class SystemSpecificConfigurator;
@@ -56,6 +57,9 @@ public:
     virtual void installPkgsStage(bool systemOnly);
     // One group as rpm commands: tested first, then run.
     virtual void installPackageGroup(cpkgs_t& group);
+    // The rpm runs of a group: the back end's root, rpm's database path and
+    // "-v" when the request asks for the tools' verbose output.
+    RpmGroupCommand groupCommand(const cpkgs_t& group) const;
     virtual void installPrep();
     // The packages of the list that are not installed, group by group.
     virtual void installPackages(cpkgs_t& list, bool skipBuildPackages);

@@ -245,21 +245,28 @@ TEST(Installation, RpmRoadRefusesTheWholeSetBeforeItsFirstGroup) {
 }
 
 // Ctrl-C on the rpm road while the panel's group is in rpm, after the base's
-// group went in: the run says what it left installed and the command that
-// completes it, and that command does.
+// group went in: the program's signal stops rpm itself (no shell in between
+// to take it), the run ends only once rpm has stopped, and it says what it
+// left installed and the command that completes it, and that command does.
 TEST(Installation, RpmRoadInterruptedBetweenGroupsSaysHowToComplete) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
         const std::vector<std::string> source = rpmRoad(world);
         // An rpm first on PATH that, asked to install the panel, interrupts
-        // the program and waits to be stopped in its place.
+        // the program and waits long to be stopped in its place, noting the
+        // signal that stops it.
         wxtest::TempDir scratch;
         const std::string pidFile = scratch / "pid";
+        const std::string stopped = scratch / "stopped";
         wxtest::writeFile(scratch / "rpm",
                           "#!/bin/sh\ncase \" $* \" in\n  *\" --test \"*) ;;\n  *talvo-panel*)\n"
-                          "    while [ ! -s " + pidFile + " ]; do :; done\n    kill -INT \"$(cat " + pidFile + ")\"\n"
-                          "    exec sleep 3;;\nesac\nexec /usr/bin/rpm \"$@\"\n",
+                          "    while [ ! -s " + pidFile + " ]; do :; done\n"
+                          "    sleep 30 & sleeper=$!\n"
+                          "    trap 'echo terminated > " + stopped + "; kill $sleeper; exit 143' TERM\n"
+                          "    kill -INT \"$(cat " + pidFile + ")\"\n"
+                          "    wait $sleeper\n    echo slept > " + stopped + "\n    exit 0;;\n"
+                          "esac\nexec /usr/bin/rpm \"$@\"\n",
                           0755);
         const std::string path = std::getenv("PATH");
         setenv("PATH", (scratch.path() + ":" + path).c_str(), 1);
@@ -275,6 +282,9 @@ TEST(Installation, RpmRoadInterruptedBetweenGroupsSaysHowToComplete) {
                                 contains(output, (messageFormat("err_complete_with_add") %
                                                   "add talvo --components base,panel").str()),
                             "the interrupted run: " + std::to_string(exit) + "\n" + output);
+            findings.expect(wxtest::exists(stopped) && wxtest::readFile(stopped) == "terminated\n",
+                            "rpm was not stopped by the program before its run ended: " +
+                                (wxtest::exists(stopped) ? wxtest::readFile(stopped) : std::string("still running")));
         }
         setenv("PATH", path.c_str(), 1);
         findings.expect(contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1") &&
