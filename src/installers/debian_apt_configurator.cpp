@@ -160,8 +160,14 @@ void DebianAPTConfigurator::doConfigureSystem() {
 }
 
 std::vector<std::string> DebianAPTConfigurator::stateOptions() const {
-    std::vector<std::string> options = {"-o", std::string("Dir::State::Lists=") + kStateDirectory + "/lists", "-o",
-                                        std::string("Dir::Cache=") + kStateDirectory + "/cache"};
+    // The binary caches of these lists stay on whatever the system's APT is
+    // told about its own: every APT run of one installation reads the same
+    // lists, and without them each run would parse them all anew (a
+    // Debian release's lists take a quarter of a second and more each time).
+    std::vector<std::string> options = {"-o", std::string("Dir::State::Lists=") + kStateDirectory + "/lists",
+                                        "-o", std::string("Dir::Cache=") + kStateDirectory + "/cache",
+                                        "-o", "Dir::Cache::pkgcache=pkgcache.bin",
+                                        "-o", "Dir::Cache::srcpkgcache=srcpkgcache.bin"};
     for (const std::string& arch : architectures) options.insert(options.end(), {"-o", "APT::Architectures::=" + arch});
     return options;
 }

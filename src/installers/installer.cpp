@@ -89,7 +89,7 @@ void Installer::installPkgsStage(bool systemOnly) {
         if (stageActions != nullptr) stageActions->packagesFailed();
         // The preparation's packages are not taken back: the summary says
         // they stay, so that nobody takes them for a finished installation.
-        if (withActions && !bootstrapperPackages.empty()) {
+        if (bootstrapperInstalledFirst) {
             std::ostringstream names;
             for (const Package* package : bootstrapperPackages) names << " " << *package;
             writeSummary("The installation failed after its preparation; these packages of the preparation stay "
@@ -106,10 +106,23 @@ void Installer::installPkgsStage(bool systemOnly) {
 }
 
 void Installer::installPrep() {
-    if (!bootstrapperPackages.empty()) installPackages(bootstrapperPackages, false);
+    if (bootstrapperGoesFirst()) {
+        installPackages(bootstrapperPackages, false);
+        bootstrapperInstalledFirst = true;
+    }
     LogRecord(3, LOG_LINE) << "installPrep: Perform PREP actions";
     if (stageActions != nullptr && !stageActions->prepare())
         throw error(4, 0, 2, 2) << Messages::get("err_prep_actions_failed");
+}
+
+bool Installer::bootstrapperGoesFirst() const {
+    if (bootstrapperPackages.empty()) return false;
+    if (stageActions != nullptr && stageActions->hasPreparation()) return true;
+    // Without "prep" actions nothing needs them before the rest: when the
+    // install list brings them too, one run of the package tool installs all.
+    return !std::all_of(bootstrapperPackages.begin(), bootstrapperPackages.end(), [this](const Package* package) {
+        return std::find(installList.begin(), installList.end(), package) != installList.end();
+    });
 }
 
 void Installer::installPost() {

@@ -78,4 +78,7 @@ public:
     virtual bool finish() = 0;
     // The package step failed: its rollback stage.
     virtual bool packagesFailed() = 0;
+    // Whether the selection has "prep" actions at all: only they need the
+    // bootstrapper's packages installed before the rest.
+    virtual bool hasPreparation() const = 0;
 };

@@ -265,6 +265,7 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
         // The installer's own package lists and cache, never the system's.
         EXPECT_EQ(joined(counted.aptGetCommand().argv()),
                   "apt-get -o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache "
+                  "-o Dir::Cache::pkgcache=pkgcache.bin -o Dir::Cache::srcpkgcache=srcpkgcache.bin "
                   "--assume-yes --show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o "
                   "Dpkg::options::=--force-confdef -o Dpkg::options::=--force-confold -o "
                   "APT::Get::AllowUnauthenticated=false -o Acquire::Retries=" +
@@ -286,7 +287,8 @@ TEST_F(AptBackEnd, RequestsBecomeTheResolutionRun) {
     const Package* boot = deb("talvo-boot", "1.0-1", 'b');
     const Package* update = deb("libfoo", "2.0-1", 'u');
     const std::string common =
-        "-o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache --assume-yes "
+        "-o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache "
+        "-o Dir::Cache::pkgcache=pkgcache.bin -o Dir::Cache::srcpkgcache=srcpkgcache.bin --assume-yes "
         "--show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o Dpkg::options::=--force-confdef -o "
         "Dpkg::options::=--force-confold -o APT::Get::AllowUnauthenticated=false -o Acquire::Retries=3 ";
     struct Case {
