@@ -404,6 +404,9 @@ void WebUi::stepReleaseList() {
         if (!catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
         sendReleasesList(answer, catalogue.get(), components ? &components->installationTypes : nullptr);
         for (const std::string& note : catalogue->os_support_notes) answer.addWarning(note);
+        // A product the source offers that an installed one keeps out is
+        // named, not left to look missing.
+        for (const std::string& note : catalogue->conflict_notes) answer.addWarning(note);
         releaseListPending = false;
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();

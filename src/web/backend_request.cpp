@@ -16,7 +16,7 @@
 namespace {
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n";
-const char kUnknownError[] = "Unknown error occured in backend.";
+const char kUnknownError[] = "Unknown error occurred in backend.";
 
 error answerError(const std::string& text) { return error(4, 2, 1, 2) << text; }
 

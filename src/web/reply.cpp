@@ -49,7 +49,7 @@ void sendForbidden(callback_arg* arg, const std::string& message) {
 void sendInternalErrorPage(callback_arg* arg, const std::string& message) {
     if (!mayBegin(arg)) return;
     pageStart(arg, "HTTP/1.1 200 OK", Messages::get("web_caption"));
-    shttpd_printf(arg, "</head>\r\n<body>\r\nInternal error occured:<br>\r\n%s<br>\r\n<hr>\r\n</body></html>\r\n",
+    shttpd_printf(arg, "</head>\r\n<body>\r\nInternal error occurred:<br>\r\n%s<br>\r\n<hr>\r\n</body></html>\r\n",
                   message.c_str());
     finish(arg);
 }

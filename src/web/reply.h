@@ -15,7 +15,7 @@ struct callback_arg;
 
 // "HTTP/1.1 403" and a page with the message (HTML as it is); finishes.
 void sendForbidden(callback_arg* arg, const std::string& message);
-// A 200 page "Internal error occured:" with the message (HTML as it is); finishes.
+// A 200 page "Internal error occurred:" with the message (HTML as it is); finishes.
 void sendInternalErrorPage(callback_arg* arg, const std::string& message);
 // After the caller's status line and headers: the blank line and a page
 // that loads "/summary.html" at once; finishes.

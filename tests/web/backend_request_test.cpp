@@ -54,7 +54,7 @@ TEST(BackendReply, ChecksTheAnswerOfAFormPost) {
         std::string status;
         std::string error;
     };
-    const std::string unknown = "Unknown error occured in backend.";
+    const std::string unknown = "Unknown error occurred in backend.";
     const std::vector<Row> rows = {
         {answer("ok"), true, "ok", ""},
         {answer("warning", "<warning>w</warning>"), true, "warning", ""},
@@ -203,7 +203,7 @@ TEST_F(PageRoundTrip, EachAnswerStatusAndEachBrokenAnswer) {
          {}},
         {"GET /page?command=get_products", answer("error", "", " error_message=\"&lt;script&gt;x()&lt;/script&gt;\""),
          errorBox("&lt;script&gt;x()&lt;/script&gt;<br/>\n"), {"<script>x"}},
-        {"GET /page?command=get_products", answer("error"), errorBox("Unknown error occured in backend.<br/>\n"), {}},
+        {"GET /page?command=get_products", answer("error"), errorBox("Unknown error occurred in backend.<br/>\n"), {}},
         {"GET /page?command=get_products", answer("bad_page", "<page id=\"summary\" />"), redirect("/examine.html"), {}},
         {"GET /page?command=get_products", answer("start_self_upgrade"),
          "<p id=\"status\">start_self_upgrade</p>\n<p id=\"nothing\">", {"msg-"}},
@@ -224,7 +224,7 @@ TEST_F(PageRoundTrip, EachAnswerStatusAndEachBrokenAnswer) {
          {"msg-error"}},
         {"POST command=save", answer("warning", "<preferences />"), "<p id=\"first\">preferences</p>", {"msg-"}},
         {"POST command=save", answer("error", "", " error_message=\"refused\""), errorBox("refused<br/>\n"), {}},
-        {"POST command=save", answer("start_self_upgrade"), errorBox("Unknown error occured in backend.<br/>\n"), {}},
+        {"POST command=save", answer("start_self_upgrade"), errorBox("Unknown error occurred in backend.<br/>\n"), {}},
         {"POST command=save", kDeclaration + "<request />", errorBox(text("web_err_pl_responce_wrong_root") + "<br/>\n"),
          {}},
     };

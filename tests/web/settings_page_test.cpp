@@ -179,6 +179,36 @@ TEST(SettingsPage, BoxesEnumsAndLooseElements) {
          {"        <div class=\"label form-error\">\n          <span class=\"field-name\">Mail</span>",
           "value=\"x@\" /></span>\n        </div>\n        <div class=\"form-error-description\">Bad address</div>\n"},
          {}},
+        // The installer sends "name" and "description" always, empty when
+        // the catalogue has no such text.
+        {"an empty name: labelled with the description",
+         "<setting id=\"db\" type=\"string\"><name /><description>Database server</description></setting>",
+         {"<span class=\"field-name\">Database server</span>"},
+         {"<span class=\"field-name\"></span>"}},
+        {"no name, no description: labelled with the id",
+         "<setting id=\"db\" type=\"boolean\"><name /><description /></setting>",
+         {"<span class=\"field-name\">db</span>"},
+         {}},
+        {"a name before the description", "<setting id=\"db\" type=\"enum\"><name>Database</name>"
+         "<description>Database server</description><choice id=\"a\"><name>A</name></choice></setting>",
+         {"<span class=\"field-name\">Database</span>"},
+         {"Database server"}},
+        {"a refusal without reason: the value could not be applied",
+         "<setting id=\"mail\" type=\"email\" value=\"x@\"><name /><description>Address</description>"
+         "<error-message /><error /></setting>",
+         {"<div class=\"label form-error\">\n          <span class=\"field-name\">Address</span>",
+          "<div class=\"form-error-description\">Unable to apply the setting &apos;Address&apos; because of "
+          "incorrect value (&apos;x@&apos;)</div>"},
+         {}},
+        {"a type's reason without the catalogue's message: no leading dash",
+         "<setting id=\"pw\" type=\"password\" value=\"abc\"><name>Password</name>"
+         "<error> - The specified password is too short.</error></setting>",
+         {"<div class=\"form-error-description\">The specified password is too short.</div>"},
+         {"abc"}},
+        {"a password refused without reason: its value is not repeated",
+         "<setting id=\"pw\" type=\"password\" value=\"abc\"><name>Password</name><error /></setting>",
+         {"<div class=\"form-error-description\">" + text("web_bad_param_values") + "</div>"},
+         {"abc"}},
     };
     for (const Row& row : rows) {
         const std::string html =
@@ -303,7 +333,7 @@ TEST(SettingsPage, APostGoesToTheInstallerThatAcceptsOrMarksTheValues) {
     // A product without name: the internal-error page, nothing rendered.
     const SettingsPage nameless = showSettings(answer("ok", "<products><product id=\"a\" name=\"A\" /><product id=\"b\" />"
                                             "</products>"));
-    EXPECT_TRUE(contains(nameless.text, "Internal error occured:")) << nameless.text;
+    EXPECT_TRUE(contains(nameless.text, "Internal error occurred:")) << nameless.text;
     EXPECT_TRUE(contains(nameless.text, text("web_err_pl_responce_no_prodname"))) << nameless.text;
     EXPECT_FALSE(contains(nameless.text, "<h3>")) << nameless.text;
 }
