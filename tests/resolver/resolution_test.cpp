@@ -157,4 +157,27 @@ TEST(ResolutionTest, ASecondTryUpgradesTheInstalledPackageInConflict) {
     }
 }
 
+// The first try fails on the conflict between the tool and the installed
+// library; the second one upgrades the library, which leaves pin without
+// its lib = 1.0-1. That refusal is the one the administrator gets: the
+// conflict was already solved.
+TEST(ResolutionTest, TheSecondTrysFailureIsTheOneReported) {
+    ResolverWorld world;
+    wxtest::LogCapture log;
+    world.add('s', record("libz", "1.0-1") + record("pin", "1.0-1", "x86_64", {"R:libz = 1.0-1"}));
+    world.add('u', record("libz", "1.0-1") + record("libz", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:libz"}) +
+                       record("app", "1.0-1", "x86_64", {"R:tool"}) +
+                       record("catool", "1.0-1", "x86_64", {"P:tool", "C:libz < 2.0"}) +
+                       record("zztool", "1.0-1", "x86_64", {"P:tool", "R:nowhere"}));
+    cpkgs_t list = world.list({"user-1.0-1.x86_64", "app-1.0-1.x86_64"});
+    PkgManager::TrialLimits limits;
+    limits.steps = 0;
+    Summary summary;
+    const std::string failure = wxtest::failureOf(
+        [&] { resolveInstallList(world.repository, list, ResolverOptions(), "x86_64", summary.writer(), limits); });
+    EXPECT_EQ(failure, "5,1,1,2|" + (boost::format(Messages::get("err_deps_badpkg")) % "pin-1.0-1.x86_64").str() + "\n");
+    EXPECT_TRUE(log.contains("The second try failed as well."));
+    EXPECT_EQ(summary.text, "Rpm failed to resolve packages:\nDependency report:\n(N/A)\n");
+}
+
 } // namespace
