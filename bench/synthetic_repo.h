@@ -77,6 +77,9 @@ void generate(SynthRepository& repo, size_t availableCount, uint64_t seed);
 //     application that needs the library plainly and so meets the installed
 //     version first: "shape-lib-conflict-k" asks for that application and
 //     the bundle.
+//   - Renamed packages met only through a choice between two providers of a
+//     capability, after a package that the installed old package satisfies:
+//     "shape-rename-choice".
 void addUnseenShapes(SynthRepository& repo, uint64_t seed);
 
 // The files below `dir` (created as needed):

@@ -278,20 +278,35 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
     const ListIndex& listed = listIndex();
 
     // The packages a walk over the list would stop at: those of the same
-    // name and those in conflict with the package, in list order.
+    // name, those in conflict with the package and those that it obsoletes
+    // or that obsolete it, in list order.
     std::vector<size_t> positions;
+    std::vector<size_t> conflicting;
     for (size_t at = listed.firstOf(package->getName()); at != ListIndex::npos; at = listed.nextOf(at))
         positions.push_back(at);
-    auto addConflicting = [&](const Package* other) {
+    auto addListed = [&](const Package* other, std::vector<size_t>* kind) {
         if (other->getName() == package->getName() || !listed.contains(other)) return;
         for (size_t at = listed.firstOf(other->getName()); at != ListIndex::npos; at = listed.nextOf(at)) {
-            if ((*necessaryList)[at] == other) positions.push_back(at);
+            if ((*necessaryList)[at] != other) continue;
+            positions.push_back(at);
+            if (kind != nullptr) kind->push_back(at);
         }
     };
-    for (const Package* other : view.findConflictsOf(package)) addConflicting(other);
-    for (const Package* other : view.findConflictersOf(package)) addConflicting(other);
+    for (const Package* other : view.findConflictsOf(package)) addListed(other, &conflicting);
+    for (const Package* other : view.findConflictersOf(package)) addListed(other, &conflicting);
+    // An installed package stays as it is: what it obsoletes is gone already.
+    if (package->getType() != 's') {
+        for (const Package* victim : view.findObsoletedBy(package)) {
+            if (package->getType() != 'd' || victim->getType() == 's') addListed(victim, nullptr);
+        }
+    }
+    for (const Package* obsoleter : view.findObsoletersOf(package)) {
+        if (obsoleter->getType() == 's' || (obsoleter->getType() == 'd' && package->getType() != 's')) continue;
+        addListed(obsoleter, nullptr);
+    }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::sort(conflicting.begin(), conflicting.end());
 
     for (size_t position : positions) {
         const Package* listedPackage = (*necessaryList)[position];
@@ -313,23 +328,13 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
                 appendBlackPackage(older, reason);
                 continue;
             }
+            if (!std::binary_search(conflicting.begin(), conflicting.end(), position)) {
+                settleObsoletes(listedPackage, package);
+                continue;
+            }
             logLine(2, " - conflicts with ", *listedPackage, " which is already in necessaryList");
             const ReasonPtr reason(new ReasonClash(listedPackage, package));
-            switch (selectBlackPackage(listedPackage, package, reason)) {
-            case 0:
-                logLine(2, "appendNecessaryPackage(): add to black list ", *listedPackage, " by selectBlackPackage().");
-                appendBlackPackage(listedPackage, reason);
-                break;
-            case 1:
-                logLine(2, "appendNecessaryPackage(): add to black list ", *package, " by selectBlackPackage().");
-                appendBlackPackage(package, reason);
-                break;
-            default:
-                logLine(1, "Can't select which of conflicting packages add to blacklist: ", *listedPackage, " or ", *package, ": adding them both.");
-                appendBlackPackage(listedPackage, reason);
-                appendBlackPackage(package, reason);
-                break;
-            }
+            blackListClashing(listedPackage, package, reason, selectBlackPackage(listedPackage, package, reason));
         } catch (const error&) {
             logLine(1, "Unable to install both ", *listedPackage, " and ", *package, " because they conflict with each other.");
             throw;
@@ -338,6 +343,40 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
     logLine(3, " added.");
     appendToNecessaryList(package, asSolution);
     return true;
+}
+
+void PkgManager::blackListClashing(const Package* listedPackage, const Package* package, const ReasonPtr& reason, int choice) {
+    switch (choice) {
+    case 0:
+        logLine(2, "appendNecessaryPackage(): add to black list ", *listedPackage, " by selectBlackPackage().");
+        appendBlackPackage(listedPackage, reason);
+        break;
+    case 1:
+        logLine(2, "appendNecessaryPackage(): add to black list ", *package, " by selectBlackPackage().");
+        appendBlackPackage(package, reason);
+        break;
+    default:
+        logLine(1, "Can't select which of conflicting packages add to blacklist: ", *listedPackage, " or ", *package, ": adding them both.");
+        appendBlackPackage(listedPackage, reason);
+        appendBlackPackage(package, reason);
+        break;
+    }
+}
+
+void PkgManager::settleObsoletes(const Package* listedPackage, const Package* package) {
+    // The package manager takes an obsoleted package away: a list that keeps
+    // it beside its obsoleter promises what it cannot install.
+    const bool listedObsoletes = view.isObsoletedBy(package, listedPackage);
+    const Package* obsoleter = listedObsoletes ? listedPackage : package;
+    const Package* victim = listedObsoletes ? package : listedPackage;
+    logLine(2, " - ", *obsoleter, " obsoletes ", *victim, ", and both would be in necessaryList");
+    const ReasonPtr reason(new ReasonClash(listedPackage, package));
+    if (obsoleter->getType() == 'd') {
+        // A removal is decided already: what it removes cannot stay.
+        appendBlackPackage(victim, reason);
+        return;
+    }
+    blackListClashing(listedPackage, package, reason, selectBlackPackage(listedPackage, package, reason, victim));
 }
 
 void PkgManager::appendToNecessaryList(const Package* package, bool asSolution) {

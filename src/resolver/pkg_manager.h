@@ -195,6 +195,9 @@ public:
     const Package* findNewerNonBlackPackage(const Package* package);
     // 0: black-list a, 1: black-list b, 2: no choice.
     int selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason);
+    // The same for a package and the one it obsoletes (`replaced`, a or b):
+    // where neither trials nor requests tell them apart, the obsoleted goes.
+    int selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason, const Package* replaced);
     // Fills the record from the current list; answers totalBytes.
     uint64_t getStatistics(Statistics& statistics);
 
@@ -333,6 +336,10 @@ private:
     bool stillResolved(const DependencyPtr& requirement, const Package* victim);
     // Whether a listed, not installed package obsoletes the requirer.
     bool hasListedObsoleter(const Package* requirer);
+    // Black-lists the listed package (0), the new one (1) or both (2).
+    void blackListClashing(const Package* listedPackage, const Package* package, const ReasonPtr& reason, int choice);
+    // A listed package and a new one of which one obsoletes the other.
+    void settleObsoletes(const Package* listedPackage, const Package* package);
     // Upgrade, obsolete or remove an installed package in conflict with a new one.
     void solveConflict(const Package* package, const Package* other, bool backward);
     // The subject of a requirement: what Dependency::sameName compares.

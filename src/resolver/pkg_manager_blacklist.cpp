@@ -175,6 +175,10 @@ const Package* PkgManager::findNewerNonBlackPackage(const Package* package) {
 }
 
 int PkgManager::selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason) {
+    return selectBlackPackage(a, b, reason, nullptr);
+}
+
+int PkgManager::selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason, const Package* replaced) {
     const bool aRequested = isRequested(a);
     const bool bRequested = isRequested(b);
     if (aRequested && bRequested) {
@@ -222,7 +226,14 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
         if (trialDepth > 0) throw;
         giveUpTrials();
     }
+    // An obsoleted package gives way to its obsoleter where nothing else
+    // tells them apart, as an older version gives way to a newer one.
+    auto byReplacement = [&]() { return replaced == a ? 0 : 1; };
     if (!tried) {
+        if (replaced != nullptr) {
+            logLine(3, "  selectBlackPackage: without trials, the obsoleted package.");
+            return byReplacement();
+        }
         if (fallback == Fallback::UPGRADE_INSTALLED) {
             // An installed package in conflict goes before a new one when a
             // newer version of it may take its place.
@@ -264,6 +275,10 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
     if (withA.installs < withB.installs) {
         logLine(3, "  selectBlackPackage: with ", *b, " great packages to install.");
         return 1;
+    }
+    if (replaced != nullptr) {
+        logLine(3, "  selectBlackPackage: the obsoleted package.");
+        return byReplacement();
     }
     // Of two equal candidates the one that comes first by name, version and
     // arch goes (the listed one when they are copies): the same packages

@@ -384,6 +384,18 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
     if (tryLevel == 4) return cmpByTrialResolution(a, b);
 
     if (tryLevel < 5) return 0;
+    // An installed provider that stays meets the requirement at no cost: a
+    // higher version of another one is no reason to install that one too.
+    const bool aKept = a->getType() == 's' && !listed.isRemoved(a->getName());
+    const bool bKept = b->getType() == 's' && !listed.isRemoved(b->getName());
+    if (aKept && !bKept) {
+        logLine(3, "      select currBest: it is installed and stays.");
+        return 1;
+    }
+    if (bKept && !aKept) {
+        logLine(3, "      reject currBest: currTest is installed and stays.");
+        return -1;
+    }
     if (dependency->isLogical()) {
         const DependencyLogical* aProvide = satisfyingVersionedProvide(dependency, a);
         const DependencyLogical* bProvide = satisfyingVersionedProvide(dependency, b);

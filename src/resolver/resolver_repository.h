@@ -41,6 +41,7 @@ public:
     // With the overlay's removers.
     Repository::RelationRange findObsoletersOf(const Package* package);
     Repository::RelationRange findObsoletedBy(const Package* package);
+    bool isObsoletedBy(const Package* victim, const Package* obsoleter);
 
     // The remover of the name: the one known here or to the repository, else
     // a new one (in the repository itself, or in the overlay).

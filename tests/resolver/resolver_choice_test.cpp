@@ -133,8 +133,18 @@ TEST_F(ResolverChoiceTest, Levels) {
          "u a-1.0-1.x86_64", "      select currBest: satisfying logical provide has higher version."},
         {"level 5: fewer requirements", app + record("a", "1.0-1", "x86_64", {"P:cap", "R:sys"}) + b, record("sys", "1.0-1"), {},
          nullptr, 5, true, "u b-1.0-1.x86_64", "      reject currBest: currTest has less dependencies."},
-        {"level 5: equal on every level, one stays installed", app + a, b, {}, nullptr, 5, true, "s b-1.0-1.x86_64",
+        {"level 5: installed and kept beats a higher provide", app + record("a", "1.0-1", "x86_64", {"P:cap = 3"}),
+         record("b", "1.0-1", "x86_64", {"P:cap = 2"}), {}, nullptr, 5, true, "s b-1.0-1.x86_64",
+         "      reject currBest: currTest is installed and stays."},
+        {"level 5: equal on every level, one's name stays installed", app + a + record("b", "1.0-2", "x86_64", {"P:cap"}),
+         record("b", "1.0-1"), {}, nullptr, 5, true, "u b-1.0-2.x86_64",
          "      reject currBest: equal on every level, currTest stays installed."},
+        // The installed a-1 beats a-2 (kind of package), a-2 beats b (fewer
+        // requirements), and b beats a-1, which is being removed (fewer
+        // requirements): no candidate beats every other.
+        {"level 5: preferences in a circle", app + record("a", "2.0-1", "x86_64", {"P:cap"}) + record("b", "1.0-1", "x86_64", {"P:cap", "R:x"}),
+         record("a", "1.0-1", "x86_64", {"P:cap", "R:x", "R:y"}), {"remove:a"}, nullptr, 5, true, "u b-1.0-1.x86_64",
+         "selectBestResolvers: no candidate beat every other; the best of each name meet again"},
         {"level 5: equal on every level, by package order", app + b + a, "", {}, nullptr, 5, true, "u a-1.0-1.x86_64",
          "      reject currBest: equal on every level, by package order."},
     };
