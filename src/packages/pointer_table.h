@@ -166,6 +166,20 @@ public:
         for (Slot& slot : slots) slot.dependency = nullptr;
         kept.clear();
     }
+    size_t size() const { return kept.size(); }
+    // Takes out the requirements inserted after the first `count`, the last
+    // first. No requirement that stays was placed after one that goes (the
+    // slot was free when it was placed, and grow() places them in the same
+    // order), so no probe of one that stays runs through a slot freed here.
+    void truncate(size_t count) {
+        while (kept.size() > count) {
+            const Dependency* last = kept.back().get();
+            size_t i = slotOf(last->hash());
+            while (slots[i].dependency != last) i = (i + 1) & mask;
+            slots[i].dependency = nullptr;
+            kept.pop_back();
+        }
+    }
 
 private:
     struct Slot {

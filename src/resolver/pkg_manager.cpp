@@ -43,7 +43,7 @@ PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOpti
     requested.insert(startPackages.begin(), startPackages.end());
 }
 
-PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
+PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list)
     : view(ResolverRepository::overlayOf(parent.view)),
       necessaryList(list),
       options(parent.options),
@@ -56,6 +56,7 @@ PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
       trialWork(parent.trialWork),
       fallback(parent.fallback) {
     requested.insert(startPackages.begin(), startPackages.end());
+    pass.outer = &parent.pass;
 }
 
 PkgManager::~PkgManager() = default;
@@ -124,23 +125,28 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
     logLine(2, "PkgManager: start resolving packages");
     const size_t passLimit = std::max<size_t>(view.packageCount(), 3);
     const Package* trialPackage = nullptr;
+    struct Walking {
+        PassRecord& pass;
+        explicit Walking(PassRecord& record) : pass(record) {
+            pass.clear();
+            pass.active = true;
+        }
+        ~Walking() { pass.active = false; }
+    } walking(pass);
 
-    for (size_t pass = 0;; ++pass) {
+    PassStart start{0, false};
+    for (size_t passNumber = 0;; ++passNumber) {
         checkCancel();
-        logLine(2, "findNecessaryPackages(): start pass ", pass);
-        size_t next = 0;
-        if (fromLast && pass == 0) {
-            next = necessaryList->size() - 1;
+        logLine(2, "findNecessaryPackages(): start pass ", passNumber);
+        // The first pass of a trial begins at its last package, the next
+        // ones at the first: the steps of the first are no beginning of theirs.
+        pass.resumable = options.resumePasses && !(fromLast && passNumber == 0);
+        if (fromLast && passNumber == 0) {
+            start.next = necessaryList->size() - 1;
             trialPackage = necessaryList->back();
         }
         try {
-            for (;;) {
-                // The list grows while it is walked.
-                for (; next < necessaryList->size(); ++next) findRequiredFor((*necessaryList)[next]);
-                const size_t length = necessaryList->size();
-                resolveDefferedDependencies();
-                if (necessaryList->size() == length && deferredList.empty()) break;
-            }
+            walkPass(start);
             logLine(2, "=== Package resolving sucessfuly ends ===");
             logPackageList(2, *necessaryList);
             // A trial's plan only serves a comparison; the plan of the
@@ -150,20 +156,33 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
         } catch (const unhappy&) {
             logLine(1, "Unhappy caught; try to resolve again.");
         }
-        *necessaryList = startPackages;
-        index.clear();
-        if (trialPackage != nullptr) appendToNecessaryList(trialPackage, false);
-        deferredList.clear();
-        deferredSubjects.clear();
-        resolvedDependencies.clear();
+        start = restartPass(trialPackage);
         if (trialPackage != nullptr && isBlack(trialPackage, false)) {
             logLine(2, "Can't find solution with predictionally for package ", *trialPackage, ": it was added to blacklist");
             throw error(5, 1, 1, 3) << Messages::get("err_deps_nochance");
         }
-        if (pass + 1 >= passLimit) {
+        if (passNumber + 1 >= passLimit) {
             logLine(1, "passCount is reached passLimit");
             throw error(5, 1, 1, 3) << Messages::get("err_bad_deps");
         }
+    }
+}
+
+void PkgManager::walkPass(PassStart start) {
+    size_t next = start.next;
+    bool deferredFirst = start.deferred;
+    for (;;) {
+        // The list grows while it is walked.
+        for (; !deferredFirst && next < necessaryList->size(); ++next) {
+            beginStep(next, false);
+            findRequiredFor((*necessaryList)[next]);
+        }
+        deferredFirst = false;
+        const size_t length = necessaryList->size();
+        beginStep(length, true);
+        resolveDefferedDependencies();
+        if (necessaryList->size() == length && deferredList.empty()) return;
+        next = length;
     }
 }
 
@@ -177,7 +196,10 @@ void PkgManager::checkPlan() {
 void PkgManager::findRequiredFor(const Package* package) {
     FunctionTrace trace("findRequiredFor ", *package);
     if (package->getType() == 's') return;
-    if (trialDepth > 0 && ++trialWork->steps > trialLimits.steps) throw trialsSpent();
+    if (trialDepth > 0) {
+        ++trialWork->asks;
+        if (++trialWork->steps > trialLimits.steps) throw trialsSpent();
+    }
     logLine(3, "Find directly required packages for ", *package);
 
     for (size_t i = 0;; ++i) {
@@ -235,6 +257,10 @@ void PkgManager::resolveDefferedDependencies() {
             if (selectBestResolvers(entry->dependency, entry->asSolution, tryLevel, false)) {
                 const subject_t subject = subjectOf(*entry->dependency);
                 if (--deferredSubjects[subject] <= 0) deferredSubjects.erase(subject);
+                if (pass.active) {
+                    const int at = static_cast<int>(std::distance(deferredList.begin(), entry));
+                    pass.deferredOps.push_back(PassRecord::DeferredOp{at, *entry});
+                }
                 deferredList.erase(entry);
                 return;
             }
@@ -258,6 +284,7 @@ void PkgManager::addDeferred(const DependencyPtr& dependency, bool asSolution) {
     }
     deferredList.push_back(DeferredDependency{dependency, asSolution});
     ++deferredSubjects[subject];
+    if (pass.active) pass.deferredOps.push_back(PassRecord::DeferredOp{-1, deferredList.back()});
 }
 
 bool PkgManager::implies(const DependencyPtr& kept, const DependencyPtr& other) {
@@ -300,7 +327,7 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
             if (package->getType() != 'd' || victim->getType() == 's') addListed(victim, nullptr);
         }
     }
-    for (const Package* obsoleter : view.findObsoletersOf(package)) {
+    for (const Package* obsoleter : obsoletersOf(package)) {
         if (obsoleter->getType() == 's' || (obsoleter->getType() == 'd' && package->getType() != 's')) continue;
         addListed(obsoleter, nullptr);
     }
@@ -386,10 +413,20 @@ void PkgManager::appendToNecessaryList(const Package* package, bool asSolution) 
         if (other->getVersion() == package->getVersion() && other->getArch() == package->getArch()) return;
     }
     necessaryList->push_back(package);
-    if (asSolution) solutionPackages.insert(package);
+    if (asSolution) markSolution(package);
 }
 
-void PkgManager::dropSolutionMark(const Package* package) { solutionPackages.erase(package); }
+void PkgManager::dropSolutionMark(const Package* package) {
+    solutionPackages.erase(package);
+    if (pass.active) pass.solutionOps.push_back(PassRecord::SolutionOp{package, false});
+}
+
+void PkgManager::markSolution(const Package* package) {
+    solutionPackages.insert(package);
+    if (pass.active) pass.solutionOps.push_back(PassRecord::SolutionOp{package, true});
+}
+
+void PkgManager::noteResolved(const DependencyPtr& dependency) { resolvedDependencies.insert(dependency); }
 
 void PkgManager::removeModeSolution(const Package* package) {
     if (!options.removePackagesTree) throw error(5, 1, 1, 2) << (messageFormat("err_deps_badpkg") % *package);
@@ -399,7 +436,13 @@ void PkgManager::removeModeSolution(const Package* package) {
 
 void PkgManager::addRemoverPackage(const std::string& name) {
     try {
-        appendNecessaryPackage(view.addRemoverFor(name), true);
+        const bool known = view.knowsRemover(name);
+        Package* remover = view.addRemoverFor(name);
+        // A later pass that asks for the obsoleters of these finds the remover.
+        if (!known && pass.active) {
+            for (const Package* victim : view.findObsoletedBy(remover)) pass.newlyObsoleted.push_back(victim);
+        }
+        appendNecessaryPackage(remover, true);
     } catch (const error&) {
         logLine(1, "Could not create remover for ", name);
         throw;

@@ -30,6 +30,12 @@ struct ResolverOptions {
     // "force-remove-packages-tree": installed packages that would break may
     // be removed; otherwise needing that fails the resolution.
     bool removePackagesTree = false;
+    // A pass that ends in black-listing hands the steps it walked that the
+    // black-listing could not have changed to the next pass, which takes
+    // them over instead of walking them again. Off, every pass walks the
+    // list from its start. Both give the same plan and the same choices;
+    // the switch is there to show that they do.
+    bool resumePasses = true;
     // The run's preferences and what its resolvers logged already; a fresh
     // one unless the run hands its own.
     std::shared_ptr<resolver_state::RunState> runState = std::make_shared<resolver_state::RunState>();
@@ -243,6 +249,87 @@ private:
     // The work of the trials, shared by a resolution and all its trials.
     struct TrialWork {
         uint64_t steps = 0;  // packages walked in trials
+        uint64_t asks = 0;   // times a resolver asked whether trials may go on
+    };
+
+    // What a pass did, step by step (a step: one package of the list
+    // walked, or one call of resolveDefferedDependencies), so that the next
+    // pass can take over the steps that the packages black-listed at its
+    // end could not have changed, instead of walking them again.
+    //
+    // A pass is a function of the black list, of the removers made so far
+    // and of the trials' budget: it reads nothing else that changes from
+    // one pass to the next. A step reproduces as long as it asked the
+    // black list about none of the packages black-listed since, asked for
+    // the obsoleters of none of the packages that a new remover obsoletes,
+    // and either never asked the trials' budget or would find it as it did;
+    // the next pass then begins at the first step that fails one of these.
+    // The marks of solution packages change no choice; they are set as the
+    // steps taken over set them.
+    struct PassRecord {
+        struct Step {
+            uint32_t listLength;  // of the necessary list, before the step
+            uint32_t next;        // the position walked, or the list length before the deferred requirements
+            bool deferred;        // resolveDefferedDependencies, not a package
+            bool trialsGivenUp;
+            uint64_t trialSteps;  // of the shared TrialWork, before the step
+            uint64_t trialAsks;
+            // The lengths of the logs below, before the step.
+            uint32_t resolved;
+            uint32_t deferredOps;
+            uint32_t solutionOps;
+            uint32_t blackReads;
+            uint32_t obsoleterReads;
+        };
+        struct DeferredOp {
+            int erasedAt;  // the position erased; -1: the entry was appended
+            DeferredDependency entry;
+        };
+        struct SolutionOp {
+            const Package* package;
+            bool marked;  // marked as a solution, or the mark dropped
+        };
+        struct Read {
+            const Package* package;
+            uint32_t step;
+        };
+        // The first step of the pass that asked about each package, in the
+        // order they were first asked: the map gives the place in the list,
+        // which is cut back with the steps; a place beyond the list's end, or
+        // taken by another package since, is no answer.
+        class Reads {
+        public:
+            void note(const Package* package, uint32_t step);
+            // The step, or null.
+            const uint32_t* first(const Package* package) const;
+            size_t size() const { return log.size(); }
+            void truncate(size_t count) { log.resize(count); }
+            void clear();
+
+        private:
+            PointerMap<uint32_t> places;
+            std::vector<Read> log;
+        };
+        void clear();
+
+        bool active = false;     // a pass is walking
+        bool resumable = false;  // its steps may be taken over by the next pass
+        std::vector<Step> steps;
+        std::vector<DeferredOp> deferredOps;
+        std::vector<SolutionOp> solutionOps;
+        Reads blackReads;
+        Reads obsoleterReads;
+        std::vector<const Package*> blackened;  // black-listed during the pass
+        std::vector<const Package*> newlyObsoleted;  // by removers made during the pass
+        // The record of the resolver whose trial this one is; its steps
+        // include what the trial asks.
+        PassRecord* outer = nullptr;
+    };
+    // Where a pass begins: the position, and whether the deferred
+    // requirements come first.
+    struct PassStart {
+        size_t next;
+        bool deferred;
     };
 
     // Where the packages of the necessary list stand, kept in step with the
@@ -295,7 +382,26 @@ private:
     typedef std::unordered_map<std::pair<const Package*, const Package*>, HardwiredCheck, PairHash> hardwired_t;
 
     // A trial: a resolver on an overlay of this one's repository.
-    PkgManager(const PkgManager& parent, cpkgs_t* list);
+    PkgManager(PkgManager& parent, cpkgs_t* list);
+
+    // The walk of one pass from the start given, until no requirement is left.
+    void walkPass(PassStart start);
+    void beginStep(size_t next, bool deferred);
+    // After a pass that ended in black-listing: the list and the pass's
+    // state as the next pass finds them where it begins.
+    PassStart restartPass(const Package* trialPackage);
+    // The first step of the pass just ended that the next pass must walk again.
+    size_t resumePoint() const;
+    // Whether the steps before `at` would find the trials' budget as they did.
+    bool budgetAllows(size_t at) const;
+    PassStart takeOver(size_t at);
+    // The questions a pass asks that a later pass may answer otherwise;
+    // each is noted in this record and in those of the resolvers around it.
+    void noteBlackRead(const Package* package);
+    void noteObsoleterRead(const Package* package);
+    Repository::RelationRange obsoletersOf(const Package* package);
+    void markSolution(const Package* package);
+    void noteResolved(const DependencyPtr& dependency);
 
     const ListIndex& listIndex();
     // The trial of the list with the candidate appended (fromLast).
@@ -325,7 +431,7 @@ private:
     int cmpListed(const Package* a, const Package* b);
     bool conflictsWithListed(const Package* package);
     // isBlack without its log lines.
-    bool blackFlag(const Package* package) const;
+    bool blackFlag(const Package* package);
     const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
     static std::vector<DependencyPtr> brokenRequirements(const Package* package, const Package* old, const Package* requirer);
     void solveHardwired(const Package* package, const Package* old, const Package* requirer,
@@ -379,4 +485,5 @@ private:
     std::shared_ptr<TrialWork> trialWork;
     bool trialsGivenUp = false;
     Fallback fallback = Fallback::PACKAGE_ORDER;
+    PassRecord pass;
 };

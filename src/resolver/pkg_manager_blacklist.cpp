@@ -8,11 +8,13 @@
 #include "resolver/resolver_log.h"
 #include "resolver/pkg_manager.h"
 
-bool PkgManager::blackFlag(const Package* package) const {
+bool PkgManager::blackFlag(const Package* package) {
+    noteBlackRead(package);
     return blackList.contains(package) || package->getType() == 'z';
 }
 
 bool PkgManager::isBlack(const Package* package, bool quiet) {
+    noteBlackRead(package);
     if (blackList.contains(package)) {
         if (!quiet) logLine(3, " [black blacklisted] ", *package);
         return true;
@@ -40,6 +42,7 @@ void PkgManager::addBlackPackage(const Package* package, const ReasonPtr& reason
         return;
     }
     blackList.set(package, reason);
+    if (pass.active) pass.blackened.push_back(package);
     // The package's identity in its printed form: the log must read the
     // same in every run, which an object address would not.
     logLine(3, "addBlackPackage: ", FileNameOf{package}, " (", *package, " ~", package->getType(), ")");

@@ -83,7 +83,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
     if (considered == 0) blackListMasterAndThrowUnhappy(dependency);
     if (chosen.empty()) return false;
 
-    resolvedDependencies.insert(dependency);
+    noteResolved(dependency);
     for (const Package* package : chosen) {
         if (!asSolution && isSolutionPackage(package)) dropSolutionMark(package);
         try {
@@ -476,7 +476,9 @@ int PkgManager::countUnsatisfiedRequires(const Package* package) {
 }
 
 bool PkgManager::trialsAllowed() const {
-    if (trialDepth >= trialLimits.depth || trialsGivenUp) return false;
+    if (trialDepth >= trialLimits.depth) return false;
+    ++trialWork->asks;
+    if (trialsGivenUp) return false;
     if (trialWork->steps >= trialLimits.steps) throw trialsSpent();
     return true;
 }

@@ -53,6 +53,10 @@ bool ResolverRepository::isObsoletedBy(const Package* victim, const Package* obs
     return false;
 }
 
+bool ResolverRepository::knowsRemover(const std::string& name) const {
+    return removers.count(name) != 0 || repository->findRemover(name) != nullptr;
+}
+
 Package* ResolverRepository::addRemoverFor(const std::string& name) {
     if (!overlay) return repository->addRemoverFor(name);
     const auto known = removers.find(name);
