@@ -56,7 +56,7 @@ PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list)
       trialWork(parent.trialWork),
       fallback(parent.fallback) {
     requested.insert(startPackages.begin(), startPackages.end());
-    pass.outer = &parent.pass;
+    parent.pass.noteTrial();
 }
 
 PkgManager::~PkgManager() = default;

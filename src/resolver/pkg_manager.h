@@ -252,20 +252,9 @@ private:
         uint64_t asks = 0;   // times a resolver asked whether trials may go on
     };
 
-    // What a pass did, step by step (a step: one package of the list
-    // walked, or one call of resolveDefferedDependencies), so that the next
-    // pass can take over the steps that the packages black-listed at its
-    // end could not have changed, instead of walking them again.
-    //
-    // A pass is a function of the black list, of the removers made so far
-    // and of the trials' budget: it reads nothing else that changes from
-    // one pass to the next. A step reproduces as long as it asked the
-    // black list about none of the packages black-listed since, asked for
-    // the obsoleters of none of the packages that a new remover obsoletes,
-    // and either never asked the trials' budget or would find it as it did;
-    // the next pass then begins at the first step that fails one of these.
-    // The marks of solution packages change no choice; they are set as the
-    // steps taken over set them.
+    // What a pass did, step by step, so that the next pass can take over
+    // the steps that nothing black-listed since could have changed, instead
+    // of walking them again (pkg_manager_resume.cpp tells how).
     struct PassRecord {
         struct Step {
             uint32_t listLength;  // of the necessary list, before the step
@@ -310,7 +299,13 @@ private:
             PointerMap<uint32_t> places;
             std::vector<Read> log;
         };
+        static constexpr size_t none = static_cast<size_t>(-1);
+
         void clear();
+        bool recording() const { return active && !steps.empty(); }
+        uint32_t currentStep() const { return static_cast<uint32_t>(steps.size() - 1); }
+        // A trial began within the current step.
+        void noteTrial();
 
         bool active = false;     // a pass is walking
         bool resumable = false;  // its steps may be taken over by the next pass
@@ -319,11 +314,9 @@ private:
         std::vector<SolutionOp> solutionOps;
         Reads blackReads;
         Reads obsoleterReads;
+        size_t firstStepWithTrial = none;
         std::vector<const Package*> blackened;  // black-listed during the pass
         std::vector<const Package*> newlyObsoleted;  // by removers made during the pass
-        // The record of the resolver whose trial this one is; its steps
-        // include what the trial asks.
-        PassRecord* outer = nullptr;
     };
     // Where a pass begins: the position, and whether the deferred
     // requirements come first.

@@ -1,6 +1,25 @@
-// How a pass that ended in black-listing hands its steps on to the next one:
-// the record of what each step did, and the point from which the next pass
-// must walk again.
+// How a pass that ended in black-listing hands its steps on to the next one.
+//
+// A pass is a function of the black list, of the removers made so far and
+// of the trials' budget: nothing else it reads changes from one pass to the
+// next. Walked again, a step of the pass before therefore goes exactly as it
+// went, as long as
+//   - it did not ask the black list about a package black-listed since,
+//   - it did not ask for the obsoleters of a package that a remover made
+//     since obsoletes,
+//   - it began no trial (a trial asks about nearly every package, and
+//     noting each of its questions cost more than walking such steps
+//     again), and
+//   - it never asked the trials' budget, or would find it as it did: the
+//     trials given up or not as then, and every count below the limit.
+// The next pass takes over every step before the first that fails one of
+// these, instead of walking it again, and counts the trials' packages of
+// the steps it takes over as walking them again would have counted them,
+// so the budget runs out where it would have. The marks of solution
+// packages change no choice; they are set as the steps taken over set them.
+//
+// A step is one package of the list walked, or one call of
+// resolveDefferedDependencies.
 
 #include <algorithm>
 
@@ -30,6 +49,7 @@ void PkgManager::PassRecord::Reads::clear() {
 }
 
 void PkgManager::PassRecord::clear() {
+    firstStepWithTrial = none;
     steps.clear();
     deferredOps.clear();
     solutionOps.clear();
@@ -40,18 +60,16 @@ void PkgManager::PassRecord::clear() {
 }
 
 
+void PkgManager::PassRecord::noteTrial() {
+    if (recording()) firstStepWithTrial = std::min<size_t>(firstStepWithTrial, currentStep());
+}
+
 void PkgManager::noteBlackRead(const Package* package) {
-    for (PassRecord* record = &pass; record != nullptr; record = record->outer) {
-        if (record->active && !record->steps.empty())
-            record->blackReads.note(package, static_cast<uint32_t>(record->steps.size() - 1));
-    }
+    if (pass.recording()) pass.blackReads.note(package, pass.currentStep());
 }
 
 void PkgManager::noteObsoleterRead(const Package* package) {
-    for (PassRecord* record = &pass; record != nullptr; record = record->outer) {
-        if (record->active && !record->steps.empty())
-            record->obsoleterReads.note(package, static_cast<uint32_t>(record->steps.size() - 1));
-    }
+    if (pass.recording()) pass.obsoleterReads.note(package, pass.currentStep());
 }
 
 Repository::RelationRange PkgManager::obsoletersOf(const Package* package) {
@@ -91,7 +109,7 @@ PkgManager::PassStart PkgManager::restartPass(const Package* trialPackage) {
 size_t PkgManager::resumePoint() const {
     if (!pass.resumable || pass.steps.empty()) return 0;
     // The step that ended the pass is walked again in any case.
-    size_t at = pass.steps.size() - 1;
+    size_t at = std::min<size_t>(pass.steps.size() - 1, pass.firstStepWithTrial);
     for (const Package* black : pass.blackened) {
         if (const uint32_t* first = pass.blackReads.first(black)) at = std::min<size_t>(at, *first);
     }
@@ -164,5 +182,6 @@ PkgManager::PassStart PkgManager::takeOver(size_t at) {
 
     pass.blackened.clear();
     pass.newlyObsoleted.clear();
+    pass.firstStepWithTrial = PassRecord::none;
     return PassStart{step.next, step.deferred};
 }
