@@ -37,6 +37,7 @@ Repository* checkedRepository(Repository* repository) {
 
 PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
     : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()),
+      relations(std::make_shared<relations_t>()),
       trialWork(std::make_shared<TrialWork>()) {
     if (list == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     startPackages = *list;
@@ -49,14 +50,15 @@ PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list)
       options(parent.options),
       startPackages(*list),
       osArch(parent.osArch),
-      blackList(parent.blackList),
       hardwired(parent.hardwired),
+      relations(parent.relations),
       trialLimits(parent.trialLimits),
       trialDepth(parent.trialDepth + 1),
       trialWork(parent.trialWork),
       fallback(parent.fallback) {
     requested.insert(startPackages.begin(), startPackages.end());
     parent.pass.noteTrial();
+    outer = &parent;
 }
 
 PkgManager::~PkgManager() = default;
@@ -68,7 +70,16 @@ void PkgManager::ListIndex::clear() {
     objects.clear();
     names.clear();
     nextSame.clear();
+    previousSame.clear();
     removed.clear();
+}
+
+const char* PkgManager::ListIndex::removedName(const Package* package) {
+    if (package->getType() != 'd') return nullptr;
+    const DependencyPtr obsolete = package->getObsolete(0);
+    if (!obsolete) return nullptr;
+    const char* name = obsolete->getInternedName();
+    return name != nullptr ? name : internString(obsolete->getName());
 }
 
 void PkgManager::ListIndex::follow(const cpkgs_t& list) {
@@ -77,17 +88,37 @@ void PkgManager::ListIndex::follow(const cpkgs_t& list) {
         const Package* package = list[indexed];
         objects.insert(package);
         nextSame.push_back(npos);
+        previousSame.push_back(npos);
         bool added = false;
         Chain& chain = names.insert(package->getName(), Chain{indexed, indexed}, added);
         if (!added) {
             nextSame[chain.last] = indexed;
+            previousSame[indexed] = chain.last;
             chain.last = indexed;
         }
-        if (package->getType() != 'd') continue;
-        const DependencyPtr obsolete = package->getObsolete(0);
-        if (!obsolete) continue;
-        const char* name = obsolete->getInternedName();
-        removed.insert(name != nullptr ? name : internString(obsolete->getName()));
+        if (const char* name = removedName(package)) ++removed.insert(name, 0, added);
+    }
+}
+
+void PkgManager::ListIndex::truncate(const cpkgs_t& list, size_t length) {
+    for (; indexed > length; --indexed) {
+        const size_t at = indexed - 1;
+        const Package* package = list[at];
+        // A package stands in the list once.
+        objects.erase(package);
+        Chain& chain = *names.find(package->getName());
+        if (chain.first == at) {
+            names.erase(package->getName());
+        } else {
+            chain.last = previousSame[at];
+            nextSame[chain.last] = npos;
+        }
+        nextSame.pop_back();
+        previousSame.pop_back();
+        if (const char* name = removedName(package)) {
+            uint32_t& count = *removed.find(name);
+            if (--count == 0) removed.erase(name);
+        }
     }
 }
 
@@ -202,9 +233,8 @@ void PkgManager::findRequiredFor(const Package* package) {
     }
     logLine(3, "Find directly required packages for ", *package);
 
-    for (size_t i = 0;; ++i) {
-        const DependencyPtr requirement = package->getRequire(i);
-        if (!requirement) break;
+    // Nothing changes the package's requirements while they are resolved.
+    for (const DependencyPtr& requirement : package->requireList()) {
         const bool asSolution = isSolutionPackage(package);
         try {
             if (selectBestResolvers(requirement, asSolution, level, false)) continue;
@@ -217,36 +247,72 @@ void PkgManager::findRequiredFor(const Package* package) {
         }
     }
 
-    try {
-        findHardwiredDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching indirect dependencies for package ", *package);
-        throw;
+    // The debug log shows every check, also those that find nothing.
+    const uint8_t related = debugLinesEnabled() ? 0xff : relationsOf(package);
+    if (related & OLDER_INSTALLED) {
+        try {
+            findHardwiredDependencies(package);
+        } catch (const error&) {
+            logLine(1, "Problem occured during searching indirect dependencies for package ", *package);
+            throw;
+        }
     }
-    try {
-        findObsoletesDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during search indirect dependencies produced by obsolete tags for package ", *package);
-        throw;
+    if (related & OBSOLETES_INSTALLED) {
+        try {
+            findObsoletesDependencies(package);
+        } catch (const error&) {
+            logLine(1, "Problem occured during search indirect dependencies produced by obsolete tags for package ", *package);
+            throw;
+        }
     }
-    try {
-        findConflictsDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching conflicts for package ", *package, " ");
-        throw;
+    if (related & CONFLICTS_INSTALLED) {
+        try {
+            findConflictsDependencies(package);
+        } catch (const error&) {
+            logLine(1, "Problem occured during searching conflicts for package ", *package, " ");
+            throw;
+        }
+        try {
+            findBackConflicts(package);
+        } catch (const error&) {
+            logLine(1, "Problem occured during searching reverse-conflicts for package ", *package);
+            throw;
+        }
     }
-    try {
-        findBackConflicts(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching reverse-conflicts for package ", *package);
-        throw;
+    if (related & OLDER_OTHER_ARCH) {
+        try {
+            findArchDependencies(package);
+        } catch (const error&) {
+            logLine(1, "Problem occured during searching other arch for package ", *package);
+            throw;
+        }
     }
-    try {
-        findArchDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching other arch for package ", *package);
-        throw;
+}
+
+uint8_t PkgManager::relationsOf(const Package* package) {
+    if (package->getType() == 'd') return 0xff;
+    bool added = false;
+    uint8_t& known = relations->insert(package, 0, added);
+    if (!added) return known;
+    uint8_t found = KNOWN;
+    for (const Package* old : view.equalRangeByName(package->getName())) {
+        if (old->getType() != 's' || !(old->getVersion() < package->getVersion())) continue;
+        if (archEquivalent(package->getArch(), old->getArch())) found |= OLDER_INSTALLED;
+        if (old->getArch() != package->getArch()) found |= OLDER_OTHER_ARCH;
     }
+    for (const Package* victim : view.findObsoletedBy(package)) {
+        found |= OBSOLETES;
+        if (victim->getType() == 's') found |= OBSOLETES_INSTALLED;
+    }
+    for (const Repository::RelationRange& others : {view.findConflictsOf(package), view.findConflictersOf(package)}) {
+        for (const Package* other : others) {
+            found |= CONFLICTS;
+            if (other->getType() == 's') found |= CONFLICTS_INSTALLED;
+        }
+    }
+    // Nothing was added to the table since `known` was taken.
+    known = found;
+    return found;
 }
 
 void PkgManager::resolveDefferedDependencies() {
@@ -319,10 +385,13 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
             if (kind != nullptr) kind->push_back(at);
         }
     };
-    for (const Package* other : view.findConflictsOf(package)) addListed(other, &conflicting);
-    for (const Package* other : view.findConflictersOf(package)) addListed(other, &conflicting);
+    const uint8_t related = relationsOf(package);
+    if (related & CONFLICTS) {
+        for (const Package* other : view.findConflictsOf(package)) addListed(other, &conflicting);
+        for (const Package* other : view.findConflictersOf(package)) addListed(other, &conflicting);
+    }
     // An installed package stays as it is: what it obsoletes is gone already.
-    if (package->getType() != 's') {
+    if (package->getType() != 's' && (related & OBSOLETES)) {
         for (const Package* victim : view.findObsoletedBy(package)) {
             if (package->getType() != 'd' || victim->getType() == 's') addListed(victim, nullptr);
         }

@@ -230,6 +230,7 @@ public:
     bool dependsOnlyOn(const Package* n, const Package* o);
 
     // --- State for callers and tests --------------------------------------
+    // What this resolver black-listed (a trial's own entries only).
     const blacklist_t& getBlackList() const { return blackList; }
     const std::list<DeferredDependency>& getDeferred() const { return deferredList; }
     bool isSolutionPackage(const Package* package) const { return solutionPackages.count(package) != 0; }
@@ -335,6 +336,8 @@ private:
         void clear();
         // Takes in what was appended since the last call.
         void follow(const cpkgs_t& list);
+        // Forgets the packages from position `length` on; `list` still holds them.
+        void truncate(const cpkgs_t& list, size_t length);
         bool contains(const Package* package) const { return objects.contains(package); }
         bool hasName(const char* name) const { return names.contains(name); }
         // The positions of the packages of the name, ascending: the first,
@@ -349,11 +352,14 @@ private:
             size_t first;
             size_t last;
         };
+        static const char* removedName(const Package* package);
+
         size_t indexed = 0;
         PointerSet objects;
         PointerMap<Chain> names;
         std::vector<size_t> nextSame;  // by position
-        PointerSet removed;
+        std::vector<size_t> previousSame;
+        PointerMap<uint32_t> removed;  // how many dummies of the list remove the name
     };
 
     // The requirements of an installed requirer that an installed old
@@ -373,6 +379,22 @@ private:
     };
     // By (new package, old version); shared by a resolution and its trials.
     typedef std::unordered_map<std::pair<const Package*, const Package*>, HardwiredCheck, PairHash> hardwired_t;
+
+    // What a package has to do with others in the repository, found once
+    // per resolution (it follows from the repository alone) and shared with
+    // the trials: the checks that can find nothing for it are not made.
+    enum Relations : uint8_t {
+        KNOWN = 1,
+        OLDER_INSTALLED = 2,        // an installed older version in an equivalent arch
+        OLDER_OTHER_ARCH = 4,       // an installed older version in another arch
+        OBSOLETES_INSTALLED = 8,
+        CONFLICTS_INSTALLED = 16,   // in either direction
+        CONFLICTS = 32,             // with any package, in either direction
+        OBSOLETES = 64,             // any package
+    };
+    typedef PointerMap<uint8_t> relations_t;
+    // Removers, made during the resolution, are never kept: every bit is set.
+    uint8_t relationsOf(const Package* package);
 
     // A trial: a resolver on an overlay of this one's repository.
     PkgManager(PkgManager& parent, cpkgs_t* list);
@@ -425,6 +447,9 @@ private:
     bool conflictsWithListed(const Package* package);
     // isBlack without its log lines.
     bool blackFlag(const Package* package);
+    // The reason of a black-listed package, here or in a resolver around; null for others.
+    const ReasonPtr* blackReason(const Package* package) const;
+    bool onBlackList(const Package* package) const;
     const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
     static std::vector<DependencyPtr> brokenRequirements(const Package* package, const Package* old, const Package* requirer);
     void solveHardwired(const Package* package, const Package* old, const Package* requirer,
@@ -461,13 +486,19 @@ private:
     std::list<DeferredDependency> deferredList;
     std::unordered_map<subject_t, int, SubjectHash> deferredSubjects;
     DependencySet resolvedDependencies;
+    // Only the packages this resolver black-listed: a trial sees those of
+    // the resolvers around it through `outer`, which stand still while it
+    // runs (copying them made every trial pay for the whole list).
     blacklist_t blackList;
+    PointerSet blackSet;  // the same packages, for the many questions
+    const PkgManager* outer = nullptr;
     std::vector<std::string> problems;
     std::unordered_set<const Package*> solutionPackages;
     package_set_t requested;  // startPackages and what addPackages added
     std::vector<std::shared_ptr<const package_set_t>> sharedRequested;
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;
+    std::shared_ptr<relations_t> relations;
     // The trials of the tournament under way, one per candidate: within one
     // choice the list and the black list stand still, so a candidate's
     // trial always ends the same.
@@ -478,5 +509,6 @@ private:
     std::shared_ptr<TrialWork> trialWork;
     bool trialsGivenUp = false;
     Fallback fallback = Fallback::PACKAGE_ORDER;
+
     PassRecord pass;
 };

@@ -8,14 +8,26 @@
 #include "resolver/resolver_log.h"
 #include "resolver/pkg_manager.h"
 
+bool PkgManager::onBlackList(const Package* package) const {
+    for (const PkgManager* resolver = this; resolver != nullptr; resolver = resolver->outer)
+        if (resolver->blackSet.contains(package)) return true;
+    return false;
+}
+
+const ReasonPtr* PkgManager::blackReason(const Package* package) const {
+    for (const PkgManager* resolver = this; resolver != nullptr; resolver = resolver->outer)
+        if (const ReasonPtr* reason = resolver->blackList.find(package)) return reason;
+    return nullptr;
+}
+
 bool PkgManager::blackFlag(const Package* package) {
     noteBlackRead(package);
-    return blackList.contains(package) || package->getType() == 'z';
+    return onBlackList(package) || package->getType() == 'z';
 }
 
 bool PkgManager::isBlack(const Package* package, bool quiet) {
     noteBlackRead(package);
-    if (blackList.contains(package)) {
+    if (onBlackList(package)) {
         if (!quiet) logLine(3, " [black blacklisted] ", *package);
         return true;
     }
@@ -42,6 +54,7 @@ void PkgManager::addBlackPackage(const Package* package, const ReasonPtr& reason
         return;
     }
     blackList.set(package, reason);
+    blackSet.insert(package);
     if (pass.active) pass.blackened.push_back(package);
     // The package's identity in its printed form: the log must read the
     // same in every run, which an object address would not.

@@ -136,8 +136,8 @@ PkgManager::PassStart PkgManager::takeOver(size_t at) {
     const PassRecord::Step step = pass.steps[at];
     logLine(3, "The pass takes over ", at, " steps of the pass before, up to ", step.listLength, " packages");
 
+    index.truncate(*necessaryList, step.listLength);
     necessaryList->resize(step.listLength);
-    index.clear();
 
     // What walking the steps again would have counted; the steps taken over
     // read as if this pass had walked them.
@@ -185,3 +185,4 @@ PkgManager::PassStart PkgManager::takeOver(size_t at) {
     pass.firstStepWithTrial = PassRecord::none;
     return PassStart{step.next, step.deferred};
 }
+
