@@ -41,10 +41,10 @@ PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOpti
       trialWork(std::make_shared<TrialWork>()) {
     if (list == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     startPackages = *list;
-    requested.insert(startPackages.begin(), startPackages.end());
+    for (const Package* package : startPackages) requested.insert(package);
 }
 
-PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list)
+PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list, bool extendsParentList)
     : view(ResolverRepository::overlayOf(parent.view)),
       necessaryList(list),
       options(parent.options),
@@ -56,7 +56,15 @@ PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list)
       trialDepth(parent.trialDepth + 1),
       trialWork(parent.trialWork),
       fallback(parent.fallback) {
-    requested.insert(startPackages.begin(), startPackages.end());
+    if (extendsParentList) {
+        // The list is the parent's and one package more: so are the index
+        // and the requested packages, which are the list.
+        index = parent.listIndex();
+        requested = index.packages();
+        requested.insert(list->back());
+    } else {
+        for (const Package* package : startPackages) requested.insert(package);
+    }
     parent.pass.noteTrial();
     outer = &parent;
 }
@@ -142,7 +150,9 @@ PkgManager::subject_t PkgManager::subjectOf(const Dependency& dependency) {
 
 // --- Passes ------------------------------------------------------------------------
 
-void PkgManager::addPackages(const cpkgs_t& packages) { requested.insert(packages.begin(), packages.end()); }
+void PkgManager::addPackages(const cpkgs_t& packages) {
+    for (const Package* package : packages) requested.insert(package);
+}
 
 void PkgManager::shareRequested(std::shared_ptr<const package_set_t> packages) {
     if (packages) sharedRequested.push_back(std::move(packages));

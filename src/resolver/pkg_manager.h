@@ -233,7 +233,7 @@ public:
     // What this resolver black-listed (a trial's own entries only).
     const blacklist_t& getBlackList() const { return blackList; }
     const std::list<DeferredDependency>& getDeferred() const { return deferredList; }
-    bool isSolutionPackage(const Package* package) const { return solutionPackages.count(package) != 0; }
+    bool isSolutionPackage(const Package* package) const { return solutionPackages.contains(package); }
 
     // Whether the run's build descriptions prefer the name.
     bool isPreferredPackage(const char* internedName) const { return options.runState->isPreferred(internedName); }
@@ -339,6 +339,7 @@ private:
         // Forgets the packages from position `length` on; `list` still holds them.
         void truncate(const cpkgs_t& list, size_t length);
         bool contains(const Package* package) const { return objects.contains(package); }
+        const PointerSet& packages() const { return objects; }
         bool hasName(const char* name) const { return names.contains(name); }
         // The positions of the packages of the name, ascending: the first,
         // then each next one; npos after the last.
@@ -397,7 +398,9 @@ private:
     uint8_t relationsOf(const Package* package);
 
     // A trial: a resolver on an overlay of this one's repository.
-    PkgManager(PkgManager& parent, cpkgs_t* list);
+    // `extendsParentList`: the list is the parent's necessary list with one
+    // package appended.
+    PkgManager(PkgManager& parent, cpkgs_t* list, bool extendsParentList);
 
     // The walk of one pass from the start given, until no requirement is left.
     void walkPass(PassStart start);
@@ -493,8 +496,8 @@ private:
     PointerSet blackSet;  // the same packages, for the many questions
     const PkgManager* outer = nullptr;
     std::vector<std::string> problems;
-    std::unordered_set<const Package*> solutionPackages;
-    package_set_t requested;  // startPackages and what addPackages added
+    PointerSet solutionPackages;
+    PointerSet requested;  // startPackages and what addPackages added
     std::vector<std::shared_ptr<const package_set_t>> sharedRequested;
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;

@@ -41,7 +41,7 @@ bool PkgManager::isBlack(const Package* package, bool quiet) {
 }
 
 bool PkgManager::isRequested(const Package* package) const {
-    if (requested.count(package) != 0) return true;
+    if (requested.contains(package)) return true;
     for (const std::shared_ptr<const package_set_t>& shared : sharedRequested)
         if (shared->count(package) != 0) return true;
     return false;
@@ -214,7 +214,7 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
     // A trial of the start list without one of the two.
     auto tryWithout = [&](const Package* excluded, const char* name, Statistics& statistics) {
         cpkgs_t list(startPackages);
-        PkgManager trial(*this, &list);
+        PkgManager trial(*this, &list, false);
         TrialLogScope trialLog;
         try {
             trial.addBlackPackage(excluded, reason);

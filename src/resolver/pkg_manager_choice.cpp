@@ -496,7 +496,7 @@ PkgManager::TrialOutcome PkgManager::runTrial(const Package* candidate) {
     }
     cpkgs_t list(*necessaryList);
     list.push_back(candidate);
-    PkgManager trial(*this, &list);
+    PkgManager trial(*this, &list, true);
     TrialOutcome outcome{false, Statistics()};
     TrialLogScope trialLog;
     try {

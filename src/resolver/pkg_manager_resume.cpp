@@ -96,8 +96,9 @@ void PkgManager::beginStep(size_t next, bool deferred) {
 PkgManager::PassStart PkgManager::restartPass(const Package* trialPackage) {
     const size_t at = resumePoint();
     if (at > 0) return takeOver(at);
+    // Every pass begins with the start packages.
+    index.truncate(*necessaryList, startPackages.size());
     *necessaryList = startPackages;
-    index.clear();
     if (trialPackage != nullptr) appendToNecessaryList(trialPackage, false);
     deferredList.clear();
     deferredSubjects.clear();
