@@ -208,6 +208,7 @@ int PkgManager::cmpListed(const Package* a, const Package* b) {
 }
 
 bool PkgManager::conflictsWithListed(const Package* package) {
+    if (!(relationsOf(package) & CONFLICTS)) return false;
     const ListIndex& listed = listIndex();
     for (const Package* other : view.findConflictsOf(package)) {
         if (listed.contains(other)) return true;
@@ -447,6 +448,7 @@ int PkgManager::lastLevelOrder(const Package* a, const Package* b) {
 }
 
 bool PkgManager::conflictsWithSystemOrNecessary(const Package* package) {
+    if (!(relationsOf(package) & CONFLICTS)) return false;
     const ListIndex& listed = listIndex();
     // Both relations hold only packages of the repository.
     auto counts = [&](const Package* other) { return other->getType() == 's' || listed.contains(other); };
