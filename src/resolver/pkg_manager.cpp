@@ -257,43 +257,30 @@ void PkgManager::findRequiredFor(const Package* package) {
         }
     }
 
-    // The debug log shows every check, also those that find nothing.
+    // The consequences of installing the package, each with the line that
+    // a failure of it adds to the log; the debug log shows every check,
+    // also those that can find nothing.
+    struct Consequence {
+        uint8_t needs;
+        void (PkgManager::*check)(const Package*);
+        const char* problem;
+        const char* end;
+    };
+    static const Consequence consequences[] = {
+        {OLDER_INSTALLED, &PkgManager::findHardwiredDependencies, "Problem occured during searching indirect dependencies for package ", ""},
+        {OBSOLETES_INSTALLED, &PkgManager::findObsoletesDependencies,
+         "Problem occured during search indirect dependencies produced by obsolete tags for package ", ""},
+        {CONFLICTS_INSTALLED, &PkgManager::findConflictsDependencies, "Problem occured during searching conflicts for package ", " "},
+        {CONFLICTS_INSTALLED, &PkgManager::findBackConflicts, "Problem occured during searching reverse-conflicts for package ", ""},
+        {OLDER_OTHER_ARCH, &PkgManager::findArchDependencies, "Problem occured during searching other arch for package ", ""},
+    };
     const uint8_t related = debugLinesEnabled() ? 0xff : relationsOf(package);
-    if (related & OLDER_INSTALLED) {
+    for (const Consequence& consequence : consequences) {
+        if (!(related & consequence.needs)) continue;
         try {
-            findHardwiredDependencies(package);
+            (this->*consequence.check)(package);
         } catch (const error&) {
-            logLine(1, "Problem occured during searching indirect dependencies for package ", *package);
-            throw;
-        }
-    }
-    if (related & OBSOLETES_INSTALLED) {
-        try {
-            findObsoletesDependencies(package);
-        } catch (const error&) {
-            logLine(1, "Problem occured during search indirect dependencies produced by obsolete tags for package ", *package);
-            throw;
-        }
-    }
-    if (related & CONFLICTS_INSTALLED) {
-        try {
-            findConflictsDependencies(package);
-        } catch (const error&) {
-            logLine(1, "Problem occured during searching conflicts for package ", *package, " ");
-            throw;
-        }
-        try {
-            findBackConflicts(package);
-        } catch (const error&) {
-            logLine(1, "Problem occured during searching reverse-conflicts for package ", *package);
-            throw;
-        }
-    }
-    if (related & OLDER_OTHER_ARCH) {
-        try {
-            findArchDependencies(package);
-        } catch (const error&) {
-            logLine(1, "Problem occured during searching other arch for package ", *package);
+            logLine(1, consequence.problem, *package, consequence.end);
             throw;
         }
     }

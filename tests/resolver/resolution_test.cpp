@@ -118,6 +118,15 @@ TEST(ResolutionTest, FailureWithoutProblemsIsLeftAsItWas) {
     }
 }
 
+// user needs libz, met in its installed version; app needs a tool that
+// catool offers, in conflict with that version, and zztool, which needs
+// what nobody offers.
+std::string toolsAndLibrary() {
+    return record("libz", "1.0-1") + record("libz", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:libz"}) +
+           record("app", "1.0-1", "x86_64", {"R:tool"}) + record("catool", "1.0-1", "x86_64", {"P:tool", "C:libz < 2.0"}) +
+           record("zztool", "1.0-1", "x86_64", {"P:tool", "R:nowhere"});
+}
+
 // An application needs a tool that only a package in conflict with the
 // installed library offers, after another one met the installed library:
 // once the trials are spent, the package order drops the tool and the
@@ -138,10 +147,7 @@ TEST(ResolutionTest, ASecondTryUpgradesTheInstalledPackageInConflict) {
         ResolverWorld world;
         wxtest::LogCapture log;
         world.add('s', record("libz", "1.0-1"));
-        world.add('u', record("libz", "1.0-1") + record("libz", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:libz"}) +
-                           record("app", "1.0-1", "x86_64", {"R:tool"}) +
-                           record("catool", "1.0-1", "x86_64", {"P:tool", "C:libz < 2.0"}) +
-                           record("zztool", "1.0-1", "x86_64", {"P:tool", "R:nowhere"}));
+        world.add('u', toolsAndLibrary());
         cpkgs_t list = world.list({"user-1.0-1.x86_64", "app-1.0-1.x86_64"});
         PkgManager::TrialLimits limits;
         limits.steps = c.trialSteps;
@@ -165,10 +171,7 @@ TEST(ResolutionTest, TheSecondTrysFailureIsTheOneReported) {
     ResolverWorld world;
     wxtest::LogCapture log;
     world.add('s', record("libz", "1.0-1") + record("pin", "1.0-1", "x86_64", {"R:libz = 1.0-1"}));
-    world.add('u', record("libz", "1.0-1") + record("libz", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:libz"}) +
-                       record("app", "1.0-1", "x86_64", {"R:tool"}) +
-                       record("catool", "1.0-1", "x86_64", {"P:tool", "C:libz < 2.0"}) +
-                       record("zztool", "1.0-1", "x86_64", {"P:tool", "R:nowhere"}));
+    world.add('u', toolsAndLibrary());
     cpkgs_t list = world.list({"user-1.0-1.x86_64", "app-1.0-1.x86_64"});
     PkgManager::TrialLimits limits;
     limits.steps = 0;

@@ -310,25 +310,7 @@ TEST_F(ResolverChoiceTest, CmpArchPriority) {
 // meets the rest of the chain and tries it in turn: without bounds, two to
 // the length of the chain trials. Trials keep b<i> (one install fewer),
 // package order keeps a<i>. The last choice is settled at level 2.
-std::string choiceChain(int length) {
-    auto numbered = [](const char* prefix, int i) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "%s%02d", prefix, i);
-        return std::string(text);
-    };
-    std::string records = record("app", "1.0-1", "x86_64", {"R:cap01"});
-    for (int i = 1; i <= length; ++i) {
-        lines_t a{"P:" + numbered("cap", i), "R:" + numbered("x", i)};
-        lines_t b{"P:" + numbered("cap", i)};
-        if (i < length) {
-            a.push_back("R:" + numbered("cap", i + 1));
-            b.push_back("R:" + numbered("cap", i + 1));
-        }
-        records += record(numbered("a", i), "1.0-1", "x86_64", a) + record(numbered("b", i), "1.0-1", "x86_64", b) +
-                   record(numbered("x", i), "1.0-1");
-    }
-    return records;
-}
+std::string choiceChain(int length) { return record("app", "1.0-1", "x86_64", {"R:cap01"}) + wxtest::choiceChain(length); }
 
 // Whatever the bounds of the trials, a chain of open choices gives a plan,
 // the same one every time; past the bounds the choices go by package order.

@@ -370,13 +370,9 @@ TEST(ResolverPassesTest, APackageAndWhatItObsoletesNeverStayTogether) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResolverWorld world;
-        world.add('s', c.installed);
-        world.add('u', c.available);
-        world.trialLimits.steps = c.trialSteps;
         ResolverOptions options;
         options.removePackagesTree = c.removeTree;
-        const ResolverWorld::Outcome outcome = world.install(c.start, options);
+        const ResolverWorld::Outcome outcome = ResolverWorld::installIn(c.installed, c.available, c.start, options, c.trialSteps);
         EXPECT_EQ(outcome.messages, c.error);
         EXPECT_EQ(outcome.plan, c.error.empty() ? c.plan : outcome.plan);
     }

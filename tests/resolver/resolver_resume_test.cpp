@@ -10,16 +10,11 @@
 namespace {
 
 using wxtest::countPrefix;
+using wxtest::numbered;
 using wxtest::record;
 using wxtest::ResolverWorld;
 
 typedef std::vector<std::string> lines_t;
-
-std::string numbered(const char* prefix, int i) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%s%02d", prefix, i);
-    return text;
-}
 
 // Installed libraries that plain requirements of app meet first, and
 // packages that need them upgraded (late01 ...). Fillers come before the
@@ -57,18 +52,10 @@ std::string lateUpgrades(int count) {
 // request met in their installed versions: the trials' own passes end in
 // black-listing and hand steps on while the trials count their packages.
 std::string choicesOverUpgrades(int length) {
-    std::string records = libraries(length + 1) + record("user", "1.0-1", "x86_64", {"R:top", "R:cap01"});
-    for (int i = 1; i <= length; ++i) {
-        lines_t a{"P:" + numbered("cap", i), "R:" + numbered("x", i), "R:" + numbered("late", i), "R:" + numbered("late", i + 1)};
-        lines_t b{"P:" + numbered("cap", i), "R:" + numbered("late", i + 1)};
-        if (i < length) {
-            a.push_back("R:" + numbered("cap", i + 1));
-            b.push_back("R:" + numbered("cap", i + 1));
-        }
-        records += record(numbered("a", i), "1.0-1", "x86_64", a) + record(numbered("b", i), "1.0-1", "x86_64", b) +
-                   record(numbered("x", i), "1.0-1");
-    }
-    return records;
+    return libraries(length + 1) + record("user", "1.0-1", "x86_64", {"R:top", "R:cap01"}) +
+           wxtest::choiceChain(
+               length, [](int i) { return lines_t{"R:" + numbered("late", i), "R:" + numbered("late", i + 1)}; },
+               [](int i) { return lines_t{"R:" + numbered("late", i + 1)}; });
 }
 
 // A pass that ends in black-listing hands the steps that the black-listing
@@ -110,14 +97,10 @@ TEST(ResolverResumeTest, TakingStepsOverChangesNothing) {
         SCOPED_TRACE(c.name);
         ResolverWorld::Outcome outcomes[2];
         for (int resume = 0; resume < 2; ++resume) {
-            ResolverWorld world;
-            world.add('s', c.installed);
-            world.add('u', c.available);
-            world.trialLimits.steps = c.trialSteps;
             ResolverOptions options;
             options.removePackagesTree = c.removeTree;
             options.resumePasses = resume == 1;
-            outcomes[resume] = world.install(c.start, options);
+            outcomes[resume] = ResolverWorld::installIn(c.installed, c.available, c.start, options, c.trialSteps);
         }
         const ResolverWorld::Outcome& walked = outcomes[0];
         const ResolverWorld::Outcome& resumed = outcomes[1];
