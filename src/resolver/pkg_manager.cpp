@@ -315,9 +315,21 @@ uint8_t PkgManager::relationsOf(const Package* package) {
 void PkgManager::resolveDefferedDependencies() {
     FunctionTrace trace("resolveDefferedDependencies");
     logLine(3, "Resolve deffered dependencies.");
+    // The debug log shows every tournament.
+    const bool remember = !debugLinesEnabled();
     for (int tryLevel = 1; tryLevel <= 5; ++tryLevel) {
         for (auto entry = deferredList.begin(); entry != deferredList.end(); ++entry) {
-            if (selectBestResolvers(entry->dependency, entry->asSolution, tryLevel, false)) {
+            const Dependency* requirement = entry->dependency.get();
+            // An undecided one may still have been settled as an equal requirement.
+            if (remember && tryLevel <= 3 && (undecided.levels(requirement) & (1u << tryLevel)) != 0 &&
+                !resolvedDependencies.contains(entry->dependency))
+                continue;
+            if (!selectBestResolvers(entry->dependency, entry->asSolution, tryLevel, false)) {
+                if (remember && tryLevel <= 3) {
+                    undecided.note(requirement, tryLevel,
+                                   undecided.watched(requirement) ? std::vector<const void*>() : tournamentKeys(entry->dependency));
+                }
+            } else {
                 const subject_t subject = subjectOf(*entry->dependency);
                 if (--deferredSubjects[subject] <= 0) deferredSubjects.erase(subject);
                 if (pass.active) {
@@ -330,6 +342,60 @@ void PkgManager::resolveDefferedDependencies() {
             if (tryLevel == 5) blackListMasterAndThrowUnhappy(entry->dependency);
         }
     }
+}
+
+uint8_t PkgManager::UndecidedRequirements::levels(const Dependency* requirement) const {
+    const uint8_t* known_ = known.find(requirement);
+    return known_ == nullptr ? 0 : *known_;
+}
+
+void PkgManager::UndecidedRequirements::note(const Dependency* requirement, int level, const std::vector<const void*>& watching) {
+    bool added = false;
+    known.insert(requirement, 0, added) |= static_cast<uint8_t>(1u << level);
+    for (const void* key : watching) {
+        bool fresh = false;
+        uint32_t& first = firstWatch.insert(key, none, fresh);
+        watches.push_back(Watch{requirement, first});
+        first = static_cast<uint32_t>(watches.size() - 1);
+    }
+}
+
+void PkgManager::UndecidedRequirements::changed(const void* key) {
+    uint32_t* first = firstWatch.find(key);
+    if (first == nullptr) return;
+    for (uint32_t at = *first; at != none; at = watches[at].next) {
+        if (uint8_t* levels_ = known.find(watches[at].requirement)) *levels_ = 0;
+    }
+    *first = none;
+}
+
+void PkgManager::UndecidedRequirements::clear() {
+    known.clear();
+    firstWatch.clear();
+    watches.clear();
+}
+
+std::vector<const void*> PkgManager::tournamentKeys(const DependencyPtr& requirement) {
+    std::vector<const void*> keys;
+    for (size_t i = 0; i < requirement->resolverCount(); ++i) {
+        const DependencyPtr provide = requirement->getResolver(i);
+        if (!provide) continue;
+        const Package* candidate = provide->getOwner();
+        keys.push_back(candidate);
+        keys.push_back(candidate->getName());
+        if (relationsOf(candidate) & CONFLICTS) {
+            for (const Package* other : view.findConflictsOf(candidate)) keys.push_back(other);
+            for (const Package* other : view.findConflictersOf(candidate)) keys.push_back(other);
+        }
+        // What the second level counts among the candidate's requirements.
+        for (const DependencyPtr& need : candidate->requireList()) {
+            for (size_t k = 0; k < need->resolverCount(); ++k) {
+                const DependencyPtr resolver = need->getResolver(k);
+                if (resolver && resolver->getOwner()->getType() != 's') keys.push_back(resolver->getOwner());
+            }
+        }
+    }
+    return keys;
 }
 
 void PkgManager::addDeferred(const DependencyPtr& dependency, bool asSolution) {
@@ -480,6 +546,9 @@ void PkgManager::appendToNecessaryList(const Package* package, bool asSolution) 
     }
     necessaryList->push_back(package);
     if (asSolution) markSolution(package);
+    undecided.changed(package);
+    undecided.changed(package->getName());
+    if (const char* removed = ListIndex::removedName(package)) undecided.changed(removed);
 }
 
 void PkgManager::dropSolutionMark(const Package* package) {

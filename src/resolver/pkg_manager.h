@@ -347,14 +347,14 @@ private:
         size_t nextOf(size_t position) const { return nextSame[position]; }
         // Whether a dummy of the list has the name as its first obsoletes.
         bool isRemoved(const char* name) const { return removed.contains(name); }
+        // The name of a dummy's first obsoletes: the name it removes; null for other packages.
+        static const char* removedName(const Package* package);
 
     private:
         struct Chain {
             size_t first;
             size_t last;
         };
-        static const char* removedName(const Package* package);
-
         size_t indexed = 0;
         PointerSet objects;
         PointerMap<Chain> names;
@@ -506,6 +506,50 @@ private:
     // choice the list and the black list stand still, so a candidate's
     // trial always ends the same.
     std::unordered_map<const Package*, TrialOutcome>* trialOutcomes = nullptr;
+    // What the second level asks about each candidate of the tournament
+    // under way: the list stands still meanwhile, and each pair of
+    // candidates asked it again.
+    struct CandidateFacts {
+        const Package* package;
+        int8_t conflicts;  // -1: not asked yet
+        int8_t alone;
+    };
+    typedef boost::container::small_vector<CandidateFacts, 8> candidate_facts_t;
+    candidate_facts_t* candidateFacts = nullptr;
+    CandidateFacts& factsOf(const Package* package);
+
+    // Deferred requirements known to stay undecided at levels 1 to 3 until
+    // the list changes where their tournament looks: the candidates, their
+    // names, the packages they conflict with and the resolvers of their
+    // requirements. Each call for the deferred requirements tried every
+    // one of them at every level again, and settles at most one.
+    class UndecidedRequirements {
+    public:
+        // The levels (bit 1 << level) at which the requirement is known to stay undecided.
+        uint8_t levels(const Dependency* requirement) const;
+        // Notes it undecided at the level; with `watching` the keys whose
+        // change ends that (given the first time only).
+        void note(const Dependency* requirement, int level, const std::vector<const void*>& watching);
+        bool watched(const Dependency* requirement) const { return levels(requirement) != 0; }
+        // A package, or a name, came into the list: what watched it may go otherwise now.
+        void changed(const void* key);
+        void clear();
+
+    private:
+        struct Watch {
+            const Dependency* requirement;
+            uint32_t next;
+        };
+        static constexpr uint32_t none = static_cast<uint32_t>(-1);
+        PointerMap<uint8_t> known;
+        PointerMap<uint32_t> firstWatch;
+        std::vector<Watch> watches;
+    };
+    UndecidedRequirements undecided;
+    // What the tournament of the requirement looks at in the list.
+    std::vector<const void*> tournamentKeys(const DependencyPtr& requirement);
+    bool candidateConflicts(const Package* package);
+    bool candidateAlone(const Package* package);
     TrialLimits trialLimits;
     // How many trials this resolver is nested in: 0 for the resolution itself.
     int trialDepth = 0;

@@ -107,11 +107,16 @@ bool PkgManager::runTournament(const DependencyPtr& dependency, const candidates
     };
 
     std::unordered_map<const Package*, TrialOutcome> outcomes;
+    candidate_facts_t facts;
     trialOutcomes = &outcomes;
-    struct ForgetTrials {
-        std::unordered_map<const Package*, TrialOutcome>*& outcomes;
-        ~ForgetTrials() { outcomes = nullptr; }
-    } forgetTrials{trialOutcomes};
+    candidateFacts = &facts;
+    struct ForgetTournament {
+        PkgManager& resolver;
+        ~ForgetTournament() {
+            resolver.trialOutcomes = nullptr;
+            resolver.candidateFacts = nullptr;
+        }
+    } forgetTournament{*this};
 
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Candidate& best = candidates[i];
@@ -345,8 +350,8 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
             logLine(3, "      select currBest: currTest is obsoleted and installed.");
             return 1;
         }
-        const bool aConflicts = conflictsWithSystemOrNecessary(a);
-        const bool bConflicts = conflictsWithSystemOrNecessary(b);
+        const bool aConflicts = candidateConflicts(a);
+        const bool bConflicts = candidateConflicts(b);
         if (bConflicts && !aConflicts) {
             logLine(3, "      select currBest: currTest conflicts with system or necessary package.");
             return 1;
@@ -355,8 +360,8 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
             logLine(3, "      reject currBest: currBest conflicts with system or necessary package.");
             return -1;
         }
-        const bool aAlone = countUnsatisfiedRequires(a) == 0;
-        const bool bAlone = countUnsatisfiedRequires(b) == 0;
+        const bool aAlone = candidateAlone(a);
+        const bool bAlone = candidateAlone(b);
         if (aAlone && !bAlone) {
             logLine(3, "      select currBest: we can install it without any packages.");
             return 1;
@@ -445,6 +450,27 @@ int PkgManager::lastLevelOrder(const Package* a, const Package* b) {
     const int c = -comparePackageOrder(a, b);
     logLine(3, "      ", verdict(c), " currBest: equal on every level, by package order.");
     return sign(c);
+}
+
+PkgManager::CandidateFacts& PkgManager::factsOf(const Package* package) {
+    for (CandidateFacts& facts : *candidateFacts)
+        if (facts.package == package) return facts;
+    candidateFacts->push_back(CandidateFacts{package, -1, -1});
+    return candidateFacts->back();
+}
+
+bool PkgManager::candidateConflicts(const Package* package) {
+    if (candidateFacts == nullptr) return conflictsWithSystemOrNecessary(package);
+    CandidateFacts& facts = factsOf(package);
+    if (facts.conflicts < 0) facts.conflicts = conflictsWithSystemOrNecessary(package) ? 1 : 0;
+    return facts.conflicts == 1;
+}
+
+bool PkgManager::candidateAlone(const Package* package) {
+    if (candidateFacts == nullptr) return countUnsatisfiedRequires(package) == 0;
+    CandidateFacts& facts = factsOf(package);
+    if (facts.alone < 0) facts.alone = countUnsatisfiedRequires(package) == 0 ? 1 : 0;
+    return facts.alone == 1;
 }
 
 bool PkgManager::conflictsWithSystemOrNecessary(const Package* package) {

@@ -94,6 +94,8 @@ void PkgManager::beginStep(size_t next, bool deferred) {
 }
 
 PkgManager::PassStart PkgManager::restartPass(const Package* trialPackage) {
+    // The black list changed, and the list goes back.
+    undecided.clear();
     const size_t at = resumePoint();
     if (at > 0) return takeOver(at);
     // Every pass begins with the start packages.

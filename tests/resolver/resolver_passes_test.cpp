@@ -378,6 +378,56 @@ TEST(ResolverPassesTest, APackageAndWhatItObsoletesNeverStayTogether) {
     }
 }
 
+// Without debug lines the resolver skips what cannot change a choice: the
+// consequence checks that can find nothing, and the tournaments of the
+// deferred requirements that stayed undecided at the first three levels
+// while the list did not change where they look. Every choice stays as the
+// resolver makes it with its debug lines, which skips nothing.
+TEST(ResolverPassesTest, ShortcutsWithoutDebugLinesChangeNoChoice) {
+    // capA, capB and capC wait in the deferred list. Trials settle capA
+    // first (a1 needs a package less); a1 brings k, with which c1 can be
+    // installed alone, so capC is settled at the second level before capB,
+    // which waits for trials again.
+    const std::string deferred =
+        record("app", "1.0-1", "x86_64", {"R:capA", "R:capB", "R:capC"}) + record("a1", "1.0-1", "x86_64", {"P:capA", "R:k"}) +
+        record("a2", "1.0-1", "x86_64", {"P:capA", "R:k", "R:m"}) + record("b1", "1.0-1", "x86_64", {"P:capB", "R:n"}) +
+        record("b2", "1.0-1", "x86_64", {"P:capB", "R:o", "R:q"}) + record("c1", "1.0-1", "x86_64", {"P:capC", "R:k"}) +
+        record("c2", "1.0-1", "x86_64", {"P:capC", "R:p"}) + record("k", "1.0-1") + record("m", "1.0-1") +
+        record("n", "1.0-1") + record("o", "1.0-1") + record("p", "1.0-1") + record("q", "1.0-1");
+    // An upgrade whose installed older version other installed packages
+    // need, a conflict with an installed package, and an obsoleted one.
+    const std::string consequences = record("lib", "2.0-1") + record("user", "2.0-1", "x86_64", {"R:lib >= 2"}) +
+                                     record("new", "1.0-1", "x86_64", {"C:tool < 2", "O:old", "R:lib"}) +
+                                     record("tool", "2.0-1") + record("top", "1.0-1", "x86_64", {"R:new", "R:lib >= 2"});
+    const std::string installed = record("lib", "1.0-1") + record("user", "1.0-1", "x86_64", {"R:lib = 1.0-1"}) +
+                                  record("tool", "1.0-1") + record("old", "1.0-1");
+    struct Case {
+        const char* name;
+        std::string installed;
+        std::string available;
+        lines_t start;
+        lines_t plan;
+    };
+    const Case cases[] = {
+        {"deferred requirements settled in order of level", "", deferred, {"app-1.0-1.x86_64"},
+         {"u app-1.0-1.x86_64", "u a1-1.0-1.x86_64", "u k-1.0-1.x86_64", "u c1-1.0-1.x86_64", "u b1-1.0-1.x86_64",
+          "u n-1.0-1.x86_64"}},
+        {"consequences of new packages", installed, consequences, {"top-1.0-1.x86_64"},
+         {"u top-1.0-1.x86_64", "u new-1.0-1.x86_64", "u lib-2.0-1.x86_64", "u tool-2.0-1.x86_64", "u user-2.0-1.x86_64"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverOptions options;
+        options.removePackagesTree = true;
+        const ResolverWorld::Outcome quiet = ResolverWorld::installIn(c.installed, c.available, c.start, options, 20000, 2);
+        const ResolverWorld::Outcome debug = ResolverWorld::installIn(c.installed, c.available, c.start, options, 20000, 3);
+        EXPECT_FALSE(quiet.failed) << quiet.messages;
+        EXPECT_EQ(quiet.plan, c.plan);
+        EXPECT_EQ(debug.plan, c.plan);
+        EXPECT_EQ(quiet.blackListed, debug.blackListed);
+    }
+}
+
 // A requirement undecided below level 4 is settled there before any other
 // is tried at level 5.
 TEST(ResolverPassesTest, DeferredRequirementsByLevel) {

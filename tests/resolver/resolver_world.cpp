@@ -106,7 +106,7 @@ ResolverWorld::Outcome ResolverWorld::install(const std::vector<std::string>& st
                                               const std::string& osArch) {
     Outcome outcome;
     cpkgs_t packages = list(start);
-    LogCapture log;
+    LogCapture log(logLevel);
     repository.resolveRequires();
     PkgManager resolver(&repository, &packages, options);
     resolver.setOsArch(osArch);
@@ -131,11 +131,12 @@ ResolverWorld::Outcome ResolverWorld::install(const std::vector<std::string>& st
 
 ResolverWorld::Outcome ResolverWorld::installIn(const std::string& installed, const std::string& available,
                                                 const std::vector<std::string>& start, const ResolverOptions& options,
-                                                uint64_t trialSteps) {
+                                                uint64_t trialSteps, int logLevel) {
     ResolverWorld world;
     world.add('s', installed);
     world.add('u', available);
     world.trialLimits.steps = trialSteps;
+    world.logLevel = logLevel;
     return world.install(start, options);
 }
 

@@ -77,11 +77,15 @@ public:
                     const std::string& osArch = "x86_64");
     // A world of the installed and the available records, and install() in it.
     static Outcome installIn(const std::string& installed, const std::string& available,
-                             const std::vector<std::string>& start, const ResolverOptions& options, uint64_t trialSteps);
+                             const std::vector<std::string>& start, const ResolverOptions& options, uint64_t trialSteps,
+                             int logLevel = 3);
 
     Repository repository;
     // Applied to the resolver of install().
     PkgManager::TrialLimits trialLimits;
+    // The level up to which install() collects the log; below 3 the
+    // resolver writes no debug lines and takes its shortcuts.
+    int logLevel = 3;
 };
 
 // Whether the lines hold the line; the position of its first occurrence
