@@ -62,7 +62,7 @@ struct SynthRepository {
 // give the same universe on every machine.
 void generate(SynthRepository& repo, size_t availableCount, uint64_t seed);
 
-// Adds two shapes met on repositories the benchmark had not seen, each with
+// Adds the shapes met on repositories the benchmark had not seen, each with
 // scenarios of its own (their names begin with "shape-"), drawn from a
 // random stream of their own: the universe above stays as it is, apart
 // from the packages added after it.
