@@ -1,8 +1,10 @@
 #!/bin/bash
 # The web interface's HTTP server against nginx (see README.md): both serve
-# the same 25 KiB file with a Content-Length over TLS with the same RSA-2048
-# certificate on the loopback of a private network namespace; wrk measures
-# each with keep-alive and once more with "Connection: close".
+# over TLS with the same RSA-2048 certificate on the loopback of a private
+# network namespace the same 25 KiB file with a Content-Length, a page as the
+# web interface makes it (nginx: the same bytes as a file) and the redirect
+# of "/"; wrk measures each with keep-alive and once more with
+# "Connection: close".
 #
 #   bench/web_static_bench.sh            # DURATION=30s CONNECTIONS=50 THREADS=2
 #
@@ -52,6 +54,8 @@ http {
         ssl_certificate_key $WORK/server.pem;
         ssl_protocols TLSv1.2 TLSv1.3;
         location = /file { root $WORK/root; default_type application/octet-stream; }
+        location = /page { root $WORK/root; default_type text/html; }
+        location = / { return 303 /summary.html; }
     }
 }
 CONF
@@ -67,6 +71,8 @@ for port in $NGINX_PORT $OURS_PORT; do
     done
 done
 cmp <(curl -sk "https://127.0.0.1:$OURS_PORT/file") "$WORK/root/file"
+# nginx serves our page's bytes as a file.
+curl -sk -o "$WORK/root/page" "https://127.0.0.1:$OURS_PORT/page"
 
 # wrk's summary: requests per second, p50 and p99 latency.
 measure() {
@@ -77,13 +83,37 @@ measure() {
         "$(awk '$1 == "50%" {print $2}' <<<"$out")" "$(awk '$1 == "99%" {print $2}' <<<"$out")"
 }
 
-printf '%-22s %-8s %12s %10s %10s\n' "mode" "server" "requests/s" "p50" "p99"
-for mode in keep-alive close; do
-    args=()
-    [ "$mode" = close ] && args=(-H 'Connection: close')
-    read -r n_rps n_p50 n_p99 <<<"$(measure "${args[@]}" "https://127.0.0.1:$NGINX_PORT/file")"
-    read -r o_rps o_p50 o_p99 <<<"$(measure "${args[@]}" "https://127.0.0.1:$OURS_PORT/file")"
-    printf '%-22s %-8s %12s %10s %10s\n' "TLS $mode" nginx "$n_rps" "$n_p50" "$n_p99"
-    printf '%-22s %-8s %12s %10s %10s\n' "TLS $mode" wendrix "$o_rps" "$o_p50" "$o_p99"
-    awk -v o="$o_rps" -v n="$n_rps" -v m="$mode" 'BEGIN { printf "ratio (%s): %.1f %% of nginx\n", m, 100 * o / n }'
+# One client asking for the same URL 300 times in a row, as a browser walks
+# the pages: the mean time per request and the connections it took. wrk
+# cannot measure a reply that ends only with its connection; this can.
+sequential() {
+    local url=$1 cfg="$WORK/sequence.cfg"
+    : > "$cfg"
+    for _ in $(seq 300); do printf 'url = "%s"\noutput = "/dev/null"\n' "$url" >> "$cfg"; done
+    curl -sk --http1.1 -K "$cfg" -w '%{time_total} %{num_connects}\n' |
+        awk '{ t += $1; c += $2; n++ } END { printf "%.2f ms %d", 1000 * t / n, c }'
+}
+
+printf '%-10s %-8s %14s %12s\n' "reply" "server" "ms/request" "connections"
+for path in file page /; do
+    for server in nginx wendrix; do
+        port=$NGINX_PORT
+        [ "$server" = wendrix ] && port=$OURS_PORT
+        read -r ms _ connections <<<"$(sequential "https://127.0.0.1:$port/${path#/}")"
+        printf '%-10s %-8s %14s %12s\n' "$path" "$server" "$ms ms" "$connections"
+    done
+done
+echo
+
+printf '%-10s %-12s %-8s %12s %10s %10s\n' "reply" "mode" "server" "requests/s" "p50" "p99"
+for path in file page /; do
+    for mode in keep-alive close; do
+        args=()
+        [ "$mode" = close ] && args=(-H 'Connection: close')
+        read -r n_rps n_p50 n_p99 <<<"$(measure "${args[@]}" "https://127.0.0.1:$NGINX_PORT/${path#/}")"
+        read -r o_rps o_p50 o_p99 <<<"$(measure "${args[@]}" "https://127.0.0.1:$OURS_PORT/${path#/}")"
+        printf '%-10s %-12s %-8s %12s %10s %10s\n' "$path" "TLS $mode" nginx "$n_rps" "$n_p50" "$n_p99"
+        printf '%-10s %-12s %-8s %12s %10s %10s\n' "$path" "TLS $mode" wendrix "$o_rps" "$o_p50" "$o_p99"
+        awk -v o="$o_rps" -v n="$n_rps" -v m="$path $mode" 'BEGIN { printf "ratio (%s): %.1f %% of nginx\n", m, 100 * o / n }'
+    done
 done

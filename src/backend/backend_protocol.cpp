@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
+#include "core/util.h"
 
 namespace {
 
@@ -124,4 +126,20 @@ void readRequest(const std::string& text, BackendRequest& request) {
         throw error(3, 1, 1, 3) << "XML root node in request must have named 'request'.";
     request.command = tinybind::getChild(request.root, "command");
     request.name = tinybind::attributeOrEmpty(request.command, "value");
+}
+
+std::string requestNumberMessage(const std::string& name, int low, int high) {
+    return (messageFormat("err_request_number") % name % low % high).str();
+}
+
+int parseRequestNumber(const std::string& text, const std::string& name, int low, int high) {
+    int value = 0;
+    bool read = true;
+    try {
+        value = parseNumber(text);
+    } catch (const error&) {
+        read = false;
+    }
+    if (!read || value < low || value > high) throw error(2, 1, 1, 1) << requestNumberMessage(name, low, high);
+    return value;
 }

@@ -98,6 +98,14 @@ struct BackendRequest {
     std::string name;
 };
 
+// A decimal number that a request carries in its attribute `name`, from
+// `low` to `high`. Anything else raises a user error (class 2) whose text
+// (message err_request_number) names the attribute and the range; the value
+// itself is not repeated, it may be anything.
+int parseRequestNumber(const std::string& text, const std::string& name, int low, int high);
+// That error's text.
+std::string requestNumberMessage(const std::string& name, int low, int high);
+
 // Parses a request's text into a fresh `request`. No root element: error "no XML root node in
 // request package"; a root not named "request": error "XML root node in
 // request must have named 'request'." (both internal, codes 3, 1, 1, 3).

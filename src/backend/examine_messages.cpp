@@ -1,5 +1,6 @@
 #include "backend/examine_messages.h"
 
+#include <cstdint>
 #include <memory>
 
 #include <tinyxml.h>
@@ -106,7 +107,7 @@ void sendProductIcon(BackendProtocol& answer, const std::string& bytes) {
 int parseGetLog(const tinybind::Element& root) {
     const std::string size = tinybind::attributeOrEmpty(tinybind::getChild(root, "command"), "size");
     if (size.empty()) throw WX_INTERNAL_ERROR("BackendProtocol");
-    return parseNumber(size);
+    return parseRequestNumber(size, "size", 0, INT32_MAX);
 }
 
 void sendLog(BackendProtocol& answer, const std::string& text) {

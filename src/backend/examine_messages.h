@@ -42,6 +42,7 @@ void sendProductIcon(BackendProtocol& answer, const std::string& bytes);
 std::string base64Lines(const std::string& bytes);
 
 // The "size" of the request's "command" as a number; internal error when
-// it is empty or absent, the error of parseNumber when it is no number.
+// it is empty or absent, a user error (err_request_number) when it is no
+// whole number from 0 on.
 int parseGetLog(const tinybind::Element& root);
 void sendLog(BackendProtocol& answer, const std::string& text);

@@ -19,6 +19,7 @@ namespace {
 const char* const kTalvo = "talvo";
 const char* const kMirror = "mirror";
 const char* const kLocal = "local";
+constexpr int kMaxPort = 65535;
 
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
@@ -54,7 +55,7 @@ void readSource(const tinybind::Element& block, Preferences& preferences, int& e
     preferences.target = preferenceAttribute(tinybind::getChild(block, "target"), "path");
 }
 
-void readProxy(const tinybind::Element& block, Downloader::Proxy& proxy) {
+void readProxy(const tinybind::Element& block, Downloader::Proxy& proxy, int& errors) {
     const std::string use = preferenceAttribute(block, "use");
     if (use == "false") {
         // Switched off: nothing of the old proxy may stay in force.
@@ -64,7 +65,14 @@ void readProxy(const tinybind::Element& block, Downloader::Proxy& proxy) {
     if (use != "true") return;
     proxy.host = preferenceAttribute(block, "host");
     const std::string port = preferenceAttribute(block, "port");
-    proxy.port = port.empty() ? 0 : parseNumber(port);
+    try {
+        proxy.port = port.empty() ? 0 : parseRequestNumber(port, "port", 0, kMaxPort);
+    } catch (const error&) {
+        // A value the user typed: marked beside the proxy field like the
+        // other values the page can show as wrong.
+        BackendProtocol::ElementError(block) << requestNumberMessage("port", 0, kMaxPort);
+        ++errors;
+    }
     tinybind::Element auth = block;
     if (!tinybind::findChild(auth, "auth")) return;
     const std::string authUse = preferenceAttribute(auth, "use");
@@ -148,7 +156,7 @@ bool parsePreferences(BackendProtocol& answer, Preferences& preferences, const t
     if (tinybind::findChild(source, "source"))
         readBlock(source, errors, [&] { readSource(source, preferences, errors); });
     tinybind::Element proxy = element;
-    if (tinybind::findChild(proxy, "proxy")) readBlock(proxy, errors, [&] { readProxy(proxy, preferences.proxy); });
+    if (tinybind::findChild(proxy, "proxy")) readBlock(proxy, errors, [&] { readProxy(proxy, preferences.proxy, errors); });
     tinybind::Element ports = element;
     if (tinybind::findChild(ports, "ports")) readBlock(ports, errors, [&] { readPorts(ports, preferences); });
     if (errors == 0) return true;

@@ -34,8 +34,8 @@ void sendPreferences(BackendProtocol& answer, const std::string& source, bool lo
 // read. With any problem the answer's status becomes "bad_values", the
 // marked request element is copied into the answer and the result is false.
 // A proxy (or its "auth") with "use" "false" switches the proxy (or its
-// credentials) off. A proxy port that is not a number raises the error of
-// parseNumber.
+// credentials) off. A proxy port that is not a whole number from 0 to 65535
+// marks the proxy element (err_request_number).
 bool parsePreferences(BackendProtocol& answer, Preferences& preferences, const tinybind::Element& element);
 
 // Refuses a source the installer cannot take packages from: a "local" one

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -90,8 +95,6 @@ struct sockaddr_un socketAddress() {
     return address;
 }
 
-// The user id of the process at the other end of a connected Unix socket;
-// -1 when the system does not say.
 // Waits until the descriptor is ready for `events`; false when the deadline
 // passed first.
 bool waitFor(int fd, short events, Clock::time_point deadline) {
@@ -105,6 +108,8 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
+// The user id of the process at the other end of a connected Unix socket;
+// -1 when the system does not say.
 long peerUid(int fd) {
     struct ucred credentials = {};
     socklen_t size = sizeof credentials;
@@ -123,10 +128,85 @@ private:
     mode_t previous;
 };
 
+const char* entryKind(mode_t mode) {
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISREG(mode)) return "a file";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    return "a special file";
+}
+
+// Removes what the directory `dir` holds, and its subdirectories, working
+// only through descriptors opened without following links: whatever its
+// owner swaps in meanwhile, nothing outside the tree is touched. Bounded:
+// an owner who keeps adding entries is left with what remains.
+void removeContents(int dir, int depth, int& budget) {
+    if (depth > 32) return;
+    DIR* listing = fdopendir(dup(dir));
+    if (listing == nullptr) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+        if (static_cast<int>(names.size()) >= budget) break;
+    }
+    closedir(listing);
+    for (const std::string& name : names) {
+        if (--budget < 0) return;
+        if (unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) continue;
+        UniqueFd inner(openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!inner.valid()) continue;
+        removeContents(inner.get(), depth + 1, budget);
+        unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
+// A directory at the socket path: moved out of the way at once (a new name
+// beside it, never one that exists), then emptied and removed as far as it
+// lets itself be.
+void removePlantedDirectory(const std::string& path) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".removed-%08x", static_cast<unsigned>(random()));
+        const std::string aside = path + suffix;
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST) continue;
+            throw systemError("BackendProtocol: bind socket failed: ", errno);
+        }
+        UniqueFd dir(open(aside.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        int budget = 100000;
+        if (dir.valid()) removeContents(dir.get(), 0, budget);
+        if (rmdir(aside.c_str()) != 0)
+            LogRecord(1, LOG_LINE) << "Warning: " << aside << " could not be removed entirely: " << std::strerror(errno);
+        return;
+    }
+    throw systemError("BackendProtocol: bind socket failed: ", EEXIST);
+}
+
+// Frees the socket path for a socket of ours. A socket of root's there was
+// left by an installer that ended without removing it; anything else was
+// put there by someone else and goes with a warning (the sticky bit of the
+// directory gives way to root).
+void clearSocketPath() {
+    const std::string path = WebUiTransport::kSocketPath;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw systemError("BackendProtocol: bind socket failed: ", errno);
+    }
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != 0)
+        LogRecord(1, LOG_LINE) << "Warning: " << path << " was " << entryKind(st.st_mode) << " of user id " << st.st_uid
+                               << ", not the installer's socket; it is removed and the installer's own takes its place";
+    if (S_ISDIR(st.st_mode)) return removePlantedDirectory(path);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) throw systemError("BackendProtocol: bind socket failed: ", errno);
+}
+
 } // namespace
 
-// The process's transport: in the backend the listening socket, the client
-// being served and its bytes so far.
+// The process's transport: in the backend the listening socket, the clients
+// whose requests are still arriving, the one being answered and its bytes.
 class WebUiTransport::tcp {
 public:
     tcp(int mode, const Limits& limits);
@@ -141,18 +221,36 @@ public:
     std::string roundTrip(const std::string& request);
 
 private:
+    // A client whose request has not arrived whole. Each is read as its
+    // bytes come, apart from the others, so that a slow or silent one holds
+    // up nobody; it is dropped at its deadline.
+    struct Pending {
+        UniqueFd socket;
+        std::string received;
+        Clock::time_point deadline;
+        bool complete = false;
+    };
+    // Requests are answered one at a time; beyond this many clients waiting
+    // for theirs to be complete, the oldest makes room for a new one.
+    static constexpr std::size_t kMaxPending = 16;
+
     void listen();
     void accept();
-    // Reads what the client sent; true when its frame is complete.
-    bool readChunk();
-    void drop(const char* why);
-    void writeToClient(const std::string& text);
+    // Reads what the client sent; a bad frame is answered. Why the client
+    // is to be dropped, or null while it stays.
+    const char* readChunk(Pending& client);
+    // Makes the first client whose request is complete the one answered.
+    bool takeComplete();
+    void dropDue(Clock::time_point now);
+    void drop(std::size_t index, const char* why);
+    void interrupted();
+    static void writeTo(int fd, const std::string& text);
 
     Limits limits;
     UniqueFd listenSocket;
+    std::vector<Pending> pending;
     UniqueFd clientSocket;
     std::string received;
-    Clock::time_point clientDeadline;
     // The socket file this object made, and in which process: a forked copy
     // of the backend (the web server) never removes it, and a file another
     // process put there later is not ours to remove.
@@ -166,6 +264,7 @@ WebUiTransport::tcp::tcp(int mode, const Limits& limits_) : limits(limits_) {
 }
 
 WebUiTransport::tcp::~tcp() {
+    pending.clear();
     clientSocket = UniqueFd();
     if (!listenSocket.valid()) return;
     if (const int failure = listenSocket.close())
@@ -178,19 +277,22 @@ WebUiTransport::tcp::~tcp() {
 void WebUiTransport::tcp::listen() {
     listenSocket = UniqueFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listenSocket.valid()) throw systemError("BackendProtocol: create socket failed: ", errno);
-    // A file left by a crashed installer goes; a directory stays and makes
-    // the bind fail. unlink never follows a symbolic link.
-    struct stat st;
-    if (lstat(kSocketPath, &st) == 0 && !S_ISDIR(st.st_mode) && unlink(kSocketPath) != 0 && errno != ENOENT)
-        throw systemError("BackendProtocol: bind socket failed: ", errno);
     const struct sockaddr_un address = socketAddress();
-    {
-        UmaskScope onlyOwner(077);
-        if (bind(listenSocket.get(), reinterpret_cast<const struct sockaddr*>(&address), sizeof address) != 0)
-            throw systemError("BackendProtocol: bind socket failed: ", errno);
+    // Someone who can write /tmp may put an entry back between our removal
+    // and the bind: a few tries, each removing it again.
+    for (int attempt = 1;; ++attempt) {
+        clearSocketPath();
+        int bound;
+        {
+            UmaskScope onlyOwner(077);
+            bound = bind(listenSocket.get(), reinterpret_cast<const struct sockaddr*>(&address), sizeof address);
+        }
+        if (bound == 0) break;
+        if (errno != EADDRINUSE || attempt == 3) throw systemError("BackendProtocol: bind socket failed: ", errno);
     }
     // What the front end will connect to must be the socket just made, for
     // root alone.
+    struct stat st;
     if (lstat(kSocketPath, &st) != 0) throw systemError("BackendProtocol: bind socket failed: ", errno);
     if (!S_ISSOCK(st.st_mode) || st.st_uid != 0 || (st.st_mode & 07777) != 0700)
         throw systemError("BackendProtocol: bind socket failed: ", EPERM);
@@ -200,16 +302,21 @@ void WebUiTransport::tcp::listen() {
     if (::listen(listenSocket.get(), 2) != 0) throw systemError("BackendProtocol: listen on socket failed: ", errno);
 }
 
-void WebUiTransport::tcp::drop(const char* why) {
+void WebUiTransport::tcp::drop(std::size_t index, const char* why) {
     LogRecord(2, LOG_LINE) << "WebUiTransport: client dropped: " << why;
-    clientSocket = UniqueFd();
-    received.clear();
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void WebUiTransport::tcp::dropDue(Clock::time_point now) {
+    for (std::size_t i = pending.size(); i-- > 0;)
+        if (!pending[i].complete && pending[i].deadline <= now) drop(i, "no complete request in time");
 }
 
 void WebUiTransport::tcp::accept() {
-    UniqueFd client(accept4(listenSocket.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    UniqueFd client(accept4(listenSocket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!client.valid()) {
-        LogRecord(0, LOG_LINE) << "ERROR: in accept webui client: " << std::strerror(errno);
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            LogRecord(0, LOG_LINE) << "ERROR: in accept webui client: " << std::strerror(errno);
         return;
     }
     const long uid = peerUid(client.get());
@@ -217,43 +324,59 @@ void WebUiTransport::tcp::accept() {
         LogRecord(0, LOG_LINE) << "WARNING: web UI client of user id " << uid << " refused";
         return;
     }
-    // An answer the client does not read ends as a failed write, not a hang.
-    const auto millis = limits.perClient.count();
-    struct timeval bound = {static_cast<time_t>(millis / 1000), static_cast<suseconds_t>(millis % 1000 * 1000)};
-    setsockopt(client.get(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
-    clientSocket = std::move(client);
-    clientDeadline = Clock::now() + limits.perClient;
+    if (pending.size() >= kMaxPending) drop(0, "too many clients waiting, the oldest goes");
+    pending.push_back(Pending{std::move(client), std::string(), Clock::now() + limits.perClient});
 }
 
-bool WebUiTransport::tcp::readChunk() {
+const char* WebUiTransport::tcp::readChunk(Pending& client) {
     char buffer[4096];
-    const ssize_t n = read(clientSocket.get(), buffer, sizeof buffer);
+    const ssize_t n = read(client.socket.get(), buffer, sizeof buffer);
     if (n < 0) {
-        if (errno == EINTR || errno == EAGAIN) return false;
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return nullptr;
         // A connection that failed once is not read again: it would fail
         // the same way on every pass.
         LogRecord(0, LOG_LINE) << "ERROR: read xml_command to buf: " << std::strerror(errno);
-        drop("read failed");
-        return false;
+        return "read failed";
     }
-    if (n == 0) {
-        drop("closed before its request was complete");
-        return false;
-    }
-    received.append(buffer, static_cast<std::size_t>(n));
-    const FrameCheck check = checkFrame(received);
-    if (check.state == FrameCheck::COMPLETE) return true;
-    if (check.state == FrameCheck::BAD) {
-        // Told why, then closed: waiting for more could only end in the
-        // client's time limit or a buffer without bound.
-        BackendProtocol refusal;
-        refusal.startAnswer();
-        refusal.sendError("Bad request frame: " + check.problem, "internal");
-        const std::string text = printCompact(refusal.getAnswer());
-        sendAnswer(text, text);
-        received.clear();
+    if (n == 0) return "closed before its request was complete";
+    client.received.append(buffer, static_cast<std::size_t>(n));
+    const FrameCheck check = checkFrame(client.received);
+    if (check.state == FrameCheck::COMPLETE) client.complete = true;
+    if (check.state != FrameCheck::BAD) return nullptr;
+    // Told why, then closed: waiting for more could only end in the
+    // client's time limit or a buffer without bound.
+    BackendProtocol refusal;
+    refusal.startAnswer();
+    refusal.sendError("Bad request frame: " + check.problem, "internal");
+    writeTo(client.socket.get(), printCompact(refusal.getAnswer()));
+    return "bad request frame";
+}
+
+bool WebUiTransport::tcp::takeComplete() {
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i].complete) continue;
+        clientSocket = std::move(pending[i].socket);
+        received = std::move(pending[i].received);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        // The answer goes out with a blocking write; one the client does
+        // not read ends as a failed write, not a hang.
+        const int flags = fcntl(clientSocket.get(), F_GETFL);
+        if (flags >= 0) fcntl(clientSocket.get(), F_SETFL, flags & ~O_NONBLOCK);
+        const auto millis = limits.perClient.count();
+        struct timeval bound = {static_cast<time_t>(millis / 1000), static_cast<suseconds_t>(millis % 1000 * 1000)};
+        setsockopt(clientSocket.get(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        return true;
     }
     return false;
+}
+
+// A signal interrupted the wait. A termination signal ends the wait for the
+// caller to decide (an installation may have to stop first); otherwise the
+// cancellation point.
+void WebUiTransport::tcp::interrupted() {
+    drainTerminationNotifier();
+    if (terminationSignalReceived() != 0) throw WebUiTransport::interrupted();
+    checkCancel();
 }
 
 void WebUiTransport::tcp::waitRequest() {
@@ -262,45 +385,49 @@ void WebUiTransport::tcp::waitRequest() {
     clientSocket = UniqueFd();
     received.clear();
     for (;;) {
-        const bool serving = clientSocket.valid();
+        if (takeComplete()) return;
+        // The wait ends at the silence, or at the earliest client deadline
+        // when that comes first; whether it does is decided here, not by
+        // asking the clock after the wait: the wait is whole milliseconds,
+        // cut short of the deadline, so poll may return a fraction of one
+        // before it.
         auto wait = limits.silence;
-        // Whether the wait ends at the client's deadline rather than after
-        // the silence: then its end drops the client. Asking the clock again
-        // would not do: the wait is whole milliseconds, cut short of the
-        // deadline, so poll may return a fraction of one before it.
         bool clientsTime = false;
-        if (serving) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(clientDeadline - Clock::now());
-            if (left <= wait) {
-                wait = std::max(std::chrono::milliseconds(0), left);
-                clientsTime = true;
-            }
+        const Clock::time_point now = Clock::now();
+        for (const Pending& client : pending) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(client.deadline - now);
+            if (left > wait) continue;
+            wait = std::max(std::chrono::milliseconds(0), left);
+            clientsTime = true;
         }
-        // Only the client while one is served: a second connection waits in
-        // the listen queue, and its readiness must not wake us in a loop.
-        struct pollfd watched = {serving ? clientSocket.get() : listenSocket.get(), POLLIN, 0};
-        const int ready = poll(&watched, 1, static_cast<int>(wait.count()));
+        std::vector<struct pollfd> watched;
+        watched.push_back({listenSocket.get(), POLLIN, 0});
+        for (const Pending& client : pending) watched.push_back({client.socket.get(), POLLIN, 0});
+        const int notifier = terminationNotifier();
+        if (notifier >= 0) watched.push_back({notifier, POLLIN, 0});
+        const int ready = poll(watched.data(), watched.size(), static_cast<int>(wait.count()));
         if (ready < 0) {
             if (errno != EINTR) throw error(4, 1, 1, 2) << "select: " << std::strerror(errno);
-            checkCancel();
+            interrupted();
             continue;
         }
         if (ready == 0) {
-            if (clientsTime) {
-                drop("no complete request in time");
-                continue;
-            }
-            throw WebUiTransport::timeout();
-        }
-        if (serving) {
-            if (readChunk()) return;
+            if (!clientsTime) throw WebUiTransport::timeout();
+            dropDue(Clock::now() + std::chrono::milliseconds(1));
             continue;
         }
-        if (watched.revents & POLLIN) {
-            accept();
+        if (notifier >= 0 && (watched.back().revents & POLLIN) != 0) {
+            interrupted();
             continue;
         }
-        LogRecord(1, LOG_LINE) << "WARNING: what's going on here???";
+        // From the last to the first: a client that leaves takes its slot
+        // with it, and the slots before it stay where they are.
+        for (std::size_t i = pending.size(); i-- > 0;) {
+            if (watched[i + 1].revents == 0) continue;
+            if (const char* why = readChunk(pending[i])) drop(i, why);
+        }
+        dropDue(Clock::now());
+        if ((watched[0].revents & POLLIN) != 0) accept();
     }
 }
 
@@ -310,12 +437,12 @@ std::string WebUiTransport::tcp::getRequest() {
     return received.substr(check.payloadStart);
 }
 
-void WebUiTransport::tcp::writeToClient(const std::string& text) {
+void WebUiTransport::tcp::writeTo(int fd, const std::string& text) {
     const std::string bytes = frame(text);
     std::size_t done = 0;
     while (done < bytes.size()) {
         // No SIGPIPE from a client that went away.
-        const ssize_t n = send(clientSocket.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             LogRecord(0, LOG_LINE) << "ERROR: write to xml_fd: " << std::strerror(errno);
@@ -323,7 +450,6 @@ void WebUiTransport::tcp::writeToClient(const std::string& text) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (const int failure = clientSocket.close()) LogRecord(0, LOG_LINE) << "ERROR: close xml_fd: " << std::strerror(failure);
 }
 
 void WebUiTransport::tcp::sendAnswer(const std::string& text, const std::string& forLog) {
@@ -331,7 +457,8 @@ void WebUiTransport::tcp::sendAnswer(const std::string& text, const std::string&
         LogRecord(0, LOG_LINE) << "Warning: XML answer is already sent (try to send '" << forLog << "'";
         return;
     }
-    writeToClient(text);
+    writeTo(clientSocket.get(), text);
+    if (const int failure = clientSocket.close()) LogRecord(0, LOG_LINE) << "ERROR: close xml_fd: " << std::strerror(failure);
 }
 
 std::string WebUiTransport::tcp::roundTrip(const std::string& request) {

@@ -8,8 +8,8 @@ class TiXmlDocument;
 
 // How long each end waits. `silence`: without any connection or data
 // (the web mode's idle limit). `perClient`: for an accepted client to
-// deliver its whole frame; one that takes longer is dropped, so a silent or
-// slow client cannot keep the others waiting.
+// deliver its whole frame; one that takes longer is dropped. Clients are
+// read side by side, so a silent or slow one never keeps another waiting.
 struct WebUiTransportLimits {
     std::chrono::milliseconds silence = std::chrono::seconds(1800);
     std::chrono::milliseconds perClient = std::chrono::seconds(30);
@@ -31,6 +31,9 @@ class WebUiTransport {
 public:
     // Raised when no request arrived within the waiting time.
     class timeout {};
+    // Raised by the wait when a termination signal has arrived: the caller
+    // decides how to end (a running installation stops first).
+    class interrupted {};
 
     enum Mode : int { FRONT_END = 0, BACKEND = 1 };
 
@@ -47,7 +50,8 @@ public:
     WebUiTransport(const WebUiTransport&) = delete;
     WebUiTransport& operator=(const WebUiTransport&) = delete;
 
-    // Backend: waits for the next complete request.
+    // Backend: waits for the next complete request, from whichever client
+    // completes one first.
     void waitRequest();
     // Backend: the payload of the request just received.
     std::string getRequest();

@@ -1,6 +1,8 @@
 #include "config/command_help.h"
 
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include <boost/format.hpp>
@@ -10,6 +12,7 @@
 #include "config/options.h"
 #include "core/error.h"
 #include "core/message_format.h"
+#include "core/terminal_text.h"
 #include "messages/messages.h"
 
 namespace po = boost::program_options;
@@ -74,6 +77,25 @@ std::string formatDescription(const std::vector<DescriptionPart>& parts) {
 bool valueIsOptional(const po::option_description& option) {
     const std::string parameter = option.format_parameter();
     return parameter.empty() || parameter[0] == '[';
+}
+
+// The option table as the option library prints it (each description
+// paragraph on one line, from the table's description column), with every
+// line wider than the line length less one, as the library keeps, broken by
+// display columns and hanging at the description column.
+std::string optionTable(const po::options_description& options, int lineLength) {
+    std::ostringstream printed;
+    printed << options;
+    const int column = static_cast<int>(options.get_option_column_width());
+    std::string table;
+    std::istringstream lines(printed.str());
+    for (std::string line; std::getline(lines, line);) {
+        line = expandTabs(line);
+        // Group headers stand at the left; options and their descriptions are indented.
+        const int hang = line.compare(0, 1, " ") == 0 ? column : hangingColumn(line);
+        table += wrapLine(line, lineLength - 1, hang) + "\n";
+    }
+    return table;
 }
 
 } // namespace
@@ -145,9 +167,13 @@ void Options::printCommandHelp(std::ostream& out) {
         out.flush();
         return;
     }
-    out << Messages::get("usage_cmd_prefix") << word << " " << usage.synopsis << "\n\n"
-        << usage.description << "\n"
-        << usage.options << "\n"
-        << usage.verboseHint << "\n";
+    // The synopsis goes on under itself; the tables keep room for their
+    // descriptions however narrow the terminal.
+    const std::string head = Messages::get("usage_cmd_prefix") + word + " ";
+    const int tableLineLength = std::max(terminalWidth, static_cast<int>(kMinDescriptionWidth) + 2);
+    out << wrapLine(head + usage.synopsis, terminalWidth, displayWidth(head)) << "\n\n"
+        << wrapHelpText(usage.description, terminalWidth) << "\n"
+        << optionTable(usage.options, tableLineLength) << "\n"
+        << wrapHelpText(usage.verboseHint, terminalWidth) << "\n";
     out.flush();
 }

@@ -6,10 +6,15 @@
 #include <boost/program_options/options_description.hpp>
 #include <boost/program_options/positional_options.hpp>
 
+// Every option table leaves a description at least this many columns where
+// the terminal is wide enough.
+const unsigned kMinDescriptionWidth = 40;
+
 // The help of one command at one verbosity (Options::commandUsage).
 struct CommandUsage {
     // The option groups shown, in order; the command's parser uses them too.
-    boost::program_options::options_description options{80, 40};
+    // Their descriptions stand unwrapped: the help wraps them when it prints.
+    boost::program_options::options_description options{80, kMinDescriptionWidth};
     // The hidden positional options (verbosity 100 and more), kept apart from
     // `options` so that no printout can show them.
     boost::program_options::options_description hidden;

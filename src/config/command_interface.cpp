@@ -19,7 +19,6 @@ namespace po = boost::program_options;
 
 namespace {
 
-const unsigned kMinDescriptionWidth = 40;
 const char* const kListValueName = "name ...";
 
 struct CommandHandler {
@@ -64,21 +63,22 @@ void requirePreset(const po::variables_map& values, const std::string& name) {
         throw po::error((messageFormat("err_opt_requires") % name % "preset").str());
 }
 
-int Options::groupLineLength() const {
-    // The option library needs room for the minimum description width.
-    return std::max(terminalWidth, static_cast<int>(kMinDescriptionWidth) + 2);
-}
-
 namespace {
 
-po::options_description makeGroup(const char* headerKey, int lineLength) {
-    return po::options_description(Messages::get(headerKey), static_cast<unsigned>(lineLength), kMinDescriptionWidth);
+// A group lays out each paragraph of a description on one line: the help
+// wraps the lines to the terminal by display columns (Options::
+// printCommandHelp), where the option library would count bytes and cut
+// a character of several bytes in two.
+const unsigned kUnwrapped = 1u << 16;
+
+po::options_description makeGroup(const char* headerKey) {
+    return po::options_description(Messages::get(headerKey), kUnwrapped, kMinDescriptionWidth);
 }
 
 } // namespace
 
 po::options_description Options::addRemoveOptions() {
-    po::options_description group = makeGroup("usage_hdr_command_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_command_opts");
     group.add_options()
         ("components", listValue()->required(), describe("usage_opt_addremove_components"))
         ("dry-run", po::bool_switch(), describe("usage_opt_dry_run"));
@@ -86,7 +86,7 @@ po::options_description Options::addRemoveOptions() {
 }
 
 po::options_description Options::updateOptions() {
-    po::options_description group = makeGroup("usage_hdr_command_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_command_opts");
     group.add_options()
         ("panel-only", po::bool_switch(), describe("usage_opt_update_panel_only"))
         ("dry-run", po::bool_switch(), describe("usage_opt_dry_run"));
@@ -94,13 +94,13 @@ po::options_description Options::updateOptions() {
 }
 
 po::options_description Options::upgradeOptions() {
-    po::options_description group = makeGroup("usage_hdr_command_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_command_opts");
     group.add_options()("dry-run", po::bool_switch(), describe("usage_opt_dry_run"));
     return group;
 }
 
 po::options_description Options::installOptions() {
-    po::options_description group = makeGroup("usage_hdr_command_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_command_opts");
     group.add_options()
         ("preset", po::value<std::string>(), describe("usage_opt_install_preset"))
         ("with", listValue(), describe("usage_opt_install_with"))
@@ -112,7 +112,7 @@ po::options_description Options::installOptions() {
 }
 
 po::options_description Options::listOptions() {
-    po::options_description group = makeGroup("usage_hdr_command_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_command_opts");
     group.add_options()
         ("presets", po::bool_switch(), describe("usage_opt_list_presets"))
         ("components", po::bool_switch(), describe("usage_opt_list_components"))
@@ -121,7 +121,7 @@ po::options_description Options::listOptions() {
 }
 
 po::options_description Options::downloadOptions(bool extended) {
-    po::options_description group = makeGroup("usage_hdr_download_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_download_opts");
     group.add_options()
         ("source", po::value<std::string>()->notifier([this](const std::string& text) { setSourceFromOption(text); }),
          describe("usage_opt_source"))
@@ -136,7 +136,7 @@ po::options_description Options::downloadOptions(bool extended) {
 }
 
 po::options_description Options::proxyOptions() {
-    po::options_description group = makeGroup("usage_hdr_proxy_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_proxy_opts");
     group.add_options()
         ("proxy-host", po::value<std::string>(&proxy.host), describe("usage_opt_proxy_host"))
         ("proxy-port", po::value<int>(&proxy.port), describe("usage_opt_proxy_port"))
@@ -150,7 +150,7 @@ po::options_description Options::environmentOptions() {
     // system's cached description is made only after the command line's
     // overrides are stored, so that they take effect.
     const Opsys detected = Opsys::detectAt(std::string());
-    po::options_description group = makeGroup("usage_hdr_env_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_env_opts");
     group.add_options()
         ("override-os-name", po::value<std::string>(&Opsys::overrideOsName)->default_value(Opsys::overrideOsName, detected.getName()),
          describe("usage_opt_override_os_name"))
@@ -166,14 +166,14 @@ po::options_description Options::environmentOptions() {
 }
 
 po::options_description Options::patchOptions(bool extended) {
-    po::options_description group = makeGroup("usage_hdr_patch_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_patch_opts");
     group.add_options()("repatch", fieldSwitch(reinstallPatch), describe("usage_opt_repatch"));
     if (extended) group.add_options()("skip-patch", fieldSwitch(skipPatch), describe("usage_opt_skip_patch"));
     return group;
 }
 
 po::options_description Options::skipOptions(bool extended) {
-    po::options_description group = makeGroup("usage_hdr_skip_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_skip_opts");
     group.add_options()("skip-components-check", fieldSwitch(skipComponentsCheck), describe("usage_opt_skip_examine"));
     if (extended) {
         group.add_options()
@@ -185,7 +185,7 @@ po::options_description Options::skipOptions(bool extended) {
 }
 
 po::options_description Options::generalOptions(bool extended) {
-    po::options_description group = makeGroup("usage_hdr_general_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_general_opts");
     group.add_options()
         ("help", describe("usage_opt_help"))
         ("xml", fieldSwitch(xmlOutput), describe("usage_opt_xml"))
@@ -202,7 +202,7 @@ po::options_description Options::generalOptions(bool extended) {
 }
 
 po::options_description Options::basicGeneralOptions(bool extended) {
-    po::options_description group = makeGroup("usage_hdr_general_opts", groupLineLength());
+    po::options_description group = makeGroup("usage_hdr_general_opts");
     group.add_options()("help", describe("usage_opt_help"));
     if (extended) {
         group.add_options()

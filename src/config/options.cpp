@@ -15,6 +15,7 @@
 #include "core/lists.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "core/terminal_text.h"
 #include "core/util.h"
 #include "messages/messages.h"
 
@@ -29,6 +30,11 @@ std::string (*Options::makeWebCertificate)() = nullptr;
 namespace {
 
 typedef current_scope::Stack<Options::Scope> Scopes;
+
+int terminalColumns() {
+    const unsigned int columns = getTerminalWidth();
+    return columns == 0 || columns > INT_MAX ? 80 : static_cast<int>(columns);
+}
 
 error overrideError(const std::string& optionName, const std::string& earlierName) {
     return error(2, 1, 1, 2) << (messageFormat("err_cmd_override") % optionName % earlierName);
@@ -124,8 +130,7 @@ void Options::setDefaults() {
     openBrowser = true;
     useYum = 2;
     retryCount = 3;
-    const unsigned int columns = getTerminalWidth();
-    terminalWidth = columns == 0 || columns > INT_MAX ? 80 : static_cast<int>(columns);
+    terminalWidth = terminalColumns();
 
     mode = MODE_TEXT_WIZARD;
     action = ACTION_NONE;
@@ -250,24 +255,28 @@ std::string Options::getWebInterfaceCommandLine() {
 }
 
 void Options::printCommandsUsage() {
-    printCommandsUsage(std::cout);
+    printCommandsUsage(std::cout, terminalColumns());
     std::cout.flush();
 }
 
-void Options::printCommandsUsage(std::ostream& out) { out << Messages::get("usage_commands"); }
+void Options::printCommandsUsage(std::ostream& out, int width) {
+    out << wrapHelpText(Messages::get("usage_commands"), width);
+}
 
 void Options::printLegacyUsage() {
-    printLegacyUsage(std::cout);
+    printLegacyUsage(std::cout, terminalColumns());
     std::cout.flush();
 }
 
-void Options::printLegacyUsage(std::ostream& out) {
+void Options::printLegacyUsage(std::ostream& out, int width) {
     static const char* const kSections[] = {
         "usage_header",    "usage_install", "usage_remove",   "usage_upgrade", "usage_selectors", "usage_list",
         "usage_feedback",  "usage_download", "usage_proxy",   "usage_override", "usage_no_warn",  "usage_automation",
         "usage_web",       "usage_console", "usage_obsolete", "usage_logging", "usage_help",      "usage_end",
     };
-    for (const char* key : kSections) out << Messages::get(key);
+    std::string help;
+    for (const char* key : kSections) help += Messages::get(key);
+    out << wrapHelpText(help, width);
 }
 
 int checkPositive(int value, const error& failure) {

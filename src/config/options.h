@@ -165,10 +165,12 @@ public:
     static std::string getCommandLine();
     static std::string getWebInterfaceCommandLine();
 
+    // The list of commands and the legacy help, wrapped to `width` columns;
+    // on standard output to the terminal's width (80 when it is none).
     static void printCommandsUsage();
-    static void printCommandsUsage(std::ostream& out);
+    static void printCommandsUsage(std::ostream& out, int width = 80);
     static void printLegacyUsage();
-    static void printLegacyUsage(std::ostream& out);
+    static void printLegacyUsage(std::ostream& out, int width = 80);
 
     // The layers before the command line.
     void readRcFile();
@@ -307,11 +309,11 @@ public:
     std::string selectedProductId;
     std::string selectedReleaseId;
     std::string selectedVersion;
+    // The columns of standard output's terminal, 80 when it is none: the
+    // width the help texts are wrapped to.
     int terminalWidth = 80;
 
 private:
-    int groupLineLength() const;
-
     // The options that last set the mode, the action and a product operation.
     std::string modeOptionName;
     std::string actionOptionName;

@@ -211,11 +211,9 @@ void Options::readEnvironment() {
     if (const char* cookie = std::getenv("WENDRIX_STATUS_COOKIE")) statusCookie = cookie;
     // A restarted installer receives its proxy password here rather than on
     // its command line, which every local user can read in /proc. Read once:
-    // nothing it starts inherits it.
-    if (const char* password = std::getenv(kProxyPasswordVariable)) {
-        proxy.password = password;
-        unsetEnv(kProxyPasswordVariable);
-    }
+    // nothing it starts inherits it, and its own environment memory no
+    // longer shows it.
+    if (std::getenv(kProxyPasswordVariable) != nullptr) proxy.password = takeEnv(kProxyPasswordVariable);
 }
 
 void Options::addAdditionalSource(const std::string& definition, bool passwordFromEnvironment) {

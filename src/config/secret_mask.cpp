@@ -166,3 +166,45 @@ std::string maskedSecrets(std::string text, const std::set<std::string>& secrets
     }
     return text;
 }
+
+std::vector<SecretOptionValue> secretOptionValues(const std::vector<std::string>& arguments) {
+    std::vector<SecretOptionValue> found;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (word == "--") break;
+        if (word.compare(0, 2, "--") != 0 || word.size() <= 2) continue;
+        const std::size_t eq = word.find('=');
+        const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        if (valueKind(name) != ValueKind::SECRET) continue;
+        if (eq != std::string::npos) {
+            found.push_back({i, i, eq + 1});
+        } else if (i + 1 < arguments.size()) {
+            found.push_back({i, i + 1, 0});
+            ++i;
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> withoutSecretOptions(const std::vector<std::string>& arguments, std::string& lastValue) {
+    lastValue.clear();
+    std::vector<bool> dropped(arguments.size(), false);
+    for (const SecretOptionValue& secret : secretOptionValues(arguments)) {
+        dropped[secret.optionWord] = dropped[secret.valueWord] = true;
+        lastValue = arguments[secret.valueWord].substr(secret.valueOffset);
+    }
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        if (!dropped[i]) kept.push_back(arguments[i]);
+    return kept;
+}
+
+void wipeSecretOptionValues(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
+    for (const SecretOptionValue& secret : secretOptionValues(arguments)) {
+        char* word = argv[secret.valueWord];
+        if (word == nullptr) continue;
+        for (char* at = word + secret.valueOffset; *at != '\0'; ++at) *at = 'x';
+    }
+}

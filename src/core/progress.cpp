@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -224,11 +225,44 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes 
 int stateOf(int word) { return word & 3; }
 int signalOf(int word) { return word >> 2; }
 
+// The first termination signal that arrived (0: none). Unlike the
+// cancellation state, nothing resets it: a process told to end ends, even
+// when a cancellation of its own (the web interface's) came first.
+std::atomic<int> terminationSignalNumber{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes the termination signal");
+
+// Both ends of the pipe a signal handler wakes a waiting loop through;
+// made with the handler, never closed.
+int notifierEnds[2] = {-1, -1};
+
 } // namespace
 
 void onTerminationSignal(int signalNumber) {
     int expected = CANCEL_NONE;
     cancellation.compare_exchange_strong(expected, CANCEL_ASKED | ((signalNumber & 0xFFFF) << 2));
+    // Number 0 is the web interface's own cancel, no signal.
+    if (signalNumber == 0) return;
+    int none = 0;
+    terminationSignalNumber.compare_exchange_strong(none, signalNumber);
+    if (notifierEnds[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        // A full pipe already wakes its reader.
+        if (write(notifierEnds[1], &byte, 1) < 0) {
+        }
+        errno = saved;
+    }
+}
+
+int terminationSignalReceived() { return terminationSignalNumber.load(); }
+
+int terminationNotifier() { return notifierEnds[0]; }
+
+void drainTerminationNotifier() {
+    if (notifierEnds[0] < 0) return;
+    char bytes[64];
+    while (read(notifierEnds[0], bytes, sizeof bytes) > 0) {
+    }
 }
 
 bool cancelRequested() {
@@ -259,8 +293,10 @@ void checkCancel() {
             record << " process has received termination signal and stopped working (signal number "
                    << signalNumber << ").";
     }
-    throw error(2, 2, 2, 1) << Messages::get("user_canceled");
+    throw canceledError();
 }
+
+error canceledError() { return error(2, 2, 2, 1) << Messages::get("user_canceled"); }
 
 sigset_t terminationSignals() {
     sigset_t set;
@@ -270,6 +306,7 @@ sigset_t terminationSignals() {
 }
 
 void installTerminationHandler() {
+    if (notifierEnds[0] < 0 && pipe2(notifierEnds, O_CLOEXEC | O_NONBLOCK) != 0) notifierEnds[0] = notifierEnds[1] = -1;
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);

@@ -9,6 +9,8 @@
 
 #include "core/lock.h"
 
+class error;
+
 // The status block: where the installation stands, published in a System V
 // shared-memory segment that the status server (a separate process) reads.
 // A fixed binary layout in native byte order; texts end with a NUL byte
@@ -84,6 +86,17 @@ bool cancelRequested();
 bool cancelReported();
 void resetCancellation();
 void checkCancel();
+// The error checkCancel raises ("user_canceled").
+error canceledError();
+
+// The number of the first termination signal the process received, 0 when
+// none did; the web interface's cancel is none. Never reset.
+int terminationSignalReceived();
+// A descriptor that turns readable when a termination signal arrives, for
+// a loop that waits in poll() on other descriptors; -1 until the handler is
+// installed. The reader empties it with drainTerminationNotifier.
+int terminationNotifier();
+void drainTerminationNotifier();
 
 // The signals that stop a run through the cancellation point: SIGINT and
 // SIGHUP, and a plain kill (SIGTERM) or SIGQUIT too, so that whatever stops

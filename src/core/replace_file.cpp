@@ -2,16 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/error.h"
+#include "core/log.h"
 #include "core/message_format.h"
-#include "core/unique_fd.h"
+#include "core/secure_random.h"
 #include "core/whole_io.h"
 
 namespace {
@@ -27,6 +30,43 @@ std::vector<std::string> components(const std::string& directory) {
     while (std::getline(in, name, '/'))
         if (!name.empty() && name != ".") names.push_back(name);
     return names;
+}
+
+// The characters of mkstemp's "XXXXXX", which our own temporary names use too.
+const char kTemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const std::size_t kTemporarySuffix = 6;
+
+bool isTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kTemporarySuffix || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return name.find_first_not_of(kTemporaryLetters, prefix.size()) == std::string::npos;
+}
+
+// A new file named `prefix` and six random letters or digits in the
+// directory, mode 0600, made there and nowhere else (O_EXCL, no link
+// followed). Invalid with errno on failure; `name` is the name made.
+UniqueFd createTemporaryIn(int directory, const std::string& prefix, std::string& name) {
+    const int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        unsigned char random[kTemporarySuffix];
+        fillSecureRandom(random, sizeof random);
+        name = prefix;
+        for (unsigned char byte : random) name += kTemporaryLetters[byte % (sizeof kTemporaryLetters - 1)];
+        UniqueFd fd(::openat(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.valid() || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return UniqueFd();
+}
+
+std::string lastComponent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string directoryPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 } // namespace
@@ -60,18 +100,84 @@ void prepareTrustedDirectory(const std::string& directory) {
     if (!distrust.empty()) cannotWrite(directory, distrust);
 }
 
+UniqueFd openRealDirectory(const std::string& directory, std::string& why) {
+    if (directory.empty() || directory[0] != '/') {
+        why = directory + " is not an absolute path";
+        errno = EINVAL;
+        return UniqueFd();
+    }
+    UniqueFd current(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::string walked;
+    for (const std::string& name : components(directory)) {
+        if (!current.valid()) break;
+        walked += "/" + name;
+        UniqueFd next(::openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.valid()) {
+            current = std::move(next);
+            continue;
+        }
+        // Opening a link with O_NOFOLLOW and O_DIRECTORY answers ELOOP or
+        // ENOTDIR; look at the entry itself to say which it is.
+        int failure = errno;
+        struct stat st;
+        if (::fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode)) failure = ELOOP;
+            else if (!S_ISDIR(st.st_mode)) failure = ENOTDIR;
+        }
+        why = walked + (failure == ELOOP ? " is a symbolic link" : ": " + std::string(std::strerror(failure)));
+        errno = failure;
+        return UniqueFd();
+    }
+    if (!current.valid()) {
+        const int failure = errno;
+        why = (walked.empty() ? std::string("/") : walked) + ": " + std::strerror(failure);
+        errno = failure;
+    }
+    return current;
+}
+
+void removeStaleTemporaries(int directory, const std::string& shownDirectory, const std::string& prefix,
+                            const struct timespec& before) {
+    const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listing), ::closedir);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    while (const struct dirent* entry = ::readdir(entries.get())) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name, prefix)) continue;
+        struct stat st;
+        if (::fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) continue;
+        const bool older = st.st_mtim.tv_sec < before.tv_sec ||
+                           (st.st_mtim.tv_sec == before.tv_sec && st.st_mtim.tv_nsec < before.tv_nsec);
+        if (!older) continue;
+        if (::unlinkat(directory, name.c_str(), 0) == 0)
+            LogRecord(2, LOG_LINE) << "Removed the stale temporary file " << shownDirectory << "/" << name;
+    }
+}
+
+TemporaryName::~TemporaryName() {
+    if (!path.empty()) ::unlink(path.c_str());
+}
+
 namespace {
 
-// Writes the temporary file beside `path` with `fill`, gives it the mode (and
-// owner), flushes it and renames it over the path; removes it on a failure.
-// `fill` answers 0 or the errno of its failure.
+// Writes the temporary file beside the file named by `path` in the open
+// directory with `fill`, gives it the mode (and owner), flushes it and
+// renames it over the file; removes it on a failure. `fill` answers 0 or the
+// errno of its failure.
 template <typename Fill>
-void replaceWith(const std::string& path, Fill fill, mode_t mode, uid_t uid, gid_t gid) {
-    const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = directory + "/." + name + ".XXXXXX";
-    UniqueFd fd(mkostemp(&temporary[0], O_CLOEXEC));
+void replaceWith(int directory, const std::string& path, Fill fill, mode_t mode, uid_t uid, gid_t gid) {
+    const std::string name = lastComponent(path);
+    const std::string prefix = "." + name + ".";
+    struct timespec started;
+    ::clock_gettime(CLOCK_REALTIME, &started);
+    removeStaleTemporaries(directory, directoryPart(path), prefix, started);
+    std::string temporary;
+    UniqueFd fd = createTemporaryIn(directory, prefix, temporary);
     if (!fd.valid()) cannotWrite(path, std::strerror(errno));
     int failure = fill(fd.get());
     if (failure == 0 && (uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) &&
@@ -80,29 +186,52 @@ void replaceWith(const std::string& path, Fill fill, mode_t mode, uid_t uid, gid
     if (failure == 0 && (fchmod(fd.get(), mode) != 0 || fsync(fd.get()) != 0)) failure = errno;
     const int closed = fd.close();
     if (failure == 0) failure = closed;
-    if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure == 0 && ::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) failure = errno;
     if (failure == 0) return;
-    unlink(temporary.c_str());
+    ::unlinkat(directory, temporary.c_str(), 0);
     cannotWrite(path, std::strerror(failure));
+}
+
+// The directory of the path as the path leads to it.
+UniqueFd openDirectoryOf(const std::string& path) {
+    UniqueFd directory(::open(directoryPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid()) cannotWrite(path, std::strerror(errno));
+    return directory;
+}
+
+// Copies the bytes of the file at `sourcePath` into `fd`: 0 or the errno.
+int copyFrom(const std::string& sourcePath, int fd) {
+    UniqueFd source(open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source.valid()) return errno;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(source.get(), buffer, sizeof buffer);
+        if (got == 0) return 0;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 || !writeAll(fd, buffer, static_cast<size_t>(got))) return errno;
+    }
 }
 
 } // namespace
 
 void replaceFile(const std::string& path, const std::string& content, mode_t mode) {
-    replaceWith(path, [&](int fd) { return writeAll(fd, content) ? 0 : errno; }, mode, -1, -1);
+    const UniqueFd directory = openDirectoryOf(path);
+    replaceWith(directory.get(), path, [&](int fd) { return writeAll(fd, content) ? 0 : errno; }, mode, -1, -1);
+}
+
+void replaceFileInRealDirectory(const std::string& path, const std::string& content, mode_t mode) {
+    std::string why;
+    const UniqueFd directory = openRealDirectory(directoryPart(path), why);
+    if (!directory.valid()) cannotWrite(path, why);
+    replaceWith(directory.get(), path, [&](int fd) { return writeAll(fd, content) ? 0 : errno; }, mode, -1, -1);
 }
 
 void replaceFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode, uid_t uid, gid_t gid) {
-    const auto copy = [&](int fd) {
-        UniqueFd source(open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!source.valid()) return errno;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = read(source.get(), buffer, sizeof buffer);
-            if (got == 0) return 0;
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0 || !writeAll(fd, std::string(buffer, static_cast<size_t>(got)))) return errno;
-        }
-    };
-    replaceWith(path, copy, mode, uid, gid);
+    const UniqueFd directory = openDirectoryOf(path);
+    replaceFileFromIn(directory.get(), path, sourcePath, mode, uid, gid);
+}
+
+void replaceFileFromIn(int directory, const std::string& path, const std::string& sourcePath, mode_t mode,
+                       uid_t uid, gid_t gid) {
+    replaceWith(directory, path, [&](int fd) { return copyFrom(sourcePath, fd); }, mode, uid, gid);
 }

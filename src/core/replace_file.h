@@ -1,8 +1,12 @@
 #pragma once
 
+#include <ctime>
 #include <string>
+#include <utility>
 
 #include <sys/types.h>
+
+#include "core/unique_fd.h"
 
 // Files that other programs or later runs trust (consent markers, the
 // error-report utility, records beside the log) live in directories that
@@ -20,11 +24,25 @@ std::string directoryDistrust(const std::string& directory);
 // naming the directory when it is distrusted.
 void prepareTrustedDirectory(const std::string& directory);
 
-// Replaces the file at `path` with `content`: a file that mkstemp makes in
-// the same directory is written, given `mode`, flushed to disk and renamed
-// over the path. Whatever stood at the path (a link too) is replaced, never
+// The directory at the absolute path `directory`, opened from "/" one
+// component at a time with O_NOFOLLOW and O_DIRECTORY: no symbolic link on
+// the path is followed. Files that root writes below a directory another
+// user owns (a product's directory belongs to its service user) are written
+// through this descriptor: a link that user puts on the way would otherwise
+// lead the write anywhere. Invalid when the directory cannot be opened so;
+// errno is then ELOOP when a component is a link, ENOTDIR when one is no
+// directory, ENOENT when one is missing (or the system's other reason), and
+// `why` names that component and what is wrong with it.
+UniqueFd openRealDirectory(const std::string& directory, std::string& why);
+
+// Replaces the file at `path` with `content`: a temporary file made in the
+// same directory is written, given `mode`, flushed to disk and renamed over
+// the path. Whatever stood at the path (a link too) is replaced, never
 // written through; a failure leaves it as it was and removes the temporary
-// file. Raises error (4, 1, 1, 2) with err_filewrite1, the path and the
+// file. The temporary file is named "." + the file's name + "." and six
+// letters or digits; such files that a killed run left behind (regular files
+// of the effective user with one link, older than this call) are removed
+// first. Raises error (4, 1, 1, 2) with err_filewrite1, the path and the
 // system's reason. The directory is not checked here.
 void replaceFile(const std::string& path, const std::string& content, mode_t mode);
 
@@ -33,3 +51,40 @@ void replaceFile(const std::string& path, const std::string& content, mode_t mod
 // process's). The same errors, and the same for a source that cannot be read.
 void replaceFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode, uid_t uid = -1,
                      gid_t gid = -1);
+
+// replaceFile for a file below a directory another user may own: its
+// directory is opened as openRealDirectory does, and the temporary file made
+// and renamed there. A link on the directory's path, or a directory that
+// cannot be opened so, raises error (4, 1, 1, 2) with err_filewrite1, the
+// path and what is wrong.
+void replaceFileInRealDirectory(const std::string& path, const std::string& content, mode_t mode);
+
+// replaceFileFrom inside the open directory `directory` (openRealDirectory's):
+// the temporary file is made and renamed there, whatever the directory's
+// path leads to by now. `path` names the file in messages; its last
+// component is the name in the directory.
+void replaceFileFromIn(int directory, const std::string& path, const std::string& sourcePath, mode_t mode,
+                       uid_t uid = -1, gid_t gid = -1);
+
+// Removes from the open directory the temporary files of our own naming that
+// a killed run left behind: entries named `prefix` and six letters or
+// digits (mkstemp's "XXXXXX") that are regular files of the effective user
+// with one link (never a link, nor another user's file), last changed before
+// `before`. Each removal is logged at level 2 with `shownDirectory`.
+void removeStaleTemporaries(int directory, const std::string& shownDirectory, const std::string& prefix,
+                            const struct timespec& before);
+
+// The file at the path is removed when the object goes, unless released
+// first: the temporary file of a write that did not get to its rename.
+class TemporaryName {
+public:
+    explicit TemporaryName(std::string path) : path(std::move(path)) {}
+    ~TemporaryName();
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+
+    void release() { path.clear(); }
+
+private:
+    std::string path;
+};

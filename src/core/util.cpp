@@ -54,6 +54,15 @@ void setEnv(const char* name, const std::string& value) { (void)::setenv(name, v
 
 void unsetEnv(const char* name) { (void)::unsetenv(name); }
 
+std::string takeEnv(const char* name) {
+    char* value = std::getenv(name);
+    if (value == nullptr) return std::string();
+    const std::string taken(value);
+    std::memset(value, 'x', taken.size());
+    unsetEnv(name);
+    return taken;
+}
+
 void Timer::start() {
     startTime = std::time(nullptr);
     endTime = startTime;

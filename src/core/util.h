@@ -12,6 +12,12 @@ void putCharFlush(char c);
 std::string getEnv(const char* name);
 void setEnv(const char* name, const std::string& value);
 void unsetEnv(const char* name);
+// Takes a secret out of the environment: its value (empty when it is not
+// set), with the variable removed and the bytes that held the value
+// overwritten first. Removing alone is not enough: the process's initial
+// environment stays readable in /proc/<pid>/environ for its whole life, and
+// a child it forks inherits that memory.
+std::string takeEnv(const char* name);
 
 // Wall-clock time in whole seconds between start() and elapsed().
 class Timer {

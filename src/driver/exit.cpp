@@ -8,6 +8,7 @@
 #include "core/hostname.h"
 #include "core/log.h"
 #include "core/mail.h"
+#include "driver/service_start.h"
 #include "messages/messages.h"
 #include "reports/reporter.h"
 
@@ -54,6 +55,13 @@ void exitWithSuccess() {
     throw driver::SystemExit(0);
 }
 
+void exitBusy() {
+    sendReportMail(true);
+    LogRecord(3, LOG_LINE) << "Exit busy";
+    waitForEnterIfInteractive();
+    throw driver::SystemExit(Reporter::xmlOutput ? 0 : 1);
+}
+
 int runGuarded(const std::function<void()>& body) {
     try {
         body();
@@ -63,6 +71,7 @@ int runGuarded(const std::function<void()>& body) {
         const char* const text = "Internal error: unexpected exception caught";
         LogRecord(1, LOG_LINE) << text;
         Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
+        driver::reportServiceFailure(text);
         return 1;
     }
     // The body ends by an exit routine; returning means it lost its way.

@@ -1,11 +1,13 @@
 #include "driver/startup.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +36,7 @@
 #include "driver/mirror_mode.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
+#include "driver/service_start.h"
 #include "driver/web_ui.h"
 #include "driver/work_interactive.h"
 #include "messages/messages.h"
@@ -87,7 +90,7 @@ void logStartBanner(int argc, char** argv, std::time_t now) {
            << Messages::get("Wendrix") << " " << kWendrixVersion << " (built on " << buildDateText() << " revision "
            << revisionText() << ") started at "
            << "(timezone " << tzname[0] << ") " << started << "Command line arguments: " << arguments << "\n";
-    LogRecord(1, LOG_LINE) << banner.str();
+    LogRecord(1, LOG_LINE) << LogLines(banner.str());
 }
 
 // Before any handler exists. A calling program that asked for XML gets its
@@ -102,25 +105,50 @@ void logStartBanner(int argc, char** argv, std::time_t now) {
     exitWithError();
 }
 
+// How long the service mode waits for its copy's web interface: the copy
+// makes its certificate, loads its options and starts its web server first.
+const std::chrono::seconds kServiceStartWait(60);
+
 // Starts the web-interface copy of the program detached from us: standard
 // streams on /dev/null, adopted by init, out of the service manager's control
 // groups, with the one-time secret in its environment only. No shell sees the
-// arguments.
+// arguments. The secret is shown only once the copy has said that its web
+// interface serves; a copy that failed to start is reported with its reason.
 void runServiceMode() {
     if (Lock::test(Lock::SLOT_INSTALLER) != 0) {
         StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_busy")).put(std::cout);
         return;
     }
     const std::string secret = createWebSecret();
-    const std::vector<std::string> arguments = webInterfaceArguments(Options::argc, Options::argv);
+    // A password option goes into the copy's environment, as a restart hands
+    // it over, not onto its command line, which every local user reads.
+    std::string proxyPassword;
+    const std::vector<std::string> arguments =
+        withoutSecretOptions(webInterfaceArguments(Options::argc, Options::argv), proxyPassword);
     LogRecord(2, LOG_LINE) << "Execute command " << escapeControls(maskedCommandLine(arguments));
     // Our own binary, whatever path or PATH lookup started us.
     spawn::Command copy("/proc/self/exe", arguments);
     copy.setEnv("WEB_SECRET", secret);
+    if (!proxyPassword.empty()) copy.setEnv(kProxyPasswordVariable, proxyPassword);
     for (int target : {0, 1, 2}) copy.openFile(target, "/dev/null", O_RDWR);
+    // The copy says on this pipe whether its web interface came up.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw error(4, 1, 0, 2) << Messages::get("err_exec_pipefail");
+    UniqueFd startRead(ends[0]);
+    UniqueFd startWrite(ends[1]);
+    copy.redirect(driver::kServiceStartFd, startWrite.get());
+    copy.setEnv(driver::kServiceStartVariable, std::to_string(driver::kServiceStartFd));
     std::cout.flush();
     spawn::startDetached(copy);
-    sleepSeconds(1);
+    startWrite.close();
+    const driver::ServiceStartReport started = driver::awaitServiceStart(startRead.get(), kServiceStartWait);
+    if (started.outcome == driver::ServiceStartReport::FAILED)
+        throw error(4, 1, 1, 2) << (messageFormat("err_service_not_started") % started.reason).str();
+    if (started.outcome != driver::ServiceStartReport::READY)
+        throw error(4, 1, 1, 2) << (messageFormat("err_service_silent") %
+                                    std::chrono::duration_cast<std::chrono::seconds>(kServiceStartWait).count() %
+                                    Log::getFileName())
+                                       .str();
     if (Reporter::xmlOutput) {
         TiXmlElement data("data");
         data.SetAttribute("secret", secret);
@@ -131,11 +159,16 @@ void runServiceMode() {
               << "Secret: " << secret << std::flush;
 }
 
+// A calling program learns from the exit status too whether another
+// installer runs, as the option's help says: 1 when one does.
 void answerLockStatus() {
-    if (Lock::test(Lock::SLOT_INSTALLER) != 0)
-        StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
-    else
+    if (Lock::test(Lock::SLOT_INSTALLER) == 0) {
         StatusReporter(Reporter::STATUS_OK, Messages::get("status_not_locked")).put(std::cout);
+        return;
+    }
+    StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+    std::cout.flush();
+    exitBusy();
 }
 
 // The modes that answer and end without the lock.
@@ -187,6 +220,7 @@ void refuseBesideAnotherInstaller(const Options& options) {
             Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
         else
             Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+        driver::reportServiceFailure(Messages::get("status_locked_by_another"));
         exitWithError();
     });
 }
@@ -219,7 +253,7 @@ void dispatch(const Options& options) {
         return;
     case MODE_WEB_INTERFACE: driver::web_ui(); return;
     case MODE_LOCAL_MIRROR:
-        LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
+        LogRecord(0, LOG_LINE) << LogLines(Messages::get("mirroring_mode_is_deprecated"));
         Log::inPlaceEnabled = Log::consoleIsTerminal();
         runMirrorMode();
         return;
@@ -247,6 +281,8 @@ void dispatch(const Options& options) {
 } // namespace
 
 void runInstaller(int argc, char** argv) {
+    // Before anything is started that could inherit it.
+    driver::takeServiceStartChannel();
     setEnv("WENDRIX_VERSION", kWendrixVersion);
     Options::argc = argc;
     Options::argv = argv;
@@ -268,11 +304,40 @@ void runInstaller(int argc, char** argv) {
     runLocked(options);
 }
 
+namespace {
+
+// The process's arguments as the program reads them: a copy, made before the
+// secrets among them are overwritten in the process's own argument memory.
+// It lives as long as the run, and its texts are never changed.
+class ArgumentsCopy {
+public:
+    ArgumentsCopy(int argc, char** argv) {
+        for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] == nullptr ? "" : argv[i]);
+        for (std::string& word : words) pointers.push_back(&word[0]);
+        pointers.push_back(nullptr);
+    }
+    ArgumentsCopy(const ArgumentsCopy&) = delete;
+    ArgumentsCopy& operator=(const ArgumentsCopy&) = delete;
+
+    char** argv() { return pointers.data(); }
+
+private:
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+};
+
+} // namespace
+
 int installerMain(int argc, char** argv) {
+    // A password on the command line shows in the process list only until
+    // here; the program reads the copy.
+    ArgumentsCopy arguments(argc, argv);
+    wipeSecretOptionValues(argc, argv);
+    char** own = arguments.argv();
     // The command line is one run; its options are built on first use. The
     // outermost handler reports within it, in the form the run asked for.
-    driver::Run run(argc, argv);
-    return runGuarded([argc, argv] { runInstaller(argc, argv); });
+    driver::Run run(argc, own);
+    return runGuarded([argc, own] { runInstaller(argc, own); });
 }
 
 void setupLogFile(std::time_t when) {

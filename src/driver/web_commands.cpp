@@ -3,6 +3,7 @@
 // record a choice and raise a step flag; the preparation pass does the work
 // before the answer is sent.
 
+#include <algorithm>
 #include <chrono>
 
 #include "backend/examine_messages.h"
@@ -87,14 +88,17 @@ void WebUi::clearSelectionFlags() {
     reinstallAnswered = false;
 }
 
+// Users go before what they use: the settings point at their components
+// (and save themselves on the way out), the installer and the patches at
+// the tree.
 void WebUi::releaseSelectionObjects() {
-    components.reset();
-    sources.reset();
-    settings.reset();
-    configurator->reset(nullptr);
-    releases.clear();
     microUpdates.reset();
     installer.reset();
+    configurator->reset(nullptr);
+    releases.clear();
+    settings.reset();
+    sources.reset();
+    components.reset();
 }
 
 void WebUi::dropSelectionObjects() {
@@ -103,13 +107,7 @@ void WebUi::dropSelectionObjects() {
 }
 
 void WebUi::dropAll() {
-    microUpdates.reset();
-    installer.reset();
-    configurator->reset(nullptr);
-    releases.clear();
-    settings.reset();
-    sources.reset();
-    components.reset();
+    releaseSelectionObjects();
     catalogue.reset();
     fetcher.reset();
     repository.reset();
@@ -238,6 +236,11 @@ void WebUi::getComponentsForUpdate(const BackendRequest&) {
     deferredError.rethrow();
     if (installJob) throw bad_page();
     if (!catalogue) throw noReleasesError();
+    // With nothing installed there is nothing to update: refused before the
+    // selection of releases is touched, so the road stays where it was.
+    const auto& all = catalogue->releases;
+    if (std::none_of(all.begin(), all.end(), [](const auto& release) { return release->isCurrent(); }))
+        throw noReleasesError();
     const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
     catalogue->unselectAllReleases();
     selectCurrentReleases();

@@ -10,6 +10,7 @@
 
 #include "backend/examine_messages.h"
 #include "backend/settings_messages.h"
+#include "catalogue/inst_types.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "catalogue/releases_compatibility_checker.h"
@@ -23,6 +24,7 @@
 #include "core/util.h"
 #include "driver/catalogue_loading.h"
 #include "driver/configurator_choice.h"
+#include "driver/handlers.h"
 #include "driver/install_type_selection.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
@@ -95,8 +97,12 @@ void WebUi::setCurrentPage(const std::string& page) {
 }
 
 void WebUi::deferFailure(const error& failure) {
-    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    answerFailure(failure);
     deferredError.assign(pages, failure.getMessages());
+}
+
+void WebUi::answerFailure(const error& failure) {
+    LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
     answer.sendError(failure.getMessages(), failure.className());
 }
 
@@ -182,7 +188,7 @@ void WebUi::stepObjects() {
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
     } catch (const error& failure) {
-        LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+        LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
         deferredError.assign(pages, failure.getMessages());
     }
 }
@@ -193,9 +199,9 @@ void WebUi::stepObjects() {
 bool WebUi::stepRequestedReleases() {
     if (!deferredError.empty() || !catalogue) return false;
     if (requestedReleases.empty()) return true;
+    const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select requested releases";
-        const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
         catalogue->unselectAllReleases();
         bool newProduct = false;
         for (const ReleaseSelection& requested : requestedReleases) {
@@ -247,8 +253,13 @@ bool WebUi::stepRequestedReleases() {
             throw Restart();
         }
     } catch (const error& failure) {
+        // A refused selection (an unknown product or release) leaves the
+        // releases selected as they were: the component tree still belongs
+        // to them.
         answer.sendError(failure.getMessages(), failure.className());
         requestedReleases.clear();
+        catalogue->unselectAllReleases();
+        selectReleases(before);
     }
     return true;
 }
@@ -280,14 +291,11 @@ void WebUi::stepBuilds() {
             return;
         }
         LogRecord(0, LOG_LINE) << "Info: Recover on error during working without current release in repository.";
-        LogRecord(0, LOG_LINE) << "(Error was: " << failure.getMessages() << ")";
+        LogRecord(0, LOG_LINE) << "(Error was: " << errorMessages(failure) << ")";
         dropSelectionObjects();
         catalogue->removeRelease(release);
     } catch (const error& failure) {
-        if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
-            ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
-            ReportError(-1).send(failure.getMessages());
-        }
+        sendFailureReport(failure);
         deferFailure(failure);
     }
 }
@@ -346,6 +354,19 @@ void WebUi::stepPresets() {
     if (!deferredError.empty()) return;
     if (!components || requestedReleases.empty() || !presetPending) return;
     try {
+        // An installation type the products do not have refuses the request
+        // before any component is marked; the road stays as it was.
+        for (const ReleaseSelection& requested : requestedReleases)
+            if (!requested.installationType.empty())
+                InstTypesData::getProduct(components->installationTypes, requested.productId)
+                    .getType(requested.installationType);
+    } catch (const error& failure) {
+        answerFailure(failure);
+        requestedReleases.clear();
+        presetPending = false;
+        return;
+    }
+    try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select components by product install types preset";
         presetProducts.clear();
         bool needsComponentsPage = false;
@@ -383,6 +404,9 @@ void WebUi::stepReleaseList() {
         if (!catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
         sendReleasesList(answer, catalogue.get(), components ? &components->installationTypes : nullptr);
         for (const std::string& note : catalogue->os_support_notes) answer.addWarning(note);
+        // A product the source offers that an installed one keeps out is
+        // named, not left to look missing.
+        for (const std::string& note : catalogue->conflict_notes) answer.addWarning(note);
         releaseListPending = false;
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
@@ -399,7 +423,12 @@ void WebUi::stepUpdateList() {
     try {
         updateListPending = false;
         deferredError.rethrow();
-        if (!components) throw error(3, 1, 1, 3) << "releases not selected yet";
+        if (!components) {
+            // Not a failure of the road, only of this request: answered,
+            // never kept (a kept one would refuse every later step).
+            answerFailure(error(3, 1, 1, 3) << "releases not selected yet");
+            return;
+        }
         sendComponents(answer, components.get(), presetProducts);
         if (!deferredError.empty()) return;
         resetPages();
@@ -478,8 +507,12 @@ bool WebUi::stepNothingSelected() {
     if (!deferredError.empty()) return false;
     if (!components) return true;
     if (componentsChosen && !components->isAnySelected()) {
-        deferFailure(error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT)
-                     << Messages::get("components_allready_installed"));
+        // The selection changes nothing: the user hears so and may choose
+        // again on the same page; the road is not stopped for it.
+        answerFailure(error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT)
+                      << Messages::get("components_allready_installed"));
+        componentsChosen = false;
+        return false;
     }
     return true;
 }
@@ -507,7 +540,7 @@ bool WebUi::stepExaminations() {
             ExamineResultFormatter formatter;
             const std::string results = ComponentsExamine::getResultsText(formatter, examine->preResults);
             ExecutionSummary(-1) << Messages::get("examine_unpassed") + "\n" + results + "\n";
-            ReportError(-1).send(Messages::get("examine_unpassed") + results);
+            ReportError(-1).send(Messages::get("examine_unpassed") + "\n" + results);
         }
         componentsChosen = false;
     } catch (const error& failure) {
@@ -579,7 +612,7 @@ void WebUi::stepInstallation() {
             for (const auto& entry : builds) required[entry.first] += entry.second;
             std::ostringstream text;
             printDiskSpaceRequirements(required, text);
-            if (!text.str().empty()) LogRecord(2, LOG_LINE) << text.str();
+            if (!text.str().empty()) LogRecord(2, LOG_LINE) << LogLines(text.str());
         }
         if (forceReinstallPatches) microUpdates->setForceReinstall(true);
         installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());

@@ -22,8 +22,10 @@
 #include "core/hostname.h"
 #include "core/log.h"
 #include "core/util.h"
+#include "driver/service_start.h"
 #include "messages/messages.h"
 #include "reports/reporter.h"
+#include "web/access_check.h"
 #include "web/web_server.h"
 
 namespace driver {
@@ -62,7 +64,7 @@ private:
 
 // The child's whole life; never returns into the installer's code.
 [[noreturn]] void runChild(pid_t installer, int readyFd, const std::string& certificate, const std::string& protocols,
-                           const std::string& ciphers) {
+                           const std::string& ciphers, const std::string& secret) {
     // The installer's termination handlers only set its cancellation flag:
     // the child must end by these signals.
     for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) std::signal(number, SIG_DFL);
@@ -74,10 +76,14 @@ private:
     // thread, which owns this handle until the end.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != installer) _exit(0);
+    // The service mode's starter waits for the installer's word, not ours.
+    dropServiceStartChannel();
     // A fatal start-up error of the server ends the child through exit():
     // the pipe closes before anything else runs at exit.
     childReadyFd = readyFd;
     std::atexit(closeChildReadyFd);
+    // Handed over in memory: the environment lost it before the fork.
+    if (!secret.empty()) setWebSecret(secret);
     int status = 1;
     try {
         status = runWebServer(WebServerProcess::kPort, certificate, protocols, ciphers, nullptr, [] {
@@ -170,14 +176,16 @@ void WebServerProcess::start() {
     if (::pipe2(fds, O_CLOEXEC) != 0) throw error(0, 0, 0, 0) << "can't fork";
     PipeEnd readEnd(fds[0]);
     PipeEnd writeEnd(fds[1]);
+    // The one-time secret is the web server's alone: taken out of the
+    // environment (and out of its memory, which the child would inherit and
+    // /proc shows) before the fork.
+    const std::string secret = takeEnv("WEB_SECRET");
     const pid_t installer = getpid();
     const pid_t pid = fork();
     if (pid < 0) throw error(0, 0, 0, 0) << "can't fork";
-    if (pid == 0) runChild(installer, writeEnd.get(), certificate, protocols, ciphers);
+    if (pid == 0) runChild(installer, writeEnd.get(), certificate, protocols, ciphers, secret);
 
     child = pid;
-    // The one-time secret is the web server's alone.
-    unsetEnv("WEB_SECRET");
     writeEnd.reset();
     LogRecord(2, LOG_LINE) << "DEBUG: web server PID: " << child;
     const StartReport report = waitForListening(readEnd.get());
@@ -236,7 +244,7 @@ void WebServerProcess::showUrl() {
     if (Reporter::xmlOutput)
         std::cout << Reporter(Reporter::STATUS_OK, "") << std::flush;
     else
-        LogRecord(0, LOG_LINE) << (boost::format(Messages::get("goto_webinterface_url")) % url).str();
+        LogRecord(0, LOG_LINE) << LogLines((boost::format(Messages::get("goto_webinterface_url")) % url).str());
     // The browser takes over the dialogue.
     Log::consoleLevel = -1;
 }

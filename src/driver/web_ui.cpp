@@ -1,5 +1,6 @@
 #include "driver/web_ui.h"
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@
 #include "transfer/downloader.h"
 #include "updates/self_upgrade.h"
 #include "driver/scoped_configurator.h"
+#include "driver/service_start.h"
 #include "driver/web_server_process.h"
 #include "installers/installer.h"
 #include "packages/repository.h"
@@ -47,6 +49,9 @@ WebUi::WebUi(const WebUiTimes& times_)
     try {
         transport = std::make_unique<WebUiTransport>(WebUiTransport::BACKEND, times.transport);
         webServer = std::make_unique<WebServerProcess>(options);
+        // The socket listens and the web server serves: a service mode that
+        // started us may show its secret now.
+        reportServiceReady();
         source = options.source.url;
         ReportError::set_source_url(source);
         target = options.targetDir;
@@ -121,6 +126,8 @@ void WebUi::run() {
             // page will ask again.
             if (!jobRunning()) throw;
             arrived = false;
+        } catch (const WebUiTransport::interrupted&) {
+            endAfterTermination();
         }
         if (arrived) answerRequest();
         if (!exitRequested) continue;
@@ -132,6 +139,24 @@ void WebUi::run() {
         std::this_thread::sleep_for(times.exitPause);
         return;
     }
+}
+
+// A termination signal (a service manager stopping us, a kill) ends the
+// mode as the web interface's cancel would end a job: a running
+// installation sees the cancellation at its next safe point, never inside a
+// package transaction, and is waited for; then the interruption is raised
+// for the top-level handler to report.
+void WebUi::endAfterTermination() {
+    if (jobRunning()) {
+        LogRecord(1, LOG_LINE) << "Termination signal " << terminationSignalReceived()
+                               << " received: the installation stops at its next safe point";
+        while (!installJob->waitFinished(std::chrono::seconds(1))) {
+        }
+    }
+    checkCancel();
+    // The job has reported the cancellation already, or none was pending
+    // (the web interface's cancel had claimed it): the end is the same.
+    throw canceledError();
 }
 
 void WebUi::answerRequest() {
@@ -221,7 +246,7 @@ void WebUi::restartIntoDownloadedInstaller() {
 // next command would stop and start the web server under the browser's feet
 // for each of its polls.
 void WebUi::goOnAfterFailedRestart(const error& failure) {
-    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
     // The proxy password was put there for the new image only.
     unsetEnv(kProxyPasswordVariable);
     selfUpgradeJob->fail(failure.getMessages(), failure.className());

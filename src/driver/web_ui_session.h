@@ -82,6 +82,7 @@ private:
     void restartIntoDownloadedInstaller();
     void goOnAfterFailedRestart(const error& failure);
     void stopWebServerForRestart();
+    [[noreturn]] void endAfterTermination();
     void startSelfUpgradeJob();
     std::string currentPage() const { return lastOrEmpty(pages); }
     bool jobRunning() const { return installJob && !installJob->finished(); }
@@ -106,6 +107,9 @@ private:
     void stepInstallation();
     // A failure of steps 3 to 12: logged, kept and answered.
     void deferFailure(const error& failure);
+    // A refusal of what the last request asked for: logged and answered,
+    // not kept, so the road goes on from where it was.
+    void answerFailure(const error& failure);
     void selectReleases(const std::vector<std::string>& releaseIds);
     void selectCurrentReleases();
 

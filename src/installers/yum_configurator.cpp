@@ -130,14 +130,16 @@ void YumConfigurator::importKeys() {
 
 void YumConfigurator::writeHelper() {
     fileops::create_directory(fileops::dirname(yum_helper::kPath));
-    replaceFile(yum_helper::kPath, yum_helper::kText, 0700);
+    // The product's directory may belong to its service user: a link there
+    // must not lead this script of root's anywhere else.
+    replaceFileInRealDirectory(yum_helper::kPath, yum_helper::kText, 0700);
     const std::vector<std::string> chcon = {"chcon", "system_u:object_r:rpm_exec_t:s0", yum_helper::kPath};
     std::string output;
     try {
         const int status = yum_helper::run(chcon, output, output, true, false);
         logCommandStatus(status, "doConfigureSystem", yum_helper::commandText(chcon), output);
     } catch (...) {
-        LogRecord(2, LOG_LINE) << "doConfigureSystem" << ": " << yum_helper::commandText(chcon) << "\n" << output;
+        LogRecord(2, LOG_LINE) << "doConfigureSystem" << ": " << yum_helper::commandText(chcon) << "\n" << LogLines(output);
     }
 }
 
@@ -147,11 +149,11 @@ void YumConfigurator::logCommandStatus(int status, const std::string& label, con
         LogRecord(2, LOG_LINE) << label << ": '" << command << "' was terminated by signal " << WTERMSIG(status);
     } else if (!WIFEXITED(status)) {
         LogRecord(2, LOG_LINE) << label << ": '" << command << "' didn't exit cleanly (status = " << status << ")\n"
-                               << output;
+                               << LogLines(output);
     } else if (WEXITSTATUS(status) != 0) {
         LogRecord(2, LOG_LINE) << label << ": '" << command << "' finished with errors (rc = " << WEXITSTATUS(status)
                                << ")\n"
-                               << output;
+                               << LogLines(output);
     }
 }
 

@@ -58,7 +58,10 @@ public:
 // handles in-place output.
 bool isKnownLocale(const std::string& name);
 
-// The English catalogue, in the order every catalogue stores it.
+// The fill functions of the catalogues, each generated at build time from
+// its data file (src/messages/<name>.texts, src/messages/locales/<name>.texts;
+// see message_file.h). The English catalogue, in the order every catalogue
+// stores it; its general texts hold the command-line help too.
 void fillMessages_en_US_general(MessageMap& m);
 void fillMessages_en_US_usage(MessageMap& m);
 void fillMessages_en_US_web(MessageMap& m);

@@ -12,6 +12,7 @@
 
 #include "components/wx_component.h"
 #include "core/log.h"
+#include "core/replace_file.h"
 #include "core/util.h"
 
 namespace {
@@ -57,8 +58,19 @@ bool ParamManager::ParamFileExport::file_t::open() {
         refuse(path, reason);
         return false;
     }
+    // The product's directory may belong to the product's service user: the
+    // file is reached through real directories only, so that a link that
+    // user put on the way cannot lead the passwords (and a write of root's)
+    // elsewhere.
+    std::string why;
+    const UniqueFd directory = openRealDirectory(directoryOf(path), why);
+    if (!directory.valid()) {
+        refuse(path, why);
+        return false;
+    }
+    const std::string name = path.substr(path.rfind('/') + 1);
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0) {
+    if (fstatat(directory.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) {
             refuse(path, "it is a symbolic link");
             return false;
@@ -68,17 +80,17 @@ bool ParamManager::ParamFileExport::file_t::open() {
             return false;
         }
     }
-    const std::string directory = directoryOf(path);
-    if (stat(directory.c_str(), &st) != 0) {
-        refuse(path, directory + ": " + strerror(errno));
+    if (fstat(directory.get(), &st) != 0) {
+        refuse(path, directoryOf(path) + ": " + strerror(errno));
         return false;
     }
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        refuse(path, "its directory " + directory + " is writable by group or others");
+        refuse(path, "its directory " + directoryOf(path) + " is writable by group or others");
         return false;
     }
     // No link followed, and no wait on a FIFO put there after the check.
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    fd = ::openat(directory.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0600);
     if (fd < 0) {
         refuse(path, strerror(errno));
         return false;

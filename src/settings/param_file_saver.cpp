@@ -8,7 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "core/replace_file.h"
 #include "core/util.h"
 #include "core/unique_fd.h"
 
@@ -37,22 +37,6 @@ public:
 
 private:
     mode_t old;
-};
-
-// Removes a temporary file unless it was renamed into place.
-class TemporaryName {
-public:
-    explicit TemporaryName(std::string path_) : path(std::move(path_)) {}
-    ~TemporaryName() {
-        if (!path.empty()) ::unlink(path.c_str());
-    }
-    TemporaryName(const TemporaryName&) = delete;
-    TemporaryName& operator=(const TemporaryName&) = delete;
-
-    void release() { path.clear(); }
-
-private:
-    std::string path;
 };
 
 // Product ids come from catalogues: one that the file's syntax cannot hold
@@ -114,27 +98,6 @@ ProductSettings readSavedSettings(const std::string& path, const SecretSetting& 
     return saved;
 }
 
-// A save killed before its rename leaves its temporary behind for good: the
-// next save removes those of our own naming that are plain files of ours and
-// older than itself (a save still running elsewhere keeps its file).
-void removeStaleTemporaries(const std::string& directory, const std::string& prefix, const struct timespec& started) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
-    if (!dir) return;
-    const int dirFd = ::dirfd(dir.get());
-    while (const struct dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        struct stat st;
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) continue;
-        const bool older = st.st_mtim.tv_sec < started.tv_sec ||
-                           (st.st_mtim.tv_sec == started.tv_sec && st.st_mtim.tv_nsec < started.tv_nsec);
-        if (!older) continue;
-        if (::unlinkat(dirFd, name.c_str(), 0) == 0)
-            LogRecord(2, LOG_LINE) << "Removed the stale temporary file " << directory << "/" << name;
-    }
-}
-
 // Writes the content to a new file beside the path and renames it over the
 // path, so that the settings file is never left half written. "" on
 // success, else the reason; the new file is then removed.
@@ -142,7 +105,11 @@ std::string replaceFile(const std::string& path, const std::string& content) {
     struct timespec started;
     ::clock_gettime(CLOCK_REALTIME, &started);
     const std::string prefix = "." + fileops::basename(path) + ".";
-    removeStaleTemporaries(fileops::dirname(path), prefix, started);
+    {
+        // A save killed before its rename left its temporary behind for good.
+        const UniqueFd directory(::open(fileops::dirname(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.valid()) removeStaleTemporaries(directory.get(), fileops::dirname(path), prefix, started);
+    }
     std::string name = fileops::dirname(path) + "/" + prefix + "XXXXXX";
     // mkostemp creates the file with mode 0600 whatever the umask.
     UniqueFd fd(::mkostemp(&name[0], O_CLOEXEC));

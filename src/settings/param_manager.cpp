@@ -1,10 +1,14 @@
 #include "settings/param_manager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/make_shared.hpp>
 
@@ -15,6 +19,8 @@
 #include "settings/param_types.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
+#include "core/replace_file.h"
 #include "core/run_scope.h"
 #include "core/util.h"
 #include "messages/messages.h"
@@ -207,7 +213,7 @@ ParamPtr ParamManager::createParam(checked_pointer<WxComponent> component, const
 
     const std::string id = tinybind::attributeOrEmpty(element, "id");
     const std::string type = tinybind::attributeOrEmpty(element, "type");
-    if (!isValidId(id)) throw error(1, 1, 1, 3) << "ERROR: invalid '<setting id=' in config: '" << id << "'";
+    if (!isValidId(id)) throw error(1, 1, 1, 3) << "invalid '<setting id=' in config: '" << id << "'";
 
     const std::string name = get_localized_text_from_subnode(element, "name");
     const std::string description = get_localized_text_from_subnode(element, "description");
@@ -245,25 +251,26 @@ std::string ParamManager::get_localized_text_from_subnode(const tinybind::Elemen
     return result;
 }
 
-void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip) {
+void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches) {
     bool started = !startParam;
     visitor.start();
     for (const ParamPtr& param : params) {
         if (skip && (param->is_readonly() || param->isNotApplicable())) continue;
         if (param == startParam) started = true;
-        visitParam(visitor, param, startParam, started);
+        visitParam(visitor, param, startParam, started, branches);
     }
     visitor.finish();
 }
 
-void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started) {
+void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started,
+                              Branches branches) {
     if (started) visitor.visit(param);
     const SubParams* sub = dynamic_cast<const SubParams*>(param.get());
     if (sub == nullptr) return;
 
     if (started) visitor.enterSubParams(param);
     std::vector<std::string> values = sub->getBranchValues();
-    if (!param->isUnset()) {
+    if (!param->isUnset() && branches == Branches::CHOSEN) {
         // A set value walks its own branch only (none when it has none).
         const std::string own = param->getStoredValue();
         const bool known = std::find(values.begin(), values.end(), own) != values.end();
@@ -274,7 +281,7 @@ void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const Par
         if (started) visitor.enterBranch(param, value);
         for (const ParamPtr& nested : sub->getBranch(value)) {
             if (nested == startParam) started = true;
-            visitParam(visitor, nested, startParam, started);
+            visitParam(visitor, nested, startParam, started, branches);
         }
         if (started) visitor.leaveBranch(param, value);
     }
@@ -333,20 +340,21 @@ void ParamManager::exportToFiles() {
 void ParamManager::removeExportedFiles() {
     for (size_t i = 0; i < exportedFiles.size(); ++i) {
         const std::string& path = exportedFiles[i];
-        try {
-            struct stat st;
-            if (lstat(path.c_str(), &st) == 0 &&
-                (st.st_dev != exportedIdentities[i].device || st.st_ino != exportedIdentities[i].inode)) {
-                LogRecord(1, LOG_LINE) << "Warning: " << path
-                                       << " is no longer the parameters file this run wrote; it is left in place";
-                continue;
-            }
-            fileops::remove(path);
-        } catch (const error& e) {
-            std::string text = e.getMessages();
-            if (!text.empty() && text.back() == '\n') text.pop_back();
-            LogRecord(0, LOG_LINE) << text;
+        // Through real directories, as the file was written.
+        std::string why;
+        const UniqueFd directory = openRealDirectory(fileops::dirname(path), why);
+        const std::string name = fileops::basename(path);
+        struct stat st;
+        if (!directory.valid() || fstatat(directory.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (st.st_dev != exportedIdentities[i].device || st.st_ino != exportedIdentities[i].inode) {
+            LogRecord(1, LOG_LINE) << "Warning: " << path
+                                   << " is no longer the parameters file this run wrote; it is left in place";
+            continue;
         }
+        if (unlinkat(directory.get(), name.c_str(), 0) != 0)
+            LogRecord(0, LOG_LINE) << messageFormat("err_rmfile2") % path % strerror(errno);
+        else
+            LogRecord(3, LOG_LINE) << "ParamManager: removed the parameters file " << path;
     }
 }
 

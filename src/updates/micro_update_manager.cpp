@@ -17,6 +17,7 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/progress.h"
 #include "core/util.h"
 #include "messages/messages.h"
@@ -120,7 +121,7 @@ MicroUpdateManager::~MicroUpdateManager() {
         LogRecord(3, LOG_LINE) << "MicroUpdateManager::~MicroUpdateManager entry";
         MUInstalledDB::instance().flush();
     } catch (const error& failure) {
-        LogRecord(1, LOG_LINE) << "Error: failed to read or save microupdates.xml: " << failure.getMessages();
+        LogRecord(1, LOG_LINE) << "Error: failed to read or save microupdates.xml: " << errorMessages(failure);
     } catch (const tinybind::err& failure) {
         LogRecord(1, LOG_LINE) << "Error: failed to read or save microupdates.xml: " << failure.text;
     } catch (...) {
@@ -155,7 +156,7 @@ void MicroUpdateManager::parseUrl(const std::weak_ptr<Build>& build, const std::
         local = checked_pointer<FileFetcher>(listFetcher)->getCatalogueFile(location);
     } catch (const error& failure) {
         if (!cancelledBefore && cancelReported()) throw;
-        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << failure.getMessages();
+        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << errorMessages(failure);
         return;
     }
     // Not a patch list at all: the release's loading fails (tinybind::err),
@@ -196,7 +197,10 @@ void MicroUpdateManager::parseUrl(const std::weak_ptr<Build>& build, const std::
         }
     } catch (const error& failure) {
         if (!cancelledBefore && cancelReported()) throw;
-        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << failure.getMessages();
+        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << errorMessages(failure);
+        if (itemPathRefused)
+            refusedLists.push_back(RefusedList{held(build)->parent, location, failure.lines.front()});
+        itemPathRefused = false;
     }
 }
 
@@ -250,8 +254,11 @@ void parse_file_entity(MicroUpdateManager& manager, const std::weak_ptr<MUPatch>
         throw error(1, 1, 1, 3) << "parse error: attribute 'md5' is empty at " << tinybind::positionText(element);
     const std::string name = tinybind::attributeOrEmpty(element, "name");
     const std::string target = tinybind::attributeOrEmpty(element, "target");
+    // A refusal here refuses the whole list, and fails the run's patch step.
+    manager.itemPathRefused = true;
     checkItemPath([&] { checkRemotePath(name, "name"); }, element);
     checkItemPath([&] { checkTarget(target); }, element);
+    manager.itemPathRefused = false;
     auto item = std::make_shared<MUEntityFile>(&manager.itemFetcher, baseDir + name, target, md5,
                                                toBool(tinybind::attributeOrEmpty(element, "create_new")),
                                                manager.patchingCounter, manager.downloadCounter);
@@ -298,6 +305,12 @@ void MicroUpdateManager::setForceReinstall(bool forceOld_) {
 void MicroUpdateManager::accept(Visitor& visitor, const std::string& productIdFilter) {
     LogRecord(3, LOG_LINE) << "DEBUG: MicroUpdateManager::accept entry: iterate patches";
     MUInstalledDB& db = MUInstalledDB::instance();
+    // Without a record of what is installed no patch can be judged: none is
+    // accepted (the database said why on the console when it was read).
+    if (!db.damage().empty()) {
+        LogRecord(3, LOG_LINE) << "DEBUG: MicroUpdateManager::accept: the installed-patches database is damaged";
+        return;
+    }
     for (const ProductPatches& entry : patchStore) {
         if (!productIdFilter.empty() && productIdFilter != entry.productId) continue;
         WxComponent* base = checked_pointer<ComponentManager>(components)->getBaseComponent(entry.productId);
@@ -465,8 +478,13 @@ bool MicroUpdateManager::installPatches(Installer* installer, Repository* reposi
         LogRecord(1, LOG_LINE) << "Patches will not be installed since --skip-patch option was specified.";
         return false;
     }
+    const MUInstalledDB& db = MUInstalledDB::instance();
+    if (!db.damage().empty()) {
+        LogRecord(0, LOG_LINE) << messageFormat("warn_patches_not_applied_db_damaged") % MUInstalledDB::dbPath();
+        return false;
+    }
     bool patched = false;
-    std::vector<std::string> failures;
+    std::vector<std::string> failures = refusedListsOfInstalledReleases();
     for (const ProductPatches& entry : patchStore) {
         WxComponent* base = checked_pointer<ComponentManager>(components)->getBaseComponent(entry.productId);
         const std::shared_ptr<Release> release = base->getRelease();
@@ -498,9 +516,10 @@ bool MicroUpdateManager::installPatches(Installer* installer, Repository* reposi
             LogRecord(1, LOG_LINE) << product << " will not be installed since it is already applied.";
         }
     }
-    if (!patched) return false;
-    MUInstalledDB::instance().flush();
-    restartProductService();
+    if (patched) {
+        MUInstalledDB::instance().flush();
+        restartProductService();
+    }
     if (!failures.empty()) {
         // Reported as the run's failure: scripts and XML callers must see it,
         // and the patch is applied again by the next run.
@@ -510,8 +529,19 @@ bool MicroUpdateManager::installPatches(Installer* installer, Repository* reposi
         failure << ". The installed packages stay installed; run the installation again to retry the patches.";
         throw failure;
     }
+    if (!patched) return false;
     LogRecord(0, LOG_LINE) << "\n" << Messages::get("process_patches_installed");
     return true;
+}
+
+std::vector<std::string> MicroUpdateManager::refusedListsOfInstalledReleases() const {
+    std::vector<std::string> failures;
+    for (const RefusedList& refused : refusedLists) {
+        const std::shared_ptr<Release> release = refused.release.lock();
+        if (!release || !release->isCurrent()) continue;
+        failures.push_back((messageFormat("err_patch_list_refused") % refused.location % refused.reason).str());
+    }
+    return failures;
 }
 
 void MicroUpdateManager::apply(Installer* installer, Repository* repository, const std::string& productId,

@@ -117,7 +117,9 @@ public:
     // After the packages: applies the accepted patches of every installed,
     // up-to-date product, runs its post-patch actions, saves the database and
     // restarts the product's service; true when some product was patched. A
-    // patch with failed items raises after all that, naming it.
+    // patch with failed items, and a patch list of an installed release that
+    // was refused, raise after all that, naming them. A damaged
+    // installed-patches database applies nothing (said on the console).
     bool installPatches(Installer* installer, Repository* repository);
     // Checks, then prepares, then applies the accepted patches of the
     // product. A product's patches after one with failed items are left for
@@ -134,6 +136,19 @@ public:
     const Store& store() const { return patchStore; }
 
 private:
+    // A patch list that an item refused for the file it names or the target
+    // it would write (not a place of the source, not a plain absolute path):
+    // none of the list's patches is read.
+    struct RefusedList {
+        std::weak_ptr<Release> release;   // the release the list was read for
+        std::string location;
+        std::string reason;
+    };
+
+    // The refused lists of releases that are installed, each as the patch
+    // step's failure names it.
+    std::vector<std::string> refusedListsOfInstalledReleases() const;
+
     friend void parse_file_entity(MicroUpdateManager& manager, const std::weak_ptr<MUPatch>& patch,
                                   const tinybind::Element& element, const std::string& baseDir);
     void warnOfUnauthenticatedLists();
@@ -148,6 +163,9 @@ private:
     bool forceOld = false;
     bool warnedUnauthenticated = false;
     ProgressMaker makeProgress;
+    std::vector<RefusedList> refusedLists;
+    // Set while parse_file_entity checks an item's paths.
+    bool itemPathRefused = false;
 };
 
 // Adds the file item of the element to the patch.

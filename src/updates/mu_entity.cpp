@@ -7,6 +7,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "common/checked_pointer.h"
@@ -14,6 +15,7 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/replace_file.h"
 #include "core/run_scope.h"
 #include "core/util.h"
@@ -85,8 +87,9 @@ void MUEntityCmd::apply() {
     status = commandFailed(waitStatus) ? MU_FAILED : MU_APPLIED;
     LogRecord(2, LOG_LINE) << "Patch command '" << command << "' ended with status "
                            << (WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus));
-    if (!errors.str().empty()) LogRecord(1, LOG_LINE) << "Patch command '" << command << "' wrote: " << errors.str();
-    LogRecord(3, LOG_LINE) << output.str() << errors.str();
+    if (!errors.str().empty())
+        LogRecord(1, LOG_LINE) << "Patch command '" << command << "' wrote: " << LogLines(errors.str());
+    LogRecord(3, LOG_LINE) << LogLines(output.str()) << LogLines(errors.str());
 }
 
 // ---------------------------------------------------------------- MUEntityFile
@@ -116,12 +119,30 @@ struct ReplacedFiles {
 
 std::vector<std::string>& MUEntityFile::replacedFiles() { return RunScope::record<ReplacedFiles>().paths; }
 
+namespace {
+
+// The file to patch lies below a directory that a symbolic link leads to.
+[[noreturn]] void refuseLinkedDirectory(const std::string& target, const std::string& why) {
+    throw error(4, 2, 2, 2) << (messageFormat("err_patch_target_linked") % target % why);
+}
+
+} // namespace
+
+UniqueFd MUEntityFile::openTargetDirectory(std::string& why) const {
+    UniqueFd directory = openRealDirectory(fileops::dirname(target), why);
+    if (!directory.valid() && errno == ELOOP) refuseLinkedDirectory(target, why);
+    return directory;
+}
+
 void MUEntityFile::parseUnixPermissions() {
     mode = 0644;
     uid = -1;
     gid = -1;
+    std::string why;
+    const UniqueFd directory = openTargetDirectory(why);
+    const std::string name = fileops::basename(target);
     struct stat status;
-    if (lstat(target.c_str(), &status) == 0) {
+    if (directory.valid() && fstatat(directory.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         // A link's own mode and owner would pass to the new file.
         if (S_ISLNK(status.st_mode))
             throw error(4, 2, 2, 2) << "The file to patch '" << target << "' is a symbolic link.";
@@ -151,17 +172,22 @@ void MUEntityFile::parseUnixPermissions() {
 
 void MUEntityFile::check() {
     status = MU_SKIPPED;
-    try {
-        if (!createNew && !fileops::exists(target)) {
-            LogRecord(2, LOG_LINE) << "Skip '" << target << "' replacement, it does not exist";
-            return;
-        }
-        if (createNew && !fileops::is_directory(fileops::dirname(target))) {
-            LogRecord(2, LOG_LINE) << "Skip '" << target << "' creation, directory does not exist";
-            return;
-        }
-    } catch (const error& failure) {
-        LogRecord(1, LOG_LINE) << failure.getMessages();
+    // The target as the write will reach it: through real directories only;
+    // a link among them refuses the item.
+    std::string why;
+    const UniqueFd directory = openTargetDirectory(why);
+    const bool missing = !directory.valid();
+    // A directory that exists and cannot be opened is the check's
+    // file-system error: logged, and the item is skipped.
+    if (missing && errno != ENOENT && errno != ENOTDIR) LogRecord(1, LOG_LINE) << why;
+    if (createNew && missing) {
+        LogRecord(2, LOG_LINE) << "Skip '" << target << "' creation, directory does not exist";
+        return;
+    }
+    const std::string name = fileops::basename(target);
+    struct stat existing;
+    if (!createNew && (missing || fstatat(directory.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)) {
+        LogRecord(2, LOG_LINE) << "Skip '" << target << "' replacement, it does not exist";
         return;
     }
     parseUnixPermissions();
@@ -188,7 +214,13 @@ void MUEntityFile::apply() {
 }
 
 void MUEntityFile::replaceFile(const std::string& local) {
-    replaceFileFrom(target, local, static_cast<mode_t>(mode & 07777), static_cast<uid_t>(uid), static_cast<gid_t>(gid));
+    // The directory opened anew: a link put on the way since the check
+    // refuses the write as well.
+    std::string why;
+    const UniqueFd directory = openTargetDirectory(why);
+    if (!directory.valid()) throw error(4, 1, 1, 2) << (messageFormat("err_filewrite1") % target % why);
+    replaceFileFromIn(directory.get(), target, local, static_cast<mode_t>(mode & 07777), static_cast<uid_t>(uid),
+                      static_cast<gid_t>(gid));
     replacedFiles().push_back(target);
 }
 
@@ -211,5 +243,5 @@ void MUEntityFile::finalize() {
         ChildProcess::createInCurrentDir(shellQuote(tool) + " -i -f -", input, output, errors);
     child->wait(false);
     child->destroy();
-    LogRecord(3, LOG_LINE) << output.str() << errors.str();
+    LogRecord(3, LOG_LINE) << LogLines(output.str()) << LogLines(errors.str());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/unique_fd.h"
 #include "transfer/progress_value.h"
 
 class FileFetcher;
@@ -61,7 +62,8 @@ public:
     void setPermissions(const std::string& owner, const std::string& group, unsigned setMask, unsigned clearMask);
 
     // Mode, uid and gid from the target (when it exists) and the masks and
-    // names. A target that is a symbolic link is refused.
+    // names. A target that is a symbolic link is refused, and so is one
+    // below a directory that a link leads to.
     void parseUnixPermissions();
     void check() override;
     void prepare() override;
@@ -88,4 +90,12 @@ public:
     int uid = -1;
     int gid = -1;
     unsigned mode = 0644;
+
+private:
+    // The target's directory, opened from "/" without following a link
+    // (core/replace_file.h): a product's directory belongs to its service
+    // user, who could otherwise lead a write of root's anywhere with a link.
+    // A link on the way raises; invalid with `why` (and errno) when the
+    // directory is missing, is no directory or cannot be opened.
+    UniqueFd openTargetDirectory(std::string& why) const;
 };

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <map>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -14,9 +17,11 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/replace_file.h"
 #include "core/run_scope.h"
 #include "core/unique_fd.h"
+#include "core/util.h"
 #include "core/whole_io.h"
 #include "updates/mu_patch.h"
 
@@ -45,7 +50,24 @@ MUInstalledDB& MUInstalledDB::instance() {
 
 MUInstalledDB::MUInstalledDB() {
     const std::string path = dbPath();
-    if (fileops::exists(path)) load_db_from_file(path);
+    if (!fileops::exists(path)) return;
+    try {
+        load_db_from_file(path);
+        return;
+    } catch (const tinybind::err& failure) {
+        damaged = tinybind::describe(failure);
+    } catch (const error& failure) {
+        damaged = failure.getMessages();
+    }
+    // What a half-read file gave is no record of what is installed.
+    records.clear();
+    index.clear();
+    // One line: each line of the reason after the one before.
+    damaged = trim(damaged);
+    for (std::string::size_type at = damaged.find('\n'); at != std::string::npos; at = damaged.find('\n', at))
+        damaged.replace(at, 1, "; ");
+    damaged = escapeControls(damaged);
+    LogRecord(0, LOG_LINE) << messageFormat("warn_patch_db_damaged") % path % damaged;
 }
 
 std::string MUInstalledDB::dbPath() { return get_home_dir() + "/" + ".wendrix/microupdates.xml"; }
@@ -60,16 +82,14 @@ MUInstalledDB::Time MUInstalledDB::parseTime(const std::string& text) {
 
 MUInstalledDB::Products::iterator MUInstalledDB::findProduct(const std::string& productId,
                                                              const std::string& productVersion) {
-    for (Products::iterator it = records.begin(); it != records.end(); ++it)
-        if (it->productId == productId && it->productVersion == productVersion) return it;
-    return records.end();
+    const auto found = index.find(Key(productId, productVersion));
+    return found == index.end() ? records.end() : found->second;
 }
 
 const MUInstalledDB::ProductRecord* MUInstalledDB::find(const std::string& productId,
                                                         const std::string& productVersion) const {
-    for (const ProductRecord& record : records)
-        if (record.productId == productId && record.productVersion == productVersion) return &record;
-    return nullptr;
+    const auto found = index.find(Key(productId, productVersion));
+    return found == index.end() ? nullptr : &*found->second;
 }
 
 MUInstalledDB::ProductRecord& MUInstalledDB::prod(const std::string& productId, const std::string& productVersion,
@@ -79,6 +99,7 @@ MUInstalledDB::ProductRecord& MUInstalledDB::prod(const std::string& productId, 
     LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::prod new entry";
     if (installedAt.is_neg_infinity()) installedAt = now();
     records.push_back(ProductRecord{productId, productVersion, installedAt, {}});
+    index.emplace(Key(productId, productVersion), std::prev(records.end()));
     return records.back();
 }
 
@@ -165,7 +186,7 @@ void MUInstalledDB::writeSummary(const std::string& text) {
         prepareTrustedDirectory(fileops::dirname(path));
         replaceFile(path, text, 0644);
     } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << failure.getMessages();
+        LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << errorMessages(failure);
     } catch (const std::exception& failure) {
         LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << failure.what();
     }
@@ -215,13 +236,23 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     }
     writeSummary(summary);
 
+    {
+        // A save killed (or stopped by a full disk) before its rename left
+        // its temporary file behind.
+        struct timespec started;
+        clock_gettime(CLOCK_REALTIME, &started);
+        const UniqueFd folder(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.valid()) removeStaleTemporaries(folder.get(), directory, "mudb", started);
+    }
     std::string temporary = directory + "/mudbXXXXXX";
-    UniqueFd fd(mkstemp(&temporary[0]));
+    UniqueFd fd(mkostemp(&temporary[0], O_CLOEXEC));
     if (!fd.valid()) {
         const int failure = errno;
         LogRecord(3, LOG_LINE) << "DEBUG: mkstemp with template '" << directory + "/mudbXXXXXX" << "' failed.";
         throw error(4, 2, 2, 2) << "Can't generate unique file name with mkstemp: " << std::strerror(failure);
     }
+    // Removed unless it becomes the database; the previous file stays as it was.
+    TemporaryName unfinished(temporary);
     TiXmlPrinter printer;
     document.Accept(&printer);
     if (!writeAll(fd.get(), printer.Str()) || fsync(fd.get()) != 0) {
@@ -232,11 +263,16 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
         throw error(4, 2, 2, 2) << "Can't close descriptor of tmp file: " << std::strerror(failure);
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
         throw error(4, 2, 2, 2) << "Can't overwrite " << path << ": " << std::strerror(errno);
+    unfinished.release();
     return true;
 }
 
 void MUInstalledDB::flush() {
     LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::flush entry";
     if (!dirty) return;
+    if (!damaged.empty()) {
+        LogRecord(2, LOG_LINE) << "The damaged installed-patches database " << dbPath() << " is left as it is";
+        return;
+    }
     if (save_db_to_file(dbPath())) dirty = false;
 }

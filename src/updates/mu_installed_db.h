@@ -1,8 +1,10 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -40,7 +42,9 @@ public:
     // failed load raises and the next call tries again.
     static MUInstalledDB& instance();
 
-    // Empty; loads dbPath() when that file exists.
+    // Empty; loads dbPath() when that file exists. A file that cannot be
+    // read makes the database damaged (damage()), which is said on the
+    // console once, naming the file and what is wrong with it.
     MUInstalledDB();
     // Empty, without looking at any file.
     struct Empty {};
@@ -57,8 +61,13 @@ public:
     // Nothing without product records; a directory path taken by a file is
     // reported on the console and nothing is written (answers false then).
     bool save_db_to_file(const std::string& path);
-    // Saves to dbPath() when something changed.
+    // Saves to dbPath() when something changed; never over a damaged file.
     void flush();
+
+    // What is wrong with the database file, "" when it was read (or there
+    // is none). A damaged file is kept for the administrator: nothing is
+    // saved over it, and no patch is applied or recorded while it is so.
+    const std::string& damage() const { return damaged; }
 
     Products::iterator findProduct(const std::string& productId, const std::string& productVersion);
     // The record of the key, appended when missing; neg_infin stands for now.
@@ -87,6 +96,11 @@ private:
     void keepLastPatches();
     static void writeSummary(const std::string& text);
 
+    typedef std::pair<std::string, std::string> Key;   // product id, product version
+
     Products records;
+    // Each record by its key: a file of many products is read in linear time.
+    std::map<Key, Products::iterator> index;
     bool dirty = false;
+    std::string damaged;
 };

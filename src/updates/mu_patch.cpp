@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
+#include "core/progress.h"
 #include "updates/mu_entity.h"
 #include "updates/mu_installed_db.h"
 
@@ -32,17 +33,33 @@ void MUPatch::prepare() const {
     everyItem(*this, [](MUEntity& entity) { entity.prepare(); }, "error during prepare patch ");
 }
 
+void MUPatch::finalizeQuietly() const {
+    try {
+        finalize();
+    } catch (...) {
+        // The error that stopped the application is the one to report.
+    }
+}
+
 int MUPatch::apply() const {
     int applied = 0, skipped = 0, failed = 0;
     for (const std::shared_ptr<MUEntity>& entity : entities) {
+        // A termination signal or a cancel lets the item that runs finish and
+        // nothing after it: the patch is left unrecorded, and so are those
+        // after it.
+        try {
+            checkCancel();
+        } catch (...) {
+            finalizeQuietly();
+            LogRecord(1, LOG_LINE) << "Patch " << name() << " was interrupted after " << applied
+                                   << " items applied, " << skipped << " items skipped, " << failed
+                                   << " items failed.";
+            throw;
+        }
         try {
             entity->apply();
         } catch (error& failure) {
-            try {
-                finalize();
-            } catch (...) {
-                // The error that stopped the application is the one to report.
-            }
+            finalizeQuietly();
             failure.addLine(0, 0, 0, 0) << "can't apply patch " << *this;
             throw;
         }

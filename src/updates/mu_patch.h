@@ -30,10 +30,13 @@ struct MUPatch {
     // Applies the items, finishes the file work and logs the summary. A patch
     // whose items all went through (applied or skipped) is recorded in the
     // installed-patches database (in memory); answers the number of failed
-    // items, and a patch with failed items is not recorded.
+    // items, and a patch with failed items is not recorded. A cancellation
+    // (core/progress.h) raises before the next item, leaving it unrecorded.
     int apply() const;
     // Restores the security contexts of the files replaced so far.
     void finalize() const;
+    // The same where another error is already on its way.
+    void finalizeQuietly() const;
 
     // "id-productversion~patchversion", as log lines and errors name the patch.
     std::string name() const { return productId + "-" + productVersion + "~patch" + version.toString(); }

@@ -188,39 +188,49 @@ void writeMd5File(const std::string& path, const std::string& md5) {
         LogRecord(2, LOG_LINE) << "SelfUpgrade: unable to write " << path << ": " << std::strerror(errno);
 }
 
+// Takes a binary that failed a check out of the cache, with its ".md5sum":
+// left there, the start-up switch would find it.
+void discardCached(const std::string& binary) {
+    for (const std::string& path : {binary, binary + ".md5sum"})
+        if (::unlink(path.c_str()) == 0) LogRecord(2, LOG_LINE) << "SelfUpgrade: removed " << path;
+}
+
 // Steps of the download that its handler closes with the version line.
 void fetchAndCheck(const std::string& source, const DownloadProgressSinkMaker& makeProgress) {
     const RequiredBinary& required = requiredBinary();
     const std::string cache = get_cache_directory();
     FileFetcher fetcher(SourceUrl(urlDirName(source) + required.binary_directory), cache, makeProgress);
     const std::string name = get_cached_binary_name();
-    if (required.md5.empty()) {
-        if (sameChannelOnly(source))
-            LogRecord(1, LOG_LINE) << "Warning: the new Talvo Installer binary is checked only against the MD5 sum "
-                                      "that the same server gives";
-        const std::string sums = fetcher.getFile(required.binary_name + ".md5sum", "", name + ".md5sum");
-        setRequiredMd5(read_md5sum_file(sums));
-    }
     const std::string binary = cache + name;
-    std::string why;
-    if (!fileops::exists(binary) || cachedFileMd5(binary, why) != required.md5) {
-        const std::string fetched = fetcher.getFile(required.binary_name, required.md5, name);
-        if (fetched != binary) {
-            // A local source answers the file in the source, which stays.
-            if (fileops::exists(binary)) fileops::remove(binary);
-            fileops::copy_file(fetched, binary);
-            if (cachedFileMd5(binary, why) != required.md5)
-                throw error(4, 1, 1, 2) << messageFormat("err_mk5check") % binary;
+    try {
+        if (required.md5.empty()) {
+            if (sameChannelOnly(source)) LogRecord(0, LOG_LINE) << Messages::get("warn_selfupg_md5_same_server");
+            const std::string sums = fetcher.getFile(required.binary_name + ".md5sum", "", name + ".md5sum");
+            setRequiredMd5(read_md5sum_file(sums));
         }
-        writeMd5File(binary + ".md5sum", required.md5);
+        std::string why;
+        if (!fileops::exists(binary) || cachedFileMd5(binary, why) != required.md5) {
+            const std::string fetched = fetcher.getFile(required.binary_name, required.md5, name);
+            if (fetched != binary) {
+                // A local source answers the file in the source, which stays.
+                if (fileops::exists(binary)) fileops::remove(binary);
+                fileops::copy_file(fetched, binary);
+                if (cachedFileMd5(binary, why) != required.md5)
+                    throw error(4, 1, 1, 2) << messageFormat("err_mk5check") % binary;
+            }
+            writeMd5File(binary + ".md5sum", required.md5);
+        }
+        if (chmod(binary.c_str(), 0500) != 0)
+            throw error(4, 2, 1, 3) << "Unable to change permissions on fresh Talvo Installer file.";
+        const std::string reported = get_binary_version(binary);
+        if (reported.empty())
+            throw error(1, 1, 1, 3) << "The new Talvo Installer binary " << binary << " does not report its version.";
+        if (!(Version(reported) == Version(required.version)))
+            throw error(1, 1, 1, 3) << messageFormat("err_selfupg_avail_ver_too_low") % reported;
+    } catch (...) {
+        discardCached(binary);
+        throw;
     }
-    if (chmod(binary.c_str(), 0500) != 0)
-        throw error(4, 2, 1, 3) << "Unable to change permissions on fresh Talvo Installer file.";
-    const std::string reported = get_binary_version(binary);
-    if (reported.empty())
-        throw error(1, 1, 1, 3) << "The new Talvo Installer binary " << binary << " does not report its version.";
-    if (!(Version(reported) == Version(required.version)))
-        throw error(1, 1, 1, 3) << messageFormat("err_selfupg_avail_ver_too_low") % reported;
     LogRecord(3, LOG_LINE) << "DEBUG: SelfUpgrade: just downloaded version is satisfy requires from product's config";
 }
 
@@ -244,6 +254,21 @@ bool runningFromCache(const std::string& cache) {
     std::string directory = cache;
     stripTrailingChar(directory, '/');
     return program.compare(0, cache.size(), cache) == 0 || program == directory;
+}
+
+// The version a cached binary's name gives: what follows its last "_".
+std::string versionOfCachedName(const std::string& binary) {
+    const std::string::size_type underscore = binary.rfind('_');
+    return underscore == std::string::npos ? std::string() : binary.substr(underscore + 1);
+}
+
+// Whether the two texts are one version; false when either is none.
+bool sameVersion(const std::string& a, const std::string& b) {
+    try {
+        return !a.empty() && !b.empty() && Version(a) == Version(b);
+    } catch (const error&) {
+        return false;
+    }
 }
 
 // Steps 10 and 11 of the start-up switch: run the newer binary, or remove
@@ -292,11 +317,21 @@ void lookIntoCache() {
     if (actual.empty() || actual != expected) {
         if (!why.empty()) LogRecord(2, LOG_LINE) << "SelfUpgrade: " << why;
         LogRecord(2, LOG_LINE) << "SelfUpgrade: md5 missmatch, do not execute this file.";
+        // A file whose sum was read and differs can never be run; one that
+        // could not be checked at all is left for the administrator.
+        if (!actual.empty()) discardCached(binary);
         return;
     }
     const std::string version = get_binary_version(binary);
     LogRecord(3, LOG_LINE) << "DEBUG: SelfUpgrade: version WX in cache is " << version;
-    if (version.empty()) return;
+    // Run only what is what its name says: a binary that reports another
+    // version (or none) failed the download's check, or was never one.
+    if (!sameVersion(version, versionOfCachedName(binary))) {
+        LogRecord(2, LOG_LINE) << "SelfUpgrade: " << binary << " reports the version '" << escapeControls(version)
+                               << "', not the one of its name; it is not executed.";
+        discardCached(binary);
+        return;
+    }
     try {
         switchOrClean(binary, version);
     } catch (const error& e) {
@@ -409,22 +444,25 @@ void restart(char** args) { restart(args, requiredBinary().md5); }
 void restart(char** args, const std::string& md5) {
     LogRecord(0, LOG_LINE) << "Doing restart of Talvo Installer...";
     const std::string binary = get_cache_directory() + get_cached_binary_name();
-    // When the new image does not run, this one goes on: its command line
-    // and its environment stay as they were.
-    char* const ownProgram = args[0];
-    args[0] = copyOf(binary);
+    std::vector<std::string> words;
+    for (char** word = args; word != nullptr && *word != nullptr; ++word) words.emplace_back(*word);
+    if (words.empty()) words.emplace_back();
+    words[0] = binary;
+    // No secret on the new image's command line, which every local user
+    // reads in /proc: a password option given to this image goes into the
+    // environment instead, where the new image takes it out (unless the
+    // caller put the proxy's current password there already).
+    std::string password;
+    words = withoutSecretOptions(words, password);
     {
         LogRecord record(3, LOG_LINE);
         record << "DEBUG: try to do execv with following args:";
-        for (char** word = args; *word != nullptr; ++word)
-            record << " '" << escapeControls(loggedArgument(word == args ? nullptr : word[-1], *word)) << "'";
+        for (std::size_t i = 0; i < words.size(); ++i)
+            record << " '" << escapeControls(loggedArgument(i == 0 ? nullptr : words[i - 1].c_str(), words[i])) << "'";
     }
-    try {
-        checkBeforeExecution(binary, md5);
-    } catch (...) {
-        args[0] = ownProgram;
-        throw;
-    }
+    checkBeforeExecution(binary, md5);
+    const bool handsPassword = !password.empty() && std::getenv(kProxyPasswordVariable) == nullptr;
+    if (handsPassword) setEnv(kProxyPasswordVariable, password);
     // A cache switch goes on with the run as it is; a download counts.
     const RunState& state = runState();
     const bool afterDownload = !requiredBinary().version.empty();
@@ -433,16 +471,21 @@ void restart(char** args, const std::string& md5) {
         before == nullptr ? std::nullopt : std::optional<std::string>(before);
     setEnv(kContinuationVariable, continuationText(state.restarts + (afterDownload ? 1 : 0),
                                                    state.read ? state.startTime : std::time(nullptr)));
+    std::vector<char*> executed;
+    for (std::string& word : words) executed.push_back(&word[0]);
+    executed.push_back(nullptr);
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    execv(binary.c_str(), args);
+    execv(binary.c_str(), executed.data());
+    // The new image did not start: this one goes on with its environment as
+    // it was.
     const int errnum = errno;
-    args[0] = ownProgram;
     if (ownContinuation)
         setEnv(kContinuationVariable, *ownContinuation);
     else
         unsetEnv(kContinuationVariable);
+    if (handsPassword) unsetEnv(kProxyPasswordVariable);
     throw error(4, 1, 1, 3) << "Can't re-run Wendrix: " << std::strerror(errnum);
 }
 

@@ -30,17 +30,20 @@ std::string get_cached_binary_name();
 // the target, the proxy without its password, the selected releases of the
 // catalogue (may be null), "--disable-browser" and the interaction mode; a
 // null pointer ends it. Valid until the next call. The proxy password goes
-// into the environment instead, where only the restarted image reads it.
+// into the environment instead, where only the restarted image reads it (and
+// restart leaves out a password option among the own arguments).
 char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl& source,
                                 const std::string& targetDir, const Downloader::Proxy& proxy,
                                 const BuildManager* catalogue);
 
-// Executes the cached binary with `arguments`, whose first element it
-// replaces by the binary's path. Checks the binary (and the cache) once more
-// right before; a binary that fails the check raises `error`. Does not
-// return when the binary runs; when it cannot be executed, raises `error`
-// "Can't re-run Wendrix: " with the system's text, and this process goes on
-// with its arguments and environment as they were.
+// Executes the cached binary with `arguments` (left unchanged), the first
+// replaced by the binary's path and the options whose values are secrets
+// left out: a proxy password among them is handed over in the environment
+// (kProxyPasswordVariable) unless the caller put one there. Checks the
+// binary (and the cache) once more right before; a binary that fails the
+// check raises `error`. Does not return when the binary runs; when it cannot
+// be executed, raises `error` "Can't re-run Wendrix: " with the system's
+// text, and this process goes on with its environment as it was.
 [[noreturn]] void restart(char** arguments);
 // The same for a binary that a download in another run (a job's) checked
 // against `md5`: the check right before is against that sum, whatever this

@@ -181,8 +181,10 @@ TEST(ExamineMessages, LogRequestAndAnswer) {
         {R"(size="+12")", "none", 12},
         {R"(size="")", "3,1,1,3|", 0},
         {"", "3,1,1,3|", 0},
-        {R"(size="12k")", "0,0,0,0|Invalid number format.\n", 0},
-        {R"(size="99999999999")", "0,0,0,0|", 0},
+        {R"(size="12k")", "2,1,1,1|The value of 'size' must be a whole number from 0 to 2147483647.\n", 0},
+        {R"(size="99999999999")", "2,1,1,1|The value of 'size'", 0},
+        {R"(size="-5")", "2,1,1,1|The value of 'size'", 0},
+        {R"(size="0")", "none", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

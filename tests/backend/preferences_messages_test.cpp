@@ -215,14 +215,22 @@ TEST(PreferencesRequest, ASourceMustBeADirectoryOrAWebAddress) {
     }
 }
 
-TEST(PreferencesRequest, AProxyPortThatIsNoNumberIsAnError) {
-    ParsedRequest parsed(R"(<request><command value="set_preferences"/><preferences><proxy use="true" host="p" port="80a"/></preferences></request>)");
-    BackendProtocol protocol;
-    protocol.startAnswer();
-    Preferences preferences = inForce();
-    EXPECT_EQ("0,0,0,0|Invalid number format.\n", outcomeOf([&] {
-        parsePreferences(protocol, preferences, tinybind::getChild(parsed.request.root, "preferences"));
-    }));
+// A port the user typed wrong is shown beside the proxy field, like the
+// other values the preferences page marks; nothing is taken over.
+TEST(PreferencesRequest, AProxyPortThatIsNoPortIsMarked) {
+    for (const std::string port : {"80a", "-1", "65536", "99999999999"}) {
+        SCOPED_TRACE(port);
+        ParsedRequest parsed(R"(<request><command value="set_preferences"/><preferences><proxy use="true" host="p" port=")" +
+                             port + R"("/></preferences></request>)");
+        BackendProtocol protocol;
+        protocol.startAnswer();
+        Preferences preferences = inForce();
+        EXPECT_FALSE(parsePreferences(protocol, preferences, tinybind::getChild(parsed.request.root, "preferences")));
+        EXPECT_EQ(canonicalXml(R"(<wendrix status="bad_values"><preferences><proxy use="true" host="p" port=")" + port +
+                               R"("><error>The value of 'port' must be a whole number from 0 to 65535.</error></proxy>)"
+                               R"(</preferences></wendrix>)"),
+                  canonicalAnswer(protocol));
+    }
 }
 
 TEST(PreferencesRequest, TheProxyPasswordReachesNoLogLine) {

@@ -81,6 +81,7 @@ std::vector<Row> withBrokenFrames(const std::string& command, std::vector<Row> r
 }
 
 TEST(BadRequest, Preferences) {
+    const std::string kBadPort = "The value of &apos;port&apos; must be a whole number from 0 to 65535.";
     const std::string p = "set_preferences";
     check(withBrokenFrames(p, {
               {"no preferences", request(p, ""), "tinybind: There is no child element 'preferences' in tag 'request'"},
@@ -94,7 +95,13 @@ TEST(BadRequest, Preferences) {
               {"proxy without host", request(p, R"(<preferences><proxy use="true"/></preferences>)"), "=1"},
               {"empty port", request(p, R"(<preferences><proxy use="true" host="h" port=""/></preferences>)"), "=1"},
               {"port past 32 bits", request(p, R"(<preferences><proxy use="true" host="h" port="4294967296"/></preferences>)"),
-               "0,0,0,0|"},
+               "=0 <proxy use=\"true\" host=\"h\" port=\"4294967296\"><error>" + kBadPort + "</error></proxy>"},
+              {"port past 16 bits", request(p, R"(<preferences><proxy use="true" host="h" port="65536"/></preferences>)"),
+               "=0 <proxy use=\"true\" host=\"h\" port=\"65536\"><error>" + kBadPort + "</error></proxy>"},
+              {"negative port", request(p, R"(<preferences><proxy use="true" host="h" port="-1"/></preferences>)"),
+               "=0 <proxy use=\"true\" host=\"h\" port=\"-1\"><error>" + kBadPort + "</error></proxy>"},
+              {"port with a letter", request(p, R"(<preferences><proxy use="true" host="h" port="80a"/></preferences>)"),
+               "=0 <proxy use=\"true\" host=\"h\" port=\"80a\"><error>" + kBadPort + "</error></proxy>"},
               {"two text nodes", request(p, R"(<preferences><ports use="x"><cvsup/><master_site_override>a<!--c-->b</master_site_override><target path="/p"/></ports></preferences>)"),
                "=0 <ports use=\"x\"><cvsup /><master_site_override>a<!--c-->b</master_site_override><target path=\"/p\" /><error>XML error: There is not only text node in element &apos;master_site_override&apos; (row:1 col:80)</error></ports>"},
               {"1 MiB source", request(p, "<preferences><source type=\"mirror\"><mirror src=\"" + kMiB + "\"/><target path=\"/t\"/></source></preferences>"),
@@ -238,16 +245,17 @@ TEST(BadRequest, Icon) {
 }
 
 TEST(BadRequest, LogSize) {
+    const std::string kBadSize = "2,1,1,1|The value of 'size' must be a whole number from 0 to 2147483647.";
     const auto log = [](const std::string& attributes) {
         return "<request><command value=\"get_log\" " + attributes + "/></request>";
     };
     check(withBrokenFrames("get_log", {
               {"no size", log(""), "3,1,1,3|"},
               {"empty size", log("size=\"\""), "3,1,1,3|"},
-              {"negative", log("size=\"-5\""), "=-5"},
-              {"not a number", log("size=\"ten\""), "0,0,0,0|Invalid number format."},
-              {"1 MiB of digits", log("size=\"" + std::string(1 << 20, '9') + "\""), "0,0,0,0|"},
-              {"invalid UTF-8", log("size=\"1" + kBadUtf8 + "\""), "0,0,0,0|"},
+              {"negative", log("size=\"-5\""), kBadSize},
+              {"not a number", log("size=\"ten\""), kBadSize},
+              {"1 MiB of digits", log("size=\"" + std::string(1 << 20, '9') + "\""), kBadSize},
+              {"invalid UTF-8", log("size=\"1" + kBadUtf8 + "\""), kBadSize},
           }),
           [](BackendRequest& r, BackendProtocol&) { return std::to_string(parseGetLog(r.root)); });
 }

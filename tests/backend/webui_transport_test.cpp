@@ -8,11 +8,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <tinyxml.h>
 
 #include "backend/webui_transport.h"
@@ -108,17 +110,47 @@ TEST(WebUiTransport, ChunkedRequestIsAnsweredWithOneFrame) {
     }
 }
 
-TEST(WebUiTransport, SecondClientWaitsForTheFirstToBeAnswered) {
+// Clients are read side by side: the one whose request is complete first
+// is answered first, whoever connected first.
+TEST(WebUiTransport, ARequestIsAnsweredWhenItIsCompleteWhateverCameFirst) {
     EchoBackend backend(2);
     wxtest::UnixFrameClient first;
     first.send("5\nfir");
     wxtest::UnixFrameClient second;
     second.sendFrame("second");
+    EXPECT_NE(std::string::npos, second.receiveAnswer(5).find("echo=\"second\""));
     first.send("st");
     EXPECT_NE(std::string::npos, first.receiveAnswer().find("echo=\"first\""));
-    EXPECT_NE(std::string::npos, second.receiveAnswer().find("echo=\"second\""));
     backend.join();
-    EXPECT_EQ((std::vector<std::string>{"first", "second"}), backend.served);
+    EXPECT_EQ((std::vector<std::string>{"second", "first"}), backend.served);
+}
+
+// Clients that connect and send half a request, or nothing, hold up no
+// one: the next whole request is answered at once, long before their
+// deadline, and each of them is dropped at its own.
+TEST(WebUiTransport, SilentClientsHoldUpNoOne) {
+    WebUiTransport::Limits limits;
+    limits.perClient = std::chrono::seconds(3);
+    EchoBackend backend(4, limits);
+    std::vector<std::unique_ptr<wxtest::UnixFrameClient>> silent;
+    for (const std::string part : {"", "40\n<request>", "4"}) {
+        silent.push_back(std::make_unique<wxtest::UnixFrameClient>());
+        silent.back()->send(part);
+    }
+    for (const std::string payload : {"one", "two", "three"}) {
+        const auto asked = std::chrono::steady_clock::now();
+        wxtest::UnixFrameClient client;
+        client.sendFrame(payload);
+        try {
+            EXPECT_NE(std::string::npos, client.receiveAnswer(4).find("echo=\"" + payload + "\""));
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << payload << ": " << failure.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2)) << payload;
+    }
+    for (auto& client : silent) EXPECT_EQ("", client->receiveAll(20));
+    EXPECT_NE(std::string::npos, wxtest::unixExchange("after").find("echo=\"after\""));
+    backend.join();
 }
 
 TEST(WebUiTransport, SecondAnswerIsOnlyLogged) {
@@ -169,31 +201,61 @@ TEST(WebUiTransport, ASilentClientsDeadlineIsNotTheSilence) {
     server.join();
 }
 
+// A socket bound at the path and closed, as a process that ended leaves it.
+bool bindAtPath() {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, kPath.c_str(), sizeof address.sun_path - 1);
+    const bool bound = bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+// The same socket left by `nobody`.
+void plantNobodysSocket() {
+    const pid_t child = fork();
+    if (child == 0) _exit(wxtest::becomeNobody() && bindAtPath() ? 0 : 3);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(0, status);
+}
+
+// Whatever lies at the socket path is replaced by the installer's own
+// socket: what root left silently, what anyone else put there with one
+// warning. Nothing outside the path is touched, not even through a link in
+// a planted directory.
 TEST(WebUiTransport, WhatLiesAtTheSocketPathBeforeListening) {
     struct Case {
         const char* name;
         std::function<void()> plant;
-        bool listens;
+        std::string warning;  // the log line's middle part; empty: no warning
     };
     const std::string elsewhere = "/tmp/elsewhere";
+    const std::string prefix = "Warning: " + kPath + " was ";
     const std::vector<Case> cases = {
-        {"nothing", [] {}, true},
-        {"stale file", [] { wxtest::writeFile(kPath, "left over"); }, true},
-        {"link to another file", [&] {
-             wxtest::writeFile(elsewhere, "keep me");
-             std::filesystem::create_symlink(elsewhere, kPath);
-         }, true},
-        {"directory", [] { std::filesystem::create_directory(kPath); }, false},
+        {"nothing", [] {}, ""},
+        {"root's socket left behind", [] { ASSERT_TRUE(bindAtPath()); }, ""},
+        {"stale file", [] { wxtest::writeFile(kPath, "left over"); }, "a file of user id 0"},
+        {"link to another file", [&] { std::filesystem::create_symlink(elsewhere, kPath); }, "a symbolic link of user id 0"},
+        {"directory of another user, with a link out",
+         [&] {
+             std::filesystem::create_directories(kPath + "/deep/deeper");
+             std::filesystem::create_symlink(elsewhere, kPath + "/deep/link");
+             std::filesystem::create_symlink("/tmp", kPath + "/deep/deeper/tmp");
+             wxtest::writeFile(kPath + "/deep/file", "x");
+             ASSERT_EQ(0, system(("chown -R nobody " + kPath).c_str()));
+         },
+         "a directory of user id 65534"},
+        {"socket of another user", plantNobodysSocket, "a socket of user id 65534"},
+        {"FIFO", [] { ASSERT_EQ(0, mkfifo(kPath.c_str(), 0666)); }, "a FIFO of user id 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(kPath);
+        wxtest::writeFile(elsewhere, "keep me");
         c.plant();
-        if (!c.listens) {
-            EXPECT_EQ("BackendProtocol: bind socket failed: Address already in use\n",
-                      errorText([] { WebUiTransport transport(WebUiTransport::BACKEND); }));
-            continue;
-        }
+        wxtest::LogCapture log;
         {
             WebUiTransport transport(WebUiTransport::BACKEND);
             struct stat st;
@@ -201,10 +263,20 @@ TEST(WebUiTransport, WhatLiesAtTheSocketPathBeforeListening) {
             EXPECT_TRUE(S_ISSOCK(st.st_mode));
             EXPECT_EQ(0700u, st.st_mode & 07777);
             EXPECT_EQ(0u, st.st_uid);
+            wxtest::UnixFrameClient client(kPath, 5);
         }
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(kPath)));
+        EXPECT_EQ(c.warning.empty() ? 0 : 1, log.count(prefix));
+        if (!c.warning.empty()) {
+            EXPECT_EQ(1, log.count(prefix + c.warning + ", not the installer's socket; it is removed and the installer's "
+                                                         "own takes its place"));
+        }
+        EXPECT_EQ("keep me", wxtest::readFile(elsewhere));
+        EXPECT_TRUE(std::filesystem::is_directory("/tmp"));
     }
-    EXPECT_EQ("keep me", wxtest::readFile(elsewhere));
+    // Nothing of the planted directory is left beside the path either.
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
+        EXPECT_EQ(std::string::npos, entry.path().string().find("wendrix_webui_socket")) << entry.path();
 }
 
 TEST(WebUiTransport, FrontEndExchangeAndItsFailures) {

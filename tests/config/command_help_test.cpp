@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "config/command_values.h"
 #include "config/config_fixture.h"
 #include "support/error_text.h"
+#include "support/text_width.h"
 
 namespace {
 
@@ -52,9 +54,10 @@ protected:
         return names;
     }
 
-    std::string help(const Strings& args) {
+    // The help on a terminal of `width` columns; at the default nothing wraps.
+    std::string help(const Strings& args, int width = 300) {
         auto o = build(args);
-        o->terminalWidth = 80;
+        o->terminalWidth = width;
         std::ostringstream out;
         o->printCommandHelp(out);
         return out.str();
@@ -171,25 +174,38 @@ TEST_F(CommandHelpTest, EnvironmentDefaultsShowTheDetectedSystem) {
     EXPECT_EQ(Opsys::overrideOsVendor, "Elsewhere");
 }
 
-TEST_F(CommandHelpTest, TablesFollowTheTerminalWidth) {
-    for (int width : {60, 100, 20}) {
-        auto o = build({"install", "--help", "-v2"});
-        o->terminalWidth = width;
-        std::ostringstream out;
-        o->printCommandHelp(out);
-        std::istringstream lines(out.str());
-        std::string line;
+// Every part of the help wraps to the terminal by display columns: the
+// synopsis goes on under itself, a description line at its own indentation,
+// a table row at the table's description column (the tables keep 42 columns
+// however narrow the terminal); nothing is lost or added but line breaks.
+TEST_F(CommandHelpTest, HelpWrapsToTheTerminalWidth) {
+    const std::string wide = help({"install", "--help", "-v2"});
+    for (int width : {80, 60, 20}) {
+        const std::string out = help({"install", "--help", "-v2"}, width);
+        EXPECT_EQ(wxtest::wordsOf(out), wxtest::wordsOf(wide)) << "width " << width;
         bool inTable = false;
-        const int limit = std::max(width, 42);
-        while (std::getline(lines, line)) {
+        for (const std::string& line : wxtest::linesOf(out)) {
             if (line == Messages::get("usage_hdr_command_opts") + ":") inTable = true;
             if (line == Messages::get("usage_verbose")) inTable = false;
-            // Option rows and their continuation lines wrap; group headers do not.
-            if (inTable && line.rfind(" ", 0) == 0) {
-                EXPECT_LE(static_cast<int>(line.size()), limit) << "width " << width << ": " << line;
-            }
+            const int limit = inTable ? std::max(width, 42) - 1 : width;
+            EXPECT_LE(wxtest::displayWidth(line), limit) << "width " << width << ": " << line;
         }
     }
+    const std::string head = Messages::get("usage_cmd_prefix") + "install ";
+    const std::string at80 = help({"install", "--help", "-v2"}, 80);
+    const Strings lines = wxtest::linesOf(at80);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind(head + "[SELECTOR ...]", 0), 0u) << at80;
+    EXPECT_EQ(lines[1].find_first_not_of(' '), head.size()) << at80;
+    // "--dry-run" and the rows of its description: the first on its line, the
+    // others from the same column.
+    const auto row = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.rfind("  --dry-run", 0) == 0; });
+    ASSERT_NE(row, lines.end()) << at80;
+    const size_t column = row->find(Messages::get("usage_opt_dry_run").substr(0, 10));
+    ASSERT_NE(column, std::string::npos) << *row;
+    EXPECT_EQ((row + 1)->find_first_not_of(' '), column) << at80;
+    EXPECT_NE(*(row + 1), std::string(column, ' ')) << at80;
 }
 
 TEST_F(CommandHelpTest, DescriptionsGetTheExampleValues) {

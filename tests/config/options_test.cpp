@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include "config/config_fixture.h"
 #include "config/secret_mask.h"
 #include "support/error_text.h"
+#include "support/text_width.h"
 
 namespace {
 
@@ -217,13 +219,16 @@ TEST_F(OptionsTest, RunsInOneProcessKeepTheirOwnOptions) {
     EXPECT_FALSE(Options::instance().debug);
 }
 
+// On a wide terminal the texts stand as the catalogue has them; on a narrow
+// one each line wraps at its description's column and only line breaks and
+// the blanks before a wrapped line's rest change.
 TEST_F(OptionsTest, UsageTexts) {
     std::ostringstream commands;
-    Options::printCommandsUsage(commands);
+    Options::printCommandsUsage(commands, 200);
     EXPECT_EQ(commands.str(), Messages::get("usage_commands"));
 
     std::ostringstream legacy;
-    Options::printLegacyUsage(legacy);
+    Options::printLegacyUsage(legacy, 200);
     std::string expected;
     for (const char* key : {"usage_header", "usage_install", "usage_remove", "usage_upgrade", "usage_selectors",
                             "usage_list", "usage_feedback", "usage_download", "usage_proxy", "usage_override",
@@ -231,6 +236,31 @@ TEST_F(OptionsTest, UsageTexts) {
                             "usage_logging", "usage_help", "usage_end"})
         expected += Messages::get(key);
     EXPECT_EQ(legacy.str(), expected);
+
+    std::ostringstream narrow;
+    Options::printLegacyUsage(narrow, 50);
+    // A wrapped example command ends each of its lines with the shell's " \\".
+    auto words = [](const std::string& text) {
+        Strings all = wxtest::wordsOf(text);
+        all.erase(std::remove(all.begin(), all.end(), "\\"), all.end());
+        return all;
+    };
+    EXPECT_EQ(words(narrow.str()), words(expected));
+    for (const std::string& line : wxtest::linesOf(narrow.str())) EXPECT_LE(wxtest::displayWidth(line), 50) << line;
+    // --proxy-host's description goes on under its own first line.
+    const std::string proxy = "    --proxy-host <host>  HTTP(S) proxy server\n"
+                              "                         domain name or IP\n"
+                              "                         address.\n";
+    EXPECT_NE(narrow.str().find(proxy), std::string::npos) << narrow.str();
+
+    std::ostringstream commandsNarrow;
+    Options::printCommandsUsage(commandsNarrow, 40);
+    EXPECT_EQ(wxtest::wordsOf(commandsNarrow.str()), wxtest::wordsOf(Messages::get("usage_commands")));
+    EXPECT_NE(commandsNarrow.str().find("    list      Show available products,\n"
+                                        "              releases, components, or\n"
+                                        "              presets\n"),
+              std::string::npos)
+        << commandsNarrow.str();
 }
 
 TEST(SecretMask, CommandLineForTheLog) {

@@ -62,4 +62,55 @@ TEST(MaskedCommandLineTest, SecretSettingsOfAnyLength) {
               "wendrix --set-option admin_pw=*** install talvo --options admin_pw=*** other=*** --proxy-password ***");
 }
 
+// The values of password options: overwritten in place in the process's
+// own arguments (each word keeps its length), and left out with their
+// options from a command line handed to another image.
+TEST(SecretOptionValuesTest, WipedInPlaceAndLeftOutOfACopy) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> wiped;
+        std::vector<std::string> kept;
+        std::string last;
+    } cases[] = {
+        {{"wendrix", "install", "--proxy-password", "S3cret", "--source", "/s"},
+         {"wendrix", "install", "--proxy-password", "xxxxxx", "--source", "/s"},
+         {"wendrix", "install", "--source", "/s"},
+         "S3cret"},
+        {{"wendrix", "--proxy-password=S3cret", "--proxy-user=agent"},
+         {"wendrix", "--proxy-password=xxxxxx", "--proxy-user=agent"},
+         {"wendrix", "--proxy-user=agent"},
+         "S3cret"},
+        {{"wendrix", "--proxy-pa", "first", "--proxy-password", "second"},
+         {"wendrix", "--proxy-pa", "xxxxx", "--proxy-password", "xxxxxx"},
+         {"wendrix"},
+         "second"},
+        // The value is the next word, whatever it looks like.
+        {{"wendrix", "--proxy-password", "--source"}, {"wendrix", "--proxy-password", "xxxxxxxx"}, {"wendrix"},
+         "--source"},
+        {{"wendrix", "--proxy-password"}, {"wendrix", "--proxy-password"}, {"wendrix", "--proxy-password"}, ""},
+        {{"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=kept"},
+         {"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=kept"},
+         {"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=kept"},
+         ""},
+        {{"wendrix", "--", "--proxy-password", "word"},
+         {"wendrix", "--", "--proxy-password", "word"},
+         {"wendrix", "--", "--proxy-password", "word"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        std::string last = "before";
+        EXPECT_EQ(c.kept, withoutSecretOptions(c.arguments, last));
+        EXPECT_EQ(c.last, last);
+        std::vector<std::string> memory = c.arguments;
+        std::vector<char*> argv;
+        for (std::string& word : memory) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        wipeSecretOptionValues(static_cast<int>(memory.size()), argv.data());
+        std::vector<std::string> wiped;
+        for (char** word = argv.data(); *word != nullptr; ++word) wiped.emplace_back(*word);
+        EXPECT_EQ(c.wiped, wiped);
+    }
+}
+
 } // namespace

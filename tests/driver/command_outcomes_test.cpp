@@ -184,6 +184,13 @@ const std::vector<Row>& outcomes() {
          {"\nERROR: " + noRelease}, {}, NOTHING, {}, ""},
         {INSTALLED, "a component of it to remove", {"remove", "ovq", "--components", "base", "--source", "@URL@"}, 1,
          {"\nERROR: " + noRelease}, {"not installed yet"}, NOTHING, {}, ""},
+        // The light web server conflicts with the classic one: the log names
+        // the component that goes, apart from the sentence that announces it.
+        {INSTALLED, "the classic web server", {"add", "talvo", "--components", "websrv-classic", "--source", "@URL@"},
+         0, {Messages::get("install_ok")}, {}, PACKAGES, {}, ""},
+        {INSTALLED, "the light web server in its place",
+         {"add", "talvo", "--components", "websrv-light", "--source", "@URL@"}, 0,
+         {Messages::get("removed_comps_by_deps") + " Classic web server (websrv-classic)\n"}, {}, PACKAGES, {}, ""},
         {INSTALLED, "apt-get's own reason", {"add", "talvo", "--components", "mailguard", "--source", "@URL@"}, 1,
          {(messageFormat("err_tool_reported") % "apt-get").str() + "\nE: Version '1.3.9-1' for 'mailguard' was not found"},
          {}, NOTHING, {}, ""},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "messages/messages.h"
 #include "program_world.h"
 #include "support/private_host.h"
+#include "support/sized_mount.h"
 #include "updates/mu_installed_db.h"
 
 namespace {
@@ -377,3 +379,290 @@ TEST(PatchApplication, InterruptedByTheUserWhileApplying) {
 }
 
 } // namespace
+
+namespace {
+
+// A patch 4 of TALVO_18_0_2 served with the items (the "package" element's
+// content), so that it is the one patch an update applies.
+void servePatch4(ProgramWorld& world, const std::string& items) {
+    world.replaceInServed(kPatches, "  </product>\n  <product id=\"talvo\" version=\"17.8.11\">",
+                          "    <patch version=\"4\" timestamp=\"20260123T090000\"><package>" + items +
+                              "</package></patch>\n  </product>\n  <product id=\"talvo\" version=\"17.8.11\">");
+}
+
+std::string fileItem(const ProgramWorld& world, const std::string& target, bool createNew) {
+    const std::string notes = world.source() / "talvo/18.0.2/micro-updates/files/NOTES";
+    return "<file name=\"files/NOTES\" md5=\"" + md5OfFile(notes) + "\" target=\"" + target + "\"" +
+           (createNew ? " create_new=\"true\"" : "") + "/>";
+}
+
+} // namespace
+
+// The service user who owns the product's directory links "conf" to /etc: a
+// patch item below it is refused, nothing is written in /etc (an overlay of
+// the case's), the patch is not recorded and the run fails.
+TEST(PatchApplication, NothingIsWrittenThroughALinkedProductDirectory) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        PatchedWorld patched;
+        ProgramWorld& world = patched.world;
+        findings.expect(patched.update().status == 0, "patches 1 to 3");
+        const std::string passwd = wxtest::readFile("/etc/passwd");
+        fs::create_directory_symlink("/etc", kPayload + "conf");
+        const struct {
+            const char* name;
+            std::string target;
+            bool createNew;
+        } rows[] = {
+            {"replacement", kPayload + "conf/passwd", false},
+            {"creation", kPayload + "conf/wx-patched", true},
+        };
+        const std::string served = wxtest::readFile(world.source() / kPatches);
+        for (const auto& row : rows) {
+            wxtest::writeFile(world.source() / kPatches, served);
+            servePatch4(world, fileItem(world, row.target, row.createNew));
+            const wxtest::RunResult run = patched.update();
+            const std::string output = run.out + run.err;
+            findings.expect(run.status == 1 &&
+                                contains(output, "The file to patch " + row.target +
+                                                     " is not written: a directory on its path is a symbolic link (" +
+                                                     kPayload + "conf is a symbolic link).") &&
+                                !contains(output, Messages::get("process_patches_installed")),
+                            std::string(row.name) + ": the run", &run);
+            findings.expect(wxtest::readFile("/etc/passwd") == passwd, std::string(row.name) + ": /etc/passwd");
+            findings.expect(!wxtest::exists("/etc/wx-patched"), std::string(row.name) + ": /etc/wx-patched");
+            findings.expect(!contains(wxtest::readFile(MUInstalledDB::dbPath()), "<patch version=\"4\""),
+                            std::string(row.name) + ": patch 4 recorded");
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A termination signal or Ctrl-C while a patch command runs: the command
+// ends, nothing after it is applied, exactly the patches completed are
+// recorded, and the run ends interrupted, without the post-patch actions or
+// the service restart.
+TEST(PatchApplication, ASignalStopsThePatchesAfterTheRunningItem) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        PatchedWorld patched;
+        ProgramWorld& world = patched.world;
+        // Patch N's command says it runs ("ranN"), then waits while "holdN" exists.
+        for (const std::string n : {"1", "3"})
+            world.replaceInServed(kPatches, "echo talvo patch " + n,
+                                  "touch " + patched.scratch / ("ran" + n) + "; while [ -e " +
+                                      patched.scratch / ("hold" + n) + " ]; do sleep 0.05; done");
+        const std::string version = wxtest::readFile(kPayload + "VERSION");
+        const std::string database = wxtest::readFile(MUInstalledDB::dbPath());
+        const struct {
+            int signal;
+            std::string patch;      // whose command the signal comes during
+            std::string recorded;   // the patch recorded last
+        } rows[] = {
+            {SIGTERM, "1", "1"},
+            {SIGINT, "1", "1"},
+            {SIGTERM, "3", "2"},
+            {SIGINT, "3", "2"},
+        };
+        for (const auto& row : rows) {
+            const std::string name = std::string(strsignal(row.signal)) + " during patch " + row.patch;
+            wxtest::writeFile(kPayload + "VERSION", version);
+            wxtest::writeFile(MUInstalledDB::dbPath(), database, 0600);
+            for (const std::string& left : {kPayload + "NOTES", kPayload + "NOTES2", patched.scratch / "ran1",
+                                            patched.scratch / "ran3", patched.scratch / "post-patch",
+                                            patched.scratch / "qvx"})
+                fs::remove(left);
+            const std::string ran = patched.scratch / ("ran" + row.patch);
+            const std::string hold = patched.scratch / ("hold" + row.patch);
+            wxtest::writeFile(hold, "");
+            int exit = -1;
+            {
+                wxtest::BackgroundRun run({"update", "talvo", "--source", world.url()}, patched.scratch / "output");
+                findings.expect(wxtest::waitUntil([&] { return wxtest::exists(ran); }, 120), name + ": never ran");
+                run.signal(row.signal);
+                // The command goes on a little after the signal, as a long one would.
+                sleepMilliseconds(300);
+                fs::remove(hold);
+                exit = run.wait(60);
+            }
+            const std::string output = wxtest::readFile(patched.scratch / "output");
+            findings.expect(exit == 1 && contains(output, Messages::get("user_canceled")) &&
+                                !contains(output, Messages::get("process_patches_installed")),
+                            name + ": exit " + std::to_string(exit) + "\n" + output);
+            const bool thirdBegun = row.patch == "3";
+            findings.expect(wxtest::exists(kPayload + "NOTES2") == thirdBegun, name + ": NOTES2");
+            findings.expect((wxtest::readFile(kPayload + "VERSION") != version) == thirdBegun, name + ": VERSION");
+            findings.expect(!wxtest::exists(kPayload + "NOTES"), name + ": NOTES created after the signal");
+            const std::string recorded = wxtest::readFile(MUInstalledDB::dbPath());
+            findings.expect(contains(recorded, "<patch version=\"" + row.recorded + "\"") &&
+                                countOf(recorded, "<patch ") == 1,
+                            name + ": database\n" + recorded);
+            findings.expect(patched.lines("post-patch").empty() && patched.lines("qvx").empty(),
+                            name + ": post-patch actions or the restart ran");
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// What killed runs left: the hidden temporaries beside the patched files and
+// the database's beside it. The next run removes exactly its own (right
+// name, a plain file of root's), whatever else stands there.
+TEST(PatchApplication, TheNextRunRemovesTheTemporariesOfKilledRuns) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        PatchedWorld patched;
+        const std::string home = fileops::dirname(MUInstalledDB::dbPath());
+        const struct passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) return std::string("no user nobody");
+        enum Kind { ROOTS_FILE, LINK, ANOTHER_USERS_FILE };
+        const struct {
+            std::string path;
+            Kind kind;
+            bool removed;
+        } planted[] = {
+            {kPayload + ".VERSION.k1LLd0", ROOTS_FILE, true},
+            {kPayload + ".VERSION.a0b1c2", ROOTS_FILE, true},
+            {kPayload + ".NOTES.Zz9Yy8", ROOTS_FILE, true},
+            {home + "/mudbQ3x9Lm", ROOTS_FILE, true},
+            {kPayload + ".VERSION.l1nk00", LINK, false},
+            {kPayload + ".VERSION.n0b0dy", ANOTHER_USERS_FILE, false},
+            {kPayload + ".VERSION.short", ROOTS_FILE, false},
+            {kPayload + ".OTHER.a0b1c2", ROOTS_FILE, false},
+            {home + "/mudbQ3x9L", ROOTS_FILE, false},
+            {home + "/mudb-l1nk0", LINK, false},
+        };
+        for (const auto& entry : planted) {
+            if (entry.kind == LINK) {
+                fs::create_symlink(kPayload + "VERSION", entry.path);
+                continue;
+            }
+            wxtest::writeFile(entry.path, "half written\n", 0600);
+            if (entry.kind == ANOTHER_USERS_FILE) chown(entry.path.c_str(), nobody->pw_uid, nobody->pw_gid);
+        }
+        const wxtest::RunResult run = patched.update();
+        findings.expect(run.status == 0, "update", &run);
+        for (const auto& entry : planted)
+            findings.expect(!fs::exists(fs::symlink_status(entry.path)) == entry.removed,
+                            entry.path + (entry.removed ? " stayed" : " was removed"));
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A full settings folder: the database cannot be saved, the run says so,
+// and no temporary file of it stays, nor does the old database change.
+TEST(PatchApplication, AFullSettingsFolderLeavesNoTemporaryBehind) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        PatchedWorld patched;
+        const std::string home = fileops::dirname(MUInstalledDB::dbPath());
+        std::map<std::string, std::string> kept;
+        for (const auto& entry : fs::directory_iterator(home))
+            kept[entry.path().filename().string()] = wxtest::readFile(entry.path().string());
+        fs::remove_all(home);
+        wxtest::SizedMount folder(home, 64);
+        for (const auto& file : kept) wxtest::writeFile(home + "/" + file.first, file.second, 0600);
+        // Whatever room is left goes to a filler.
+        {
+            const int fd = open((home + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const std::string block(4096, 'f');
+            while (write(fd, block.data(), block.size()) > 0) {
+            }
+            close(fd);
+        }
+        const std::string before = wxtest::readFile(MUInstalledDB::dbPath());
+        const wxtest::RunResult run = patched.update();
+        findings.expect(run.status != 0 && contains(run.out + run.err, "Can't store installed patches DB"),
+                        "the run", &run);
+        std::string temporaries;
+        for (const auto& entry : fs::directory_iterator(home))
+            if (entry.path().filename().string().rfind("mudb", 0) == 0) temporaries += entry.path().string() + "\n";
+        findings.expect(temporaries.empty(), "left behind:\n" + temporaries);
+        findings.expect(wxtest::readFile(MUInstalledDB::dbPath()) == before, "the database changed");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// An installed-patches database that cannot be read is named with what is
+// wrong with it; the listings and the package work go on, no patch is
+// applied and the file stays as it is.
+TEST(PatchApplication, ADamagedDatabaseSkipsThePatchesAndStaysAsItIs) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        PatchedWorld patched;
+        ProgramWorld& world = patched.world;
+        const std::string version = wxtest::readFile(kPayload + "VERSION");
+        const struct {
+            const char* name;
+            std::string content;
+            std::string wrong;
+        } rows[] = {
+            {"not XML", "this is not XML\n", "Error document empty."},
+            {"another root", "<?xml version=\"1.0\"?><updates/>", "Root element name not match"},
+            {"an empty patch version",
+             "<?xml version=\"1.0\"?><patches><product id=\"talvo\" version=\"18.0.2\" installed-at=\"\">"
+             "<patch version=\"\" timestamp=\"\"/></product></patches>",
+             Messages::get("err_empty_version")},
+        };
+        for (const auto& row : rows) {
+            wxtest::writeFile(MUInstalledDB::dbPath(), row.content, 0600);
+            const std::string warning = "Warning: the installed-patches database " + MUInstalledDB::dbPath() +
+                                        " cannot be read (";
+            const wxtest::RunResult check = world.run(
+                {"--check-updates", "--select-product-id", "talvo", "--enable-xml-output", "--source", world.url()});
+            findings.expect(check.status == 0 && contains(check.err, warning) && contains(check.err, row.wrong) &&
+                                contains(check.out, "<wendrix status=\"ok\""),
+                            std::string(row.name) + ": --check-updates", &check);
+            const wxtest::RunResult update = patched.update();
+            const std::string output = update.out + update.err;
+            findings.expect(update.status == 0 && contains(output, warning) &&
+                                contains(output, "Warning: patches were not applied: the installed-patches database " +
+                                                     MUInstalledDB::dbPath() + " cannot be read.") &&
+                                !contains(output, Messages::get("process_install_patches")),
+                            std::string(row.name) + ": update", &update);
+            findings.expect(wxtest::readFile(kPayload + "VERSION") == version, std::string(row.name) + ": patched");
+            findings.expect(wxtest::readFile(MUInstalledDB::dbPath()) == row.content,
+                            std::string(row.name) + ": the file changed");
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A patch list refused for an item's name or target is said on the screen,
+// and the patch step fails as a failed patch does.
+TEST(PatchApplication, ARefusedPatchListFailsThePatchStep) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        PatchedWorld patched;
+        ProgramWorld& world = patched.world;
+        const std::string served = wxtest::readFile(world.source() / kPatches);
+        const struct {
+            const char* name;
+            std::string from, to;
+            std::string refusal;
+        } rows[] = {
+            {"a target in /proc", "target=\"" + kPayload + "NOTES\"", "target=\"/proc/sys/kernel/wx\"",
+             "target: " + Messages::get("param_path_not_valid") + " '/proc/sys/kernel/wx'"},
+            {"a name outside the source", "name=\"files/NOTES\"", "name=\"../../../etc/shadow\"",
+             "name: " + Messages::get("param_path_not_valid") + " '../../../etc/shadow'"},
+        };
+        for (const auto& row : rows) {
+            wxtest::writeFile(world.source() / kPatches, served);
+            world.replaceInServed(kPatches, row.from, row.to);
+            const wxtest::RunResult run = patched.update();
+            const std::string output = run.out + run.err;
+            findings.expect(run.status == 1 &&
+                                contains(output, "Unable to process patch config: " + kPatches + ": ") &&
+                                contains(output, "the patch list " + kPatches + " was refused: parse error: ") &&
+                                contains(output, row.refusal) &&
+                                !contains(output, Messages::get("process_patches_installed")),
+                            std::string(row.name), &run);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}

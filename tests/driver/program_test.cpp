@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,9 +53,9 @@ std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // Runs that reach the command-line driver start the status server, which
-    // outlives them: stop it, and wait until its slot is free.
-    void TearDown() override { EXPECT_TRUE(wxtest::stopStatusServerAndWait()); }
+    // Runs that reach the command-line driver start the status server, and
+    // stop it again before they end.
+    void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }
 
     // The program leaves the service manager's control groups: the sandbox's
     // fake tree shows that it did.
@@ -180,8 +183,9 @@ TEST_F(ProgramTest, LockStatusShowsTheRunningInstallation) {
     OtherInstaller other;
     Progress().stage(3, 4);
     Progress().step("download", "Downloading pkg-1");
+    // Busy is exit status 1, as the option's help says; 0 in XML mode.
     const wxtest::RunResult plain = wxtest::runWendrix({"--query-status"});
-    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ(1, plain.status) << plain.err;
     EXPECT_EQ("\nBUSY: " + text("status_locked_by_another") + "\n\nOverall progress: 3/4: - " +
                   text("progress_stage_download") + "\nCurrent step: 1/4: - Downloading pkg-1\n",
               plain.out);
@@ -217,6 +221,53 @@ TEST_F(ProgramTest, RefusesToRunBesideAnotherInstaller) {
         EXPECT_EQ(c.out, run.out);
     }
     EXPECT_FALSE(leftControlGroups());
+}
+
+// Anybody may leave something at the lock file's path in /tmp: a run
+// replaces another user's entry by a lock file of its own, says so in the
+// log, and goes on.
+TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
+    const std::string lockPath = Lock::path();
+    ASSERT_EQ(0, mkdir(lockPath.c_str(), 0777));
+    ASSERT_EQ(0, chown(lockPath.c_str(), 65534, 65534));
+    const wxtest::RunResult run = wxtest::runWendrix({"list", "--source", sampleSource()});
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_TRUE(contains(logText(), "The lock file " + lockPath +
+                                        " was a directory of user 65534, not the installer's own: it was removed and "
+                                        "a new lock file made\n"))
+        << logText();
+    struct stat st;
+    ASSERT_EQ(0, lstat(lockPath.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & 07777) == 0600);
+}
+
+// A command-line value with a line feed (a selector, a source) can't write
+// a line of the log that looks like a record of its own: every line of the
+// log starts with the time stamp of the record it belongs to, and the value
+// stays on its line, escaped.
+TEST_F(ProgramTest, CommandLineValuesCannotForgeLogRecords) {
+    const std::string forged = "\r\n[2026-12-13 13:00:00.000000] FORGED";
+    const std::string escaped = "\\r\\n[2026-12-13 13:00:00.000000] FORGED";
+    const std::regex line(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6}\] #*(.*))");
+    const std::vector<std::vector<std::string>> runs = {
+        {"list", "talvo" + forged, "--source", sampleSource()},
+        {"list", "talvo", "--source", "/nonexistent" + forged + "/"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[1] + " " + args[3]);
+        ::unlink(kLog.c_str());
+        const wxtest::RunResult run = wxtest::runWendrix(args);
+        EXPECT_EQ(1, run.status) << run.out << run.err;
+        const std::string log = logText();
+        EXPECT_TRUE(contains(log, escaped)) << log;
+        std::istringstream lines(log);
+        for (std::string text; std::getline(lines, text);) {
+            if (text.empty()) continue;
+            std::smatch parts;
+            EXPECT_TRUE(std::regex_match(text, parts, line)) << "a line without its time stamp: " << text;
+            EXPECT_NE(0u, std::string(parts[1]).find("[2026-12-13")) << "a forged record: " << text;
+        }
+    }
 }
 
 TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {
@@ -271,6 +322,110 @@ TEST_F(ProgramTest, ServiceModeAnswersInXml) {
                            " --service-mode --enable-xml-output --source /nonexistent-source/ --web-interface --with-ssl "
                            "--disable-browser \n"))
         << logText();
+}
+
+// A listener on every address at the port, which the web server then
+// cannot take; -1 when it fails.
+int takePort(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A copy whose web interface could not start (its port is taken) is a
+// failed start: the reason, no secret, a failing exit status (in XML the
+// failure stands in the answer).
+TEST_F(ProgramTest, ServiceModeReportsACopyThatDidNotStart) {
+    const int taken = takePort(8447);
+    ASSERT_GE(taken, 0);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    for (const Case& c : {Case{{}, 1}, Case{{"--enable-xml-output"}, 0}}) {
+        std::vector<std::string> args = {"--service-mode", "--source", "/nonexistent-source/"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const wxtest::RunResult run = wxtest::runWendrix(args);
+        EXPECT_EQ(c.status, run.status) << run.out << run.err;
+        EXPECT_TRUE(contains(run.out, "The web interface did not start:")) << run.out;
+        EXPECT_TRUE(contains(run.out, "Can&apos;t start build-in web-server") ||
+                    contains(run.out, "Can't start build-in web-server"))
+            << run.out;
+        EXPECT_FALSE(contains(run.out, "Secret") || contains(run.out, "secret=")) << run.out;
+        EXPECT_FALSE(contains(run.out, text("status_daemon_launched"))) << run.out;
+        EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
+    }
+    ::close(taken);
+}
+
+// What another user put at the socket path stops nothing: the copy replaces
+// it with its own socket, says so in the log, and serves.
+TEST_F(ProgramTest, ServiceModeReplacesWhatLiesAtTheSocketPath) {
+    ASSERT_EQ(0, system("mkdir -p /tmp/wendrix_webui_socket/inside && chown -R nobody /tmp/wendrix_webui_socket"));
+    const wxtest::RunResult run = wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/"});
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_EQ(0u, run.out.find(text("status_daemon_launched") + "\nSecret: ")) << run.out;
+    EXPECT_TRUE(contains(logText(), "Warning: /tmp/wendrix_webui_socket was a directory of user id 65534, not the "
+                                    "installer's socket; it is removed and the installer's own takes its place"))
+        << logText();
+    EXPECT_TRUE(copyHasRun(wxtest::binaryPath() +
+                           " --service-mode --source /nonexistent-source/ --web-interface --with-ssl --disable-browser \n"))
+        << logText();
+}
+
+// The pid of the process whose command line holds the words (other cases'
+// processes show in /proc too), 0 when none.
+pid_t processWithWords(const std::vector<std::string>& words) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        try {
+            const std::string cmdline = wxtest::readFile(entry.path().string() + "/cmdline");
+            bool all = true;
+            for (const std::string& word : words) all = all && contains(cmdline, std::string(1, '\0') + word + '\0');
+            if (all) return static_cast<pid_t>(std::stol(name));
+        } catch (const std::exception&) {
+            // Gone meanwhile.
+        }
+    }
+    return 0;
+}
+
+// A proxy password given to the service mode reaches the copy in its
+// environment, which the copy overwrites once it has read it, never on the
+// copy's command line.
+TEST_F(ProgramTest, ServiceModeHandsTheProxyPasswordOverOffTheCommandLine) {
+    const std::string secret = "Secret-Pass-9";
+    const wxtest::RunResult run =
+        wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/", "--proxy-host", "127.0.0.1",
+                            "--proxy-port", "3128", "--proxy-user", "wx-copy-agent", "--proxy-password", secret});
+    EXPECT_EQ(0, run.status) << run.err;
+    const std::string arguments = wxtest::binaryPath() +
+                                  " --service-mode --source /nonexistent-source/ --proxy-host 127.0.0.1 --proxy-port "
+                                  "3128 --proxy-user wx-copy-agent --web-interface --with-ssl --disable-browser \n";
+    ASSERT_TRUE(wxtest::waitUntil([&] { return contains(logText(), "Command line arguments: " + arguments); }))
+        << logText();
+    const pid_t copy = processWithWords({"--web-interface", "wx-copy-agent"});
+    ASSERT_NE(0, copy);
+    const std::string proc = "/proc/" + std::to_string(copy);
+    EXPECT_FALSE(contains(wxtest::readFile(proc + "/cmdline"), "--proxy-password"));
+    // Taken out (and overwritten) as the copy reads its options, right after its banner.
+    std::string environment;
+    EXPECT_TRUE(wxtest::waitUntil([&] {
+        environment = wxtest::readFile(proc + "/environ");
+        return contains(environment, std::string(kProxyPasswordVariable) + "=" + std::string(secret.size(), 'x'));
+    })) << wxtest::replacedEvery(environment, std::string(1, '\0'), "\n");
+    EXPECT_FALSE(contains(environment, secret));
+    EXPECT_TRUE(webInterfaceClosedOnExit());
+    EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
+    EXPECT_FALSE(contains(logText(), secret));
 }
 
 TEST_F(ProgramTest, RefusesAUserWhoIsNotRoot) {

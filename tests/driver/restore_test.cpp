@@ -225,7 +225,7 @@ std::string effectsOutOfOrder(const std::string& log) {
     const std::vector<std::pair<std::string, std::string>> effects = {
         {"configuration restored", "fileops::remove(" + std::string(DebianAPTConfigurator::kListFile) + ")"},
         {"settings file written", "The settings are saved in "},
-        {"exports removed", "fileops::remove(" + kParametersFile + ")"},
+        {"exports removed", "ParamManager: removed the parameters file " + kParametersFile},
     };
     std::string found;
     std::string::size_type last = 0;

@@ -244,60 +244,137 @@ TEST(SelfUpgradeRun, LockIsHeldAcrossTheRestart) {
     EXPECT_EQ("", result);
 }
 
-TEST(SelfUpgradeRun, ProxyPasswordStaysOffTheRestartedCommandLine) {
+// A file of /proc of a process that may end at any moment; "" once it has.
+std::string whileRunning(const std::string& path) {
+    try {
+        return wxtest::readFile(path);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+// The proxy password, from the rc file or from the command line, never
+// stands on the command line of the restarted image (which every local user
+// reads in /proc), and one given on the command line leaves the first
+// image's once it has read it; the new image still gets it through the
+// proxy, which wants it.
+TEST(SelfUpgradeRun, ProxyPasswordStaysOffTheCommandLines) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         ProgramWorld world;
         wxtest::TempDir scratch;
-        wxtest::Tinyproxy proxy("agent", "Proxy-Secret-7");
+        const std::string secret = "Proxy-Secret-7";
+        wxtest::Tinyproxy proxy("agent", secret);
         requireSecondBuild(world, true);
-        world.writeRc("PROXY_HOST=127.0.0.1\nPROXY_PORT=" + std::to_string(proxy.port()) +
-                      "\nPROXY_USER=agent\nPROXY_PASSWORD=Proxy-Secret-7\n");
-        wxtest::BackgroundRun install({"install", "talvo", "--components", "base", "--source", world.url()},
-                                      scratch / "output");
-        const std::string cmdline = "/proc/" + std::to_string(install.pid()) + "/cmdline";
-        std::string seen;
-        findings.expect(wxtest::waitUntil(
-                            [&] {
-                                seen = wxtest::exists(cmdline) ? wxtest::readFile(cmdline) : "";
-                                return contains(seen, cachedBinary("3.19.0")) || install.wait(0) != -1;
-                            },
-                            120),
-                        "never restarted");
-        findings.expect(contains(seen, cachedBinary("3.19.0")), "restarted command line: " + seen);
-        findings.expect(!contains(seen, "Proxy-Secret-7"), "the password on the command line");
-        findings.expect(install.wait(120) == 0, "install:\n" + wxtest::readFile(scratch / "output"));
-        const std::string log = proxy.log();
-        findings.expect(contains(log, binaryName()), "the binary through the proxy:\n" + log);
-        // The catalogue, read by both images.
-        const auto first = log.find("products.inf3");
-        findings.expect(first != std::string::npos && log.find("products.inf3", first + 1) != std::string::npos,
-                        "the catalogue twice through the proxy:\n" + log);
-        findings.expect(!contains(ProgramWorld::logSince(0), "Proxy-Secret-7"), "the password in the log");
+        const std::string port = std::to_string(proxy.port());
+        const std::vector<std::string> onTheCommandLine = {"--proxy-host", "127.0.0.1", "--proxy-port", port,
+                                                           "--proxy-user", "agent"};
+        struct Row {
+            std::string name;
+            std::string rc;
+            std::vector<std::string> options;
+        };
+        const std::vector<Row> rows = {
+            {"rc file",
+             "PROXY_HOST=127.0.0.1\nPROXY_PORT=" + port + "\nPROXY_USER=agent\nPROXY_PASSWORD=" + secret + "\n",
+             {}},
+            {"--proxy-password VALUE", "", {"--proxy-password", secret}},
+            {"--proxy-password=VALUE", "", {"--proxy-password=" + secret}},
+            {"abbreviated --proxy-pass VALUE", "", {"--proxy-pass", secret}},
+        };
+        for (const Row& row : rows) {
+            world.writeRc(row.rc);
+            unlink(cachedBinary("3.19.0").c_str());
+            std::vector<std::string> args = {"list", "--source", world.url()};
+            if (!row.options.empty()) {
+                args.insert(args.end(), onTheCommandLine.begin(), onTheCommandLine.end());
+                args.insert(args.end(), row.options.begin(), row.options.end());
+            }
+            const std::string::size_type logFrom = ProgramWorld::logSize();
+            const std::size_t proxiedBefore = proxy.log().size();
+            wxtest::BackgroundRun install(args, scratch / "output");
+            const std::string proc = "/proc/" + std::to_string(install.pid());
+            // The first image's command line once its banner is out (it has
+            // read its options), the restarted image's, and the restarted
+            // image's environment as last seen while it ran (it took the
+            // password out long before).
+            std::string first, restarted, restartedEnvironment;
+            int exit = -1;
+            wxtest::waitUntil(
+                [&] {
+                    const std::string seen = whileRunning(proc + "/cmdline");
+                    if (first.empty() && contains(ProgramWorld::logSince(logFrom), banner("3.18.12")) &&
+                        !contains(seen, cachedBinary("3.19.0")))
+                        first = seen;
+                    if (contains(seen, cachedBinary("3.19.0"))) {
+                        restarted = seen;
+                        const std::string environment = whileRunning(proc + "/environ");
+                        if (!environment.empty()) restartedEnvironment = environment;
+                    }
+                    exit = install.wait(0);
+                    return exit != -1;
+                },
+                120);
+            findings.expect(!first.empty() && !contains(first, secret),
+                            row.name + ": the first command line: " + first);
+            findings.expect(contains(restarted, cachedBinary("3.19.0")) && !contains(restarted, secret) &&
+                                !contains(restarted, "--proxy-pass"),
+                            row.name + ": the restarted command line: " + restarted);
+            findings.expect(!restartedEnvironment.empty() && !contains(restartedEnvironment, secret),
+                            row.name + ": the restarted image's environment shows the password");
+            findings.expect(exit == 0, row.name + ": list:\n" + wxtest::readFile(scratch / "output"));
+            const std::string log = proxy.log().substr(proxiedBefore);
+            findings.expect(contains(log, binaryName()), row.name + ": the binary through the proxy:\n" + log);
+            // The catalogue, read by both images.
+            const auto catalogue = log.find("products.inf3");
+            const bool twice =
+                catalogue != std::string::npos && log.find("products.inf3", catalogue + 1) != std::string::npos;
+            findings.expect(twice, row.name + ": the catalogue twice through the proxy:\n" + log);
+            findings.expect(!contains(ProgramWorld::logSince(logFrom), secret), row.name + ": the password in the log");
+        }
         return findings.result();
     });
     EXPECT_EQ("", result);
 }
 
+// At start-up a cached binary newer than this one runs only when its name's
+// version, the version it reports and its checked sum agree; one that fails
+// a check leaves the cache.
 TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         ProgramWorld world;
+        wxtest::TempDir scratch;
+        // A stand-in that reports the version and records that it ran.
+        const auto reporting = [&](const std::string& version) {
+            return [&scratch, version] {
+                unlink(cachedBinary("3.19.0").c_str());
+                wxtest::writeFile(cachedBinary("3.19.0"),
+                                  "#!/bin/sh\n[ \"$1\" = --print-version-of-this-binary ] && { " +
+                                      (version.empty() ? std::string("exit 1") : "echo " + version + "; exit 0") +
+                                      "; }\ntouch " + scratch / "ran" + "\n",
+                                  0500);
+                wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", md5OfFile(cachedBinary("3.19.0")));
+            };
+        };
         struct Row {
             std::string name;
             std::function<void()> spoil;
             bool switches;
+            bool stays;   // in the cache afterwards
         };
         const std::vector<Row> rows = {
-            {"checked newer binary", [] {}, true},
-            {"cache mode 0777", [] { chmod(kCache.c_str(), 0777); }, false},
+            {"checked newer binary", [] {}, true, true},
+            {"cache mode 0777", [] { chmod(kCache.c_str(), 0777); }, false, true},
             {"cache owned by nobody",
              [] {
                  const struct passwd* nobody = getpwnam("nobody");
                  if (nobody != nullptr) chown(kCache.c_str(), nobody->pw_uid, nobody->pw_gid);
              },
-             false},
-            {"mismatching MD5", [] { wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", "0123"); }, false},
+             false, true},
+            {"mismatching MD5", [] { wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", "0123"); }, false, false},
+            {"reports another version than its name", reporting("3.19.1"), false, false},
+            {"reports no version", reporting(""), false, false},
         };
         const std::string secondSum = md5OfFile(WX_SECOND_BINARY);
         for (const Row& row : rows) {
@@ -309,16 +386,23 @@ TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
             unlink(cachedBinary("3.19.0").c_str());
             copyProgram(WX_SECOND_BINARY, cachedBinary("3.19.0"), 0500);
             wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", secondSum);
+            unlink((scratch / "ran").c_str());
             row.spoil();
             const auto from = ProgramWorld::logSize();
             const wxtest::RunResult run = world.run({"list", "--source", world.url()});
             const std::string log = ProgramWorld::logSince(from);
             findings.expect(run.status == 0, row.name + ": list", &run);
-            findings.expect(contains(log, banner("3.19.0")) == row.switches,
+            const bool switched =
+                contains(log, "Doing restart of Talvo Installer...") || wxtest::exists(scratch / "ran");
+            findings.expect(switched == row.switches && contains(log, banner("3.19.0")) == row.switches,
                             row.name + (row.switches ? ": did not switch" : ": switched") + "\n" + log);
+            findings.expect(wxtest::exists(cachedBinary("3.19.0")) == row.stays,
+                            row.name + (row.stays ? ": removed from the cache" : ": left in the cache"));
         }
         // Started from the cache itself, it stays what it is.
         chmod(kCache.c_str(), 0700);
+        chown(kCache.c_str(), 0, 0);
+        copyProgram(WX_SECOND_BINARY, cachedBinary("3.19.0"), 0500);
         wxtest::writeFile(cachedBinary("3.19.0") + ".md5sum", secondSum);
         const std::string copy = kCache + "copy-of-the-program";
         copyProgram(WX_BINARY, copy, 0500);
@@ -330,20 +414,27 @@ TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
     EXPECT_EQ("", result);
 }
 
+// The served binary answers another version than the catalogue requires:
+// the download is refused and the binary leaves the cache with its sum at
+// once, so that no later start runs it either.
 TEST(SelfUpgradeRun, BinaryOfAnotherVersionIsNeverRun) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         ProgramWorld world;
         requireSecondBuild(world, false, "#!/bin/sh\necho 3.19.1\n");
-        const wxtest::RunResult run = world.run({"list", "--source", world.url()});
-        const std::string output = run.out + run.err;
-        findings.expect(run.status == 1, "status", &run);
-        findings.expect(contains(output, (messageFormat("err_selfupg_avail_ver_too_low") % "3.19.1").str()) &&
-                            contains(output, (messageFormat("err_unable_to_satisfy_version") % "3.19.0").str()),
-                        "both lines", &run);
+        for (const char* attempt : {"first", "second"}) {
+            const wxtest::RunResult run = world.run({"list", "--source", world.url()});
+            const std::string output = run.out + run.err;
+            findings.expect(run.status == 1, std::string(attempt) + ": status", &run);
+            findings.expect(contains(output, (messageFormat("err_selfupg_avail_ver_too_low") % "3.19.1").str()) &&
+                                contains(output, (messageFormat("err_unable_to_satisfy_version") % "3.19.0").str()),
+                            std::string(attempt) + ": both lines", &run);
+            const std::string cached = cachedBinary("3.19.0");
+            findings.expect(!wxtest::exists(cached) && !wxtest::exists(cached + ".md5sum"),
+                            std::string(attempt) + ": the refused binary stays in the cache");
+        }
         const std::string log = ProgramWorld::logSince(0);
         findings.expect(!contains(log, "Doing restart of Talvo Installer..."), "restarted:\n" + log);
-        findings.expect(wxtest::modeOf(cachedBinary("3.19.0")) == 0500, "the binary stays in the cache");
         return findings.result();
     });
     EXPECT_EQ("", result);

@@ -26,16 +26,12 @@ namespace {
 std::string onTerminal(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {WX_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
+    const wxtest::ProgramImage program(argv, {"TERM=xterm"});
     int status = -1;
-    const std::string seen = wxtest::onPseudoTerminal(80, [&] {
-        setenv("TERM", "xterm", 1);
+    const std::string seen = wxtest::onPseudoTerminal(80, [&program] {
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDOUT_FILENO);
-        execv(pointers[0], pointers.data());
-        _exit(127);
+        program.exec();
     }, &status);
     return std::to_string(status) + "\n" + seen;
 }

@@ -4,6 +4,7 @@
 // another; judged by the answers, the page history and the package database.
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "backend/webui_transport.h"
 #include "messages/messages.h"
 #include "program_world.h"
+#include "reports/feedback.h"
 #include "support/background_run.h"
 #include "support/installer_runs.h"
 #include "support/private_host.h"
@@ -23,6 +25,7 @@
 #include "support/unix_frame_client.h"
 #include "installers/apt_world.h"
 #include "tools/package_builders.h"
+#include "wizard_session.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ using wxtest::Findings;
 using wxtest::ProgramWorld;
 
 const std::string kBuildFile = "talvo/18.0.2/debian-12-x86_64.xml";
+
+// The warning of a release list once Talvo is installed.
+const char kOvqKeptOut[] =
+    "<warning>The products &apos;Talvo&apos; and &apos;OVQ&apos; cannot be installed on the same server.</warning>";
 
 // Settings of the control panel's package, so that the road passes the
 // settings page.
@@ -133,6 +140,8 @@ public:
         : logStart(ProgramWorld::logSize()), program(arguments(world, args), scratch / "output") {}
     bool listening() { return wxtest::waitForFile(WebUiTransport::kSocketPath, 60); }
     bool running() { return program.wait(0) == -1; }
+    int wait(double seconds) { return program.wait(seconds); }
+    const wxtest::BackgroundRun& process() const { return program; }
     std::string output() const { return wxtest::readFile(scratch / "output"); }
     void exit(Findings& findings) {
         wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
@@ -252,8 +261,12 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
                                     "talvo-sitebuilder 18.0.2-1", "talvo-mailserver 18.0.2-1"})
             findings.expect(contains(installed, package), std::string(package) + " missing:\n" + installed);
 
+        // OVQ, offered before, cannot go beside the installed Talvo: the
+        // list says so.
         const std::string after = ask(request("get_releases_list"));
-        findings.expect(status(after) == "ok" && contains(after, "TALVO_18_0_2"), "releases after: " + after);
+        findings.expect(status(after) == "warning" && contains(after, "TALVO_18_0_2") && contains(after, kOvqKeptOut) &&
+                            !contains(after, "OVQ_4_2_1"),
+                        "releases after: " + after);
         findings.expect(page() == "summary", "page after the clean-up: " + page());
         findings.expect(!wxtest::exists("/etc/talvo/install-parameters.conf"), "the exported settings stayed");
         findings.expect(contains(after, "action=\"reinstall\"") || !contains(after, "action=\"install\""),
@@ -283,6 +296,9 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         findings.expect(status(nothing) == "error" && contains(nothing, allInstalled.substr(0, allInstalled.find('\n'))),
                         "nothing to install: " + nothing);
         findings.expect(!contains(ProgramWorld::logSince(nothingStart), "ERROR: "), "an ERROR line was logged");
+        // Only that selection was refused: the tree is still there to choose from.
+        const std::string treeAgain = ask(request("get_components_list"));
+        findings.expect(status(treeAgain) == "ok" && contains(treeAgain, "sitebuilder"), "tree after: " + treeAgain);
 
         wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
         findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
@@ -291,6 +307,88 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         }
         if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
         return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// On a machine with nothing installed, requests that come out of order or
+// name what does not exist are refused one by one; none of them stops the
+// road or changes the releases it has selected.
+TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        const std::regex talvoSelected("id=\"TALVO_18_0_2\"[^>]*selected=\"true\"");
+        const auto releasesListed = [&](const std::string& when) {
+            const std::string releases = ask(request("get_releases_list"));
+            findings.expect(status(releases) == "ok" && contains(releases, "id=\"TALVO_18_0_2\""),
+                            when + ": releases " + releases);
+            return releases;
+        };
+        try {
+            const std::string update = ask(request("get_components_for_update"));
+            findings.expect(status(update) == "error" && contains(update, "releases not selected yet"),
+                            "update with nothing installed: " + update);
+            findings.expect(page() == "summary", "page after the update request: " + page());
+            releasesListed("after the update request");
+
+            const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            findings.expect(status(chosen) != "error", "product selection: " + chosen);
+            findings.expect(page() == "installation-types", "page after the product selection: " + page());
+
+            // The unknown product comes first: its refusal must not leave
+            // the releases unselected under the loaded tree.
+            const std::string unknown = ask(request(
+                "product_selection", "<products><product id=\"nosuch\" release_id=\"NOSUCH_1\"/><product "
+                                     "id=\"talvo\" release_id=\"TALVO_18_0_2\"/></products>"));
+            findings.expect(status(unknown) == "error" && contains(unknown, "nosuch"), "unknown product: " + unknown);
+            findings.expect(std::regex_search(releasesListed("after the unknown product"), talvoSelected),
+                            "the selected release was lost");
+
+            const std::string badType =
+                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "NoSuchType")));
+            findings.expect(status(badType) == "error" && contains(badType, "NoSuchType"),
+                            "unknown installation type: " + badType);
+            findings.expect(std::regex_search(releasesListed("after the unknown type"), talvoSelected),
+                            "the selected release was lost after the unknown type");
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
+// With feedback on, a failed examination is mailed as the sentence that
+// announces the findings and, from the next line, the findings themselves.
+TEST(WebInstallation, AFailedExaminationIsReportedBelowItsSentence) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        world.replaceInServed(kBuildFile, "<build ", "<build send_feedback=\"yes\" ");
+        setFeedbackEnabled(true);
+        const wxtest::ReportMailbox mailbox;
+        setenv("PATH", mailbox.pathEntry().substr(std::string("PATH=").size()).c_str(), 1);
+        setenv("SAMPLE_EXAMINE_RESULT", "1", 1);
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+            findings.expect(page() == "examine", "after the preset: " + page());
+            const std::vector<std::string> reports = mailbox.reports(1, 30);
+            const std::string report = reports.empty() ? "(none)" : reports.front();
+            // The report opens with its summary; the execution summary follows.
+            findings.expect(report.rfind(Messages::get("examine_unpassed") + "\nPanel prerequisites\n", 0) == 0,
+                            "the report:\n" + report);
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
     });
     EXPECT_EQ("", result);
 }
@@ -347,7 +445,8 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
             findings.expect(contains(final, "<progress percentage=\"0\" status=\"failed\" />"),
                             "final progress: " + final);
             const std::string released = ask(request("get_releases_list"));
-            findings.expect(status(released) == "ok", "releases after cancel: " + released);
+            findings.expect(status(released) == "warning" && contains(released, kOvqKeptOut),
+                            "releases after cancel: " + released);
             findings.expect(page() == "summary", "page after the clean-up: " + page());
             wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
             findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
@@ -356,6 +455,93 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
         }
         if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
         return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A termination signal while dpkg runs a package's postinst reaches the
+// installation as the web interface's cancel would: the job stops at its
+// next safe point (dpkg finishes what it runs), the installer ends at once
+// with the interruption reported and a non-zero status, and dpkg's database
+// is consistent.
+TEST(WebInstallation, TerminationStopsTheInstallationAtASafePoint) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        replacePanelPostinst(world, "#!/bin/sh\nsleep 3\n");
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        const auto logStart = ProgramWorld::logSize();
+        try {
+            // The first selection is answered with the release's caution;
+            // the same one again starts the installation.
+            const std::string typical = productSelection("talvo", "TALVO_18_0_2", "Typical");
+            ask(request("installation_type_selection", typical));
+            ask(request("installation_type_selection", typical));
+            findings.expect(page() == "installation", "page " + page());
+            findings.expect(wxtest::waitUntil([&] { return runs(program.process(), "sleep 3"); }, 120),
+                            "the postinst never ran");
+            const auto signalled = std::chrono::steady_clock::now();
+            program.process().signal(SIGTERM);
+            const int status = program.wait(60);
+            findings.expect(status != 0 && status != -1, "exit status " + std::to_string(status));
+            findings.expect(std::chrono::steady_clock::now() - signalled < std::chrono::seconds(20),
+                            "the installer took long to end");
+            const std::string log = ProgramWorld::logSince(logStart);
+            findings.expect(!contains(log, ": installation time "), "the installation went on to its end");
+            findings.expect(contains(log, "stopped working (signal number 15)"), "no sign of the signal in the log");
+            findings.expect(contains(program.output(), Messages::get("user_canceled")),
+                            "the interruption was not reported");
+            const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
+            findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
+// A selection whose components carry settings, replaced by another
+// product: the settings go before the components they belong to; the
+// installer answers on and keeps the values of the settings file it read
+// for the next run.
+TEST(WebInstallation, ReplacedSelectionsDropTheirSettingsFirst) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        addPanelSettings(world);
+        std::filesystem::create_directories("/root/.wendrix");
+        wxtest::writeFile("/root/.wendrix/options.ini", "[talvo]\ndb=\"pgsql\"\nnotify=\"admin@example.com\"\n", 0600);
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        // The release's caution comes back first; the same choice again
+        // goes on.
+        const auto typical = [] {
+            const std::string choice = request("installation_type_selection",
+                                               productSelection("talvo", "TALVO_18_0_2", "Typical"));
+            ask(choice);
+            return ask(choice);
+        };
+        try {
+            ask(request("get_releases_list"));
+            const std::string chosen = typical();
+            const std::string settings = ask(request("get_components_settings"));
+            findings.expect(status(chosen) == "ok" && contains(settings, "id=\"notify\" type=\"email\" "
+                                                                         "value=\"admin@example.com\""),
+                            "typical: " + chosen + "\n" + settings);
+            const std::string other = ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+            findings.expect(status(other) != "error" && program.running(), "another product: " + other);
+            const std::string releases = ask(request("get_releases_list"));
+            findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"), "releases: " + releases);
+            program.exit(findings);
+            const std::string kept = wxtest::readFile("/root/.wendrix/options.ini");
+            findings.expect(contains(kept, "db=\"pgsql\"") && contains(kept, "notify=\"admin@example.com\""),
+                            "the settings file:\n" + kept);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
     });
     EXPECT_EQ("", result);
 }
@@ -389,7 +575,8 @@ TEST(WebInstallation, CommandLineReleaseAndTypeReachThePages) {
             findings.expect(contains(installed, "talvo-base 18.0.2-1\n") && contains(installed, "talvo-panel 18.0.2-1\n") &&
                                 !contains(installed, "talvo-mailserver"),
                             "dpkg lists:\n" + installed);
-            findings.expect(status(ask(request("get_releases_list"))) == "ok", "releases after");
+            const std::string after = ask(request("get_releases_list"));
+            findings.expect(status(after) == "warning" && contains(after, kOvqKeptOut), "releases after: " + after);
             program.exit(findings);
         } catch (const std::exception& failure) {
             findings.expect(false, std::string("no answer: ") + failure.what());

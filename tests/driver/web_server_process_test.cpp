@@ -16,6 +16,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -268,6 +269,44 @@ TEST(WebServerProcess, APortAlreadyTakenIsAFailedStart) {
     EXPECT_TRUE(contains(run.output(), "Can't start build-in web-server")) << run.output();
     EXPECT_FALSE(contains(run.output(), "Please visit")) << run.output();
     ::close(taken);
+}
+
+// The working directory for the scope of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous;
+};
+
+// Started from a directory anyone may write, the web interface does not
+// read the server configuration file someone left there: no log file of
+// its choosing, no user switch, no options page, no access list.
+TEST(WebServerProcess, AServerFileInTheWorkingDirectoryIsNotRead) {
+    wxtest::TempDir place;
+    ASSERT_EQ(0, ::chmod(place.path().c_str(), 01777));
+    const std::string planted = "/etc/wx-planted-by-the-file";
+    wxtest::writeFile(place / "shttpd.conf", "access_log " + planted + "\nerror_log " + planted +
+                                                 "\nuid nobody\ncfg_uri /options\nacl -0.0.0.0/0,+10.9.9.9\n");
+    WorkingDirectory inPlace(place.path());
+    WebModeRun run({"--without-ssl", "--disable-browser"});
+    ASSERT_TRUE(run.listening("Please visit")) << run.output();
+    EXPECT_TRUE(contains(curl({"http://127.0.0.1:8447/"}), "name=\"password\""));
+    EXPECT_TRUE(contains(curl({"http://127.0.0.1:8447/options"}), "HTTP/1.1 404"));
+    const pid_t server = run.webServer();
+    ASSERT_GT(server, 0);
+    struct stat status {};
+    ASSERT_EQ(0, ::stat(("/proc/" + std::to_string(server)).c_str(), &status));
+    EXPECT_EQ(0u, status.st_uid);
+    EXPECT_EQ(0, run.exit()) << run.output();
+    EXPECT_FALSE(contains(run.output(), "Loading config file")) << run.output();
+    EXPECT_FALSE(wxtest::exists(planted));
 }
 
 // The web server ends with its installer, even a killed one, and frees the

@@ -1,7 +1,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "support/test_support.h"
 #include "support/unix_frame_client.h"
 #include "support/background_run.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -179,6 +182,21 @@ TEST_F(WebUiTest, BadInputIsRefusedAndTheNextClientServed) {
     }
 }
 
+// Local clients that connect and send half a request keep no page waiting:
+// with the real time a client gets (30 s), the next request is answered at
+// once.
+TEST_F(WebUiTest, HalfRequestsKeepNoOneWaiting) {
+    WebUiInThread mode(quickTimes(60s, 30s));
+    std::vector<std::unique_ptr<wxtest::UnixFrameClient>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<wxtest::UnixFrameClient>());
+        silent.back()->send("200\n<request><command value=");
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(kOk, wxtest::unixExchange(kPing));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+}
+
 TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {
     wxtest::LogCapture log;
     {
@@ -263,6 +281,49 @@ TEST(WebUiProgram, AnswersOnItsSocketAndEndsOnExit) {
     EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
     EXPECT_GE(std::chrono::steady_clock::now() - asked, 900ms);
     EXPECT_FALSE(std::filesystem::exists(kPath));
+}
+
+// The processes whose parent is `parent`, from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream status(entry.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("PPid:", 0) == 0 && std::atol(line.c_str() + 5) == parent)
+                children.push_back(static_cast<pid_t>(std::atol(name.c_str())));
+    }
+    return children;
+}
+
+// The one-time secret comes in the environment: once the installer and its
+// web server have it, neither process's environment memory shows it
+// (/proc/<pid>/environ, and the server is a fork of the installer), and the
+// browser still logs in with it.
+TEST(WebUiProgram, TheOneTimeSecretLeavesTheEnvironmentMemoryOfBothProcesses) {
+    const std::string secret = "zyxwvutsrqponmlkjihg";
+    wxtest::TempDir place;
+    setenv("WEB_SECRET", secret.c_str(), 1);
+    wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
+                                  place / "output");
+    unsetenv("WEB_SECRET");
+    ASSERT_TRUE(wxtest::waitUntil([] { return wxtest::accepts(8447); }, 60)) << wxtest::readFile(place / "output");
+    std::vector<pid_t> processes = childrenOf(program.pid());
+    ASSERT_FALSE(processes.empty()) << "no web server";
+    processes.push_back(program.pid());
+    for (pid_t pid : processes) {
+        const std::string environment = wxtest::readFile("/proc/" + std::to_string(pid) + "/environ");
+        EXPECT_FALSE(wxtest::contains(environment, secret)) << pid;
+    }
+    const wxtest::RunResult login =
+        wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "20", "https://127.0.0.1:8447/?secret=" + secret});
+    EXPECT_TRUE(wxtest::contains(login.out, "303 See Other") && wxtest::contains(login.out, "Set-Cookie: sessionID="))
+        << login.out << login.err;
+    const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
+    wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
+    EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
 }
 
 } // namespace

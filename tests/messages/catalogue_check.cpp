@@ -62,7 +62,9 @@ const char* const kHelpTexts[] = {
     "usage_cmd_upgrade_tail", "usage_cmd_update_tail", "usage_selector", "usage_components", "usage_product",
     "usage_cmd_add_remove_tail",
 };
-const int kHelpWidth = 82;
+// The program wraps the help to the terminal, 80 columns where it is none;
+// only a word wider than that is cut.
+const int kTerminalWidth = 80;
 const int kDescriptionColumn = 25;
 
 // The parts of each command's help description, joined and formatted as one text.
@@ -326,6 +328,13 @@ std::string codePoint(char32_t c) {
     return out.str();
 }
 
+// Text of wide characters breaks between any two of them.
+bool holdsWideCharacter(const std::string& text) {
+    std::vector<char32_t> points;
+    wxtest::decodeUtf8(text, points);
+    return std::any_of(points.begin(), points.end(), wxtest::isWide);
+}
+
 // ---- The checker ----------------------------------------------------------
 
 class Checker {
@@ -338,7 +347,8 @@ public:
     }
 
     std::vector<Failure> run() {
-        for (const std::string& problem : data.problems) failures.push_back({"<data>", Rule::Coverage, problem});
+        for (const std::string& problem : data.problems) failures.push_back({"<data>", Rule::Coverage, problem, ""});
+        for (const std::string& problem : tables.problems) failures.push_back({"<texts>", Rule::Coverage, problem, ""});
         coverage();
         for (const auto& entry : texts) {
             const std::string& key = entry.first;
@@ -362,8 +372,8 @@ public:
         quoted();
         for (Deviation& d : data.deviations)
             if (!d.used)
-                failures.push_back({d.key, d.rule, "the deviation of deviations.txt line " + std::to_string(d.line) +
-                                                       " excuses nothing"});
+                failures.push_back({d.key, d.rule,
+                                    "the deviation of deviations.txt line " + std::to_string(d.line) + " excuses nothing", ""});
         return failures;
     }
 
@@ -379,7 +389,12 @@ private:
             d.used = true;
             return;
         }
-        failures.push_back({key, rule, detail});
+        failures.push_back({key, rule, detail, placeOf(key)});
+    }
+
+    std::string placeOf(const std::string& key) const {
+        const auto it = tables.places.find(key);
+        return it == tables.places.end() ? "" : it->second;
     }
 
     void coverage() {
@@ -387,11 +402,12 @@ private:
             const std::set<std::string> wanted(frame.keys[g].begin(), frame.keys[g].end());
             for (const std::string& key : wanted)
                 if (!tables.groups[g].count(key))
-                    failures.push_back({key, Rule::Coverage, std::string("missing from the ") + kGroupNames[g] + " table"});
+                    failures.push_back(
+                        {key, Rule::Coverage, std::string("missing from the ") + kGroupNames[g] + " table", ""});
             for (const auto& entry : tables.groups[g])
                 if (!wanted.count(entry.first))
-                    failures.push_back(
-                        {entry.first, Rule::Coverage, std::string("not a key of the ") + kGroupNames[g] + " group"});
+                    failures.push_back({entry.first, Rule::Coverage,
+                                        std::string("not a key of the ") + kGroupNames[g] + " group", placeOf(entry.first)});
         }
     }
 
@@ -557,8 +573,13 @@ private:
         for (size_t i = 0; i < rows.size(); ++i) {
             const std::string& row = rows[i];
             const std::string where = "line " + std::to_string(i + 1) + " " + shown(row) + ": ";
-            if (wxtest::displayWidth(row) > kHelpWidth)
-                fail(key, Rule::Help, "width", where + std::to_string(wxtest::displayWidth(row)) + " columns");
+            for (const std::string& word : wxtest::wordsOf(row)) {
+                const int width = wxtest::displayWidth(word);
+                if (width > kTerminalWidth && !holdsWideCharacter(word))
+                    fail(key, Rule::Help, "width",
+                         where + "the word " + shown(word.substr(0, 20)) + "... of " + std::to_string(width) +
+                             " columns, wider than a terminal");
+            }
             if (!section || row.empty()) continue;
             if (i == 0) {
                 if (row.size() < 2 || row[0] != ' ' || row[1] == ' ') fail(key, Rule::Help, "layout", where + "not a title");
@@ -607,7 +628,7 @@ private:
         for (const QuotedRow& row : data.quoted) {
             auto it = texts.find(row.key);
             if (it == texts.end()) {
-                failures.push_back({row.key, Rule::Quoted, "quoted, but not in the locale's tables"});
+                failures.push_back({row.key, Rule::Quoted, "quoted, but not in the locale's tables", ""});
                 continue;
             }
             const std::string& text = it->second;
@@ -624,9 +645,10 @@ private:
                 default: holds = text.find(row.text) != std::string::npos, how = "holds"; break;
             }
             if (!holds)
-                failures.push_back({row.key, Rule::Quoted, std::string("the quoted row (line ") + std::to_string(row.line) +
-                                                               ") " + how + " " + shown(row.text) + ", the text is " +
-                                                               shown(text)});
+                failures.push_back({row.key, Rule::Quoted,
+                                    std::string("the quoted row (line ") + std::to_string(row.line) + ") " + how + " " +
+                                        shown(row.text) + ", the text is " + shown(text),
+                                    placeOf(row.key)});
         }
     }
 
@@ -644,50 +666,6 @@ std::string trim(const std::string& text) {
     const std::string::size_type first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The text between double quotes, with \n, \t, \\, \" and \uXXXX; false when it is malformed.
-bool unquote(const std::string& quoted, std::string& out) {
-    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return false;
-    out.clear();
-    for (size_t at = 1; at + 1 < quoted.size(); ++at) {
-        const char c = quoted[at];
-        if (c == '"') return false;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++at + 1 >= quoted.size()) return false;
-        switch (quoted[at]) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'u': {
-                if (at + 5 >= quoted.size()) return false;
-                const std::string hex = quoted.substr(at + 1, 4);
-                if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
-                appendUtf8(out, static_cast<char32_t>(std::stoul(hex, nullptr, 16)));
-                at += 4;
-                break;
-            }
-            default: return false;
-        }
-    }
-    return true;
 }
 
 template <typename Handle>
@@ -738,7 +716,9 @@ LocaleData parseLocaleData(const std::string& deviations, const std::string& quo
         std::string rest;
         std::getline(fields, rest);
         QuotedRow row{key, how.empty() ? '?' : how[0], "", number};
-        if (how.size() != 1 || std::string("=^$~").find(row.how) == std::string::npos || !unquote(trim(rest), row.text))
+        const std::string quotedText = trim(rest);
+        if (how.size() != 1 || std::string("=^$~").find(row.how) == std::string::npos ||
+            !readQuotedText(quotedText, 0, row.text).empty())
             data.problems.push_back("quoted_rows.txt line " + std::to_string(number) +
                                     ": not \"<key> <=|^|$|~> \\\"<text>\\\"\"");
         else
@@ -758,17 +738,35 @@ bool Tables::empty() const {
     return true;
 }
 
-Tables fillTables(const LocaleRow& row) {
+std::string dataFileOf(const std::string& catalogue) {
+    const std::string folder = catalogue.compare(0, 6, "en_US_") == 0 ? "/src/messages/" : "/src/messages/locales/";
+    return WX_TEST_SOURCE_ROOT + folder + catalogue + ".texts";
+}
+
+MessageFile readDataFile(const std::string& catalogue) {
+    const std::string path = dataFileOf(catalogue);
+    if (!wxtest::exists(path)) return MessageFile{{}, {path + ": missing"}};
+    return parseMessageFile(wxtest::readFile(path), catalogue + ".texts");
+}
+
+Tables readTables(const LocaleRow& row) {
     Tables tables;
-    for (int g = 0; g < GroupCount; ++g) row.fills[g](tables.groups[g]);
+    for (int g = 0; g < GroupCount; ++g) {
+        const std::string catalogue = codeOf(row) + "_" + kGroupNames[g];
+        const MessageFile file = readDataFile(catalogue);
+        tables.problems.insert(tables.problems.end(), file.problems.begin(), file.problems.end());
+        for (const MessageFileEntry& entry : file.entries) {
+            tables.groups[g][entry.key] = entry.text;
+            tables.places[entry.key] = catalogue + ".texts:" + std::to_string(entry.line);
+        }
+    }
     return tables;
 }
 
 MessageMap englishCatalogue() {
     MessageMap m;
-    fillMessages_en_US_general(m);
-    fillMessages_en_US_web(m);
-    fillMessages_en_US_errors(m);
+    for (const char* catalogue : {"en_US_general", "en_US_usage", "en_US_web", "en_US_errors"})
+        for (const MessageFileEntry& entry : readDataFile(catalogue).entries) m[entry.key] = entry.text;
     return m;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 // The checker of the translated catalogues: what every locale text must keep
-// of the English text of its key, judged rule by rule over the compiled
-// tables. catalogue_check_test.cpp says how a locale is added.
+// of the English text of its key, judged rule by rule over the catalogues'
+// data files, which the build turns into the program's tables.
+// catalogue_check_test.cpp says how a locale is added.
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "messages/message_file.h"
 #include "messages/messages.h"
 
 namespace catalogue_check {
@@ -114,17 +117,29 @@ struct Failure {
     std::string key;
     Rule rule;
     std::string detail;
+    std::string place;   // "<data file>:<line>" of the key's entry, when it has one
 };
 
-// The locale's three groups, each filled into an empty map.
+// The locale's three groups.
 struct Tables {
     MessageMap groups[GroupCount];
+    std::map<std::string, std::string> places;   // key -> "<data file>:<line>"
+    std::vector<std::string> problems;           // lines of the data files that cannot be read
     bool empty() const;
 };
 
-Tables fillTables(const LocaleRow& row);
+// The path of a catalogue's data file: "en_US_web" is src/messages/en_US_web.texts,
+// "de_DE_web" src/messages/locales/de_DE_web.texts.
+std::string dataFileOf(const std::string& catalogue);
 
-// The English catalogue as every catalogue starts: general, web, errors.
+// A catalogue's entries as its data file holds them, and the file's faults.
+MessageFile readDataFile(const std::string& catalogue);
+
+// The locale's three data files (<code>_general, _web and _errors) as they stand.
+Tables readTables(const LocaleRow& row);
+
+// The English catalogue as every catalogue starts, from its data files:
+// general (with the command-line help), web, errors.
 MessageMap englishCatalogue();
 
 // Every failure of the tables against the frame, the English catalogue and

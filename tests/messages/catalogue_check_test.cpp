@@ -1,11 +1,11 @@
 // The translated catalogues against the English one, one row per locale.
 //
 // Adding a locale's texts:
-// 1. Write its tables in src/messages/locales/<ll_CC>_{general,web,errors}.cpp
-//    as `constexpr MessageEntry` arrays stored by fillFromTables (a key listed
-//    twice in one fill does not compile), filling exactly the keys of its
-//    frame (catalogue_frames.cpp). Until then its fill functions stay empty
-//    and its row reports "not yet translated" (a skip, not a pass).
+// 1. Write its texts into src/messages/locales/<ll_CC>_{general,web,errors}.texts
+//    (the format stands at the head of every such file; a key listed twice
+//    stops the build), exactly the keys of its frame (catalogue_frames.cpp).
+//    Until then its files hold no entry and its row reports "not yet
+//    translated" (a skip, not a pass).
 // 2. Put into tests/data/messages/<ll_CC>/quoted_rows.txt every row that the
 //    locale's style guide fixes word for word: "<key> <how> \"<text>\"", where <how> is
 //    = (the whole text), ^ (its start), $ (its end) or ~ (anywhere), and the
@@ -19,8 +19,10 @@
 //      web <key> [<what>]                    a script or page text rule
 //      encoding <key> tab                    a tab
 //      english <key>                         the English text kept
-//      help * [layout|width]                 a help layout of the locale's own:
-//                                            its columns, its line widths or both
+//      help * [layout|width]                 a help layout of the locale's own
+//                                            (its columns), or a word wider
+//                                            than a terminal (lines are wrapped
+//                                            when the help is printed)
 //      spacing <key> [number|mixed]          French spacing: a no-break space
 //                                            elsewhere than before a high mark,
 //                                            or a plain space beside it
@@ -49,17 +51,17 @@ protected:
 std::string nameOf(const testing::TestParamInfo<size_t>& info) { return codeOf(locales()[info.param]); }
 
 TEST_P(LocaleCatalogue, KeepsTheRulesOfItsFrame) {
-    const Tables tables = fillTables(row());
-    if (tables.empty()) GTEST_SKIP() << row().name << ": not yet translated";
+    const Tables tables = readTables(row());
+    if (tables.empty() && tables.problems.empty()) GTEST_SKIP() << row().name << ": not yet translated";
     LocaleData data = readLocaleData(folderOf(row()));
     for (const Failure& failure : check(*row().frame, tables, englishCatalogue(), data))
-        ADD_FAILURE() << row().name << " " << describe(failure);
+        ADD_FAILURE() << row().name << " " << (failure.place.empty() ? "" : failure.place + " ") << describe(failure);
 }
 
 // Selecting the locale's name gives every key of every group, each with the
 // locale's text where it has one; err_rc_param reads its error text.
 TEST_P(LocaleCatalogue, SelectionHoldsEveryKey) {
-    const Tables tables = fillTables(row());
+    const Tables tables = readTables(row());
     const MessageMap english = englishCatalogue();
     const Messages::messages_rep rep(row().name);
     EXPECT_EQ(rep.getLocaleName(), row().name);
@@ -154,9 +156,10 @@ const Planted kPlanted[] = {
     {"description out of its column", General, "usage_console",
      " 対話型コンソールユーザインターフェイスのオプション：\n    --no-clear          ウィザードのページの間で画面を消去しません。\n\n",
      Rule::Help},
-    {"help line too wide", General, "usage_end",
+    {"help word too wide to wrap", General, "usage_end",
      "コマンドベースのインターフェイスについては 'installer help' を参照してください。それ以外の情報はありません。\n"
-     "https://www.talvo.example/ から Talvo インストーラの最新バージョンをダウンロードしてください。\n",
+     "https://www.talvo.example/ から Talvo インストーラの最新バージョンをダウンロードしてください：\n"
+     "talvo-installer-for-every-linux-system-on-every-architecture-there-is-and-ever-was.bin\n",
      Rule::Help},
 };
 
@@ -167,7 +170,7 @@ class PlantedFault : public testing::TestWithParam<Planted> {};
 TEST_P(PlantedFault, IsNamedWithItsKeyAndRule) {
     const Planted& planted = GetParam();
     const LocaleRow& japanese = locales().front();
-    Tables tables = fillTables(japanese);
+    Tables tables = readTables(japanese);
     if (planted.text == nullptr)
         tables.groups[planted.group].erase(planted.key);
     else
@@ -195,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Japanese, PlantedFault, testing::ValuesIn(kPlanted),
 
 TEST(CatalogueCheck, DeviationsExcuseOnlyWhatTheyName) {
     const LocaleRow& japanese = locales().front();
-    Tables tables = fillTables(japanese);
+    Tables tables = readTables(japanese);
     tables.groups[General]["download_file"] = "ファイルをダウンロード中";
     tables.groups[Web]["web_back"] = "Back";
     LocaleData data = readLocaleData(folderOf(japanese));
@@ -210,16 +213,16 @@ TEST(CatalogueCheck, DeviationsExcuseOnlyWhatTheyName) {
 }
 
 // "trailing blank" excuses a blank before the final line feeds and nothing
-// else at the end; "help * layout" excuses the columns but not the width.
+// else at the end; "help * layout" excuses the columns but not a word too
+// wide for any terminal, which no wrapping can mend.
 TEST(CatalogueCheck, NarrowDeviationsExcuseOnlyTheirKind) {
     const LocaleRow& japanese = locales().front();
-    Tables tables = fillTables(japanese);
+    Tables tables = readTables(japanese);
     std::string& spaced = tables.groups[Errors]["err_no_space2"];
     spaced.insert(spaced.size() - 1, " ");
     tables.groups[General]["options_page_body3"] += "\n";
-    std::string wide;
-    for (int i = 0; i < 40; ++i) wide += "\u3042";
-    tables.groups[General]["usage_console"] = " コンソールのオプション：\n--no-clear " + wide + "\n\n";
+    const std::string wide = "--no-clear=" + std::string(80, 'x');
+    tables.groups[General]["usage_console"] = " コンソールのオプション：\n" + wide + " 画面を消去しません。\n\n";
     LocaleData data = readLocaleData(folderOf(japanese));
     data.deviations.push_back({Rule::Edges, "err_no_space2", "trailing blank", 1000, false});
     data.deviations.push_back({Rule::Edges, "options_page_body3", "trailing blank", 1001, false});
@@ -228,7 +231,8 @@ TEST(CatalogueCheck, NarrowDeviationsExcuseOnlyTheirKind) {
     for (const Failure& failure : check(*japanese.frame, tables, englishCatalogue(), data)) seen.push_back(describe(failure));
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "options_page_body3 [3 edges]: ends with \"\\n\\n\", English with \"\\n\"",
-                        "usage_console [9 help]: line 2 \"--no-clear " + wide + "\": 91 columns",
+                        "usage_console [9 help]: line 2 \"" + wide +
+                            " 画面を消去しません。\": the word \"--no-clear=xxxxxxxxx\"... of 91 columns, wider than a terminal",
                         "options_page_body3 [3 edges]: the deviation of deviations.txt line 1001 excuses nothing",
                     }));
 }
@@ -240,7 +244,7 @@ TEST(CatalogueCheck, FrenchSpacingNamesTheStrayAndTheMixedSpace) {
     const auto french = std::find_if(locales().begin(), locales().end(),
                                      [](const LocaleRow& row) { return codeOf(row) == "fr_FR"; });
     ASSERT_NE(french, locales().end());
-    Tables tables = fillTables(*french);
+    Tables tables = readTables(*french);
     if (tables.empty()) GTEST_SKIP() << "fr_FR: not yet translated";
     tables.groups[General]["wizard_prompt_number"] = "Sélectionner\u00A0un nombre";
     std::string& mixed = tables.groups[Errors]["err_unkn_arg"];

@@ -1,5 +1,6 @@
-// The built program in a real terminal (tmux) under the translated locales:
-// the option help as each catalogue writes it, download progress redrawn in
+// The built program under the translated locales: the help pages wrapped to
+// the terminal in each language (through a pipe and on a pseudo-terminal),
+// and in a real terminal (tmux) download progress redrawn in
 // place without debris where the locale allows in-place output (Russian,
 // Polish, Brazilian Portuguese, German, Spanish), and progress as one plain line per state
 // where it does not (Japanese, Simplified and Traditional Chinese, Korean).
@@ -8,16 +9,20 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "core/lock.h"
 #include "messages/messages.h"
 #include "support/installer_runs.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/pseudo_terminal.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
 #include "support/text_width.h"
@@ -28,8 +33,8 @@ namespace {
 const char* const kLocaleVariables[] = {"LC_ALL",      "LC_CTYPE",    "LC_COLLATE", "LC_MESSAGES",
                                         "LC_MONETARY", "LC_NUMERIC",  "LC_TIME",    "LANGUAGE"};
 
-// A terminal wide enough that only the longest help lines wrap, with the
-// locale of the build tree.
+// A terminal wide enough for the download lines, with the locale of the
+// build tree.
 wxtest::TerminalOptions terminal(const std::string& locale) {
     wxtest::TerminalOptions options;
     options.columns = 200;
@@ -52,24 +57,6 @@ bool compiled(const std::string& locale) {
 
 // A locale and the name of its rows.
 std::string localeName(const testing::TestParamInfo<const char*>& info) { return std::string(info.param).substr(0, 5); }
-
-// The text as the screen shows it: tabs stand for blanks up to the next
-// stop of eight columns, and the blanks at the ends of lines are not seen.
-std::string asShown(const std::string& text) {
-    std::string shown;
-    std::string line;
-    for (char c : text) {
-        if (c == '\t') {
-            line.append(8 - wxtest::displayWidth(line) % 8, ' ');
-        } else if (c == '\n') {
-            shown += line.erase(line.find_last_not_of(' ') + 1) + "\n";
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    return shown + line;
-}
 
 // The terminal helper itself: text and keys reach the program, its status
 // comes back, and the screen holds what it wrote.
@@ -98,85 +85,138 @@ TEST(TmuxSession, TypesKeysAndReportsTheExitStatus) {
     }
 }
 
-TEST(TerminalText, AsShownExpandsTabsAndDropsTrailingBlanks) {
-    const struct {
-        const char* text;
-        const char* shown;
-    } table[] = {
-        {"a\tb", "a       b"},
-        {"12345678\tx", "12345678        x"},
-        {"\t--option\t\tx \n", "        --option                x\n"},
-        {"語\tb", "語      b"},
-        {"a  \n\n b \n", "a\n\n b\n"},
-    };
-    for (const auto& row : table) EXPECT_EQ(asShown(row.text), row.shown) << row.text;
-}
-
-const char* const kHelpScreenKeys[] = {
+const char* const kLegacyHelpSections[] = {
     "usage_header",   "usage_install",  "usage_remove",  "usage_upgrade",    "usage_selectors", "usage_list",
     "usage_feedback", "usage_download", "usage_proxy",   "usage_override",   "usage_no_warn",   "usage_automation",
     "usage_web",      "usage_console",  "usage_obsolete", "usage_logging",   "usage_help",      "usage_end"};
 
-struct HelpRow {
-    const char* locale;
-    int widest;  // the widest line that the locale's help may have
-};
+const char* const kGroupHeaders[] = {"usage_hdr_command_opts", "usage_hdr_download_opts", "usage_hdr_proxy_opts",
+                                     "usage_hdr_env_opts",     "usage_hdr_patch_opts",    "usage_hdr_skip_opts",
+                                     "usage_hdr_general_opts"};
 
-void PrintTo(const HelpRow& row, std::ostream* out) { *out << row.locale; }
-
-class TranslatedHelp : public testing::TestWithParam<HelpRow> {};
-
-// The help is the sections of the locale's catalogue, one after the other:
-// translated titles, the options of the English help, lines no wider than
-// the locale's layout allows (Japanese, Simplified and Traditional Chinese
-// and Korean keep the English 82 columns, wide characters counting two; the
-// Dutch lines run to 111, the Polish to 103, the Brazilian Portuguese to
-// 110, the German to 132, the Spanish to 115, the French to 122, the
-// Italian to 106, and Russian descriptions may stand on one long line that
-// the terminal wraps).
-TEST_P(TranslatedHelp, ShowsTheSectionsOfTheCatalogue) {
-    const HelpRow& row = GetParam();
-    if (!compiled(row.locale)) GTEST_SKIP() << "SKIPPED LOUDLY: the locale " << row.locale << " was not compiled into "
-                                           << WX_TEST_LOCALE_DIR << " (is the package locales installed?)";
-    wxtest::TmuxSession session({WX_BINARY, "--help"}, terminal(row.locale));
-    ASSERT_TRUE(session.waitForExit()) << session.screen();
-    EXPECT_EQ(session.exitStatus(), 0) << session.screen();
-    const std::string screen = session.screen();
-    const MessageMap& texts = catalogue(row.locale);
-    std::string expected;
-    for (const char* key : kHelpScreenKeys) expected += texts.at(key);
-    expected = asShown(expected);
-    EXPECT_EQ(screen.substr(0, expected.size()), expected) << screen;
-
-    MessageMap english;
-    fillMessages_en_US_usage(english);
-    const boost::regex option(R"(^    (--[a-z-]+))");
-    for (const char* key : kHelpScreenKeys) {
-        const std::string title = wxtest::linesOf(texts.at(key)).front();
-        const std::string englishTitle = wxtest::linesOf(english.at(key)).front();
-        EXPECT_NE(title, englishTitle) << key;
-        EXPECT_FALSE(wxtest::contains(screen, asShown(englishTitle) + "\n")) << key << ": " << englishTitle;
-        for (const std::string& line : wxtest::linesOf(english.at(key))) {
-            boost::smatch m;
-            if (boost::regex_search(line, m, option)) {
-                EXPECT_TRUE(boost::regex_search(screen, boost::regex("(^|\n|：) *" + m[1].str() + "\\b")))
-                    << key << ": " << m[1];
-            }
-        }
+// A run of the built program under a locale: through a pipe (no terminal,
+// so 80 columns) when `columns` is 0, else on a pseudo-terminal of that many
+// columns. The exit status, a line feed and what it printed.
+std::string helpRun(const std::string& locale, const std::vector<std::string>& args, int columns) {
+    const std::vector<std::string> env = {"LC_ALL=" + locale, "LANG=" + locale,
+                                          std::string("LOCPATH=") + WX_TEST_LOCALE_DIR};
+    if (columns == 0) {
+        const wxtest::RunResult run = wxtest::runWendrix(args, env);
+        return std::to_string(run.status) + "\n" + run.out;
     }
-    for (const std::string& line : wxtest::linesOf(screen)) EXPECT_LE(wxtest::displayWidth(line), row.widest) << line;
+    std::vector<std::string> argv = {WX_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const wxtest::ProgramImage program(argv, env);
+    int status = -1;
+    const std::string shown = wxtest::onPseudoTerminal(columns, [&program] { program.exec(); }, &status);
+    return std::to_string(status) + "\n" + shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TranslatedHelp,
-                         testing::Values(HelpRow{"ja_JP.UTF-8", 82}, HelpRow{"zh_CN.UTF-8", 82},
-                                         HelpRow{"nl_NL.UTF-8", 111}, HelpRow{"ru_RU.UTF-8", 263},
-                                         HelpRow{"zh_TW.UTF-8", 82}, HelpRow{"pl_PL.UTF-8", 103},
-                                         HelpRow{"pt_BR.UTF-8", 110}, HelpRow{"ko_KR.UTF-8", 82},
-                                         HelpRow{"de_DE.UTF-8", 132}, HelpRow{"es_ES.UTF-8", 115},
-                                         HelpRow{"fr_FR.UTF-8", 122}, HelpRow{"it_IT.UTF-8", 106}),
-                         [](const testing::TestParamInfo<HelpRow>& info) {
-                             return std::string(info.param.locale).substr(0, 5);
-                         });
+// A help text without what wrapping may change: blanks, line feeds, and
+// the backslash that a wrapped example command gains at the end of each of
+// its lines. Text in Chinese, Japanese or Korean may break between any two
+// characters, not only at blanks.
+std::string withoutBreaks(const std::string& text) {
+    std::string kept;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\\') kept += c;
+    return kept;
+}
+
+// Where two texts part, shown with what follows in each; empty when equal.
+std::string firstDifference(const std::string& ours, const std::string& theirs) {
+    const auto parting = std::mismatch(ours.begin(), ours.end(), theirs.begin(), theirs.end());
+    if (parting.first == ours.end() && parting.second == theirs.end()) return "";
+    const size_t at = static_cast<size_t>(parting.first - ours.begin());
+    return "at byte " + std::to_string(at) + ": \"" + ours.substr(at, 60) + "\" instead of \"" + theirs.substr(at, 60) + "\"";
+}
+
+struct HelpPage {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const HelpPage& page, std::ostream* out) { *out << page.name; }
+
+class TranslatedHelp : public testing::TestWithParam<std::tuple<std::string, HelpPage>> {
+protected:
+    void SetUp() override {
+        if (!compiled(locale()))
+            GTEST_SKIP() << "SKIPPED LOUDLY: the locale " << locale() << " was not compiled into " << WX_TEST_LOCALE_DIR
+                         << " (is the package locales installed?)";
+    }
+    std::string locale() const { return std::get<0>(GetParam()); }
+    const HelpPage& page() const { return std::get<1>(GetParam()); }
+    const MessageMap& texts() const { return catalogue(locale()); }
+
+    // The page as printed, its status checked and taken off.
+    std::string printed(int columns) {
+        const std::string run = helpRun(locale(), page().args, columns);
+        EXPECT_EQ(run.substr(0, 2), "0\n") << run;
+        return run.substr(std::min(run.size(), run.find('\n') + 1));
+    }
+
+    // The page's text as the catalogue holds it, before any wrapping: the
+    // legacy help is its sections, the other pages are the program's own
+    // run on a terminal wide enough that no line wraps.
+    std::string unwrapped() {
+        if (page().args.front() != "--help") return printed(400);
+        std::string sections;
+        for (const char* key : kLegacyHelpSections) sections += texts().at(key);
+        return sections;
+    }
+};
+
+// Every help page of every translated locale, through a pipe and on a
+// narrower terminal: no line wider than the terminal (wide characters
+// counting two), all of the locale's text in its order and nothing else,
+// and the locale's own titles and headers as lines of their own.
+TEST_P(TranslatedHelp, FitsTheTerminalInTheLocalesWords) {
+    const std::string text = withoutBreaks(unwrapped());
+    for (int columns : {0, 60}) {
+        const std::string out = printed(columns);
+        const int width = columns == 0 ? 80 : columns;
+        const std::string where = locale() + " " + page().name + " at " + std::to_string(width) + " columns";
+        for (const std::string& line : wxtest::linesOf(out))
+            EXPECT_LE(wxtest::displayWidth(line), width) << where << ": " << line;
+        EXPECT_EQ(firstDifference(withoutBreaks(out), text), "") << where << "\n" << out;
+
+        const std::vector<std::string> lines = wxtest::linesOf(out);
+        auto hasLine = [&lines](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        if (page().args.front() == "--help") {
+            for (const char* key : kLegacyHelpSections) {
+                const std::string title = wxtest::linesOf(texts().at(key)).front();
+                if (wxtest::displayWidth(title) <= width && key != std::string("usage_end")) {
+                    EXPECT_TRUE(hasLine(title)) << where << ": " << key << " " << title;
+                }
+            }
+        } else if (page().args.size() > 1) {
+            // A header wider than the table (the terminal less one column) wraps.
+            for (const char* key : kGroupHeaders) {
+                const std::string header = texts().at(key) + ":";
+                if (wxtest::displayWidth(header) < width) {
+                    EXPECT_TRUE(hasLine(header)) << where << ": " << key;
+                }
+            }
+        } else {
+            EXPECT_TRUE(hasLine(wxtest::linesOf(texts().at("usage_commands")).front())) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, TranslatedHelp,
+    testing::Combine(testing::Values(std::string("ja_JP.UTF-8"), std::string("nl_NL.UTF-8"), std::string("ru_RU.UTF-8"),
+                                     std::string("zh_CN.UTF-8"), std::string("zh_TW.UTF-8"), std::string("pl_PL.UTF-8"),
+                                     std::string("pt_BR.UTF-8"), std::string("ko_KR.UTF-8"), std::string("de_DE.UTF-8"),
+                                     std::string("es_ES.UTF-8"), std::string("fr_FR.UTF-8"), std::string("it_IT.UTF-8")),
+                     testing::Values(HelpPage{"legacy", {"--help"}}, HelpPage{"commands", {"help"}},
+                                     HelpPage{"install", {"help", "install", "-v2"}})),
+    [](const testing::TestParamInfo<std::tuple<std::string, HelpPage>>& info) {
+        return std::get<0>(info.param).substr(0, 5) + "_" + std::get<1>(info.param).name;
+    });
 
 // Stops the status server that a run of the program leaves behind, and
 // waits until it has gone.

@@ -105,7 +105,7 @@ TEST(TranslatedTexts, JoinedAsTheirCallersJoinThem) {
         {"ru: the group hint with 2 of 5 selected", groupHint(ru, "2", "5"), "(выбрано 2 из 5)"},
         {"zh: the upgrade question on one line",
          t(zh, "releases_upgrade_request1") + "Talvo 18.0" + t(zh, "releases_upgrade_request2"),
-         "您已安装此版Talvo 18.0产品。您想要升级此产品吗？"},
+         "您已安装此版 Talvo 18.0 产品。您想要升级此产品吗？"},
         {"zh: the second of five files in its first retry of three",
          t(zh, "download_file") + filledIn(t(zh, "download_total_progress"), {"2", "5"}) + "a.rpm" +
              filledIn(t(zh, "download_retry_progress"), {"1", "3"}) + ": 40%",
@@ -273,10 +273,10 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
         std::string built;
         std::string expected;
     } table[] = {
-        {"tw: two packages right after the text", t(tw, "install_install_package") + "a, b", "正在安裝套裝程式a, b"},
+        {"tw: two packages a blank after the text", t(tw, "install_install_package") + "a, b", "正在安裝套裝程式 a, b"},
         {"tw: the upgrade question on one line",
          t(tw, "releases_upgrade_request1") + "Talvo 18.0" + t(tw, "releases_upgrade_request2"),
-         "您已安裝此版Talvo 18.0產品。您想要升級此產品嗎？"},
+         "您已安裝此版 Talvo 18.0 產品。您想要升級此產品嗎？"},
         {"tw: a disk-space shortfall", (boost::format(t(tw, "diskspace_page_need_free")) % 12.5).str(),
          "您需要空出來 12.50 Mb。\n"},
         {"tw: an unknown command", filledIn(t(tw, "err_opt_unknown_command"), {"foo"}),
@@ -319,7 +319,7 @@ TEST(TranslatedTexts, FourMoreCataloguesJoinedAsTheirCallersJoinThem) {
         {"br: a failed download on one line", filledIn(t(br, "err_pkg_dwnld"), {"a.rpm", "timeout"}),
          "Falha ao baixar o arquivo a.rpm: timeout"},
         {"br: the group hint with 2 of 5 selected", groupHint(br, "2", "5"), "(2 de 5 selecionado)"},
-        {"ko: a retried download", download(ko), " 파일 다운로드(4/9) a.rpm(재시도 2/5): 40%"},
+        {"ko: a retried download", download(ko), "파일 다운로드 (4/9) a.rpm (재시도 2/5): 40%"},
         {"ko: the upgrade question",
          t(ko, "releases_upgrade_request1") + "Talvo 18.0" + t(ko, "releases_upgrade_request2"),
          "제품 버전이 있습니다. Talvo 18.0이(가) 설치되었습니다. \n업그레이드하시겠습니까?"},

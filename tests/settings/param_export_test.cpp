@@ -167,6 +167,30 @@ TEST_F(RefusedPaths, LinkIsNotFollowed) {
     EXPECT_EQ(lstat(panelFile.c_str(), &st), 0);
 }
 
+// The product's directory may belong to its service user: a link anywhere
+// on the directory's path is refused, and nothing is written where it leads.
+TEST_F(RefusedPaths, LinkedDirectoryOnThePathIsNotFollowed) {
+    const std::string elsewhere = dir / "etc";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((elsewhere + "/conf").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir / "product").c_str(), 0755), 0);
+    const struct {
+        std::string link;
+        std::string to;
+        std::string path;
+    } rows[] = {
+        {dir / "product/conf", elsewhere + "/conf", dir / "product/conf/panel.params"},
+        {dir / "linked", elsewhere, dir / "linked/conf/panel.params"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(symlink(row.to.c_str(), row.link.c_str()), 0);
+        EXPECT_EQ(exportTo(row.path),
+                  "ERROR: the parameters file " + row.path + " is not written: " + row.link + " is a symbolic link\n");
+    }
+    EXPECT_FALSE(wxtest::exists(elsewhere + "/panel.params"));
+    EXPECT_FALSE(wxtest::exists(elsewhere + "/conf/panel.params"));
+}
+
 TEST_F(RefusedPaths, DirectoryWritableByOthers) {
     const std::string shared = dir / "shared";
     ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);

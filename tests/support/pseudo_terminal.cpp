@@ -15,6 +15,29 @@
 
 namespace wxtest {
 
+ProgramImage::ProgramImage(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        const bool replaced = std::any_of(env.begin(), env.end(), [&name](const std::string& given) {
+            return given.compare(0, name.size(), name) == 0;
+        });
+        if (!replaced) variables.push_back(variable);
+    }
+    variables.insert(variables.end(), env.begin(), env.end());
+    strings = argv;
+    strings.insert(strings.end(), variables.begin(), variables.end());
+    for (size_t i = 0; i < strings.size(); ++i) (i < argv.size() ? arguments : environment).push_back(strings[i].data());
+    arguments.push_back(nullptr);
+    environment.push_back(nullptr);
+}
+
+void ProgramImage::exec() const {
+    execve(arguments[0], arguments.data(), environment.data());
+    _exit(127);
+}
+
 std::string onPseudoTerminal(int columns, const std::function<void()>& child, int* status,
                              const std::vector<TerminalStep>& script) {
     int master = -1;

@@ -41,6 +41,21 @@ const double kStepSeconds = 60;
 std::string onPseudoTerminal(int columns, const std::function<void()>& child, int* status = nullptr,
                              const std::vector<TerminalStep>& script = {});
 
+// A program to run in the child of onPseudoTerminal: its command line and
+// environment (the process's, with `env`'s "NAME=value" entries over it)
+// are made when the object is, in the parent, so that the child only
+// execs. exec() does not return: it exits 127 when the program cannot run.
+class ProgramImage {
+public:
+    ProgramImage(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+    [[noreturn]] void exec() const;
+
+private:
+    std::vector<std::string> strings;   // owns what the pointers point into
+    std::vector<char*> arguments;
+    std::vector<char*> environment;
+};
+
 // The widest line the text shows on a screen: a backspace moves one column
 // left, a line feed starts the next line; UTF-8 continuation bytes take no
 // column.

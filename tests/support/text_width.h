@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading UTF-8 text as a terminal shows it: the code points of a text and
-// the columns they take, East Asian wide and full-width characters two.
+// the columns they take, East Asian wide and full-width characters two (the
+// program's own reckoning, core/terminal_text.h, under the tests' names).
 
 #include <string>
 #include <vector>
@@ -23,5 +24,9 @@ int displayWidth(const std::string& text);
 // The lines of the text, without their line feeds (a final line feed ends
 // the last line and starts no further one).
 std::vector<std::string> linesOf(const std::string& text);
+
+// The words of the text, whatever blanks and line feeds stand between them:
+// what a wrapped text has in common with the text before wrapping.
+std::vector<std::string> wordsOf(const std::string& text);
 
 } // namespace wxtest

@@ -130,32 +130,45 @@ TEST_F(InstalledDb, LoadsWhatTheFileHolds) {
     }
 }
 
-TEST_F(InstalledDb, LoadFailuresReachTheFirstCallerAndTheNextCallRetries) {
+// A file that cannot be read makes the run's database damaged: the console
+// names the file and what is wrong, nothing of the file is taken, and nothing
+// is saved over it. The reader itself still raises.
+TEST_F(InstalledDb, ADamagedFileIsNamedAndKept) {
     struct Case {
         const char* name;
         const char* file;
-        std::string failure;
+        std::string wrong;
     } cases[] = {
-        {"foreign root", "<reports/>", "tinybind: Root element name not match"},
-        {"not XML", "<patches><product>", "tinybind"},
-        {"empty patch version", "<patches><product id='x' version='1'><patch version=''/></product></patches>",
-         "error: Can't load installed patches DB from XML file."},
+        {"foreign root", "<reports/>", "Root element name not match"},
+        {"not XML", "<patches><product>", "Error reading Element value."},
+        {"empty patch version",
+         "<patches><product id='x' version='1'><patch version='1'/></product>"
+         "<product id='y' version='1'><patch version=''/></product></patches>",
+         "Can't load installed patches DB from XML file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runScope.emplace();
         writeDb(c.file);
-        std::string seen = "none";
-        try {
-            MUInstalledDB::instance();
-        } catch (const tinybind::err& e) {
-            seen = "tinybind: " + e.text;
-        } catch (const error& e) {
-            seen = "error: " + e.getMessages();
-        }
-        EXPECT_EQ(seen.compare(0, c.failure.size(), c.failure), 0) << seen;
-        writeDb("<patches/>");
-        EXPECT_TRUE(MUInstalledDB::instance().products().empty());
+        wxtest::LogCapture console(0);
+        MUInstalledDB& db = MUInstalledDB::instance();
+        EXPECT_NE(std::string::npos, db.damage().find(c.wrong)) << db.damage();
+        EXPECT_EQ(std::string::npos, db.damage().find('\n')) << db.damage();
+        EXPECT_EQ(1, console.count("Warning: the installed-patches database " + MUInstalledDB::dbPath() +
+                                   " cannot be read (" + db.damage() + ")."));
+        EXPECT_TRUE(db.products().empty());
+        db.setProductInstalled("x", "2");
+        db.flush();
+        EXPECT_EQ(c.file, wxtest::readFile(MUInstalledDB::dbPath()));
+        EXPECT_FALSE(wxtest::exists(kSummary));
+        MUInstalledDB apart{MUInstalledDB::Empty()};
+        EXPECT_NE("none", wxtest::failureOf([&] {
+                      try {
+                          apart.load_db_from_file(MUInstalledDB::dbPath());
+                      } catch (const tinybind::err& e) {
+                          throw error() << e.text;
+                      }
+                  }));
     }
 }
 

@@ -148,6 +148,69 @@ TEST(PatchFileItem, CheckRefusals) {
     }
 }
 
+// The product's directory belongs to its service user, who can put a link
+// anywhere below it: a target reached through a linked directory is refused,
+// whether the link is there at the check or comes before the application,
+// and nothing is written where the link leads.
+TEST(PatchFileItem, NothingIsWrittenThroughALinkedDirectory) {
+    enum When { AT_THE_CHECK, BEFORE_THE_APPLICATION };
+    const struct {
+        const char* name;
+        std::string link;     // below the targets' directory, leading to "etc"
+        std::string target;   // below the targets' directory
+        bool createNew;
+        When when;
+    } cases[] = {
+        {"replacement, link right above", "conf", "conf/passwd", false, AT_THE_CHECK},
+        {"creation, link right above", "conf", "conf/cron.d/wx-job", true, AT_THE_CHECK},
+        {"replacement, link two levels up", "product/conf", "product/conf/cron.d/job", false, AT_THE_CHECK},
+        {"creation, link at the top", "product", "product/conf/cron.d/wx-job", true, AT_THE_CHECK},
+        {"replacement, link made after the check", "conf", "conf/passwd", false, BEFORE_THE_APPLICATION},
+        {"creation, link made after the check", "product/conf", "product/conf/cron.d/wx-job", true,
+         BEFORE_THE_APPLICATION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemWorld world;
+        const std::string etc = world.targets / "etc";
+        fs::create_directories(etc + "/cron.d");
+        fs::create_directories(etc + "/conf/cron.d");
+        wxtest::writeFile(etc + "/passwd", "root\n");
+        wxtest::writeFile(etc + "/cron.d/job", "cron\n");
+        wxtest::writeFile(etc + "/conf/cron.d/job", "cron\n");
+        const std::string link = world.targets / c.link;
+        const std::string target = world.targets / c.target;
+        // Before the link: the same tree of real directories.
+        const auto linkIt = [&] {
+            fs::remove_all(link);
+            fs::create_directories(fs::path(link).parent_path());
+            fs::create_directory_symlink(etc, link);
+        };
+        fs::create_directories(fs::path(target).parent_path());
+        if (!c.createNew) wxtest::writeFile(target, "old\n");
+        if (c.when == AT_THE_CHECK) linkIt();
+        auto item = world.item(target, c.createNew);
+        const std::string refusal = "4,2,2,2|The file to patch " + target +
+                                    " is not written: a directory on its path is a symbolic link (" + link +
+                                    " is a symbolic link).\n";
+        if (c.when == AT_THE_CHECK) {
+            EXPECT_EQ(refusal, wxtest::failureOf([&] { item->check(); }));
+        } else {
+            item->check();
+            item->prepare();
+            linkIt();
+            EXPECT_EQ(refusal, wxtest::failureOf([&] { item->apply(); }));
+            EXPECT_EQ(MU_FAILED, item->status);
+        }
+        EXPECT_EQ("root\n", wxtest::readFile(etc + "/passwd"));
+        EXPECT_EQ("cron\n", wxtest::readFile(etc + "/cron.d/job"));
+        EXPECT_EQ("cron\n", wxtest::readFile(etc + "/conf/cron.d/job"));
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(etc + "/cron.d"), fs::directory_iterator()));
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(etc + "/conf/cron.d"), fs::directory_iterator()));
+        EXPECT_TRUE(MUEntityFile::replacedFiles().empty());
+    }
+}
+
 TEST(PatchFileItem, NothingToDoIsSkippedAndFetchesNothing) {
     ItemWorld world;
     wxtest::writeFile(world.targets / "plain", "a file, not a directory\n");

@@ -186,15 +186,21 @@ TEST(PatchSelection, OneKeyForTheStoreAndTheDatabase) {
     EXPECT_EQ("17.6", epoch.manager->productVersionKey(other));
 }
 
-TEST(PatchSelection, TheDestructorNeverRaisesOnACorruptDatabase) {
-    auto world = std::make_unique<SelectionWorld>("", "");
+// A damaged database: no patch is accepted (nothing says what is installed),
+// and the manager's end neither raises nor writes over the file.
+TEST(PatchSelection, ADamagedDatabaseAcceptsNothingAndIsKept) {
+    auto world = std::make_unique<SelectionWorld>(kTwoThreeFour, "");
     std::filesystem::create_directories(fileops::dirname(MUInstalledDB::dbPath()));
     wxtest::writeFile(MUInstalledDB::dbPath(), "<patches><product");
     // A run that has not read the database yet.
     RunScope laterRun;
     wxtest::LogCapture log(1);
+    EXPECT_EQ("", world->accepted());
+    EXPECT_FALSE(world->manager->needsPatch(""));
     world->manager.reset();
-    EXPECT_EQ(1, log.count("Error: failed to read or save microupdates.xml: "));
+    EXPECT_EQ(1, log.count("Warning: the installed-patches database " + MUInstalledDB::dbPath()));
+    EXPECT_EQ(0, log.count("Error: failed to read or save microupdates.xml: "));
+    EXPECT_EQ("<patches><product", wxtest::readFile(MUInstalledDB::dbPath()));
 }
 
 } // namespace

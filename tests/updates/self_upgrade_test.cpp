@@ -363,13 +363,13 @@ TEST(SelfUpgradeDownload, PlainHttpSumFromTheSameServerIsWarnedAbout) {
     mirror.put(name + ".md5sum", mirror.md5(name));
     const std::string result = wxtest::inPrivateHost({}, [&] {
         wxtest::Nginx nginx(mirror.path());
-        wxtest::LogCapture log;
+        // What the console shows: the warning among the level-0 lines.
+        wxtest::LogCapture log(0);
         require("version=\"3.19.0\"");
         SelfUpgrade::download(nginx.url() + "/");
         std::string lines;
         for (const std::string& line : log.lines()) lines += line + "\n";
-        const std::string warning = "Warning: the new Talvo Installer binary is checked only against the MD5 sum "
-                                    "that the same server gives";
+        const std::string warning = Messages::get("warn_selfupg_md5_same_server") + "\n";
         return std::string(wxtest::contains(lines, "Getting new version of Talvo Installer...\n") ? "" : "no start\n") +
                (wxtest::contains(lines, warning) ? "" : "no warning\n") +
                (wxtest::contains(lines, "Getting done, Talvo Installer is ready to restart.\n") ? "" : "no end\n");
@@ -437,12 +437,17 @@ TEST(SelfUpgradeDownload, FailuresEndWithTheRequiredVersionLine) {
             } catch (const error& e) {
                 text = errorLines(e);
             }
+            // A binary that failed a check leaves the cache at once, with its sum.
+            const std::string cached = kCache + cachedName("3.19.0");
+            for (const std::string& left : {cached, cached + ".md5sum"})
+                if (wxtest::exists(left)) text = "left in the cache: " + left + "\n" + text;
             return std::string(umask(before) == 022 ? "" : "umask changed\n") + text;
         });
         EXPECT_TRUE(wxtest::contains(result, row.firstLine)) << result;
         const std::string last = "|" + unsatisfied("3.19.0");
         EXPECT_EQ(last, result.substr(result.size() >= last.size() ? result.size() - last.size() : 0)) << result;
         EXPECT_FALSE(wxtest::contains(result, "umask changed"));
+        EXPECT_FALSE(wxtest::contains(result, "left in the cache")) << result;
         unlink("/var/cache/orventhal_installer");
     }
 }
@@ -536,10 +541,11 @@ TEST_F(StartupSwitch, UnsafeCacheOrFileIsNeverRun) {
         std::string name;
         std::function<void(const std::string& binary)> spoil;
         std::string logLine;
+        bool stays = true;   // a binary whose sum was read and differs leaves the cache
     };
     const std::vector<Row> rows = {
         {"mismatching MD5", [](const std::string& b) { wxtest::writeFile(b + ".md5sum", "0123"); },
-         "SelfUpgrade: md5 missmatch, do not execute this file."},
+         "SelfUpgrade: md5 missmatch, do not execute this file.", false},
         {"cache mode 0777", [](const std::string&) { chmod(kCache.c_str(), 0777); },
          "DEBUG: SelfUpgrade: cache directory is unsecure, avoid to using it."},
         {"cache owned by nobody",
@@ -573,7 +579,8 @@ TEST_F(StartupSwitch, UnsafeCacheOrFileIsNeverRun) {
         wxtest::LogCapture log;
         SelfUpgrade::runFromCache();
         EXPECT_TRUE(log.contains(row.logLine));
-        EXPECT_TRUE(wxtest::exists(newer));
+        EXPECT_EQ(row.stays, wxtest::exists(newer));
+        EXPECT_EQ(row.stays, wxtest::exists(newer + ".md5sum"));
     }
 }
 

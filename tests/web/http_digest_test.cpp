@@ -267,8 +267,10 @@ TEST_F(DigestAccess, TheOptionsPageNeedsALoginEscapesValuesAndAppliesChanges) {
     std::vector<std::string> args = alice;
     args.push_back(admin);
     std::string page = lastReplyOf(curl(args).out);
+    const std::string body = page.substr(page.find("\r\n\r\n") + 4);
     EXPECT_EQ(page.substr(0, page.find("<table")),
-              "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body><h1>SHTTPD v. 1.41</h1>");
+              "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\n\r\n<html><body><h1>SHTTPD v. 1.41</h1>");
     // Each form carries the server's token.
     const std::string tokenField = "<input type=hidden name=t value='";
     const size_t tokenAt = page.find(tokenField);

@@ -115,6 +115,15 @@ std::string errorReplyText(int status, const std::string& message) {
            "\r\nContent-Type: text/plain\r\nContent-Length: 12\r\n\r\nError: " + code + "\r\n";
 }
 
+// The test server's echo of a plain GET from 127.0.0.1, made in one call:
+// the server adds its length.
+std::string echoReply(const std::string& uri, const std::string& query, const std::string& version) {
+    const std::string body = "method=GET\nuri=" + uri + "\nquery=" + query +
+                             "\nbody=0\nx-test=(null)\nhttps=(null)\naddr=127.0.0.1\nuser=(null)\nversion=" + version + "\n";
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
 wxtest::RunResult sClient(int port, const std::vector<std::string>& args, const std::string& input = "") {
     std::vector<std::string> argv{"openssl", "s_client", "-connect", "127.0.0.1:" + std::to_string(port)};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -230,7 +239,7 @@ TEST_F(HttpServerRequests, RawRequestsGetTheirReplies) {
         bool whole;
     };
     const std::vector<Row> rows = {
-        {"GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/\nquery=(null)\n", false},
+        {"GET / HTTP/1.1\r\nConnection: close\r\n\r\n", echoReply("/", "(null)", "1.1"), true},
         {"GET / HTTP/2.0\r\n\r\n", errorReplyText(505, "HTTP version not supported"), true},
         {"GET / HTTP/1.1x\r\n\r\n", errorReplyText(400, "Bad HTTP version"), true},
         {"GET /echo HTTP/\r\n\r\n", errorReplyText(400, "Bad HTTP version"), true},
@@ -240,10 +249,19 @@ TEST_F(HttpServerRequests, RawRequestsGetTheirReplies) {
         {"GET /.htpasswd HTTP/1.0\r\n\r\n", errorReplyText(404, "Not Found"), true},
         {"GET /images/../css/style.css HTTP/1.0\r\n\r\n", errorReplyText(404, "Not Found"), true},
         {"GET /css/style.css HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nContent-length: ", false},
-        {"GET /echo%3F HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo?\nquery=(null)\n", false},
+        {"GET /echo%3F HTTP/1.0\r\n\r\n", echoReply("/echo?", "(null)", "1.0"), true},
         {"GET /echo/a%00b HTTP/1.0\r\n\r\n", errorReplyText(400, "Bad request"), true},
-        {"GET /echo?n=a%00b HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nmethod=GET\nuri=/echo\nquery=n=a%00b\n", false},
+        {"GET /echo?n=a%00b HTTP/1.0\r\n\r\n", echoReply("/echo", "n=a%00b", "1.0"), true},
         {"POST /echo HTTP/1.0\r\nContent-Length: 12x\r\n\r\n", errorReplyText(400, "Bad request"), true},
+        // The body's length must be one, and one we read as the client means it.
+        {"POST /echo HTTP/1.0\r\nContent-Length: 100\r\nContent-Length: 3\r\n\r\no=1", errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length: 3\r\ncontent-length: 3\r\n\r\no=1", errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length: -3\r\n\r\no=1", errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length: +3\r\n\r\no=1", errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length:3\r\n\r\no=1", errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length: \r\n\r\no=1", errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length: 18446744073709551619\r\n\r\no=1", errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.0\r\nContent-Length: 3 \r\n\r\no=1", "HTTP/1.1 200 OK\r\n", false},
         {"GET /echo HTTP/1.0\r\nX-Bad: \x01\r\n\r\n", errorReplyText(400, "Bad request"), true},
         {"PUT /file HTTP/1.0\r\nContent-Length: 1\r\n\r\nx", errorReplyText(401, "Unauthorized"), true},
         {"GET /nothing HTTP/1.0\r\n\r\n", "", true},
@@ -256,6 +274,15 @@ TEST_F(HttpServerRequests, RawRequestsGetTheirReplies) {
         EXPECT_EQ(got, row.reply) << row.request;
         EXPECT_TRUE(client.closed()) << row.request;
     }
+}
+
+// A request refused on a connection that stays open has its body skipped:
+// the body is never read as a request of its own.
+TEST_F(HttpServerRequests, TheBodyOfARefusedRequestIsNotReadAsTheNextOne) {
+    const std::string inner = "GET /echo?o=9 HTTP/1.0\r\n\r\n";
+    Client client(port());
+    client.send("POST /echo HTTP/1.2\r\nContent-Length: " + std::to_string(inner.size()) + "\r\n\r\n" + inner);
+    EXPECT_EQ(client.receive(500), errorReplyText(505, "HTTP version not supported"));
 }
 
 TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
@@ -330,7 +357,8 @@ TEST(HttpServerCallbacks, KeepAliveFollowsVersionHeaderAndDeclaredLength) {
     const std::vector<Row> rows = {
         {"declared length, HTTP/1.1", {}, sized, "100"},
         {"error reply, HTTP/1.1", {}, url(server, "/missing"), "100"},
-        {"no declared length", {}, url(server, "/echo"), "110"},
+        {"reply made in one call, the server adds its length", {}, url(server, "/echo"), "100"},
+        {"reply made in many calls without a length", {}, url(server, "/pieces?n=3"), "110"},
         {"HTTP/1.0", {"-0"}, sized, "111"},
         {"Connection: close", {"-H", "Connection: close"}, sized, "111"},
     };
@@ -343,7 +371,7 @@ TEST(HttpServerCallbacks, KeepAliveFollowsVersionHeaderAndDeclaredLength) {
     }
     // A second request already buffered is answered without new data.
     Client client(port);
-    client.send("GET /missing HTTP/1.1\r\n\r\nGET /echo?o=3 HTTP/1.1\r\n\r\n");
+    client.send("GET /missing HTTP/1.1\r\n\r\nGET /echo?o=3 HTTP/1.1\r\nConnection: close\r\n\r\n");
     const std::string reply = client.receiveAll();
     EXPECT_EQ(reply.substr(0, errorReplyText(404, "Not Found").size()), errorReplyText(404, "Not Found"));
     EXPECT_TRUE(contains(reply, "var o=3\n")) << reply;

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include "backend_listener.h"
+#include "core/terminal_text.h"
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "web/page_template.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/test_support.h"
 
@@ -158,24 +160,6 @@ bool sameNoCase(const std::string& text, std::size_t at, const std::string& word
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-void appendUtf8(std::string& out, unsigned long code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Character references replaced by their characters, as in attribute values
 // and text; an unknown one stays as it is.
 std::string decodeReferences(const std::string& text) {
@@ -201,7 +185,7 @@ std::string decodeReferences(const std::string& text) {
                 out += text[i];
                 continue;
             }
-            appendUtf8(out, code);
+            appendUtf8(out, static_cast<char32_t>(code));
         } else {
             out += text[i];
             continue;
@@ -488,9 +472,8 @@ TEST(LocaleSweep, ScriptsAreReadAsTheBrowserReadsThem) {
 // each language in the logged-in context. Its script runs without an error
 // and its cancel link asks the catalogue's question.
 TEST(LocaleSweep, OnePagePerLanguageInChromium) {
-    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
-    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    WX_REQUIRE_BROWSER_DRIVER();
+    const std::string browserDir = wxtest::browserScriptDirectory();
     setenv("WEB_SECRET", kSecret, 1);
     BackendListener installer({{"get_releases_list", kReleases},
                                {"get_current_page", answer("ok", "<page id=\"releases\" />")},

@@ -40,6 +40,10 @@ extern const char* const shttpd_version;
 // "-option value", optionally a last word naming the configuration file.
 // `argc` counts the words; `argv` ends with a null entry.
 shttpd_ctx* shttpd_init(int argc, char* argv[]);
+// The same from the vector alone: no configuration file is looked for, so
+// nothing in the working directory (which another user may write) changes
+// what the server does; a last word naming a file is a usage error.
+shttpd_ctx* shttpd_init_options(int argc, char* argv[]);
 void shttpd_fini(shttpd_ctx* ctx);
 
 // One pass of the server loop, waiting at most `milliseconds` for events.

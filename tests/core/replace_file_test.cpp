@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/replace_file.h"
+#include "support/error_text.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A directory reached through a link, a file or nothing on the way is never
+// opened; the component to blame is named, and errno says what it is.
+TEST(RealDirectory, OpensOnlyThroughRealDirectories) {
+    wxtest::TempDir tree;
+    fs::create_directories(tree / "real/a/b");
+    fs::create_directories(tree / "elsewhere/b");
+    fs::create_directory_symlink(tree / "elsewhere", tree / "real/linked");
+    fs::create_directory_symlink(tree / "real/a/b", tree / "real/a/to-b");
+    wxtest::writeFile(tree / "real/file", "");
+    const struct {
+        std::string directory;
+        int failure;   // 0: opened
+        std::string why;
+    } cases[] = {
+        {tree / "real/a/b", 0, ""},
+        {tree / "real/./a//b/", 0, ""},
+        {"/", 0, ""},
+        {tree / "real/linked", ELOOP, tree / "real/linked is a symbolic link"},
+        {tree / "real/linked/b", ELOOP, tree / "real/linked is a symbolic link"},
+        {tree / "real/a/to-b", ELOOP, tree / "real/a/to-b is a symbolic link"},
+        {tree / "real/file/x", ENOTDIR, tree / "real/file: " + std::strerror(ENOTDIR)},
+        {tree / "real/missing/x", ENOENT, tree / "real/missing: " + std::strerror(ENOENT)},
+        {"relative/a", EINVAL, "relative/a is not an absolute path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        std::string why;
+        errno = 0;
+        const UniqueFd opened = openRealDirectory(c.directory, why);
+        const int failure = opened.valid() ? 0 : errno;
+        EXPECT_EQ(c.failure, failure) << std::strerror(failure);
+        EXPECT_EQ(c.why, why);
+        if (!opened.valid()) continue;
+        struct stat through, direct;
+        ASSERT_EQ(0, fstat(opened.get(), &through));
+        ASSERT_EQ(0, stat(c.directory.c_str(), &direct));
+        EXPECT_EQ(direct.st_ino, through.st_ino);
+    }
+}
+
+// The write lands in the directory the descriptor holds, even when its path
+// leads elsewhere by then.
+TEST(RealDirectory, ReplacementStaysInTheOpenedDirectory) {
+    wxtest::TempDir tree;
+    fs::create_directories(tree / "product/conf");
+    fs::create_directories(tree / "etc");
+    wxtest::writeFile(tree / "etc/passwd", "root\n");
+    wxtest::writeFile(tree / "new", "patched\n");
+    std::string why;
+    const UniqueFd conf = openRealDirectory(tree / "product/conf", why);
+    ASSERT_TRUE(conf.valid()) << why;
+    fs::rename(tree / "product/conf", tree / "product/moved");
+    fs::create_directory_symlink(tree / "etc", tree / "product/conf");
+    replaceFileFromIn(conf.get(), tree / "product/conf/passwd", tree / "new", 0640);
+    EXPECT_EQ("root\n", wxtest::readFile(tree / "etc/passwd"));
+    EXPECT_EQ("patched\n", wxtest::readFile(tree / "product/moved/passwd"));
+    EXPECT_EQ(0640, wxtest::modeOf(tree / "product/moved/passwd"));
+    EXPECT_EQ((std::vector<std::string>{"passwd"}), namesIn(tree / "product/moved"));
+}
+
+// What a killed run left beside the file goes with the next replacement of
+// it; nothing that is not exactly such a leftover of ours does.
+TEST(StaleTemporaries, OnlyOurOwnLeftoversGo) {
+    wxtest::TempDir dir;
+    const std::string target = dir / "VERSION";
+    wxtest::writeFile(target, "old\n");
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nullptr, nobody);
+    struct Entry {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        bool removed;
+    };
+    const auto file = [](const std::string& path) { wxtest::writeFile(path, "half\n", 0600); };
+    const std::vector<Entry> entries = {
+        {".VERSION.aZ09bY", file, true},
+        {".VERSION.000000", file, true},
+        {".VERSION.aZ09b", file, false},                                        // five letters
+        {".VERSION.aZ09bYz", file, false},                                      // seven
+        {".VERSION.aZ-9bY", file, false},                                       // not mkstemp's letters
+        {".NOTES.aZ09bY", file, false},                                         // another file's
+        {".VERSION.link01", [&](const std::string& p) { fs::create_symlink(target, p); }, false},
+        {".VERSION.their1",
+         [&](const std::string& p) {
+             file(p);
+             ASSERT_EQ(0, chown(p.c_str(), nobody->pw_uid, nobody->pw_gid));
+         },
+         false},
+        {".VERSION.hardln",
+         [&](const std::string& p) {
+             file(p);
+             ASSERT_EQ(0, link(p.c_str(), (dir / "second-name").c_str()));
+         },
+         false},
+        {".VERSION.dir001", [](const std::string& p) { fs::create_directory(p); }, false},
+        {".VERSION.future",
+         [&](const std::string& p) {
+             // A write that another process is making right now.
+             file(p);
+             const struct timespec later[2] = {{std::time(nullptr) + 3600, 0}, {std::time(nullptr) + 3600, 0}};
+             ASSERT_EQ(0, utimensat(AT_FDCWD, p.c_str(), later, AT_SYMLINK_NOFOLLOW));
+         },
+         false},
+    };
+    for (const Entry& entry : entries) entry.make(dir / entry.name);
+    wxtest::writeFile(dir / "new", "new\n");
+    replaceFileFrom(target, dir / "new", 0644);
+    EXPECT_EQ("new\n", wxtest::readFile(target));
+    for (const Entry& entry : entries)
+        EXPECT_EQ(entry.removed, !fs::exists(fs::symlink_status(dir / entry.name))) << entry.name;
+}
+
+// A replacement that fails takes its temporary file along and leaves the
+// file as it was.
+TEST(StaleTemporaries, FailedReplacementLeavesNothing) {
+    wxtest::TempDir dir;
+    const std::string target = dir / "VERSION";
+    wxtest::writeFile(target, "old\n");
+    const ino_t before = inodeOf(target);
+    const std::string raised = wxtest::failureOf([&] { replaceFileFrom(target, dir / "missing-source", 0644); });
+    EXPECT_EQ(0u, raised.find("4,1,1,2|")) << raised;
+    EXPECT_EQ((std::vector<std::string>{"VERSION"}), namesIn(dir.path()));
+    EXPECT_EQ(before, inodeOf(target));
+    EXPECT_EQ("old\n", wxtest::readFile(target));
+}
+
+} // namespace
