@@ -17,7 +17,7 @@ public:
     // read in full (the product packages a request names are listed only
     // then) and the search for the needed packages starts. Does nothing when
     // major updates are off, where the request is taken as it stands.
-    static void prepareRequest(Repository& repository);
+    static void prepareRequest(Repository& repository, const InstallChoices& choices);
 
     // The request's packages, its bootstrapper packages and their
     // dependencies, removals included; once per installation. The build's
