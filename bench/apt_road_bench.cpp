@@ -25,6 +25,7 @@
 #include "catalogue/build.h"
 #include "config/options.h"
 #include "core/log.h"
+#include "core/run_records.h"
 #include "installers/apt_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/install_deb.h"
@@ -146,6 +147,8 @@ Measure plainApt(const std::string& mirror, int count, bool chain, bool cache) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The measured work reads the run's records (options, running system).
+    RunRecords run;
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     std::vector<int> sizes = {50, 200};
     if (argc > 2) sizes = std::atoi(argv[2]) > 0 ? std::vector<int>{std::atoi(argv[2])} : std::vector<int>{};

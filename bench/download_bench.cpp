@@ -20,6 +20,7 @@
 
 #include "config/options.h"
 #include "core/md5.h"
+#include "core/run_records.h"
 #include "transfer/curl_handle.h"
 #include "transfer/downloader.h"
 #include "transfer/file_fetcher.h"
@@ -185,6 +186,8 @@ Choice parse(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The downloads read the run's records (the proxy, the options).
+    RunRecords run;
     const Choice choice = parse(argc, argv);
     const int runs = choice.runs;
     const std::vector<Set> sets = {{"1 x 1 GiB", 1, size_t(1) << 30},

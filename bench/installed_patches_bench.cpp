@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "core/run_records.h"
 #include "updates/mu_installed_db.h"
 
 namespace {
@@ -34,6 +35,8 @@ void writeDatabase(const std::string& path, int records) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The database is the run's.
+    RunRecords run;
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {5000, 10000, 20000};

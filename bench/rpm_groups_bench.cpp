@@ -14,6 +14,7 @@
 
 #include "config/options.h"
 #include "core/log.h"
+#include "core/run_records.h"
 #include "installers/install_rpm.h"
 #include "installers/rpm_transaction.h"
 #include "messages/messages.h"
@@ -151,6 +152,8 @@ std::string runSet(int count, bool chain, bool printGroups) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The measured work reads the run's records (options, running system).
+    RunRecords run;
     // The group installer tests a set of groups with the rpm transaction
     // helper, which is this program started again with the helper's word.
     if (argc > 1 && std::string(argv[1]) == kRpmTransactionMode) return runRpmTransactionHelper(argc, argv);

@@ -2,24 +2,16 @@
 
 #include <exception>
 
+#include "catalogue/catalogue_records.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/md5.h"
 #include "core/message_format.h"
 #include "core/progress.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "messages/messages.h"
 
-namespace {
-
-// Whether a guard of the run found its file changed.
-struct NewBuildRecord {
-    bool detected = false;
-};
-
-} // namespace
-
-bool ProductInf3FileGuard::newBuildDetected() { return RunScope::record<NewBuildRecord>().detected; }
+bool ProductInf3FileGuard::newBuildDetected() { return RunRecords::current<NewBuildRecord>().detected; }
 
 ProductInf3FileGuard::ProductInf3FileGuard(const FileFetcher& source, const std::string& path_)
     : fetcher(source), path(path_) {
@@ -44,7 +36,7 @@ void ProductInf3FileGuard::check() {
     }
     if (digest != buffer) {
         LogRecord(0, LOG_LINE) << Messages::get("new_build_avail");
-        RunScope::record<NewBuildRecord>().detected = true;
+        RunRecords::current<NewBuildRecord>().detected = true;
     }
     LogRecord(2, LOG_LINE) << "ProductInf3FileGuard destroyed. Build "
                            << (newBuildDetected() ? "changed" : "didn't change");

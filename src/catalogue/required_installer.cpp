@@ -7,7 +7,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/opsys.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "messages/messages.h"
 #include "packages/version.h"
 
@@ -15,7 +15,7 @@ namespace SelfUpgrade {
 
 namespace {
 
-RequiredBinary& record() { return RunScope::record<RequiredBinary>(); }
+RequiredBinary& record() { return RunRecords::current<RequiredBinary>(); }
 
 std::string attribute(const TiXmlElement& element, const char* name) {
     const std::string* value = element.Attribute(std::string(name));

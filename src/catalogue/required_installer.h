@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "catalogue/catalogue_records.h"
+
 class TiXmlElement;
 
 // The installer version the catalogue requires, checked on each catalogue
@@ -14,15 +16,8 @@ namespace SelfUpgrade {
 // and restarts into that version.
 class NeedSelfUpgrade {};
 
-// The installer binary the catalogue asks for; all empty until a catalogue
-// document of the run (core/run_scope.h) requires a version. The last document
-// with the requirement decides.
-struct RequiredBinary {
-    std::string version;            // empty: no version required
-    std::string binary_directory;   // relative to the installation source's directory
-    std::string binary_name;
-    std::string md5;                // lower-case hex; empty: from the ".md5sum" file
-};
+// The installer binary the catalogue asks for, as the current run's record
+// has it (catalogue/catalogue_records.h).
 const RequiredBinary& requiredBinary();
 // The download fills the MD5 from the mirror when the catalogue gave none.
 void setRequiredMd5(const std::string& md5);

@@ -8,8 +8,8 @@
 
 #include "config/command_help.h"
 #include "config/command_values.h"
+#include "config/config_records.h"
 #include "config/options.h"
-#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/message_format.h"
 #include "core/opsys.h"
@@ -152,15 +152,15 @@ po::options_description Options::environmentOptions() {
     const Opsys detected = Opsys::detectAt(std::string());
     po::options_description group = makeGroup("usage_hdr_env_opts");
     group.add_options()
-        ("override-os-name", po::value<std::string>(&Opsys::overrideOsName)->default_value(Opsys::overrideOsName, detected.getName()),
+        ("override-os-name", po::value<std::string>(&Opsys::overrides().name)->default_value(Opsys::overrides().name, detected.getName()),
          describe("usage_opt_override_os_name"))
-        ("override-os-vendor", po::value<std::string>(&Opsys::overrideOsVendor)->default_value(Opsys::overrideOsVendor, detected.getVendor()),
+        ("override-os-vendor", po::value<std::string>(&Opsys::overrides().vendor)->default_value(Opsys::overrides().vendor, detected.getVendor()),
          describe("usage_opt_override_os_vendor"))
-        ("override-os-version", po::value<std::string>(&Opsys::overrideOsVersion)->default_value(Opsys::overrideOsVersion, detected.getVersion()),
+        ("override-os-version", po::value<std::string>(&Opsys::overrides().version)->default_value(Opsys::overrides().version, detected.getVersion()),
          describe("usage_opt_override_os_version"))
-        ("override-os-arch", po::value<std::string>(&Opsys::overrideOsArch)->default_value(Opsys::overrideOsArch, detected.getArch()),
+        ("override-os-arch", po::value<std::string>(&Opsys::overrides().arch)->default_value(Opsys::overrides().arch, detected.getArch()),
          describe("usage_opt_override_os_arch"))
-        ("override-environment", po::value<std::string>(&Opsys::overrideEnvironment)->default_value(Opsys::overrideEnvironment, detected.getEnvironment()),
+        ("override-environment", po::value<std::string>(&Opsys::overrides().environment)->default_value(Opsys::overrides().environment, detected.getEnvironment()),
          describe("usage_opt_override_env"));
     return group;
 }
@@ -188,7 +188,7 @@ po::options_description Options::generalOptions(bool extended) {
     po::options_description group = makeGroup("usage_hdr_general_opts");
     group.add_options()
         ("help", describe("usage_opt_help"))
-        ("xml", fieldSwitch(xmlOutput), describe("usage_opt_xml"))
+        ("xml", fieldSwitch(runSwitches().xmlOutput), describe("usage_opt_xml"))
         ("debug", fieldSwitch(debug), describe("usage_opt_debug"))
         ("truncate-log", fieldSwitch(truncateLog), describe("usage_opt_truncate_log"))
         ("separate-logs", fieldSwitch(separateLogs), describe("usage_opt_separate_log"))
@@ -291,7 +291,7 @@ void Options::onInstallCommand() {
         setAction("install", ACTION_SHOW_PACKAGES);
     } else {
         setAction("install", ACTION_INSTALL);
-        xmlStatusPrefix = "install_";
+        runSwitches().xmlStatusPrefix = "install_";
     }
     commandKind = COMMAND_INSTALL;
 }
@@ -311,7 +311,7 @@ void Options::onAddRemoveCommand() {
         setAction(command, ACTION_SHOW_PACKAGES);
     } else {
         setAction(command, ACTION_INSTALL);
-        xmlStatusPrefix = "install_";
+        runSwitches().xmlStatusPrefix = "install_";
     }
     commandKind = COMMAND_ADD_REMOVE;
 }

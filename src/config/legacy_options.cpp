@@ -6,8 +6,8 @@
 
 #include <getopt.h>
 
+#include "config/config_records.h"
 #include "config/options.h"
-#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
@@ -242,7 +242,7 @@ void applyLegacyOption(Options& o, LegacyParseState& state, int code, const std:
     case OPT_PROXY_PASSWORD: o.proxy.password = arg; break;
     case OPT_QUERY_STATUS:
         o.setMode(name, MODE_QUERY_STATUS);
-        xmlStatusPrefix = "query_";
+        runSwitches().xmlStatusPrefix = "query_";
         break;
     case OPT_CHECK_UPDATES:
         o.setAction(name, ACTION_CHECK_UPDATES);
@@ -277,12 +277,12 @@ void applyLegacyOption(Options& o, LegacyParseState& state, int code, const std:
         o.setAction(name, ACTION_INSTALL);
         o.setProductOperation(product, name, ProductRequest::CHANGE_COMPONENTS);
         o.productRequests[product].install.push_back(arg);
-        xmlStatusPrefix = "install_";
+        runSwitches().xmlStatusPrefix = "install_";
         break;
     case OPT_INSTALL_EVERYTHING:
         o.setAction(name, ACTION_INSTALL);
         o.setProductOperation(product, name, ProductRequest::INSTALL_EVERYTHING);
-        xmlStatusPrefix = "install_";
+        runSwitches().xmlStatusPrefix = "install_";
         break;
     case OPT_UPGRADE_INSTALLED:
         o.setAction(name, ACTION_INSTALL);
@@ -298,7 +298,7 @@ void applyLegacyOption(Options& o, LegacyParseState& state, int code, const std:
         o.addSelector(product, ReleaseSelector::CURRENT);
         o.setProductOperation(product, name, ProductRequest::CHANGE_COMPONENTS);
         o.productRequests[product].remove.push_back(arg);
-        xmlStatusPrefix = "install_";
+        runSwitches().xmlStatusPrefix = "install_";
         break;
     case OPT_REMOVE_PACKAGE:
         o.setAction(name, ACTION_INSTALL);
@@ -322,12 +322,12 @@ void applyLegacyOption(Options& o, LegacyParseState& state, int code, const std:
         break;
     case OPT_SELECT_RELEASE_LATEST: o.addSelector(product, ReleaseSelector::LATEST); break;
     case OPT_SELECT_RELEASE_CURRENT: o.addSelector(product, ReleaseSelector::CURRENT); break;
-    case OPT_ENABLE_XML_OUTPUT: xmlOutput = true; break;
-    case OPT_OVERRIDE_OS_NAME: Opsys::overrideOsName = arg; break;
-    case OPT_OVERRIDE_OS_VENDOR: Opsys::overrideOsVendor = arg; break;
-    case OPT_OVERRIDE_OS_VERSION: Opsys::overrideOsVersion = arg; break;
-    case OPT_OVERRIDE_OS_ARCH: Opsys::overrideOsArch = arg; break;
-    case OPT_OVERRIDE_ENVIRONMENT: Opsys::overrideEnvironment = arg; break;
+    case OPT_ENABLE_XML_OUTPUT: runSwitches().xmlOutput = true; break;
+    case OPT_OVERRIDE_OS_NAME: Opsys::overrides().name = arg; break;
+    case OPT_OVERRIDE_OS_VENDOR: Opsys::overrides().vendor = arg; break;
+    case OPT_OVERRIDE_OS_VERSION: Opsys::overrides().version = arg; break;
+    case OPT_OVERRIDE_OS_ARCH: Opsys::overrides().arch = arg; break;
+    case OPT_OVERRIDE_ENVIRONMENT: Opsys::overrides().environment = arg; break;
     case OPT_INSTALL_SYSTEM_ONLY: o.installSystemOnly = true; break;
     case OPT_ALLOW_KERNEL_INSTALL: o.allowKernelInstall = true; break;
     case OPT_DISABLE_MAJOR_UPDATES: o.disableMajorUpdates = true; break;
@@ -348,7 +348,7 @@ void applyLegacyOption(Options& o, LegacyParseState& state, int code, const std:
         o.retryCount = readPositiveNumber(arg, error(2, 1, 1, 2) << (messageFormat("err_retry_arg") % "--download-retry-count"));
         break;
     case OPT_SKIP_GPG_CHECK: o.skipGpgCheck = true; break;
-    case OPT_NO_CLEAR: noClearScreen = true; break;
+    case OPT_NO_CLEAR: runSwitches().noClearScreen = true; break;
     case OPT_TRUNCATE_LOG: o.truncateLog = true; break;
     case OPT_SEPARATE_LOGS: o.separateLogs = true; break;
     case OPT_NO_DAEMON: o.noDaemon = true; break;

@@ -7,14 +7,14 @@
 #include <sstream>
 
 #include "config/command_values.h"
-#include "core/current_scope.h"
-#include "core/process_flags.h"
+#include "config/config_records.h"
 #include "config/setting_line.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/lists.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "core/run_records.h"
 #include "core/terminal_text.h"
 #include "core/util.h"
 #include "messages/messages.h"
@@ -28,8 +28,6 @@ char** Options::argv = nullptr;
 std::string (*Options::makeWebCertificate)() = nullptr;
 
 namespace {
-
-typedef current_scope::Stack<Options::Scope> Scopes;
 
 int terminalColumns() {
     const unsigned int columns = getTerminalWidth();
@@ -63,37 +61,35 @@ ReleaseSelector::ReleaseSelector(const std::string& productId_, int kind_, const
     if (kind == BY_ID && releaseId.empty()) throw internalError("Options.h", 118);
 }
 
-Options::Scope::Scope() : previous(Scopes::push(this)), processCommandLine(true) {}
-
-Options::Scope::Scope(int argc_, char** argv_) : previous(Scopes::push(this)), argc(argc_), argv(argv_) {}
-
-Options::Scope::Scope(Options value_) : previous(Scopes::push(this)), value(std::make_unique<Options>(std::move(value_))) {}
-
-Options::Scope::~Scope() { Scopes::pop(previous); }
-
-Options& Options::Scope::get() {
+Options& RunOptions::get() {
     if (value) return *value;
     try {
-        value = processCommandLine ? std::make_unique<Options>(Options::argc, Options::argv)
-                                   : std::make_unique<Options>(argc, argv);
+        value.emplace(ownCommandLine ? Options(argc, argv) : Options(Options::argc, Options::argv));
     } catch (...) {
         // Later readers see the defaults; the caller reports the failure.
-        value = std::make_unique<Options>();
+        value.emplace();
         throw;
     }
     return *value;
 }
 
-Options& Options::instance() {
-    if (Scope* current = Scopes::top()) return current->get();
-    // Never ended: outside a run the process's command line is the run.
-    static Scope* const processScope = [] {
-        Scope* scope = new Scope;
-        Scopes::pop(scope->previous);
-        return scope;
-    }();
-    return processScope->get();
+Options& Options::instance() { return RunRecords::current<RunOptions>().get(); }
+
+Options& Options::use(Options value) {
+    RunOptions& run = RunRecords::current<RunOptions>();
+    run.value.emplace(std::move(value));
+    return *run.value;
 }
+
+void Options::useCommandLine(int argc_, char** argv_) {
+    RunOptions& run = RunRecords::current<RunOptions>();
+    run.argc = argc_;
+    run.argv = argv_;
+    run.ownCommandLine = true;
+    run.value.reset();
+}
+
+RunSwitches& runSwitches() { return RunRecords::current<RunSwitches>(); }
 
 Options::Options() : source(std::string(kDefaultSourceUrl)), commandValues(std::make_shared<CommandValues>()) {
     setDefaults();
@@ -221,7 +217,7 @@ void Options::parseSetOption(const std::string& productId, const std::string& te
     componentSettings[product][name] = value;
 }
 
-bool Options::isBackgroundInstall() const { return !noDaemon && action == ACTION_INSTALL && xmlOutput; }
+bool Options::isBackgroundInstall() const { return !noDaemon && action == ACTION_INSTALL && runSwitches().xmlOutput; }
 
 bool Options::isHelpCompletionRequested() const {
     return !debug && mode == MODE_COMMAND_HELP && commandValues->isSet("completion");

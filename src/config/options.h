@@ -122,12 +122,15 @@ enum CommandKind : int {
 // legacy long options or a command), and read by every subsystem.
 class Options {
 public:
-    class Scope;
-
-    // The current run's options (the innermost Scope's). Outside every run
-    // (tools, tests that need no run of their own) the options of the
-    // process's command line, built once from `argc` and `argv`.
+    // The current run's options (config/config_records.h): given to the run
+    // (use()), else built on first use from the run's command line
+    // (useCommandLine()) or the process's. An internal error outside every
+    // run.
     static Options& instance();
+    // The current run's options from now on.
+    static Options& use(Options value);
+    // The current run builds its options from this command line on first use.
+    static void useCommandLine(int argc, char** argv);
 
     // The command line, saved by main before the first use of instance().
     static int argc;
@@ -318,36 +321,6 @@ private:
     std::string modeOptionName;
     std::string actionOptionName;
     std::string operationOptionName;
-};
-
-// The options of one run: current from construction to destruction (scopes
-// nest; the previous one is current again afterwards), on the thread that
-// made it when that is not the main thread (core/current_scope.h). The
-// value is built on
-// first use from the command line the scope was made with; when the build
-// fails, a default object takes its place and the failure propagates, and
-// later uses see that default object.
-class Options::Scope {
-public:
-    // From the process's command line (`Options::argc`, `Options::argv` as
-    // they are at first use).
-    Scope();
-    Scope(int argc, char** argv);
-    // A value built already.
-    explicit Scope(Options value);
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-    Options& get();
-
-private:
-    friend class Options;
-    Scope* previous;
-    bool processCommandLine = false;
-    int argc = 0;
-    char** argv = nullptr;
-    std::unique_ptr<Options> value;
 };
 
 // The value, when it is 1 or more; otherwise raises `failure`.

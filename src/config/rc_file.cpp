@@ -6,8 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "config/config_records.h"
 #include "config/options.h"
-#include "core/process_flags.h"
 #include "config/secret_mask.h"
 #include "config/setting_line.h"
 #include "config/trusted_file.h"
@@ -87,7 +87,7 @@ const RcKey kRcKeys[] = {
              throw;
          }
      }},
-    {"CLEAR_SCREEN", [](Options&, const std::string& n, const std::string& v) { noClearScreen = !Options::parseRcBool(n, v); }},
+    {"CLEAR_SCREEN", [](Options&, const std::string& n, const std::string& v) { runSwitches().noClearScreen = !Options::parseRcBool(n, v); }},
     {"TRUNCATE_LOG", WX_RC_BOOL(truncateLog)},
     {"SEPARATE_LOGS", WX_RC_BOOL(separateLogs)},
     {"SEND_EXECUTION_SUMMARY", [](Options& o, const std::string&, const std::string&) { o.sendExecutionSummary = true; }},
@@ -96,11 +96,11 @@ const RcKey kRcKeys[] = {
     {"DEBUG", WX_RC_BOOL(debug)},
     {"USE_YUM", [](Options& o, const std::string& n, const std::string& v) { o.useYum = Options::parseRcBool(n, v) ? 1 : 0; }},
     {"CHECK_DISK_SPACE", WX_RC_BOOL(checkDiskSpace)},
-    {"OVERRIDE_OS_NAME", WX_RC_TEXT(Opsys::overrideOsName)},
-    {"OVERRIDE_OS_VENDOR", WX_RC_TEXT(Opsys::overrideOsVendor)},
-    {"OVERRIDE_OS_VERSION", WX_RC_TEXT(Opsys::overrideOsVersion)},
-    {"OVERRIDE_OS_ARCH", WX_RC_TEXT(Opsys::overrideOsArch)},
-    {"OVERRIDE_ENVIRONMENT", WX_RC_TEXT(Opsys::overrideEnvironment)},
+    {"OVERRIDE_OS_NAME", WX_RC_TEXT(Opsys::overrides().name)},
+    {"OVERRIDE_OS_VENDOR", WX_RC_TEXT(Opsys::overrides().vendor)},
+    {"OVERRIDE_OS_VERSION", WX_RC_TEXT(Opsys::overrides().version)},
+    {"OVERRIDE_OS_ARCH", WX_RC_TEXT(Opsys::overrides().arch)},
+    {"OVERRIDE_ENVIRONMENT", WX_RC_TEXT(Opsys::overrides().environment)},
     {"RELEASE_TIERS_FILTER", [](Options& o, const std::string&, const std::string& v) { o.setTiers(v); }},
     {"SHOW_HIDDEN_COMPONENTS", WX_RC_BOOL(showHiddenComponents)},
     {"SHOW_ALL_RELEASES", showAllReleases},

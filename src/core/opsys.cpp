@@ -9,29 +9,14 @@
 #include <boost/filesystem.hpp>
 #include <boost/regex.hpp>
 
-#include "core/current_scope.h"
+#include "core/core_records.h"
 #include "core/log.h"
+#include "core/run_records.h"
 #include "core/util.h"
 
 namespace fs = boost::filesystem;
 
-std::string Opsys::overrideOsName;
-std::string Opsys::overrideOsVendor;
-std::string Opsys::overrideOsVersion;
-std::string Opsys::overrideOsArch;
-std::string Opsys::overrideEnvironment;
-
 namespace {
-
-struct RunningSystem {
-    std::mutex mutex;
-    std::shared_ptr<const Opsys::opsys_rep> record;
-};
-
-RunningSystem& runningSystem() {
-    static RunningSystem cache;
-    return cache;
-}
 
 bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
@@ -55,14 +40,15 @@ void readLsbRelease(const std::string& path, std::string& vendor, std::string& v
 }
 
 // The release number of a distribution's release file, from its first line.
-void readReleaseFile(const std::string& path, std::string& vendor, std::string& version) {
+void readReleaseFile(const std::string& path, const std::string& versionOverride, std::string& vendor,
+                     std::string& version) {
     static const boost::regex number("[^0-9.]* ?([0-9.]+) ?.*", boost::regex::perl);
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
     boost::smatch m;
     if (!boost::regex_match(line, m, number)) {
-        if (!Opsys::overrideOsVersion.empty()) version = Opsys::overrideOsVersion;
+        if (!versionOverride.empty()) version = versionOverride;
         return;
     }
     version = m[1];
@@ -110,7 +96,14 @@ void applyOverride(std::string& field, const std::string& value) {
 
 } // namespace
 
-Opsys::opsys_detect::opsys_detect(const std::string& root) {
+OpsysRecord::OpsysRecord(const OpsysRecord& other) : overrides(other.overrides) {
+    std::lock_guard<std::mutex> guard(other.mutex);
+    running = other.running;
+}
+
+Opsys::Overrides& Opsys::overrides() { return RunRecords::current<OpsysRecord>().overrides; }
+
+Opsys::opsys_detect::opsys_detect(const Overrides& overrides, const std::string& root) {
     const std::string lsbRelease = root + "/etc/lsb-release";
     if (present(lsbRelease)) readLsbRelease(lsbRelease, vendor, version);
 
@@ -124,8 +117,8 @@ Opsys::opsys_detect::opsys_detect(const std::string& root) {
             const std::string path = root + file.first;
             if (!present(path)) continue;
             vendor = file.second;
-            applyOverride(vendor, overrideOsVendor);
-            readReleaseFile(path, vendor, version);
+            applyOverride(vendor, overrides.vendor);
+            readReleaseFile(path, overrides.version, vendor, version);
             break;
         }
     }
@@ -138,11 +131,11 @@ Opsys::opsys_detect::opsys_detect(const std::string& root) {
         name = uts.sysname;
     }
 
-    applyOverride(name, overrideOsName);
-    applyOverride(vendor, overrideOsVendor);
-    applyOverride(version, overrideOsVersion);
-    applyOverride(arch, overrideOsArch);
-    applyOverride(environment, overrideEnvironment);
+    applyOverride(name, overrides.name);
+    applyOverride(vendor, overrides.vendor);
+    applyOverride(version, overrides.version);
+    applyOverride(arch, overrides.arch);
+    applyOverride(environment, overrides.environment);
 
     // One text, so that empty fields show as empty.
     LogRecord(2, LOG_LINE) << "Got OS name " + name + ", vendor " + vendor + ", version " + version + ", arch " + arch +
@@ -150,11 +143,11 @@ Opsys::opsys_detect::opsys_detect(const std::string& root) {
 }
 
 Opsys::Opsys() {
-    RunningSystem& cache = runningSystem();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    // A detection that raises leaves the cache empty for the next attempt.
-    if (!cache.record) cache.record = std::make_shared<const opsys_detect>();
-    rep = cache.record;
+    OpsysRecord& run = RunRecords::current<OpsysRecord>();
+    std::lock_guard<std::mutex> guard(run.mutex);
+    // A detection that raises leaves the record empty for the next attempt.
+    if (!run.running) run.running = std::make_shared<const opsys_detect>(run.overrides);
+    rep = run.running;
 }
 
 Opsys::Opsys(const std::string& name, const std::string& vendor, const std::string& version, const std::string& arch,
@@ -163,39 +156,10 @@ Opsys::Opsys(const std::string& name, const std::string& vendor, const std::stri
 
 Opsys::Opsys(std::shared_ptr<const opsys_rep> record) : rep(std::move(record)) { assert(rep); }
 
-Opsys Opsys::detectAt(const std::string& root) { return Opsys(std::make_shared<const opsys_detect>(root)); }
-
-
-Opsys::Scope::Scope(Start start) : active(current_scope::onMainThread()) {
-    if (!active) return;
-    name = overrideOsName;
-    vendor = overrideOsVendor;
-    version = overrideOsVersion;
-    arch = overrideOsArch;
-    environment = overrideEnvironment;
-    RunningSystem& cache = runningSystem();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    record = cache.record;
-    if (start == Start::copyOfCurrent) return;
-    overrideOsName.clear();
-    overrideOsVendor.clear();
-    overrideOsVersion.clear();
-    overrideOsArch.clear();
-    overrideEnvironment.clear();
-    cache.record.reset();
+Opsys Opsys::detectAt(const std::string& root) {
+    return Opsys(std::make_shared<const opsys_detect>(overrides(), root));
 }
 
-Opsys::Scope::~Scope() {
-    if (!active) return;
-    overrideOsName = std::move(name);
-    overrideOsVendor = std::move(vendor);
-    overrideOsVersion = std::move(version);
-    overrideOsArch = std::move(arch);
-    overrideEnvironment = std::move(environment);
-    RunningSystem& cache = runningSystem();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    cache.record = std::move(record);
-}
 
 bool Opsys::isDebianFamily() const { return rep->vendor == "Debian" || rep->vendor == "Ubuntu"; }
 

@@ -9,8 +9,8 @@
 // "quarn" in the partner hosting environment, else empty).
 //
 // Built without arguments it describes the running system, detected once per
-// process and shared by every later description; built from five texts it
-// describes a requirement, such as the system a catalogue build is for.
+// run and shared by every later description of the run; built from five
+// texts it describes a requirement, such as the system a catalogue build is for.
 // Copies share one record that never changes.
 class Opsys {
 public:
@@ -22,42 +22,27 @@ public:
         std::string environment;
     };
 
+    // Texts that replace the detected values when not empty: the options
+    // set them in the current run (core/core_records.h); they take effect
+    // only when set before the run's first description of the running
+    // system.
+    typedef opsys_rep Overrides;
+    // The current run's overrides; an internal error outside every run.
+    static Overrides& overrides();
+
     // Detection: reads the release files below `root` ("" is the real root
-    // directory), applies the override texts and logs the result.
+    // directory), applies the overrides and logs the result.
     struct opsys_detect : opsys_rep {
-        explicit opsys_detect(const std::string& root = std::string());
+        explicit opsys_detect(const Overrides& overrides, const std::string& root = std::string());
     };
 
     Opsys();
     Opsys(const std::string& name, const std::string& vendor, const std::string& version, const std::string& arch,
           const std::string& environment);
 
-    // A fresh, uncached detection of the system whose files lie below `root`
-    // (test fixtures).
+    // A fresh, uncached detection of the system whose files lie below `root`,
+    // with the current run's overrides (test fixtures).
     static Opsys detectAt(const std::string& root);
-
-    // The overrides and the description of the running system belong to one
-    // run: a scope starts with neither and puts the earlier ones back at its
-    // end, so a run never sees the overrides of the one before it. They are
-    // the process's: a scope made on another thread than the main one (a
-    // job working for the main thread's run) leaves them as they are.
-    class Scope {
-    public:
-        // How a scope on the main thread begins: with no overrides and no
-        // description, or with those of the scope current when it is made
-        // (a run nested in the one it works for).
-        enum class Start { fresh, copyOfCurrent };
-
-        explicit Scope(Start start = Start::fresh);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        bool active;
-        std::string name, vendor, version, arch, environment;
-        std::shared_ptr<const opsys_rep> record;
-    };
 
     const std::string& getName() const { return rep->name; }
     const std::string& getVendor() const { return rep->vendor; }
@@ -74,14 +59,6 @@ public:
     bool matches(const Opsys& other, bool loose) const;
     bool versionMatches(const std::string& otherVersion, bool loose) const;
     bool archMatches(const std::string& otherArch, bool loose) const;
-
-    // Replace detected values when not empty; they take effect only when set
-    // before the first description of the running system.
-    static std::string overrideOsName;
-    static std::string overrideOsVendor;
-    static std::string overrideOsVersion;
-    static std::string overrideOsArch;
-    static std::string overrideEnvironment;
 
 private:
     explicit Opsys(std::shared_ptr<const opsys_rep> record);

@@ -7,6 +7,8 @@
 #include "config/options.h"
 #include "core/error.h"
 #include "core/message_format.h"
+#include "driver/installation_objects.h"
+#include "driver/run.h"
 #include "driver/system_package_source.h"
 #include "packages/repository.h"
 #include "reports/progress_renderers.h"
@@ -26,18 +28,19 @@ void renew(std::unique_ptr<T>& holder, Args&&... args) {
 
 } // namespace
 
-void loadProductCatalogue(const std::string& source, const std::string& targetDir,
-                          std::unique_ptr<Repository>& repository, std::unique_ptr<FileFetcher>& fetcher,
-                          std::unique_ptr<BuildManager>& catalogue) {
+void loadProductCatalogue(Run& run, const std::string& source, const std::string& targetDir,
+                          InstallationObjects& objects) {
+    std::unique_ptr<Repository>& repository = objects.repository;
+    std::unique_ptr<BuildManager>& catalogue = objects.catalogue;
     if (!repository) {
         repository = std::make_unique<Repository>();
-        setupSystemPackageSource(repository.get(), false);
+        setupSystemPackageSource(run, repository.get(), false);
         repository->getBriefInfo();
     }
-    renew(fetcher, SourceUrl(urlDirName(source)), targetDir, DownloadProgressRenderer::create);
-    renew(catalogue, *fetcher, urlBaseName(source));
+    renew(objects.fetcher, SourceUrl(urlDirName(source)), targetDir, DownloadProgressRenderer::create);
+    renew(catalogue, *objects.fetcher, urlBaseName(source));
     catalogue->checkInstalledReleases(repository.get());
-    const Options& options = Options::instance();
+    const Options& options = run.options();
     const std::vector<std::string> tiers = options.releaseTiers;
     catalogue->checkOsSupport(tiers);
     catalogue->removeNotActualReleases();

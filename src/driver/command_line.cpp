@@ -8,6 +8,7 @@
 
 #include "catalogue/build_manager.h"
 #include "catalogue/required_installer.h"
+#include "config/config_records.h"
 #include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "catalogue/releases_compatibility_checker.h"
@@ -27,6 +28,7 @@
 #include "driver/configurator_choice.h"
 #include "driver/exit.h"
 #include "driver/install_type_selection.h"
+#include "driver/installation_objects.h"
 #include "driver/installation_steps.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
@@ -96,17 +98,11 @@ void checkHostnameOrWarn() {
     }
 }
 
-// The objects of one run of the driver, beside those the run itself owns
-// (driver/run.h). They are made as the run gets to
-// them and destroyed in the order below, which orders their effects: the
-// package-manager configuration is put back before the installed-patches
-// database and the settings file are written and the exported settings
-// removed; the repository, which every package source registered with,
-// goes last. Members are declared in the reverse of that order.
+// One run of the driver: the installation objects (installation_objects.h),
+// made as the run gets to them, and the few of its own, which go first.
 class CommandLineRun {
 public:
-    CommandLineRun() = default;
-    ~CommandLineRun();
+    explicit CommandLineRun(driver::Run& run);
     CommandLineRun(const CommandLineRun&) = delete;
     CommandLineRun& operator=(const CommandLineRun&) = delete;
 
@@ -135,70 +131,40 @@ private:
     void install();
     void adviseCompletion(error& failure) const;
 
-    driver::Run& thisRun = driver::Run::current();
-    Options& options = thisRun.options();
+    driver::Run& thisRun;
+    Options& options;
     // The products installed in a version that none of their releases has,
     // with the text that says so; read before the catalogue is pruned.
     std::map<std::string, std::string> installedWithoutRelease;
 
-    Repository repository;
-    std::unique_ptr<FileFetcher> fetcher;
-    std::unique_ptr<BuildManager> catalogue;
-    std::unique_ptr<ComponentManager> components;
-    std::unique_ptr<SourceManager> sources;
-    std::unique_ptr<ParamManager> settings;
-    // The guards of the loaded build descriptions.
-    guard_list_t loadedBuilds;
-    std::unique_ptr<ComponentsExamine> examination;
-    // The back end's stage listener: made with it, gone after it.
-    std::unique_ptr<ProductsProgress> productsProgress;
-    std::unique_ptr<Installer> installer;
-    std::unique_ptr<MicroUpdateManager> microUpdates;
+    driver::InstallationObjects objects;
+    // The driver's own, which go before the objects.
     std::unique_ptr<ReleasesCompatibilityChecker> compatibility;
-    std::unique_ptr<driver::ScopedConfigurator> configurator;
     std::unique_ptr<ComponentsChangeset> changeset;
 };
 
-template <typename T>
-void release(std::unique_ptr<T>& object, const char* name) {
-    driver::releaseLogged(object, "Command line", name);
-}
-
-CommandLineRun::~CommandLineRun() {
-    release(changeset, "changeset");
-    release(configurator, "package-manager configurator");
-    release(compatibility, "releases compatibility checker");
-    release(microUpdates, "micro-update manager");
-    release(installer, "installer");
-    release(productsProgress, "products progress");
-    release(examination, "components examination");
-    if (!loadedBuilds.empty()) {
-        LogRecord(3, LOG_LINE) << "Command line: releasing the list of loaded releases";
-        loadedBuilds.clear();
-    }
-    release(settings, "settings manager");
-    release(sources, "source manager");
-    release(components, "component manager");
-    release(catalogue, "product catalogue");
-    release(fetcher, "file fetcher");
-    LogRecord(3, LOG_LINE) << "Command line: releasing the repository";
+CommandLineRun::CommandLineRun(driver::Run& run_)
+    : thisRun(run_), options(run_.options()), objects("Command line", !options.skipCleanup) {
+    // The command line reads the installed packages into a repository of its
+    // own from the start.
+    objects.repository = std::make_unique<Repository>();
 }
 
 // The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
-    driver::finishUnfinishedPackages(options.action == ACTION_INSTALL);
-    driver::setupSystemPackageSource(&repository, true);
+    driver::finishUnfinishedPackages(thisRun, options.action == ACTION_INSTALL);
+    driver::setupSystemPackageSource(thisRun, objects.repository.get(), true);
     ReportError::set_source_url(options.source.url);
-    fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
-                                            DownloadProgressRenderer::create);
-    catalogue = restartingIntoRequiredInstaller(options, [this] {
-        return std::make_unique<BuildManager>(*fetcher, urlBaseName(options.source.url));
+    objects.fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
+                                                    DownloadProgressRenderer::create);
+    objects.catalogue = restartingIntoRequiredInstaller(options, [this] {
+        return std::make_unique<BuildManager>(*objects.fetcher, urlBaseName(options.source.url));
     });
-    repository.getBriefInfo();
-    catalogue->checkInstalledReleases(&repository);
-    installedWithoutRelease = driver::installedVersionsWithoutRelease(*catalogue, repository);
+    objects.repository->getBriefInfo();
+    objects.catalogue->checkInstalledReleases(objects.repository.get());
+    installedWithoutRelease = driver::installedVersionsWithoutRelease(*objects.catalogue, *objects.repository);
     try {
-        options.interpretSelectors(*catalogue);
+        options.interpretSelectors(*objects.catalogue);
     } catch (error& failure) {
         // "Nothing is installed" and the like read as a contradiction when
         // a key package is there: say what the catalogue lacks.
@@ -212,17 +178,17 @@ void CommandLineRun::readCatalogue() {
 void CommandLineRun::filterCatalogue() {
     switch (options.action) {
     case ACTION_LIST_ALL_RELEASES:
-        catalogue->cropReleasesByTags({}, {});
-        std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-        endListing(*catalogue);
+        objects.catalogue->cropReleasesByTags({}, {});
+        std::cout << ReleasesReporter(objects.catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
+        endListing(*objects.catalogue);
     case ACTION_LIST_PRODUCTS:
-        catalogue->removeNotActualReleases();
-        std::cout << ProductsReporter(catalogue.get());
-        endListing(*catalogue);
+        objects.catalogue->removeNotActualReleases();
+        std::cout << ProductsReporter(objects.catalogue.get());
+        endListing(*objects.catalogue);
     case ACTION_LIST_OS: break;
     default:
-        catalogue->removeNotActualReleases();
-        catalogue->cropReleasesByTags(options.releaseTiers, options.releaseIds);
+        objects.catalogue->removeNotActualReleases();
+        objects.catalogue->cropReleasesByTags(options.releaseTiers, options.releaseIds);
         break;
     }
 }
@@ -231,14 +197,14 @@ void CommandLineRun::filterCatalogue() {
 void CommandLineRun::selectReleases() {
     if (options.releaseSelectors.empty()) throw error(2, 1, 1, 2) << Messages::get("releases_no_selected");
     try {
-        selectReleasesFromOptions(catalogue.get());
-        for (const auto& release : catalogue->releases)
+        selectReleasesFromOptions(options, objects.catalogue.get());
+        for (const auto& release : objects.catalogue->releases)
             if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
     } catch (const error&) {
         explainSelectionFailure();
     }
     if (options.action == ACTION_LIST_OS) {
-        std::cout << OSListReporter(catalogue.get());
+        std::cout << OSListReporter(objects.catalogue.get());
         exitWithSuccess();
     }
 }
@@ -254,8 +220,8 @@ void CommandLineRun::explainSelectionFailure() const {
         if (unmatched != installedWithoutRelease.end()) throw error(2, 1, 1, 1) << unmatched->second;
     }
     if (options.action != ACTION_LIST_RELEASES) throw;
-    std::cout << ReleasesReporter(catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
-    endListing(*catalogue);
+    std::cout << ReleasesReporter(objects.catalogue.get(), nullptr, ReleasesReporter::MODE_LIST);
+    endListing(*objects.catalogue);
 }
 
 // The refusals of a product request that the catalogue alone decides (an
@@ -266,8 +232,8 @@ void CommandLineRun::explainSelectionFailure() const {
 void CommandLineRun::checkRequests() const {
     for (const auto& entry : options.productRequests) {
         const std::string productId = entry.first.empty() ? std::string(kDefaultProductId) : entry.first;
-        const std::string installed = catalogue->getInstalledVersion(productId);
-        const std::string selected = catalogue->getSelectedVersion(productId);
+        const std::string installed = objects.catalogue->getInstalledVersion(productId);
+        const std::string selected = objects.catalogue->getSelectedVersion(productId);
         if (options.commandKind == COMMAND_INSTALL && !installed.empty())
             throw error(2, 1, 1, 1) << (messageFormat("err_prod_ver_already_installed") % installed % productId).str();
         if (options.commandKind == COMMAND_UPGRADE) {
@@ -278,14 +244,14 @@ void CommandLineRun::checkRequests() const {
         }
         if (entry.second.operation == ProductRequest::INSTALL_TYPE && !installed.empty())
             throw error(2, 1, 1, 1) << Messages::get("err_no_inst_types");
-        driver::checkRequestedNames(*components, *catalogue, productId, entry.second);
+        driver::checkRequestedNames(*objects.components, *objects.catalogue, productId, entry.second);
     }
 }
 
 // The selected releases must fit each other and what is installed.
 void CommandLineRun::checkCompatibility() {
-    compatibility = std::make_unique<ReleasesCompatibilityChecker>(*catalogue, &repository);
-    catalogue->visit(*compatibility);
+    compatibility = std::make_unique<ReleasesCompatibilityChecker>(*objects.catalogue, objects.repository.get());
+    objects.catalogue->visit(*compatibility);
     if (compatibility->isWarning()) LogRecord(0, LOG_LINE) << "Warning: " << compatibility->getWarning();
     if (compatibility->isError()) throw error(2, 1, 1, 1) << compatibility->getError();
 }
@@ -294,39 +260,41 @@ void CommandLineRun::checkCompatibility() {
 // package sources, the settings and the micro-updates.
 void CommandLineRun::loadBuilds() {
     restartingIntoRequiredInstaller(options, [this] {
-        const driver::LoadedBuilds into{components, sources, settings, microUpdates, loadedBuilds};
-        driver::renewBuildObjects(repository, *fetcher, into);
-        driver::loadBuildDescriptions(repository, *fetcher, *catalogue, into, thisRun.resolverState);
+        driver::renewBuildObjects(objects, true);
+        driver::loadBuildDescriptions(objects, thisRun.resolverState);
     });
 }
 
 // The other package sources, the system's package manager, the installed
 // state of the components.
 void CommandLineRun::configurePackageManager() {
-    sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, options.targetDir, DownloadProgressRenderer::create);
+    objects.sources->addExtensionSource(objects.components.get());
+    objects.sources->addAdditionalSources(options.additionalSources, options.targetDir,
+                                          DownloadProgressRenderer::create);
 
-    configurator = std::make_unique<driver::ScopedConfigurator>(!options.skipCleanup);
-    configurator->reset(
-        driver::configuratorFor(&repository, fetcher.get(), options.source.url, components.get(), sources.get()));
-    (*configurator)->configureSystem();
-    repository.getBriefInfo();
+    objects.configurator->reset(
+        driver::configuratorFor(thisRun, objects.repository.get(), options.source.url, objects.components.get(),
+                                objects.sources.get()));
+    (*objects.configurator)->configureSystem();
+    objects.repository->getBriefInfo();
 
-    driver::checkInstalledState(repository, *components, *configurator->get(), *microUpdates);
+    driver::checkInstalledState(objects);
 }
 
 // The listings of the component tree and its releases end here.
 void CommandLineRun::answerTreeListings() {
     switch (options.action) {
     case ACTION_LIST_COMPONENTS:
-        if (options.showOptions) settings->loadFromOptions();
-        std::cout << ComponentsReporter(&repository, catalogue.get(), components.get(), settings.get());
+        if (options.showOptions) objects.settings->loadFromOptions();
+        std::cout << ComponentsReporter(objects.repository.get(), objects.catalogue.get(), objects.components.get(),
+                                        objects.settings.get());
         exitWithSuccess();
     case ACTION_LIST_RELEASES:
-        std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_LIST);
-        endListing(*catalogue);
+        std::cout << ReleasesReporter(objects.catalogue.get(), objects.microUpdates.get(), ReleasesReporter::MODE_LIST);
+        endListing(*objects.catalogue);
     case ACTION_CHECK_UPDATES:
-        std::cout << ReleasesReporter(catalogue.get(), microUpdates.get(), ReleasesReporter::MODE_UPDATES);
+        std::cout << ReleasesReporter(objects.catalogue.get(), objects.microUpdates.get(),
+                                      ReleasesReporter::MODE_UPDATES);
         exitWithSuccess();
     default: return;
     }
@@ -354,39 +322,40 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
     switch (request.operation) {
     case ProductRequest::INSTALL_EVERYTHING:
         LogRecord(3, LOG_LINE) << "All components selected to install";
-        components->setRequestByName(REQ_INSTALL, std::string());
+        objects.components->setRequestByName(REQ_INSTALL, std::string());
         return;
     case ProductRequest::REMOVE_EVERYTHING:
         LogRecord(3, LOG_LINE) << "All components selected to remove";
-        components->setRequestByName(REQ_REMOVE, std::string());
+        objects.components->setRequestByName(REQ_REMOVE, std::string());
         return;
     case ProductRequest::UPGRADE: {
         LogRecord(3, LOG_LINE) << "The following components selected for upgrade: " << listText(request.classes);
         ComponentManager::MarkComponentsForUpgrade upgrade(request.classes);
-        components->visit(upgrade);
-        upgrade.apply(components.get());
+        objects.components->visit(upgrade);
+        upgrade.apply(objects.components.get());
         return;
     }
     case ProductRequest::INSTALL_TYPE: {
         LogRecord(3, LOG_LINE) << "Components from preset '" << request.installationType << "' are selected";
         const InstTypesData::InstType& type =
-            InstTypesData::getProduct(components->installationTypes, productId).getType(request.installationType);
+            InstTypesData::getProduct(objects.components->installationTypes, productId)
+                .getType(request.installationType);
         if (type.kind == InstTypesData::CUSTOM && options.command.empty())
             throw error(2, 1, 1, 1) << Messages::get("err_custom_installation_in_non_interactive_mode");
-        driver::selectComponentsByInstallationType(components.get(), request.installationType, productId);
+        driver::selectComponentsByInstallationType(objects.components.get(), request.installationType, productId);
         if (request.install.empty() && request.remove.empty()) return;
-        markNames(*components, productId, request.install, REQ_INSTALL);
-        markNames(*components, productId, request.remove, REQ_LEAVE);
+        markNames(*objects.components, productId, request.install, REQ_INSTALL);
+        markNames(*objects.components, productId, request.remove, REQ_LEAVE);
         ComponentsChangeset changes;
-        components->getCurrentChanges(&changes);
-        components->applyChangeset(changes);
+        objects.components->getCurrentChanges(&changes);
+        objects.components->applyChangeset(changes);
         return;
     }
     case ProductRequest::CHANGE_COMPONENTS:
         LogRecord(3, LOG_LINE) << "Components selected for installation: " << listText(request.install);
-        markNames(*components, productId, request.install, REQ_INSTALL);
+        markNames(*objects.components, productId, request.install, REQ_INSTALL);
         LogRecord(3, LOG_LINE) << "Components selected for remove: " << listText(request.remove);
-        markNames(*components, productId, request.remove, REQ_REMOVE);
+        markNames(*objects.components, productId, request.remove, REQ_REMOVE);
         return;
     default: throw error(2, 1, 1, 2) << Messages::get("err_no_command");
     }
@@ -398,28 +367,29 @@ void CommandLineRun::selectComponents() {
     for (const auto& entry : options.productRequests)
         selectProduct(entry.first.empty() ? std::string(kDefaultProductId) : entry.first, entry.second);
     for (const std::string& name : options.removePackages)
-        components->packagesToRemove.push_back(repository.addRemoverFor(name));
+        objects.components->packagesToRemove.push_back(objects.repository->addRemoverFor(name));
 }
 
 // The changes asked for, what they need, and the sources of the lazily
 // loaded add-ons they use.
 void CommandLineRun::prepareChanges() {
     changeset = std::make_unique<ComponentsChangeset>();
-    components->getCurrentChanges(changeset.get());
-    ComponentManager::MarkNeedForChecked needs(components.get());
-    components->visit(needs);
-    LazyAddonProcessor lazyAddons(&repository, fetcher.get(), sources.get(), configurator->get());
-    components->visit(lazyAddons);
+    objects.components->getCurrentChanges(changeset.get());
+    ComponentManager::MarkNeedForChecked needs(objects.components.get());
+    objects.components->visit(needs);
+    LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                  objects.configurator->get());
+    objects.components->visit(lazyAddons);
     lazyAddons.finish();
 }
 
 // The components' examination scripts; a critical finding stops the run.
 void CommandLineRun::examine() {
-    examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+    objects.examination = std::make_unique<ComponentsExamine>(objects.components.get(), objects.fetcher.get());
     if (options.skipComponentsCheck) return;
-    const bool passed = examination->doPreExamineAndCheckForCriticalIssues();
+    const bool passed = objects.examination->doPreExamineAndCheckForCriticalIssues();
     ExamineResultFormatter formatter;
-    const std::string results = ComponentsExamine::getResultsText(formatter, examination->preResults);
+    const std::string results = ComponentsExamine::getResultsText(formatter, objects.examination->preResults);
     if (!passed) throw error(6, 1, 1, 3) << Messages::get("examine_unpassed") + "\n" + results;
     // Findings that do not stop the installation are shown all the same,
     // and kept in the execution summary.
@@ -429,8 +399,8 @@ void CommandLineRun::examine() {
 // An installed patch newer than the one available is not replaced silently.
 void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
     if (packages.empty()) return;
-    microUpdates->setForceReinstall(false);
-    if (microUpdates->needsPatch("") || !microUpdates->isPatchUnsafe()) return;
+    objects.microUpdates->setForceReinstall(false);
+    if (objects.microUpdates->needsPatch("") || !objects.microUpdates->isPatchUnsafe()) return;
     if (options.reinstallPatch || options.skipPatch) return;
     const char* option = options.command.empty() ? "--reinstall-patch" : "--repatch";
     Reporter(Reporter::STATUS_ERROR,
@@ -443,13 +413,14 @@ void CommandLineRun::checkPatchSafety(const cpkgs_t& packages) {
 // The components the dependencies add or remove: only logged, the command
 // line asks nothing.
 void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packages) {
-    const std::vector<std::string> added = components->needAlsoInstall(packages);
+    const std::vector<std::string> added = objects.components->needAlsoInstall(packages);
     if (!added.empty()) {
         std::string text = Messages::get("added_comps_by_deps");
         for (const std::string& name : added) text += " '" + name + "'";
         LogRecord(0, LOG_LINE) << text;
     }
-    const std::vector<WxComponent*> removed = components->needAlsoRemove(packages, repository, nullptr);
+    const std::vector<WxComponent*> removed =
+        objects.components->needAlsoRemove(packages, *objects.repository, nullptr);
     if (!removed.empty()) {
         // The text ends with its colon; the list stands a blank apart.
         std::string text = Messages::get("removed_comps_by_deps");
@@ -465,10 +436,10 @@ void CommandLineRun::printDiskSpace() {
     if (!options.checkDiskSpace) return;
     RequiredSpace required;
     const bool localSource = !options.source.url.empty() && options.source.url[0] == '/';
-    if (!localSource && installer->getTotalSizeKb() > 0)
-        required[options.targetDir] = static_cast<std::uint64_t>(installer->getTotalSizeKb());
+    if (!localSource && objects.installer->getTotalSizeKb() > 0)
+        required[options.targetDir] = static_cast<std::uint64_t>(objects.installer->getTotalSizeKb());
     ComponentManager::disk_space_t builds;
-    components->getDiskSpaceRequirements(builds);
+    objects.components->getDiskSpaceRequirements(builds);
     for (const auto& entry : builds) required[entry.first] += entry.second;
     if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
 }
@@ -476,29 +447,30 @@ void CommandLineRun::printDiskSpace() {
 // The settings, the back end's plan and the checks of it before anything is
 // installed.
 bool CommandLineRun::planInstallation() {
-    settings->prepare(repository);
-    settings->loadFromOptions();
-    ReportError::set_to_install(catalogue.get(), components.get());
+    objects.settings->prepare(*objects.repository);
+    objects.settings->loadFromOptions();
+    ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
     Progress().stage(2, 3);
 
     // The request registers the selection's packages with the products
     // progress, and is made of the checked selection.
-    productsProgress = std::make_unique<ProductsProgress>();
-    components->checkRadioGroups(*changeset);
-    installer = driver::makeInstaller(&repository, components.get(), configurator->get(), sources.get());
-    installer->setResolverState(thisRun.resolverState);
-    installer->setStageListener(productsProgress.get());
-    const cpkgs_t& packages = installer->resolvePackages();
-    ReportError::set_packages(installer->getInstallList(), &repository);
+    objects.progress = std::make_unique<ProductsProgress>();
+    objects.components->checkRadioGroups(*changeset);
+    objects.installer = driver::makeInstaller(objects.repository.get(), objects.components.get(),
+                                              objects.configurator->get(), objects.sources.get());
+    objects.installer->setResolverState(thisRun.resolverState);
+    objects.installer->setStageListener(objects.progress.get());
+    const cpkgs_t& packages = objects.installer->resolvePackages();
+    ReportError::set_packages(objects.installer->getInstallList(), objects.repository.get());
     checkPatchSafety(packages);
     if (options.action == ACTION_SHOW_PACKAGES) {
-        std::cout << PackagesReporter(packages, &repository, Reporter::xmlOutput);
+        std::cout << PackagesReporter(packages, objects.repository.get(), runSwitches().xmlOutput);
         exitWithSuccess();
     }
     if (packages.empty()) {
         thisRun.reach(driver::Reached::patches);
-        if (microUpdates->installPatches(installer.get(), &repository)) return false;
-        for (const auto& release : catalogue->releases) {
+        if (objects.microUpdates->installPatches(objects.installer.get(), objects.repository.get())) return false;
+        for (const auto& release : objects.catalogue->releases) {
             if (!release->isCurrent()) continue;
             LogRecord(0, LOG_LINE) << LogLines(Messages::get("components_allready_installed"));
             return false;
@@ -510,9 +482,9 @@ bool CommandLineRun::planInstallation() {
         LogRecord(0, LOG_LINE) << LogLines(Messages::get("major_updates_skipped"));
         return false;
     }
-    installer->checkPackageSet(options.holdPackages);
+    objects.installer->checkPackageSet(options.holdPackages);
     reportComponentsChangedByDependencies(packages);
-    if (containsNewKernel(installer->getInstallList()) && !options.allowKernelInstall)
+    if (containsNewKernel(objects.installer->getInstallList()) && !options.allowKernelInstall)
         throw error(5, 1, 1, 2) << Messages::get("err_kern_inst");
     printDiskSpace();
     return true;
@@ -522,10 +494,9 @@ bool CommandLineRun::planInstallation() {
 // installation that stopped half-way says how to complete it.
 void CommandLineRun::install() {
     try {
-        driver::installAndPatch(*installer, repository, *catalogue, *components, *settings, *microUpdates,
-                                options.installSystemOnly);
+        driver::installAndPatch(thisRun, objects, options.installSystemOnly);
     } catch (error& failure) {
-        if (!installer->getPackagesLeftInstalled().empty()) adviseCompletion(failure);
+        if (!objects.installer->getPackagesLeftInstalled().empty()) adviseCompletion(failure);
         throw;
     }
 }
@@ -557,7 +528,7 @@ void CommandLineRun::run() {
     checkCompatibility();
     loadBuilds();
     if (options.action == ACTION_LIST_INSTALLATION_TYPES) {
-        std::cout << InstallationTypesReporter(&components->installationTypes);
+        std::cout << InstallationTypesReporter(&objects.components->installationTypes);
         exitWithSuccess();
     }
     checkRequests();
@@ -568,26 +539,26 @@ void CommandLineRun::run() {
     examine();
     if (planInstallation()) install();
     thisRun.reach(driver::Reached::buildCheck);
-    checkGuards(loadedBuilds);
+    checkGuards(objects.loadedBuilds);
 }
 
 } // namespace
 
-void selectReleasesFromOptions(BuildManager* catalogue) {
+void selectReleasesFromOptions(const Options& options, BuildManager* catalogue) {
     if (catalogue == nullptr) throw internalError("main", 975);
-    for (const ReleaseSelector& selector : Options::instance().releaseSelectors)
+    for (const ReleaseSelector& selector : options.releaseSelectors)
         catalogue->checkProductAndReleaseIds(selector.productId, driver::resolveReleaseId(selector, catalogue));
 }
 
-void runCommandLineMode() {
-    Options& options = Options::instance();
+void runCommandLineMode(driver::Run& run) {
+    Options& options = run.options();
     // Stopped when the run ends, however it ends.
     const StatusServer statusServer = startStatusServer(options.statusCookie);
     recordFeedbackChoice(options);
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();
-    CommandLineRun().run();
+    CommandLineRun(run).run();
     // The settings are saved as the run's objects go: a failure there is the
     // run's failure, not a line after its success.
-    driver::raiseUnsavedSettings();
+    driver::raiseUnsavedSettings(run);
 }

@@ -59,9 +59,9 @@ bool yumChosen(const ChoiceInputs& in) {
     return rpmFamily;
 }
 
-std::unique_ptr<SystemSpecificConfigurator> usableYum(const std::string& source, SourceManager* sourceManager,
-                                                      Repository* repository) {
-    YumRoad::Made yum = yumRoad().make(source, sourceManager, repository);
+std::unique_ptr<SystemSpecificConfigurator> usableYum(Run& run, const std::string& source,
+                                                      SourceManager* sourceManager, Repository* repository) {
+    YumRoad::Made yum = run.yumRoad.make(source, sourceManager, repository);
     try {
         yum.ensureUsable();
     } catch (const error& e) {
@@ -87,13 +87,11 @@ YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceMa
 
 YumRoad YumRoad::standard() { return YumRoad{yumConfigurator}; }
 
-YumRoad& yumRoad() { return Run::current().yumRoad; }
-
-std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* repository, FileFetcher*,
+std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Run& run, Repository* repository,
                                                             const std::string& source,
                                                             ComponentManager* componentManager,
                                                             SourceManager* sourceManager) {
-    const Options& options = Options::instance();
+    const Options& options = run.options();
     const checked_pointer<ComponentManager> components(componentManager);
     const checked_pointer<SourceManager> sources(sourceManager);
     const ChoiceInputs in{options.allowUp2date,
@@ -103,7 +101,7 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
                           sources->yumSource.empty(),
                           components->getBaseComponent(std::string())->firstPackageIsDeb()};
     const std::string key = in.key();
-    ConfiguratorChoice& last = Run::current().configuratorChoice;
+    ConfiguratorChoice& last = run.configuratorChoice;
     if (key != last.lastKey) {
         last.notice.reset();
         last.lastKey = key;
@@ -112,7 +110,7 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
     if (RHNChecker().isUp2dateConfigured() && isOldRedHat() && in.allowUp2date)
         return std::make_unique<Up2dateConfigurator>(source, sourceManager, repository);
     if (!in.yumRepository) LogRecord(2, LOG_LINE) << LogLines(Messages::get("system_native_pkg_managers_disabled"));
-    if (yumChosen(in)) return usableYum(source, sourceManager, repository);
+    if (yumChosen(in)) return usableYum(run, source, sourceManager, repository);
     if (in.baseIsDeb) {
         auto apt = std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository);
         apt->setSummaryWriter(ReportError::writer(-1));
@@ -121,8 +119,8 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
     return nullptr;
 }
 
-std::string configuratorWarning(SystemSpecificConfigurator* configurator) {
-    std::optional<std::string>& notice = Run::current().configuratorChoice.notice;
+std::string configuratorWarning(Run& run, SystemSpecificConfigurator* configurator) {
+    std::optional<std::string>& notice = run.configuratorChoice.notice;
     if (!notice) notice = checked_pointer<SystemSpecificConfigurator>(configurator)->checkConfiguration();
     return *notice;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <limits>
 
+#include "config/config_records.h"
 #include "config/options.h"
 #include "core/hostname.h"
 #include "core/log.h"
@@ -42,7 +43,7 @@ void waitForEnterIfInteractive() {
 
 void exitWithError() {
     sendReportMail(false);
-    if (Reporter::xmlOutput) throw driver::SystemExit(0);
+    if (runSwitches().xmlOutput) throw driver::SystemExit(0);
     LogRecord(3, LOG_LINE) << "Exit with error";
     waitForEnterIfInteractive();
     throw driver::SystemExit(1);
@@ -59,7 +60,7 @@ void exitBusy() {
     sendReportMail(true);
     LogRecord(3, LOG_LINE) << "Exit busy";
     waitForEnterIfInteractive();
-    throw driver::SystemExit(Reporter::xmlOutput ? 0 : 1);
+    throw driver::SystemExit(runSwitches().xmlOutput ? 0 : 1);
 }
 
 int runGuarded(const std::function<void()>& body) {

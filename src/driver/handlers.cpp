@@ -32,8 +32,8 @@ std::string firstArgument() {
 
 // A copy started by the service mode has no one reading its output: its
 // starter hears the reason on the channel it gave (nothing in other runs).
-void reportError(const error& failure, bool withClass) {
-    const LogLines report = failureReportLines(failure);
+void reportError(driver::Run& run, const error& failure, bool withClass) {
+    const LogLines report = failureReportLines(run, failure);
     if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(1, LOG_LINE) << "Error: " << report;
     const std::string className = withClass ? failure.className() : std::string();
     Reporter(Reporter::STATUS_ERROR, report.shown(), className.c_str()).put(std::cout);
@@ -96,20 +96,15 @@ const char* supportKey(const error& failure, bool changes) {
 
 } // namespace
 
-std::string failureReport(const error& failure) { return failureReportLines(failure).shown(); }
+std::string failureReport(driver::Run& run, const error& failure) {
+    return failureReportLines(run, failure).shown();
+}
 
-LogLines failureReportLines(const error& failure) {
+LogLines failureReportLines(driver::Run& run, const error& failure) {
     LogLines report = errorMessages(failure);
     if (failure.errorClass == 2) return report;
-    bool changes = false;
-    driver::Reached reached = driver::Reached::start;
-    try {
-        driver::Run& run = driver::Run::current();
-        changes = changesPackages(run);
-        reached = run.reached();
-    } catch (const error&) {
-        // Outside every run: nothing is known to have been installed.
-    }
+    const bool changes = changesPackages(run);
+    const driver::Reached reached = run.reached();
     std::vector<const char*> closing;
     if (const char* key = stateKey(failure, changes, reached)) closing.push_back(key);
     if (failure.retry == 2) closing.push_back(changes ? "error_rep_again" : "error_rep_again_look");
@@ -129,12 +124,12 @@ void raiseSupportForMissingMirrorFile(error& failure) {
         failure.support = 3;
 }
 
-void withOptionsHandlers(const std::function<void()>& body) {
+void withOptionsHandlers(driver::Run& run, const std::function<void()>& body) {
     try {
         body();
         return;
     } catch (const error& failure) {
-        reportError(failure, true);
+        reportError(run, failure, true);
     } catch (const boost::program_options::error& failure) {
         LogRecord(1, LOG_LINE) << "Options parsing error: " << failure.what();
         reportFailure(std::string(failure.what()) + "\n" + (messageFormat("err_opt_parse_add") % firstArgument()).str(),
@@ -143,25 +138,25 @@ void withOptionsHandlers(const std::function<void()>& body) {
     exitWithError();
 }
 
-void withLockTestHandlers(const std::function<void()>& body) {
+void withLockTestHandlers(driver::Run& run, const std::function<void()>& body) {
     try {
         body();
         return;
     } catch (error& failure) {
         failure.addLine(4, 1, 1, 2) << Messages::get("err_chk_exclusive");
-        reportError(failure, false);
+        reportError(run, failure, false);
     }
     exitWithError();
 }
 
-void withMainHandlers(const std::function<void()>& body) {
+void withMainHandlers(driver::Run& run, const std::function<void()>& body) {
     try {
         body();
         return;
     } catch (error& failure) {
         if (!cancelReported()) logSelinuxState();
         raiseSupportForMissingMirrorFile(failure);
-        reportError(failure, true);
+        reportError(run, failure, true);
     } catch (const tinybind::err& failure) {
         LogRecord(1, LOG_LINE) << "An error occurred while parsing XML data: " << failure.text;
         reportFailure(failure.text, false);
@@ -188,18 +183,18 @@ void withMainHandlers(const std::function<void()>& body) {
     exitWithError();
 }
 
-void sendFailureReport(const error& failure) {
+void sendFailureReport(driver::Run& run, const error& failure) {
     if (cancelReported() || failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) return;
-    ExecutionSummary(-1) << "ERROR: \n" + failureReport(failure) + "\n";
+    ExecutionSummary(-1) << "ERROR: \n" + failureReport(run, failure) + "\n";
     ReportError(-1).send(failure.getMessages());
 }
 
-void withCommandLineHandler(const std::function<void()>& body) {
+void withCommandLineHandler(driver::Run& run, const std::function<void()>& body) {
     try {
         body();
     } catch (const error& failure) {
-        sendFailureReport(failure);
-        Progress().fail(failureReport(failure));
+        sendFailureReport(run, failure);
+        Progress().fail(failureReport(run, failure));
         throw;
     } catch (const driver::SystemExit&) {
         throw;

@@ -23,18 +23,15 @@
 
 namespace driver {
 
-void renewBuildObjects(Repository& repository, FileFetcher& fetcher, const LoadedBuilds& into) {
-    // The old objects go in the run's order of destruction: the settings
-    // read the components they belong to as they save the settings file.
-    into.microUpdates.reset();
-    into.settings.reset();
-    into.sources.reset();
-    into.components.reset();
-    into.components = std::make_unique<ComponentManager>();
-    into.sources = std::make_unique<SourceManager>(&repository);
-    into.settings = std::make_unique<ParamManager>();
-    into.microUpdates = std::make_unique<MicroUpdateManager>(&fetcher, into.components.get());
-    into.microUpdates->setPatchingProgress(
+void renewBuildObjects(InstallationObjects& objects, bool showPatching) {
+    if (!objects.repository || !objects.fetcher) throw WX_INTERNAL_ERROR("installation_steps.cpp");
+    objects.releaseSelection();
+    objects.components = std::make_unique<ComponentManager>();
+    objects.sources = std::make_unique<SourceManager>(objects.repository.get());
+    objects.settings = std::make_unique<ParamManager>();
+    objects.microUpdates = std::make_unique<MicroUpdateManager>(objects.fetcher.get(), objects.components.get());
+    if (!showPatching) return;
+    objects.microUpdates->setPatchingProgress(
         [](const ProgressValuePtr& counter) -> std::shared_ptr<ProgressValueObserver> {
             std::shared_ptr<PatchingProgressRenderer> renderer = PatchingProgressRenderer::create();
             renderer->observe(counter);
@@ -42,53 +39,56 @@ void renewBuildObjects(Repository& repository, FileFetcher& fetcher, const Loade
         });
 }
 
-void loadBuildDescriptions(Repository& repository, FileFetcher& fetcher, BuildManager& catalogue,
-                           const LoadedBuilds& into, const std::shared_ptr<resolver_state::RunState>& resolverState) {
-    BuildLoader loader(&repository, into.components.get(), &fetcher, into.sources.get(), into.settings.get(),
-                       into.microUpdates.get(), &into.guards);
-    loader.penvoriaSelected = catalogue.isProductSelected("penvoria");
+void loadBuildDescriptions(InstallationObjects& objects,
+                           const std::shared_ptr<resolver_state::RunState>& resolverState) {
+    BuildLoader loader(objects.repository.get(), objects.components.get(), objects.fetcher.get(),
+                       objects.sources.get(), objects.settings.get(), objects.microUpdates.get(),
+                       &objects.loadedBuilds);
+    loader.penvoriaSelected = objects.catalogue->isProductSelected("penvoria");
     loader.resolverState = resolverState;
-    catalogue.visit(loader);
+    objects.catalogue->visit(loader);
     loader.commit();
 }
 
-void checkInstalledState(Repository& repository, ComponentManager& components,
-                         SystemSpecificConfigurator& configurator, MicroUpdateManager& microUpdates) {
+void checkInstalledState(InstallationObjects& objects) {
+    ComponentManager& components = *objects.components;
+    SystemSpecificConfigurator& configurator = **objects.configurator;
     ComponentManager::PreparePackagesList names;
     components.visit(names);
     configurator.prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    configurator.offerAvailablePackagesTo(&repository);
-    ComponentManager::CheckInstalled check(&repository);
+    configurator.offerAvailablePackagesTo(objects.repository.get());
+    ComponentManager::CheckInstalled check(objects.repository.get());
     components.visit(check);
     {
         // The tree changes when the remover goes.
         ComponentManager::ShriveledRadioGroupsRemover remover(&components);
         components.visit(remover);
     }
-    microUpdates.markComponentsWithMicroUpdates();
+    objects.microUpdates->markComponentsWithMicroUpdates();
 }
 
-void installAndPatch(Installer& installer, Repository& repository, BuildManager& catalogue,
-                     ComponentManager& components, ParamManager& settings, MicroUpdateManager& microUpdates,
-                     bool installSystemOnly) {
-    settings.exportToFiles();
+void installAndPatch(Run& run, InstallationObjects& objects, bool installSystemOnly) {
+    Installer& installer = *objects.installer;
+    BuildManager& catalogue = *objects.catalogue;
+    Repository& repository = *objects.repository;
+    MicroUpdateManager& microUpdates = *objects.microUpdates;
+    objects.settings->exportToFiles();
     ReportError::install_utility();
     const auto started = std::chrono::steady_clock::now();
     TimeReport installationTime;
-    Run& run = Run::current();
     run.reach(Reached::packageStep);
     try {
         installer.installPkgsStage(installSystemOnly);
     } catch (...) {
-        installationTime.report(&catalogue, &components, false);
+        installationTime.report(&catalogue, objects.components.get(), false);
         throw;
     }
-    installationTime.report(&catalogue, &components, true);
+    installationTime.report(&catalogue, objects.components.get(), true);
     run.reach(Reached::patches);
     // What the back end installed, as the system's package database has it
     // now: a back end that records nothing itself still shows its products
     // as installed.
-    if (Source* installed = systemPackageSource()) installed->reloadBrief();
+    if (Source* installed = run.systemReader) installed->reloadBrief();
     catalogue.checkInstalledReleases(&repository);
     microUpdates.cleanInstalledMUDB(&catalogue);
     TimeReport patchesTime;
@@ -98,9 +98,9 @@ void installAndPatch(Installer& installer, Repository& repository, BuildManager&
     LogRecord(0, LOG_LINE) << Messages::get("install_ok");
 }
 
-void raiseUnsavedSettings() {
+void raiseUnsavedSettings(Run& run) {
     if (ParamManager::unsavedSettings().empty()) return;
-    Run::current().reach(Reached::settings);
+    run.reach(Reached::settings);
     throw error(4, 1, 1, 2) << "The installation settings were not saved for the next run: "
                             << ParamManager::unsavedSettings() << ".";
 }

@@ -13,11 +13,12 @@
 #include "core/progress.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
+#include "driver/installation_objects.h"
 #include "driver/run.h"
 #include "driver/startup.h"
-#include "driver/system_package_source.h"
 #include "installers/installer.h"
 #include "messages/messages.h"
+#include "packages/repository.h"
 #include "packages/source.h"
 #include "reports/error_report.h"
 #include "reports/products_progress.h"
@@ -40,19 +41,20 @@ void logInstallationTime(int level, std::chrono::steady_clock::time_point starte
 
 // A failed installation: summarised and reported unless the user cancelled
 // it or it is no fault, then logged.
-void reportJobFailure(error& failure) {
-    sendFailureReport(failure);
+void reportJobFailure(Run& run, error& failure) {
+    sendFailureReport(run, failure);
     logSelinuxState();
     raiseSupportForMissingMirrorFile(failure);
-    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(0, LOG_LINE) << "Error: " << failureReportLines(failure);
+    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT))
+        LogRecord(0, LOG_LINE) << "Error: " << failureReportLines(run, failure);
 }
 
 } // namespace
 
-InstallationThread::InstallationThread(const Objects& objects_)
-    : objects(objects_), productsProgress(std::make_unique<ProductsProgress>()),
-      rows(::progressRows(objects_.catalogue)) {
-    if (objects.installer != nullptr) objects.installer->setStageListener(productsProgress.get());
+InstallationThread::InstallationThread(Run& outer_, InstallationObjects& objects_)
+    : outer(outer_), objects(objects_), productsProgress(std::make_unique<ProductsProgress>()),
+      rows(::progressRows(objects_.catalogue.get())) {
+    if (objects.installer) objects.installer->setStageListener(productsProgress.get());
 }
 
 InstallationThread::~InstallationThread() {
@@ -66,10 +68,9 @@ void InstallationThread::start() {
     if (thread.joinable()) throw WX_INTERNAL_ERROR("installation_thread.cpp");
     // The job's run copies the request loop's while the loop waits here:
     // nothing changes the loop's run meanwhile.
-    Run& outer = Run::current();
     std::promise<void> made;
     std::future<void> runMade = made.get_future();
-    thread = std::thread([this, &outer, &made] {
+    thread = std::thread([this, &made] {
         std::optional<Run> run;
         try {
             run.emplace(outer, outer.options());
@@ -79,8 +80,8 @@ void InstallationThread::start() {
             return;
         }
         made.set_value();
-        if (objects.installer != nullptr) objects.installer->setResolverState(run->resolverState);
-        do_job();
+        if (objects.installer) objects.installer->setResolverState(run->resolverState);
+        do_job(*run);
         // The job's run goes with the thread, before the job is cleaned up.
     });
     runMade.get();
@@ -100,13 +101,13 @@ void InstallationThread::markFinished(bool succeeded) {
     finishedChanged.notify_all();
 }
 
-void InstallationThread::do_job() {
+void InstallationThread::do_job(Run& run) {
     LogRecord(3, LOG_LINE) << "DEBUG: InstallationThread: do_job() entry.";
     try {
-        install();
+        install(run);
         return;
     } catch (error& failure) {
-        reportJobFailure(failure);
+        reportJobFailure(run, failure);
     } catch (const PkgManager::unhappy&) {
         LogRecord(1, LOG_LINE) << "Unexpected 'unhappy' exception caught";
     } catch (const SystemExit&) {
@@ -119,26 +120,30 @@ void InstallationThread::do_job() {
     markFinished(false);
 }
 
-void InstallationThread::install() {
+void InstallationThread::install(Run& run) {
     Installer& installer = *objects.installer;
+    BuildManager* catalogue = objects.catalogue.get();
+    Repository* repository = objects.repository.get();
+    MicroUpdateManager& microUpdates = *objects.microUpdates;
     const cpkgs_t& packages = installer.resolvePackages();
-    ReportError::set_packages(installer.getInstallList(), objects.repository);
+    ReportError::set_packages(installer.getInstallList(), repository);
 
     if (packages.empty()) {
         TimeReport timeReport;
         const auto started = std::chrono::steady_clock::now();
-        Run::current().reach(Reached::patches);
-        if (!objects.microUpdates->installPatches(&installer, objects.repository))
+        run.reach(Reached::patches);
+        if (!microUpdates.installPatches(&installer, repository))
             throw error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT) << Messages::get("components_allready_installed");
         markFinished(true);
         LogRecord(3, LOG_LINE) << "DEBUG: InstallationThread: do_job() exit after install patches.";
         logInstallationTime(2, started);
-        timeReport.report(objects.catalogue, nullptr, true);
+        timeReport.report(catalogue, nullptr, true);
         return;
     }
 
-    objects.microUpdates->setForceReinstall(false);
-    installer.checkPackageSet(Options::instance().holdPackages);
+    const Options& options = run.options();
+    microUpdates.setForceReinstall(false);
+    installer.checkPackageSet(options.holdPackages);
     const std::vector<std::string> added = objects.components->needAlsoInstall(packages);
     if (!added.empty()) {
         std::string text = Messages::get("added_comps_by_deps");
@@ -149,24 +154,23 @@ void InstallationThread::install() {
     const auto started = std::chrono::steady_clock::now();
     {
         TimeReport timeReport;
-        Run::current().reach(Reached::packageStep);
+        run.reach(Reached::packageStep);
         try {
-            installer.installPkgsStage(Options::instance().installSystemOnly);
+            installer.installPkgsStage(options.installSystemOnly);
         } catch (...) {
-            timeReport.report(objects.catalogue, objects.components, false);
+            timeReport.report(catalogue, objects.components.get(), false);
             throw;
         }
-        timeReport.report(objects.catalogue, objects.components, true);
-        Run::current().reach(Reached::patches);
+        timeReport.report(catalogue, objects.components.get(), true);
+        run.reach(Reached::patches);
     }
     // What the back end installed, as the package database has it now.
-    if (Source* installed = systemPackageSource()) installed->reloadBrief();
-    objects.catalogue->checkInstalledReleases(objects.repository);
-    objects.microUpdates->cleanInstalledMUDB(objects.catalogue);
+    if (Source* installed = run.systemReader) installed->reloadBrief();
+    catalogue->checkInstalledReleases(repository);
+    microUpdates.cleanInstalledMUDB(catalogue);
     {
         TimeReport patchesTime;
-        if (objects.microUpdates->installPatches(&installer, objects.repository))
-            patchesTime.report(objects.catalogue, nullptr, true);
+        if (microUpdates.installPatches(&installer, repository)) patchesTime.report(catalogue, nullptr, true);
     }
     logInstallationTime(0, started);
     markFinished(true);
@@ -184,10 +188,9 @@ struct SelfUpgradeJob::Shared {
     explicit Shared(std::string source_) : source(std::move(source_)) {}
 };
 
-SelfUpgradeJob::SelfUpgradeJob(const std::string& source, Download download)
+SelfUpgradeJob::SelfUpgradeJob(Run& outer, const std::string& source, Download download)
     : shared(std::make_shared<Shared>(source)) {
     // The job's run copies the request loop's while the loop waits here.
-    Run& outer = Run::current();
     std::promise<void> made;
     std::future<void> runMade = made.get_future();
     thread = std::thread([task = bg_self_upgrade_task{shared, download}, &outer, &made] {

@@ -12,35 +12,27 @@
 #include "backend/progress_messages.h"
 #include "core/log.h"
 
-class BuildManager;
-class ComponentManager;
-class Installer;
-class MicroUpdateManager;
 class ProductsProgress;
-class Repository;
 
 namespace driver {
 
+struct InstallationObjects;
+class Run;
+
 // One installation of the web interface, run on a thread of its own while
 // the request loop goes on answering, in a run of its own (driver::Run):
-// made on the thread from a copy of the request loop's run and current there
-// only, it ends with the thread. The loop leaves the objects named here
-// alone while the job exists; the job's flags and its console capture are
-// the only things both sides touch.
+// made on the thread from a copy of the request loop's run (`outer`) and
+// current there only, it ends with the thread. The job installs with the
+// loop's installation objects (the installer, the component tree, the patch
+// manager, the catalogue, the repository), which the loop leaves alone while
+// the job exists; the job's flags and its console capture are the only
+// things both sides touch.
 class InstallationThread {
 public:
-    struct Objects {
-        Installer* installer = nullptr;
-        ComponentManager* components = nullptr;
-        MicroUpdateManager* microUpdates = nullptr;
-        BuildManager* catalogue = nullptr;
-        Repository* repository = nullptr;
-    };
-
     // Starts the console capture and the products' progress, and takes the
     // rows the progress answer shows from the catalogue as it is now: the
     // job refreshes the releases' installed state while the loop answers.
-    explicit InstallationThread(const Objects& objects);
+    InstallationThread(Run& outer, InstallationObjects& objects);
     // Joins the thread (a job that is still installing is waited for), then
     // logs "DEBUG: ~InstallationThread(), after join".
     ~InstallationThread();
@@ -50,8 +42,9 @@ public:
     // Runs do_job on a new thread, in the job's run, once only; returns once
     // that run is made.
     void start();
-    // The job's body; every failure but the driver's exit request ends here.
-    void do_job();
+    // The job's body, in the job's run; every failure but the driver's exit
+    // request ends here.
+    void do_job(Run& run);
 
     // Success is stored before finished, so a reader that sees finished
     // sees the final success.
@@ -68,10 +61,11 @@ public:
     bool finalStatusAsked = false;
 
 private:
-    void install();
+    void install(Run& run);
     void markFinished(bool succeeded);
 
-    Objects objects;
+    Run& outer;
+    InstallationObjects& objects;
     std::unique_ptr<ProductsProgress> productsProgress;
     std::vector<ProgressRow> rows;
     std::atomic<bool> finishedFlag{false};
@@ -83,7 +77,7 @@ private:
 
 // The download of a newer installer that the catalogue asks for, beside the
 // request loop, in a run of its own (driver::Run): made on the job's thread
-// from a copy of the request loop's run and current there only, it ends
+// from a copy of the request loop's run (`outer`) and current there only, it ends
 // with the thread, so what the download records (the MD5 the mirror gives,
 // for one) stays out of the loop's run. The job's state outlives the record
 // when the record goes while the download still runs: the thread is then
@@ -97,7 +91,7 @@ public:
 
     // Starts the download from a copy of `source`; returns once the job's
     // run is made.
-    SelfUpgradeJob(const std::string& source, Download download);
+    SelfUpgradeJob(Run& outer, const std::string& source, Download download);
     ~SelfUpgradeJob();
     SelfUpgradeJob(const SelfUpgradeJob&) = delete;
     SelfUpgradeJob& operator=(const SelfUpgradeJob&) = delete;

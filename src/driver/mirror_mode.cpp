@@ -10,8 +10,7 @@
 #include "transfer/file_fetcher.h"
 #include "config/source_url.h"
 
-void runMirrorMode() {
-    const Options& options = Options::instance();
+void runMirrorMode(const Options& options) {
     ReportError::set_source_url(options.source.url);
     // Only a network location can be mirrored: a local path (also one given
     // as file:// or relative to the current directory) is refused before

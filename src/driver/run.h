@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "config/options.h"
-#include "core/opsys.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "driver/configurator_choice.h"
 #include "resolver/resolver_state.h"
-#include "transfer/downloader.h"
 
 class Source;
 
@@ -35,23 +33,28 @@ struct ConfiguratorChoice {
     std::optional<std::string> notice;
 };
 
-// What one job of the installer owns (a command-line run, a wizard's
-// selection of releases or a web job): its options, the resolver's
-// preferences, the configurator choice, the download settings and the
-// readers of installed packages, the operating-system overrides, and the
-// records of the layers below (core/run_scope.h). Two runs in one process
-// share none of it; what is one per process by nature (the log, the lock,
-// the status segment, cancellation, the environment, the language of the
-// messages) stays outside. A run on the main thread that set a proxy in
-// the environment takes it out again when it ends; a run nested in one that
-// had set it leaves it to that one.
+// One run of the installer: the run of the process's command line, a
+// wizard's selection of releases, a web job, a test's run. It owns what the
+// run needs beside the objects of its installation: the records of the
+// layers below (core/run_records.h; each layer lists its own in
+// <layer>/<layer>_records.h: the options and the command line's switches,
+// the download settings, the operating-system overrides, the error report,
+// the installed-patches database and the others), the resolver's
+// preferences, the configurator choice, the readers of installed packages
+// and how far the run's work has come. Two runs in one process share none of
+// it; what is one per process by nature (the log, the lock, the status
+// segment, cancellation, the environment, the language of the messages)
+// stays outside. A run on the main thread that set a proxy in the
+// environment takes it out again when it ends; a run nested in one that had
+// set it leaves it to that one.
 //
-// A run is current from construction to destruction (runs nest; the one
-// before is current again afterwards): Options::instance() and
-// Downloader::settings() give the current run's. A run made on the
-// process's main thread is current on every thread that has none of its own
-// (a run's download threads); one made on another thread (a web job beside
-// the request loop) is current on that thread only (core/current_scope.h).
+// The driver names its run: a function that needs it takes it as an
+// argument. The layers below find the records of the current run: a run is
+// current from construction to destruction (runs nest; the one before is
+// current again afterwards). A run made on the process's main thread is
+// current on every thread that has none of its own (a run's download
+// threads); one made on another thread (a web job beside the request loop)
+// is current on that thread only.
 class Run {
 public:
     // What the run is: the process's own run of its command line, or a job
@@ -59,24 +62,13 @@ public:
     enum class Kind { commandLine, job };
 
 private:
-    // First, so that it goes last: the other members may read the options
-    // as they go.
-    Options::Scope optionsScope;
-    // The records of the layers below that belong to the run (the error
-    // report, the installed-patches database, the self-upgrade's restart
-    // record, the feedback consent) and the process flags.
-    RunScope runScope;
-    // The operating-system overrides the options set, and the description
-    // of the running system made with them.
-    Opsys::Scope opsysScope;
-    Run* previous;
+    // First, so that it goes last: the other members may read the records
+    // (the options) as they go.
+    RunRecords records;
     Kind kind_ = Kind::job;
     // Whether the proxy variables of the environment were ours already when
     // the run began: then they are an outer run's, which takes them out.
     bool proxyEnvironmentBefore;
-
-    // The proxy of the run's downloads.
-    Downloader::Settings downloadSettings;
 
 public:
     // The options are built on first use from the command line: the
@@ -87,23 +79,19 @@ public:
     // Options built already.
     explicit Run(Options options);
     // A job run for `outer` (a web job, a wizard's selection) with its own
-    // options (a copy of the outer's, as a rule). Its per-run state starts
-    // as a copy of the outer's: the records of the layers below
-    // (core/run_scope.h), the resolver's preferences and logged problems,
-    // the configurator choice, the yum road, the start time, the proxy and,
-    // on the main thread, the operating-system overrides and the description
-    // of the running system. The current reader of installed packages is the
-    // outer's, which keeps it (the reader belongs to the repository the job
-    // works on); a reader the job makes is its own.
+    // options (a copy of the outer's, as a rule). It starts with a copy of
+    // each of the outer's records (the proxy, the operating-system overrides
+    // and the description of the running system among them), of the
+    // resolver's preferences and logged problems, of the configurator
+    // choice, the yum road and the start time. The current reader of
+    // installed packages is the outer's, which keeps it (the reader belongs
+    // to the repository the job works on); a reader the job makes is its own.
     Run(const Run& outer, Options options);
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    // The innermost run; an internal error outside every run.
-    static Run& current();
-
-    Options& options() { return optionsScope.get(); }
+    Options& options();
     Kind kind() const { return kind_; }
 
     // Whether the start-up goes to the background before it takes the lock
@@ -122,7 +110,7 @@ public:
     Source* systemReader = nullptr;
     // How the configurator choice makes yum's configurator: the run it
     // starts in gives its own, the outermost run the standard one.
-    YumRoad yumRoad;
+    YumRoad yumRoad = YumRoad::standard();
     // The one instant that names the run's separate log and backups (a
     // restarted image goes on with its first image's).
     std::time_t startTime = 0;

@@ -18,6 +18,7 @@
 
 #include "backend/web_secret.h"
 #include "common/version.h"
+#include "config/config_records.h"
 #include "config/options.h"
 #include "config/secret_mask.h"
 #include "core/child_process.h"
@@ -41,6 +42,7 @@
 #include "driver/work_interactive.h"
 #include "messages/messages.h"
 #include "transfer/downloader.h"
+#include "transfer/transfer_records.h"
 #include "reports/error_report.h"
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
@@ -99,7 +101,7 @@ void logStartBanner(int argc, char** argv, std::time_t now) {
     const std::string& text = Messages::get("err_not_root");
     LogRecord(0, LOG_LINE) << text;
     if (xmlOutputRequested(argc, argv)) {
-        Reporter::xmlOutput = true;
+        runSwitches().xmlOutput = true;
         Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
     }
     exitWithError();
@@ -149,7 +151,7 @@ void runServiceMode() {
                                     std::chrono::duration_cast<std::chrono::seconds>(kServiceStartWait).count() %
                                     Log::getFileName())
                                        .str();
-    if (Reporter::xmlOutput) {
+    if (runSwitches().xmlOutput) {
         TiXmlElement data("data");
         data.SetAttribute("secret", secret);
         Reporter(Reporter::STATUS_OK, Messages::get("status_daemon_launched")).putXml(std::cout, &data);
@@ -192,16 +194,16 @@ void answerQueryMode(Options& options) {
 }
 
 // The options, the log file, the self-upgrade check and the query modes.
-Options& prepareAndAnswerQueries() {
+Options& prepareAndAnswerQueries(driver::Run& run) {
     Options* built = nullptr;
-    withOptionsHandlers([&built] {
+    withOptionsHandlers(run, [&run, &built] {
         setExitOptionsReady(true);
-        Options& options = Options::instance();
+        Options& options = run.options();
         if (options.mode == MODE_PRINT_BINARY_VERSION) {
             std::cout << kWendrixVersion << std::endl;
             exitWithSuccess();
         }
-        setupLogFile(driver::Run::current().startTime);
+        setupLogFile(options, run.startTime);
         if (options.debug) {
             LogRecord(2, LOG_LINE) << "Debug mode is switched on: All output will be written to the log file.";
             Log::fileLevel = 3;
@@ -213,8 +215,8 @@ Options& prepareAndAnswerQueries() {
     return *built;
 }
 
-void refuseBesideAnotherInstaller(const Options& options) {
-    withLockTestHandlers([&options] {
+void refuseBesideAnotherInstaller(driver::Run& run, const Options& options) {
+    withLockTestHandlers(run, [&options] {
         if (Lock::test(Lock::SLOT_INSTALLER) == 0) return;
         if (options.action == ACTION_LIST_RELEASES)
             Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
@@ -227,8 +229,8 @@ void refuseBesideAnotherInstaller(const Options& options) {
 
 // Only the command-line run of a command-line installation detaches (the
 // run decides): never a web interface's process, nor a job inside one.
-void goToBackgroundIfAsked() {
-    if (!driver::Run::current().goesToBackground()) return;
+void goToBackgroundIfAsked(driver::Run& run) {
+    if (!run.goesToBackground()) return;
     // A restarted image is in the background already, and holds the lock:
     // a second daemon() would leave the lock with the exiting parent.
     if (SelfUpgrade::continuesRun()) return;
@@ -238,24 +240,24 @@ void goToBackgroundIfAsked() {
     if (daemon(0, 0) != 0) throw error(4, 1, 1, 2) << "daemon: " << strerror(errno);
 }
 
-void dispatch(const Options& options) {
+void dispatch(driver::Run& run, const Options& options) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
         Log::inPlaceEnabled = Log::consoleIsTerminal();
-        driver::work_interactive();
+        driver::work_interactive(run);
         Progress().finish();
         return;
     case MODE_COMMAND_LINE:
         // Progress redrawn in place wherever a terminal shows it; plain lines elsewhere.
         Log::inPlaceEnabled = Log::consoleIsTerminal();
-        withCommandLineHandler(runCommandLineMode);
+        withCommandLineHandler(run, [&run] { runCommandLineMode(run); });
         Progress().finish();
         return;
-    case MODE_WEB_INTERFACE: driver::web_ui(); return;
+    case MODE_WEB_INTERFACE: driver::web_ui(run); return;
     case MODE_LOCAL_MIRROR:
         LogRecord(0, LOG_LINE) << LogLines(Messages::get("mirroring_mode_is_deprecated"));
         Log::inPlaceEnabled = Log::consoleIsTerminal();
-        runMirrorMode();
+        runMirrorMode(options);
         return;
     default: throw error(3, 1, 1, 3) << Messages::get("err_undef_wmode");
     }
@@ -263,14 +265,14 @@ void dispatch(const Options& options) {
 
 // The run under the installer lock, which every handler finds released: the
 // log file, the proxy, the termination handler and the chosen mode.
-[[noreturn]] void runLocked(const Options& options) {
-    withMainHandlers([&options] {
+[[noreturn]] void runLocked(driver::Run& run, const Options& options) {
+    withMainHandlers(run, [&run, &options] {
         Lock installerLock(Lock::SLOT_INSTALLER, false);
-        setupLogFile(driver::Run::current().startTime);
+        setupLogFile(options, run.startTime);
         driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
         installTerminationHandler();
-        dispatch(options);
+        dispatch(run, options);
         Reporter(Reporter::STATUS_OK, "").put(std::cout);
         exitWithSuccess();
     });
@@ -280,7 +282,7 @@ void dispatch(const Options& options) {
 
 } // namespace
 
-void runInstaller(int argc, char** argv) {
+void runInstaller(driver::Run& run, int argc, char** argv) {
     // Before anything is started that could inherit it.
     driver::takeServiceStartChannel();
     setEnv("WENDRIX_VERSION", kWendrixVersion);
@@ -290,18 +292,18 @@ void runInstaller(int argc, char** argv) {
     const std::time_t now = std::time(nullptr);
     // A restarted image goes on with the run of the one before: same log
     // file, same start time.
-    driver::Run::current().startTime = SelfUpgrade::continueRun(now);
+    run.startTime = SelfUpgrade::continueRun(now);
     ReportError::set_installer_version(kWendrixVersion, buildDateText(), revisionText());
     logStartBanner(argc, argv, now);
     umask(022);
     if (getuid() != 0 || geteuid() != 0) refuseNonRoot(argc, argv);
 
-    const Options& options = prepareAndAnswerQueries();
+    const Options& options = prepareAndAnswerQueries(run);
     ReportError::addSecret(options.proxy.password);
-    refuseBesideAnotherInstaller(options);
-    goToBackgroundIfAsked();
+    refuseBesideAnotherInstaller(run, options);
+    goToBackgroundIfAsked(run);
     detachFromCgroups();
-    runLocked(options);
+    runLocked(run, options);
 }
 
 namespace {
@@ -337,12 +339,11 @@ int installerMain(int argc, char** argv) {
     // The command line is one run; its options are built on first use. The
     // outermost handler reports within it, in the form the run asked for.
     driver::Run run(argc, own);
-    return runGuarded([argc, own] { runInstaller(argc, own); });
+    return runGuarded([&run, argc, own] { runInstaller(run, argc, own); });
 }
 
-void setupLogFile(std::time_t when) {
+void setupLogFile(const Options& options, std::time_t when) {
     if (!Log::getFileName().empty()) return;
-    const Options& options = Options::instance();
     if (options.isHelpCompletionRequested()) return;
     // A restarted image appends to the log its first image began.
     setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs,
@@ -457,7 +458,7 @@ void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std
 void applyProxySettings(const std::string& host, int port, const std::string& user, const std::string& password) {
     // The password goes to the downloader only: the environment is readable
     // by every child and, through /proc, more widely than the process.
-    Downloader::Settings& settings = Downloader::settings();
+    DownloadSettings& settings = Downloader::settings();
     if (!host.empty()) {
         settings.proxySet = true;
         settings.setProxy(host, port);

@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+class Options;
+namespace driver {
+class Run;
+}
+
 // The body of the installer process: prepares the process, builds the
 // options, answers the query modes, takes the installer lock and hands
 // control to one driver. Never returns: every way out is an exception, a
-// driver::SystemExit on a planned exit. Runs within the current run
-// (driver::Run).
-[[noreturn]] void runInstaller(int argc, char** argv);
+// driver::SystemExit on a planned exit. Runs within `run`, the run of the
+// command line.
+[[noreturn]] void runInstaller(driver::Run& run, int argc, char** argv);
 
 // main: one run, and runInstaller inside the outermost handler within it;
 // the process's exit status.
@@ -22,8 +27,9 @@ extern const char* const kCompatibilityDirectory; // "/tmp/"
 // Opens the log file once (nothing when one is open, or when only help
 // completion is printed): creates the log directory with mode 0700, moves a
 // stray log left in /tmp by an older installer into it, links the old place
-// to the log and opens the log. `startTime` names separate logs and backups.
-void setupLogFile(std::time_t startTime);
+// to the log and opens the log, as the options say. `startTime` names
+// separate logs and backups.
+void setupLogFile(const Options& options, std::time_t startTime);
 // The same with the directories given (tests).
 void setupLogFileIn(std::time_t startTime, const std::string& logDirectory, const std::string& compatibilityDirectory,
                     bool separateLogs, bool truncate);

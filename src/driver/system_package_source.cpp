@@ -20,24 +20,23 @@ namespace {
 
 // The installed packages are read with dpkg: no package-cache file stands in
 // for them, and the system is a Debian one.
-bool readsDpkg(const std::string& vendor) {
-    return Options::instance().installedPackagesCacheFile.empty() && (vendor == "Debian" || vendor == "Ubuntu");
+bool readsDpkg(Run& run, const std::string& vendor) {
+    return run.options().installedPackagesCacheFile.empty() && (vendor == "Debian" || vendor == "Ubuntu");
 }
 
 } // namespace
 
-void setupSystemPackageSource(Repository* repository, bool keepExisting) {
-    Run& run = Run::current();
+void setupSystemPackageSource(Run& run, Repository* repository, bool keepExisting) {
     if (keepExisting && run.systemReader != nullptr) {
         LogRecord(0, LOG_LINE) << "Warning: system reader Source is already allocated";
         return;
     }
-    const std::string& cacheFile = Options::instance().installedPackagesCacheFile;
+    const std::string& cacheFile = run.options().installedPackagesCacheFile;
     const std::string vendor = Opsys().getVendor();
     std::unique_ptr<Source> reader;
     if (!cacheFile.empty())
         reader = std::make_unique<SourceSysCache>(repository, cacheFile);
-    else if (readsDpkg(vendor))
+    else if (readsDpkg(run, vendor))
         reader = std::make_unique<SourceSysDeb>(repository);
     else if (vendor != "Apple")
         reader = std::make_unique<SourceSysRPM>(repository);
@@ -45,10 +44,8 @@ void setupSystemPackageSource(Repository* repository, bool keepExisting) {
     if (reader) run.systemReaders.push_back(std::move(reader));
 }
 
-Source* systemPackageSource() { return Run::current().systemReader; }
-
-void finishUnfinishedPackages(bool repair) {
-    if (!readsDpkg(Opsys().getVendor())) return;
+void finishUnfinishedPackages(Run& run, bool repair) {
+    if (!readsDpkg(run, Opsys().getVendor())) return;
     if (repair) {
         InstallDeb::finishInterruptedDpkg();
         return;

@@ -88,30 +88,12 @@ void WebUi::clearSelectionFlags() {
     reinstallAnswered = false;
 }
 
-// Users go before what they use: the settings point at their components
-// (and save themselves on the way out), the installer and the patches at
-// the tree.
-void WebUi::releaseSelectionObjects() {
-    microUpdates.reset();
-    installer.reset();
-    configurator->reset(nullptr);
-    releases.clear();
-    settings.reset();
-    sources.reset();
-    components.reset();
-}
-
 void WebUi::dropSelectionObjects() {
-    releaseSelectionObjects();
+    objects.releaseSelection();
     clearSelectionFlags();
 }
 
-void WebUi::dropAll() {
-    releaseSelectionObjects();
-    catalogue.reset();
-    fetcher.reset();
-    repository.reset();
-}
+void WebUi::dropAll() { objects.releaseAll(); }
 
 void WebUi::requireNoJob() const {
     if (installJob) throw busyError();
@@ -119,7 +101,7 @@ void WebUi::requireNoJob() const {
 
 void WebUi::requireComponents() const {
     deferredError.rethrow();
-    if (!components) throw noReleasesError();
+    if (!objects.components) throw noReleasesError();
 }
 
 void WebUi::ping(const BackendRequest&) { answer.sendOk(); }
@@ -135,7 +117,7 @@ void WebUi::setLocale(const BackendRequest& request) {
 
 void WebUi::getReleasesList(const BackendRequest&) {
     LogRecord(3, LOG_LINE) << "DEBUG: web_ui: get_releases_list command arrives.";
-    if (!repository || !catalogue) deferredError.rethrow();
+    if (!objects.repository || !objects.catalogue) deferredError.rethrow();
     if (!installJob) {
         releaseListPending = true;
         return;
@@ -195,8 +177,8 @@ void WebUi::setPreferences(const BackendRequest& request) {
                             proxy.password == current.password);
     if (!sameProxy) changed = true;
     if (changed) {
-        fetcher.reset();
-        catalogue.reset();
+        objects.fetcher.reset();
+        objects.catalogue.reset();
         dropSelectionObjects();
     }
     applyProxySettings(proxy.host, proxy.port, proxy.user, proxy.password);
@@ -229,22 +211,22 @@ void WebUi::getComponentsList(const BackendRequest&) {
         resetPages();
         setCurrentPage("components");
     }
-    sendComponents(answer, components.get(), presetProducts);
+    sendComponents(answer, objects.components.get(), presetProducts);
 }
 
 void WebUi::getComponentsForUpdate(const BackendRequest&) {
     deferredError.rethrow();
     if (installJob) throw bad_page();
-    if (!catalogue) throw noReleasesError();
+    if (!objects.catalogue) throw noReleasesError();
     // With nothing installed there is nothing to update: refused before the
     // selection of releases is touched, so the road stays where it was.
-    const auto& all = catalogue->releases;
+    const auto& all = objects.catalogue->releases;
     if (std::none_of(all.begin(), all.end(), [](const auto& release) { return release->isCurrent(); }))
         throw noReleasesError();
-    const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
-    catalogue->unselectAllReleases();
+    const std::vector<std::string> before = objects.catalogue->getSelectedReleaseIds();
+    objects.catalogue->unselectAllReleases();
     selectCurrentReleases();
-    if (catalogue->getSelectedReleaseIds() != before) dropSelectionObjects();
+    if (objects.catalogue->getSelectedReleaseIds() != before) dropSelectionObjects();
     updateListPending = true;
 }
 
@@ -270,15 +252,15 @@ void WebUi::componentSelection(const BackendRequest& request) {
 void WebUi::getPreExamine(const BackendRequest&) {
     requireComponents();
     if (!contains(pages, "examine")) throw bad_page();
-    if (!examine) throw WX_INTERNAL_ERROR("web_commands.cpp");
-    sendExamineWarnings(answer, examine->preResults);
+    if (!objects.examination) throw WX_INTERNAL_ERROR("web_commands.cpp");
+    sendExamineWarnings(answer, objects.examination->preResults);
 }
 
 void WebUi::setPreExamine(const BackendRequest& request) {
     requireComponents();
     if (!contains(pages, "examine")) throw bad_page();
-    if (!examine) throw WX_INTERNAL_ERROR("web_commands.cpp");
-    preExaminePassed = parseExamineIgnore(answer, request.root, examine->preResults);
+    if (!objects.examination) throw WX_INTERNAL_ERROR("web_commands.cpp");
+    preExaminePassed = parseExamineIgnore(answer, request.root, objects.examination->preResults);
 }
 
 void WebUi::getComponentsSettings(const BackendRequest&) {
@@ -288,7 +270,7 @@ void WebUi::getComponentsSettings(const BackendRequest&) {
         setCurrentPage("components");
         setCurrentPage("params");
     }
-    sendComponentParams(answer, settings.get());
+    sendComponentParams(answer, objects.settings.get());
 }
 
 void WebUi::setComponentParams(const BackendRequest& request) {
@@ -326,9 +308,9 @@ void WebUi::getLog(const BackendRequest& request) {
 }
 
 void WebUi::getProductIcon(const BackendRequest& request) {
-    if (!catalogue) throw WX_INTERNAL_ERROR("web_commands.cpp");
+    if (!objects.catalogue) throw WX_INTERNAL_ERROR("web_commands.cpp");
     const ProductIconRequest wanted = parseGetProductIcon(request.root);
-    const std::shared_ptr<Product> product = catalogue->findProduct(wanted.productId);
+    const std::shared_ptr<Product> product = objects.catalogue->findProduct(wanted.productId);
     if (!product) throw error(3, 1, 1, 1) << "Unknown product '" << wanted.productId << "'";
     const std::string url = wanted.enabled ? product->active_icon : product->disabled_icon;
     if (url.empty()) throw error(3, 1, 1, 1) << "A URL for a product icon is not defined.";

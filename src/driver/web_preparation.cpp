@@ -26,6 +26,7 @@
 #include "driver/configurator_choice.h"
 #include "driver/handlers.h"
 #include "driver/install_type_selection.h"
+#include "driver/installation_steps.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
@@ -63,8 +64,8 @@ bool sameComponentSelection(const std::vector<component_selection_t>& a, const s
     return true;
 }
 
-void markComponentNames(ComponentManager& components, const std::string& productId, const std::vector<std::string>& names,
-               RequestMode request) {
+void markComponentNames(ComponentManager& components, const std::string& productId,
+                        const std::vector<std::string>& names, RequestMode request) {
     // The marker warns of the names it did not find as it goes.
     ComponentManager::MarkSpecifiedNamesComponents marker(&components, productId, names, request);
     components.visit(marker);
@@ -108,16 +109,16 @@ void WebUi::answerFailure(const error& failure) {
 
 void WebUi::selectReleases(const std::vector<std::string>& releaseIds) {
     for (const std::string& id : releaseIds) {
-        const std::shared_ptr<Release> release = catalogue->findRelease(id);
-        if (release) catalogue->checkProductAndReleaseIds(release->product->id, id);
+        const std::shared_ptr<Release> release = objects.catalogue->findRelease(id);
+        if (release) objects.catalogue->checkProductAndReleaseIds(release->product->id, id);
     }
 }
 
 void WebUi::selectCurrentReleases() {
     std::vector<std::pair<std::string, std::string>> current;
-    for (const auto& release : catalogue->releases)
+    for (const auto& release : objects.catalogue->releases)
         if (release->isCurrent()) current.emplace_back(release->product->id, release->id);
-    for (const auto& entry : current) catalogue->checkProductAndReleaseIds(entry.first, entry.second);
+    for (const auto& entry : current) objects.catalogue->checkProductAndReleaseIds(entry.first, entry.second);
 }
 
 void WebUi::prepare() {
@@ -128,17 +129,17 @@ void WebUi::prepare() {
     if (installJob) return;
     for (;;) {
         try {
-            stepObjects();
-            if (stepRequestedReleases()) stepBuilds();
-            stepPresets();
-            stepReleaseList();
-            stepUpdateList();
-            if (!stepComponentSelection()) return;
-            if (!stepNothingSelected()) return;
-            if (!stepExaminations()) return;
-            stepSettings();
-            if (!stepSettingsAnswers()) return;
-            stepInstallation();
+            makeCatalogue();
+            if (selectRequestedReleases()) makeComponentTree();
+            applyPresets();
+            answerReleaseList();
+            answerUpdateList();
+            if (!applyComponentSelection()) return;
+            if (!refuseEmptySelection()) return;
+            if (!runExaminations()) return;
+            prepareSettings();
+            if (!applySettingsAnswers()) return;
+            startInstallation();
             return;
         } catch (const Restart&) {
             continue;
@@ -146,9 +147,11 @@ void WebUi::prepare() {
     }
 }
 
-// Step 1: the repository, the fetcher and the catalogue when one is missing.
-void WebUi::stepObjects() {
-    if (fetcher && repository && catalogue) return;
+// The repository, the fetcher and the catalogue when one is missing, with
+// the releases installed now selected, and the releases the command line
+// asked for requested.
+void WebUi::makeCatalogue() {
+    if (objects.fetcher && objects.repository && objects.catalogue) return;
     deferredError.reset();
     shownSelection.clear();
     settingsAnswers.clear();
@@ -160,10 +163,10 @@ void WebUi::stepObjects() {
         setCurrentPage(startPage);
         startPage.clear();
     }
-    releaseSelectionObjects();
+    objects.releaseSelection();
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: create Repository and FileFetcher, source=" << source;
-        loadProductCatalogue(source, target, repository, fetcher, catalogue);
+        loadProductCatalogue(run, source, target, objects);
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select current releases";
         selectCurrentReleases();
         const std::string& page = options.webUiDefaultPage;
@@ -175,7 +178,7 @@ void WebUi::stepObjects() {
         for (const ReleaseSelector& selector : options.releaseSelectors) {
             ReleaseSelection entry;
             entry.productId = selector.productId.empty() ? std::string(kDefaultProductId) : selector.productId;
-            entry.releaseId = resolveReleaseId(selector, catalogue.get());
+            entry.releaseId = resolveReleaseId(selector, objects.catalogue.get());
             const auto request = options.productRequests.find(selector.productId);
             if (request != options.productRequests.end()) entry.installationType = request->second.installationType;
             bool replaced = false;
@@ -193,20 +196,20 @@ void WebUi::stepObjects() {
     }
 }
 
-// Step 2: the releases of a product or installation-type selection. False
-// when the builds step has nothing to do this time (it is skipped together
-// with its conditions below).
-bool WebUi::stepRequestedReleases() {
-    if (!deferredError.empty() || !catalogue) return false;
+// The releases of a product or installation-type selection, checked
+// against each other and what is installed. False when the component tree
+// is not to be made this time.
+bool WebUi::selectRequestedReleases() {
+    if (!deferredError.empty() || !objects.catalogue) return false;
     if (requestedReleases.empty()) return true;
-    const std::vector<std::string> before = catalogue->getSelectedReleaseIds();
+    const std::vector<std::string> before = objects.catalogue->getSelectedReleaseIds();
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select requested releases";
-        catalogue->unselectAllReleases();
+        objects.catalogue->unselectAllReleases();
         bool newProduct = false;
         for (const ReleaseSelection& requested : requestedReleases) {
-            catalogue->checkProductAndReleaseIds(requested.productId, requested.releaseId);
-            if (catalogue->getInstalledVersion(requested.productId).empty()) newProduct = true;
+            objects.catalogue->checkProductAndReleaseIds(requested.productId, requested.releaseId);
+            if (objects.catalogue->getInstalledVersion(requested.productId).empty()) newProduct = true;
         }
         if (pageChoicePending) {
             if (newProduct) {
@@ -219,7 +222,7 @@ bool WebUi::stepRequestedReleases() {
         } else if (!newProduct) {
             presetPending = true;
         }
-        const std::vector<std::string> after = catalogue->getSelectedReleaseIds();
+        const std::vector<std::string> after = objects.catalogue->getSelectedReleaseIds();
         if (after == before) {
             LogRecord(3, LOG_LINE) << "DEBUG: web_ui:  builds selection not changed";
             return true;
@@ -227,27 +230,27 @@ bool WebUi::stepRequestedReleases() {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: builds selection changed: new selection is " << pageListText(after)
                                << ", re-create objects";
         dropSelectionObjects();
-        repository->leaveOnlySystemPackages();
+        objects.repository->leaveOnlySystemPackages();
 
-        ReleasesCompatibilityChecker compatibility(*catalogue, repository.get());
-        catalogue->visit(compatibility);
+        ReleasesCompatibilityChecker compatibility(*objects.catalogue, objects.repository.get());
+        objects.catalogue->visit(compatibility);
         if (!compatibility.getBestWithInfo().empty()) {
-            sendReleasesList(answer, catalogue.get(), nullptr);
+            sendReleasesList(answer, objects.catalogue.get(), nullptr);
             sendBestWithInfo(answer, compatibility.getBestWithInfo());
             requestedReleases.clear();
             throw Restart();
         }
         if (compatibility.isError()) {
             requestedReleases.clear();
-            catalogue->unselectAllReleases();
-            sendReleasesList(answer, catalogue.get(), nullptr);
+            objects.catalogue->unselectAllReleases();
+            sendReleasesList(answer, objects.catalogue.get(), nullptr);
             answer.addWarning(compatibility.getError());
             throw Restart();
         }
         CautionCollector cautions;
-        catalogue->visit(cautions);
+        objects.catalogue->visit(cautions);
         if (!cautions.cautions.empty()) {
-            sendReleasesList(answer, catalogue.get(), nullptr);
+            sendReleasesList(answer, objects.catalogue.get(), nullptr);
             for (const std::string& caution : cautions.cautions) answer.addWarning(caution);
             requestedReleases.clear();
             throw Restart();
@@ -258,20 +261,20 @@ bool WebUi::stepRequestedReleases() {
         // to them.
         answer.sendError(failure.getMessages(), failure.className());
         requestedReleases.clear();
-        catalogue->unselectAllReleases();
+        objects.catalogue->unselectAllReleases();
         selectReleases(before);
     }
     return true;
 }
 
-// Step 3: the component tree of the selected releases.
-void WebUi::stepBuilds() {
-    if (!catalogue || components) return;
-    const std::vector<std::string> selected = catalogue->getSelectedReleaseIds();
+// The component tree of the selected releases.
+void WebUi::makeComponentTree() {
+    if (!objects.catalogue || objects.components) return;
+    const std::vector<std::string> selected = objects.catalogue->getSelectedReleaseIds();
     if (selected.empty()) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: load builds from selected releases: " << pageListText(selected);
-        for (const auto& release : catalogue->releases)
+        for (const auto& release : objects.catalogue->releases)
             if (release->selected)
                 ReportError::set_product_version(release->product->id, release->version.getVersionString());
         loadBuilds();
@@ -285,7 +288,7 @@ void WebUi::stepBuilds() {
     } catch (const BuildLoader::ErrLoadRelease& failure) {
         const std::shared_ptr<Release> release = failure.release.lock();
         const bool recover = release && release->isCurrent() && source != kDefaultSourceUrl &&
-                             catalogue->findRelease(release->id) == release;
+                             objects.catalogue->findRelease(release->id) == release;
         if (!recover) {
             deferFailure(failure);
             return;
@@ -293,72 +296,62 @@ void WebUi::stepBuilds() {
         LogRecord(0, LOG_LINE) << "Info: Recover on error during working without current release in repository.";
         LogRecord(0, LOG_LINE) << "(Error was: " << errorMessages(failure) << ")";
         dropSelectionObjects();
-        catalogue->removeRelease(release);
+        objects.catalogue->removeRelease(release);
     } catch (const error& failure) {
-        sendFailureReport(failure);
+        sendFailureReport(run, failure);
         deferFailure(failure);
     }
 }
 
 void WebUi::loadBuilds() {
-    if (!repository) throw WX_INTERNAL_ERROR("web_preparation.cpp");
-    components = std::make_unique<ComponentManager>();
-    sources = std::make_unique<SourceManager>(repository.get());
-    settings = std::make_unique<ParamManager>();
-    microUpdates = std::make_unique<MicroUpdateManager>(fetcher.get(), components.get());
-    {
-        BuildLoader loader(repository.get(), components.get(), fetcher.get(), sources.get(), settings.get(),
-                           microUpdates.get(), &releases);
-        loader.penvoriaSelected = catalogue->isProductSelected("penvoria");
-        loader.resolverState = Run::current().resolverState;
-        catalogue->visit(loader);
-        loader.commit();
-    }
-    sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, target, nullptr);
+    renewBuildObjects(objects, false);
+    loadBuildDescriptions(objects, run.resolverState);
+    objects.sources->addExtensionSource(objects.components.get());
+    objects.sources->addAdditionalSources(options.additionalSources, target, nullptr);
 
-    configurator->reset(configuratorFor(repository.get(), fetcher.get(), source, components.get(), sources.get()));
-    (*configurator)->configureSystem();
-    const std::string notice = configuratorWarning(configurator->get());
+    objects.configurator->reset(configuratorFor(run, objects.repository.get(), source, objects.components.get(),
+                                                objects.sources.get()));
+    (*objects.configurator)->configureSystem();
+    const std::string notice = configuratorWarning(run, objects.configurator->get());
     if (notice != lastConfiguratorNotice) {
         if (!notice.empty()) answer.addWarning(notice);
         lastConfiguratorNotice = notice;
     }
 
-    repository->getBriefInfo();
+    objects.repository->getBriefInfo();
     ComponentManager::PreparePackagesList names;
-    components->visit(names);
-    (*configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
-    (*configurator)->offerAvailablePackagesTo(repository.get());
+    objects.components->visit(names);
+    (*objects.configurator)->prepareAvailablePackagesList(names.names.begin(), names.names.end());
+    (*objects.configurator)->offerAvailablePackagesTo(objects.repository.get());
     progress.step("checking_comps_status", Messages::get("checking_comps_status"));
     LogRecord(0, LOG_LINE) << Messages::get("checking_comps_status");
-    ComponentManager::CheckInstalled check(repository.get());
-    components->visit(check);
+    ComponentManager::CheckInstalled check(objects.repository.get());
+    objects.components->visit(check);
     {
         // The tree changes when the remover goes.
-        ComponentManager::ShriveledRadioGroupsRemover remover(components.get());
-        components->visit(remover);
+        ComponentManager::ShriveledRadioGroupsRemover remover(objects.components.get());
+        objects.components->visit(remover);
     }
-    components->selectBaseComponent();
-    microUpdates->markComponentsWithMicroUpdates();
+    objects.components->selectBaseComponent();
+    objects.microUpdates->markComponentsWithMicroUpdates();
     ComponentManager::MarkComponentsForUpgrade upgrade({});
-    components->visit(upgrade);
-    upgrade.apply(components.get());
-    ComponentManager::MarkNeedForRequired required(components.get());
-    components->visit(required);
-    ReportError::set_to_install(catalogue.get(), components.get());
+    objects.components->visit(upgrade);
+    upgrade.apply(objects.components.get());
+    ComponentManager::MarkNeedForRequired required(objects.components.get());
+    objects.components->visit(required);
+    ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
 }
 
-// Step 4: the components of the chosen installation types.
-void WebUi::stepPresets() {
+// The components of the chosen installation types.
+void WebUi::applyPresets() {
     if (!deferredError.empty()) return;
-    if (!components || requestedReleases.empty() || !presetPending) return;
+    if (!objects.components || requestedReleases.empty() || !presetPending) return;
     try {
         // An installation type the products do not have refuses the request
         // before any component is marked; the road stays as it was.
         for (const ReleaseSelection& requested : requestedReleases)
             if (!requested.installationType.empty())
-                InstTypesData::getProduct(components->installationTypes, requested.productId)
+                InstTypesData::getProduct(objects.components->installationTypes, requested.productId)
                     .getType(requested.installationType);
     } catch (const error& failure) {
         answerFailure(failure);
@@ -372,8 +365,8 @@ void WebUi::stepPresets() {
         bool needsComponentsPage = false;
         for (const ReleaseSelection& requested : requestedReleases) {
             if (!requested.installationType.empty()) {
-                components->setRequestByName(REQ_LEAVE, requested.productId);
-                selectComponentsByInstallationType(components.get(), requested.installationType,
+                objects.components->setRequestByName(REQ_LEAVE, requested.productId);
+                selectComponentsByInstallationType(objects.components.get(), requested.installationType,
                                                    requested.productId);
             }
             if (requested.customize || requested.installationType == "Custom")
@@ -383,12 +376,13 @@ void WebUi::stepPresets() {
         }
         setCurrentPage("components");
         if (!needsComponentsPage) {
-            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
-            components->visit(lazyAddons);
+            LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                          objects.configurator->get());
+            objects.components->visit(lazyAddons);
             lazyAddons.finish();
             componentsChosen = true;
         }
-        ReportError::set_to_install(catalogue.get(), components.get());
+        ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
         requestedReleases.clear();
         presetPending = false;
     } catch (const error& failure) {
@@ -396,17 +390,18 @@ void WebUi::stepPresets() {
     }
 }
 
-// Step 5: the release list that "get_releases_list" asked for.
-void WebUi::stepReleaseList() {
+// The release list that "get_releases_list" asked for.
+void WebUi::answerReleaseList() {
     if (!deferredError.empty() || !releaseListPending) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: cmd_get_releases, send release list.";
-        if (!catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
-        sendReleasesList(answer, catalogue.get(), components ? &components->installationTypes : nullptr);
-        for (const std::string& note : catalogue->os_support_notes) answer.addWarning(note);
+        if (!objects.catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
+        sendReleasesList(answer, objects.catalogue.get(),
+                         objects.components ? &objects.components->installationTypes : nullptr);
+        for (const std::string& note : objects.catalogue->os_support_notes) answer.addWarning(note);
         // A product the source offers that an installed one keeps out is
         // named, not left to look missing.
-        for (const std::string& note : catalogue->conflict_notes) answer.addWarning(note);
+        for (const std::string& note : objects.catalogue->conflict_notes) answer.addWarning(note);
         releaseListPending = false;
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
@@ -417,19 +412,19 @@ void WebUi::stepReleaseList() {
     }
 }
 
-// Step 6: the component list of the update road.
-void WebUi::stepUpdateList() {
+// The component list of the update road.
+void WebUi::answerUpdateList() {
     if (!updateListPending) return;
     try {
         updateListPending = false;
         deferredError.rethrow();
-        if (!components) {
+        if (!objects.components) {
             // Not a failure of the road, only of this request: answered,
             // never kept (a kept one would refuse every later step).
             answerFailure(error(3, 1, 1, 3) << "releases not selected yet");
             return;
         }
-        sendComponents(answer, components.get(), presetProducts);
+        sendComponents(answer, objects.components.get(), presetProducts);
         if (!deferredError.empty()) return;
         resetPages();
         setCurrentPage("components");
@@ -438,9 +433,10 @@ void WebUi::stepUpdateList() {
     }
 }
 
-// Step 7: a component selection. False when the pass ends here.
-bool WebUi::stepComponentSelection() {
-    if (!components || selection.empty()) return true;
+// A component selection, resolved and shown again for a confirmation when
+// it changes more than was chosen. False when the pass ends here.
+bool WebUi::applyComponentSelection() {
+    if (!objects.components || selection.empty()) return true;
     if (!deferredError.empty()) {
         if (!contains(pages, "components")) return true;
         deferredError.reset();
@@ -448,45 +444,48 @@ bool WebUi::stepComponentSelection() {
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: select specified components";
         for (const component_selection_t& record : selection) {
-            components->setRequestByName(REQ_LEAVE, record.product_id);
-            markComponentNames(*components, record.product_id, record.install, REQ_INSTALL);
-            markComponentNames(*components, record.product_id, record.remove, REQ_REMOVE);
+            objects.components->setRequestByName(REQ_LEAVE, record.product_id);
+            markComponentNames(*objects.components, record.product_id, record.install, REQ_INSTALL);
+            markComponentNames(*objects.components, record.product_id, record.remove, REQ_REMOVE);
         }
         ComponentsChangeset changes;
-        components->getCurrentChanges(&changes);
-        components->resolveComponents(&changes);
+        objects.components->getCurrentChanges(&changes);
+        objects.components->resolveComponents(&changes);
         {
-            LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
-            components->visit(lazyAddons);
+            LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                          objects.configurator->get());
+            objects.components->visit(lazyAddons);
             lazyAddons.finish();
         }
         {
             // The components the packages' dependencies take away.
             std::unique_ptr<Installer> planner =
-                makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+                makeInstaller(objects.repository.get(), objects.components.get(), objects.configurator->get(),
+                              objects.sources.get());
             const cpkgs_t& resolved = planner->resolvePackages();
-            for (WxComponent* component : components->needAlsoRemove(resolved, *repository, nullptr))
+            for (WxComponent* component : objects.components->needAlsoRemove(resolved, *objects.repository, nullptr))
                 changes.requests[component] = REQ_REMOVE;
         }
         const bool confirm = !changes.getAlsoRemove().empty() || !changes.getConflicting().empty() ||
                              (changes.hasImplicitChanges() && !sameComponentSelection(selection, shownSelection));
         if (confirm) {
-            sendComponents(answer, components.get(), presetProducts);
-            sendComponentsDependenciesInfo(answer, components.get(), changes);
+            sendComponents(answer, objects.components.get(), presetProducts);
+            sendComponentsDependenciesInfo(answer, objects.components.get(), changes);
             shownSelection = selection;
             selection.clear();
             throw Restart();
         }
-        components->applyRequests(changes);
+        objects.components->applyRequests(changes);
         selection.clear();
         shownSelection.clear();
         if (!reinstallAnswered) {
             LogRecord(3, LOG_LINE)
                 << "DEBUG: web_ui: pre-resolve packages to check for conflicts and whether patch is needed";
-            installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
-            if (!installer->resolvePackages().empty()) {
-                microUpdates->setForceReinstall(false);
-                if (!microUpdates->needsPatch("") && microUpdates->isPatchUnsafe()) {
+            objects.installer = makeInstaller(objects.repository.get(), objects.components.get(),
+                                              objects.configurator->get(), objects.sources.get());
+            if (!objects.installer->resolvePackages().empty()) {
+                objects.microUpdates->setForceReinstall(false);
+                if (!objects.microUpdates->needsPatch("") && objects.microUpdates->isPatchUnsafe()) {
                     sendConfirmReinstallOldPatch(answer, true);
                     return false;
                 }
@@ -502,11 +501,11 @@ bool WebUi::stepComponentSelection() {
     return true;
 }
 
-// Step 8: a selection that changes nothing. False when the pass ends here.
-bool WebUi::stepNothingSelected() {
+// A selection that changes nothing. False when the pass ends here.
+bool WebUi::refuseEmptySelection() {
     if (!deferredError.empty()) return false;
-    if (!components) return true;
-    if (componentsChosen && !components->isAnySelected()) {
+    if (!objects.components) return true;
+    if (componentsChosen && !objects.components->isAnySelected()) {
         // The selection changes nothing: the user hears so and may choose
         // again on the same page; the road is not stopped for it.
         answerFailure(error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT)
@@ -517,28 +516,28 @@ bool WebUi::stepNothingSelected() {
     return true;
 }
 
-// Step 9: the examinations of the chosen components. False when the pass
-// ends here.
-bool WebUi::stepExaminations() {
+// The examinations of the chosen components. False when the pass ends
+// here.
+bool WebUi::runExaminations() {
     if (!deferredError.empty()) {
         componentsChosen = false;
         return false;
     }
-    if (!components) {
+    if (!objects.components) {
         componentsChosen = false;
         return true;
     }
     if (!componentsChosen) return true;
     try {
-        examine = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+        objects.examination = std::make_unique<ComponentsExamine>(objects.components.get(), objects.fetcher.get());
         setCurrentPage("examine");
         if (options.skipComponentsCheck) {
             preExaminePassed = true;
-        } else if (examine->doPreExamine()) {
+        } else if (objects.examination->doPreExamine()) {
             preExaminePassed = true;
         } else {
             ExamineResultFormatter formatter;
-            const std::string results = ComponentsExamine::getResultsText(formatter, examine->preResults);
+            const std::string results = ComponentsExamine::getResultsText(formatter, objects.examination->preResults);
             ExecutionSummary(-1) << Messages::get("examine_unpassed") + "\n" + results + "\n";
             ReportError(-1).send(Messages::get("examine_unpassed") + "\n" + results);
         }
@@ -551,15 +550,15 @@ bool WebUi::stepExaminations() {
     return true;
 }
 
-// Step 10: the settings of the chosen components.
-void WebUi::stepSettings() {
-    if (!components || !preExaminePassed) return;
+// The settings of the chosen components.
+void WebUi::prepareSettings() {
+    if (!objects.components || !preExaminePassed) return;
     try {
         preExaminePassed = false;
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: pre examine passed, go to params page.";
-        settings->prepare(*repository);
-        settings->loadFromOptions();
-        if (settings->countComponentsWithSettings() > 0) {
+        objects.settings->prepare(*objects.repository);
+        objects.settings->loadFromOptions();
+        if (objects.settings->countComponentsWithSettings() > 0) {
             setCurrentPage("params");
             return;
         }
@@ -570,23 +569,22 @@ void WebUi::stepSettings() {
     }
 }
 
-// Step 11: the values of "set_component_params". False when the pass ends
-// here.
-bool WebUi::stepSettingsAnswers() {
+// The values of "set_component_params". False when the pass ends here.
+bool WebUi::applySettingsAnswers() {
     if (!deferredError.empty()) return false;
-    if (!components || settingsAnswers.empty()) return true;
+    if (!objects.components || settingsAnswers.empty()) return true;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: apply 'component_params' values from user.";
         std::string errors;
         {
             ParamManager::ParamLoader loader(settingsAnswers);
-            settings->visit(loader, ParamPtr(), true);
+            objects.settings->visit(loader, ParamPtr(), true);
             errors = loader.getErrors();
         }
         settingsAnswers.clear();
         if (!errors.empty()) {
             LogRecord(3, LOG_LINE) << "DEBUG: web_ui: error while processing component_params, stay on params page.";
-            sendComponentParams(answer, settings.get());
+            sendComponentParams(answer, objects.settings.get());
             return true;
         }
         installPending = true;
@@ -598,27 +596,27 @@ bool WebUi::stepSettingsAnswers() {
     return true;
 }
 
-// Step 12: the installation job.
-void WebUi::stepInstallation() {
+// The installation job.
+void WebUi::startInstallation() {
     if (!deferredError.empty() || installJob || !installPending) return;
     try {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: start background installation job here.";
-        ReportError::set_to_install(catalogue.get(), components.get());
+        ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
         progress.stage(2, 3);
         if (options.checkDiskSpace) {
             ComponentManager::disk_space_t builds;
-            components->getDiskSpaceRequirements(builds);
+            objects.components->getDiskSpaceRequirements(builds);
             RequiredSpace required;
             for (const auto& entry : builds) required[entry.first] += entry.second;
             std::ostringstream text;
             printDiskSpaceRequirements(required, text);
             if (!text.str().empty()) LogRecord(2, LOG_LINE) << LogLines(text.str());
         }
-        if (forceReinstallPatches) microUpdates->setForceReinstall(true);
-        installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
-        settings->exportToFiles();
-        installJob = std::make_unique<InstallationThread>(InstallationThread::Objects{
-            installer.get(), components.get(), microUpdates.get(), catalogue.get(), repository.get()});
+        if (forceReinstallPatches) objects.microUpdates->setForceReinstall(true);
+        objects.installer = makeInstaller(objects.repository.get(), objects.components.get(),
+                                          objects.configurator->get(), objects.sources.get());
+        objects.settings->exportToFiles();
+        installJob = std::make_unique<InstallationThread>(run, objects);
         installJob->start();
         LogRecord(0, LOG_LINE) << "Installation started in background";
         setCurrentPage("installation");

@@ -16,6 +16,7 @@
 
 #include <boost/format.hpp>
 
+#include "config/config_records.h"
 #include "config/options.h"
 #include "core/child_process.h"
 #include "core/error.h"
@@ -241,7 +242,7 @@ bool WebServerProcess::running() {
 void WebServerProcess::showUrl() {
     const std::string url = webInterfaceUrl(!options.sslCertificate.empty());
     if (options.openBrowser && std::getenv("DISPLAY") != nullptr) executeProgram({"xdg-open", url}, false, true);
-    if (Reporter::xmlOutput)
+    if (runSwitches().xmlOutput)
         std::cout << Reporter(Reporter::STATUS_OK, "") << std::flush;
     else
         LogRecord(0, LOG_LINE) << LogLines((boost::format(Messages::get("goto_webinterface_url")) % url).str());

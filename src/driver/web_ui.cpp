@@ -30,7 +30,6 @@
 #include "backend/preferences_messages.h"
 #include "transfer/downloader.h"
 #include "updates/self_upgrade.h"
-#include "driver/scoped_configurator.h"
 #include "driver/service_start.h"
 #include "driver/web_server_process.h"
 #include "installers/installer.h"
@@ -43,8 +42,8 @@
 
 namespace driver {
 
-WebUi::WebUi(const WebUiTimes& times_)
-    : times(times_), options(Run::current().options()), configurator(std::make_unique<ScopedConfigurator>(!options.skipCleanup)),
+WebUi::WebUi(Run& run_, const WebUiTimes& times_)
+    : run(run_), times(times_), options(run_.options()), objects("DEBUG: web_ui", !options.skipCleanup),
       answer_(std::make_unique<BackendProtocol>()), answer(*answer_) {
     try {
         transport = std::make_unique<WebUiTransport>(WebUiTransport::BACKEND, times.transport);
@@ -66,9 +65,8 @@ WebUi::~WebUi() { tearDown(); }
 
 void WebUi::tearDown() {
     // The order matters where objects act as they go: the socket file goes
-    // before the jobs are waited for; the package-manager configuration is
-    // put back before the settings file is written; the repository, which
-    // every package source registered with, goes last.
+    // before the jobs are waited for, and the jobs before the installation
+    // objects they use, which go after these in their own order.
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"start page", [this] { startPage = std::string(); }},
         {"page history", [this] { pages = {}; }},
@@ -85,17 +83,6 @@ void WebUi::tearDown() {
         {"answer", [this] { answer_.reset(); }},
         {"self-upgrade job", [this] { selfUpgradeJob.reset(); }},
         {"installation job", [this] { installJob.reset(); }},
-        {"patch manager", [this] { microUpdates.reset(); }},
-        {"installer", [this] { installer.reset(); }},
-        {"examinations", [this] { examine.reset(); }},
-        {"releases", [this] { releases = {}; }},
-        {"configurator", [this] { configurator.reset(); }},
-        {"settings manager", [this] { settings.reset(); }},
-        {"source manager", [this] { sources.reset(); }},
-        {"component manager", [this] { components.reset(); }},
-        {"catalogue", [this] { catalogue.reset(); }},
-        {"fetcher", [this] { fetcher.reset(); }},
-        {"repository", [this] { repository.reset(); }},
     };
     for (const auto& [what, release] : steps) {
         LogRecord(3, LOG_LINE) << "DEBUG: web_ui: releasing the " << what;
@@ -103,7 +90,7 @@ void WebUi::tearDown() {
     }
 }
 
-void WebUi::run() {
+void WebUi::serve() {
     // The first pass has no request to answer, but may have something to
     // say (a release chosen on the command line comes with its caution):
     // it goes into an answer that is never sent.
@@ -185,7 +172,7 @@ void WebUi::startSelfUpgradeJob() {
     // the same binary again.
     if (selfUpgradeJob) return;
     selfUpgradeJob = std::make_unique<SelfUpgradeJob>(
-        source, [](const std::string& from) { SelfUpgrade::download(from); });
+        run, source, [](const std::string& from) { SelfUpgrade::download(from); });
 }
 
 // While a newer installer is fetched (or failed to be), the job's state
@@ -230,7 +217,8 @@ void WebUi::restartIntoDownloadedInstaller() {
     setEnv("WX_WEB_UI_SESSION_ID", sessionId);
     if (restartPageSet) setEnv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", restartPage);
     const Downloader::Proxy proxy = Downloader::proxy();
-    char** arguments = SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, catalogue.get());
+    char** arguments =
+        SelfUpgrade::get_arguments_with_state("webUI", SourceUrl(source), target, proxy, objects.catalogue.get());
     answer.startAnswer();
     try {
         // The download's run checked the binary; this run's record never
@@ -274,9 +262,9 @@ void WebUi::stopWebServerForRestart() {
     if (webServer) webServer->stop(SIGKILL);
 }
 
-void web_ui(const WebUiTimes& times) {
-    WebUi session(times);
-    session.run();
+void web_ui(Run& run, const WebUiTimes& times) {
+    WebUi session(run, times);
+    session.serve();
 }
 
 } // namespace driver

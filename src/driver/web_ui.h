@@ -6,6 +6,8 @@
 
 namespace driver {
 
+class Run;
+
 // The waits of the web-interface mode; the program uses the defaults.
 struct WebUiTimes {
     WebUiTransportLimits transport;
@@ -25,7 +27,8 @@ struct WebUiTimes {
 // waiting time passes without a request and no installation runs (then
 // raises WebUiTransport::timeout). Either way its objects go in a fixed
 // order first. Failures of a request become its answer; failures of the
-// set-up leave.
-void web_ui(const WebUiTimes& times = WebUiTimes());
+// set-up leave. The request loop works in `run`, each background job in a
+// run of its own.
+void web_ui(Run& run, const WebUiTimes& times = WebUiTimes());
 
 } // namespace driver

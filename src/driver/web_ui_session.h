@@ -15,6 +15,7 @@
 #include "core/opsys.h"
 #include "core/progress.h"
 #include "driver/deferred_error.h"
+#include "driver/installation_objects.h"
 #include "driver/installation_thread.h"
 #include "driver/web_ui.h"
 
@@ -32,28 +33,30 @@ class SourceManager;
 
 namespace driver {
 
-class ScopedConfigurator;
+class Run;
 class WebServerProcess;
 
 // Everything one web-interface session owns. The objects of an
-// installation (catalogue, repository, component tree, settings,
-// installer) are made between requests by the preparation pass when
-// missing (web_preparation.cpp) and dropped by the commands that change
-// what they depend on (web_commands.cpp); the transport, the answer and the
-// configurator live for the whole session. The destructor releases all in a
-// fixed order (tearDown).
+// installation (installation_objects.h: catalogue, repository, component
+// tree, settings, installer) are made between requests by the preparation
+// pass when missing (web_preparation.cpp) and dropped by the commands that
+// change what they depend on (web_commands.cpp); the transport, the answer
+// and the configurator live for the whole session. The destructor releases
+// the session's own in a fixed order (tearDown), then the objects in
+// theirs.
 //
 // While an installation job exists its thread uses the repository, the
 // catalogue, the component tree, the patch manager and the installer: every
 // command that would change them is refused until the job is cleaned up.
 class WebUi {
 public:
-    explicit WebUi(const WebUiTimes& times);
+    WebUi(Run& run, const WebUiTimes& times);
     ~WebUi();
     WebUi(const WebUi&) = delete;
     WebUi& operator=(const WebUi&) = delete;
 
-    void run();
+    // Answers requests until "exit" or the transport's time-out.
+    void serve();
 
     // A command that is not valid on the current page.
     struct bad_page {};
@@ -92,20 +95,20 @@ private:
     void prepare();
     void resetPages();
     void setCurrentPage(const std::string& page);
-    void stepObjects();
-    bool stepRequestedReleases();
-    void stepBuilds();
+    void makeCatalogue();
+    bool selectRequestedReleases();
+    void makeComponentTree();
     void loadBuilds();
-    void stepPresets();
-    void stepReleaseList();
-    void stepUpdateList();
-    bool stepComponentSelection();
-    bool stepNothingSelected();
-    bool stepExaminations();
-    void stepSettings();
-    bool stepSettingsAnswers();
-    void stepInstallation();
-    // A failure of steps 3 to 12: logged, kept and answered.
+    void applyPresets();
+    void answerReleaseList();
+    void answerUpdateList();
+    bool applyComponentSelection();
+    bool refuseEmptySelection();
+    bool runExaminations();
+    void prepareSettings();
+    bool applySettingsAnswers();
+    void startInstallation();
+    // A failure of a step after the catalogue's: logged, kept and answered.
     void deferFailure(const error& failure);
     // A refusal of what the last request asked for: logged and answered,
     // not kept, so the road goes on from where it was.
@@ -114,8 +117,7 @@ private:
     void selectCurrentReleases();
 
     // Dropping objects (web_commands.cpp): the objects of a selection of
-    // releases, with or without the flags of its pages.
-    void releaseSelectionObjects();
+    // releases, with the flags of its pages, or all.
     void dropSelectionObjects();
     void dropAll();
     void clearSelectionFlags();
@@ -146,22 +148,13 @@ private:
     void exit(const BackendRequest&);
     void anotherCommand(const BackendRequest&);
 
+    Run& run;
     WebUiTimes times;
     Options& options;
     Opsys opsys;
     Progress progress;
 
-    std::unique_ptr<Repository> repository;
-    std::unique_ptr<FileFetcher> fetcher;
-    std::unique_ptr<BuildManager> catalogue;
-    std::unique_ptr<ComponentManager> components;
-    std::unique_ptr<SourceManager> sources;
-    std::unique_ptr<ParamManager> settings;
-    std::unique_ptr<ScopedConfigurator> configurator;
-    std::unique_ptr<MicroUpdateManager> microUpdates;
-    std::unique_ptr<Installer> installer;
-    std::unique_ptr<ComponentsExamine> examine;
-    guard_list_t releases;
+    InstallationObjects objects;
     std::unique_ptr<InstallationThread> installJob;
     std::unique_ptr<SelfUpgradeJob> selfUpgradeJob;
     // The web server's process joins here, released first of the objects.

@@ -17,6 +17,7 @@
 #include "catalogue/product_inf3_file_guard.h"
 #include "components/component_manager.h"
 #include "components/components_examine.h"
+#include "config/config_records.h"
 #include "config/options.h"
 #include "config/source_url.h"
 #include "core/error.h"
@@ -92,6 +93,63 @@ std::string quotedList(const std::vector<std::string>& names) {
 // The wizard's way out after the empty plan or the installation.
 struct Finished {};
 
+// The wizard's steps, in the order a move forward takes them: a page each,
+// but for the component tree, which is made after the releases page, and the
+// installation at the end.
+enum class Step {
+    none,               // nothing prepared yet (`reached` only)
+    hello,
+    releases,
+    componentTree,
+    installationTypes,
+    components,         // the components page and the plan of the installation
+    diskSpace,
+    settings,           // the component settings page
+    packages,
+    install,
+};
+
+Step stepAfter(Step step) { return static_cast<Step>(static_cast<int>(step) + 1); }
+
+// Where a move back leads: to the step before, but from the packages page
+// back to the components page, past the settings and disk-space pages.
+Step stepBefore(Step step) {
+    if (step == Step::packages) return Step::components;
+    return static_cast<Step>(static_cast<int>(step) - 1);
+}
+
+// The run of one selection of releases, made from the session's run. When it
+// ends, what kept the selection's settings from being saved is the session's
+// to report.
+class SelectionRun {
+public:
+    explicit SelectionRun(Run& session) : session(session) {}
+    ~SelectionRun() { end(); }
+    SelectionRun(const SelectionRun&) = delete;
+    SelectionRun& operator=(const SelectionRun&) = delete;
+
+    // Ends the run of the last selection, if any, and makes the next.
+    void restart() {
+        end();
+        run.emplace(session, session.options());
+    }
+    bool made() const { return run.has_value(); }
+    Run& operator*() { return *run; }
+    Run* operator->() { return &*run; }
+
+private:
+    void end() {
+        if (!run) return;
+        const std::string unsaved = ParamManager::unsavedSettings();
+        LogRecord(3, LOG_LINE) << "Wizard: the run of the selection ends";
+        run.reset();
+        ParamManager::noteUnsavedSettings(unsaved);
+    }
+
+    Run& session;
+    std::optional<Run> run;
+};
+
 // With XML output, standard output carries the XML answer alone: while the
 // wizard runs, what it writes there (its pages, the pager, the children)
 // goes to standard error, where the administrator's terminal is.
@@ -126,12 +184,9 @@ private:
     UniqueFd saved;   // the real standard output while it is set aside
 };
 
-// One run of the wizard: its state and the objects of the installation. The
-// objects are destroyed in the order of the destructor, which orders their
-// effects: the pages go first; the package-manager configuration is put back
-// after the back end and the examination are gone and before the settings
-// file is written; the repository, which every package source registered
-// with, goes last. Members are declared in the reverse of that order.
+// One run of the wizard: its state, its pages and the objects of the
+// installation (installation_objects.h). The pages go first, then the
+// objects in their order, then the run of the last selection.
 //
 // The wizard's session works in the run of its command line: the catalogue,
 // the repository of installed packages and the releases page live as long as
@@ -148,7 +203,7 @@ private:
 // configurator choice) never reaches the next one.
 class InteractiveRun {
 public:
-    InteractiveRun();
+    explicit InteractiveRun(Run& session);
     ~InteractiveRun();
     InteractiveRun(const InteractiveRun&) = delete;
     InteractiveRun& operator=(const InteractiveRun&) = delete;
@@ -163,7 +218,6 @@ private:
     void runStep();
     void startSelectionRun();
     void releaseSelectionPages();
-    void releaseSelection(bool restoreConfigurationNow);
     void hello();
     bool hostnameAccepted();
     void releases();
@@ -188,17 +242,22 @@ private:
     bool installAgainAfter(const error& failure);
     void lookForNewBuild();
 
+    // The run the wizard works in now: the selection's, before the first
+    // selection the session's.
+    Run& currentRun() { return selectionRun.made() ? *selectionRun : session; }
     int ask(std::unique_ptr<DlgYesNo> question) { return question->run(); }
     void tell(const std::string& text) { maker->createMessage(text)->run(); }
 
     // The session's run; the current selection's is `selectionRun`.
-    driver::Run& session = driver::Run::current();
-    Options& options = session.options();
+    Run& session;
+    Options& options;
     // Goes last: whatever the objects write as they go is the wizard's too.
-    PagesOnStandardError pagesAside{Reporter::xmlOutput};
+    PagesOnStandardError pagesAside{runSwitches().xmlOutput};
 
-    int step = 1;
-    int reached = 0;
+    Step step = Step::hello;
+    // The last step prepared; a changed choice lowers it, so that the later
+    // steps prepare again.
+    Step reached = Step::none;
     int result = 0;
     std::string source;
     std::string targetDir;
@@ -207,24 +266,23 @@ private:
     std::vector<std::string> lastSelection;
     std::set<std::string> productsNeedingComponents;
     bool customised = false;
-    // Whether the components page ran in the current pass of step 5.
+    // Whether the components page ran in the current pass of Step::components.
     bool componentsShown = false;
 
-    std::unique_ptr<Repository> repository;
-    std::unique_ptr<FileFetcher> fetcher;
-    std::unique_ptr<BuildManager> catalogue;
-    // The run of the current selection; null before the first.
-    std::unique_ptr<driver::Run> selectionRun;
-    std::unique_ptr<ComponentManager> components;
-    std::unique_ptr<SourceManager> sources;
-    std::unique_ptr<ParamManager> settings;
-    std::unique_ptr<ScopedConfigurator> configurator;
-    guard_list_t loadedBuilds;
-    std::unique_ptr<ComponentsExamine> examination;
-    // The back end's stage listener: made with it, gone after it.
-    std::unique_ptr<ProductsProgress> productsProgress;
-    std::unique_ptr<Installer> installer;
-    std::unique_ptr<MicroUpdateManager> microUpdates;
+    // The run of the current selection; none before the first. It outlives
+    // the objects made in it.
+    SelectionRun selectionRun{session};
+    InstallationObjects objects{"Wizard", !options.skipCleanup};
+    // Short names of the objects, which live as long as the wizard.
+    std::unique_ptr<Repository>& repository = objects.repository;
+    std::unique_ptr<FileFetcher>& fetcher = objects.fetcher;
+    std::unique_ptr<BuildManager>& catalogue = objects.catalogue;
+    std::unique_ptr<ComponentManager>& components = objects.components;
+    std::unique_ptr<SourceManager>& sources = objects.sources;
+    std::unique_ptr<ParamManager>& settings = objects.settings;
+    ScopedConfigurator& configurator = *objects.configurator;
+    std::unique_ptr<Installer>& installer = objects.installer;
+    std::unique_ptr<MicroUpdateManager>& microUpdates = objects.microUpdates;
 
     std::unique_ptr<DlgMaker> maker;
     std::unique_ptr<DlgHello> helloPage;
@@ -239,14 +297,15 @@ private:
 
 template <typename T>
 void release(std::unique_ptr<T>& object, const char* name) {
-    releaseLogged(object, "Wizard", name);
+    if (!object) return;
+    LogRecord(3, LOG_LINE) << "Wizard: releasing the " << name;
+    object.reset();
 }
 
-InteractiveRun::InteractiveRun() {
+InteractiveRun::InteractiveRun(Run& session_) : session(session_), options(session_.options()) {
     maker = std::make_unique<TextDlgMaker>();
     Progress().stage(1, 10);
     Progress().step("check_system_packages", Messages::get("check_system_packages"));
-    configurator = std::make_unique<ScopedConfigurator>(!options.skipCleanup);
     source = options.source.url;
     targetDir = options.targetDir;
     ReportError::set_source_url(source);
@@ -257,20 +316,17 @@ InteractiveRun::~InteractiveRun() {
     release(releasesPage, "releases page");
     release(advSettingsPage, "advanced settings page");
     release(helloPage, "hello page");
-    releaseSelection(false);
-    release(catalogue, "product catalogue");
-    release(fetcher, "file fetcher");
-    release(repository, "repository");
 }
 
 // Ends the run of the last selection with everything made for it, and makes
-// the run of the selection that follows from the session's.
+// the run of the selection that follows from the session's. The
+// package-manager configuration of the last selection is put back now: a
+// failure to do so is the wizard's, with the selection's settings still
+// unsaved.
 void InteractiveRun::startSelectionRun() {
-    if (selectionRun) {
-        releaseSelectionPages();
-        releaseSelection(true);
-    }
-    selectionRun = std::make_unique<driver::Run>(session, session.options());
+    releaseSelectionPages();
+    objects.releaseSelection();
+    selectionRun.restart();
 }
 
 void InteractiveRun::releaseSelectionPages() {
@@ -281,49 +337,21 @@ void InteractiveRun::releaseSelectionPages() {
     release(instTypesPage, "installation types page");
 }
 
-// The objects of the selection go, then its run. Before another selection
-// the package-manager configuration is put back at once, and a failure to
-// do so is the wizard's, with the selection's settings still unsaved; at the
-// end the holder puts it back as it goes. What kept the settings from being
-// saved is the session's to report.
-void InteractiveRun::releaseSelection(bool restoreConfigurationNow) {
-    release(microUpdates, "micro-update manager");
-    release(installer, "installer");
-    release(productsProgress, "products progress");
-    release(examination, "components examination");
-    if (!loadedBuilds.empty()) {
-        LogRecord(3, LOG_LINE) << "Wizard: releasing the list of loaded releases";
-        loadedBuilds.clear();
-    }
-    if (restoreConfigurationNow)
-        configurator->reset(nullptr);
-    else
-        release(configurator, "package-manager configurator");
-    release(settings, "settings manager");
-    release(sources, "source manager");
-    release(components, "component manager");
-    if (!selectionRun) return;
-    const std::string unsaved = ParamManager::unsavedSettings();
-    LogRecord(3, LOG_LINE) << "Wizard: the run of the selection ends";
-    selectionRun.reset();
-    ParamManager::noteUnsavedSettings(unsaved);
-}
-
 void InteractiveRun::start() {
-    if (!options.interactionModeGiven) return;   // step 1: the hello page
+    if (!options.interactionModeGiven) return;   // at the hello page
     if (options.releaseSelectors.empty()) {
         // Neither the hello page nor the host-name check.
-        step = 2;
-        reached = 1;
+        step = Step::releases;
+        reached = Step::hello;
         result = kForward;
         return;
     }
     makeReleasesPages();
-    selectReleasesFromOptions(catalogue.get());
+    selectReleasesFromOptions(options, catalogue.get());
     startSelectionRun();
     noteSelectedReleases();
-    step = 3;
-    reached = 2;
+    step = Step::componentTree;
+    reached = Step::releases;
     result = kForward;
 }
 
@@ -335,12 +363,12 @@ void InteractiveRun::walk() {
             return;
         } catch (const error& failure) {
             if (!installAgainAfter(failure)) throw;
-            step = 2;
+            step = Step::releases;
             continue;
         }
         switch (result) {
-        case kForward: ++step; break;
-        case kBack: --step; break;
+        case kForward: step = stepAfter(step); break;
+        case kBack: step = stepBefore(step); break;
         case kQuit: return;
         default: break;
         }
@@ -349,28 +377,28 @@ void InteractiveRun::walk() {
 
 void InteractiveRun::runStep() {
     switch (step) {
-    case 1: hello(); return;
-    case 2: releases(); return;
-    case 3: componentTree(); return;
-    case 4: installationTypes(); return;
-    case 5: componentsAndPlan(); return;
-    case 6: diskSpace(); return;
-    case 7: componentSettings(); return;
-    case 8: packages(); return;
-    case 9: install(); return;
-    default: return;
+    case Step::hello: hello(); return;
+    case Step::releases: releases(); return;
+    case Step::componentTree: componentTree(); return;
+    case Step::installationTypes: installationTypes(); return;
+    case Step::components: componentsAndPlan(); return;
+    case Step::diskSpace: diskSpace(); return;
+    case Step::settings: componentSettings(); return;
+    case Step::packages: packages(); return;
+    case Step::install: install(); return;
+    case Step::none: return;
     }
 }
 
 void InteractiveRun::hello() {
     if (!helloPage) helloPage = maker->createHello();
     result = helloPage->run();
-    if (result != kForward || reached > 0) return;
+    if (result != kForward || reached > Step::none) return;
     if (!hostnameAccepted()) {
         result = kQuit;
         return;
     }
-    reached = 1;
+    reached = Step::hello;
 }
 
 bool InteractiveRun::hostnameAccepted() {
@@ -402,14 +430,14 @@ void InteractiveRun::makeReleasesPages() {
     releasesPage.reset();
     advSettingsPage.reset();
     makeAdvSettingsPage();
-    loadProductCatalogue(source, targetDir, repository, fetcher, catalogue);
+    loadProductCatalogue(session, source, targetDir, objects);
     catalogue->selectDefaultProductRelease();
     releasesPage = maker->createReleases(*catalogue, repository.get());
     releasesPage->settingsDialog = advSettingsPage.get();
 }
 
 void InteractiveRun::releases() {
-    if (reached < 2) {
+    if (reached < Step::releases) {
         try {
             makeReleasesPages();
         } catch (const SelfUpgrade::NeedSelfUpgrade&) {
@@ -422,13 +450,13 @@ void InteractiveRun::releases() {
     for (const std::string& notice : catalogue->os_support_notes) tell(notice);
     result = releasesPage->run();
     if (result != kForward) return;
-    if (catalogue->getSelectedReleaseIds() == lastReleaseIds && reached >= 2) return;
+    if (catalogue->getSelectedReleaseIds() == lastReleaseIds && reached >= Step::releases) return;
     // Another selection: whatever stops its run from starting, the next
     // forward move is a new selection again.
     lastReleaseIds.clear();
     startSelectionRun();
     noteSelectedReleases();
-    reached = 2;
+    reached = Step::releases;
 }
 
 // The selection the later steps are prepared for.
@@ -463,18 +491,17 @@ void InteractiveRun::restartWithState() {
                                                                    Downloader::proxy(), catalogue.get()));
     } catch (...) {
         // A binary that failed its last check: the wizard's failure.
-        if (Reporter::xmlOutput) pagesAside.setAside();
+        if (runSwitches().xmlOutput) pagesAside.setAside();
         throw;
     }
 }
 
 void InteractiveRun::componentTree() {
-    if (reached >= 3) return;
-    const LoadedBuilds into{components, sources, settings, microUpdates, loadedBuilds};
-    renewBuildObjects(*repository, *fetcher, into);
+    if (reached >= Step::componentTree) return;
+    renewBuildObjects(objects, true);
     repository->leaveOnlySystemPackages();
     try {
-        loadBuildDescriptions(*repository, *fetcher, *catalogue, into, selectionRun->resolverState);
+        loadBuildDescriptions(objects, selectionRun->resolverState);
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         restartWithState();
     }
@@ -482,18 +509,19 @@ void InteractiveRun::componentTree() {
     catalogue->visit(cautions);
     sources->addExtensionSource(components.get());
     sources->addAdditionalSources(options.additionalSources, targetDir, DownloadProgressRenderer::create);
-    configurator->reset(configuratorFor(repository.get(), fetcher.get(), source, components.get(), sources.get()));
-    (*configurator)->configureSystem();
-    const std::string notice = configuratorWarning(configurator->get());
+    Run& selection = *selectionRun;
+    configurator.reset(configuratorFor(selection, repository.get(), source, components.get(), sources.get()));
+    configurator->configureSystem();
+    const std::string notice = configuratorWarning(selection, configurator.get());
     if (!notice.empty() && ask(maker->createYesNo(notice + "\n" + Messages::get("question_continue"))) == kNo)
         throw (error(1, 1, 1, 2) << Messages::get("err_stopped_by_user")).addFlag(ERROR_FLAG_NOT_A_FAULT);
-    reached = 3;
+    reached = Step::componentTree;
 }
 
 void InteractiveRun::installationTypes() {
-    if (reached < 4) {
+    if (reached < Step::installationTypes) {
         repository->getBriefInfo();
-        checkInstalledState(*repository, *components, *configurator->get(), *microUpdates);
+        checkInstalledState(objects);
         WxComponent* base = components->getBaseComponent("");
         if (base != nullptr && base->getInstallMode() == 2) components->selectBaseComponent();
         instTypesPage = maker->createInstTypes(nullptr, components.get());
@@ -505,10 +533,10 @@ void InteractiveRun::installationTypes() {
     result = instTypesPage->run();
     if (result != kForward) return;
     if (instTypesPage->productTypes == lastTypeChoice && !instTypesPage->customize && !customised) {
-        if (reached < 4) applyTypeChoice();
+        if (reached < Step::installationTypes) applyTypeChoice();
         return;
     }
-    reached = 3;
+    reached = Step::componentTree;
     customised = false;
     applyTypeChoice();
 }
@@ -533,19 +561,19 @@ void InteractiveRun::applyTypeChoice() {
         }
     }
     ReportError::set_to_install(catalogue.get(), components.get());
-    reached = 4;
+    reached = Step::installationTypes;
 }
 
 void InteractiveRun::componentsAndPlan() {
-    if (reached < 5) componentsPage = maker->createComponents(*components, *catalogue);
+    if (reached < Step::components) componentsPage = maker->createComponents(*components, *catalogue);
     componentsShown = !productsNeedingComponents.empty();
     if (componentsShown) {
         componentsPage->productIds = productsNeedingComponents;
         result = componentsPage->run();
         if (result != kForward) return;
-        if (components->getSelection() != lastSelection) reached = 4;
+        if (components->getSelection() != lastSelection) reached = Step::installationTypes;
     }
-    if (reached >= 5) {
+    if (reached >= Step::components) {
         // The old patch declined with no page to come back to: that answer
         // stands, and the wizard goes on.
         if (!componentsShown && result == kNo) result = kForward;
@@ -560,10 +588,11 @@ void InteractiveRun::buildPlan() {
     {
         ComponentManager::MarkNeedForChecked needs(components.get());
         components->visit(needs);
-        LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator->get());
+        LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator.get());
         components->visit(lazyAddons);
         lazyAddons.finish();
     }
+    std::unique_ptr<ComponentsExamine>& examination = objects.examination;
     examination.reset();
     examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
     if (!options.skipComponentsCheck && !examination->doPreExamine()) {
@@ -584,11 +613,11 @@ void InteractiveRun::buildPlan() {
     ReportError::set_to_install(catalogue.get(), components.get());
 
     installer.reset();
-    productsProgress.reset();
-    productsProgress = std::make_unique<ProductsProgress>();
-    installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());
+    objects.progress.reset();
+    objects.progress = std::make_unique<ProductsProgress>();
+    installer = makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
     installer->setResolverState(selectionRun->resolverState);
-    installer->setStageListener(productsProgress.get());
+    installer->setStageListener(objects.progress.get());
     const cpkgs_t& plan = installer->resolvePackages();
     ReportError::set_packages(installer->getInstallList(), repository.get());
     if (plan.empty()) applyPatchesOnly();
@@ -637,7 +666,7 @@ void InteractiveRun::confirmComponentChanges(const cpkgs_t& plan) {
     bool denied = false;
     const std::vector<WxComponent*> removed = components->needAlsoRemove(plan, *repository, &denied);
     if (removed.empty()) {
-        reached = 5;
+        reached = Step::components;
         if (result == kYes) result = kForward;
         return;
     }
@@ -655,12 +684,12 @@ void InteractiveRun::confirmComponentChanges(const cpkgs_t& plan) {
         result = kNo;
         return;
     }
-    reached = 5;
+    reached = Step::components;
     result = kForward;
 }
 
 void InteractiveRun::diskSpace() {
-    if (reached >= 6) {
+    if (reached >= Step::diskSpace) {
         // Coming back from the settings page leads forward to it again.
         result = kForward;
         return;
@@ -673,11 +702,11 @@ void InteractiveRun::diskSpace() {
     diskSpacePage = maker->createDiskSpace(required);
     if (required.empty()) {
         result = kForward;
-        reached = 6;
+        reached = Step::diskSpace;
         return;
     }
     result = diskSpacePage->run();
-    if (result == kForward) reached = 6;
+    if (result == kForward) reached = Step::diskSpace;
 }
 
 void InteractiveRun::componentSettings() {
@@ -696,13 +725,11 @@ void InteractiveRun::packages() {
     packagesPage = maker->createPackages(installer->getInstallList(), *repository,
                                          containsNewKernel(installer->getInstallList()));
     result = packagesPage->run();
-    if (result == kBack) step = 6;   // the move back leads to step 5
 }
 
 void InteractiveRun::install() {
-    reached = 9;
-    installAndPatch(*installer, *repository, *catalogue, *components, *settings, *microUpdates,
-                    options.installSystemOnly);
+    reached = Step::install;
+    installAndPatch(*selectionRun, objects, options.installSystemOnly);
     // The full read of the installed rpm packages is of no use after them.
     const std::string cache = SourceSysRPM::cacheFilePath();
     if (fileops::exists(cache)) fileops::remove(cache);
@@ -710,13 +737,14 @@ void InteractiveRun::install() {
 }
 
 bool InteractiveRun::installAgainAfter(const error& failure) {
-    sendFailureReport(failure);
-    if (step == 9) lookForNewBuild();
+    Run& run = currentRun();
+    sendFailureReport(run, failure);
+    if (step == Step::install) lookForNewBuild();
     if (!ProductInf3FileGuard::newBuildDetected()) {
-        Progress().fail(failureReport(failure));
+        Progress().fail(failureReport(run, failure));
         return false;
     }
-    std::cout << failureReport(failure) << std::endl;
+    std::cout << failureReport(run, failure) << std::endl;
     if (ask(maker->createYesNo(Messages::get("install_again"))) != kYes) return false;
     LogRecord(2, LOG_LINE) << "The product configuration was changed. This could happen because there is a new version "
                               "available.";
@@ -727,7 +755,7 @@ bool InteractiveRun::installAgainAfter(const error& failure) {
 // meanwhile, not only when the run's objects go.
 void InteractiveRun::lookForNewBuild() {
     try {
-        checkGuards(loadedBuilds);
+        checkGuards(objects.loadedBuilds);
     } catch (const error& unreadable) {
         LogRecord(1, LOG_LINE) << "The build descriptions could not be fetched again: " << errorMessages(unreadable);
     }
@@ -735,14 +763,14 @@ void InteractiveRun::lookForNewBuild() {
 
 } // namespace
 
-void work_interactive() {
+void work_interactive(Run& session) {
     {
-        InteractiveRun run;
-        run.start();
-        run.walk();
+        InteractiveRun wizard(session);
+        wizard.start();
+        wizard.walk();
     }
     // The settings are saved as the run's objects go.
-    raiseUnsavedSettings();
+    raiseUnsavedSettings(session);
 }
 
 } // namespace driver

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "catalogue/build_manager.h"
+#include "config/config_records.h"
 #include "config/options.h"
 #include "core/error.h"
 #include "messages/messages.h"
@@ -38,11 +39,11 @@ ProductsReporter::ProductsReporter(BuildManager* catalogue_) : Reporter(STATUS_O
 
 std::ostream& ProductsReporter::put(std::ostream& out) const {
     if (putEmpty(out, *catalogue, STATUS_ERROR, "releases_reporter_list_empty")) return out;
-    if (xmlOutput && upgradeCommand()) throw upgradeNeeds("err_cmd_upgrade_no_product");
+    if (runSwitches().xmlOutput && upgradeCommand()) throw upgradeNeeds("err_cmd_upgrade_no_product");
 
     std::set<std::string> written;
     TiXmlElement products("products");
-    if (!xmlOutput) {
+    if (!runSwitches().xmlOutput) {
         column(out, "--- prod_id", 12);
         out << " ";
         column(out, "(description) ---", 40);
@@ -51,7 +52,7 @@ std::ostream& ProductsReporter::put(std::ostream& out) const {
     for (const auto& release : catalogue->releases) {
         const Product& product = *release->product;
         if (!written.insert(product.id).second) continue;
-        if (xmlOutput) {
+        if (runSwitches().xmlOutput) {
             TiXmlElement element("product");
             element.SetAttribute("id", product.id);
             element.SetAttribute("description", product.name);
@@ -63,7 +64,7 @@ std::ostream& ProductsReporter::put(std::ostream& out) const {
             out << "\n";
         }
     }
-    if (xmlOutput) return putXml(out, &products);
+    if (runSwitches().xmlOutput) return putXml(out, &products);
     out.flush();
     if (upgradeCommand()) throw upgradeNeeds("err_cmd_upgrade_no_product");
     return out;
@@ -76,7 +77,7 @@ std::ostream& ReleasesReporter::put(std::ostream& out) const {
     if (mode == MODE_UPDATES ? putEmpty(out, *catalogue, STATUS_OK, "releases_reporter_no_updates")
                              : putEmpty(out, *catalogue, STATUS_ERROR, "releases_reporter_list_empty"))
         return out;
-    if (xmlOutput && upgradeCommand()) throw upgradeNeeds("err_cmd_upgrade_no_release");
+    if (runSwitches().xmlOutput && upgradeCommand()) throw upgradeNeeds("err_cmd_upgrade_no_release");
 
     const Options& options = Options::instance();
     const bool productsChosen = !options.releaseSelectors.empty();
@@ -84,7 +85,7 @@ std::ostream& ReleasesReporter::put(std::ostream& out) const {
         return !productsChosen || options.isProdIDSelected(release.product->id);
     };
 
-    if (xmlOutput) {
+    if (runSwitches().xmlOutput) {
         TiXmlElement releases("releases");
         for (const auto& release : catalogue->releases) {
             if (!passes(*release)) continue;

@@ -9,6 +9,7 @@
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "components/component_manager.h"
+#include "config/config_records.h"
 #include "config/options.h"
 #include "settings/param_types.h"
 #include "core/error.h"
@@ -104,7 +105,7 @@ ComponentsReporter::ComponentsReporter(Repository*, BuildManager* catalogue_, Co
     : Reporter(STATUS_OK, ""), catalogue(catalogue_), components(components_), settings(settings_) {}
 
 std::ostream& ComponentsReporter::put(std::ostream& out) const {
-    return xmlOutput ? putXmlReleases(out) : putText(out);
+    return runSwitches().xmlOutput ? putXmlReleases(out) : putText(out);
 }
 
 std::ostream& ComponentsReporter::putText(std::ostream& out) const {

@@ -17,12 +17,13 @@
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/replace_file.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
 #include "reports/feedback.h"
 #include "reports/packages_report.h"
+#include "reports/reports_records.h"
 #include "reports/to_install_report.h"
 
 const char* const ReportError::kUtilityPath = "/usr/local/qvx/admin/bin/send-error-report";
@@ -50,28 +51,7 @@ fi
 exit 0
 )SCRIPT";
 
-struct State {
-    State() = default;
-    // A job's run starts with its outer run's state (run_scope.h).
-    State(const State& other)
-        : installerVersion(other.installerVersion), sourceUrl(other.sourceUrl), toInstall(other.toInstall),
-          packages(other.packages), productVersion(other.productVersion), utilityReady(other.utilityReady),
-          secrets(other.secrets) {
-        report << other.report.str();
-    }
-    State& operator=(const State&) = delete;
-
-    std::ostringstream report;
-    std::string installerVersion;
-    std::string sourceUrl;
-    std::string toInstall;
-    std::string packages;
-    std::string productVersion;
-    bool utilityReady = false;
-    std::set<std::string> secrets;
-};
-
-State& state() { return RunScope::record<State>(); }
+ErrorReportRecord& state() { return RunRecords::current<ErrorReportRecord>(); }
 
 // The installation settings that are secret: their values and their names.
 class SecretSettings : public ParamManager::Visitor {
@@ -88,7 +68,7 @@ public:
 
 SecretSettings secretSettings() {
     SecretSettings secrets;
-    if (ParamManager* settings = ParamManager::getCurrent()) settings->visit(secrets, ParamPtr(), false);
+    if (const ParamManager* settings = ParamManager::getCurrent()) settings->visit(secrets, ParamPtr(), false);
     return secrets;
 }
 
@@ -136,6 +116,13 @@ void label(const std::string& path) {
 }
 
 } // namespace
+
+ErrorReportRecord::ErrorReportRecord(const ErrorReportRecord& other)
+    : installerVersion(other.installerVersion), sourceUrl(other.sourceUrl), toInstall(other.toInstall),
+      packages(other.packages), productVersion(other.productVersion), utilityReady(other.utilityReady),
+      secrets(other.secrets) {
+    report << other.report.str();
+}
 
 ReportError& ReportError::operator<<(const std::string& text) {
     if (level >= 0) LogRecord(level, LOG_RAW) << LogLines(text);
@@ -219,7 +206,7 @@ std::string ReportError::command_line() {
 }
 
 std::string ReportError::assemble(const std::string& summary) {
-    const State& s = state();
+    const ErrorReportRecord& s = state();
     std::string text = summary + "\n" + s.installerVersion + "\n" + "Command line: " + command_line() + "\n" +
                        "Source URL:   " + maskedUrl(s.sourceUrl) + "\n" + s.toInstall + s.packages +
                        std::string(36, '=') + "\n\n" + s.report.str();

@@ -18,7 +18,7 @@ class Repository;
 //
 // An object is a writer: text written through it is appended to the report
 // and, at a level of 0 or more, also logged raw at that level (-1: the
-// report only). Everything else belongs to the run (core/run_scope.h).
+// report only). Everything else belongs to the run (reports/reports_records.h).
 class ReportError {
 public:
     explicit ReportError(int level) : level(level) {}

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "core/fileops.h"
-#include "core/process_flags.h"
 #include "core/replace_file.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
+#include "reports/reports_records.h"
 
 const char* const kFeedbackEnabledFile = "/var/orventhal/feedback-enabled";
 const char* const kFeedbackDisabledFile = "/var/orventhal/feedback-disabled";
@@ -16,12 +16,7 @@ const char* const kFeedbackGroupIdFile = "/var/orventhal/feedback-group-id";
 
 namespace {
 
-// The run's consent given on the command line for an undecided state.
-struct UndecidedConsent {
-    bool counts = false;
-};
-
-bool& undecidedCountsAsConsent() { return RunScope::record<UndecidedConsent>().counts; }
+FeedbackRecord& record() { return RunRecords::current<FeedbackRecord>(); }
 
 void writeFeedbackFile(const std::string& path, const std::string& content, mode_t mode) {
     prepareTrustedDirectory(fileops::dirname(path));
@@ -30,9 +25,9 @@ void writeFeedbackFile(const std::string& path, const std::string& content, mode
 
 } // namespace
 
-void setFeedbackFlag(bool allowed) { buildAllowsFeedback = allowed; }
+void setFeedbackFlag(bool allowed) { record().buildAllows = allowed; }
 
-void allowFeedbackWhenUndecided() { undecidedCountsAsConsent() = true; }
+void allowFeedbackWhenUndecided() { record().undecidedCountsAsConsent = true; }
 
 void setFeedbackEnabled(bool enabled) {
     if (enabled) {
@@ -55,10 +50,11 @@ bool isFeedbackUndecided() { return getFeedbackState() == FEEDBACK_UNDECIDED; }
 bool isFeedbackEnabled() { return getFeedbackState() == FEEDBACK_ENABLED; }
 
 bool isFeedbackAllowed() {
-    if (!buildAllowsFeedback) return false;
+    const FeedbackRecord& run = record();
+    if (!run.buildAllows) return false;
     switch (getFeedbackState()) {
     case FEEDBACK_ENABLED: return true;
-    case FEEDBACK_UNDECIDED: return undecidedCountsAsConsent();
+    case FEEDBACK_UNDECIDED: return run.undecidedCountsAsConsent;
     default: return false;
     }
 }

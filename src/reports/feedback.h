@@ -17,7 +17,7 @@ enum FeedbackState : int { FEEDBACK_ENABLED = 0, FEEDBACK_DISABLED = 1, FEEDBACK
 // The chosen build allows error reports; the last call of the run wins.
 void setFeedbackFlag(bool allowed);
 // From now on in this run an undecided consent counts as given (the command
-// line). Both flags belong to the run (core/run_scope.h).
+// line). Both flags belong to the run (reports/reports_records.h).
 void allowFeedbackWhenUndecided();
 
 // Records the administrator's choice: one empty marker file. Raises the

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "config/config_records.h"
 #include "core/error.h"
 
 InstallationTypesReporter::InstallationTypesReporter(const InstTypesData::list_t* types_)
@@ -10,7 +11,7 @@ InstallationTypesReporter::InstallationTypesReporter(const InstTypesData::list_t
 std::ostream& InstallationTypesReporter::put(std::ostream& out) const {
     if (types->empty())
         throw error(2, 1, 1, 1) << "Installation types may be shown only for not yet installed products.\n";
-    if (!xmlOutput) {
+    if (!runSwitches().xmlOutput) {
         for (const InstTypesData& product : *types) {
             out << "Installation types for " << product.productName << ":\n";
             for (const InstTypesData::InstType& type : product.types)

@@ -2,6 +2,7 @@
 
 #include <iomanip>
 
+#include "config/config_records.h"
 #include "catalogue/build_manager.h"
 #include "core/error.h"
 #include "messages/messages.h"
@@ -9,7 +10,7 @@
 OSListReporter::OSListReporter(BuildManager* catalogue_) : Reporter(STATUS_OK, ""), catalogue(catalogue_) {}
 
 std::ostream& OSListReporter::put(std::ostream& out) const {
-    if (xmlOutput) throw error(2, 1, 1, 2) << Messages::get("err_src_xmlblist");
+    if (runSwitches().xmlOutput) throw error(2, 1, 1, 2) << Messages::get("err_src_xmlblist");
     for (const auto& release : catalogue->releases) {
         if (!release->selected) continue;
         for (const auto& build : release->builds) {

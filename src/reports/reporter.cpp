@@ -4,10 +4,8 @@
 
 #include <tinyxml.h>
 
-#include "core/process_flags.h"
+#include "config/config_records.h"
 
-bool& Reporter::xmlOutput = ::xmlOutput;
-std::string& Reporter::statusPrefix = ::xmlStatusPrefix;
 
 Reporter::Reporter(int status_, const std::string& message_) : status(status_), message(message_) {}
 
@@ -17,7 +15,7 @@ Reporter::Reporter(int status_, const std::string& message_, const char* errorCl
 Reporter::~Reporter() = default;
 
 std::ostream& Reporter::put(std::ostream& out) const {
-    if (xmlOutput) {
+    if (runSwitches().xmlOutput) {
         // A calling program reads standard output; a person watching still
         // sees what failed.
         if (status == STATUS_ERROR) std::cerr << "ERROR: " << message << std::endl;
@@ -37,7 +35,7 @@ std::ostream& Reporter::putXml(std::ostream& out, const TiXmlNode* element) cons
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
     TiXmlElement root("wendrix");
-    std::string word = statusPrefix;
+    std::string word = runSwitches().xmlStatusPrefix;
     if (status == STATUS_OK)
         word += "ok";
     else if (status == STATUS_ERROR)

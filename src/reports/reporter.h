@@ -6,8 +6,9 @@
 class TiXmlNode;
 
 // One answer of the command line: a status, an optional message and an
-// optional error class, written as plain text or as one XML document. The
-// report subclasses add their own text or one element of their own.
+// optional error class, written as plain text or as one XML document, as the
+// run's switches say (config/config_records.h). The report subclasses add
+// their own text or one element of their own.
 class Reporter {
 public:
     enum : int { STATUS_OK = 0, STATUS_ERROR = 1, STATUS_BUSY = 2 };
@@ -22,12 +23,6 @@ public:
     // Writes the XML document with a copy of `element` (may be null) inside
     // the root element, on one line, then a line break.
     std::ostream& putXml(std::ostream& out, const TiXmlNode* element) const;
-
-    // XML answers instead of text ("--enable-xml-output", the command option
-    // "xml"), and the text put before the status word ("install_", "query_").
-    // Both are the option parser's process-wide switches.
-    static bool& xmlOutput;
-    static std::string& statusPrefix;
 
 protected:
     int status;

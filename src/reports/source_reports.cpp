@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "config/additional_source.h"
+#include "config/config_records.h"
 #include "core/opsys.h"
 
 namespace {
@@ -33,7 +34,7 @@ AddSourceTypesReporter::AddSourceTypesReporter() : Reporter(STATUS_OK, "") {}
 
 std::ostream& AddSourceTypesReporter::put(std::ostream& out) const {
     const std::vector<SourceType> types = sourceTypesOfThisSystem();
-    if (xmlOutput) {
+    if (runSwitches().xmlOutput) {
         TiXmlElement sources("sources");
         for (const SourceType& type : types) {
             TiXmlElement source("source");
@@ -57,7 +58,7 @@ AddSourcesReporter::AddSourcesReporter(const std::vector<AdditionalSource>* sour
 
 std::ostream& AddSourcesReporter::put(std::ostream& out) const {
     // Credentials of a source are never part of the answer.
-    if (xmlOutput) {
+    if (runSwitches().xmlOutput) {
         TiXmlElement list("sources");
         for (const AdditionalSource& entry : *sources) {
             TiXmlElement source("source");

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "config/config_records.h"
 #include "core/progress.h"
 #include "reports/status_server.h"
 
@@ -13,7 +14,7 @@ StatusReporter::StatusReporter(int status_, const std::string& message_) : Repor
 std::ostream& StatusReporter::put(std::ostream& out) const {
     const std::unique_ptr<StatusBlock> block = StatusSharedMemory::copy();
     if (block->finished != 0) stopStatusServer();
-    if (xmlOutput) {
+    if (runSwitches().xmlOutput) {
         const TiXmlElement progress = makeProgressElement(*block);
         return putXml(out, &progress);
     }

@@ -14,6 +14,7 @@
 
 #include "components/wx_component.h"
 #include "settings/param_types.h"
+#include "settings/settings_records.h"
 #include "config/secret_mask.h"
 #include "config/settings_file.h"
 #include "config/trusted_file.h"

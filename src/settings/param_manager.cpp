@@ -17,15 +17,16 @@
 #include "settings/param_export.h"
 #include "settings/param_loader.h"
 #include "settings/param_types.h"
+#include "settings/settings_records.h"
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "core/util.h"
 #include "messages/messages.h"
 
-ParamManager::RunRecord& ParamManager::runRecord() { return RunScope::record<RunRecord>(); }
+SettingsRecord& ParamManager::runRecord() { return RunRecords::current<SettingsRecord>(); }
 
 const std::string& ParamManager::unsavedSettings() { return runRecord().saveFailure; }
 
@@ -33,7 +34,7 @@ void ParamManager::noteUnsavedSettings(const std::string& failure) {
     if (!failure.empty()) runRecord().saveFailure = failure;
 }
 
-ParamManager* ParamManager::getCurrent() { return runRecord().current; }
+const ParamManager* ParamManager::getCurrent() { return runRecord().current; }
 
 namespace {
 
@@ -147,7 +148,7 @@ ParamManager::~ParamManager() {
     } catch (...) {
         // Nothing may leave a destructor; each failure was logged on the way.
     }
-    RunRecord& record = runRecord();
+    SettingsRecord& record = runRecord();
     if (record.current == this) record.current = nullptr;
 }
 
@@ -251,7 +252,7 @@ std::string ParamManager::get_localized_text_from_subnode(const tinybind::Elemen
     return result;
 }
 
-void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches) {
+void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches) const {
     bool started = !startParam;
     visitor.start();
     for (const ParamPtr& param : params) {
@@ -263,7 +264,7 @@ void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip
 }
 
 void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started,
-                              Branches branches) {
+                              Branches branches) const {
     if (started) visitor.visit(param);
     const SubParams* sub = dynamic_cast<const SubParams*>(param.get());
     if (sub == nullptr) return;
@@ -383,6 +384,6 @@ void ParamManager::expandReferences(std::string& text) const {
 
 std::string ParamManager::expandText(const std::string& text) {
     std::string expanded = text;
-    if (ParamManager* current = getCurrent()) current->expandReferences(expanded);
+    if (const ParamManager* current = getCurrent()) current->expandReferences(expanded);
     return expanded;
 }

@@ -11,6 +11,7 @@
 #include "settings/param.h"
 
 class Repository;
+struct SettingsRecord;
 class TiXmlNode;
 
 // Per-product setting values: product id -> setting id -> value text, as the
@@ -21,7 +22,7 @@ using ProductSettings = std::map<std::string, std::map<std::string, std::string>
 // The installation settings of a run: built from the "settings" elements of
 // the components of the loaded builds, walked by the user interfaces and the
 // walkers that load, save and export values. The newest manager is the
-// process-wide one that defaults use to expand references.
+// run's, which defaults use to expand references.
 class ParamManager {
 public:
     // A walk over the settings. The SubParams calls bracket the branches of a
@@ -74,9 +75,9 @@ public:
     // Walks the settings from `startParam` (null: from the beginning); with
     // `skip`, top-level settings that are read-only or not applicable are
     // passed over.
-    void visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches = Branches::CHOSEN);
+    void visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches = Branches::CHOSEN) const;
     void visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started,
-                    Branches branches = Branches::CHOSEN);
+                    Branches branches = Branches::CHOSEN) const;
 
     int countComponentsWithSettings() const;
     int countComponentsWithDefinedSettings() const;
@@ -121,7 +122,7 @@ public:
 
     const std::vector<ParamPtr>& getParams() const { return params; }
     // The manager the current run made last, null when none exists.
-    static ParamManager* getCurrent();
+    static const ParamManager* getCurrent();
 
 private:
     // A file the export wrote, and which file it was: only that file is removed.
@@ -136,11 +137,6 @@ private:
     std::vector<std::string> exportedFiles;
     std::vector<ExportedFile> exportedIdentities;
 
-    // What belongs to the run (core/run_scope.h): its manager and what
-    // kept the settings from being saved.
-    struct RunRecord {
-        ParamManager* current = nullptr;
-        std::string saveFailure;
-    };
-    static RunRecord& runRecord();
+    // The current run's record (settings/settings_records.h).
+    static SettingsRecord& runRecord();
 };

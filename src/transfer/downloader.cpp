@@ -6,49 +6,41 @@
 #include <mutex>
 
 #include "config/options.h"
-#include "core/current_scope.h"
 #include "core/fileops.h"
 #include "core/message_format.h"
+#include "core/run_records.h"
 #include "core/util.h"
 #include "transfer/curl_downloader.h"
+#include "transfer/transfer_records.h"
 
-namespace {
+DownloadSettings::DownloadSettings(const DownloadSettings& other)
+    : proxySet(other.proxySet), authSet(other.authSet), value(other.proxy()) {}
 
-typedef current_scope::Stack<Downloader::Settings> AllSettings;
-
-} // namespace
-
-Downloader::Settings::Settings() : previous(AllSettings::push(this)) {}
-
-Downloader::Settings::~Settings() { AllSettings::pop(previous); }
-
-Downloader::Proxy Downloader::Settings::proxy() const {
+Downloader::Proxy DownloadSettings::proxy() const {
     std::lock_guard<std::mutex> guard(mutex);
     return value;
 }
 
-void Downloader::Settings::setProxy(const std::string& host, int port) {
+void DownloadSettings::setProxy(const std::string& host, int port) {
     std::lock_guard<std::mutex> guard(mutex);
     value.host = host;
     value.port = port;
 }
 
-void Downloader::Settings::setProxyAuth(const std::string& user_, const std::string& password_) {
+void DownloadSettings::setProxyAuth(const std::string& user_, const std::string& password_) {
     std::lock_guard<std::mutex> guard(mutex);
     value.user = user_;
     value.password = password_;
 }
 
-Downloader::Settings& Downloader::settings() {
-    if (Settings* current = AllSettings::top()) return *current;
-    // Never ended: outside a run the process is the run.
-    static Settings* const processSettings = [] {
-        // Made only when no settings are current: none were before them.
-        Settings* settings = new Settings;
-        AllSettings::pop(nullptr);
-        return settings;
-    }();
-    return *processSettings;
+DownloadSettings& Downloader::settings() { return RunRecords::current<DownloadSettings>(); }
+
+Downloader::Proxy Downloader::proxy() { return settings().proxy(); }
+
+void Downloader::setProxy(const std::string& host, int port) { settings().setProxy(host, port); }
+
+void Downloader::setProxyAuth(const std::string& user, const std::string& password) {
+    settings().setProxyAuth(user, password);
 }
 
 Downloader::Downloader(const std::string& destination_, const std::string& url_)

@@ -11,6 +11,8 @@
 
 #include "transfer/progress_value.h"
 
+class DownloadSettings;
+
 // One file of a package source fetched into one local file. The only kind is
 // CurlDownloader; FileFetcher creates them through createDownloader.
 class Downloader {
@@ -22,39 +24,12 @@ public:
         std::string user;
         std::string password;
     };
-    // The download settings of one run, current from construction to
-    // destruction (they nest; the one before is current again afterwards),
-    // on the thread that made them when that is not the main thread
-    // (core/current_scope.h).
-    class Settings {
-    public:
-        Settings();
-        ~Settings();
-        Settings(const Settings&) = delete;
-        Settings& operator=(const Settings&) = delete;
-
-        // A copy, taken under the lock: the web interface may change the
-        // proxy while a download in another thread reads it.
-        Proxy proxy() const;
-        void setProxy(const std::string& host, int port);
-        void setProxyAuth(const std::string& user, const std::string& password);
-
-        // Whether the run has set a proxy, and proxy credentials, so far.
-        bool proxySet = false;
-        bool authSet = false;
-
-    private:
-        Settings* previous;
-        mutable std::mutex mutex;
-        Proxy value;
-    };
-    // The current run's settings; outside every run, the process's.
-    static Settings& settings();
-    static Proxy proxy() { return settings().proxy(); }
-    static void setProxy(const std::string& host, int port) { settings().setProxy(host, port); }
-    static void setProxyAuth(const std::string& user, const std::string& password) {
-        settings().setProxyAuth(user, password);
-    }
+    // The current run's proxy settings (transfer/transfer_records.h); an
+    // internal error outside every run.
+    static DownloadSettings& settings();
+    static Proxy proxy();
+    static void setProxy(const std::string& host, int port);
+    static void setProxyAuth(const std::string& user, const std::string& password);
 
     // Creates the destination's directory; raises the error of
     // fileops::create_directory with an "err_download_mkdir" line.

@@ -17,10 +17,11 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "core/util.h"
 #include "messages/messages.h"
 #include "transfer/file_fetcher.h"
+#include "updates/updates_records.h"
 
 namespace {
 
@@ -108,16 +109,7 @@ void MUEntityFile::setPermissions(const std::string& owner_, const std::string& 
     clearMask = clearMask_;
 }
 
-namespace {
-
-// The files a patch of this run replaced since its last finalize.
-struct ReplacedFiles {
-    std::vector<std::string> paths;
-};
-
-} // namespace
-
-std::vector<std::string>& MUEntityFile::replacedFiles() { return RunScope::record<ReplacedFiles>().paths; }
+std::vector<std::string>& MUEntityFile::replacedFiles() { return RunRecords::current<ReplacedFilesRecord>().paths; }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -19,22 +20,23 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
 #include "core/whole_io.h"
 #include "updates/mu_patch.h"
+#include "updates/updates_records.h"
 
 const char* const MUInstalledDB::kSummaryPath = "/var/orventhal/installed-patches";
 
 namespace {
 
-// The run's database, once loaded.
-struct LoadedDB {
-    std::unique_ptr<MUInstalledDB> db;
-};
-
-std::unique_ptr<MUInstalledDB>& theInstance() { return RunScope::record<LoadedDB>().db; }
+MUInstalledDB::FileStamp stampOf(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return MUInstalledDB::FileStamp();
+    return MUInstalledDB::FileStamp{true, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                                    status.st_mtim.tv_nsec};
+}
 
 MUInstalledDB::Time now() { return boost::posix_time::second_clock::local_time(); }
 
@@ -43,13 +45,21 @@ std::string timeText(const MUInstalledDB::Time& time) { return boost::posix_time
 } // namespace
 
 MUInstalledDB& MUInstalledDB::instance() {
-    std::unique_ptr<MUInstalledDB>& db = theInstance();
+    std::unique_ptr<MUInstalledDB>& db = RunRecords::current<InstalledPatchesRecord>().db;
+    // Another run of the process (a web job, a wizard's selection of
+    // releases) saved the file since this run read or saved it: what this run
+    // holds is old. A run's own changes are saved before another run starts.
+    if (db && !db->isDirty() && db->seen != stampOf(dbPath())) {
+        LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB: the file changed, it is read again";
+        db.reset();
+    }
     if (!db) db.reset(new MUInstalledDB());
     return *db;
 }
 
 MUInstalledDB::MUInstalledDB() {
     const std::string path = dbPath();
+    seen = stampOf(path);
     if (!fileops::exists(path)) return;
     try {
         load_db_from_file(path);
@@ -274,5 +284,8 @@ void MUInstalledDB::flush() {
         LogRecord(2, LOG_LINE) << "The damaged installed-patches database " << dbPath() << " is left as it is";
         return;
     }
-    if (save_db_to_file(dbPath())) dirty = false;
+    const std::string path = dbPath();
+    if (!save_db_to_file(path)) return;
+    dirty = false;
+    seen = stampOf(path);
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/types.h>
+
 #include <boost/date_time/posix_time/ptime.hpp>
 
 #include "packages/version.h"
@@ -17,7 +19,8 @@ struct MUPatch;
 // patch was applied to each last. Kept in ".wendrix/microupdates.xml" in the
 // home directory; every save also rewrites the one-line summary
 // "/var/orventhal/installed-patches" for other programs. One instance per
-// run (core/run_scope.h); changes reach the file only through flush().
+// run (updates/updates_records.h); changes reach the file only through
+// flush().
 class MUInstalledDB {
 public:
     typedef boost::posix_time::ptime Time;
@@ -38,8 +41,9 @@ public:
     };
     typedef std::list<ProductRecord> Products;
 
-    // The run's database, loaded from dbPath() on the run's first call. A
-    // failed load raises and the next call tries again.
+    // The run's database, loaded from dbPath() on the run's first call, and
+    // again when another run saved the file since. A failed load raises and
+    // the next call tries again.
     static MUInstalledDB& instance();
 
     // Empty; loads dbPath() when that file exists. A file that cannot be
@@ -90,6 +94,21 @@ public:
     // The ISO basic form; not_a_date_time for anything it cannot read.
     static Time parseTime(const std::string& text);
 
+    // Which file a path named when it was looked at: absent, or its device,
+    // inode, size and modification time.
+    struct FileStamp {
+        bool present = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator!=(const FileStamp& other) const {
+            return present != other.present || device != other.device || inode != other.inode ||
+                   size != other.size || seconds != other.seconds || nanoseconds != other.nanoseconds;
+        }
+    };
+
 private:
     const ProductRecord* find(const std::string& productId, const std::string& productVersion) const;
     bool hasPatch(const std::weak_ptr<MUPatch>& patch, bool (*accepted)(int comparison)) const;
@@ -103,4 +122,6 @@ private:
     std::map<Key, Products::iterator> index;
     bool dirty = false;
     std::string damaged;
+    // The database file as this object last read or saved it.
+    FileStamp seen;
 };

@@ -31,7 +31,7 @@
 #include "core/md5.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
-#include "core/run_scope.h"
+#include "core/run_records.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
@@ -40,6 +40,7 @@
 #include "packages/version.h"
 #include "sources/mirror.h"
 #include "transfer/file_fetcher.h"
+#include "updates/updates_records.h"
 
 namespace SelfUpgrade {
 
@@ -52,29 +53,9 @@ const char kDefaultProduct[] = "talvo";
 // A binary that has not told its version by then never will.
 const std::chrono::seconds kVersionProbeLimit(10);
 
-// What this image knows of the run it belongs to.
-struct RunState {
-    bool read = false;
-    bool continued = false;
-    unsigned restarts = 0;          // restarts into a downloaded binary so far
-    std::time_t startTime = 0;
-};
+RunStateRecord& runState() { return RunRecords::current<RunStateRecord>(); }
 
-RunState& runState() { return RunScope::record<RunState>(); }
-
-// The last argument list built, and the array of pointers into it.
-struct Arguments {
-    Arguments() = default;
-    // Not copied: a job's run shares the record of the run it works for
-    // (run_scope.h), whose argument vector points into it.
-    Arguments(const Arguments&) = delete;
-    Arguments& operator=(const Arguments&) = delete;
-
-    std::vector<std::unique_ptr<char[]>> copies;
-    std::vector<char*> array;
-};
-
-Arguments& arguments() { return RunScope::record<Arguments>(); }
+RestartArgumentsRecord& arguments() { return RunRecords::current<RestartArgumentsRecord>(); }
 
 char* copyOf(const std::string& text) {
     std::unique_ptr<char[]> copy(new char[text.size() + 1]);
@@ -271,8 +252,8 @@ bool sameVersion(const std::string& a, const std::string& b) {
     }
 }
 
-// Steps 10 and 11 of the start-up switch: run the newer binary, or remove
-// one of the own version.
+// The end of the start-up switch: a cached binary newer than this one runs
+// in its place; one that is not newer is removed.
 void switchOrClean(const std::string& binary, const std::string& version) {
     if (Version(version) > Version(kWendrixVersion)) {
         LogRecord(3, LOG_LINE) << "DEBUG: SelfUpgrade: in cache is more recent, switch to it";
@@ -409,7 +390,7 @@ char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl
                                 const std::string& targetDir, const Downloader::Proxy& proxy,
                                 const BuildManager* catalogue) {
     LogRecord(3, LOG_LINE) << "DEBUG: SelfUpgrade::get_arguments_with_state entry.";
-    Arguments& list = arguments();
+    RestartArgumentsRecord& list = arguments();
     list.array.clear();
     for (int i = 0; i < Options::argc && Options::argv != nullptr; ++i) list.array.push_back(Options::argv[i]);
     append("--source");
@@ -464,7 +445,7 @@ void restart(char** args, const std::string& md5) {
     const bool handsPassword = !password.empty() && std::getenv(kProxyPasswordVariable) == nullptr;
     if (handsPassword) setEnv(kProxyPasswordVariable, password);
     // A cache switch goes on with the run as it is; a download counts.
-    const RunState& state = runState();
+    const RunStateRecord& state = runState();
     const bool afterDownload = !requiredBinary().version.empty();
     const char* const before = std::getenv(kContinuationVariable);
     const std::optional<std::string> ownContinuation =
@@ -548,7 +529,7 @@ std::string get_binary_version(const std::string& path) {
 }
 
 std::time_t continueRun(std::time_t now) {
-    RunState& state = runState();
+    RunStateRecord& state = runState();
     if (state.read) return state.startTime;
     state.read = true;
     state.startTime = now;

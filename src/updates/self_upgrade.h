@@ -74,7 +74,7 @@ std::string get_binary_version(const std::string& path);
 // first call reads (and removes from the environment) what the restart left
 // there; it gives the start time of the run: the first image's, or `now`.
 // This record and the restart arguments belong to the run
-// (core/run_scope.h).
+// (updates/updates_records.h).
 std::time_t continueRun(std::time_t now);
 // Whether this image was started by a restart (continueRun called).
 bool continuesRun();

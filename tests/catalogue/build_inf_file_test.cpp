@@ -56,18 +56,9 @@ std::string anyFailure(F&& action) {
 
 class BuildInfFileTest : public testing::Test {
 protected:
-    // The options and the operating system of the case's run.
-    std::optional<Options::Scope> runOptions;
-    std::optional<Opsys::Scope> opsysScope;
-
     void SetUp() override {
-        runOptions.emplace();
         Options::argc = 0;
         Options::argv = nullptr;
-    }
-    void TearDown() override {
-        opsysScope.reset();
-        runOptions.reset();
     }
 
     std::string write(const std::string& xml) {
@@ -260,9 +251,9 @@ TEST_F(BuildInfFileTest, BuildAttributesAndFlags) {
         {R"(gpgcheck="rpm")", "Debian", false, false, false, false},
     };
     for (const Row& row : rows) {
-        opsysScope.emplace();
-        Opsys::overrideOsVendor = row.vendor;
-        Opsys::overrideOsVersion = "9";
+        wxtest::describeSystemAfresh();
+        Opsys::overrides().vendor = row.vendor;
+        Opsys::overrides().version = "9";
         const BuildInfFile f = load(build("", row.attribute));
         EXPECT_EQ(f.build.repodata, row.repodata) << row.attribute;
         EXPECT_EQ(f.build.send_feedback, row.sendFeedback) << row.attribute;
@@ -485,7 +476,7 @@ TEST_F(BuildInfFileTest, SelfUpgradeCheck) {
         {"empty version forgets the earlier one", R"(<exact_required_wendrix version=""/>)", false, "none", ""},
     };
     for (const Row& row : rows) {
-        runOptions.emplace();
+        Options::useCommandLine(Options::argc, Options::argv);
         Options::instance().disableSelfUpgrade = row.disabled;
         wxtest::LogCapture log;
         // "Build" would fail the read after the check.
@@ -516,10 +507,10 @@ TEST_F(BuildInfFileTest, SelfUpgradeRecord) {
         {"Other", "1.2.3", "armv7", R"(version="3.18.12" binary_directory="bin" binary_name="wx")", "bin", "wx"},
     };
     for (const Row& row : rows) {
-        opsysScope.emplace();
-        Opsys::overrideOsVendor = row.vendor;
-        Opsys::overrideOsVersion = row.version;
-        Opsys::overrideOsArch = row.arch;
+        wxtest::describeSystemAfresh();
+        Opsys::overrides().vendor = row.vendor;
+        Opsys::overrides().version = row.version;
+        Opsys::overrides().arch = row.arch;
         TiXmlDocument document;
         document.Parse(("<products><exact_required_wendrix " + row.element + "/></products>").c_str());
         SelfUpgrade::check_required_WX_version(*document.RootElement());

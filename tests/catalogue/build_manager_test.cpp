@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/build_manager.h"
+#include "core/run_records.h"
 #include "catalogue/required_installer.h"
 #include "config/options.h"
 #include "messages/messages.h"
@@ -421,7 +422,7 @@ TEST(CatalogueLoadTest, AddonFiles) {
 }
 
 TEST(CatalogueLoadTest, ARequiredInstallerVersionStopsTheLoad) {
-    Options::Scope run;
+    RunRecords run;
     const std::string other = R"(<exact_required_wendrix version="0.0.1"/>)";
     const std::vector<std::pair<std::string, std::string>> rows = {
         {vendors("") + "", "none"},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/build_manager.h"
+#include "support/test_support.h"
 #include "catalogue/releases_compatibility_checker.h"
 #include "config/options.h"
 #include "core/opsys.h"
@@ -70,18 +71,7 @@ public:
     BuildManager manager;
 };
 
-class CatalogueState : public ::testing::Test {
-protected:
-    // The options and the operating system of the case's run.
-    std::optional<Options::Scope> runOptions;
-    std::optional<Opsys::Scope> opsysScope;
-
-    void SetUp() override { runOptions.emplace(); }
-    void TearDown() override {
-        opsysScope.reset();
-        runOptions.reset();
-    }
-};
+class CatalogueState : public ::testing::Test {};
 
 TEST_F(CatalogueState, LatestReleaseIsTheFirstOfTheHighestVersionAboveZero) {
     Catalogue c;
@@ -351,10 +341,10 @@ TEST_F(CatalogueState, WindowsNotesFollowTheRunningSystem) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.version) + (k.talvoInstalled ? " installed" : ""));
-        opsysScope.emplace();
-        Opsys::overrideOsName = "Windows-server";
-        Opsys::overrideOsVendor = "Microsoft";
-        Opsys::overrideOsVersion = k.version;
+        wxtest::describeSystemAfresh();
+        Opsys::overrides().name = "Windows-server";
+        Opsys::overrides().vendor = "Microsoft";
+        Opsys::overrides().version = k.version;
         Catalogue c;
         c.scratch();
         Catalogue::state(*c.add("talvo", "T", "1.0"), 2, k.talvoInstalled ? "1.0" : "", k.talvoInstalled ? 4 : 1);

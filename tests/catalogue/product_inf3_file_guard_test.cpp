@@ -6,10 +6,10 @@
 #include <fstream>
 #include <memory>
 
+#include "core/run_records.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "core/error.h"
 #include "core/progress.h"
-#include "core/run_scope.h"
 #include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
@@ -32,7 +32,7 @@ class GuardTest : public testing::Test {
 protected:
     void TearDown() override { resetCancellation(); }
     // Each case is a run of its own: the new-build flag starts clear.
-    RunScope run;
+    RunRecords run;
     wxtest::SampleSourceCopy copy;
     wxtest::TempDir target;
 };

@@ -67,14 +67,7 @@ std::shared_ptr<Release> makeRelease(const std::string& version, const std::stri
     return release;
 }
 
-class ReleaseState : public ::testing::Test {
-protected:
-    // The options of the case's run.
-    std::optional<Options::Scope> runOptions;
-
-    void SetUp() override { runOptions.emplace(); }
-    void TearDown() override { runOptions.reset(); }
-};
+class ReleaseState : public ::testing::Test {};
 
 TEST_F(ReleaseState, NotInstalledIsAFreshInstallation) {
     Installed none;
@@ -277,7 +270,7 @@ TEST_F(ReleaseState, DisplayFollowsTheHidePolicyAndTheTierFilter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        runOptions.emplace();
+        Options::useCommandLine(Options::argc, Options::argv);
         Options& options = Options::instance();
         if (c.filter == OFF_NO_TIERS) options.setTierList({});
         if (c.filter == OFF_LIST_ALL) options.action = ACTION_LIST_ALL_RELEASES;

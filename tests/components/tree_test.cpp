@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "catalogue/build.h"
+#include "support/test_support.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "components/components_changeset.h"
@@ -146,12 +147,7 @@ TEST(WxComponentTest, MarksAreLoggedAndKept) {
     EXPECT_TRUE(log.contains("DEBUG: Component web marked as directly selected for installation/upgrade"));
 }
 
-class EnvironmentTest : public testing::Test {
-protected:
-    std::optional<Opsys::Scope> opsysScope;
-};
-
-TEST_F(EnvironmentTest, ComponentEnvironmentAgainstTheSystem) {
+TEST(EnvironmentTest, ComponentEnvironmentAgainstTheSystem) {
     const struct {
         const char* system;
         const char* component;
@@ -162,8 +158,8 @@ TEST_F(EnvironmentTest, ComponentEnvironmentAgainstTheSystem) {
         {"quarn", "", true},   {"quarn", "quarn", true},  {"quarn", "dedicated", false}, {"", "other", false},
     };
     for (const auto& row : rows) {
-        opsysScope.emplace();
-        Opsys::overrideEnvironment = row.system;
+        wxtest::describeSystemAfresh();
+        Opsys::overrides().environment = row.system;
         const WxComponent c(makeBuild("talvo"), "c", "", row.component, {});
         EXPECT_EQ(c.isEnvironmentCompatible(), row.compatible)
             << "system '" << row.system << "' component '" << row.component << "'";

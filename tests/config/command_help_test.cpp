@@ -171,7 +171,7 @@ TEST_F(CommandHelpTest, EnvironmentDefaultsShowTheDetectedSystem) {
     EXPECT_NE(out.find("--override-os-arch arg (=" + detected.getArch() + ")"), std::string::npos) << out;
     // What the command line overrides is not yet detected: it takes effect.
     build({"list", "--override-os-vendor", "Elsewhere"});
-    EXPECT_EQ(Opsys::overrideOsVendor, "Elsewhere");
+    EXPECT_EQ(Opsys::overrides().vendor, "Elsewhere");
 }
 
 // Every part of the help wraps to the terminal by display columns: the

@@ -2,6 +2,8 @@
 
 #include <boost/program_options/errors.hpp>
 
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "config/command_values.h"
 #include "config/config_fixture.h"
 #include "support/error_text.h"
@@ -59,12 +61,12 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
              EXPECT_EQ(o.mode, MODE_COMMAND_LINE);
              EXPECT_EQ(o.action, ACTION_INSTALL);
              EXPECT_EQ(o.commandKind, COMMAND_INSTALL);
-             EXPECT_EQ(xmlStatusPrefix, "install_");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "install_");
          }},
         {{"install", "--dry-run"},
          [](const Options& o) {
              EXPECT_EQ(o.action, ACTION_SHOW_PACKAGES);
-             EXPECT_EQ(xmlStatusPrefix, "");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "");
          }},
         {{"install", "--dry"}, [](const Options& o) { EXPECT_EQ(o.action, ACTION_SHOW_PACKAGES); }},
         {{"upgrade", "talvo", "7.4.12"},
@@ -78,7 +80,7 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
          [](const Options& o) {
              EXPECT_EQ(o.action, ACTION_INSTALL);
              EXPECT_EQ(o.commandKind, COMMAND_UPDATE);
-             EXPECT_EQ(xmlStatusPrefix, "");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "");
          }},
         {{"update", "--dry-run", "--panel-only"},
          [](const Options& o) {
@@ -89,7 +91,7 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
          [](const Options& o) {
              EXPECT_EQ(o.action, ACTION_INSTALL);
              EXPECT_EQ(o.commandKind, COMMAND_ADD_REMOVE);
-             EXPECT_EQ(xmlStatusPrefix, "install_");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "install_");
              EXPECT_EQ(o.commandValues->values("components"), (Strings{"a,b", "c"}));
          }},
         {{"remove", "p", "--components", "x", "--dry-run"},
@@ -97,7 +99,7 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
              EXPECT_EQ(o.action, ACTION_SHOW_PACKAGES);
              EXPECT_EQ(o.command, "remove");
              EXPECT_EQ(o.selectors, (Strings{"p"}));
-             EXPECT_EQ(xmlStatusPrefix, "");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "");
          }},
         // A list option takes every word up to the next option.
         {{"install", "--components", "a", "talvo"},
@@ -141,7 +143,7 @@ TEST_F(CommandInterfaceTest, HandlersSetModeActionAndKind) {
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        RunScope run;
+        RunRecords run;
         EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");
     }
 }
@@ -159,12 +161,12 @@ TEST_F(CommandInterfaceTest, OptionsWriteTheirFields) {
     EXPECT_EQ(o->extCatalogUrl, "u");
     EXPECT_EQ(o->proxy.host + ":" + std::to_string(o->proxy.port) + ":" + o->proxy.user + ":" + o->proxy.password,
               "h:81:pu:pp");
-    EXPECT_EQ(Opsys::overrideOsName + Opsys::overrideOsVendor + Opsys::overrideOsVersion + Opsys::overrideOsArch +
-                  Opsys::overrideEnvironment,
+    EXPECT_EQ(Opsys::overrides().name + Opsys::overrides().vendor + Opsys::overrides().version + Opsys::overrides().arch +
+                  Opsys::overrides().environment,
               "NV9Akx");
     EXPECT_TRUE(o->reinstallPatch && o->skipComponentsCheck && o->skipGpgCheck && o->skipCleanup &&
                 o->disableSelfUpgrade && o->debug && o->truncateLog && o->separateLogs);
-    EXPECT_TRUE(xmlOutput);
+    EXPECT_TRUE(runSwitches().xmlOutput);
     EXPECT_EQ(o->notifyEmail, "e@x.test");
 }
 
@@ -174,7 +176,7 @@ TEST_F(CommandInterfaceTest, AbsentOptionsKeepWhatTheFilesSet) {
     EXPECT_TRUE(o->skipGpgCheck);
     EXPECT_EQ(o->retryCount, 7);
     EXPECT_EQ(o->targetDir, "/rc");
-    EXPECT_EQ(Opsys::overrideOsVendor, "Debian");
+    EXPECT_EQ(Opsys::overrides().vendor, "Debian");
     EXPECT_TRUE(o->commandValues->has("tries"));
     EXPECT_FALSE(o->commandValues->given("tries"));
     EXPECT_FALSE(o->commandValues->given("skip-gpg-check"));

@@ -16,13 +16,12 @@
 #include <boost/filesystem.hpp>
 
 #include "config/options.h"
-#include "core/process_flags.h"
+#include "config/config_records.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/opsys.h"
-#include "core/run_scope.h"
 #include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
@@ -48,20 +47,13 @@ protected:
         setenv("LC_ALL", "C", 1);
         Messages::getLocale();
         clearHome();
-        Opsys::overrideOsName.clear();
-        Opsys::overrideOsVendor.clear();
-        Opsys::overrideOsVersion.clear();
-        Opsys::overrideOsArch.clear();
-        Opsys::overrideEnvironment.clear();
         Options::argc = 0;
         Options::argv = nullptr;
-        runOptions.emplace();
         logScope.emplace();
     }
 
     void TearDown() override {
         clearHome();
-        runOptions.reset();
         Options::argc = 0;
         Options::argv = nullptr;
     }
@@ -111,9 +103,8 @@ protected:
 
     std::vector<std::string> words;
     std::vector<char*> pointers;
-    // The options of each case's run, and its flags and records.
-    std::optional<Options::Scope> runOptions;
-    RunScope runScope;
+    // Each case's run (tests/support/sandbox.cpp) holds its options, its
+    // switches and the operating-system overrides.
     std::optional<Log::Scope> logScope;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "config/config_fixture.h"
 #include "core/util.h"
 #include "support/error_text.h"
@@ -31,7 +33,7 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
              EXPECT_EQ(o.productRequests.at("").operation, ProductRequest::CHANGE_COMPONENTS);
              EXPECT_EQ(o.productRequests.at("").install, (Strings{"a", "b"}));
              EXPECT_TRUE(o.releaseSelectors.empty());
-             EXPECT_EQ(xmlStatusPrefix, "install_");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "install_");
          }},
         {{"--select-product-id", "talvo", "--remove-component", "horde"},
          [](const Options& o) {
@@ -40,7 +42,7 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
              EXPECT_EQ(o.releaseSelectors[0].kind, ReleaseSelector::CURRENT);
              EXPECT_EQ(o.productRequests.at("talvo").operation, ProductRequest::CHANGE_COMPONENTS);
              EXPECT_EQ(o.productRequests.at("talvo").remove, (Strings{"horde"}));
-             EXPECT_EQ(xmlStatusPrefix, "install_");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "install_");
          }},
         {{"--select-release-id", "TALVO_7_4_12", "--mirror-os", "os1", "--mirror-os", "os2"},
          [](const Options& o) {
@@ -71,7 +73,7 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
         {{"--query-status"},
          [](const Options& o) {
              EXPECT_EQ(o.mode, MODE_QUERY_STATUS);
-             EXPECT_EQ(xmlStatusPrefix, "query_");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "query_");
          }},
         {{"--select-prod", "p1", "--show-rel"},   // unambiguous prefixes
          [](const Options& o) {
@@ -97,18 +99,18 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
          [](const Options& o) {
              EXPECT_EQ(o.productRequests.at("p").operation, ProductRequest::INSTALL_TYPE);
              EXPECT_EQ(o.productRequests.at("p").installationType, "Full");
-             EXPECT_EQ(xmlStatusPrefix, "");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "");
          }},
         {{"--install-everything"},
          [](const Options& o) {
              EXPECT_EQ(o.productRequests.at("").operation, ProductRequest::INSTALL_EVERYTHING);
-             EXPECT_EQ(xmlStatusPrefix, "install_");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "install_");
          }},
         {{"--include-components-from-class", "aspect=panel", "--upgrade-installed-components"},
          [](const Options& o) {
              EXPECT_EQ(o.productRequests.at("").operation, ProductRequest::UPGRADE);
              EXPECT_EQ(o.productRequests.at("").classes, (Strings{"aspect=panel"}));
-             EXPECT_EQ(xmlStatusPrefix, "");
+             EXPECT_EQ(runSwitches().xmlStatusPrefix, "");
          }},
         {{"--remove-package", "pkg1", "--remove-package", "pkg2", "--force-remove-packages-tree"},
          [](const Options& o) {
@@ -155,14 +157,14 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
          }},
         {{"--enable-xml-output", "--no-clear"},
          [](const Options&) {
-             EXPECT_TRUE(xmlOutput);
-             EXPECT_TRUE(noClearScreen);
+             EXPECT_TRUE(runSwitches().xmlOutput);
+             EXPECT_TRUE(runSwitches().noClearScreen);
          }},
         {{"--override-os-name", "N", "--override-os-vendor", "V", "--override-os-version", "7", "--override-os-arch", "A",
           "--override-environment", "kx"},
          [](const Options&) {
-             EXPECT_EQ(Opsys::overrideOsName + Opsys::overrideOsVendor + Opsys::overrideOsVersion + Opsys::overrideOsArch +
-                           Opsys::overrideEnvironment,
+             EXPECT_EQ(Opsys::overrides().name + Opsys::overrides().vendor + Opsys::overrides().version + Opsys::overrides().arch +
+                           Opsys::overrides().environment,
                        "NV7Akx");
          }},
         {{"--install-system-only", "--allow-kernel-install", "--disable-major-updates", "--upgrade-system-packages",
@@ -223,7 +225,7 @@ TEST_F(LegacyOptionsTest, OptionsSetTheirFields) {
     };
     for (const LegacyParseCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        RunScope run;
+        RunRecords run;
         EXPECT_EQ(wxtest::failureOf([&] { c.check(*build(c.args)); }), "none");
     }
 }
@@ -266,7 +268,7 @@ TEST_F(LegacyOptionsTest, RefusedCommandLines) {
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        RunScope run;
+        RunRecords run;
         EXPECT_EQ(buildFailure(c.args), c.codes + "|" + c.message + "\n");
     }
 }

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/config_records.h"
 #include "config/config_fixture.h"
+#include "core/run_records.h"
 #include "config/secret_mask.h"
 #include "support/error_text.h"
 #include "support/text_width.h"
@@ -56,8 +58,8 @@ TEST_F(OptionsTest, DefaultsWithoutArguments) {
     if (!isatty(1)) {
         EXPECT_EQ(o->terminalWidth, 80);
     }
-    EXPECT_FALSE(xmlOutput);
-    EXPECT_EQ(xmlStatusPrefix, "");
+    EXPECT_FALSE(runSwitches().xmlOutput);
+    EXPECT_EQ(runSwitches().xmlStatusPrefix, "");
 }
 
 TEST_F(OptionsTest, ActionSetterRules) {
@@ -186,7 +188,7 @@ TEST_F(OptionsTest, EachRunBuildsFromTheSavedCommandLine) {
     EXPECT_TRUE(Options::instance().debug);
     EXPECT_EQ(&Options::instance(), &Options::instance());
 
-    runOptions.emplace();
+    RunRecords next;
     std::vector<std::string> bad = {"wendrix", "--web-interface", "--web-interface"};
     std::vector<char*> badArgv = {&bad[0][0], &bad[1][0], &bad[2][0]};
     Options::argc = 3;
@@ -201,7 +203,8 @@ TEST_F(OptionsTest, RunsInOneProcessKeepTheirOwnOptions) {
     Options::instance().retryCount = 7;
     Options& outer = Options::instance();
     {
-        Options::Scope inner(2, argv.data());
+        RunRecords inner;
+        Options::useCommandLine(2, argv.data());
         EXPECT_NE(&Options::instance(), &outer);
         EXPECT_TRUE(Options::instance().debug);
         EXPECT_EQ(Options::instance().retryCount, 3);
@@ -209,7 +212,8 @@ TEST_F(OptionsTest, RunsInOneProcessKeepTheirOwnOptions) {
         {
             Options built;
             built.retryCount = 5;
-            Options::Scope given(std::move(built));
+            RunRecords given;
+            Options::use(std::move(built));
             EXPECT_EQ(Options::instance().retryCount, 5);
         }
         EXPECT_EQ(Options::instance().retryCount, 9);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "config/config_fixture.h"
 #include "support/error_text.h"
 
@@ -152,7 +154,7 @@ TEST_F(RcFileTest, KeysSetTheirFields) {
         {"SKIP_EXAMINE=yes", [](const Options& o) { return o.skipComponentsCheck; }},
         {"NOTIFY_EMAIL=root@example.test", [](const Options& o) { return o.notifyEmail == "root@example.test"; }},
         {"HOLD_PACKAGES=\"a, \\\"b c\\\",d\"", [](const Options& o) { return o.holdPackages == std::vector<std::string>{"a", "b c", "d"}; }},
-        {"CLEAR_SCREEN=no", [](const Options&) { return noClearScreen; }},
+        {"CLEAR_SCREEN=no", [](const Options&) { return runSwitches().noClearScreen; }},
         {"TRUNCATE_LOG=yes", [](const Options& o) { return o.truncateLog; }},
         {"SEPARATE_LOGS=yes", [](const Options& o) { return o.separateLogs; }},
         {"SEND_EXECUTION_SUMMARY=whatever", [](const Options& o) { return o.sendExecutionSummary; }},
@@ -162,11 +164,11 @@ TEST_F(RcFileTest, KeysSetTheirFields) {
         {"USE_YUM=no", [](const Options& o) { return o.useYum == 0; }},
         {"USE_YUM=yes", [](const Options& o) { return o.useYum == 1; }},
         {"CHECK_DISK_SPACE=no", [](const Options& o) { return !o.checkDiskSpace; }},
-        {"OVERRIDE_OS_NAME=N", [](const Options&) { return Opsys::overrideOsName == "N"; }},
-        {"OVERRIDE_OS_VENDOR=V", [](const Options&) { return Opsys::overrideOsVendor == "V"; }},
-        {"OVERRIDE_OS_VERSION=7", [](const Options&) { return Opsys::overrideOsVersion == "7"; }},
-        {"OVERRIDE_OS_ARCH=A", [](const Options&) { return Opsys::overrideOsArch == "A"; }},
-        {"OVERRIDE_ENVIRONMENT=kx", [](const Options&) { return Opsys::overrideEnvironment == "kx"; }},
+        {"OVERRIDE_OS_NAME=N", [](const Options&) { return Opsys::overrides().name == "N"; }},
+        {"OVERRIDE_OS_VENDOR=V", [](const Options&) { return Opsys::overrides().vendor == "V"; }},
+        {"OVERRIDE_OS_VERSION=7", [](const Options&) { return Opsys::overrides().version == "7"; }},
+        {"OVERRIDE_OS_ARCH=A", [](const Options&) { return Opsys::overrides().arch == "A"; }},
+        {"OVERRIDE_ENVIRONMENT=kx", [](const Options&) { return Opsys::overrides().environment == "kx"; }},
         {"RELEASE_TIERS_FILTER=stable,,testing",
          [](const Options& o) { return o.releaseTiers == std::vector<std::string>{"stable", "", "testing"} && !o.tiersAreDefault; }},
         {"RELEASE_TIERS_FILTER=\"\"", [](const Options& o) { return o.releaseTiers.empty() && !o.tiersAreDefault; }},
@@ -188,7 +190,7 @@ TEST_F(RcFileTest, KeysSetTheirFields) {
          }},
     };
     for (const Case& c : cases) {
-        RunScope run;
+        RunRecords run;
         writeRc(std::string("# a comment\n") + c.line + "\n");
         EXPECT_EQ(wxtest::failureOf([&] { EXPECT_TRUE(c.holds(*build({}))) << c.line; }), "none") << c.line;
     }

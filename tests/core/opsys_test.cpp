@@ -13,6 +13,7 @@
 #include <boost/filesystem.hpp>
 
 #include "core/opsys.h"
+#include "core/run_records.h"
 #include "support/processes.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -30,13 +31,9 @@ Uname realUname() {
 }
 
 
-// Each case starts without overrides and without a description.
-class OpsysTest : public testing::Test {
-protected:
-    void SetUp() override { opsysScope.emplace(); }
-
-    std::optional<Opsys::Scope> opsysScope;
-};
+// Each case starts without overrides and without a description (the
+// case's run, tests/support/sandbox.cpp).
+class OpsysTest : public testing::Test {};
 
 // A fake root directory holding the given files ("dir/" names a directory).
 class FakeRoot {
@@ -88,11 +85,11 @@ TEST_F(OpsysTest, ThisMachineIsDetectedOnceAndShared) {
 }
 
 TEST_F(OpsysTest, OverridesReplaceDetectedValuesOnlyBeforeTheFirstDescription) {
-    Opsys::overrideOsName = "Other";
-    Opsys::overrideOsVendor = "CentOS";
-    Opsys::overrideOsVersion = "5.5";
-    Opsys::overrideOsArch = "i686";
-    Opsys::overrideEnvironment = "kx";
+    Opsys::overrides().name = "Other";
+    Opsys::overrides().vendor = "CentOS";
+    Opsys::overrides().version = "5.5";
+    Opsys::overrides().arch = "i686";
+    Opsys::overrides().environment = "kx";
     wxtest::LogCapture log(2);
     const Opsys os;
     EXPECT_EQ(os.getName(), "Other");
@@ -102,37 +99,38 @@ TEST_F(OpsysTest, OverridesReplaceDetectedValuesOnlyBeforeTheFirstDescription) {
     EXPECT_EQ(os.getEnvironment(), "kx");
     EXPECT_TRUE(log.contains("Got OS name Other, vendor CentOS, version 5.5, arch i686, environment kx"));
 
-    Opsys::overrideOsVendor = "Ubuntu";
+    Opsys::overrides().vendor = "Ubuntu";
     EXPECT_EQ(Opsys().getVendor(), "CentOS");
 
     // Only some overrides: the other fields stay detected.
-    opsysScope.emplace();
-    Opsys::overrideOsArch = "i386";
+    wxtest::describeSystemAfresh();
+    Opsys::overrides().arch = "i386";
     const Opsys partial;
     EXPECT_EQ(partial.getArch(), "i386");
     EXPECT_EQ(partial.getVendor(), "Debian");
     EXPECT_EQ(partial.getName(), realUname().sysname);
 }
 
-// A scope nested in a run: a copy of the current one goes on with its
-// overrides and its description, a fresh one starts with neither; either way
+// A run nested in another: a job's run goes on with a copy of the overrides
+// and shares the description, a fresh one starts with neither; either way
 // the outer ones are back, unchanged, when it ends.
-TEST_F(OpsysTest, ANestedScopeStartsFromTheCurrentOneOrAfresh) {
-    Opsys::overrideOsVendor = "CentOS";
+TEST_F(OpsysTest, ANestedRunStartsFromTheOuterOneOrAfresh) {
+    RunRecords run;
+    Opsys::overrides().vendor = "CentOS";
     const Opsys outer;
     ASSERT_EQ(outer.getVendor(), "CentOS");
     {
-        Opsys::Scope nested(Opsys::Scope::Start::copyOfCurrent);
-        EXPECT_EQ(Opsys::overrideOsVendor, "CentOS");
+        RunRecords nested(RunRecords::JobOf{run});
+        EXPECT_EQ(Opsys::overrides().vendor, "CentOS");
         EXPECT_EQ(&Opsys().getVendor(), &outer.getVendor());
-        Opsys::overrideOsVendor = "Ubuntu";
+        Opsys::overrides().vendor = "Ubuntu";
     }
     {
-        Opsys::Scope nested;
-        EXPECT_EQ(Opsys::overrideOsVendor, "");
+        RunRecords nested;
+        EXPECT_EQ(Opsys::overrides().vendor, "");
         EXPECT_EQ(Opsys().getVendor(), "Debian");
     }
-    EXPECT_EQ(Opsys::overrideOsVendor, "CentOS");
+    EXPECT_EQ(Opsys::overrides().vendor, "CentOS");
     EXPECT_EQ(&Opsys().getVendor(), &outer.getVendor());
 }
 
@@ -209,8 +207,8 @@ TEST_F(OpsysTest, ContainerAndHostingEnvironments) {
 
 TEST_F(OpsysTest, OverridesInDetection) {
     FakeRoot root(std::map<std::string, std::string>{{"etc/redhat-release", "no digits at all\n"}});
-    Opsys::overrideOsVersion = "9.9";
-    Opsys::overrideOsVendor = "CentOS";
+    Opsys::overrides().version = "9.9";
+    Opsys::overrides().vendor = "CentOS";
     wxtest::LogCapture log(2);
     const Opsys os = Opsys::detectAt(root.path());
     EXPECT_EQ(os.getVersion(), "9.9");

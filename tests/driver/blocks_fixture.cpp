@@ -15,40 +15,28 @@
 
 namespace wxtest {
 
-namespace {
-
-void forgetRun() {
-    // A new run in place of the last case's, without its operating-system
-    // overrides and description.
-    static std::optional<driver::Run> run;
-    run.reset();
-    Options::argc = 0;
-    Options::argv = nullptr;
-    run.emplace();
-}
-
-} // namespace
-
 RcWorld::RcWorld(const std::vector<std::string>& rcLines) {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     hadXdg = xdg != nullptr;
     if (hadXdg) oldXdg = xdg;
-    forgetRun();
     std::string rc;
     for (const std::string& line : rcLines) rc += line + "\n";
     writeFile(configHome / ".wendrixrc", rc, 0600);
     ::setenv("XDG_CONFIG_HOME", configHome.path().c_str(), 1);
+    Options::argc = 0;
+    Options::argv = nullptr;
+    run_ = std::make_unique<driver::Run>();
     // The overrides count from the first description of the running system
     // on: the options are read before any.
-    Options::instance();
+    run_->options();
 }
 
 RcWorld::~RcWorld() {
+    run_.reset();
     if (hadXdg)
         ::setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
-    forgetRun();
 }
 
 BaseTree::BaseTree(BaseKind kind) {

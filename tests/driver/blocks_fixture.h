@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/component_manager.h"
+#include "driver/run.h"
 #include "installers/system_configurator.h"
 #include "packages/repository.h"
 #include "sources/source_manager.h"
@@ -12,11 +13,11 @@
 
 namespace wxtest {
 
-// The options of a run read from an rc file with the given lines (in a
+// A run whose options are read from an rc file with the given lines (in a
 // configuration home of its own), and the running system as the rc file's
-// OVERRIDE_OS_* keys describe it. The options, the system's description and
-// the driver's remembered configurator choice are fresh while the object
-// lives and again after it.
+// OVERRIDE_OS_* keys describe it. The run, with its options, the system's
+// description and the driver's remembered configurator choice, lives as
+// long as the object.
 class RcWorld {
 public:
     explicit RcWorld(const std::vector<std::string>& rcLines = {});
@@ -24,10 +25,13 @@ public:
     RcWorld(const RcWorld&) = delete;
     RcWorld& operator=(const RcWorld&) = delete;
 
+    driver::Run& run() { return *run_; }
+
 private:
     TempDir configHome;
     std::string oldXdg;
     bool hadXdg;
+    std::unique_ptr<driver::Run> run_;
 };
 
 // What the base component's packages are.

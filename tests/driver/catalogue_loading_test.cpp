@@ -16,6 +16,7 @@
 #include "core/message_format.h"
 #include "driver/blocks_fixture.h"
 #include "driver/catalogue_loading.h"
+#include "driver/installation_objects.h"
 #include "driver/request_check.h"
 #include "driver/system_package_source.h"
 #include "packages/repository.h"
@@ -44,7 +45,7 @@ protected:
         const wxtest::InstalledSamplePackages packages(installed);
         wxtest::writeFile(cacheFile, packages.cacheRecords());
         Options::instance().installedPackagesCacheFile = cacheFile;
-        driver::loadProductCatalogue(source, target.path(), repository, fetcher, catalogue);
+        driver::loadProductCatalogue(world.run(), source, target.path(), objects);
     }
 
     wxtest::RcWorld world{kDebian12};
@@ -52,16 +53,17 @@ protected:
     wxtest::TempDir scratch;
     const std::string cacheFile = scratch / "installed.cache";
     const std::string source = wxtest::sampleSourceDirectory() + "/products.inf3";
-    std::unique_ptr<Repository> repository;
-    std::unique_ptr<FileFetcher> fetcher;
-    std::unique_ptr<BuildManager> catalogue;
+    driver::InstallationObjects objects{"Catalogue test", false};
+    std::unique_ptr<Repository>& repository = objects.repository;
+    std::unique_ptr<FileFetcher>& fetcher = objects.fetcher;
+    std::unique_ptr<BuildManager>& catalogue = objects.catalogue;
 };
 
 TEST_F(SampleCatalogue, FillsTheHoldersAndPrunesForThisSystem) {
     load(wxtest::olderTalvoCore());
     ASSERT_TRUE(repository && fetcher && catalogue);
-    EXPECT_NE(dynamic_cast<SourceSysCache*>(driver::systemPackageSource()), nullptr);
-    EXPECT_EQ(repository->getSources(), std::vector<Source*>{driver::systemPackageSource()});
+    EXPECT_NE(dynamic_cast<SourceSysCache*>(world.run().systemReader), nullptr);
+    EXPECT_EQ(repository->getSources(), std::vector<Source*>{world.run().systemReader});
     // The hidden product that is not installed is gone.
     EXPECT_EQ(ids(*catalogue), "TALVO_18_0_2 TALVO_17_8_11");
     EXPECT_EQ(catalogue->getInstalledVersion("talvo"), "17.8.11");
@@ -72,11 +74,11 @@ TEST_F(SampleCatalogue, FillsTheHoldersAndPrunesForThisSystem) {
 TEST_F(SampleCatalogue, ASecondLoadKeepsTheRepository) {
     load(wxtest::olderTalvoCore());
     Repository* const first = repository.get();
-    Source* const reader = driver::systemPackageSource();
+    Source* const reader = world.run().systemReader;
     catalogue->releases.clear();
-    driver::loadProductCatalogue(source, target.path(), repository, fetcher, catalogue);
+    driver::loadProductCatalogue(world.run(), source, target.path(), objects);
     EXPECT_EQ(repository.get(), first);
-    EXPECT_EQ(driver::systemPackageSource(), reader);
+    EXPECT_EQ(world.run().systemReader, reader);
     EXPECT_EQ(repository->getSources().size(), 1u);
     EXPECT_EQ(ids(*catalogue), "TALVO_18_0_2 TALVO_17_8_11");
 }
@@ -85,7 +87,7 @@ TEST_F(SampleCatalogue, AMissingCatalogueStopsTheLoad) {
     const wxtest::TempDir empty;
     Options::instance().installedPackagesCacheFile.clear();
     const std::string failure = wxtest::failureOf([&] {
-        driver::loadProductCatalogue(empty / "products.inf3", target.path(), repository, fetcher, catalogue);
+        driver::loadProductCatalogue(world.run(), empty / "products.inf3", target.path(), objects);
     });
     EXPECT_NE(failure, "none");
     EXPECT_NE(failure.find("products.inf3"), std::string::npos) << failure;

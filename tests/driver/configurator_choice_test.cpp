@@ -31,14 +31,15 @@ using wxtest::BaseKind;
 
 const char* const kRegistration = "/etc/sysconfig/rhn/systemid";
 
-// The yum road with recording stand-ins, put back at scope end: the real
+// The run's yum road with recording stand-ins, put back at scope end: the real
 // YumConfigurator (`real`) or configurators named "yum 1", "yum 2"... that
 // record what is done to them; ensureUsable is recorded in either case and
 // fails its first `failures` calls.
 class RecordingYumRoad {
 public:
-    explicit RecordingYumRoad(bool real, int failures = 0) : saved(driver::yumRoad()), failuresLeft(failures) {
-        driver::yumRoad().make = [this, real](const std::string& source, SourceManager* manager,
+    RecordingYumRoad(driver::Run& run, bool real, int failures = 0)
+        : run(run), saved(run.yumRoad), failuresLeft(failures) {
+        run.yumRoad.make = [this, real](const std::string& source, SourceManager* manager,
                                               Repository* repository) {
             sources.push_back(source);
             const std::string name = "yum " + std::to_string(sources.size());
@@ -55,12 +56,13 @@ public:
             return made;
         };
     }
-    ~RecordingYumRoad() { driver::yumRoad() = saved; }
+    ~RecordingYumRoad() { run.yumRoad = saved; }
 
     std::vector<std::string> sources;
     std::vector<std::string> log;
 
 private:
+    driver::Run& run;
     driver::YumRoad saved;
     int failuresLeft;
 };
@@ -127,6 +129,7 @@ TEST(ConfiguratorChoice, FollowsTheSystemTheRcKeysAndTheBuilds) {
     };
     for (const auto& row : rows) {
         wxtest::RcWorld world(rcLines(row.system, row.rcKeys));
+        driver::Run& run = world.run();
         if (row.registered) {
             std::filesystem::create_directories("/etc/sysconfig/rhn");
             wxtest::writeFile(kRegistration, "registered\n");
@@ -134,10 +137,10 @@ TEST(ConfiguratorChoice, FollowsTheSystemTheRcKeysAndTheBuilds) {
         wxtest::BaseTree tree(row.base);
         tree.sources.nativePkgManagersAllowed = row.repodata;
         tree.sources.yumSource = row.yumSource;
-        RecordingYumRoad yum(true);
+        RecordingYumRoad yum(world.run(), true);
         std::unique_ptr<SystemSpecificConfigurator> chosen;
         EXPECT_EQ(wxtest::failureOf([&] {
-                      chosen = driver::configuratorFor(&tree.repository, nullptr, "http://127.0.0.1/products.inf3",
+                      chosen = driver::configuratorFor(run, &tree.repository, "http://127.0.0.1/products.inf3",
                                                        &tree.components, &tree.sources);
                   }),
                   "none")
@@ -156,8 +159,9 @@ TEST(ConfiguratorChoice, FollowsTheSystemTheRcKeysAndTheBuilds) {
 // the installer is then the rpm back end.
 TEST(ConfiguratorChoice, DebianSystemWithAnRpmBaseInstallsThroughRpm) {
     wxtest::RcWorld world(rcLines({"Debian", "12"}, {}));
+    driver::Run& run = world.run();
     wxtest::BaseTree tree(BaseKind::Rpm);
-    auto chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+    auto chosen = driver::configuratorFor(run, &tree.repository, "/srv/products.inf3", &tree.components,
                                           &tree.sources);
     ASSERT_EQ(chosen, nullptr);
     auto installer = driver::makeInstaller(&tree.repository, &tree.components, nullptr, &tree.sources);
@@ -167,10 +171,11 @@ TEST(ConfiguratorChoice, DebianSystemWithAnRpmBaseInstallsThroughRpm) {
 TEST(ConfiguratorChoice, WithoutYumInTheBuildsTheNativeManagersAreLoggedAsDisabled) {
     for (bool repodata : {false, true}) {
         wxtest::RcWorld world(rcLines({"Debian", "12"}, {}));
+        driver::Run& run = world.run();
         wxtest::BaseTree tree(BaseKind::Deb);
         tree.sources.nativePkgManagersAllowed = repodata;
         wxtest::LogCapture log(2);
-        driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components, &tree.sources);
+        driver::configuratorFor(run, &tree.repository, "/srv/products.inf3", &tree.components, &tree.sources);
         EXPECT_EQ(log.count("The use of native package managers (such as yum and zypper) is not supported"),
                   repodata ? 0 : 1)
             << repodata;
@@ -190,13 +195,14 @@ TEST(ConfiguratorChoice, YumThatCannotBeUsedGetsOneMoreTry) {
     };
     for (const auto& row : rows) {
         wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
+        driver::Run& run = world.run();
         wxtest::BaseTree tree(BaseKind::Rpm);
         tree.sources.nativePkgManagersAllowed = true;
-        RecordingYumRoad yum(false, row.failures);
+        RecordingYumRoad yum(world.run(), false, row.failures);
         wxtest::LogCapture log(2);
         std::unique_ptr<SystemSpecificConfigurator> chosen;
         EXPECT_EQ(wxtest::failureOf([&] {
-                      chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3",
+                      chosen = driver::configuratorFor(run, &tree.repository, "/srv/products.inf3",
                                                        &tree.components, &tree.sources);
                   }),
                   row.failure)
@@ -228,6 +234,7 @@ TEST(ConfiguratorChoice, TheYumRowMakesTheYumConfiguratorUsableOrFails) {
     };
     for (const auto& row : rows) {
         wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
+        driver::Run& run = world.run();
         wxtest::BaseTree tree(BaseKind::Rpm);
         tree.sources.nativePkgManagersAllowed = true;
         if (!row.minimalYum.empty()) tree.sources.setYumSource("file:///srv/missing/yum.inf3", row.minimalYum);
@@ -236,7 +243,7 @@ TEST(ConfiguratorChoice, TheYumRowMakesTheYumConfiguratorUsableOrFails) {
         wxtest::LogCapture log;
         std::unique_ptr<SystemSpecificConfigurator> chosen;
         const std::string failure = wxtest::failureOf([&] {
-            chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+            chosen = driver::configuratorFor(run, &tree.repository, "/srv/products.inf3", &tree.components,
                                              &tree.sources);
         });
         if (row.failure == "none") {
@@ -255,9 +262,10 @@ TEST(ConfiguratorChoice, TheYumRowMakesTheYumConfiguratorUsableOrFails) {
 
 TEST(ConfiguratorChoice, ABaseWithoutPackagesIsNamed) {
     wxtest::RcWorld world(rcLines({"Debian", "12"}, {}));
+    driver::Run& run = world.run();
     wxtest::BaseTree tree(BaseKind::NoPackages);
     EXPECT_EQ(wxtest::failureOf([&] {
-                  driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+                  driver::configuratorFor(run, &tree.repository, "/srv/products.inf3", &tree.components,
                                           &tree.sources);
               }),
               "1,1,1,3|There are no packages in the base component.\n");
@@ -268,36 +276,38 @@ TEST(ConfiguratorChoice, ABaseWithoutPackagesIsNamed) {
 // configurator again) makes it run anew.
 TEST(ConfiguratorChoice, TheNoticeIsComputedOncePerSetOfInputs) {
     wxtest::RcWorld world(rcLines({"CentOS", "7"}, {}));
+    driver::Run& run = world.run();
     wxtest::BaseTree tree(BaseKind::Rpm);
     tree.sources.nativePkgManagersAllowed = true;
-    RecordingYumRoad yum(false);
-    auto choose = [&] {
-        auto chosen = driver::configuratorFor(&tree.repository, nullptr, "/srv/products.inf3", &tree.components,
+    RecordingYumRoad yum(world.run(), false);
+    auto choose = [&](driver::Run& run) {
+        auto chosen = driver::configuratorFor(run, &tree.repository, "/srv/products.inf3", &tree.components,
                                               &tree.sources);
         chosen->configureSystem();
         return chosen;
     };
-    auto first = choose();
-    auto second = choose();
-    EXPECT_EQ(driver::configuratorWarning(first.get()), "notice of yum 1");
-    EXPECT_EQ(driver::configuratorWarning(second.get()), "notice of yum 1");
-    EXPECT_EQ(driver::configuratorWarning(first.get()), "notice of yum 1");
+    auto first = choose(run);
+    auto second = choose(run);
+    EXPECT_EQ(driver::configuratorWarning(run, first.get()), "notice of yum 1");
+    EXPECT_EQ(driver::configuratorWarning(run, second.get()), "notice of yum 1");
+    EXPECT_EQ(driver::configuratorWarning(run, first.get()), "notice of yum 1");
 
     Options::instance().useYum = 1;
-    auto third = choose();
+    auto third = choose(run);
     EXPECT_EQ(kindOf(third.get()), "yum stand-in");
-    EXPECT_EQ(driver::configuratorWarning(third.get()), "notice of yum 3");
+    EXPECT_EQ(driver::configuratorWarning(run, third.get()), "notice of yum 3");
     Options::instance().useYum = 2;
-    auto fourth = choose();
-    EXPECT_EQ(driver::configuratorWarning(fourth.get()), "notice of yum 4");
+    auto fourth = choose(run);
+    EXPECT_EQ(driver::configuratorWarning(run, fourth.get()), "notice of yum 4");
 
     // Another run with the same inputs checks again; this run keeps its own.
     {
         driver::Run next;
-        auto fifth = choose();
-        EXPECT_EQ(driver::configuratorWarning(fifth.get()), "notice of yum 5");
+        next.yumRoad = run.yumRoad;
+        auto fifth = choose(next);
+        EXPECT_EQ(driver::configuratorWarning(next, fifth.get()), "notice of yum 5");
     }
-    EXPECT_EQ(driver::configuratorWarning(fourth.get()), "notice of yum 4");
+    EXPECT_EQ(driver::configuratorWarning(run, fourth.get()), "notice of yum 4");
 
     std::vector<std::string> checks;
     for (const std::string& line : yum.log)
@@ -307,9 +317,10 @@ TEST(ConfiguratorChoice, TheNoticeIsComputedOncePerSetOfInputs) {
 
 TEST(ConfiguratorChoice, TheNoticeNeedsAConfiguredSystem) {
     wxtest::RcWorld world;
+    driver::Run& run = world.run();
     std::vector<std::string> log;
     wxtest::RecordingConfigurator configurator("fresh", log);
-    const std::string failure = wxtest::failureOf([&] { driver::configuratorWarning(&configurator); });
+    const std::string failure = wxtest::failureOf([&] { driver::configuratorWarning(run, &configurator); });
     EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|") << failure;
     EXPECT_TRUE(log.empty());
 }

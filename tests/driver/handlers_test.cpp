@@ -8,16 +8,16 @@
 #include <boost/program_options/errors.hpp>
 #include <gtest/gtest.h>
 
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "backend/webui_transport.h"
 #include "catalogue/required_installer.h"
 #include "core/tinybind.h"
 #include "config/options.h"
-#include "core/process_flags.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
-#include "core/run_scope.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
 #include "driver/run.h"
@@ -48,12 +48,13 @@ private:
     std::streambuf* saved;
 };
 
-Outcome runRegion(void (*region)(const std::function<void()>&), const std::function<void()>& body) {
+Outcome runRegion(driver::Run& run, void (*region)(driver::Run&, const std::function<void()>&),
+                  const std::function<void()>& body) {
     Outcome outcome;
     CoutCapture out;
     wxtest::StderrCapture err;
     try {
-        region(body);
+        region(run, body);
     } catch (const driver::SystemExit& exit) {
         outcome.exited = true;
         outcome.code = exit.code;
@@ -79,7 +80,7 @@ protected:
         Options::argv = nullptr;
     }
 
-    RunScope runScope;
+    driver::Run run;
     wxtest::LogCapture log{3};
     char program[8] = "wendrix";
     char first[5] = "list";
@@ -97,9 +98,9 @@ TEST_F(HandlersTest, MainRegionReportsEachKindOfFailure) {
         std::string out;
         const char* logLine;   // "" when no such line is expected
     } cases[] = {
-        {"error", raising(diskError()), "\nERROR: " + failureReport(diskError()) + "\n",
+        {"error", raising(diskError()), "\nERROR: " + failureReport(run, diskError()) + "\n",
          "Error: the disk is gone"},
-        {"error with flag 0", raising(quiet), "\nERROR: " + failureReport(quiet) + "\n", ""},
+        {"error with flag 0", raising(quiet), "\nERROR: " + failureReport(run, quiet) + "\n", ""},
         {"XML binding", raising(tinybind::err(1, "There is no attribute 'id'")),
          "\nERROR: There is no attribute 'id'\n", "An error occurred while parsing XML data: There is no attribute 'id'"},
         {"self-upgrade request", raising(SelfUpgrade::NeedSelfUpgrade()),
@@ -110,7 +111,7 @@ TEST_F(HandlersTest, MainRegionReportsEachKindOfFailure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome = runRegion(withMainHandlers, c.body);
+        const Outcome outcome = runRegion(run, withMainHandlers, c.body);
         EXPECT_TRUE(outcome.exited);
         EXPECT_EQ(1, outcome.code);
         EXPECT_EQ(c.out, outcome.out);
@@ -124,19 +125,19 @@ TEST_F(HandlersTest, MainRegionReportsEachKindOfFailure) {
 }
 
 TEST_F(HandlersTest, InXmlModeAFailureExitsWithZero) {
-    xmlOutput = true;
-    const Outcome outcome = runRegion(withMainHandlers, raising(diskError()));
+    runSwitches().xmlOutput = true;
+    const Outcome outcome = runRegion(run, withMainHandlers, raising(diskError()));
     EXPECT_EQ(0, outcome.code);
     EXPECT_NE(std::string::npos, outcome.out.find("<wendrix status=\"error\" error_message=\"the disk is gone"));
     EXPECT_NE(std::string::npos, outcome.out.find("error_class=\"system\""));
-    EXPECT_EQ("ERROR: " + failureReport(diskError()) + "\n", outcome.err);
+    EXPECT_EQ("ERROR: " + failureReport(run, diskError()) + "\n", outcome.err);
 }
 
 TEST_F(HandlersTest, TheBodysLocalsAreGoneBeforeTheReport) {
     struct Held {
         ~Held() { std::cout << "released"; }
     };
-    const Outcome outcome = runRegion(withMainHandlers, [] {
+    const Outcome outcome = runRegion(run, withMainHandlers, [] {
         Held lock;
         throw diskError();
     });
@@ -145,7 +146,7 @@ TEST_F(HandlersTest, TheBodysLocalsAreGoneBeforeTheReport) {
 
 TEST_F(HandlersTest, APlannedExitPassesEveryRegion) {
     for (auto region : {withOptionsHandlers, withLockTestHandlers, withMainHandlers, withCommandLineHandler}) {
-        const Outcome outcome = runRegion(region, raising(driver::SystemExit(5)));
+        const Outcome outcome = runRegion(run, region, raising(driver::SystemExit(5)));
         EXPECT_EQ(5, outcome.code);
         EXPECT_EQ("", outcome.out);
     }
@@ -153,16 +154,16 @@ TEST_F(HandlersTest, APlannedExitPassesEveryRegion) {
 
 TEST_F(HandlersTest, ABodyThatReturnsLeavesTheRegion) {
     for (auto region : {withOptionsHandlers, withLockTestHandlers, withMainHandlers, withCommandLineHandler}) {
-        const Outcome outcome = runRegion(region, [] {});
+        const Outcome outcome = runRegion(run, region, [] {});
         EXPECT_FALSE(outcome.exited);
         EXPECT_EQ("", outcome.out);
     }
 }
 
 TEST_F(HandlersTest, IdleWebInterfaceEndsQuietlyWithZero) {
-    xmlOutput = false;
+    runSwitches().xmlOutput = false;
     Log::consoleLevel = -1;
-    const Outcome outcome = runRegion(withMainHandlers, raising(WebUiTransport::timeout()));
+    const Outcome outcome = runRegion(run, withMainHandlers, raising(WebUiTransport::timeout()));
     EXPECT_EQ(0, outcome.code);
     EXPECT_EQ("", outcome.out);
     EXPECT_EQ(0, Log::consoleLevel);
@@ -171,28 +172,28 @@ TEST_F(HandlersTest, IdleWebInterfaceEndsQuietlyWithZero) {
 
 TEST_F(HandlersTest, OptionsRegionReportsParseErrorsWithTheCommand) {
     const boost::program_options::unknown_option bad("--bogus");
-    const Outcome outcome = runRegion(withOptionsHandlers, raising(bad));
+    const Outcome outcome = runRegion(run, withOptionsHandlers, raising(bad));
     EXPECT_EQ(1, outcome.code);
     EXPECT_EQ("\nERROR: " + std::string(bad.what()) + "\n" + (messageFormat("err_opt_parse_add") % "list").str() + "\n",
               outcome.out);
     EXPECT_TRUE(log.contains(std::string("Options parsing error: ") + bad.what()));
 
-    xmlOutput = true;
-    const Outcome quietClass = runRegion(withOptionsHandlers, raising(error(2, 1, 1, 2) << "bad option"));
+    runSwitches().xmlOutput = true;
+    const Outcome quietClass = runRegion(run, withOptionsHandlers, raising(error(2, 1, 1, 2) << "bad option"));
     EXPECT_EQ(0, quietClass.code);
     EXPECT_NE(std::string::npos, quietClass.out.find("error_message=\"bad option&#x0A;\" error_class=\"user\""));
 }
 
 TEST_F(HandlersTest, LockTestFailureNamesTheCheckFirstAndNoClass) {
-    xmlOutput = true;
-    const Outcome outcome = runRegion(withLockTestHandlers, raising(error(0, 0, 0, 0) << "fcntl failed"));
+    runSwitches().xmlOutput = true;
+    const Outcome outcome = runRegion(run, withLockTestHandlers, raising(error(0, 0, 0, 0) << "fcntl failed"));
     EXPECT_EQ(0, outcome.code);
     error expected = error(0, 0, 0, 0) << "fcntl failed";
     expected.addLine(4, 1, 1, 2) << Messages::get("err_chk_exclusive");
-    EXPECT_EQ(0u, failureReport(expected).find(Messages::get("err_chk_exclusive") + "\nfcntl failed\n"));
+    EXPECT_EQ(0u, failureReport(run, expected).find(Messages::get("err_chk_exclusive") + "\nfcntl failed\n"));
     std::ostringstream xml;
     xml << "error_message=\"";
-    for (char c : failureReport(expected)) {
+    for (char c : failureReport(run, expected)) {
         if (c == '\n')
             xml << "&#x0A;";
         else
@@ -204,18 +205,18 @@ TEST_F(HandlersTest, LockTestFailureNamesTheCheckFirstAndNoClass) {
 }
 
 TEST_F(HandlersTest, CommandLineFailuresReachTheStatusSegment) {
-    EXPECT_THROW(withCommandLineHandler(raising(diskError())), error);
+    EXPECT_THROW(withCommandLineHandler(run, raising(diskError())), error);
     auto block = StatusSharedMemory::copy();
     EXPECT_EQ(1, block->finished);
     EXPECT_EQ(1, block->failed);
-    EXPECT_EQ(failureReport(diskError()), statusText(block->error));
+    EXPECT_EQ(failureReport(run, diskError()), statusText(block->error));
 
-    EXPECT_THROW(withCommandLineHandler(raising(7)), int);
+    EXPECT_THROW(withCommandLineHandler(run, raising(7)), int);
     block = StatusSharedMemory::copy();
     EXPECT_EQ("An unknown internal error has occurred.", statusText(block->error));
 
     Progress().stage(1, 1);
-    EXPECT_THROW(withCommandLineHandler(raising(driver::SystemExit(0))), driver::SystemExit);
+    EXPECT_THROW(withCommandLineHandler(run, raising(driver::SystemExit(0))), driver::SystemExit);
     EXPECT_EQ(0, StatusSharedMemory::copy()->failed);
 }
 
@@ -270,7 +271,7 @@ TEST(FailureReport, TheClosingLinesFollowTheCommandAndHowFarItGot) {
         for (const Reached part : row.reached) run.reach(part);
         error failure = row.failure;
         failure << "what failed";
-        EXPECT_EQ("what failed\n" + row.closing, failureReport(failure));
+        EXPECT_EQ("what failed\n" + row.closing, failureReport(run, failure));
     }
 }
 
@@ -312,7 +313,7 @@ TEST(HttpError, OneThrowExpressionKeepsUrlAndCode) {
 
 class ExitTest : public ::testing::Test {
 protected:
-    RunScope runScope;
+    RunRecords runScope;
 
     static int codeOf(void (*exitRoutine)()) {
         try {
@@ -327,7 +328,7 @@ protected:
 TEST_F(ExitTest, StatusDependsOnSuccessAndOutputMode) {
     EXPECT_EQ(1, codeOf(exitWithError));
     EXPECT_EQ(0, codeOf(exitWithSuccess));
-    xmlOutput = true;
+    runSwitches().xmlOutput = true;
     EXPECT_EQ(0, codeOf(exitWithError));
     EXPECT_EQ(0, codeOf(exitWithSuccess));
 }
@@ -345,7 +346,7 @@ TEST_F(ExitTest, MainTurnsStrayExceptionsIntoOne) {
 }
 
 TEST_F(ExitTest, MainReportsInXmlButStillGivesOne) {
-    xmlOutput = true;
+    runSwitches().xmlOutput = true;
     CoutCapture out;
     wxtest::StderrCapture err;
     EXPECT_EQ(1, runGuarded([] { throw std::runtime_error("x"); }));

@@ -24,7 +24,7 @@ std::string describe(driver::Run& run) {
     const Downloader::Proxy proxy = Downloader::proxy();
     return "source " + Options::instance().source.url + ", proxy " + proxy.host + ":" + std::to_string(proxy.port) +
            ", preferred " + std::to_string(run.resolverState->preferredNames.size()) + ", choice " +
-           run.configuratorChoice.lastKey + ", current " + (&driver::Run::current() == &run ? "yes" : "no");
+           run.configuratorChoice.lastKey + ", current " + (&Options::instance() == &run.options() ? "yes" : "no");
 }
 
 // A job's run, made on a thread beside the request loop, starts as a copy
@@ -90,7 +90,7 @@ TEST(Run, ANestedRunOnTheMainThreadStartsFromTheOuterAndLeavesItAsItWas) {
     sessionOptions.source = SourceUrl("http://session.example.test/");
     driver::Run session(sessionOptions);
     applyProxySettings("proxy.example.test", 3128, "", "");
-    Opsys::overrideOsVendor = "CentOS";
+    Opsys::overrides().vendor = "CentOS";
     ASSERT_EQ(Opsys().getVendor(), "CentOS");
     ReportError::set_source_url("http://session.example.test/");
     const std::string before = describe(session);

@@ -397,22 +397,17 @@ WebJobsOutcome webJobsInProcesses(const ProgramWorld& world) {
     return outcome;
 }
 
-// The request loop's run, as a thread without a run of its own sees it:
-// what a job must leave as it is.
+// The records of the request loop's run, as a thread without a run of its
+// own sees them: what a job must leave as it is. (The loop's driver::Run
+// itself, with its resolver's preferences, configurator choice and readers,
+// is the loop's own object: a job's run holds copies.)
 std::string loopRunText() {
-    driver::Run& run = driver::Run::current();
-    const Options& options = run.options();
+    const Options& options = Options::instance();
     const Downloader::Proxy proxy = Downloader::proxy();
-    const resolver_state::RunState& resolver = *run.resolverState;
     const SelfUpgrade::RequiredBinary& required = SelfUpgrade::requiredBinary();
     std::ostringstream text;
     text << "source " << options.source.url << ", target " << options.targetDir << ", proxy " << proxy.host << ":"
-         << proxy.port << ", preferred";
-    for (const std::string& name : resolver.preferredNames) text << " " << name;
-    text << ", reported " << resolver.reportedConflictNames.size() << "/" << resolver.reportedObsoletes.size() << "/"
-         << resolver.reportedHardwired.size() << ", configurator " << run.configuratorChoice.lastKey << " "
-         << run.configuratorChoice.notice.value_or("-") << ", readers " << run.systemReaders.size()
-         << ", required installer " << required.version << " " << required.md5 << ", error report "
+         << proxy.port << ", required installer " << required.version << " " << required.md5 << ", error report "
          << ReportError::assemble("").size() << " bytes, new build " << ProductInf3FileGuard::newBuildDetected();
     return text.str();
 }

@@ -43,27 +43,28 @@ TEST(SystemPackageSource, TheReaderFitsTheSystem) {
         wxtest::RcWorld world({std::string("OVERRIDE_OS_VENDOR=") + row.vendor});
         Options::instance().installedPackagesCacheFile = row.cacheFile;
         Repository repository;
-        driver::setupSystemPackageSource(&repository, false);
-        EXPECT_EQ(kindOf(driver::systemPackageSource()), row.expected) << row.vendor << " " << row.cacheFile;
+        driver::setupSystemPackageSource(world.run(), &repository, false);
+        EXPECT_EQ(kindOf(world.run().systemReader), row.expected) << row.vendor << " " << row.cacheFile;
         EXPECT_EQ(repository.getSources().size(), row.expected == std::string("none") ? 0u : 1u) << row.vendor;
     }
 }
 
 TEST(SystemPackageSource, AnExistingReaderStaysOnlyWhenAskedTo) {
     wxtest::RcWorld world({"OVERRIDE_OS_VENDOR=Debian"});
+    driver::Run& run = world.run();
     Repository repository;
-    driver::setupSystemPackageSource(&repository, false);
-    Source* const first = driver::systemPackageSource();
+    driver::setupSystemPackageSource(run, &repository, false);
+    Source* const first = run.systemReader;
     {
         wxtest::LogCapture log(0);
-        driver::setupSystemPackageSource(&repository, true);
+        driver::setupSystemPackageSource(run, &repository, true);
         EXPECT_EQ(log.lines(), std::vector<std::string>{"Warning: system reader Source is already allocated"});
     }
-    EXPECT_EQ(driver::systemPackageSource(), first);
+    EXPECT_EQ(run.systemReader, first);
     EXPECT_EQ(repository.getSources(), std::vector<Source*>{first});
 
-    driver::setupSystemPackageSource(&repository, false);
-    Source* const second = driver::systemPackageSource();
+    driver::setupSystemPackageSource(run, &repository, false);
+    Source* const second = run.systemReader;
     EXPECT_NE(second, first);
     EXPECT_EQ(kindOf(second), "dpkg");
     // The first reader is not freed: the repository still reads through it.
@@ -74,21 +75,22 @@ TEST(SystemPackageSource, AnExistingReaderStaysOnlyWhenAskedTo) {
 // reader back. A reader may outlive its repository.
 TEST(SystemPackageSource, EachRunHasItsOwnReader) {
     wxtest::RcWorld world({"OVERRIDE_OS_VENDOR=Debian"});
+    driver::Run& run = world.run();
     Repository repository;
-    driver::setupSystemPackageSource(&repository, false);
-    Source* const outer = driver::systemPackageSource();
+    driver::setupSystemPackageSource(run, &repository, false);
+    Source* const outer = run.systemReader;
     {
         driver::Run inner;
-        EXPECT_EQ(driver::systemPackageSource(), nullptr);
+        EXPECT_EQ(inner.systemReader, nullptr);
         {
             Repository gone;
-            driver::setupSystemPackageSource(&gone, true);
-            EXPECT_EQ(kindOf(driver::systemPackageSource()), "dpkg");
-            EXPECT_NE(driver::systemPackageSource(), outer);
+            driver::setupSystemPackageSource(inner, &gone, true);
+            EXPECT_EQ(kindOf(inner.systemReader), "dpkg");
+            EXPECT_NE(inner.systemReader, outer);
         }
-        EXPECT_EQ(driver::systemPackageSource()->getRepository(), nullptr);
+        EXPECT_EQ(inner.systemReader->getRepository(), nullptr);
     }
-    EXPECT_EQ(driver::systemPackageSource(), outer);
+    EXPECT_EQ(run.systemReader, outer);
     EXPECT_EQ(repository.getSources(), std::vector<Source*>{outer});
 }
 

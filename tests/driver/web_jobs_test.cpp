@@ -49,7 +49,7 @@ TEST(SelfUpgradeJob, EndsDownloadedOrFailedWithTheFailure) {
     driver::Run loop{Options()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        driver::SelfUpgradeJob job("http://src/", c.download);
+        driver::SelfUpgradeJob job(loop, "http://src/", c.download);
         ASSERT_TRUE(job.waitEnded(60s));
         EXPECT_EQ(c.state, job.state());
         EXPECT_EQ(c.message, job.message());
@@ -106,7 +106,7 @@ TEST(SelfUpgradeJob, TheDownloadsRecordsStayInTheJobsRun) {
                 // What the web interface starts the job for.
             }
             const std::string before = loopRecords();
-            driver::SelfUpgradeJob job(options.source.url,
+            driver::SelfUpgradeJob job(loop, options.source.url,
                                        [](const std::string& source) { SelfUpgrade::download(source); });
             if (!job.waitEnded(std::chrono::seconds(120))) return row.name + ": the download never ended";
             if (job.state() != row.state) findings += row.name + ": state " + std::to_string(job.state()) + ", " + job.message() + "\n";

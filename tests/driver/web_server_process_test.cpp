@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_records.h"
 #include "backend/webui_transport.h"
 #include "config/options.h"
 #include "driver/web_server_process.h"
@@ -147,10 +148,10 @@ std::string logInThroughTheBrowserSide(const std::string& url) {
 TEST(WebServerProcess, TheUrlTheBrowserAndTheEnd) {
     std::ostringstream emptyReport;
     {
-        const bool saved = Reporter::xmlOutput;
-        Reporter::xmlOutput = true;
+        const bool saved = runSwitches().xmlOutput;
+        runSwitches().xmlOutput = true;
         emptyReport << Reporter(Reporter::STATUS_OK, "");
-        Reporter::xmlOutput = saved;
+        runSwitches().xmlOutput = saved;
     }
     struct Row {
         std::string name;

@@ -42,12 +42,12 @@ const std::string kOk = kDeclaration + "<wendrix status=\"ok\" />";
 // running at scope end is told to exit.
 class WebUiInThread {
 public:
-    explicit WebUiInThread(driver::WebUiTimes times) {
+    WebUiInThread(driver::Run& run, driver::WebUiTimes times) {
         std::promise<std::string> promise;
         ended = promise.get_future().share();
-        loop = std::thread([times, promise = std::move(promise)]() mutable {
+        loop = std::thread([&run, times, promise = std::move(promise)]() mutable {
             try {
-                driver::web_ui(times);
+                driver::web_ui(run, times);
                 promise.set_value("returned");
             } catch (const WebUiTransport::timeout&) {
                 promise.set_value("timeout");
@@ -121,7 +121,7 @@ TEST_F(WebUiTest, RequestsAndTheirAnswers) {
          error + "There is no child element &apos;command&apos; in tag &apos;request&apos;\" error_class=\"user\" />"},
         {"<request><command value=\"ping\"/>", error + "Error reading Element value.\" error_class=\"user\" />"},
     };
-    WebUiInThread mode(quickTimes());
+    WebUiInThread mode(run, quickTimes());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
         EXPECT_EQ(c.answer, wxtest::unixExchange(c.request));
@@ -132,7 +132,7 @@ TEST_F(WebUiTest, RequestsAndTheirAnswers) {
 // the process's own environment, which an installation thread reads, stays
 // as it was.
 TEST_F(WebUiTest, ReleasesListRequestLeavesTheEnvironment) {
-    WebUiInThread mode(quickTimes());
+    WebUiInThread mode(run, quickTimes());
     setenv("WX_WEB_UI_SESSION_ID", "old", 1);
     wxtest::unixExchange("<request><command value=\"get_releases_list\" session_id=\"s-42\"/></request>");
     EXPECT_STREQ("old", std::getenv("WX_WEB_UI_SESSION_ID"));
@@ -160,7 +160,7 @@ TEST_F(WebUiTest, BadInputIsRefusedAndTheNextClientServed) {
         {"silent client", "", false, ""},
         {"half a header, then closed", "1", true, ""},
     };
-    WebUiInThread mode(quickTimes());
+    WebUiInThread mode(run, quickTimes());
     const int descriptors = wxtest::openDescriptors();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +186,7 @@ TEST_F(WebUiTest, BadInputIsRefusedAndTheNextClientServed) {
 // with the real time a client gets (30 s), the next request is answered at
 // once.
 TEST_F(WebUiTest, HalfRequestsKeepNoOneWaiting) {
-    WebUiInThread mode(quickTimes(60s, 30s));
+    WebUiInThread mode(run, quickTimes(60s, 30s));
     std::vector<std::unique_ptr<wxtest::UnixFrameClient>> silent;
     for (int i = 0; i < 3; ++i) {
         silent.push_back(std::make_unique<wxtest::UnixFrameClient>());
@@ -200,7 +200,7 @@ TEST_F(WebUiTest, HalfRequestsKeepNoOneWaiting) {
 TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {
     wxtest::LogCapture log;
     {
-        WebUiInThread mode(quickTimes());
+        WebUiInThread mode(run, quickTimes());
         wxtest::UnixFrameClient client;
         client.sendFrame(wxtest::webUiRequest("exit"));
         EXPECT_EQ("", client.receiveAll());
@@ -214,20 +214,20 @@ TEST_F(WebUiTest, ExitClosesWithoutAnswerAndTearsDownInOrder) {
         "start page", "page history", "preset products", "settings answers", "shown selection", "selection",
         "requested releases", "target", "source", "deferred error", "web server", "transport", "answer", "self-upgrade job",
         "installation job", "patch manager",
-        "installer", "examinations", "releases", "configurator", "settings manager", "source manager",
+        "installer", "products progress", "examinations", "releases", "configurator", "settings manager", "source manager",
         "component manager", "catalogue", "fetcher", "repository"};
     EXPECT_EQ(expected, released);
 }
 
 TEST_F(WebUiTest, SilenceEndsTheModeWithTimeout) {
-    WebUiInThread mode(quickTimes(2s, 1s));
+    WebUiInThread mode(run, quickTimes(2s, 1s));
     EXPECT_EQ("timeout", mode.outcome(30));
     EXPECT_FALSE(std::filesystem::exists(kPath));
 }
 
 TEST_F(WebUiTest, PasswordsStayOutOfTheLog) {
     wxtest::LogCapture log;
-    WebUiInThread mode(quickTimes());
+    WebUiInThread mode(run, quickTimes());
     wxtest::unixExchange("<request><command value=\"set_preferences\"/><preferences><proxy use=\"true\" host=\"h\" "
                          "port=\"3128\"><auth use=\"true\" user=\"u\" password=\"Sw0rdfish-77\"/></proxy></preferences>"
                          "</request>");

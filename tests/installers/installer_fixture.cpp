@@ -18,10 +18,8 @@ namespace wxtest {
 Options& freshOptions() {
     static char name[] = "wendrix";
     static char* argv[] = {name, nullptr};
-    // A new run's options in place of the last case's.
-    static std::optional<Options::Scope> run;
-    run.reset();
-    run.emplace(1, argv);
+    // The case's run builds its options from this command line.
+    Options::useCommandLine(1, argv);
     return Options::instance();
 }
 

@@ -90,10 +90,9 @@ public:
 };
 
 TEST_F(RpmKeyManagerTest, UnsupportedSystemIsRefusedBeforeAnyFile) {
-    std::optional<Opsys::Scope> plan9(std::in_place);
-    Opsys::overrideOsVendor = "Plan9";
+    Opsys::overrides().vendor = "Plan9";
     const std::string failure = wxtest::failureOf([] { GpgKeyManager::create(); });
-    plan9.reset();
+    wxtest::describeSystemAfresh();
     EXPECT_EQ(failure, "1,1,1,3|GpgKeyManager is not implemented for current OS\n");
     EXPECT_EQ(keyFilesLeft(), Lines());
 }
@@ -222,10 +221,9 @@ TEST_F(RpmKeyManagerTest, KeysOutsideThePinnedListNeverReachRpm) {
 // The rc setting is the list the managers get.
 TEST_F(RpmKeyManagerTest, CreateTakesThePinnedListOfTheOptions) {
     Options::instance().gpgKeyFingerprints = {foreign->fingerprint()};
-    std::optional<Opsys::Scope> centos(std::in_place);
-    Opsys::overrideOsVendor = "CentOS";
+    Opsys::overrides().vendor = "CentOS";
     std::unique_ptr<GpgKeyManager> keys = GpgKeyManager::create();
-    centos.reset();
+    wxtest::describeSystemAfresh();
     ASSERT_NE(dynamic_cast<YumGpgKeyManager*>(keys.get()), nullptr);
     EXPECT_EQ(wxtest::failureOf([&] { keys->importKey("ALPHA_1", makerA->armoured()); }).substr(0, 8), "1,1,1,3|");
 }

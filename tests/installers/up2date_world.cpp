@@ -70,9 +70,12 @@ std::string configModule(Up2dateWorld::Module module) {
 
 Up2dateWorld::Up2dateWorld(const std::string& vendor, const std::string& version, const std::string& environment,
                            Module module) {
-    Opsys::overrideOsVendor = vendor;
-    Opsys::overrideOsVersion = version;
-    Opsys::overrideEnvironment = environment;
+    // The world describes its system for its lifetime; the run describes its
+    // own again after it.
+    describeSystemAfresh();
+    Opsys::overrides().vendor = vendor;
+    Opsys::overrides().version = version;
+    Opsys::overrides().environment = environment;
 
     freshTmpfs(kRhn);
     freshTmpfs(kShare);
@@ -103,6 +106,7 @@ Up2dateWorld::Up2dateWorld(const std::string& vendor, const std::string& version
 }
 
 Up2dateWorld::~Up2dateWorld() {
+    describeSystemAfresh();
     setenv("PATH", oldPath.c_str(), 1);
     umount2(kShare, MNT_DETACH);
     umount2(kRhn, MNT_DETACH);

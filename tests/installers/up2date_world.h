@@ -43,8 +43,6 @@ public:
     static std::string rhnFiles();
 
 private:
-    // The system the world describes, for its lifetime.
-    Opsys::Scope opsysScope;
     TempDir bin;
     std::string oldPath;
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/opsys.h"
+#include "support/test_support.h"
 #include "installers/yum_helper.h"
 
 namespace wxtest {
@@ -25,10 +26,13 @@ void freshTmpfs(const std::string& path) {
 
 const char* const YumWorld::kYumCli = "/usr/share/yum-cli";
 
+// The world describes its system for its lifetime; the run describes its
+// own again after it.
 YumWorld::YumWorld(const std::string& vendor, const std::string& version, const std::string& arch) {
-    Opsys::overrideOsVendor = vendor;
-    Opsys::overrideOsVersion = version;
-    Opsys::overrideOsArch = arch;
+    describeSystemAfresh();
+    Opsys::overrides().vendor = vendor;
+    Opsys::overrides().version = version;
+    Opsys::overrides().arch = arch;
 
     std::filesystem::create_directories(layers / "upper");
     std::filesystem::create_directories(layers / "work");
@@ -65,6 +69,7 @@ YumWorld::YumWorld(const std::string& vendor, const std::string& version, const 
 }
 
 YumWorld::~YumWorld() {
+    describeSystemAfresh();
     umount2(kRepos, MNT_DETACH);
     umount2(kYumCli, MNT_DETACH);
     umount2("/usr", MNT_DETACH);

@@ -56,8 +56,6 @@ public:
     void makeReposReadOnly(bool readOnly = true);
 
 private:
-    // The system the world describes, for its lifetime.
-    Opsys::Scope opsysScope;
     TempDir layers;
     TempDir scratch;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "config/config_records.h"
 #include "config/options.h"
 #include "settings/sub_params.h"
 #include "core/fileops.h"
@@ -165,7 +166,7 @@ TEST_F(ComponentsListing, XmlReleasesHoldTheirOwnComponents) {
     const listingstest::EmptyDpkg nothing;
     LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2", "OVQ_4_2_1"});
     run.components.getBaseComponent("talvo")->markRequired();
-    Reporter::xmlOutput = true;
+    runSwitches().xmlOutput = true;
     const std::string answer = listed(run);
     EXPECT_EQ(answer.find('\n'), answer.size() - 1) << answer;
     const std::string times = "serverbuildtime=1767225600 localbuildtime=0";
@@ -215,7 +216,7 @@ TEST_F(ComponentsListing, XmlWithSettingsIsNotImplemented) {
     wxtest::SampleSourceCopy copy;
     listingstest::editBuild(copy, true);
     LoadedTree run(copy.path(), installed.adminDirectory(), {"TALVO_18_0_2"});
-    Reporter::xmlOutput = true;
+    runSwitches().xmlOutput = true;
     Options::instance().showOptions = true;
     std::ostringstream out;
     EXPECT_EQ(wxtest::failureOf([&] {
@@ -235,7 +236,7 @@ TEST_F(ComponentsListing, MissingPartsAreInternalErrors) {
               nullPointer);
     EXPECT_EQ(wxtest::failureOf([&] { ComponentsReporter(nullptr, &run.catalogue, &run.components, nullptr).put(out); }),
               nullPointer);
-    Reporter::xmlOutput = true;
+    runSwitches().xmlOutput = true;
     EXPECT_EQ(wxtest::failureOf([&] { ComponentsReporter(nullptr, nullptr, &run.components, &run.settings).put(out); }),
               nullPointer);
 
@@ -244,7 +245,7 @@ TEST_F(ComponentsListing, MissingPartsAreInternalErrors) {
     run.component("panel")->setInstallMode(WxComponent::NOT_CHECKED);
     for (bool xml : {false, true}) {
         SCOPED_TRACE(xml);
-        Reporter::xmlOutput = xml;
+        runSwitches().xmlOutput = xml;
         out.str("");
         const std::string failure = wxtest::failureOf([&] { listed(run); });
         EXPECT_EQ(failure.substr(0, 8), "3,1,1,3|") << failure;

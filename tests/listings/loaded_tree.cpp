@@ -127,20 +127,11 @@ EmptyDpkg::EmptyDpkg() {
 }
 
 void ListingTest::SetUp() {
-    runOptions.emplace();
-    runScope.emplace();
-    opsysScope.emplace();
-    Opsys::overrideOsName = "Linux";
-    Opsys::overrideOsVendor = "Debian";
-    Opsys::overrideOsVersion = "12";
-    Opsys::overrideOsArch = "x86_64";
+    Opsys::overrides().name = "Linux";
+    Opsys::overrides().vendor = "Debian";
+    Opsys::overrides().version = "12";
+    Opsys::overrides().arch = "x86_64";
     fileops::remove(MUInstalledDB::dbPath());
-}
-
-void ListingTest::TearDown() {
-    opsysScope.reset();
-    runScope.reset();
-    runOptions.reset();
 }
 
 } // namespace listingstest

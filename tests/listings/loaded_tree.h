@@ -9,7 +9,6 @@
 #include "catalogue/build_manager.h"
 #include "config/options.h"
 #include "core/opsys.h"
-#include "core/run_scope.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "components/component_manager.h"
 #include "settings/param_manager.h"
@@ -70,13 +69,9 @@ private:
 // database and text output; the older "talvo" core is in `installed`.
 class ListingTest : public testing::Test {
 protected:
-    // The options, records and operating system of the case's run.
-    std::optional<Options::Scope> runOptions;
-    std::optional<RunScope> runScope;
-    std::optional<Opsys::Scope> opsysScope;
-
+    // The case's run (tests/support/sandbox.cpp) holds the options, the
+    // records and the operating system.
     void SetUp() override;
-    void TearDown() override;
 
     wxtest::InstalledSamplePackages installed;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/release.h"
+#include "core/run_records.h"
 #include "loaded_tree.h"
 #include "reports/error_report.h"
 #include "reports/to_install_report.h"
@@ -158,7 +159,7 @@ TEST_F(ToInstallSummary, WhatStopsTheSummary) {
 
     // The error report keeps what was written and logs why it stopped.
     wxtest::LogCapture log(2);
-    std::optional<RunScope> reportRun(std::in_place);
+    std::optional<RunRecords> reportRun(std::in_place);
     ReportError::set_to_install(&run.catalogue, &run.components);
     EXPECT_NE(ReportError::assemble("x").find("\n" + text + "===================================="), std::string::npos)
         << ReportError::assemble("x");

@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include "core/run_records.h"
+#include "reports/reports_records.h"
 #include "catalogue/build_manager.h"
 #include "load_run.h"
 #include "components/component_manager.h"
@@ -15,8 +17,6 @@
 #include "settings/param.h"
 #include "config/options.h"
 #include "packages/interned.h"
-#include "core/process_flags.h"
-#include "core/run_scope.h"
 #include "reports/feedback.h"
 #include "resolver/pkg_manager.h"
 #include "sources/port_options_registry.h"
@@ -74,9 +74,6 @@ const char* const kNewerTalvo =
 
 class BuildLoaderTest : public testing::Test {
 protected:
-    // The options of the case's run.
-    std::optional<Options::Scope> runOptions;
-
     void TearDown() override { loadtest::runOnThisSystem(); }
     void runOn(const char* vendor, const char* version) { loadtest::runOn(vendor, version); }
 };
@@ -352,12 +349,10 @@ protected:
         reset();
         BuildLoaderTest::TearDown();
     }
-    void reset() {
-        runOptions.emplace();
-        runScope.emplace();
-    }
+    // A fresh run: the options and the records of the loader's collaborators.
+    void reset() { run.emplace(); }
 
-    std::optional<RunScope> runScope;
+    std::optional<RunRecords> run;
 };
 
 const char* const kTalvo = "talvo/18.0.2/debian-12-x86_64.xml";
@@ -417,7 +412,7 @@ TEST_F(BuildHandOffs, EachHandOffReachesItsCollaborator) {
         return run.sourceManager.yumSource + " " + run.sourceManager.yumMinimalVersion;
     };
     const Probe feedback = [](LoadRun&, const wxtest::LogCapture&) {
-        return std::string(buildAllowsFeedback ? "feedback" : "no feedback");
+        return std::string(RunRecords::current<FeedbackRecord>().buildAllows ? "feedback" : "no feedback");
     };
     const Probe tree = [](LoadRun& run, const wxtest::LogCapture&) { return describe(run); };
     const Probe attached = [](LoadRun& run, const wxtest::LogCapture& log) {

@@ -9,6 +9,7 @@
 
 #include "loading/build_loader.h"
 #include "core/opsys.h"
+#include "support/test_support.h"
 
 namespace loadtest {
 
@@ -62,21 +63,14 @@ void replaceIn(const std::string& path, const std::string& from, const std::stri
     std::ofstream(path) << s;
 }
 
-// The system runOn names, until runOnThisSystem. Never destroyed: the scope
-// must not end after the description of the running system it replaced.
-std::optional<Opsys::Scope>& namedSystem() {
-    static auto* scope = new std::optional<Opsys::Scope>;
-    return *scope;
-}
-
 void runOn(const std::string& vendor, const std::string& version) {
-    namedSystem().emplace();
-    Opsys::overrideOsName = "Linux";
-    Opsys::overrideOsVendor = vendor;
-    Opsys::overrideOsVersion = version;
-    Opsys::overrideOsArch = "x86_64";
+    wxtest::describeSystemAfresh();
+    Opsys::overrides().name = "Linux";
+    Opsys::overrides().vendor = vendor;
+    Opsys::overrides().version = version;
+    Opsys::overrides().arch = "x86_64";
 }
 
-void runOnThisSystem() { namedSystem().reset(); }
+void runOnThisSystem() { wxtest::describeSystemAfresh(); }
 
 } // namespace loadtest

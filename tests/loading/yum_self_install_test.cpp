@@ -8,6 +8,7 @@
 #include "loading/yum_self_install.h"
 #include "config/options.h"
 #include "core/opsys.h"
+#include "core/run_records.h"
 #include "installers/yum_configurator.h"
 #include "packages/interned.h"
 #include "packages/repository.h"
@@ -34,11 +35,11 @@ const std::string kYumHost = "https://yum.talvo.example/";
 std::string ensureYum(const std::string& installedYum, const std::string& catalogue = "") {
     char name[] = "wendrix";
     char* argv[] = {name, nullptr};
-    Options::Scope run(1, argv);
-    Opsys::Scope opsysScope;
-    Opsys::overrideOsVendor = "CentOS";
-    Opsys::overrideOsVersion = "7";
-    Opsys::overrideOsArch = "x86_64";
+    RunRecords run;
+    Options::useCommandLine(1, argv);
+    Opsys::overrides().vendor = "CentOS";
+    Opsys::overrides().version = "7";
+    Opsys::overrides().arch = "x86_64";
 
     wxtest::shieldSystemRpmDatabase();
     wxtest::TempDir dir;

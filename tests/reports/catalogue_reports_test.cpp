@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "catalogue/build_manager.h"
 #include "config/options.h"
-#include "core/run_scope.h"
 #include "packages/repository.h"
 #include "reports/catalogue_reports.h"
 #include "support/test_support.h"
@@ -24,19 +25,12 @@ const std::string kUpgradeNeeds = "2,1,1,2|The 'upgrade' command requires the re
 // The sample catalogue, checked against an empty system.
 class CatalogueReports : public ::testing::Test {
 protected:
-    // The options of the case's run.
-    std::optional<Options::Scope> runOptions;
-
     CatalogueReports()
         : fetcher(SourceUrl(wxtest::sampleSourceDirectory() + "/"), target.path(), nullptr), catalogue(fetcher, "") {
         Repository nothing;
         catalogue.checkInstalledReleases(&nothing);
     }
-    void SetUp() override { runOptions.emplace(); }
-    void TearDown() override {
-        Reporter::xmlOutput = false;
-        runOptions.reset();
-    }
+    void TearDown() override { runSwitches().xmlOutput = false; }
 
     // What the report writes, then its failure ("none" without one).
     static std::string output(const Reporter& report) {
@@ -73,7 +67,7 @@ TEST_F(CatalogueReports, EmptyCatalogueAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.xml) + " " + std::to_string(c.mode));
-        Reporter::xmlOutput = c.xml;
+        runSwitches().xmlOutput = c.xml;
         testing::internal::CaptureStderr();
         if (c.mode < 0)
             EXPECT_EQ(c.out, output(ProductsReporter(&catalogue)));
@@ -112,7 +106,7 @@ TEST_F(CatalogueReports, UpgradeWithoutAReleaseAsksForOne) {
     EXPECT_NE(std::string::npos, releases.find("|" + kUpgradeNeeds + "Make sure that")) << releases;
 
     // XML: the error only, nothing written.
-    Reporter::xmlOutput = true;
+    runSwitches().xmlOutput = true;
     EXPECT_EQ(0u, output(ProductsReporter(&catalogue)).find("|" + kUpgradeNeeds));
     EXPECT_EQ(0u, output(ReleasesReporter(&catalogue, nullptr, 0)).find("|" + kUpgradeNeeds));
 }
@@ -123,8 +117,8 @@ TEST_F(CatalogueReports, ReleasesOfTheSelectedProductsWithTheirActions) {
               "ovq          OVQ_4_2_1            (OVQ 4.2.1)                              (stable)\n|none",
               output(ReleasesReporter(&catalogue, nullptr, ReleasesReporter::MODE_LIST)));
 
-    runOptions.emplace();
-    Reporter::xmlOutput = true;
+    Options::useCommandLine(Options::argc, Options::argv);
+    runSwitches().xmlOutput = true;
     catalogue.releases[0]->setInstallationState(Release::STATE_NOT_ACTUAL);
     catalogue.releases[1]->setInstalledVersion("17.8.11");
     catalogue.releases[1]->setUpdateMode(Release::MODE_UP2DATE);
@@ -141,11 +135,11 @@ TEST_F(CatalogueReports, ReleasesOfTheSelectedProductsWithTheirActions) {
 }
 
 TEST_F(CatalogueReports, AManagerWithoutPatchesListsNoneForTheInstalledRelease) {
-    RunScope run;
+    RunRecords run;
     catalogue.releases[1]->setInstalledVersion("17.8.11");
     catalogue.releases[1]->setUpdateMode(Release::MODE_UP2DATE);
     MicroUpdateManager patches(&fetcher, nullptr);
-    Reporter::xmlOutput = true;
+    runSwitches().xmlOutput = true;
     const std::string answer = output(ReleasesReporter(&catalogue, &patches, ReleasesReporter::MODE_LIST));
     EXPECT_NE(answer.find("<release id=\"TALVO_17_8_11\" action=\"up2date\"><patches /><description>"),
               std::string::npos)

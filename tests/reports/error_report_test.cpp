@@ -22,7 +22,6 @@
 #include "settings/param_manager.h"
 #include "core/fileops.h"
 #include "core/log.h"
-#include "core/run_scope.h"
 #include "reports/error_report.h"
 #include "reports/feedback.h"
 #include "support/installer_runs.h"
@@ -99,7 +98,7 @@ protected:
     std::vector<std::string> arguments;
     std::vector<char*> pointers;
     // The case's run (and each row's): its report and feedback flags.
-    std::optional<RunScope> runScope;
+    std::optional<RunRecords> runScope;
 };
 
 TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecrets) {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/run_records.h"
 #include "core/fileops.h"
-#include "core/run_scope.h"
 #include "reports/feedback.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
@@ -33,7 +33,7 @@ protected:
         else fileops::remove(path);
     }
 
-    RunScope runScope;
+    RunRecords runScope;
 };
 
 TEST_F(Feedback, StateAndDecisionFollowTheMarkersAndTheFlags) {
@@ -50,7 +50,7 @@ TEST_F(Feedback, StateAndDecisionFollowTheMarkersAndTheFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.enabledFile) + std::to_string(c.disabledFile));
-        RunScope run;
+        RunRecords run;
         marker(kFeedbackEnabledFile, c.enabledFile);
         marker(kFeedbackDisabledFile, c.disabledFile);
         EXPECT_EQ(getFeedbackState(), c.state);

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "core/run_records.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "core/fileops.h"
-#include "core/run_scope.h"
 #include "reports/release_patches.h"
 #include "support/test_support.h"
 #include "updates/mu_installed_db.h"
@@ -59,7 +59,7 @@ TEST(ReleasePatches, TheInstalledReleaseShowsItsLastPatchAndLastUpdate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunScope run;
+        RunRecords run;
         const std::string path = MUInstalledDB::dbPath();
         fileops::remove(path);
         if (c.db != nullptr) {

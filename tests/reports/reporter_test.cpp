@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include "core/process_flags.h"
-#include "core/run_scope.h"
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "reports/reporter.h"
 #include "support/test_support.h"
 
@@ -15,7 +15,7 @@ using wxtest::kDeclaration;
 
 class ReporterTest : public ::testing::Test {
 protected:
-    RunScope runScope;
+    RunRecords runScope;
 };
 
 struct EnvelopeCase {
@@ -59,8 +59,8 @@ TEST_F(ReporterTest, WritesTheEnvelopeAsTextOrXml) {
     };
     for (const EnvelopeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        xmlOutput = c.xml;
-        xmlStatusPrefix = c.prefix;
+        runSwitches().xmlOutput = c.xml;
+        runSwitches().xmlStatusPrefix = c.prefix;
         std::ostringstream out;
         wxtest::StderrCapture err;
         Reporter(c.status, c.message, c.errorClass).put(out);
@@ -70,12 +70,12 @@ TEST_F(ReporterTest, WritesTheEnvelopeAsTextOrXml) {
 }
 
 TEST_F(ReporterTest, TheStaticSwitchesAreTheOptionParsersFlags) {
-    xmlOutput = true;
-    xmlStatusPrefix = "query_";
-    EXPECT_TRUE(Reporter::xmlOutput);
-    EXPECT_EQ("query_", Reporter::statusPrefix);
-    Reporter::xmlOutput = false;
-    EXPECT_FALSE(xmlOutput);
+    runSwitches().xmlOutput = true;
+    runSwitches().xmlStatusPrefix = "query_";
+    EXPECT_TRUE(runSwitches().xmlOutput);
+    EXPECT_EQ("query_", runSwitches().xmlStatusPrefix);
+    runSwitches().xmlOutput = false;
+    EXPECT_FALSE(runSwitches().xmlOutput);
 }
 
 TEST_F(ReporterTest, PutsAReportElementInsideTheRootOnOneLine) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_records.h"
 #include "catalogue/build_manager.h"
 #include "catalogue/inst_types.h"
 #include "packages/repository.h"
@@ -22,10 +23,10 @@ using wxtest::kDeclaration;
 
 // What the report writes, then its failure ("none" without one).
 std::string output(const Reporter& report, bool xml) {
-    Reporter::xmlOutput = xml;
+    runSwitches().xmlOutput = xml;
     std::ostringstream out;
     const std::string failure = wxtest::failureOf([&] { report.put(out); });
-    Reporter::xmlOutput = false;
+    runSwitches().xmlOutput = false;
     return out.str() + "|" + failure;
 }
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "config/options.h"
-#include "core/process_flags.h"
-#include "core/run_scope.h"
 #include "core/error.h"
 #include "core/opsys.h"
 #include "reports/source_reports.h"
@@ -21,16 +21,14 @@ using wxtest::kDeclaration;
 class SourceReportsTest : public ::testing::Test {
 protected:
     std::string sourceTypes(const std::string& vendor, bool xml) {
-        opsysScope.emplace();
-        Opsys::overrideOsVendor = vendor;
-        xmlOutput = xml;
+        wxtest::describeSystemAfresh();
+        Opsys::overrides().vendor = vendor;
+        runSwitches().xmlOutput = xml;
         std::ostringstream out;
         AddSourceTypesReporter().put(out);
         return out.str();
     }
 
-    RunScope runScope;
-    std::optional<Opsys::Scope> opsysScope;
 };
 
 TEST_F(SourceReportsTest, SourceTypesDependOnTheSystemFamily) {
@@ -78,7 +76,7 @@ TEST_F(SourceReportsTest, ListsTheConfiguredSourcesWithoutCredentials) {
               "directory       10              /srv/pkgs       \n",
               text.str());
 
-    xmlOutput = true;
+    runSwitches().xmlOutput = true;
     std::ostringstream xml;
     AddSourcesReporter(&sources).put(xml);
     EXPECT_EQ(kDeclaration +
@@ -95,7 +93,7 @@ TEST_F(SourceReportsTest, NoSourcesGiveTheHeaderOrAnEmptyList) {
     AddSourcesReporter(&none).put(text);
     EXPECT_EQ("Type            Priority        URL             \n", text.str());
 
-    xmlOutput = true;
+    runSwitches().xmlOutput = true;
     std::ostringstream xml;
     AddSourcesReporter(&none).put(xml);
     EXPECT_EQ(kDeclaration + "<wendrix status=\"ok\"><sources /></wendrix>\n", xml.str());

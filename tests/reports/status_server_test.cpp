@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/process_flags.h"
-#include "core/run_scope.h"
+#include "config/config_records.h"
+#include "core/run_records.h"
 #include "core/error.h"
 #include "core/lock.h"
 #include "core/progress.h"
@@ -453,7 +453,7 @@ TEST(StatusServerAnswer, DeepNestingIsAnsweredWithoutCrash) {
 
 class StatusReporterTest : public ::testing::Test {
 protected:
-    RunScope runScope;
+    RunRecords runScope;
 
     static std::string text(int status, const std::string& message) {
         std::ostringstream out;
@@ -487,8 +487,8 @@ TEST_F(StatusReporterTest, ShowsTheEnd) {
 }
 
 TEST_F(StatusReporterTest, WritesTheProgressInsideTheEnvelope) {
-    xmlOutput = true;
-    xmlStatusPrefix = "query_";
+    runSwitches().xmlOutput = true;
+    runSwitches().xmlStatusPrefix = "query_";
     EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>"
               "<wendrix status=\"query_busy\" error_message=\"locked\">" +
                   kFreshProgress + "</wendrix>\n",

@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/run_records.h"
 #include "config/options.h"
 #include "settings/param_manager.h"
 #include "settings/param_types.h"
-#include "core/run_scope.h"
 #include "core/fileops.h"
 #include "settings_fixture.h"
 #include "support/error_text.h"
@@ -42,22 +42,17 @@ std::vector<std::string> entriesOf(const std::string& path) {
 
 class Saving : public SettingsTest {
 protected:
-    // The options of the case's run.
-    std::optional<Options::Scope> runOptions;
-
     void SetUp() override {
         SettingsTest::SetUp();
         directory = get_home_dir() + "/.wendrix";
         path = directory + "/options.ini";
         static char program[] = "wendrix";
         static char* arguments[] = {program, nullptr};
-        runOptions.emplace();
         Options::argc = 1;
         Options::argv = arguments;
     }
 
     void TearDown() override {
-        runOptions.reset();
         Options::argc = 0;
         Options::argv = nullptr;
         SettingsTest::TearDown();
@@ -65,7 +60,7 @@ protected:
 
     // The per-product settings that a fresh configuration reads back.
     ComponentSettings readBack() {
-        runOptions.emplace();
+        Options::useCommandLine(Options::argc, Options::argv);
         return Options::instance().componentSettings;
     }
 
@@ -369,14 +364,14 @@ TEST_F(Saving, FileThatCannotBeMergedIsLeftAsItIs) {
 // later run in the same process starts without it.
 TEST_F(Saving, DirectoryInTheWayIsLoggedAndNothingWritten) {
     wxtest::writeFile(directory, "not a directory\n", 0600);
-    RunScope failing;
+    RunRecords failing;
     wxtest::StderrCapture console;
     managerWith("panel", "v").reset();
     EXPECT_EQ(console.text(), "ERROR: path " + directory + " exists, but it is not directory\n");
     EXPECT_EQ(wxtest::readFile(directory), "not a directory\n");
     EXPECT_EQ(ParamManager::unsavedSettings(), "the path " + directory + " exists, but it is not a directory");
     {
-        RunScope next;
+        RunRecords next;
         EXPECT_EQ(ParamManager::unsavedSettings(), "");
     }
     EXPECT_EQ(ParamManager::unsavedSettings(), "the path " + directory + " exists, but it is not a directory");

@@ -66,15 +66,13 @@ AdditionalSource entry(const std::string& type, const std::string& url) {
 // and product builds whose description names the parts asked for.
 class Manager : public testing::Test {
 protected:
-    // The options of the case's run.
-    std::optional<Options::Scope> runOptions;
-
     void SetUp() override { resetOptions(); }
     void TearDown() override { resetOptions(); }
+    // The run's options from an empty command line, built on next use.
     void resetOptions() {
-        runOptions.emplace();
         Options::argc = 0;
         Options::argv = nullptr;
+        Options::useCommandLine(0, nullptr);
     }
 
     std::shared_ptr<Build> build(const std::string& release, bool updates = true, bool thirdparty = true) {

@@ -96,7 +96,6 @@ protected:
         return result;
     }
 
-    std::optional<Opsys::Scope> opsysScope;
     wxtest::TempDir dir;
     wxtest::TempDir target;
     Repository repository;
@@ -190,9 +189,9 @@ TEST_F(HandWritten, ZeroEpochIsDroppedExceptForListedPackagesOfOldSystems) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.vendor) + " " + c.version + " " + c.name);
-        opsysScope.emplace();
-        Opsys::overrideOsVendor = c.vendor;
-        Opsys::overrideOsVersion = c.version;
+        wxtest::describeSystemAfresh();
+        Opsys::overrides().vendor = c.vendor;
+        Opsys::overrides().version = c.version;
         PrimaryPackage p{c.name, "id"};
         p.epoch = "7";  // replaced for the listed packages, whatever the file says
         if (std::string(c.expected).find("0:") == std::string::npos) p.epoch = "0";

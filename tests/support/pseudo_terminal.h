@@ -12,7 +12,7 @@ namespace wxtest {
 // process-wide patterns and the cancellation state start fresh:
 //
 //     const std::string shown = wxtest::onPseudoTerminal(80, [] {
-//         noClearScreen = true;
+//         runSwitches().noClearScreen = true;
 //         std::cout << outcomeOf([] { return TextDlgHello().run(); });
 //     }, &status, {{" [F/q]: ", "x\n"}, {" [F/q]: ", "\n"}});
 //     EXPECT_EQ(shown, readFile(WX_TEST_DATA_DIR "/wizard/hello.txt"));

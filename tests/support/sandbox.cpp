@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/run_records.h"
 #include "support/processes.h"
 #include "support/test_support.h"
 
@@ -423,6 +425,33 @@ class SuiteSetUpFaults : public testing::EmptyTestEventListener {
 
 namespace {
 
+// Every case, and the set-up and tear-down of every suite, runs inside a run
+// of its own, made before the fixture and ended after it: what a case leaves
+// in its run's records goes with it, and the code under test finds the
+// records the installer's own run would give it. A case that makes its own
+// run (a driver's, a job's) nests it in this one. The records' own tests make
+// and end their runs themselves, and ask for a record outside every run.
+class RunPerCase : public testing::EmptyTestEventListener {
+    void OnTestSuiteStart(const testing::TestSuite& suite) override {
+        if (ownRuns(suite.name())) return;
+        suiteRun = std::make_unique<RunRecords>();
+    }
+    void OnTestStart(const testing::TestInfo& test) override {
+        if (ownRuns(test.test_suite_name())) return;
+        caseRun = std::make_unique<RunRecords>();
+    }
+    void OnTestEnd(const testing::TestInfo&) override { caseRun.reset(); }
+    void OnTestSuiteEnd(const testing::TestSuite&) override { suiteRun.reset(); }
+
+    static bool ownRuns(const std::string& suite) { return suite == "RunRecords"; }
+
+    std::unique_ptr<RunRecords> suiteRun, caseRun;
+};
+
+} // namespace
+
+namespace {
+
 // A case leaves nothing running: what it started is gone when it ends (a
 // server stopped, a daemon ended with its run). What still runs a while
 // after the last case is named, killed, and fails the program.
@@ -450,6 +479,7 @@ int main(int argc, char** argv) {
     enterSandbox();
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new SuiteSetUpFaults);
+    testing::UnitTest::GetInstance()->listeners().Append(new RunPerCase);
     const int result = RUN_ALL_TESTS();
     const int leftRunning = checkNothingLeftRunning();
     return result != 0 ? result : leftRunning;

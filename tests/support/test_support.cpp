@@ -15,7 +15,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/core_records.h"
+#include "core/run_records.h"
+
 namespace wxtest {
+
+void describeSystemAfresh() {
+    OpsysRecord& system = RunRecords::current<OpsysRecord>();
+    const std::lock_guard<std::mutex> guard(system.mutex);
+    system.overrides = Opsys::Overrides();
+    system.running.reset();
+}
 
 StderrCapture::StderrCapture() {
     char pattern[] = "/tmp/wxstderr.XXXXXX";

@@ -26,6 +26,10 @@ private:
     std::string file;
 };
 
+// The current run describes the running system afresh: no overrides, and
+// the description made again, with the overrides then set, on its next use.
+void describeSystemAfresh();
+
 // The declaration the program's XML documents start with.
 inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
 

@@ -13,7 +13,6 @@
 #include "core/tinybind.h"
 #include "core/fileops.h"
 #include "core/log.h"
-#include "core/run_scope.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -84,7 +83,7 @@ protected:
 
     std::string dbPath;
     // Each case, and each row, a run with a database not read yet.
-    std::optional<RunScope> runScope;
+    std::optional<RunRecords> runScope;
 };
 
 TEST_F(InstalledDb, LoadsWhatTheFileHolds) {

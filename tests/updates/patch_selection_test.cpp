@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/run_records.h"
 #include "catalogue/build.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
@@ -193,7 +194,7 @@ TEST(PatchSelection, ADamagedDatabaseAcceptsNothingAndIsKept) {
     std::filesystem::create_directories(fileops::dirname(MUInstalledDB::dbPath()));
     wxtest::writeFile(MUInstalledDB::dbPath(), "<patches><product");
     // A run that has not read the database yet.
-    RunScope laterRun;
+    RunRecords laterRun;
     wxtest::LogCapture log(1);
     EXPECT_EQ("", world->accepted());
     EXPECT_FALSE(world->manager->needsPatch(""));

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/run_records.h"
 #include "catalogue/build.h"
 #include "catalogue/release.h"
 #include "components/component_manager.h"
 #include "config/options.h"
-#include "core/run_scope.h"
 #include "support/test_support.h"
 #include "transfer/file_fetcher.h"
 #include "updates/micro_update_manager.h"
@@ -32,8 +32,7 @@ struct PatchWorld {
 
     // Each world is a run of its own, with the options of a plain command
     // line and its own installed-patches database.
-    Options::Scope runOptions;
-    RunScope runScope;
+    RunRecords run;
     TempDir source;
     TempDir downloads;
     FileFetcher fetcher;

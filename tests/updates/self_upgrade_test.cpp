@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "core/run_records.h"
 #include "catalogue/build_manager.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "common/version.h"
-#include "core/run_scope.h"
 #include "transfer/file_fetcher.h"
 #include "config/options.h"
 #include "config/source_url.h"
@@ -504,7 +504,7 @@ TEST(SelfUpgradeDownload, FirstRestartCountsAndContinuationIsReadOnce) {
     EXPECT_EQ(1800000000, SelfUpgrade::continueRun(1900000000)) << "read once per image";
     // A restart that only switched to the cache does not count: a download
     // may follow. (A run of its own: the continuation is read once per run.)
-    RunScope restartedRun;
+    RunRecords restartedRun;
     EXPECT_EQ(1700000000, SelfUpgrade::continueRun(1900000000));
     require("version=\"3.17.0\" md5=\"0123456789abcdef0123456789abcdef\"");
     const std::string failure = wxtest::failureOf([] { SelfUpgrade::download("/nonexistent/source/"); });

@@ -21,7 +21,7 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
-#include "core/process_flags.h"
+#include "config/config_records.h"
 #include "core/progress.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
@@ -200,7 +200,7 @@ void TextDialog::writePrompt(const std::string& prompt, const std::string& defau
 }
 
 void TextDialog::clearScreen(const std::string& header) const {
-    if (noClearScreen) {
+    if (runSwitches().noClearScreen) {
         std::cout << "\n\n\n\n\n";
     } else {
         std::cout.flush();

@@ -49,9 +49,8 @@ protected:
     AdvSettingsPage() {
         Options options;
         options.retryCount = 7;
-        scope.emplace(std::move(options));
+        Options::use(std::move(options));
     }
-    std::optional<Options::Scope> scope;
 };
 
 // The default source alone names the maker's server; the rest follow. The

@@ -1,3 +1,4 @@
+#include "config/config_records.h"
 #include "ui/text/dialog_session.h"
 
 #include <iostream>
@@ -6,7 +7,6 @@
 #include <unistd.h>
 
 #include "core/error.h"
-#include "core/process_flags.h"
 #include "messages/messages.h"
 
 namespace wxtest {
@@ -17,7 +17,7 @@ std::string dialogSession(const std::function<std::string()>& dialog, const std:
         80,
         [&] {
             Messages::setLocale("en_US");
-            noClearScreen = true;
+            runSwitches().noClearScreen = true;
             std::cout << outcomeOf(dialog) << std::flush;
         },
         status, steps);

@@ -282,11 +282,11 @@ TEST_F(ReleasesPage, NothingToOffer) {
         EXPECT_EQ(session(page, {{" [b/q]: ", "f\n"}, {pressEnter(), "\n"}, {" [b/q]: ", "q\n"}}), releasesGolden("no_release.txt"));
         run.catalogue.releases = kept;
     }
-    opsysScope.emplace();
-    Opsys::overrideOsName = "Linux";
-    Opsys::overrideOsVendor = "Debian";
-    Opsys::overrideOsVersion = "11";
-    Opsys::overrideOsArch = "x86_64";
+    wxtest::describeSystemAfresh();
+    Opsys::overrides().name = "Linux";
+    Opsys::overrides().vendor = "Debian";
+    Opsys::overrides().version = "11";
+    Opsys::overrides().arch = "x86_64";
     TextDlgReleases page(run.catalogue, &run.repository);
     EXPECT_EQ(session(page, {{" [b/q]: ", "B\n"}}), releasesGolden("none_for_this_system.txt"));
 }

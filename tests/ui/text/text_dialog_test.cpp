@@ -1,6 +1,7 @@
 // The terminal operations of the text wizard, each case a scripted session
 // in a child of its own on a real pseudo-terminal.
 
+#include "config/config_records.h"
 #include "ui/text/text_dialog.h"
 
 #include <climits>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/process_flags.h"
 #include "core/progress.h"
 #include "messages/messages.h"
 #include "support/log_capture.h"
@@ -55,7 +55,7 @@ TEST(TextDialogHeader, WritesTheHeaderAfterClearingOrFiveLineEnds) {
         const std::string shown = dialogSession(
             [&] {
                 setenv("PATH", row.path.c_str(), 1);
-                noClearScreen = row.noClear;
+                runSwitches().noClearScreen = row.noClear;
                 TextDialog().clearScreen("Title");
                 return std::string();
             },

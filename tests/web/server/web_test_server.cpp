@@ -24,6 +24,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "backend/webui_transport.h"
 #include "core/error.h"
+#include "core/run_records.h"
 #include "messages/messages.h"
 #include "web/backend_request.h"
 #include "web/page_template.h"
@@ -219,6 +220,8 @@ void on_term(int) { stopping = 1; }
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The pages read the run's records (the running system).
+    RunRecords run;
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGTERM, on_term);
     int first = 1;

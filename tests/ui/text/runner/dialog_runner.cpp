@@ -14,8 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/process_flags.h"
+#include "config/config_records.h"
 #include "core/progress.h"
+#include "core/run_records.h"
 #include "ui/text/dialog_session.h"
 #include "ui/text/package_plan.h"
 #include "ui/text/simple_dialogs.h"
@@ -41,12 +42,14 @@ std::string ask(const std::string& what) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The runner's one question is a run of its own.
+    RunRecords run;
     if (argc != 2) {
         std::cerr << "usage: wx_dialog_runner password|text|yesno|number|packages\n";
         return 2;
     }
     installTerminationHandler();
-    noClearScreen = true;
+    runSwitches().noClearScreen = true;
     const std::string outcome = wxtest::outcomeOf([&] { return ask(argv[1]); });
     std::cout << outcome << std::flush;
     return outcome.compare(0, 9, "=> error ") == 0 ? 1 : 0;
