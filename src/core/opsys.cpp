@@ -108,12 +108,21 @@ void applyOverride(std::string& field, const std::string& value) {
     if (!value.empty()) field = value;
 }
 
+// One text, so that empty fields show as empty.
+std::string describe(const std::string& name, const std::string& vendor, const std::string& version,
+                     const std::string& arch, const std::string& environment) {
+    return "name " + name + ", vendor " + vendor + ", version " + version + ", arch " + arch + ", environment " +
+           environment;
+}
+
 } // namespace
 
 Opsys::opsys_detect::opsys_detect(const std::string& root) {
     const std::string lsbRelease = root + "/etc/lsb-release";
     if (present(lsbRelease)) readLsbRelease(lsbRelease, vendor, version);
 
+    // The vendor the files name, which the log shows beside an override.
+    std::string detectedVendor = vendor;
     if (vendor.empty() || version.empty()) {
         static const std::pair<const char*, const char*> kReleaseFiles[] = {
             {"/etc/debian_version", "Debian"},
@@ -126,6 +135,7 @@ Opsys::opsys_detect::opsys_detect(const std::string& root) {
             vendor = file.second;
             applyOverride(vendor, overrideOsVendor);
             readReleaseFile(path, vendor, version);
+            detectedVendor = overrideOsVendor.empty() ? vendor : file.second;
             break;
         }
     }
@@ -138,15 +148,17 @@ Opsys::opsys_detect::opsys_detect(const std::string& root) {
         name = uts.sysname;
     }
 
+    const std::string detected = describe(name, detectedVendor, version, arch, environment);
     applyOverride(name, overrideOsName);
     applyOverride(vendor, overrideOsVendor);
     applyOverride(version, overrideOsVersion);
     applyOverride(arch, overrideOsArch);
     applyOverride(environment, overrideEnvironment);
 
-    // One text, so that empty fields show as empty.
-    LogRecord(2, LOG_LINE) << "Got OS name " + name + ", vendor " + vendor + ", version " + version + ", arch " + arch +
-                                  ", environment " + environment;
+    // A run told to act as another system names both: what it acts as
+    // decides what it installs, what it runs on explains what then fails.
+    const std::string actedAs = describe(name, vendor, version, arch, environment);
+    LogRecord(2, LOG_LINE) << "Got OS " + actedAs + (actedAs == detected ? "" : " (overridden; detected: " + detected + ")");
 }
 
 Opsys::Opsys() {

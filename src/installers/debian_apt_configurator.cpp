@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "catalogue/build.h"
+#include "catalogue/release.h"
 #include "config/options.h"
 #include "core/control_characters.h"
 #include "core/error.h"
@@ -491,4 +492,18 @@ const Package* DebianAPTConfigurator::doGetAvailablePackage(const std::string& n
         if (cancelReported()) throw;
         throw error(4, 1, 1, 2) << messageFormat("err_deb_info_apt_cache") % escapeControls(name);
     }
+}
+
+std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator) {
+    const auto* apt = dynamic_cast<const DebianAPTConfigurator*>(configurator);
+    if (apt == nullptr || Options::instance().skipGpgCheck) return std::string();
+    std::string names;
+    for (const SourceTalvo* source : apt->refusedSources) {
+        const std::shared_ptr<Build> build = source->build.lock();
+        if (!build || !build->parent || !build->parent->selected) continue;
+        const BuildList& own = build->parent->builds;
+        if (std::find(own.begin(), own.end(), build) == own.end()) continue;
+        names += (names.empty() ? "" : ", ") + build->parent->name;
+    }
+    return names.empty() ? std::string() : (messageFormat("err_release_repository_untrusted") % names).str();
 }

@@ -53,14 +53,10 @@ const char* const kBuildDownload = "Downloading file talvo/18.0.2/debian-12-x86_
 // The welcome page and the host-name question of a host whose name does not
 // resolve.
 const Steps kHelloAndHostName = {{kHelloPrompt, "F"}, {"[y/n]:", "y"}};
-// The releases page left forward the first time, the release's caution
-// read (the feedback is declined before the sessions).
-Steps releasesForward() {
-    return {{kReleasesHeader, "", false},
-            {kNumberPrompt, "F"},
-            {"custom server blocks need review", "", false},
-            {text("message_press_enter"), ""}};
-}
+// The releases page left forward the first time (the feedback is declined
+// before the sessions; the release's caution, about the upgrade, is not
+// shown to a fresh installation).
+Steps releasesForward() { return {{kReleasesHeader, "", false}, {kNumberPrompt, "F"}}; }
 const Steps kCustomType = {{kTypesHeader, "", false}, {kNumberPrompt, "4"}, {"(*) Custom", "", false},
                            {kNumberPrompt, "F"}};
 // The components page with only what is required selected, and the panel
@@ -226,9 +222,7 @@ TEST(InteractiveMoves, StartsAndTheHostNameRefused) {
         {"with a release selected it opens at the component tree",
          {"--set-user-interaction-mode", "textUI", "--select-product-id", "talvo", "--select-release-id",
           "TALVO_18_0_2"},
-         {{"custom server blocks need review", "", false},
-          {text("message_press_enter"), ""},
-          {kTypesHeader, "", false},
+         {{kTypesHeader, "", false},
           {kNumberPrompt, "q"}},
          0,
          [=](const std::string& screen, const std::string&) {
@@ -367,8 +361,6 @@ TEST(InteractiveMoves, ExaminationNarrowingAndXmlAnswer) {
              Steps{{kReleasesHeader, "", false},
                    {kNumberPrompt, "F"},
                    {"Downloading file talvo/18.0.2/debian-12-x86_64.xml", "<RESIZE 60x50>"},
-                   {"custom server blocks need review", "", false},
-                   {text("message_press_enter"), ""},
                    {kTypesHeader, "", false},
                    {"Select an action or a number [F/b/q/1-4]:", "q"}},
          0,
