@@ -1,7 +1,7 @@
 // Group installer benchmark (run by hand, see README.md): tiny rpm packages,
 // independent and as one chain, installed into a fresh rpm root by the rpm
-// back end's group installer and, for comparison, by one `rpm -U` of all
-// files. A counting `rpm` first on PATH counts the rpm processes. Runs in a
+// back end's group installer (which tests the whole set first, then each
+// group) and, for comparison, by one `rpm -U` of all files. A counting `rpm` first on PATH counts the rpm processes. Runs in a
 // private mount and network namespace; files go below /tmp and are removed.
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "config/options.h"
 #include "core/log.h"
 #include "installers/install_rpm.h"
+#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "packages/rpm_package.h"
@@ -68,6 +69,11 @@ class TimedInstaller : public InstallRPM {
 public:
     TimedInstaller(Repository* repository, const std::string& root)
         : InstallRPM(repository, InstallRequest(), nullptr, root) {}
+    void testGroupsTogether(const std::vector<cpkgs_t>& groups) override {
+        const Clock::time_point start = Clock::now();
+        if (!cutOnly) InstallRPM::testGroupsTogether(groups);
+        setSeconds += since(start);
+    }
     void installPackageGroup(cpkgs_t& group) override {
         const Clock::time_point start = Clock::now();
         if (!cutOnly) InstallRPM::installPackageGroup(group);
@@ -80,6 +86,7 @@ public:
     // Cuts the groups without running rpm: the cutting alone, for profiles.
     static bool cutOnly;
     double groupSeconds = 0;
+    double setSeconds = 0;
     int groups = 0;
     std::string commands;
 };
@@ -134,28 +141,33 @@ std::string runSet(int count, bool chain, bool printGroups) {
     const int plainRpms = rpmProcesses(countFile);
 
     char line[256];
-    std::snprintf(line, sizeof line, "| %d | %s | %.2f s | %d | %d | %.2f s | %.2f s | %.2f s | %d |\n", count,
-                  chain ? "chain" : "independent", total, installer.groups, groupRpms, total - installer.groupSeconds,
-                  installer.groupSeconds, oneRpm, plainRpms);
+    std::snprintf(line, sizeof line, "| %d | %s | %.2f s | %d | %d | %.2f s | %.2f s | %.2f s | %.2f s | %d |\n", count,
+                  chain ? "chain" : "independent", total, installer.groups, groupRpms,
+                  total - installer.groupSeconds - installer.setSeconds, installer.setSeconds, installer.groupSeconds,
+                  oneRpm, plainRpms);
     return printGroups ? installer.commands : line;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The group installer tests a set of groups with the rpm transaction
+    // helper, which is this program started again with the helper's word.
+    if (argc > 1 && std::string(argv[1]) == kRpmTransactionMode) return runRpmTransactionHelper(argc, argv);
     static char name[] = "wendrix";
     static char* options[] = {name, nullptr};
     Options::argc = 1;
     Options::argv = options;
     // "--groups": the groups of each set, one a line, in place of the
     // figures; "--cut-only": the figures without running rpm for the groups
-    // (both record each group as installed all the same).
+    // and the test of the whole set (both record each group as installed
+    // all the same).
     const bool printGroups = argc > 1 && std::string(argv[1]) == "--groups";
     TimedInstaller::cutOnly = printGroups || (argc > 1 && std::string(argv[1]) == "--cut-only");
     std::vector<int> counts{50, 200};
     if (argc > 2) counts = {std::atoi(argv[2])};
-    std::printf("| packages | shape | group installer | groups | rpm processes | cutting groups | in rpm | one rpm -U | "
-                "rpm processes |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| packages | shape | group installer | groups | rpm processes | cutting groups | testing the set | "
+                "in rpm | one rpm -U | rpm processes |\n|---|---|---|---|---|---|---|---|---|---|\n");
     for (int count : counts) {
         for (bool chain : {false, true}) {
             const std::string row = wxtest::inPrivateHost({}, [&] {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "web/backend_request.h"
 #include "web/page_template.h"
 #include "web/reply.h"
 #include "web/server/shttpd.h"
@@ -39,7 +40,7 @@ void sendPage(callback_arg* arg) {
 }
 
 // Without an installer to ask, the current page is the summary.
-void redirectRoot(callback_arg* arg) { redirectToCurrentPage(arg); }
+void redirectRoot(callback_arg* arg) { redirectToCurrentPage(arg, *static_cast<Backend*>(arg->user_data)); }
 
 } // namespace
 
@@ -57,7 +58,8 @@ int main(int argc, char* argv[]) {
     shttpd_ctx* ctx = shttpd_init_options(5, words);
     shttpd_register_uri(ctx, "/file", sendFile, nullptr);
     shttpd_register_uri(ctx, "/page", sendPage, nullptr);
-    shttpd_register_uri(ctx, "/", redirectRoot, nullptr);
+    Backend installer;
+    shttpd_register_uri(ctx, "/", redirectRoot, &installer);
     for (;;)
         if (shttpd_poll(ctx, 1000) < 0) break;
     shttpd_fini(ctx);

@@ -90,7 +90,7 @@ void sendReleasesList(BackendProtocol& answer, const BuildManager* catalogue, co
                 appendReleaseInstallTypes(*element, release.get(), types);
             } catch (const error& failure) {
                 LogRecord(0, LOG_LINE) << "Can't get installation types for " << release->id << "\n: "
-                                       << failure.getMessages();
+                                       << errorMessages(failure);
                 continue;
             }
         }

@@ -1,5 +1,6 @@
 #include "backend/settings_messages.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,9 @@ public:
         std::string message = param->getErrorMessage();
         if (!param->getValidationError().empty()) message += " - " + param->getValidationError();
         answer::appendTextElement(*setting, "error-message", message);
-        if (!param->isValid()) {
+        // A value refused while its branch was chosen is no longer judged
+        // once another value of the parent leaves that branch aside.
+        if (!param->isValid() && !inDormantBranch()) {
             answer.setStatus("bad_values");
             answer::appendTextElement(*setting, "error", message);
             setting->SetAttribute("value", param->getEnteredValue());
@@ -92,6 +95,7 @@ public:
     }
 
     void enterBranch(const ParamPtr& param, const std::string& value) override {
+        branchChosen.push_back(param->isUnset() || param->getStoredValue() == value);
         if (dynamic_cast<const ParamEnum*>(param.get()) == nullptr) return;
         tags.push_back({"choice", "id", value});
         answer::appendElement(currentElement(*param), "settings");
@@ -99,6 +103,7 @@ public:
     }
 
     void leaveBranch(const ParamPtr& param, const std::string&) override {
+        branchChosen.pop_back();
         if (dynamic_cast<const ParamEnum*>(param.get()) == nullptr) return;
         tags.pop_back();
         tags.pop_back();
@@ -114,6 +119,10 @@ public:
     }
 
 private:
+    bool inDormantBranch() const {
+        return std::find(branchChosen.begin(), branchChosen.end(), false) != branchChosen.end();
+    }
+
     TiXmlElement& currentElement(const Param& param) {
         const auto& owners = param.getComponents();
         const WxComponent& owner = *owners.front();
@@ -159,6 +168,8 @@ private:
     BackendProtocol& answer;
     TiXmlElement& root;
     std::vector<tag_t> tags;
+    // Per open branch: whether its parent's value chose it.
+    std::vector<bool> branchChosen;
 };
 
 } // namespace
@@ -167,5 +178,7 @@ void sendComponentParams(BackendProtocol& answer, ParamManager* settings) {
     LogRecord(3, LOG_LINE) << "DEBUG: BackendProtocol::sendComponentParams entry";
     if (settings == nullptr) throw WX_INTERNAL_ERROR("BackendProtocol");
     ParamSender sender(answer);
-    settings->visit(sender, ParamPtr(), true);
+    // Every branch: the page lets a boolean or enum change, and the
+    // settings of the value chosen there must be on it.
+    settings->visit(sender, ParamPtr(), true, ParamManager::Branches::ALL);
 }

@@ -345,7 +345,7 @@ void BuildManager::parseAddon(const ProductEntry& entry, const std::string& path
             if (!any) LogRecord(1, LOG_LINE) << "In Addon " << addon->id << " no builds";
         }
     } catch (const error& e) {
-        LogRecord(2, LOG_LINE) << "Error in parse " << path << ": " << e.getMessages();
+        LogRecord(2, LOG_LINE) << "Error in parse " << path << ": " << errorMessages(e);
     } catch (const tinybind::err& e) {
         LogRecord(2, LOG_LINE) << "Error in parse " << path << ": " << e.text;
     }

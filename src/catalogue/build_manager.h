@@ -79,7 +79,7 @@ public:
     // from an installed version, and systems no longer supported.
     void checkOsSupport(const std::vector<std::string>& tiers);
     // Keeps the actual releases, less those of products in conflict with an
-    // installed product.
+    // installed product; rebuilds conflict_notes.
     void removeNotActualReleases();
     // Drops releases that would newly install a product hidden to install.
     void removeHiddenForInstall();
@@ -113,6 +113,9 @@ public:
     std::vector<std::weak_ptr<Release>> readReleases;
     std::string current_file;   // the product or add-on file being read
     std::vector<std::string> os_support_notes;
+    // Why products the source offers are not offered here: one note per
+    // installed product and product dropped for conflicting with it.
+    std::vector<std::string> conflict_notes;
 
 private:
     void load(FileFetcher& fetcher, const std::string& path);

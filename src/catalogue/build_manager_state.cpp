@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "catalogue/build_manager.h"
 #include "config/options.h"
@@ -50,6 +51,10 @@ public:
                 LogRecord(3, LOG_LINE) << "DEBUG: drop " << other->id << " because version " << installed
                                        << " of conflicting product '" << productId << "' is already installed.";
             }
+            if (notedPairs.insert({productId, other->product->id}).second)
+                manager.conflict_notes.push_back(
+                    (messageFormat("err_incompatible_products") % release->product->name % other->product->name)
+                        .str());
         }
     }
     void visitAddon(Addon&) override {}
@@ -59,6 +64,8 @@ private:
     BuildManager& manager;
     std::set<std::shared_ptr<Release>> dropped;
     std::set<std::string> seenProducts;
+    // (installed product, dropped product) pairs already noted.
+    std::set<std::pair<std::string, std::string>> notedPairs;
 };
 
 } // namespace
@@ -216,6 +223,7 @@ void BuildManager::checkOsSupport(const std::vector<std::string>& tiers) {
 void BuildManager::removeNotActualReleases() {
     LogRecord(3, LOG_LINE) << "DEBUG: Removing not actual releases...";
     removeReleasesIf(releases, [](const std::shared_ptr<Release>& r) { return !r->isProductInstalled(); });
+    conflict_notes.clear();
     to_remove conflicting(*this);
     visit(conflicting);
     removeReleasesIf(releases, [&](const std::shared_ptr<Release>& r) { return !conflicting(r); });

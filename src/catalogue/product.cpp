@@ -1,6 +1,7 @@
 #include "catalogue/product.h"
 
 #include "core/error.h"
+#include "packages/interned.h"
 #include "packages/repository.h"
 
 std::string Product::GetPkgVerDirectlyFromSystem::operator()(const std::string& packageName) {
@@ -16,4 +17,11 @@ std::string Product::detectInstalledVersion(GetSystemPackage& strategy) const {
         }
     }
     return std::string();
+}
+
+Package* Product::installedKeyPackage(Repository& repository) const {
+    for (const auto& group : _keypackages)
+        for (const std::string& packageName : group)
+            if (Package* package = repository.findInstalled(internString(packageName))) return package;
+    return nullptr;
 }

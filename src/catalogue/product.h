@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class Package;
 class Repository;
 
 // A product of the catalogue, shared by its releases.
@@ -31,6 +32,10 @@ public:
     // The first non-empty answer of `strategy` for the key packages, group
     // by group and name by name; "" when none answers.
     std::string detectInstalledVersion(GetSystemPackage& strategy) const;
+    // The installed package that tells the product's installed version: the
+    // first key package installed, group by group and name by name; null
+    // when none is. A package the sources only offer is not installed.
+    Package* installedKeyPackage(Repository& repository) const;
 
     std::string id;
     std::string name;

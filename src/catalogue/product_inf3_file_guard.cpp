@@ -56,7 +56,7 @@ ProductInf3FileGuard::~ProductInf3FileGuard() {
         check();
     } catch (const error& e) {
         LogRecord(1, LOG_LINE) << "ProductInf3FileGuard: the build description " << path
-                               << " could not be fetched again: " << e.getMessages();
+                               << " could not be fetched again: " << errorMessages(e);
     } catch (const std::exception& e) {
         LogRecord(1, LOG_LINE) << "ProductInf3FileGuard: the build description " << path
                                << " could not be fetched again: " << e.what();

@@ -6,7 +6,6 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/opsys.h"
-#include "packages/interned.h"
 #include "packages/package.h"
 #include "packages/repository.h"
 
@@ -43,14 +42,8 @@ std::string Release::calculate_current_release(Repository* repository) const {
     }
     // Installed packages only: a build's offered packages share the
     // repository, and a version that is only offered is not installed.
-    for (const auto& group : product->_keypackages) {
-        for (const std::string& packageName : group) {
-            if (Package* package = repository->findInstalled(internString(packageName))) {
-                return package->getVersion().getVersionString();
-            }
-        }
-    }
-    return std::string();
+    const Package* package = product->installedKeyPackage(*repository);
+    return package == nullptr ? std::string() : package->getVersion().getVersionString();
 }
 
 void Release::checkAgainstInstalled(Repository* repository) {

@@ -109,7 +109,6 @@ public:
     private:
         bool take(const std::string& name, const std::string& nodeProductId);
 
-        ComponentManager* manager;
         std::string productId;
         RequestMode request;
         std::set<std::string> wanted;

@@ -270,8 +270,8 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
         checkCancel();
         const bool exited = WIFEXITED(status);
         const int code = exited ? WEXITSTATUS(status) : status;
-        LogRecord(2, LOG_LINE) << "Examination executed [" + commandLine + "] with code " + std::to_string(code) +
-                                      "\n Output:\n" + output.str() + "\n Error:\n" + errorOutput.str();
+        LogRecord(2, LOG_LINE) << "Examination executed [" << commandLine << "] with code " << code << "\n Output:\n"
+                               << LogLines(output.str()) << "\n Error:\n" << LogLines(errorOutput.str());
         if (timedOut) {
             const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count();
             const bool inMinutes = seconds >= 60 && seconds % 60 == 0;

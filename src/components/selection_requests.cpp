@@ -44,11 +44,12 @@ void ComponentManager::setRequestIn(const std::vector<std::shared_ptr<WxCompNode
     }
 }
 
-ComponentManager::MarkSpecifiedNamesComponents::MarkSpecifiedNamesComponents(ComponentManager* manager_,
+// The manager is not needed: the marks go on the components themselves.
+ComponentManager::MarkSpecifiedNamesComponents::MarkSpecifiedNamesComponents(ComponentManager*,
                                                                              const std::string& productId_,
                                                                              const std::vector<std::string>& names,
                                                                              RequestMode request_)
-    : manager(manager_), productId(productId_), request(request_), wanted(names.begin(), names.end()) {}
+    : productId(productId_), request(request_), wanted(names.begin(), names.end()) {}
 
 ComponentManager::MarkSpecifiedNamesComponents::~MarkSpecifiedNamesComponents() {
     if (wanted.empty()) return;

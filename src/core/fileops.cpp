@@ -1,5 +1,6 @@
 #include "core/fileops.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -11,7 +12,10 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -219,6 +223,51 @@ void rename(const std::string& from, const std::string& to) {
         const int errnum = errno;
         throw error(4, 1, 1, 2) << (messageFormat("err_rename") % from % to % std::strerror(errnum));
     }
+}
+
+namespace {
+
+// Exit statuses of removeOwnedBy's child; an exec'd rm gives 0 or 1.
+enum : int { CHILD_NOT_THEIRS = 10, CHILD_FAILED = 11 };
+
+// A name beside `path` for this process's next removal.
+std::string asideName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".removed." + std::to_string(getpid()) + "." + std::to_string(++counter);
+}
+
+} // namespace
+
+OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, std::string* leftAt) {
+    LogRecord(3, LOG_LINE) << "fileops::removeOwnedBy(" << path << ", " << static_cast<long>(owner) << ")";
+    if (leftAt != nullptr) leftAt->clear();
+    const std::string aside = asideName(path);
+    // Made before the fork: the child only makes system calls and an exec.
+    const char* const removeTree[] = {"rm", "-rf", "--", aside.c_str(), nullptr};
+    const pid_t child = _Fork();
+    if (child < 0) return OwnedRemoval::failed;
+    if (child == 0) {
+        // The raw calls change this process alone; glibc's wrappers would
+        // signal threads the child doesn't have.
+        if (syscall(SYS_setgroups, 0, nullptr) != 0 || syscall(SYS_setresgid, group, group, group) != 0 ||
+            syscall(SYS_setresuid, owner, owner, owner) != 0)
+            _exit(CHILD_FAILED);
+        if (syscall(SYS_renameat2, AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0)
+            _exit(errno == EPERM || errno == EACCES || errno == ENOENT ? CHILD_NOT_THEIRS : CHILD_FAILED);
+        if (unlink(aside.c_str()) == 0 || (errno == EISDIR && rmdir(aside.c_str()) == 0)) _exit(0);
+        syscall(SYS_close_range, 3, ~0U, 0);
+        execv("/bin/rm", const_cast<char* const*>(removeTree));
+        _exit(0);  // moved aside: the path is free
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return OwnedRemoval::failed;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CHILD_NOT_THEIRS) return OwnedRemoval::notTheirs;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CHILD_FAILED) return OwnedRemoval::failed;
+    struct stat left;
+    if (leftAt != nullptr) *leftAt = lstat(aside.c_str(), &left) == 0 ? aside : std::string();
+    return OwnedRemoval::removed;
 }
 
 } // namespace fileops

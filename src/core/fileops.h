@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include <sys/types.h>
+
 // Checked file operations. Every operation logs what it does at level 3.
 // Texts that begin with "http://" or "ftp://" name package sources, never
 // local files. Operations that change the file system raise `error` with the
@@ -47,6 +49,20 @@ void remove(const std::string& path);
 std::uint32_t remove_all(const std::string& path);
 // Renames; a failure raises the error of "err_rename".
 void rename(const std::string& from, const std::string& to);
+
+// What removeOwnedBy did.
+enum class OwnedRemoval { removed, notTheirs, failed };
+// Removes the entry at `path` (a file, a link, a FIFO, a socket, or a
+// directory with what it holds) only while it belongs to the user `owner`:
+// a child process with that user's identity (group `group`, no other groups,
+// no privilege) renames the entry to a new name beside it and removes it
+// there. In a directory with the sticky bit, such as /tmp, none but an
+// entry's owner may rename it, so an entry that another user (root
+// included) put at the path meanwhile stays: notTheirs, as for an entry
+// gone. What the owner may not remove of a directory's contents stays at the
+// new name, which `leftAt` then gets; the path is free all the same.
+// No fork handler runs: callers may hold the mutexes those take.
+OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, std::string* leftAt);
 
 } // namespace fileops
 

@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include "core/error.h"
+#include "core/fileops.h"
 #include "core/message_format.h"
 #include "core/log.h"
+#include "core/unique_fd.h"
 
 namespace {
 
@@ -75,6 +77,85 @@ bool trustworthy(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 && (st.st_mode & 07777) == 0600;
 }
 
+[[noreturn]] void refuseFile(int reason) {
+    throw error(4, 1, 1, 2) << messageFormat("err_lock_file") % kPath % strerror(reason);
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "directory";
+    if (S_ISLNK(mode)) return "symbolic link";
+    if (S_ISFIFO(mode)) return "named pipe";
+    if (S_ISSOCK(mode)) return "socket";
+    if (S_ISREG(mode)) return "file";
+    return "device";
+}
+
+// The lock file we made, still at its path: fd refers to a trustworthy file
+// that is the entry at the path.
+bool stillOurs(int fd) {
+    struct stat opened;
+    struct stat named;
+    return fstat(fd, &opened) == 0 && trustworthy(opened) && lstat(kPath, &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Tries to open the lock file as it is; gives the descriptor of a
+// trustworthy file, else -1 with errno set (EPERM for a file that opened
+// but may not serve).
+int openExisting() {
+    // O_NONBLOCK only keeps the open from hanging on a planted FIFO.
+    const int fd = open(kPath, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && trustworthy(st)) return fd;
+    close(fd);
+    errno = EPERM;
+    return -1;
+}
+
+// The lock file, made anew: an entry of another user at its path (a file,
+// a directory, a link, a FIFO left there by anybody, since /tmp is open to
+// all) would otherwise keep every installer from running until root removed
+// it. Such an entry goes, with one log line, and a file of ours takes its
+// place, made exclusively and checked again once made. An entry of root's
+// own is never removed: another installer may hold its lock on it.
+int openLockFile() {
+    int reason = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int fd = openExisting();
+        if (fd >= 0) return fd;
+        reason = errno;
+        struct stat entry;
+        if (lstat(kPath, &entry) != 0) {
+            if (errno == ENOENT) continue;
+            refuseFile(errno);
+        }
+        if (entry.st_uid == geteuid()) {
+            LogRecord(2, LOG_LINE) << "The lock file " << kPath
+                                   << " is not a regular file of this user with one link and mode 0600";
+            refuseFile(reason);
+        }
+        // The caller holds the lock state's mutex, which the fork handlers
+        // take: the removal runs none.
+        std::string leftAt;
+        const fileops::OwnedRemoval removal = fileops::removeOwnedBy(kPath, entry.st_uid, entry.st_gid, &leftAt);
+        if (removal == fileops::OwnedRemoval::notTheirs) continue;
+        if (removal != fileops::OwnedRemoval::removed) refuseFile(reason);
+        const std::string left = leftAt.empty() ? "" : " (what it held is left at " + leftAt + ")";
+        LogRecord(1, LOG_LINE) << "The lock file " << kPath << " was a " << kindOf(entry.st_mode) << " of user "
+                               << static_cast<long>(entry.st_uid) << ", not the installer's own: it was removed"
+                               << left + " and a new lock file made";
+        UniqueFd made(open(kPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
+        if (!made.valid()) {
+            if (errno == EEXIST) continue;
+            refuseFile(errno);
+        }
+        // Made by us: its mode is ours to set, whatever the umask took away.
+        if (fchmod(made.get(), 0600) == 0 && stillOurs(made.get())) return made.release();
+    }
+    refuseFile(reason == 0 ? EPERM : reason);
+}
+
 } // namespace
 
 const char* Lock::path() { return kPath; }
@@ -83,16 +164,7 @@ void Lock::openFile() {
     LockState& s = state();
     // Not close-on-exec: the self-upgrade restart execs the new installer
     // with its open files and keeps its slot that way.
-    int fd = open(kPath, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-    if (fd < 0) throw error(4, 1, 1, 2) << messageFormat("err_lock_file") % kPath % strerror(errno);
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !trustworthy(st)) {
-        LogRecord(2, LOG_LINE) << "The lock file " << kPath
-                               << " is not a regular file of this user with one link and mode 0600";
-        close(fd);
-        throw error(4, 1, 1, 2) << messageFormat("err_lock_file") % kPath % strerror(EPERM);
-    }
-    // O_NONBLOCK only kept the open from hanging on a planted FIFO.
+    const int fd = openLockFile();
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     s.fd = fd;

@@ -13,6 +13,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "core/error.h"
 #include "core/unique_fd.h"
 #include "messages/messages.h"
 
@@ -120,9 +121,67 @@ std::string* fileText() {
     return nullptr;
 }
 
+// Text for the log file. Every line of the file starts with a time stamp:
+// a line that a line feed inside a record's text begins gets one of its own
+// (and the nesting marks) before its first character.
 void toFile(std::string_view text) {
-    if (std::string* out = fileText()) out->append(text.data(), text.size());
+    std::string* out = fileText();
+    if (out == nullptr) return;
+    LogState& s = state();
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            s.atLineStart = true;
+            continue;
+        }
+        if (!s.atLineStart) continue;
+        out->append(text.data() + from, i - from);
+        from = i;
+        appendTimeStamp(*out);
+        if (s.file.valid() && s.depth > 0) out->append(static_cast<size_t>(s.depth), '#');
+        s.atLineStart = false;
+    }
+    out->append(text.data() + from, text.size() - from);
 }
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+void appendEscaped(std::string& out, unsigned char c) {
+    switch (c) {
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: {
+        char hex[8];
+        snprintf(hex, sizeof hex, "\\x%02x", c);
+        out += hex;
+    }
+    }
+}
+
+// The program's own text for the log file: its line feeds and tabs stay,
+// every other control character is escaped.
+bool ownCharacter(unsigned char c) { return !isControl(c) || c == '\n' || c == '\t'; }
+
+// The text with the control characters that `keep` refuses escaped; the
+// text itself (no copy) when it has none.
+template <typename Keep>
+std::string_view escaped(std::string_view text, std::string& buffer, Keep keep) {
+    size_t i = 0;
+    while (i < text.size() && keep(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == text.size()) return text;
+    buffer.assign(text.data(), i);
+    for (; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (keep(c))
+            buffer += static_cast<char>(c);
+        else
+            appendEscaped(buffer, c);
+    }
+    return buffer;
+}
+
+bool noControl(unsigned char c) { return !isControl(c); }
 
 // After a failed open nothing waits for the file any more.
 void giveUpFile(const std::string& path, const std::string& reason) {
@@ -223,26 +282,35 @@ int openLogFile(const std::string& path, bool truncate, std::string& reason) {
 
 } // namespace
 
-std::string escapeControls(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c != 0x7F) {
-            escaped += static_cast<char>(c);
-            continue;
-        }
-        switch (c) {
-        case '\n': escaped += "\\n"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\t': escaped += "\\t"; break;
-        default: {
-            char hex[8];
-            snprintf(hex, sizeof hex, "\\x%02x", c);
-            escaped += hex;
-        }
-        }
-    }
-    return escaped;
+std::string escapeControls(std::string_view text) {
+    std::string buffer;
+    return std::string(escaped(text, buffer, noControl));
+}
+
+void escapeControlsFrom(std::string& text, std::size_t from) {
+    if (from >= text.size()) return;
+    std::string buffer;
+    const std::string_view tail(text.data() + from, text.size() - from);
+    if (escaped(tail, buffer, noControl).data() == tail.data()) return;
+    text.replace(from, std::string::npos, buffer);
+}
+
+LogLines& LogLines::append(std::string_view text, bool (*keep)(unsigned char)) {
+    shownText.append(text.data(), text.size());
+    std::string buffer;
+    const std::string_view forFile = escaped(text, buffer, keep);
+    fileText.append(forFile.data(), forFile.size());
+    return *this;
+}
+
+LogLines& LogLines::add(std::string_view text) { return append(text, ownCharacter); }
+
+LogLines& LogLines::addValue(std::string_view text) { return append(text, noControl); }
+
+LogLines errorMessages(const error& failure) {
+    LogLines lines;
+    for (auto it = failure.lines.rbegin(); it != failure.lines.rend(); ++it) lines.addValue(*it).add("\n");
+    return lines;
 }
 
 std::recursive_mutex& Log::mutex() {
@@ -440,6 +508,8 @@ bool LogRecord::heldForRedraw() const {
     return kind == LOG_INPLACE || (kind == LOG_INPLACE_LINE && Log::inPlaceOutputAllowed());
 }
 
+bool LogRecord::reachesFile() const { return kind != LOG_INPLACE && level <= Log::fileLevel && fileText() != nullptr; }
+
 void LogRecord::writeConsole(std::string_view text) {
     if (kind == LOG_INPLACE && !Log::inPlaceOutputAllowed()) return;
     if (level > Log::consoleLevel) return;
@@ -449,11 +519,11 @@ void LogRecord::writeConsole(std::string_view text) {
         toConsole(text.data(), text.size());
 }
 
-void LogRecord::writeOthers(std::string_view text) {
+void LogRecord::writeOthers(std::string_view text, std::string_view forFile) {
     if (kind == LOG_INPLACE) return;
     LogState& s = state();
     if (level <= 1) s.reportBuffer += text;
-    if (level <= Log::fileLevel) toFile(text);
+    if (level <= Log::fileLevel) toFile(forFile);
     if (s.capture && level <= 0) *s.capture += text;
 }
 
@@ -463,11 +533,23 @@ std::string* LogRecord::fileOnlyText() const {
     return fileText();
 }
 
+void LogRecord::writeText(std::string_view shown, std::string_view forFile) {
+    writeConsole(shown);
+    writeOthers(shown, forFile);
+}
+
 void LogRecord::write(std::string_view text) {
     if (!reached) return;
     if (text.empty()) text = "~empty";
-    writeConsole(text);
-    writeOthers(text);
+    std::string buffer;
+    writeText(text, reachesFile() ? escaped(text, buffer, noControl) : std::string_view());
+}
+
+void LogRecord::writeOwn(std::string_view text) {
+    if (!reached) return;
+    if (text.empty()) text = "~empty";
+    std::string buffer;
+    writeText(text, reachesFile() ? escaped(text, buffer, ownCharacter) : std::string_view());
 }
 
 void LogRecord::writeRaw(const char* bytes, size_t length) {
@@ -480,7 +562,17 @@ void LogRecord::writeRaw(const char* bytes, size_t length) {
         if ((c >= 0x20 && c <= 0x7F) || c == 0x0A) filtered += static_cast<char>(c);
     }
     if (filtered.empty()) return;
-    writeOthers(filtered);
+    writeOthers(filtered, filtered);
+}
+
+LogRecord& LogRecord::operator<<(const LogLines& lines) {
+    if (!reached) return *this;
+    if (lines.shown().empty()) {
+        writeOwn(std::string_view());
+        return *this;
+    }
+    writeText(lines.shown(), lines.forFile());
+    return *this;
 }
 
 LogRecord& LogRecord::operator<<(const std::vector<std::string>& list) {
@@ -499,7 +591,7 @@ LogRecord& LogRecord::operator<<(std::ostream& (*manipulator)(std::ostream&)) {
     if (!reached) return *this;
     std::ostringstream out;
     out << manipulator;
-    if (!out.str().empty()) write(out.str());
+    if (!out.str().empty()) writeOwn(out.str());
     return *this;
 }
 
@@ -511,7 +603,7 @@ LogRecord::~LogRecord() {
         if (std::string* out = fileOnlyText())
             out->push_back('\n');
         else
-            write("\n");
+            writeOwn("\n");
         if (level <= Log::fileLevel) s.atLineStart = true;
     } else if (inPlace) {
         if (level <= Log::consoleLevel && Log::inPlaceOutputAllowed()) {
@@ -525,7 +617,7 @@ LogRecord::~LogRecord() {
         }
         held.clear();
         if (kind == LOG_INPLACE_LINE) {
-            writeOthers("\n");
+            writeOthers("\n", "\n");
             if (level <= Log::fileLevel) s.atLineStart = true;
         }
     }

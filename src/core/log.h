@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <fstream>
 #include <list>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <boost/format.hpp>
@@ -117,7 +119,45 @@ private:
 // Outside text (arguments, values, file names) as a record quotes it: every
 // control character written as an escape ("\n", "\t", "\r", "\x01"), so
 // that one record stays one line of the log.
-std::string escapeControls(const std::string& text);
+std::string escapeControls(std::string_view text);
+// The same, in place, for what a writer appended to a text from `from` on
+// (a writer that appends to LogRecord::fileOnlyText() itself).
+void escapeControlsFrom(std::string& text, std::size_t from);
+
+class error;
+
+// Text the program writes over several lines on purpose: an error report, a
+// catalogue text, a summary, a command's output. In the log file each line
+// starts with a time stamp of its own, as every line of the file does, and
+// the other control characters are escaped; the console, the summary and
+// the capture get the text as it is.
+class LogLines {
+public:
+    LogLines() = default;
+    // A text the program made: its line feeds end lines.
+    explicit LogLines(std::string_view text) { add(text); }
+
+    // Appends a text the program made: its line feeds end lines.
+    LogLines& add(std::string_view text);
+    // Appends a text that may hold values (a line of an error): its line
+    // feeds are escaped with every other control character.
+    LogLines& addValue(std::string_view text);
+
+    const std::string& shown() const { return shownText; }
+    const std::string& forFile() const { return fileText; }
+
+private:
+    // Appends the text, in the file's form with the control characters that
+    // `keep` refuses escaped.
+    LogLines& append(std::string_view text, bool (*keep)(unsigned char));
+
+    std::string shownText;
+    std::string fileText;
+};
+
+// An error's message lines as getMessages() has them, each line of the error
+// on a line of the log of its own: values in a line stay in that line.
+LogLines errorMessages(const error& failure);
 
 // One log statement: construct, insert values, end with the statement.
 class LogRecord {
@@ -127,13 +167,40 @@ public:
     LogRecord(const LogRecord&) = delete;
     LogRecord& operator=(const LogRecord&) = delete;
 
-    // An empty text is written as "~empty".
+    // A value: in the log file every control character of it is escaped, so
+    // that no value can start a line there. An empty text is written as
+    // "~empty".
     void write(std::string_view text);
+    // Text of the program's own: its line feeds end lines of the log file,
+    // each next line with a time stamp of its own; its other control
+    // characters are escaped there.
+    void writeOwn(std::string_view text);
+    // A command's output copied as it comes: in the log file only printable
+    // ASCII and line feeds, each line with a time stamp of its own.
     void writeRaw(const char* bytes, size_t length);
 
-    // A value of a record that reaches no sink is not even formatted.
-    LogRecord& operator<<(const char* text) {
+    // A value of a record that reaches no sink is not even formatted. What
+    // the program wrote itself (a text constant, a character, a manipulator,
+    // LogLines) is its own text; everything else (a string, a pointer to
+    // characters, a buffer, a format with its values, any other value) is a
+    // value.
+    template <std::size_t N>
+    LogRecord& operator<<(const char (&text)[N]) {
+        if (reached) writeOwn(std::string_view(text, strnlen(text, N)));
+        return *this;
+    }
+    template <std::size_t N>
+    LogRecord& operator<<(char (&text)[N]) {
+        if (reached) write(std::string_view(text, strnlen(text, N)));
+        return *this;
+    }
+    template <typename P, std::enable_if_t<std::is_same_v<P, const char*> || std::is_same_v<P, char*>, int> = 0>
+    LogRecord& operator<<(P text) {
         if (reached) write(text == nullptr ? std::string_view() : std::string_view(text));
+        return *this;
+    }
+    LogRecord& operator<<(char c) {
+        if (reached) writeOwn(std::string_view(&c, 1));
         return *this;
     }
     LogRecord& operator<<(const std::string& text) {
@@ -152,10 +219,11 @@ public:
         if (reached) write(fmt.str());
         return *this;
     }
+    LogRecord& operator<<(const LogLines& lines);
     LogRecord& operator<<(const std::vector<std::string>& list);
     LogRecord& operator<<(const std::list<std::string>& list);
     LogRecord& operator<<(std::ostream& (*manipulator)(std::ostream&));
-    template <typename T>
+    template <typename T, std::enable_if_t<!std::is_pointer_v<T> && !std::is_array_v<T>, int> = 0>
     LogRecord& operator<<(const T& value) {
         if (!reached) return *this;
         std::ostringstream out;
@@ -169,7 +237,8 @@ public:
     // parts there directly instead of composing a text and writing it, which
     // would copy every byte once more. Null when the record also reaches the
     // console, the summary or the capture, or reaches nothing. A record whose
-    // text is empty must still show "~empty", as write() does.
+    // text is empty must still show "~empty", as write() does, and what the
+    // writer appended is a value: escapeControlsFrom() it.
     std::string* fileOnlyText() const;
 
     // Whether a record of the level reaches any sink now: the console, the
@@ -183,8 +252,14 @@ public:
 private:
     // A log file is open, or none was refused yet (the text is held).
     static bool fileTakesText();
+    // Whether the text written now reaches the log file (or the text held
+    // for it).
+    bool reachesFile() const;
+    // `shown` to the console, the summary and the capture; `forFile`, the
+    // form for the log file, there.
+    void writeText(std::string_view shown, std::string_view forFile);
     void writeConsole(std::string_view text);
-    void writeOthers(std::string_view text);
+    void writeOthers(std::string_view text, std::string_view forFile);
 
     bool heldForRedraw() const;
 

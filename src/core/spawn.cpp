@@ -576,11 +576,16 @@ void startDetached(const Command& command, const std::optional<std::string>& inp
     Launch launch(command);
     // The intermediate process leaves the control groups, so that the
     // command starts outside them, starts it and ends at once: init adopts
-    // the command. Its exit code is the reason of a failed start.
+    // the command. Its exit code is the reason of a failed start. It starts
+    // the command in a session of its own, without a terminal: the hangup
+    // of the terminal we run on (closed, or its session's leader ended, as
+    // when the installer ran as a terminal's program) reaches only the
+    // terminal's processes, and would otherwise end the command.
     const pid_t intermediate = fork();
     if (intermediate < 0) throw forkFailure(strerror(errno));
     if (intermediate == 0) {
         leaveCgroups(childLogLine);
+        setsid();
         pid_t ignored = -1;
         _exit(launch.run(ignored));
     }

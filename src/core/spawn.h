@@ -189,7 +189,8 @@ std::string commandLine(const std::vector<std::string>& argv);
 
 // Starts the command so that it outlives the installer: the service
 // manager's control groups are left first (a forked intermediate process
-// leaves them and starts the command), and init adopts the command. A pipe
+// leaves them and starts the command in a session of its own, away from
+// the installer's terminal and its hangup), and init adopts the command. A pipe
 // to the child's descriptor 0 in the plan receives `input`, then is closed.
 // Returns once the command has started; its failures to start raise as with
 // Process.

@@ -258,6 +258,19 @@ long referencedCharacter(const std::string& text, size_t at, size_t end) {
     return digits > 0 && k < end && text[k] == ';' ? value : -1;
 }
 
+// The row and column, both from 1, of the byte at `at` of the text.
+struct Place {
+    int row;
+    int col;
+};
+
+Place placeOf(const std::string& text, size_t at) {
+    const size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    const auto before = text.begin() + static_cast<std::string::difference_type>(at);
+    return Place{static_cast<int>(std::count(text.begin(), before, '\n')) + 1,
+                 static_cast<int>(at - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1};
+}
+
 // Refuses a control character written as a character reference in an
 // attribute value (a written line break or tab is normalized to a space
 // after the parse, but a referenced one would survive it), with its place.
@@ -273,13 +286,11 @@ void refuseReferencedControls(const std::string& text) {
                 } else if (c == '&') {
                     const long value = referencedCharacter(text, k, end);
                     if (value >= 0 && value < 0x20) {
-                        const size_t lineStart = text.rfind('\n', k);
-                        const int row = static_cast<int>(std::count(text.begin(), text.begin() + k, '\n')) + 1;
-                        const int col = static_cast<int>(k - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1;
+                        const Place place = placeOf(text, k);
                         throw parse_err(TiXmlBase::TIXML_ERROR_READING_ATTRIBUTES,
                                         "Error reading Attributes: control character " +
                                             controlName(static_cast<unsigned char>(value)) + " in an attribute value.",
-                                        row, col);
+                                        place.row, place.col);
                     }
                 }
             } else if (c == '"' || c == '\'') {
@@ -288,6 +299,35 @@ void refuseReferencedControls(const std::string& text) {
         }
         return true;
     });
+}
+
+// The bytes of the UTF-8 character that `lead` begins, as many as TinyXML
+// may take for it (at least; one for a byte that begins none).
+size_t utf8Length(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+// TinyXML reads a document it takes for UTF-8 (one that declares no other
+// encoding) a whole character at a time, by the length the character's
+// first byte announces, and looks for the end of its buffer only where it
+// lands: a character cut short by the end of the text, or by a NUL byte
+// (where its reading of a file stops), makes it read past the buffer.
+// Refused before TinyXML sees the text, whatever its encoding: a
+// well-formed document never ends inside a character, its last bytes being
+// a '>' and white space.
+void refuseCutCharacter(const std::string& text) {
+    const size_t end = std::min(text.find('\0'), text.size());
+    for (size_t at = end > 3 ? end - 3 : 0; at < end; ++at) {
+        if (at + utf8Length(static_cast<unsigned char>(text[at])) <= end) continue;
+        const Place place = placeOf(text, at);
+        throw parse_err(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT,
+                        std::string("Error parsing: a UTF-8 character is cut short by ") +
+                            (end < text.size() ? "a NUL byte." : "the end of the text."),
+                        place.row, place.col);
+    }
 }
 
 // Refuses a document whose attribute values or text hold a control
@@ -388,6 +428,7 @@ void Document::parse(const std::string& text) {
 }
 
 void Document::parseChecked(std::string& content, const std::string& unreadable, bool oneLineAttributes) {
+    refuseCutCharacter(content);
     int row = 0, col = 0;
     if (findTooDeepElement(content, row, col))
         throw parse_err(TIXML_ERROR_PARSING_ELEMENT,

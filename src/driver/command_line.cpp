@@ -13,6 +13,7 @@
 #include "catalogue/releases_compatibility_checker.h"
 #include "components/component_manager.h"
 #include "components/components_examine.h"
+#include "components/wx_component.h"
 #include "config/options.h"
 #include "settings/param_manager.h"
 #include "core/diskspace.h"
@@ -90,7 +91,7 @@ void checkHostnameOrWarn() {
     try {
         checkHostname();
     } catch (const error& e) {
-        LogRecord(0, LOG_LINE) << (messageFormat("ignored_hostname_chk") % trim(e.getMessages()));
+        LogRecord(0, LOG_LINE) << LogLines((messageFormat("ignored_hostname_chk") % trim(e.getMessages())).str());
         setEnv("TALVO_DISABLE_HOSTNAME_CHECKING", "1");
     }
 }
@@ -132,6 +133,7 @@ private:
     void reportComponentsChangedByDependencies(const cpkgs_t& packages);
     void printDiskSpace();
     void install();
+    void adviseCompletion(error& failure) const;
 
     driver::Run& thisRun = driver::Run::current();
     Options& options = thisRun.options();
@@ -184,6 +186,7 @@ CommandLineRun::~CommandLineRun() {
 
 // The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
+    driver::finishUnfinishedPackages(options.action == ACTION_INSTALL);
     driver::setupSystemPackageSource(&repository, true);
     ReportError::set_source_url(options.source.url);
     fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
@@ -493,17 +496,18 @@ bool CommandLineRun::planInstallation() {
         exitWithSuccess();
     }
     if (packages.empty()) {
+        thisRun.reach(driver::Reached::patches);
         if (microUpdates->installPatches(installer.get(), &repository)) return false;
         for (const auto& release : catalogue->releases) {
             if (!release->isCurrent()) continue;
-            LogRecord(0, LOG_LINE) << Messages::get("components_allready_installed");
+            LogRecord(0, LOG_LINE) << LogLines(Messages::get("components_allready_installed"));
             return false;
         }
         LogRecord(0, LOG_LINE) << Messages::get("err_no_installed_product");
         exitWithError();
     }
     if (options.disableMajorUpdates) {
-        LogRecord(0, LOG_LINE) << Messages::get("major_updates_skipped");
+        LogRecord(0, LOG_LINE) << LogLines(Messages::get("major_updates_skipped"));
         return false;
     }
     installer->checkPackageSet(options.holdPackages);
@@ -514,10 +518,36 @@ bool CommandLineRun::planInstallation() {
     return true;
 }
 
-// The installation, the micro-updates and their time statistics.
+// The installation, the micro-updates and their time statistics. An
+// installation that stopped half-way says how to complete it.
 void CommandLineRun::install() {
-    driver::installAndPatch(*installer, repository, *catalogue, *components, *settings, *microUpdates,
-                            options.installSystemOnly);
+    try {
+        driver::installAndPatch(*installer, repository, *catalogue, *components, *settings, *microUpdates,
+                                options.installSystemOnly);
+    } catch (error& failure) {
+        if (!installer->getPackagesLeftInstalled().empty()) adviseCompletion(failure);
+        throw;
+    }
+}
+
+// With the product counted as installed, the command that completes it is
+// "add" with the components the run was to install, product by product.
+void CommandLineRun::adviseCompletion(error& failure) const {
+    std::map<std::string, std::string> components;
+    std::vector<std::string> products;
+    for (const auto& request : changeset->requests) {
+        if (request.second != REQ_INSTALL) continue;
+        const std::string product = request.first->getProductId();
+        std::string& names = components[product];
+        if (names.empty()) products.push_back(product);
+        names += (names.empty() ? "" : ",") + request.first->name;
+    }
+    std::string commands;
+    for (const std::string& product : products)
+        commands += (commands.empty() ? "" : "; ") + ("add " + product + " --components " + components[product]);
+    if (commands.empty()) return;
+    failure.insertLine(0, 0, 0, 0);
+    failure.lines.front() = (messageFormat("err_complete_with_add") % commands).str();
 }
 
 void CommandLineRun::run() {
@@ -537,6 +567,7 @@ void CommandLineRun::run() {
     prepareChanges();
     examine();
     if (planInstallation()) install();
+    thisRun.reach(driver::Reached::buildCheck);
     checkGuards(loadedBuilds);
 }
 
@@ -550,7 +581,8 @@ void selectReleasesFromOptions(BuildManager* catalogue) {
 
 void runCommandLineMode() {
     Options& options = Options::instance();
-    startStatusServer(options.statusCookie);
+    // Stopped when the run ends, however it ends.
+    const StatusServer statusServer = startStatusServer(options.statusCookie);
     recordFeedbackChoice(options);
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();

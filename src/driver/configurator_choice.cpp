@@ -74,6 +74,10 @@ std::unique_ptr<SystemSpecificConfigurator> usableYum(const std::string& source,
 YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository) {
     auto yum = std::make_unique<YumConfigurator>(source, sourceManager, repository);
     yum->setCatalogueInstall([](SourceManager& manager) { installYumFromCatalogue(manager); });
+    // A command that only lists or plans (everything but an installation,
+    // addition, update or removal) installs nothing, yum included.
+    const Options& options = Options::instance();
+    yum->setLookOnly(options.mode == MODE_COMMAND_LINE && options.action != ACTION_INSTALL);
     yum->setSummaryWriter(ReportError::writer(-1));
     YumConfigurator* typed = yum.get();
     return {std::move(yum), [typed] { typed->ensureYumUsable(); }};
@@ -107,7 +111,7 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Repository* reposito
 
     if (RHNChecker().isUp2dateConfigured() && isOldRedHat() && in.allowUp2date)
         return std::make_unique<Up2dateConfigurator>(source, sourceManager, repository);
-    if (!in.yumRepository) LogRecord(2, LOG_LINE) << Messages::get("system_native_pkg_managers_disabled");
+    if (!in.yumRepository) LogRecord(2, LOG_LINE) << LogLines(Messages::get("system_native_pkg_managers_disabled"));
     if (yumChosen(in)) return usableYum(source, sourceManager, repository);
     if (in.baseIsDeb) {
         auto apt = std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository);

@@ -55,6 +55,13 @@ void exitWithSuccess() {
     throw driver::SystemExit(0);
 }
 
+void exitBusy() {
+    sendReportMail(true);
+    LogRecord(3, LOG_LINE) << "Exit busy";
+    waitForEnterIfInteractive();
+    throw driver::SystemExit(Reporter::xmlOutput ? 0 : 1);
+}
+
 int runGuarded(const std::function<void()>& body) {
     try {
         body();

@@ -18,6 +18,10 @@ public:
 // or with 0 in XML mode, where the failure stands in the XML answer.
 [[noreturn]] void exitWithError();
 [[noreturn]] void exitWithSuccess();
+// A query answered "busy": another installer runs. Mailed as an answered
+// query, it exits with 1, or with 0 in XML mode, where "busy" stands in the
+// XML answer.
+[[noreturn]] void exitBusy();
 
 // After "--remove-everything" with "--interactive-uninstall": asks for Enter.
 void waitForEnterIfInteractive();

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <typeinfo>
+#include <vector>
 
 #include <boost/program_options/errors.hpp>
 
@@ -15,6 +16,7 @@
 #include "core/progress.h"
 #include "driver/exit.h"
 #include "driver/service_start.h"
+#include "driver/run.h"
 #include "driver/startup.h"
 #include "messages/messages.h"
 #include "reports/error_report.h"
@@ -31,9 +33,10 @@ std::string firstArgument() {
 // A copy started by the service mode has no one reading its output: its
 // starter hears the reason on the channel it gave (nothing in other runs).
 void reportError(const error& failure, bool withClass) {
-    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(1, LOG_LINE) << "Error: " << failure.getReport();
+    const LogLines report = failureReportLines(failure);
+    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(1, LOG_LINE) << "Error: " << report;
     const std::string className = withClass ? failure.className() : std::string();
-    Reporter(Reporter::STATUS_ERROR, failure.getReport(), className.c_str()).put(std::cout);
+    Reporter(Reporter::STATUS_ERROR, report.shown(), className.c_str()).put(std::cout);
     driver::reportServiceFailure(failure.getMessages());
 }
 
@@ -50,7 +53,75 @@ std::string typeName(const std::exception& e) {
     return name[0] == '*' ? name + 1 : name;
 }
 
+// Whether the run's command may change packages: an operation of the
+// command line, the wizard or the web interface. A run whose options could
+// not be made is not known to: its report speaks of no installation.
+bool changesPackages(driver::Run& run) {
+    try {
+        const Options& options = run.options();
+        return options.mode == MODE_TEXT_WIZARD || options.mode == MODE_WEB_INTERFACE ||
+               (options.mode == MODE_COMMAND_LINE && options.action == ACTION_INSTALL);
+    } catch (...) {
+        return false;
+    }
+}
+
+// The line that says what became of the packages; none for a run that
+// changes none.
+const char* stateKey(const error& failure, bool changes, driver::Reached reached) {
+    if (!changes) return nullptr;
+    switch (reached) {
+    case driver::Reached::start: return "error_sys_nothing_changed";
+    case driver::Reached::packageStep: break;
+    case driver::Reached::patches: return "error_sys_patches_failed";
+    case driver::Reached::buildCheck: return "error_sys_build_check_failed";
+    case driver::Reached::settings: return "error_sys_settings_unsaved";
+    }
+    switch (failure.systemState) {
+    case 1: return "error_sys_stable";
+    case 2: return "error_sys_unsure";
+    case 3: return "error_sys_broken";
+    default: return nullptr;
+    }
+}
+
+const char* supportKey(const error& failure, bool changes) {
+    switch (failure.support) {
+    case 1: return changes ? "error_supp_none" : "error_supp_none_look";
+    case 2: return changes ? "error_supp_maybe" : "error_supp_maybe_look";
+    case 3: return "error_supp_need";
+    default: return nullptr;
+    }
+}
+
 } // namespace
+
+std::string failureReport(const error& failure) { return failureReportLines(failure).shown(); }
+
+LogLines failureReportLines(const error& failure) {
+    LogLines report = errorMessages(failure);
+    if (failure.errorClass == 2) return report;
+    bool changes = false;
+    driver::Reached reached = driver::Reached::start;
+    try {
+        driver::Run& run = driver::Run::current();
+        changes = changesPackages(run);
+        reached = run.reached();
+    } catch (const error&) {
+        // Outside every run: nothing is known to have been installed.
+    }
+    std::vector<const char*> closing;
+    if (const char* key = stateKey(failure, changes, reached)) closing.push_back(key);
+    if (failure.retry == 2) closing.push_back(changes ? "error_rep_again" : "error_rep_again_look");
+    if (const char* key = supportKey(failure, changes)) closing.push_back(key);
+    // The message lines end with a line break; the closing lines are joined
+    // by one, and the report ends without one.
+    for (size_t i = 0; i < closing.size(); ++i) {
+        if (i > 0) report.add("\n");
+        report.add(Messages::get(closing[i]));
+    }
+    return report;
+}
 
 void raiseSupportForMissingMirrorFile(error& failure) {
     const http_error* download = dynamic_cast<const http_error*>(&failure);
@@ -119,7 +190,7 @@ void withMainHandlers(const std::function<void()>& body) {
 
 void sendFailureReport(const error& failure) {
     if (cancelReported() || failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) return;
-    ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
+    ExecutionSummary(-1) << "ERROR: \n" + failureReport(failure) + "\n";
     ReportError(-1).send(failure.getMessages());
 }
 
@@ -128,7 +199,7 @@ void withCommandLineHandler(const std::function<void()>& body) {
         body();
     } catch (const error& failure) {
         sendFailureReport(failure);
-        Progress().fail(failure.getReport());
+        Progress().fail(failureReport(failure));
         throw;
     } catch (const driver::SystemExit&) {
         throw;

@@ -5,6 +5,7 @@
 #include "catalogue/build_manager.h"
 #include "components/component_manager.h"
 #include "core/error.h"
+#include "driver/run.h"
 #include "driver/system_package_source.h"
 #include "installers/installer.h"
 #include "installers/system_configurator.h"
@@ -74,6 +75,8 @@ void installAndPatch(Installer& installer, Repository& repository, BuildManager&
     ReportError::install_utility();
     const auto started = std::chrono::steady_clock::now();
     TimeReport installationTime;
+    Run& run = Run::current();
+    run.reach(Reached::packageStep);
     try {
         installer.installPkgsStage(installSystemOnly);
     } catch (...) {
@@ -81,6 +84,7 @@ void installAndPatch(Installer& installer, Repository& repository, BuildManager&
         throw;
     }
     installationTime.report(&catalogue, &components, true);
+    run.reach(Reached::patches);
     // What the back end installed, as the system's package database has it
     // now: a back end that records nothing itself still shows its products
     // as installed.
@@ -96,6 +100,7 @@ void installAndPatch(Installer& installer, Repository& repository, BuildManager&
 
 void raiseUnsavedSettings() {
     if (ParamManager::unsavedSettings().empty()) return;
+    Run::current().reach(Reached::settings);
     throw error(4, 1, 1, 2) << "The installation settings were not saved for the next run: "
                             << ParamManager::unsavedSettings() << ".";
 }

@@ -41,13 +41,10 @@ void logInstallationTime(int level, std::chrono::steady_clock::time_point starte
 // A failed installation: summarised and reported unless the user cancelled
 // it or it is no fault, then logged.
 void reportJobFailure(error& failure) {
-    if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
-        ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
-        ReportError(-1).send(failure.getMessages());
-    }
+    sendFailureReport(failure);
     logSelinuxState();
     raiseSupportForMissingMirrorFile(failure);
-    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(0, LOG_LINE) << "Error: " << failure.getReport();
+    if (!failure.hasFlag(ERROR_FLAG_NO_LOG_REPORT)) LogRecord(0, LOG_LINE) << "Error: " << failureReportLines(failure);
 }
 
 } // namespace
@@ -130,6 +127,7 @@ void InstallationThread::install() {
     if (packages.empty()) {
         TimeReport timeReport;
         const auto started = std::chrono::steady_clock::now();
+        Run::current().reach(Reached::patches);
         if (!objects.microUpdates->installPatches(&installer, objects.repository))
             throw error(2, 1, 1, 1).addFlag(ERROR_FLAG_NOT_A_FAULT) << Messages::get("components_allready_installed");
         markFinished(true);
@@ -151,6 +149,7 @@ void InstallationThread::install() {
     const auto started = std::chrono::steady_clock::now();
     {
         TimeReport timeReport;
+        Run::current().reach(Reached::packageStep);
         try {
             installer.installPkgsStage(Options::instance().installSystemOnly);
         } catch (...) {
@@ -158,6 +157,7 @@ void InstallationThread::install() {
             throw;
         }
         timeReport.report(objects.catalogue, objects.components, true);
+        Run::current().reach(Reached::patches);
     }
     // What the back end installed, as the package database has it now.
     if (Source* installed = systemPackageSource()) installed->reloadBrief();
@@ -259,7 +259,7 @@ void bg_self_upgrade_task::operator()() const {
         download(job->source);
         checkedMd5 = SelfUpgrade::requiredBinary().md5;
     } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Error: " << failure.getMessages();
+        LogRecord(2, LOG_LINE) << "Error: " << errorMessages(failure);
         state = SelfUpgradeJob::FAILED;
         message = failure.getMessages();
         errorClass = failure.className();

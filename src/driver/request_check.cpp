@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "packages/package.h"
 #include "packages/repository.h"
 
 namespace driver {
@@ -118,16 +119,9 @@ std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildMa
         const Seen& seen = products[id];
         if (seen.installed.empty() || seen.current) continue;
         // The key package that gave the installed version, as the release
-        // check looks for it: group by group, name by name.
-        std::string keyPackage;
-        for (const auto& group : seen.product->_keypackages) {
-            for (const std::string& name : group) {
-                if (repository.findLatest(name) == nullptr) continue;
-                keyPackage = name;
-                break;
-            }
-            if (!keyPackage.empty()) break;
-        }
+        // check found it: an installed one.
+        const Package* key = seen.product->installedKeyPackage(repository);
+        const std::string keyPackage = key == nullptr ? std::string() : key->getName();
         found[id] = (messageFormat("err_installed_matches_no_release") % seen.installed % id % keyPackage %
                      joined(seen.versions, ", "))
                         .str();

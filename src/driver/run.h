@@ -17,6 +17,17 @@ class Source;
 
 namespace driver {
 
+// How far a run's work has come: the lines that close its failure report
+// follow it (handlers.h), so that a failure says packages were not
+// installed only when the package step itself failed.
+enum class Reached {
+    start,        // no package changed yet
+    packageStep,  // the back end installs, updates or removes the packages
+    patches,      // the package changes were made; the patches are applied
+    buildCheck,   // ...; the build descriptions are fetched again and compared
+    settings,     // ...; the installation settings are saved
+};
+
 // The inputs of the last configurator choice of a run, and the notice of
 // its configurator (configurator_choice.h).
 struct ConfiguratorChoice {
@@ -115,6 +126,18 @@ public:
     // The one instant that names the run's separate log and backups (a
     // restarted image goes on with its first image's).
     std::time_t startTime = 0;
+
+    // Where the run's work is now. The parts after the patches count only
+    // once the patches were reached: a check at the end of a run that
+    // changed nothing still changed nothing.
+    void reach(Reached part) {
+        if (part > Reached::patches && reachedPart < Reached::patches) return;
+        reachedPart = part;
+    }
+    Reached reached() const { return reachedPart; }
+
+private:
+    Reached reachedPart = Reached::start;
 };
 
 } // namespace driver

@@ -90,7 +90,7 @@ void logStartBanner(int argc, char** argv, std::time_t now) {
            << Messages::get("Wendrix") << " " << kWendrixVersion << " (built on " << buildDateText() << " revision "
            << revisionText() << ") started at "
            << "(timezone " << tzname[0] << ") " << started << "Command line arguments: " << arguments << "\n";
-    LogRecord(1, LOG_LINE) << banner.str();
+    LogRecord(1, LOG_LINE) << LogLines(banner.str());
 }
 
 // Before any handler exists. A calling program that asked for XML gets its
@@ -159,11 +159,16 @@ void runServiceMode() {
               << "Secret: " << secret << std::flush;
 }
 
+// A calling program learns from the exit status too whether another
+// installer runs, as the option's help says: 1 when one does.
 void answerLockStatus() {
-    if (Lock::test(Lock::SLOT_INSTALLER) != 0)
-        StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
-    else
+    if (Lock::test(Lock::SLOT_INSTALLER) == 0) {
         StatusReporter(Reporter::STATUS_OK, Messages::get("status_not_locked")).put(std::cout);
+        return;
+    }
+    StatusReporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+    std::cout.flush();
+    exitBusy();
 }
 
 // The modes that answer and end without the lock.
@@ -248,7 +253,7 @@ void dispatch(const Options& options) {
         return;
     case MODE_WEB_INTERFACE: driver::web_ui(); return;
     case MODE_LOCAL_MIRROR:
-        LogRecord(0, LOG_LINE) << Messages::get("mirroring_mode_is_deprecated");
+        LogRecord(0, LOG_LINE) << LogLines(Messages::get("mirroring_mode_is_deprecated"));
         Log::inPlaceEnabled = Log::consoleIsTerminal();
         runMirrorMode();
         return;

@@ -88,14 +88,17 @@ void WebUi::clearSelectionFlags() {
     reinstallAnswered = false;
 }
 
+// Users go before what they use: the settings point at their components
+// (and save themselves on the way out), the installer and the patches at
+// the tree.
 void WebUi::releaseSelectionObjects() {
-    components.reset();
-    sources.reset();
-    settings.reset();
-    configurator->reset(nullptr);
-    releases.clear();
     microUpdates.reset();
     installer.reset();
+    configurator->reset(nullptr);
+    releases.clear();
+    settings.reset();
+    sources.reset();
+    components.reset();
 }
 
 void WebUi::dropSelectionObjects() {
@@ -104,13 +107,7 @@ void WebUi::dropSelectionObjects() {
 }
 
 void WebUi::dropAll() {
-    microUpdates.reset();
-    installer.reset();
-    configurator->reset(nullptr);
-    releases.clear();
-    settings.reset();
-    sources.reset();
-    components.reset();
+    releaseSelectionObjects();
     catalogue.reset();
     fetcher.reset();
     repository.reset();

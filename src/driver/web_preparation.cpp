@@ -24,6 +24,7 @@
 #include "core/util.h"
 #include "driver/catalogue_loading.h"
 #include "driver/configurator_choice.h"
+#include "driver/handlers.h"
 #include "driver/install_type_selection.h"
 #include "driver/installer_factory.h"
 #include "driver/run.h"
@@ -101,7 +102,7 @@ void WebUi::deferFailure(const error& failure) {
 }
 
 void WebUi::answerFailure(const error& failure) {
-    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
     answer.sendError(failure.getMessages(), failure.className());
 }
 
@@ -187,7 +188,7 @@ void WebUi::stepObjects() {
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
     } catch (const error& failure) {
-        LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+        LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
         deferredError.assign(pages, failure.getMessages());
     }
 }
@@ -290,14 +291,11 @@ void WebUi::stepBuilds() {
             return;
         }
         LogRecord(0, LOG_LINE) << "Info: Recover on error during working without current release in repository.";
-        LogRecord(0, LOG_LINE) << "(Error was: " << failure.getMessages() << ")";
+        LogRecord(0, LOG_LINE) << "(Error was: " << errorMessages(failure) << ")";
         dropSelectionObjects();
         catalogue->removeRelease(release);
     } catch (const error& failure) {
-        if (!cancelReported() && !failure.hasFlag(ERROR_FLAG_NOT_A_FAULT)) {
-            ExecutionSummary(-1) << "ERROR: \n" + failure.getReport() + "\n";
-            ReportError(-1).send(failure.getMessages());
-        }
+        sendFailureReport(failure);
         deferFailure(failure);
     }
 }
@@ -406,6 +404,9 @@ void WebUi::stepReleaseList() {
         if (!catalogue) throw WX_INTERNAL_ERROR("web_preparation.cpp");
         sendReleasesList(answer, catalogue.get(), components ? &components->installationTypes : nullptr);
         for (const std::string& note : catalogue->os_support_notes) answer.addWarning(note);
+        // A product the source offers that an installed one keeps out is
+        // named, not left to look missing.
+        for (const std::string& note : catalogue->conflict_notes) answer.addWarning(note);
         releaseListPending = false;
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         startSelfUpgradeJob();
@@ -611,7 +612,7 @@ void WebUi::stepInstallation() {
             for (const auto& entry : builds) required[entry.first] += entry.second;
             std::ostringstream text;
             printDiskSpaceRequirements(required, text);
-            if (!text.str().empty()) LogRecord(2, LOG_LINE) << text.str();
+            if (!text.str().empty()) LogRecord(2, LOG_LINE) << LogLines(text.str());
         }
         if (forceReinstallPatches) microUpdates->setForceReinstall(true);
         installer = makeInstaller(repository.get(), components.get(), configurator->get(), sources.get());

@@ -244,7 +244,7 @@ void WebServerProcess::showUrl() {
     if (Reporter::xmlOutput)
         std::cout << Reporter(Reporter::STATUS_OK, "") << std::flush;
     else
-        LogRecord(0, LOG_LINE) << (boost::format(Messages::get("goto_webinterface_url")) % url).str();
+        LogRecord(0, LOG_LINE) << LogLines((boost::format(Messages::get("goto_webinterface_url")) % url).str());
     // The browser takes over the dialogue.
     Log::consoleLevel = -1;
 }

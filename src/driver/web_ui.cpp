@@ -246,7 +246,7 @@ void WebUi::restartIntoDownloadedInstaller() {
 // next command would stop and start the web server under the browser's feet
 // for each of its polls.
 void WebUi::goOnAfterFailedRestart(const error& failure) {
-    LogRecord(0, LOG_LINE) << "Error: " << failure.getMessages();
+    LogRecord(0, LOG_LINE) << "Error: " << errorMessages(failure);
     // The proxy password was put there for the new image only.
     unsetEnv(kProxyPasswordVariable);
     selfUpgradeJob->fail(failure.getMessages(), failure.className());

@@ -380,7 +380,7 @@ bool InteractiveRun::hostnameAccepted() {
         checkHostname();
         return true;
     } catch (const error& failure) {
-        LogRecord(1, LOG_LINE) << "Hostname check failed: " << failure.getMessages();
+        LogRecord(1, LOG_LINE) << "Hostname check failed: " << errorMessages(failure);
     }
     if (ask(maker->createNoYes(Messages::get("hostname_check_failed") + "\n" + Messages::get("question_continue"))) !=
         kYes)
@@ -444,7 +444,7 @@ void InteractiveRun::noteSelectedReleases() {
 // A catalogue that cannot be read: the settings that may be the cause, or
 // the end of the wizard.
 int InteractiveRun::offerSettingsAfter(const error& failure) {
-    LogRecord(2, LOG_LINE) << "The product catalogue could not be loaded: " << failure.getMessages();
+    LogRecord(2, LOG_LINE) << "The product catalogue could not be loaded: " << errorMessages(failure);
     if (ask(maker->createYesNo(failure.getMessages() + "\n" + Messages::get("question_show_settings"))) != kYes)
         return kQuit;
     if (!advSettingsPage) makeAdvSettingsPage();
@@ -618,7 +618,7 @@ void InteractiveRun::applyPatchesOnly() {
         patchesTime.report(catalogue.get(), nullptr, true);
         LogRecord(0, LOG_LINE) << Messages::get("install_ok");
     } else {
-        LogRecord(0, LOG_LINE) << Messages::get("components_allready_installed");
+        LogRecord(0, LOG_LINE) << LogLines(Messages::get("components_allready_installed"));
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     LogRecord(2, LOG_LINE) << Messages::get("Wendrix") << ": installation time " << elapsed.count() << " sec.";
@@ -725,10 +725,10 @@ bool InteractiveRun::installAgainAfter(const error& failure) {
     sendFailureReport(failure);
     if (step == 9) lookForNewBuild();
     if (!ProductInf3FileGuard::newBuildDetected()) {
-        Progress().fail(failure.getReport());
+        Progress().fail(failureReport(failure));
         return false;
     }
-    std::cout << failure.getReport() << std::endl;
+    std::cout << failureReport(failure) << std::endl;
     if (ask(maker->createYesNo(Messages::get("install_again"))) != kYes) return false;
     LogRecord(2, LOG_LINE) << "The product configuration was changed. This could happen because there is a new version "
                               "available.";
@@ -741,7 +741,7 @@ void InteractiveRun::lookForNewBuild() {
     try {
         checkGuards(loadedBuilds);
     } catch (const error& unreadable) {
-        LogRecord(1, LOG_LINE) << "The build descriptions could not be fetched again: " << unreadable.getMessages();
+        LogRecord(1, LOG_LINE) << "The build descriptions could not be fetched again: " << errorMessages(unreadable);
     }
 }
 

@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include <boost/filesystem.hpp>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -86,6 +89,32 @@ std::string aptLocation(std::string location) {
     }
     while (location.size() > 1 && location.back() == '/') location.pop_back();
     return location;
+}
+
+// The repository of a line of apt-get update's output that tells of a
+// refused signature, as aptLocation gives it; "" for any other line. apt
+// names the repository first in "LOCATION SUITE FILE": in "The repository
+// '...' is not signed." and "... is no longer signed." (nothing signs it
+// now), and after "GPG error: " (a signature that does not verify with the
+// source's key, also when apt goes on with the lists of an earlier run).
+std::string refusedLocation(const std::string& line) {
+    static const std::string gpgError = "GPG error: ", repository = "The repository '";
+    std::size_t start = line.find(gpgError);
+    if (start != std::string::npos) {
+        start += gpgError.size();
+    } else {
+        start = line.find(repository);
+        if (start == std::string::npos) return std::string();
+        start += repository.size();
+        const std::size_t quote = line.find('\'', start);
+        if (quote == std::string::npos) return std::string();
+        const std::string verdict = line.substr(quote);
+        if (verdict.rfind("' is not signed.", 0) != 0 && verdict.rfind("' is no longer signed.", 0) != 0)
+            return std::string();
+    }
+    const std::size_t end = line.find(' ', start);
+    if (end == std::string::npos) return std::string();
+    return aptLocation(line.substr(start, end - start));
 }
 
 bool isHostName(const std::string& host) {
@@ -303,7 +332,7 @@ void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
         throw;
     }
     noteRefusedSources(output.str());
-    if (code != 0) {
+    if (code != 0 || !refusedSources.empty()) {
         LogRecord(0, LOG_LINE) << "Warning: there are errors in 'apt-get update'";
         // What apt refused (an unsigned repository, a source out of reach)
         // belongs to the report of the failure it leads to.
@@ -313,21 +342,68 @@ void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
 
 void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {
     refusedSources.clear();
-    static const std::string before = "The repository '", after = "' is not signed.";
+    // With the check off every product repository is trusted as it is.
+    if (Options::instance().skipGpgCheck) return;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        const std::size_t start = line.find(before);
-        const std::size_t end = line.find(after);
-        if (start == std::string::npos || end == std::string::npos || end < start) continue;
-        // 'LOCATION SUITE Release'
-        const std::string quoted = line.substr(start + before.size(), end - start - before.size());
-        const std::string location = aptLocation(quoted.substr(0, quoted.find(' ')));
+        const std::string location = refusedLocation(line);
+        if (location.empty()) continue;
         for (const auto& known : lineLocations) {
             if (known.first != location) continue;
-            if (std::find(refusedSources.begin(), refusedSources.end(), known.second) == refusedSources.end())
-                refusedSources.push_back(known.second);
-            LogRecord(1, LOG_LINE) << "APT refused the product repository " << location << " for its signature";
+            auto refused = std::find_if(refusedSources.begin(), refusedSources.end(),
+                                        [&](const RefusedSource& each) { return each.source == known.second; });
+            if (refused == refusedSources.end()) {
+                LogRecord(1, LOG_LINE) << "APT refused the product repository " << location << " for its signature";
+                refused = refusedSources.insert(refusedSources.end(), {known.second, std::string()});
+            }
+            refused->aptSaid += (refused->aptSaid.empty() ? "" : "\n") + escapeControls(trim(line));
         }
+    }
+    std::set<std::string> forgotten;
+    for (const auto& known : lineLocations) {
+        const bool refused = std::any_of(refusedSources.begin(), refusedSources.end(),
+                                         [&](const RefusedSource& each) { return each.source == known.second; });
+        if (refused && forgotten.insert(known.first).second) forgetLists(known.first);
+    }
+}
+
+void DebianAPTConfigurator::forgetLists(const std::string& location) const {
+    const std::string lists = std::string(kStateDirectory) + "/lists/";
+    // apt-get names the files of each index it would fetch; the Release
+    // files of a repository share the index files' name up to the index's
+    // own part (its "MetaKey", with '_' for '/').
+    std::set<std::string> indexFiles, releasePrefixes;
+    AptTool targets({"apt-get"});
+    targets.args(stateOptions()).args({"indextargets", "--no-release-info", "--format",
+                                       "$(REPO_URI)\t$(FILENAME)\t$(METAKEY)"});
+    for (const std::string& line : targets.outputLines()) {
+        std::istringstream fields(line);
+        std::string uri, file, key;
+        if (!std::getline(fields, uri, '\t') || !std::getline(fields, file, '\t') || !std::getline(fields, key))
+            continue;
+        if (aptLocation(uri) != location || fileops::dirname(file) + "/" != lists) continue;
+        const std::string name = fileops::basename(file);
+        indexFiles.insert(name);
+        std::replace(key.begin(), key.end(), '/', '_');
+        if (!key.empty() && name.size() > key.size() && endsWith(name, key))
+            releasePrefixes.insert(name.substr(0, name.size() - key.size()));
+    }
+    std::vector<std::string> doomed;
+    boost::system::error_code failure;
+    for (boost::filesystem::directory_iterator it(lists, failure), end; !failure && it != end; it.increment(failure)) {
+        const std::string name = it->path().filename().string();
+        // An index file and its compressed or diff forms ("Packages.lz4").
+        bool ours = std::any_of(indexFiles.begin(), indexFiles.end(), [&](const std::string& index) {
+            return name == index || name.compare(0, index.size() + 1, index + ".") == 0;
+        });
+        for (const std::string& prefix : releasePrefixes)
+            for (const char* release : {"InRelease", "Release", "Release.gpg"})
+                ours = ours || name == prefix + release;
+        if (ours) doomed.push_back(lists + name);
+    }
+    for (const std::string& path : doomed) {
+        fileops::remove(path);
+        LogRecord(1, LOG_LINE) << "Removed the package list " << path << " of the refused repository";
     }
 }
 
@@ -458,7 +534,7 @@ void DebianAPTConfigurator::prepareAvailablePackagesList(name_iterator first, na
             }
         }
     } catch (const error& failure) {
-        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << failure.getMessages();
+        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << errorMessages(failure);
     }
 }
 

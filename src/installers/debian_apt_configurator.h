@@ -64,7 +64,9 @@ public:
     void registerArchitecture(const std::string& arch);
     void runAptGetUpdate(bool echo);
     // Finds the product repositories that apt-get update's output says it
-    // refused for their signatures (refusedSources).
+    // refused for their signatures (refusedSources), and takes away the
+    // package lists an earlier run left of them, which apt would go on
+    // using.
     void noteRefusedSources(const std::string& output);
 
     // The options that point an APT tool at the installer's own lists and
@@ -97,9 +99,15 @@ public:
     // Read by the APT back end.
     bool allSigned = true;
     bool cdromSourceSeen = false;
-    // The product sources whose repository the last index refresh refused
-    // for its signature (apt: "The repository '...' is not signed.").
-    std::vector<const SourceTalvo*> refusedSources;
+    // A product source whose repository the last index refresh refused for
+    // its signature: unsigned, no longer signed, or signed in a way that did
+    // not verify with the source's key (apt's "GPG error"), with apt-get's
+    // lines about it.
+    struct RefusedSource {
+        const SourceTalvo* source;
+        std::string aptSaid;
+    };
+    std::vector<RefusedSource> refusedSources;
     // Pinned fingerprints for the keys of product sources (none: any key);
     // GPG_KEY_FINGERPRINTS of the rc file unless set otherwise.
     std::vector<std::string> trustedKeyFingerprints;
@@ -118,6 +126,9 @@ private:
     std::string optionsFor(const SourceTalvo& source) const;
     // Makes the directories of the private state that APT expects.
     void prepareStateDirectory() const;
+    // Removes the kept package lists of the repository at the location (as
+    // apt names it), index files and Release files, as apt-get names them.
+    void forgetLists(const std::string& location) const;
 
     SourceManager* sourceManager;
     SummaryWriter summary;

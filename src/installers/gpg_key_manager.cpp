@@ -203,7 +203,7 @@ void YumGpgKeyManager::removeInstalledTalvoKeys() {
                 names.push_back(line.substr(0, blank));
         }
     } catch (...) {
-        LogRecord(2, LOG_LINE) << "removeInstalledTalvoKeys: " << query.text() << "\n" << errors.str();
+        LogRecord(2, LOG_LINE) << "removeInstalledTalvoKeys: " << query.text() << "\n" << LogLines(errors.str());
         names.clear();
     }
     if (names.empty()) return;
@@ -214,6 +214,6 @@ void YumGpgKeyManager::removeInstalledTalvoKeys() {
     try {
         removal.run(true, &removalErrors, &removalErrors);
     } catch (...) {
-        LogRecord(2, LOG_LINE) << "removeInstalledTalvoKeys: " << removal.text() << "\n" << removalErrors.str();
+        LogRecord(2, LOG_LINE) << "removeInstalledTalvoKeys: " << removal.text() << "\n" << LogLines(removalErrors.str());
     }
 }

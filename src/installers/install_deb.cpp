@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 
 #include <boost/filesystem.hpp>
@@ -226,23 +226,28 @@ cpkgs_t& InstallDeb::resolvePackages() {
 }
 
 void InstallDeb::refuseUntrustedPackages() const {
-    if (Options::instance().skipGpgCheck || aptConfigurator->refusedSources.empty()) return;
+    if (Options::instance().skipGpgCheck) return;
     // The packages of the list are the build descriptions' and APT's own:
     // they are known to come from a refused repository by their names.
-    std::set<std::string> names;
-    for (const SourceTalvo* source : aptConfigurator->refusedSources) {
-        const std::shared_ptr<Build> build = source->build.lock();
+    std::map<std::string, const DebianAPTConfigurator::RefusedSource*> refusedNames;
+    for (const DebianAPTConfigurator::RefusedSource& refused : aptConfigurator->refusedSources) {
+        const std::shared_ptr<Build> build = refused.source->build.lock();
         if (!build || !build->description) continue;
         const BuildInfFile& description = *build->description;
-        for (const Package* package : description.build.bootstrapper.packages) names.insert(package->getName());
+        for (const Package* package : description.build.bootstrapper.packages)
+            refusedNames.emplace(package->getName(), &refused);
         for (const auto& component : description.components)
-            for (const Package* package : component->packages) names.insert(package->getName());
+            for (const Package* package : component->packages) refusedNames.emplace(package->getName(), &refused);
     }
     for (const Package* package : installList) {
-        if (package->getType() == 's' || package->getType() == 'd' || names.count(package->getName()) == 0) continue;
+        if (package->getType() == 's' || package->getType() == 'd') continue;
+        const auto refused = refusedNames.find(package->getName());
+        if (refused == refusedNames.end()) continue;
         std::ostringstream shown;
         shown << *package;
-        throw signatureRefusal(shown.str(), Messages::get("err_pkg_signature_repo"));
+        // apt-get's own lines name the repository and what it found wrong.
+        throw signatureRefusal(shown.str(), Messages::get("err_pkg_signature_repo"))
+            << "\n" << (messageFormat("err_tool_reported") % "apt-get").str() << "\n" << refused->second->aptSaid;
     }
 }
 
@@ -251,7 +256,7 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
     writeSummary("Apt failed to resolve packages:\nError: " + failure.getMessages() + "\nCommand line: " + command +
                  "\nOutput:\n" + output + "\nError output:\n" + errorOutput + "\n");
     LogRecord(0, LOG_RAW) << "---X--- `apt-get` output ---------------------\n"
-                          << output << "\n"
+                          << LogLines(output) << "\n"
                           << "---------------------- `apt-get` output ---X---\n";
     const std::string collecting = Messages::get("process_collecting_error_details");
     LogRecord(0, LOG_LINE) << collecting;
@@ -273,18 +278,25 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
                             << output << (reported.empty() ? std::string() : "\n" + reported);
 }
 
-void InstallDeb::finishInterruptedDpkg() {
+InstallDeb::UnfinishedDpkg InstallDeb::unfinishedDpkg() {
+    UnfinishedDpkg left;
     std::ostringstream statuses;
     AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &statuses);
-    std::string unfinished;
     std::istringstream lines(statuses.str());
     for (std::string want, flag, state, name; lines >> want >> flag >> state >> name;)
         if (flag == "reinstreq" || state == "unpacked" || state == "half-configured" || state == "half-installed")
-            unfinished += (unfinished.empty() ? "" : ", ") + name;
+            left.packages.push_back(name);
     // dpkg's journal of an interrupted run, which apt-get refuses to work beside.
     const std::string journal = "/var/lib/dpkg/updates";
-    const bool journalLeft = fileops::is_directory(journal) && !boost::filesystem::is_empty(journal);
-    if (unfinished.empty() && !journalLeft) return;
+    left.journalLeft = fileops::is_directory(journal) && !boost::filesystem::is_empty(journal);
+    return left;
+}
+
+void InstallDeb::finishInterruptedDpkg() {
+    const UnfinishedDpkg left = unfinishedDpkg();
+    if (left.empty()) return;
+    std::string unfinished;
+    for (const std::string& name : left.packages) unfinished += (unfinished.empty() ? "" : ", ") + name;
 
     LogRecord(0, LOG_LINE) << "An interrupted run of dpkg left packages unfinished ("
                            << (unfinished.empty() ? std::string("its journal") : unfinished)
@@ -325,7 +337,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
             }
         }
         if (aptConfigurator->cdromSourceSeen)
-            LogRecord(0, LOG_LINE) << "\n\n" << Messages::get("warn_apt_cdrom_in_source") << "\n";
+            LogRecord(0, LOG_LINE) << "\n\n" << LogLines(Messages::get("warn_apt_cdrom_in_source")) << "\n";
         finishInterruptedDpkg();
         if (needsForeignArchitecture) aptConfigurator->registerForeignArchitecture();
         AptTool command = aptGetCommand();

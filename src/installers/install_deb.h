@@ -40,10 +40,18 @@ public:
     std::vector<std::string> packageArguments(const cpkgs_t& list, bool skipBuildPackages) const;
     // Accepts the licence questions of the Java packages in debconf.
     void setJavaDebconfAnswers();
-    // When an interrupted dpkg run left packages unpacked or half
-    // configured (or its journal unapplied), runs "dpkg --configure -a"
-    // (logged) before anything is installed; when that fails, stops with an
-    // error that asks the user to run it.
+    // What an interrupted dpkg run left: the packages it did not finish
+    // (unpacked, half configured or half installed, or in need of
+    // reinstallation) and whether its journal waits to be applied.
+    struct UnfinishedDpkg {
+        std::vector<std::string> packages;
+        bool journalLeft = false;
+        bool empty() const { return packages.empty() && !journalLeft; }
+    };
+    static UnfinishedDpkg unfinishedDpkg();
+    // When an interrupted dpkg run left something unfinished, runs "dpkg
+    // --configure -a" (logged) before anything is installed; when that
+    // fails, stops with an error that asks the user to run it.
     static void finishInterruptedDpkg();
 
 

@@ -2,15 +2,20 @@
 #include <memory>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "config/options.h"
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/opsys.h"
 #include "core/progress.h"
+#include "installers/group_cutter.h"
 #include "installers/installer.h"
 #include "installers/rpm_group.h"
+#include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
@@ -39,6 +44,36 @@ names_t namesOf(const cpkgs_t& list) {
     return names;
 }
 
+} // namespace
+
+// What every step over one list shares: the resolvers' settings, the list as
+// the set of requested packages (one set for all of them) and by names.
+struct GroupStepContext {
+    GroupStepContext(const cpkgs_t& list, ResolverOptions options)
+        : options(std::move(options)),
+          arch(Opsys().getArch()),
+          requested(std::make_shared<const PkgManager::package_set_t>(list.begin(), list.end())),
+          names(namesOf(list)) {}
+
+    // A resolver of one member, as every step makes them.
+    std::unique_ptr<PkgManager> resolver(Repository& plan, cpkgs_t& necessary) const {
+        auto made = std::make_unique<PkgManager>(&plan, &necessary, options);
+        made->setOsArch(arch);
+        // Above 4 an unresolved requirement black-lists its owner and the
+        // attempt ends with `unhappy`; the next one is blind to it.
+        made->setLevel(5);
+        made->shareRequested(requested);
+        return made;
+    }
+
+    const ResolverOptions options;
+    const std::string arch;
+    const std::shared_ptr<const PkgManager::package_set_t> requested;
+    const names_t names;
+};
+
+namespace {
+
 // The first other object of the same name and an equal version in the list
 // (the package for another architecture); null when there is none or that
 // one is installed already.
@@ -51,10 +86,6 @@ const Package* companionOf(const Package* package, const names_t& list) {
         return other->getType() == 's' ? nullptr : other;
     }
     return nullptr;
-}
-
-bool contains(const cpkgs_t& list, const Package* package) {
-    return std::find(list.begin(), list.end(), package) != list.end();
 }
 
 // The packages of a group reached the stage "installed" (also when it failed:
@@ -102,35 +133,117 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
     }
 
     Progress().stage(4, static_cast<unsigned>(pending.size()));
-    auto notInstalled = [](const Package* package) { return package->getType() != 's'; };
-    cpkgs_t group;
-    while (std::any_of(pending.begin(), pending.end(), notInstalled)) {
-        checkCancel();
-        prepareInstallStep(group, pending, tinyRepository);
-        try {
-            installPackageGroup(group);
-        } catch (const error&) {
+    packagesLeftInstalled.clear();
+    std::vector<cpkgs_t> groups = planGroups(pending, tinyRepository);
+    if (groups.size() > 1) testGroupsTogether(groups);
+    cpkgs_t installed;
+    try {
+        for (cpkgs_t& group : groups) {
+            checkCancel();
+            try {
+                installPackageGroup(group);
+            } catch (const error&) {
+                reportInstalled(group, stageListener);
+                throw;
+            }
             reportInstalled(group, stageListener);
-            throw;
+            updateSystemRepository(group);
+            for (const Package* package : group)
+                if (!isRemover(package)) installed.push_back(package);
         }
-        reportInstalled(group, stageListener);
-        updateSystemRepository(group);
+    } catch (error& failure) {
+        if (installed.empty()) throw;
+        // What the groups before left installed, after the reason: the product
+        // is half there, and the one who completes it needs to know.
+        packagesLeftInstalled = installed;
+        std::ostringstream names;
+        for (const Package* package : installed) names << (package == installed.front() ? "" : ", ") << *package;
+        failure.insertLine(0, 0, 0, 0);
+        failure.lines.front() = (messageFormat("err_packages_left_installed") % names.str()).str();
+        throw;
+    }
+}
+
+std::vector<cpkgs_t> Installer::planGroups(cpkgs_t& list, Repository& plan) {
+    // The types each planned group changes, put back however planning ends.
+    std::vector<std::pair<Package*, Package::type_t>> previous;
+    struct Restore {
+        std::vector<std::pair<Package*, Package::type_t>>& changes;
+        ~Restore() {
+            for (auto it = changes.rbegin(); it != changes.rend(); ++it) it->first->setType(it->second);
+        }
+    } restore{previous};
+    const GroupStepContext context(list, resolverOptions());
+    GroupCutter cutter(list, plan, [&](const Package* package) {
+        cpkgs_t necessary;
+        context.resolver(plan, necessary)->findRequiredFor(package);
+        return necessary;
+    });
+    std::vector<cpkgs_t> groups;
+    cpkgs_t group;
+    // The packages before `first` are installed (as planned so far).
+    for (std::size_t first = 0;;) {
+        while (first < list.size() && list[first]->getType() == 's') ++first;
+        if (first == list.size()) break;
+        checkCancel();
+        const bool counted = cutter.next(group);
+        if (!counted) prepareInstallStep(group, list, plan, context);
+        groups.push_back(group);
+        const std::size_t changes = previous.size();
+        markInstalled(group, &previous);
+        const bool replaced = std::any_of(previous.begin() + static_cast<std::ptrdiff_t>(changes), previous.end(),
+                                          [](const auto& change) { return change.first->getType() == 'z'; });
+        cutter.installed(group, counted && !replaced);
+    }
+    return groups;
+}
+
+void Installer::testGroupsTogether(const std::vector<cpkgs_t>& groups) {
+    RpmTransactionPlan plan;
+    plan.testOnly = true;
+    plan.root = rpmRoot.empty() ? std::string() : absolutePath(rpmRoot);
+    plan.dbpath = RPMPackage::databasePathOverride();
+    for (const cpkgs_t& group : groups) {
+        for (const Package* package : group) {
+            if (isRemover(package)) addErasures(package, plan.erasures);
+            // A package of another kind stops at its own group, as before.
+            else if (dynamic_cast<const RPMPackage*>(package) != nullptr)
+                plan.installs.push_back({absolutePath(package->getFileName()), false, !package->isKernel()});
+        }
+    }
+    LogRecord(2, LOG_LINE) << "Testing the " << groups.size() << " install groups as one rpm transaction";
+    std::string output;
+    try {
+        runRpmTransaction(plan, &output);
+    } catch (const error& failure) {
+        checkCancel();
+        writeSummary("Rpm refused the packages to install, tested as one transaction:\nError: " +
+                     failure.getMessages() + "\nOutput:\n" + output + "\n");
+        const std::string reported = toolReport("rpm", output);
+        throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") +
+                                       (reported.empty() ? std::string() : "\n" + reported);
     }
 }
 
 void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan) {
+    prepareInstallStep(installGroup, list, plan, GroupStepContext(list, resolverOptions()));
+}
+
+void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan,
+                                   const GroupStepContext& context) {
     installGroup.clear();
     const auto first = std::find_if(list.begin(), list.end(), [](const Package* p) { return p->getType() != 's'; });
     if (first == list.end()) throw WX_INTERNAL_ERROR("Installer");
     installGroup.push_back(*first);
     LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add init package " << (*first)->getFileName();
 
-    const ResolverOptions options = resolverOptions();
-    const std::string arch = Opsys().getArch();
-    // Every resolver of this step counts the whole list as requested: one
-    // set for all of them, and the list's names looked up, not walked.
-    const auto requested = std::make_shared<const PkgManager::package_set_t>(list.begin(), list.end());
-    const names_t names = namesOf(list);
+    // The group's members, to tell a new one at once however long the group.
+    std::unordered_set<const Package*> members(installGroup.begin(), installGroup.end());
+    auto reset = [&](cpkgs_t group) {
+        installGroup = std::move(group);
+        members = std::unordered_set<const Package*>(installGroup.begin(), installGroup.end());
+    };
+    const names_t& names = context.names;
     bool stepReady = false;
     for (;;) {
         bool groupReady = false;
@@ -151,17 +264,12 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
                 LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: currPackage2 is " << current2->getFileName();
 
             cpkgs_t necessary;
-            PkgManager resolver(&plan, &necessary, options);
-            resolver.setOsArch(arch);
-            // Above 4 an unresolved requirement black-lists its owner and
-            // the attempt ends with `unhappy`; the next one is blind to it.
-            resolver.setLevel(5);
-            resolver.shareRequested(requested);
+            const std::unique_ptr<PkgManager> resolver = context.resolver(plan, necessary);
             for (int attempt = 1;; ++attempt) {
                 necessary.clear();
                 try {
-                    resolver.findRequiredFor(current);
-                    if (current2 != nullptr) resolver.findRequiredFor(current2);
+                    resolver->findRequiredFor(current);
+                    if (current2 != nullptr) resolver->findRequiredFor(current2);
                     break;
                 } catch (const PkgManager::unhappy&) {
                     if (attempt == 100) throw error(5, 1, 1, 3) << Messages::get("err_prep_group");
@@ -188,7 +296,7 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
                                        << " add all non-system packages to installGroup";
                 for (const Package* package : necessary) {
                     if (package->getType() == 's') continue;
-                    if (contains(installGroup, package)) {
+                    if (!members.insert(package).second) {
                         LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: " << *package << " is already in installGroup.";
                         continue;
                     }
@@ -199,14 +307,15 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
             }
             LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: there is no non-system packages in necessaryList,"
                                    << " push only currPackage in installGroup, set groupReady flag";
-            installGroup.assign(1, current);
+            reset({current});
             if (current2 != nullptr) {
                 installGroup.push_back(current2);
+                members.insert(current2);
                 LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add currPackage2 " << *current2 << " to installGroup";
             }
             for (const Package* package : necessary) {
                 if (package == current || package->getType() == 's' || !isRemover(package)) continue;
-                if (contains(installGroup, package)) continue;
+                if (!members.insert(package).second) continue;
                 LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: add remover " << *package << " to installGroup";
                 installGroup.push_back(package);
             }
@@ -224,7 +333,7 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
                                << "remove all except last from installGroup, set stepReady flag";
         const auto last = std::find_if(installGroup.rbegin(), installGroup.rend(),
                                        [](const Package* package) { return !isRemover(package); });
-        installGroup.assign(1, last != installGroup.rend() ? *last : installGroup.back());
+        reset({last != installGroup.rend() ? *last : installGroup.back()});
         LogRecord(3, LOG_LINE) << "DEBUG: prepareInstallStep: now in installGroup only " << installGroup.front()->getFileName();
         stepReady = true;
     }
@@ -232,15 +341,24 @@ void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Reposit
 
 void Installer::updateSystemRepository(const cpkgs_t& group) {
     LogRecord(3, LOG_LINE) << "DEBUG: Installer::updateSystemRepository() entry:";
+    markInstalled(group, nullptr);
+    repository->removeMarkedPackages();
+}
+
+void Installer::markInstalled(const cpkgs_t& group, std::vector<std::pair<Package*, Package::type_t>>* previous) {
     // The repository's own objects: the lists hold them const.
-    auto drop = [](const Package* package) { const_cast<Package*>(package)->setType('z'); };
+    auto setType = [previous](const Package* constant, Package::type_t type) {
+        Package* package = const_cast<Package*>(constant);
+        if (previous != nullptr) previous->emplace_back(package, package->getType());
+        package->setType(type);
+    };
     for (const Package* package : group) {
         for (const Package* replaced : repository->findObsoletedBy(package)) {
             if (replaced->getType() != 's') continue;
             LogRecord(3, LOG_LINE) << "DEBUG: The package " << *replaced
                                    << " was removed from the system because it was replaced (obsoleted) with package "
                                    << *package;
-            drop(replaced);
+            setType(replaced, 'z');
         }
     }
     for (const Package* package : group) {
@@ -251,14 +369,13 @@ void Installer::updateSystemRepository(const cpkgs_t& group) {
             LogRecord(3, LOG_LINE) << "DEBUG: The package " << *older
                                    << " was removed from the system because it was replaced with the newer package "
                                    << *package;
-            drop(older);
+            setType(older, 'z');
         }
     }
     for (const Package* package : group) {
-        const_cast<Package*>(package)->setType('s');
+        setType(package, 's');
         LogRecord(3, LOG_LINE) << "DEBUG: The package " << *package << " is now installed in the system";
     }
-    repository->removeMarkedPackages();
 }
 
 void Installer::installPackageGroup(cpkgs_t& group) {

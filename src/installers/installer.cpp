@@ -144,13 +144,7 @@ void Installer::installWithRpmTransaction(const cpkgs_t& group) {
             installed.push_back(shown.str());
             continue;
         }
-        if (!isRemover(package)) continue;
-        for (const Package* replaced : repository->findObsoletedBy(package)) {
-            if (replaced->getType() != 's') continue;
-            const std::string name = replaced->getName();
-            if (std::find(plan.erasures.begin(), plan.erasures.end(), name) == plan.erasures.end())
-                plan.erasures.push_back(name);
-        }
+        if (isRemover(package)) addErasures(package, plan.erasures);
     }
     // What the transaction does, named: what it installs, what it removes.
     const std::string& title = Messages::get(installed.empty() ? "removing_pkglist" : "installing_pkglist");
@@ -166,7 +160,19 @@ void Installer::installWithRpmTransaction(const cpkgs_t& group) {
     LogRecord(1, LOG_LINE) << "Installation with rpm transaction OK";
 }
 
-void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
+void Installer::addErasures(const Package* remover, std::vector<std::string>& names) const {
+    for (const Package* replaced : repository->findObsoletedBy(remover)) {
+        if (replaced->getType() != 's') continue;
+        const std::string name = replaced->getName();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+}
+
+void Installer::runRpmTransaction(const RpmTransactionPlan& plan, std::string* output) {
+    auto copy = [&](const std::string& text) {
+        if (output != nullptr) *output += text;
+        else writeSummary(text);
+    };
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         throw error(4, 1, 1, 2) << messageFormat("err_rpmtrans_pipe") % std::strerror(errno);
@@ -188,8 +194,8 @@ void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
     } catch (const error& failure) {
         // Nothing ran: the reason belongs in the report like a failed
         // transaction's output.
-        writeSummary("ERROR: " + failure.getMessages());
-        LogRecord(1, LOG_LINE) << "The rpm transaction could not start: " << failure.getMessages();
+        copy("ERROR: " + failure.getMessages());
+        LogRecord(1, LOG_LINE) << "The rpm transaction could not start: " << errorMessages(failure);
         throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_failed");
     }
     writer.close();
@@ -209,7 +215,7 @@ void Installer::runRpmTransaction(const RpmTransactionPlan& plan) {
         const ssize_t got = ::read(reader.get(), buffer, sizeof buffer);
         if (got < 0 && errno != EINTR && errno != EAGAIN)
             throw error(4, 1, 3, 2) << Messages::get("err_rpmtrans_read");
-        if (got > 0) writeSummary(std::string(buffer, static_cast<std::size_t>(got)));
+        if (got > 0) copy(std::string(buffer, static_cast<std::size_t>(got)));
         if (got <= 0 && ended) break;
         ::usleep(500000);
     }

@@ -13,6 +13,7 @@
 #include "packages/package.h"
 #include "resolver/resolution.h"
 
+struct GroupStepContext;
 class PackageStageListener;
 class Repository;
 struct RpmTransactionPlan;
@@ -62,6 +63,9 @@ public:
     virtual void downloadPackages();
 
     const cpkgs_t& getInstallList() const { return installList; }
+    // The packages that the groups installed before installPackages stopped
+    // on a failure or a cancellation (empty when it did not stop half-way).
+    const cpkgs_t& getPackagesLeftInstalled() const { return packagesLeftInstalled; }
     const cpkgs_t& getBootstrapperPackages() const { return bootstrapperPackages; }
     // Disk space the packages to install need, in KiB.
     int32_t getTotalSizeKb() const { return totalSizeKb; }
@@ -91,16 +95,25 @@ protected:
     // Replaces the group with the next group to install from the list
     // (which holds a package not installed), planned against the repository.
     void prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan);
+    void prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan, const GroupStepContext& context);
+    // Every group of the list, in order, each planned as if the groups
+    // before it were installed; the packages' state is as it was afterwards.
+    std::vector<cpkgs_t> planGroups(cpkgs_t& list, Repository& plan);
+    // Tests the packages of all the groups as one rpm transaction, so that a
+    // set rpm refuses as a whole is refused before anything is installed.
+    virtual void testGroupsTogether(const std::vector<cpkgs_t>& groups);
     // Records in the installer's repository that the group is installed.
     void updateSystemRepository(const cpkgs_t& group);
     // A group that removes packages while installing others, as one rpm
     // transaction.
     virtual void installWithRpmTransaction(const cpkgs_t& group);
     // Runs the transaction helper and copies its output into the execution
-    // summary while it runs; a cancellation sends it one SIGTERM. Raises
-    // err_rpmtrans_sig when it was killed, err_rpmtrans_failed when it failed
-    // or could not be started.
-    void runRpmTransaction(const RpmTransactionPlan& plan);
+    // summary while it runs (into `output` instead when given); a
+    // cancellation sends it one SIGTERM. Raises err_rpmtrans_sig when it was
+    // killed, err_rpmtrans_failed when it failed or could not be started.
+    void runRpmTransaction(const RpmTransactionPlan& plan, std::string* output = nullptr);
+    // The names rpm erases for a remover: the installed packages it obsoletes.
+    void addErasures(const Package* remover, std::vector<std::string>& names) const;
     // Checks the signatures of the bootstrapper packages and of the install
     // list before the package stage installs anything (signatureRequired,
     // package_signature.h); the back ends whose package manager fetches and
@@ -144,6 +157,11 @@ protected:
     std::unique_ptr<InstallStageActions> stageActions;
 
 private:
+    // The group's members become installed, what they replace or obsolete
+    // goes ('z'); with `previous`, each type changed is recorded first.
+    void markInstalled(const cpkgs_t& group, std::vector<std::pair<Package*, Package::type_t>>* previous);
+
+    cpkgs_t packagesLeftInstalled;
     SummaryWriter summary;
     ExtensionStepsFactory extensionSteps;
     std::string rpmRoot;

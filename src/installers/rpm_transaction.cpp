@@ -42,12 +42,13 @@ RpmTransaction::RpmTransaction(const std::string& root, const std::string& dbpat
 
 RpmTransaction::~RpmTransaction() { rpmpsFree(problems); }
 
-void RpmTransaction::add(const std::string& file, bool signatureRequired) {
+void RpmTransaction::add(const std::string& file, bool signatureRequired, bool upgrade) {
     RpmHeader header;
     readPackageHeader(transactionSet.get(), file, file, signatureRequired, header);
     // The progress printer opens the file again by this key: it must live as
     // long as the transaction set, as the helper's arguments do.
-    if (rpmtsAddInstallElement(transactionSet.get(), header.get(), static_cast<fnpyKey>(file.c_str()), 1, nullptr) != 0)
+    if (rpmtsAddInstallElement(transactionSet.get(), header.get(), static_cast<fnpyKey>(file.c_str()), upgrade ? 1 : 0,
+                               nullptr) != 0)
         throw error(4, 1, 1, 2) << messageFormat("err_pkg_instadd") % file;
 }
 
@@ -97,10 +98,33 @@ void RpmTransaction::run() {
     if (result != 0) throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_err");
 }
 
+void RpmTransaction::test() {
+    rpmtsSetFlags(transactionSet.get(), rpmtsFlags(transactionSet.get()) | RPMTRANS_FLAG_TEST);
+    const rpmprobFilterFlags filter = rpmtsFilterFlags(transactionSet.get());
+    rpmtsClean(transactionSet.get());
+    // rpm opens the package files through the callback (to verify them),
+    // which prints nothing without its label and hash flags.
+    rpmtsSetNotifyCallback(transactionSet.get(), rpmShowProgress, nullptr);
+    const int result = rpmtsRun(transactionSet.get(), nullptr, filter);
+    rpmpsFree(problems);
+    problems = rpmtsProblems(transactionSet.get());
+    if (rpmpsNumProblems(problems) > 0) {
+        std::cerr.flush();
+        rpmpsPrint(stderr, problems);
+        std::fflush(stderr);
+    }
+    if (result != 0) throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped");
+}
+
 std::vector<std::string> RpmTransactionPlan::arguments() const {
     std::vector<std::string> words{kRpmTransactionMode, "--root", root, "--dbpath", dbpath};
-    for (const Install& install : installs)
-        words.insert(words.end(), {install.signatureRequired ? "--install-signed" : "--install", install.file});
+    if (testOnly) words.insert(words.end(), {"--test", "only"});
+    for (const Install& install : installs) {
+        const char* kind = !install.upgrade              ? (install.signatureRequired ? "--beside-signed" : "--beside")
+                           : install.signatureRequired ? "--install-signed"
+                                                       : "--install";
+        words.insert(words.end(), {kind, install.file});
+    }
     for (const std::string& name : erasures) words.insert(words.end(), {"--erase", name});
     return words;
 }
@@ -116,19 +140,27 @@ int runRpmTransactionHelper(int argc, char** argv) {
         for (const auto& step : steps) {
             if (step.first == "--root") plan.root = step.second;
             else if (step.first == "--dbpath") plan.dbpath = step.second;
+            else if (step.first == "--test") plan.testOnly = true;
         }
         RpmTransaction transaction(plan.root, plan.dbpath);
         for (const auto& step : steps) {
+            const bool signedStep = step.first == "--install-signed" || step.first == "--beside-signed";
             if (step.first == "--install" || step.first == "--install-signed")
-                transaction.add(step.second, step.first == "--install-signed");
+                transaction.add(step.second, signedStep);
+            else if (step.first == "--beside" || step.first == "--beside-signed")
+                transaction.add(step.second, signedStep, false);
             else if (step.first == "--erase")
                 transaction.remove(step.second);
-            else if (step.first != "--root" && step.first != "--dbpath")
+            else if (step.first != "--root" && step.first != "--dbpath" && step.first != "--test")
                 throw error(3, 1, 2, 3) << "The rpm transaction helper got an unknown argument: " << step.first;
         }
         transaction.check();
-        std::cout << "Committing changes..." << std::endl;
-        transaction.run();
+        if (plan.testOnly) {
+            transaction.test();
+        } else {
+            std::cout << "Committing changes..." << std::endl;
+            transaction.run();
+        }
     } catch (const error& failure) {
         std::cerr << "ERROR: " << failure.getMessages() << std::flush;
         status = 1;

@@ -20,16 +20,20 @@ public:
     RpmTransaction(const RpmTransaction&) = delete;
     RpmTransaction& operator=(const RpmTransaction&) = delete;
 
-    // Adds the upgrade by the package file. With `signatureRequired` a file
-    // that is unsigned, or whose signing key is not in rpm's database, is
-    // refused (err_pkg_signature naming the file).
-    void add(const std::string& file, bool signatureRequired);
+    // Adds the upgrade by the package file (an installation beside the
+    // installed versions without `upgrade`, as for a kernel). With
+    // `signatureRequired` a file that is unsigned, or whose signing key is
+    // not in rpm's database, is refused (err_pkg_signature naming the file).
+    void add(const std::string& file, bool signatureRequired, bool upgrade = true);
     // Adds the erasure of every installed package of the name.
     void remove(const std::string& name);
     // Dependency check and ordering; problems are printed to standard error.
     void check();
     // Runs the transaction, printing each package's label.
     void run();
+    // Runs it as rpm's "--test" does: every check (files, disk space)
+    // without a change; problems are printed to standard error.
+    void test();
 
 private:
     // The configuration is read before the set is made: the set takes its
@@ -49,9 +53,12 @@ struct RpmTransactionPlan {
     struct Install {
         std::string file;  // absolute
         bool signatureRequired = false;
+        bool upgrade = true;  // false: beside the installed versions (a kernel)
     };
     std::vector<Install> installs;
     std::vector<std::string> erasures;
+    // Only checked and tested, nothing changed.
+    bool testOnly = false;
 
     // The arguments after the program's name, the mode word first.
     std::vector<std::string> arguments() const;

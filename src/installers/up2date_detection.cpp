@@ -29,7 +29,7 @@ RHNChecker::RHNChecker() {
         LogRecord(2, LOG_LINE) << "Notice: seems up2date is configured and ready to use.";
         configured = true;
     } catch (const error& e) {
-        LogRecord(2, LOG_LINE) << "Error in check RedHat Network up2date configuration: " << e.getMessages();
+        LogRecord(2, LOG_LINE) << "Error in check RedHat Network up2date configuration: " << errorMessages(e);
         configured = false;
     }
 }

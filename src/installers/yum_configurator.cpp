@@ -139,7 +139,7 @@ void YumConfigurator::writeHelper() {
         const int status = yum_helper::run(chcon, output, output, true, false);
         logCommandStatus(status, "doConfigureSystem", yum_helper::commandText(chcon), output);
     } catch (...) {
-        LogRecord(2, LOG_LINE) << "doConfigureSystem" << ": " << yum_helper::commandText(chcon) << "\n" << output;
+        LogRecord(2, LOG_LINE) << "doConfigureSystem" << ": " << yum_helper::commandText(chcon) << "\n" << LogLines(output);
     }
 }
 
@@ -149,11 +149,11 @@ void YumConfigurator::logCommandStatus(int status, const std::string& label, con
         LogRecord(2, LOG_LINE) << label << ": '" << command << "' was terminated by signal " << WTERMSIG(status);
     } else if (!WIFEXITED(status)) {
         LogRecord(2, LOG_LINE) << label << ": '" << command << "' didn't exit cleanly (status = " << status << ")\n"
-                               << output;
+                               << LogLines(output);
     } else if (WEXITSTATUS(status) != 0) {
         LogRecord(2, LOG_LINE) << label << ": '" << command << "' finished with errors (rc = " << WEXITSTATUS(status)
                                << ")\n"
-                               << output;
+                               << LogLines(output);
     }
 }
 

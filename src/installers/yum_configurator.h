@@ -65,9 +65,10 @@ public:
     // names a minimal yum version, else checks the system's yum. Raises when
     // yum can't be used.
     void ensureYumUsable();
-    void checkMinimalYumVersion();
+    // Both false when a run that only looks leaves yum as it is.
+    bool checkMinimalYumVersion();
     void installYumFromCatalogue(SourceManager& sourceManager);
-    void checkSystemYum();
+    bool checkSystemYum();
     void updateSystemYum();
 
     // The ids of the sections the last configuration wrote, in order.
@@ -84,6 +85,10 @@ public:
                                  const std::string& output);
 
     void setCatalogueInstall(CatalogueInstall install) { catalogueInstall = std::move(install); }
+    // A run that only looks (a listing, a dry run) installs nothing: where
+    // yum would first be installed or updated, ensureYumUsable says what is
+    // missing and that an installation would fetch it, and goes on.
+    void setLookOnly(bool value) { lookOnly = value; }
     // The key manager of the running system unless set otherwise.
     void setKeyManagerFactory(KeyManagerFactory factory) { keyManagerFactory = std::move(factory); }
     // Where the texts for the execution summary go (none: nowhere).
@@ -118,6 +123,7 @@ private:
     // keep the pointers after a map entry was replaced.
     std::vector<std::unique_ptr<Package>> madePackages;
     CatalogueInstall catalogueInstall;
+    bool lookOnly = false;
     KeyManagerFactory keyManagerFactory;
     SummaryWriter summary;
 };

@@ -6,9 +6,11 @@
 
 #include "common/checked_pointer.h"
 #include "config/options.h"
+#include "config/secret_mask.h"
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/fileops.h"
+#include "core/message_format.h"
 #include "core/log.h"
 #include "core/opsys.h"
 #include "core/progress.h"
@@ -119,7 +121,7 @@ void YumConfigurator::prepareAvailablePackagesList(name_iterator first, name_ite
         }
     } catch (const error& failure) {
         if (cancelReported()) throw;
-        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << failure.getMessages();
+        LogRecord(3, LOG_LINE) << "prepareAvailablePackagesList failed: " << errorMessages(failure);
     }
 }
 
@@ -142,26 +144,33 @@ const Package* YumConfigurator::doGetAvailablePackage(const std::string& name) {
     } catch (const error& failure) {
         if (cancelReported()) throw;
         LogRecord(3, LOG_LINE) << "Most probably new version of package '" << name
-                               << "' is not available from enabled repos: " << failure.getMessages();
+                               << "' is not available from enabled repos: " << errorMessages(failure);
         return nullptr;
     }
 }
 
 void YumConfigurator::ensureYumUsable() {
-    if (!checked_pointer<SourceManager>(sourceManager)->yumMinimalVersion.empty()) checkMinimalYumVersion();
-    else checkSystemYum();
-    LogRecord(2, LOG_LINE) << "Notice: seems yum is ready to use.";
+    const bool ready = !checked_pointer<SourceManager>(sourceManager)->yumMinimalVersion.empty()
+                           ? checkMinimalYumVersion()
+                           : checkSystemYum();
+    if (ready) LogRecord(2, LOG_LINE) << "Notice: seems yum is ready to use.";
 }
 
-void YumConfigurator::checkMinimalYumVersion() {
+bool YumConfigurator::checkMinimalYumVersion() {
     const Package* installed = checked_pointer<Repository>(repository)->findInstalled(internString("yum"));
     const Version minimal(sourceManager->yumMinimalVersion);
     if (installed != nullptr && installed->getVersion().compare(minimal) >= 0) {
         LogRecord(3, LOG_LINE) << "DEBUG: yum version is satisfied to minimal required.";
-        return;
+        return true;
     }
     LogRecord(3, LOG_LINE) << "DEBUG: need install/upgrade yum.";
+    if (lookOnly) {
+        LogRecord(0, LOG_LINE) << messageFormat("warn_yum_needed") % sourceManager->yumMinimalVersion %
+                                      maskedUrl(sourceManager->yumSource);
+        return false;
+    }
     installYumFromCatalogue(*sourceManager);
+    return true;
 }
 
 void YumConfigurator::installYumFromCatalogue(SourceManager& manager) {
@@ -173,24 +182,29 @@ void YumConfigurator::installYumFromCatalogue(SourceManager& manager) {
     checked_pointer<SourceManager>(sourceManager)->reloadSystemRpmSource();
 }
 
-void YumConfigurator::checkSystemYum() {
+bool YumConfigurator::checkSystemYum() {
     if (!fileops::exists(kYumProgram)) throw error(4, 1, 1, 2) << Messages::get("err_yum_not_found");
     const Opsys running;
-    if (running.getVendor() != "CentOS") return;
+    if (running.getVendor() != "CentOS") return true;
     // CentOS 5 in any of its spellings ("5", "5.11"); "5" alone would sort
     // below "5.0" as a version.
     const std::string major = beforeFirstDot(running.getVersion());
-    if (major != "5") return;
+    if (major != "5") return true;
     const Package* installed = checked_pointer<Repository>(repository)->findInstalled(internString("yum"));
-    if (installed == nullptr) return;
+    if (installed == nullptr) return true;
     const Version lowest(kLowestYum);
-    if (installed->getVersion().compare(lowest) >= 0) return;
+    if (installed->getVersion().compare(lowest) >= 0) return true;
+    if (lookOnly) {
+        LogRecord(0, LOG_LINE) << messageFormat("warn_yum_update_needed") % installed->getVersion().toString() %
+                                      kLowestYum;
+        return false;
+    }
 
     updateSystemYum();
     const std::string now = repository->getPkgVersionFromSystemDirectly("yum");
-    if (!now.empty() && Version(now).compare(lowest) >= 0) return;
+    if (!now.empty() && Version(now).compare(lowest) >= 0) return true;
     const std::string line = "Yum version " + now + " not supported\n";
-    LogRecord(2, LOG_RAW) << line;
+    LogRecord(2, LOG_RAW) << LogLines(line);
     if (summary) summary(line);
     throw error(4, 1, 1, 2) << Messages::get("err_yum_version_unsupported");
 }
@@ -199,6 +213,6 @@ void YumConfigurator::updateSystemYum() {
     LogRecord(0, LOG_LINE) << Messages::get("process_update_yum");
     if (executeCommand("yum -y install yum", false, false) == 0) return;
     const std::string line = "Warning: Attemt to update Yum utility failed.\n";
-    LogRecord(2, LOG_RAW) << line;
+    LogRecord(2, LOG_RAW) << LogLines(line);
     if (summary) summary(line);
 }

@@ -131,14 +131,14 @@ void label(const std::string& path) {
         command.openFile(0, "/dev/null", O_RDONLY).openFile(1, "/dev/null", O_WRONLY).openFile(2, "/dev/null", O_WRONLY);
         spawn::Process(command).wait();
     } catch (const error& failure) {
-        LogRecord(3, LOG_LINE) << "DEBUG: chcon not run: " << failure.getMessages();
+        LogRecord(3, LOG_LINE) << "DEBUG: chcon not run: " << errorMessages(failure);
     }
 }
 
 } // namespace
 
 ReportError& ReportError::operator<<(const std::string& text) {
-    if (level >= 0) LogRecord(level, LOG_RAW) << text;
+    if (level >= 0) LogRecord(level, LOG_RAW) << LogLines(text);
     if (!text.empty()) state().report << text;
     return *this;
 }
@@ -207,7 +207,7 @@ void ReportError::install_utility() {
         LogRecord(2, LOG_LINE) << "Error occured while trying to install error report utility: " << failure.what();
     } catch (const error& failure) {
         LogRecord(2, LOG_LINE) << "Error occured while trying to install error report utility: "
-                               << failure.getMessages();
+                               << errorMessages(failure);
     } catch (...) {
         LogRecord(2, LOG_LINE) << "Unknown error occured while trying to install error report utility.";
     }
@@ -243,7 +243,7 @@ void ReportError::send(const std::string& summary) {
     } catch (const std::exception& failure) {
         LogRecord(2, LOG_LINE) << "Error occured while trying to analyse error report: " << failure.what();
     } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Error occured while trying to analyse error report: " << failure.getMessages();
+        LogRecord(2, LOG_LINE) << "Error occured while trying to analyse error report: " << errorMessages(failure);
     } catch (...) {
         LogRecord(2, LOG_LINE) << "Unknown error occured while trying to analyse error report.";
     }

@@ -24,7 +24,7 @@ const MUInstalledDB* installedPatchesDatabase() {
     } catch (const tinybind::err& failure) {
         LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.text;
     } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << failure.getMessages();
+        LogRecord(2, LOG_LINE) << "Installed patches unknown: " << errorMessages(failure);
     }
     return nullptr;
 }

@@ -1,18 +1,21 @@
 #include "reports/status_server.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,10 +179,11 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
 }
 
 // Serves every connection at once in one poll loop: each has its own time
-// and byte bounds, so an idle or slow client delays nobody else. After a stop
+// and byte bounds, so an idle or slow client delays nobody else. The end of
+// the run (its lifeline reports end of data) is a stop request. After a stop
 // request the answers being sent still go out (within their bounds): the
 // client that saw the end of the installation learns it.
-void serve(int listener) {
+void serve(int listener, int lifeline) {
     std::vector<std::unique_ptr<Connection>> connections;
     for (;;) {
         const bool stopping = stopFlag != 0;
@@ -191,6 +195,7 @@ void serve(int listener) {
         }
         std::vector<struct pollfd> ready;
         ready.push_back({listener, static_cast<short>(stopping ? 0 : POLLIN), 0});
+        ready.push_back({stopping ? -1 : lifeline, POLLIN, 0});
         double nearest = monotonicSeconds() + kStatusRequestSeconds;
         for (const auto& connection : connections) {
             ready.push_back({connection->socket.get(), static_cast<short>(connection->answering ? POLLOUT : POLLIN), 0});
@@ -204,9 +209,11 @@ void serve(int listener) {
         }
         const double now = monotonicSeconds();
         std::vector<std::unique_ptr<Connection>> kept;
+        // Nothing is ever written to the lifeline: any event is its end.
+        if (ready[1].revents != 0) stopFlag = 1;
         for (size_t i = 0; i < connections.size(); ++i) {
             Connection& connection = *connections[i];
-            const short events = ready[i + 1].revents;
+            const short events = ready[i + 2].revents;
             bool open = true;
             if (connection.answering) {
                 if (events != 0) open = writeSome(connection);
@@ -227,6 +234,63 @@ void serve(int listener) {
 void removeSegment() {
     StatusSharedMemory shm;
     shm.remove();
+}
+
+// The write end of the running server's lifeline, in the process that
+// started it. A child forked from that process (the server itself, the rpm
+// transaction, a detached command's intermediate child) closes its copy at
+// once: only the run's own process keeps the server alive. Programs started
+// by exec lose it with O_CLOEXEC.
+std::atomic<int> lifelineOfThisProcess{-1};
+
+void closeLifelineInChild() {
+    const int fd = lifelineOfThisProcess.exchange(-1);
+    if (fd >= 0) close(fd);
+}
+
+void registerLifeline(int fd) {
+    static std::once_flag once;
+    std::call_once(once, [] { pthread_atfork(nullptr, nullptr, closeLifelineInChild); });
+    lifelineOfThisProcess = fd;
+}
+
+// Waits until the descriptor reports end of data or the deadline passes;
+// true at the end of data.
+bool endOfDataWithin(int fd, int seconds) {
+    const double deadline = monotonicSeconds() + seconds;
+    for (;;) {
+        const double left = deadline - monotonicSeconds();
+        if (left <= 0) return false;
+        struct pollfd ready = {fd, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(left * 1000) + 1);
+        if (polled < 0 && errno != EINTR) return false;
+        if (polled <= 0) continue;
+        char byte;
+        const ssize_t n = read(fd, &byte, 1);
+        if (n == 0) return true;
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return true;
+    }
+}
+
+void makePipe(int ends[2]) {
+    if (pipe2(ends, O_CLOEXEC) == 0) return;
+    LogRecord(2, LOG_LINE) << "Can't run server for reporting status: pipe fails: " << strerror(errno);
+    throw error(4, 1, 1, 2) << Messages::get("err_start_remote_monitor_server");
+}
+
+// A server that holds slot 1 while it ends (the one of the image this run
+// was restarted from, which lost its lifeline in the exec) is given a moment
+// to let go.
+constexpr double kStatusServerHandOverSeconds = 2;
+
+pid_t runningServer() {
+    pid_t running = Lock::test(Lock::SLOT_STATUS_SERVER);
+    const double deadline = monotonicSeconds() + kStatusServerHandOverSeconds;
+    while (running != 0 && monotonicSeconds() < deadline) {
+        usleep(20 * 1000);
+        running = Lock::test(Lock::SLOT_STATUS_SERVER);
+    }
+    return running;
 }
 
 } // namespace
@@ -290,7 +354,7 @@ std::string answerStatusRequest(const std::string& request) {
     return answer.str();
 }
 
-void runStatusServer() {
+void runStatusServer(int lifeline) {
     if (daemon(0, 0) != 0) throw serverError("ERROR in daemon(): ");
     detachFromCgroups();
     // Held until the process ends: the server is found as its holder.
@@ -307,30 +371,45 @@ void runStatusServer() {
     alarmCount = 0;
     alarm(kFirstAlarmSeconds);
 
-    serve(listener.get());
+    serve(listener.get(), lifeline);
     removeSegment();
     // A copy of the installer: its exit handlers and buffers are not ours.
     _exit(0);
 }
 
-void startStatusServer(const std::string& cookie) {
+StatusServer startStatusServer(const std::string& cookie) {
     if (cookie.size() > kMaxStatusCookieBytes)
         throw error(2, 1, 1, 2) << "The status cookie of WENDRIX_STATUS_COOKIE is " << std::to_string(cookie.size())
                                 << " bytes long; a status request can present at most "
                                 << std::to_string(kMaxStatusCookieBytes) << ".";
     Progress().setCookie(cookie);
-    if (const pid_t running = Lock::test(Lock::SLOT_STATUS_SERVER)) {
+    if (const pid_t running = runningServer()) {
         LogRecord(2, LOG_LINE) << "Server for reporting status is already running: pid=" << running;
-        return;
+        return StatusServer();
     }
+    int lifeline[2];
+    int ended[2];
+    makePipe(lifeline);
+    StatusServer server;
+    server.lifeline = UniqueFd(lifeline[1]);
+    UniqueFd lifelineEnd(lifeline[0]);
+    makePipe(ended);
+    server.ended = UniqueFd(ended[0]);
+    UniqueFd endedEnd(ended[1]);
     const pid_t child = fork();
     if (child < 0) {
         LogRecord(2, LOG_LINE) << "Can't run server for reporting status: fork fails: " << strerror(errno);
         throw error(4, 1, 1, 2) << Messages::get("err_start_remote_monitor_server");
     }
     if (child == 0) {
+        // The run's ends are not the server's: with the write end of the
+        // lifeline it would never see the run's end. The write end of
+        // `ended` stays open until the server process is gone.
+        server.lifeline.release();
+        close(lifeline[1]);
+        close(ended[0]);
         try {
-            runStatusServer();
+            runStatusServer(lifeline[0]);
         } catch (const error& e) {
             std::cerr << "Error in Status reporting server: " << e.getMessages() << std::endl;
         } catch (const std::exception& e) {
@@ -340,11 +419,42 @@ void startStatusServer(const std::string& cookie) {
         }
         _exit(1);
     }
+    registerLifeline(server.lifeline.get());
     LogRecord(2, LOG_LINE) << "Server for reporting status run OK: pid=" << child;
     // The child only turns into the daemon and leaves at once; reap it.
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    return server;
+}
+
+StatusServer& StatusServer::operator=(StatusServer&& other) noexcept {
+    if (this != &other) {
+        stop();
+        lifeline = std::move(other.lifeline);
+        ended = std::move(other.ended);
+    }
+    return *this;
+}
+
+StatusServer::~StatusServer() { stop(); }
+
+void StatusServer::stop() noexcept {
+    if (!lifeline.valid()) return;
+    int expected = lifeline.get();
+    lifelineOfThisProcess.compare_exchange_strong(expected, -1);
+    lifeline.close();
+    if (!endOfDataWithin(ended.get(), kStatusServerStopSeconds)) {
+        // A server that does not go is not left to run beside the next run.
+        LogRecord(2, LOG_LINE) << "The server for reporting status did not stop within " << kStatusServerStopSeconds
+                               << " seconds; it is killed";
+        try {
+            if (const pid_t server = Lock::test(Lock::SLOT_STATUS_SERVER)) kill(server, SIGKILL);
+        } catch (const error&) {
+            // The lock file can't be asked: the server is left to its own time limit.
+        }
+    }
+    ended.close();
 }
 
 void stopStatusServer() {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/unique_fd.h"
+
 class TiXmlElement;
 struct StatusBlock;
 
@@ -32,14 +34,49 @@ extern const char* const kStatusAnswerParseError;
 extern const char* const kStatusAnswerNoCookie;
 extern const char* const kStatusAnswerBadCookie;
 
+// How long the end of a run waits for its server to go: the answers being
+// sent when it is told to stop still go out, each within kStatusRequestSeconds.
+constexpr int kStatusServerStopSeconds = 2 * kStatusRequestSeconds;
+
+// The server a run started. The run's end stops it, however the run ends:
+// the object's end (or stop()) closes the lifeline that the server watches
+// and waits until the server process has gone, and a process that ends
+// without it (killed, crashed, replaced by exec) closes the lifeline all
+// the same. The lifeline is the process's own: children it forks and the
+// programs it starts never hold it. Empty when the run started no server.
+class StatusServer {
+public:
+    StatusServer() = default;
+    ~StatusServer();
+    StatusServer(StatusServer&& other) noexcept = default;
+    StatusServer& operator=(StatusServer&& other) noexcept;
+    StatusServer(const StatusServer&) = delete;
+    StatusServer& operator=(const StatusServer&) = delete;
+
+    // Whether this run's server may still run.
+    bool started() const { return lifeline.valid(); }
+    // Ends the server now and waits for its end (at most
+    // kStatusServerStopSeconds, then it is killed).
+    void stop() noexcept;
+
+private:
+    friend StatusServer startStatusServer(const std::string& cookie);
+
+    UniqueFd lifeline;   // the write end: the server stops when it closes
+    UniqueFd ended;      // end of data here once the server process is gone
+};
+
 // Starts the server unless one runs, after storing the cookie that clients
-// must present (the driver passes the options' WENDRIX_STATUS_COOKIE). Raises
+// must present (the driver passes the options' WENDRIX_STATUS_COOKIE). A
+// server that is ending (the one of a run that just restarted into another
+// installer) is waited for, then replaced. Raises
 // err_start_remote_monitor_server when it cannot fork, and an error when the
 // cookie is longer than any request may be (kMaxStatusCookieBytes).
-void startStatusServer(const std::string& cookie);
+[[nodiscard]] StatusServer startStatusServer(const std::string& cookie);
 
-// The body of the server process; ends the process.
-[[noreturn]] void runStatusServer();
+// The body of the server process; ends the process. It stops when the
+// lifeline (the read end of the run's pipe) reports the run's end.
+[[noreturn]] void runStatusServer(int lifeline);
 
 // The answer to one request. Sets the stop flag when the installation has
 // finished: the client that sees the end is the last one served.

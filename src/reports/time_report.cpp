@@ -173,6 +173,6 @@ void TimeReport::save() {
     try {
         replaceFile(fileName(), printer.Str(), 0600);
     } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Unable to save time statistics to file: " << failure.getMessages();
+        LogRecord(2, LOG_LINE) << "Unable to save time statistics to file: " << errorMessages(failure);
     }
 }

@@ -27,11 +27,12 @@ void FunctionTrace::writeLine(const char* head) const {
         *out += ']';
         return;
     }
+    // The names were escaped as they were composed.
     std::string& line = resolverlog::lineText();
     line.assign(head);
     line += name;
     line += ']';
-    record << line;
+    record.writeOwn(line);
 }
 
 namespace resolverlog {

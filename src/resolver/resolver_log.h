@@ -52,19 +52,22 @@ struct FileNameOf {
 
 namespace resolverlog {
 
-// Appends the part as `out << part` would write it: texts, characters and
-// integers directly, packages and requirements through their text forms,
-// anything else through its stream form.
+// A text literal of a line: the program's own text, its line feeds kept.
+struct OwnText {
+    std::string_view text;
+};
+
+// Appends a value as `out << part` would write it: texts and integers
+// directly, packages and requirements through their text forms, anything
+// else through its stream form.
 template <class T>
-void appendPart(std::string& out, const T& part) {
+void appendValue(std::string& out, const T& part) {
     if constexpr (std::is_same_v<T, FileNameOf>) {
         out += part.package->getFileName();
     } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
         if (part != nullptr) out += part;  // a stream writes nothing for a null text
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         out += std::string_view(part);
-    } else if constexpr (std::is_same_v<T, char>) {
-        out += part;
     } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, signed char> &&
                          !std::is_same_v<T, unsigned char>) {
         char digits[24];
@@ -83,6 +86,22 @@ void appendPart(std::string& out, const T& part) {
     }
 }
 
+// Appends a part of a line. Every part but the program's own text and
+// characters is a value (names and versions come from the repositories):
+// its control characters are escaped.
+template <class T>
+void appendPart(std::string& out, const T& part) {
+    if constexpr (std::is_same_v<T, OwnText>) {
+        out += part.text;
+    } else if constexpr (std::is_same_v<T, char>) {
+        out += part;
+    } else {
+        const size_t before = out.size();
+        appendValue(out, part);
+        escapeControlsFrom(out, before);
+    }
+}
+
 // The parts one after the other in the thread's line text; valid until the
 // thread composes its next line.
 template <class... Parts>
@@ -94,17 +113,23 @@ const std::string& composeInPlace(const Parts&... parts) {
 }
 
 // The parts as the record's text: straight into the log file's text when
-// that is the record's only sink, else composed and written.
+// that is the record's only sink, else composed and written. The values
+// are escaped as they are appended; a line feed of the program's own text
+// goes the record's way, which gives the next line its time stamp.
 template <class... Parts>
 void writeParts(LogRecord& record, const Parts&... parts) {
     std::string* out = record.fileOnlyText();
     if (out == nullptr) {
-        record << composeInPlace(parts...);
+        record.writeOwn(composeInPlace(parts...));
         return;
     }
     const size_t before = out->size();
     (appendPart(*out, parts), ...);
     if (out->size() == before) out->append("~empty");
+    if (out->find('\n', before) == std::string::npos) return;
+    const std::string lines = out->substr(before);
+    out->resize(before);
+    record.writeOwn(lines);
 }
 
 // The names of the function traces open on this thread, innermost last:
@@ -127,7 +152,7 @@ namespace resolverlog {
 template <class T>
 decltype(auto) asPart(const T& part) {
     if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>)
-        return std::string_view(part);
+        return OwnText{std::string_view(part)};
     else
         return (part);
 }

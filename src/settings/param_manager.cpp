@@ -213,7 +213,7 @@ ParamPtr ParamManager::createParam(checked_pointer<WxComponent> component, const
 
     const std::string id = tinybind::attributeOrEmpty(element, "id");
     const std::string type = tinybind::attributeOrEmpty(element, "type");
-    if (!isValidId(id)) throw error(1, 1, 1, 3) << "ERROR: invalid '<setting id=' in config: '" << id << "'";
+    if (!isValidId(id)) throw error(1, 1, 1, 3) << "invalid '<setting id=' in config: '" << id << "'";
 
     const std::string name = get_localized_text_from_subnode(element, "name");
     const std::string description = get_localized_text_from_subnode(element, "description");
@@ -251,25 +251,26 @@ std::string ParamManager::get_localized_text_from_subnode(const tinybind::Elemen
     return result;
 }
 
-void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip) {
+void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches) {
     bool started = !startParam;
     visitor.start();
     for (const ParamPtr& param : params) {
         if (skip && (param->is_readonly() || param->isNotApplicable())) continue;
         if (param == startParam) started = true;
-        visitParam(visitor, param, startParam, started);
+        visitParam(visitor, param, startParam, started, branches);
     }
     visitor.finish();
 }
 
-void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started) {
+void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started,
+                              Branches branches) {
     if (started) visitor.visit(param);
     const SubParams* sub = dynamic_cast<const SubParams*>(param.get());
     if (sub == nullptr) return;
 
     if (started) visitor.enterSubParams(param);
     std::vector<std::string> values = sub->getBranchValues();
-    if (!param->isUnset()) {
+    if (!param->isUnset() && branches == Branches::CHOSEN) {
         // A set value walks its own branch only (none when it has none).
         const std::string own = param->getStoredValue();
         const bool known = std::find(values.begin(), values.end(), own) != values.end();
@@ -280,7 +281,7 @@ void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const Par
         if (started) visitor.enterBranch(param, value);
         for (const ParamPtr& nested : sub->getBranch(value)) {
             if (nested == startParam) started = true;
-            visitParam(visitor, nested, startParam, started);
+            visitParam(visitor, nested, startParam, started, branches);
         }
         if (started) visitor.leaveBranch(param, value);
     }

@@ -66,11 +66,17 @@ public:
     // The text of the children `childName` for the current locale (see the .cpp).
     static std::string get_localized_text_from_subnode(const tinybind::Element& element, const std::string& childName);
 
+    // Which branches of a boolean or enum that holds a value a walk takes:
+    // only the value's own (the settings that count), or every one (a form
+    // that lets the value change must hold the settings of every value).
+    enum class Branches { CHOSEN, ALL };
+
     // Walks the settings from `startParam` (null: from the beginning); with
     // `skip`, top-level settings that are read-only or not applicable are
     // passed over.
-    void visit(Visitor& visitor, const ParamPtr& startParam, bool skip);
-    void visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started);
+    void visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches = Branches::CHOSEN);
+    void visitParam(Visitor& visitor, const ParamPtr& param, const ParamPtr& startParam, bool& started,
+                    Branches branches = Branches::CHOSEN);
 
     int countComponentsWithSettings() const;
     int countComponentsWithDefinedSettings() const;

@@ -339,7 +339,7 @@ void BuildMirror::mirrorRepodata() {
         if (!buildDescription.thirdparty_dir.empty()) mirrorRepodataOf(buildDescription.thirdparty_dir);
     } catch (const error& failure) {
         if (cancelReported()) throw;
-        LogRecord(1, LOG_LINE) << "Warning: repomd not mirrored: " << failure.getMessages();
+        LogRecord(1, LOG_LINE) << "Warning: repomd not mirrored: " << errorMessages(failure);
     }
 }
 
@@ -397,7 +397,7 @@ void BuildMirror::mirrorAptIndex() {
     }
     const std::vector<std::string> words = splitSpaceList(build.apt_source);
     if (words.size() != 3) {
-        LogRecord(0, LOG_LINE) << Messages::get("err_apt_reference");
+        LogRecord(0, LOG_LINE) << LogLines(Messages::get("err_apt_reference"));
         return;
     }
     // The APT line of a product build names the repository relative to the

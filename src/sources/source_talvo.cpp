@@ -74,7 +74,7 @@ void SourceTalvo::doGetFull() {
         }
     } catch (const error& e) {
         if (compressed.failed() || records.refused()) throw;
-        LogRecord(0, LOG_LINE) << "Error: Unable to process " << local << ": " << e.getMessages();
+        LogRecord(0, LOG_LINE) << "Error: Unable to process " << local << ": " << errorMessages(e);
         throw error(1, 1, 1, 3) << Messages::get("err_prodpkg_read");
     }
 }

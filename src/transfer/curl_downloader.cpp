@@ -168,7 +168,11 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     handle.set(CURLOPT_URL, fullUrl.c_str());
     handle.set(CURLOPT_WRITEFUNCTION, &CurlDownloader::onWrite);
     handle.set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-    handle.set(CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    // libcurl refuses a new size once the handle has its buffer, which a
+    // handle whose last transfer failed keeps: the size only saves calls,
+    // so the transfer goes on with the buffer it has.
+    if (curl_easy_setopt(handle.get(), CURLOPT_BUFFERSIZE, kReceiveBuffer) != CURLE_OK)
+        LogRecord(3, LOG_LINE) << "CurlDownloader: the handle keeps its receive buffer";
     handle.set(CURLOPT_NOPROGRESS, 0L);
     handle.set(CURLOPT_XFERINFOFUNCTION, &CurlDownloader::onProgress);
     handle.set(CURLOPT_XFERINFODATA, static_cast<void*>(this));

@@ -98,7 +98,7 @@ bool Action_ExecCmd::execute() const {
     const int status = executeCommandIn("/", kHiddenFromScripts, command, true, false, &output, nullptr);
     LogRecord(2, LOG_LINE) << "Bootstrapper has finished action (exec time: "
                            << static_cast<long long>(timer.elapsed()) << " sec.): " << description
-                           << ", output: " << output.str();
+                           << ", output: " << LogLines(output.str());
     return status == 0;
 }
 

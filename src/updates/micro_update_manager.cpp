@@ -121,7 +121,7 @@ MicroUpdateManager::~MicroUpdateManager() {
         LogRecord(3, LOG_LINE) << "MicroUpdateManager::~MicroUpdateManager entry";
         MUInstalledDB::instance().flush();
     } catch (const error& failure) {
-        LogRecord(1, LOG_LINE) << "Error: failed to read or save microupdates.xml: " << failure.getMessages();
+        LogRecord(1, LOG_LINE) << "Error: failed to read or save microupdates.xml: " << errorMessages(failure);
     } catch (const tinybind::err& failure) {
         LogRecord(1, LOG_LINE) << "Error: failed to read or save microupdates.xml: " << failure.text;
     } catch (...) {
@@ -156,7 +156,7 @@ void MicroUpdateManager::parseUrl(const std::weak_ptr<Build>& build, const std::
         local = checked_pointer<FileFetcher>(listFetcher)->getCatalogueFile(location);
     } catch (const error& failure) {
         if (!cancelledBefore && cancelReported()) throw;
-        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << failure.getMessages();
+        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << errorMessages(failure);
         return;
     }
     // Not a patch list at all: the release's loading fails (tinybind::err),
@@ -197,7 +197,7 @@ void MicroUpdateManager::parseUrl(const std::weak_ptr<Build>& build, const std::
         }
     } catch (const error& failure) {
         if (!cancelledBefore && cancelReported()) throw;
-        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << failure.getMessages();
+        LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << errorMessages(failure);
         if (itemPathRefused)
             refusedLists.push_back(RefusedList{held(build)->parent, location, failure.lines.front()});
         itemPathRefused = false;

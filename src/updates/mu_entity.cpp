@@ -87,8 +87,9 @@ void MUEntityCmd::apply() {
     status = commandFailed(waitStatus) ? MU_FAILED : MU_APPLIED;
     LogRecord(2, LOG_LINE) << "Patch command '" << command << "' ended with status "
                            << (WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus));
-    if (!errors.str().empty()) LogRecord(1, LOG_LINE) << "Patch command '" << command << "' wrote: " << errors.str();
-    LogRecord(3, LOG_LINE) << output.str() << errors.str();
+    if (!errors.str().empty())
+        LogRecord(1, LOG_LINE) << "Patch command '" << command << "' wrote: " << LogLines(errors.str());
+    LogRecord(3, LOG_LINE) << LogLines(output.str()) << LogLines(errors.str());
 }
 
 // ---------------------------------------------------------------- MUEntityFile
@@ -242,5 +243,5 @@ void MUEntityFile::finalize() {
         ChildProcess::createInCurrentDir(shellQuote(tool) + " -i -f -", input, output, errors);
     child->wait(false);
     child->destroy();
-    LogRecord(3, LOG_LINE) << output.str() << errors.str();
+    LogRecord(3, LOG_LINE) << LogLines(output.str()) << LogLines(errors.str());
 }

@@ -186,7 +186,7 @@ void MUInstalledDB::writeSummary(const std::string& text) {
         prepareTrustedDirectory(fileops::dirname(path));
         replaceFile(path, text, 0644);
     } catch (const error& failure) {
-        LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << failure.getMessages();
+        LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << errorMessages(failure);
     } catch (const std::exception& failure) {
         LogRecord(2, LOG_LINE) << "Unable to save installed patches summary: " << failure.what();
     }

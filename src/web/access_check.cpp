@@ -49,7 +49,7 @@ enum class SecretLogin { NONE, LOGGED_IN, HELD };
 
 // A query "?secret=" that matches the secret copy logs the session in under
 // a fresh id and empties the copy. Every try counts as a login attempt.
-SecretLogin loginWithSecret(Session*& session, const char* query, callback_arg* request) {
+SecretLogin loginWithSecret(Session*& session, const char* query, callback_arg* request, Backend& backend) {
     if (secretCopy.empty() || query == nullptr) return SecretLogin::NONE;
     // One byte more than the 256-byte buffer holds: a longer value cannot match.
     const std::string received = queryVariable(query, "secret", 257);
@@ -65,7 +65,7 @@ SecretLogin loginWithSecret(Session*& session, const char* query, callback_arg* 
     loginThrottle().recordSuccess(address);
     session = SessionTable::instance().logIn(session);
     currentSession = session;
-    sendSessionCookieRedirect(request, *session);
+    sendSessionCookieRedirect(request, backend, *session);
     return SecretLogin::LOGGED_IN;
 }
 
@@ -124,26 +124,26 @@ int wakeHeldLogins() {
 
 void dropHeldLogin(const callback_arg* request) { heldLogins.erase(request->connection); }
 
-void sendSessionCookieRedirect(callback_arg* request, const Session& session) {
+void sendSessionCookieRedirect(callback_arg* request, Backend& backend, const Session& session) {
     if ((request->flags & ARG_END_OF_OUTPUT) != 0 || request->out_written != 0) return;
-    const std::string page = getCurrentPageUrl();
+    const std::string page = getCurrentPageUrl(backend);
     shttpd_printf(request,
                   "HTTP/1.1 303 See Other\r\nCache-Control: no-store\r\nLocation: %s\r\nSet-Cookie: %s\r\n\r\n",
                   page.c_str(), sessionCookie(session, requestIsTls(request)).c_str());
     request->flags |= ARG_END_OF_OUTPUT;
 }
 
-void setLocaleFromQuery(callback_arg* request) {
+void setLocaleFromQuery(callback_arg* request, Backend& backend) {
     const std::string locale = queryVariable(shttpd_get_env(request, "QUERY_STRING"), "locale", 20);
     if (locale.empty()) return;
     if (!isOfferedLocale(locale)) {
         LogRecord(2, LOG_LINE) << "DEBUG: ignoring a locale that is not offered";
         return;
     }
-    setWebLocale(locale);
+    setWebLocale(backend, locale);
 }
 
-bool checkAccess(callback_arg* request) {
+bool checkAccess(callback_arg* request, Backend& backend) {
     if ((request->flags & ARG_CONNECTION_ERROR) != 0) {
         dropHeldLogin(request);
         return false;
@@ -163,7 +163,7 @@ bool checkAccess(callback_arg* request) {
             sendForbidden(request, "You do not have permission to access this document");
             return false;
         }
-        setLocaleFromQuery(request);
+        setLocaleFromQuery(request, backend);
         return true;
     case SESSION_UNKNOWN:
     case SESSION_BAD_COOKIE:
@@ -177,8 +177,8 @@ bool checkAccess(callback_arg* request) {
         sendInternalErrorPage(request, "Too many sessions.");
         return false;
     case SESSION_ADOPTED:
-        sendSessionCookieRedirect(request, *session);
-        setLocaleFromQuery(request);
+        sendSessionCookieRedirect(request, backend, *session);
+        setLocaleFromQuery(request, backend);
         return false;
     case SESSION_NEEDS_LOGIN:
         break;
@@ -187,11 +187,11 @@ bool checkAccess(callback_arg* request) {
         return false;
     }
 
-    switch (loginWithSecret(session, query, request)) {
-    case SecretLogin::LOGGED_IN: setLocaleFromQuery(request); return false;
+    switch (loginWithSecret(session, query, request, backend)) {
+    case SecretLogin::LOGGED_IN: setLocaleFromQuery(request, backend); return false;
     case SecretLogin::HELD: return false;
     case SecretLogin::NONE: break;
     }
-    handleLoginPage(request, session);
+    handleLoginPage(request, backend, session);
     return false;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class Backend;
 struct callback_arg;
 struct Session;
 class LoginThrottle;
@@ -15,7 +16,7 @@ class LoginThrottle;
 // True when the handler may serve the page; false when the reply has been
 // produced already, or nothing may be sent yet (the body is still arriving,
 // or a login attempt waits for its turn).
-bool checkAccess(callback_arg* request);
+bool checkAccess(callback_arg* request, Backend& backend);
 
 // The one-time secret: a query "?secret=" equal to it logs the browser in,
 // once; empty, no secret login is possible.
@@ -24,11 +25,11 @@ bool webSecretIsSet();
 
 // The complete 303 reply to the installer's current page with the session's
 // cookie.
-void sendSessionCookieRedirect(callback_arg* request, const Session& session);
+void sendSessionCookieRedirect(callback_arg* request, Backend& backend, const Session& session);
 
 // Switches the installer and the web server to the query's "locale" when it
 // names one of the offered languages; anything else is ignored.
-void setLocaleFromQuery(callback_arg* request);
+void setLocaleFromQuery(callback_arg* request, Backend& backend);
 
 // Whether the code is one of the languages the login page offers.
 bool isOfferedLocale(const std::string& code);

@@ -2,19 +2,21 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include <tinyxml.h>
 
 #include "core/error.h"
 #include "core/tinybind.h"
 #include "messages/messages.h"
+#include "web/answer_white_space.h"
 #include "web/reply.h"
 #include "web/server/shttpd.h"
 
 namespace {
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n";
-const char kUnknownError[] = "Unknown error occured in backend.";
+const char kUnknownError[] = "Unknown error occurred in backend.";
 
 error answerError(const std::string& text) { return error(4, 2, 1, 2) << text; }
 
@@ -69,32 +71,29 @@ bool loadUnitAnswer(callback_arg* arg, TiXmlDocument& document) {
 bool loadUnitAnswer(callback_arg*, TiXmlDocument&) { return false; }
 #endif
 
-BackendSlot frameworkSlot;
-
-} // namespace
-
-std::string backendRoundTrip(BackendSlot& slot, const std::string& request) {
-    if (!slot) slot = std::make_unique<WebUiTransport>(WebUiTransport::FRONT_END);
-    return slot->roundTrip(request);
-}
-
-TiXmlElement* runBackendRequest(callback_arg* arg, TiXmlDocument& document, const std::string& request,
+// Sends the request (or the posted form), checks the answer and sends the
+// redirect it calls for. The first child element of the answer's root for
+// the page to render, or null when the page renders nothing: a redirect
+// was sent (status "redirect" after a post answered "ok", or "bad_page"),
+// or the status is the page's to handle. A malformed answer, status
+// "error" and a failed post raise `error`.
+TiXmlElement* runBackendRequest(callback_arg* arg, Backend& backend, TiXmlDocument& document, const std::string& request,
                                 std::string& status, std::vector<std::string>& warnings, PostHandler post) {
     const char* method = shttpd_get_env(arg, "REQUEST_METHOD");
     std::string errorText;
     if (post != nullptr && method != nullptr && std::strcmp(method, "POST") == 0) {
         std::string answer;
-        post(arg, answer);
+        post(arg, backend, answer);
         if (!checkBackendReply(answer, errorText, status)) throw answerError(errorText);
         if (status == "ok") {
-            redirectToCurrentPage(arg);
+            redirectToCurrentPage(arg, backend);
             status = "redirect";
             return nullptr;
         }
         if (status == "bad_values") warnings.push_back(Messages::get("web_bad_fields_values"));
         readAnswer(document, answer, errorText);
     } else if (!loadUnitAnswer(arg, document)) {
-        const std::string answer = backendRoundTrip(frameworkSlot, request);
+        const std::string answer = backend.roundTrip(request);
         if (!readAnswer(document, answer, errorText)) throw answerError(errorText);
     }
     TiXmlElement* root = document.RootElement();
@@ -111,8 +110,31 @@ TiXmlElement* runBackendRequest(callback_arg* arg, TiXmlDocument& document, cons
     }
     if (status == "ok" || status == "warning" || status == "bad_values") return root->FirstChildElement();
     if (status == "error") throw answerError(errorMessageOf(root));
-    if (status == "bad_page") redirectToCurrentPage(arg);
+    if (status == "bad_page") redirectToCurrentPage(arg, backend);
     return nullptr;
+}
+
+} // namespace
+
+std::string Backend::roundTrip(const std::string& request) {
+    if (!transport) transport = std::make_unique<WebUiTransport>(WebUiTransport::FRONT_END);
+    return transport->roundTrip(request);
+}
+
+BackendAnswer askBackend(callback_arg* arg, Backend& backend, const std::string& request, PostHandler post,
+                         AnswerSpacing spacing) {
+    BackendAnswer answer;
+    answer.document = std::make_unique<TiXmlDocument>();
+    try {
+        std::optional<KeepAnswerWhiteSpace> keep;
+        if (spacing == AnswerSpacing::AS_SENT) keep.emplace();
+        answer.first = runBackendRequest(arg, backend, *answer.document, request, answer.status, answer.warnings, post);
+    } catch (const error& failure) {
+        answer.first = nullptr;
+        answer.failed = true;
+        answer.errorText = failure.getMessages();
+    }
+    return answer;
 }
 
 bool checkBackendReply(const std::string& answer, std::string& errorText, std::string& status) {
@@ -125,21 +147,20 @@ bool checkBackendReply(const std::string& answer, std::string& errorText, std::s
     return false;
 }
 
-void setWebLocale(const std::string& name) {
+void setWebLocale(Backend& backend, const std::string& name) {
     // The name comes from the browser: as an attribute value it stays one.
     std::string attribute;
     TiXmlBase::EncodeString(name, &attribute);
     try {
-        backendRoundTrip(frameworkSlot, std::string(kDeclaration) +
-                                            "<request>  <command value=\"set_locale\" />  <locale name=\"" +
-                                            attribute + "\" /></request>");
+        backend.roundTrip(std::string(kDeclaration) + "<request>  <command value=\"set_locale\" />  <locale name=\"" +
+                          attribute + "\" /></request>");
     } catch (const error&) {
         // The web server's own language changes all the same.
     }
     Messages::setLocale(name);
 }
 
-std::string getCurrentPageUrl() {
+std::string getCurrentPageUrl(Backend& backend) {
     static const std::map<std::string, std::string> kPages = {
         {"summary", "/summary.html"},
         {"releases", "/iup.html"},
@@ -153,8 +174,7 @@ std::string getCurrentPageUrl() {
     const std::string fallback = "/summary.html";
     std::string answer;
     try {
-        answer = backendRoundTrip(frameworkSlot,
-                                  std::string(kDeclaration) + "<request>  <command value=\"get_current_page\" /></request>");
+        answer = backend.roundTrip(std::string(kDeclaration) + "<request>  <command value=\"get_current_page\" /></request>");
     } catch (const error&) {
         return fallback;
     }

@@ -4,7 +4,6 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "core/lists.h"
 #include "core/util.h"
 #include "messages/messages.h"
@@ -18,8 +17,6 @@ namespace {
 const int kListLength = 1023;
 const int kComponentListLength = 2045;
 const int kStateLength = 63;
-
-BackendSlot selectionSlot;
 
 // The texts and values that change with the page's mode.
 struct ModeTexts {
@@ -201,32 +198,20 @@ std::string componentSelectionRequest(const std::string& form) {
     return text.str() + "\n";
 }
 
-void sendComponentSelection(callback_arg* arg, std::string& answer) {
-    answer = backendRoundTrip(selectionSlot, componentSelectionRequest(postedForm(arg)));
+void sendComponentSelection(callback_arg* arg, Backend& backend, std::string& answer) {
+    answer = backend.roundTrip(componentSelectionRequest(postedForm(arg)));
 }
 
-void handleComponentsPage(callback_arg* arg, ComponentPageMode mode, ComponentPageAccess checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status = "undefined";
-    std::vector<std::string> warnings;
-    std::string errorText;
-    const TiXmlElement* first = nullptr;
-    bool failed = false;
-    try {
-        first = runBackendRequest(arg, document, componentTreeRequest(mode), status, warnings, sendComponentSelection);
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-        first = nullptr;
-        failed = true;
-    }
-    if (status == "redirect" || status == "bad_page") return;
+void handleComponentsPage(callback_arg* arg, Backend& backend, ComponentPageMode mode, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    const BackendAnswer answer = askBackend(arg, backend, componentTreeRequest(mode), sendComponentSelection);
+    if (answer.replied()) return;
 
     const ModeTexts& texts = modeTexts(mode);
     PageFields fields;
     setVersionField(fields);
-    if (status == "warning")
-        if (const TiXmlElement* info = findAnswerElement(first, "dependencies_info"))
+    if (answer.status == "warning")
+        if (const TiXmlElement* info = findAnswerElement(answer.first, "dependencies_info"))
             fillDependenciesWarning(info, fields);
 
     fields["select_components_intro"] = Messages::get(texts.intro);
@@ -236,19 +221,19 @@ void handleComponentsPage(callback_arg* arg, ComponentPageMode mode, ComponentPa
     fields["cancel_confirm"] = Messages::get(texts.cancelConfirm);
     fields["show_legend"] = texts.showLegend;
     if (mode == SELECT_COMPONENTS) fields["show_legend_updates"] = "yes";
-    fields["var_products_config"] = productsConfigLiteral(first);
+    fields["var_products_config"] = productsConfigLiteral(answer.first);
     fields["product_list"] = "";   // the page script fills it
     fields["var_updateComponentsMode"] = texts.updateMode;
     fields["var_updateComponentsByDefault"] = texts.updateByDefault;
-    if (failed)
+    if (answer.failed)
         fields["allow_submit"] = "disabled";
     else
         fields["web_components_caption"] = Messages::get(texts.caption);
 
-    const TiXmlElement* reinstall = findAnswerElement(first, "reinstall_old_patch");
+    const TiXmlElement* reinstall = findAnswerElement(answer.first, "reinstall_old_patch");
     fields["show_unsafe_patch_confirm"] =
         reinstall != nullptr && toBool(attributeOrEmpty(reinstall, "needs_confirm")) ? "yes" : "no";
     fields["csrf_token"] = escapeForPage(getCsrfToken());
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     sendTemplatePage(arg, "templates/components.html", fields);
 }

@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "web/backend_request.h"
 #include "web/page_template.h"
-
-class TiXmlElement;
-struct callback_arg;
 
 // The component pages: "/select_components.html" while products are
 // installed or upgraded, "/update_components.html" to update installed
@@ -17,11 +15,7 @@ struct callback_arg;
 
 enum ComponentPageMode { SELECT_COMPONENTS = 0, UPDATE_COMPONENTS = 1, ADD_COMPONENTS = 2 };
 
-// The access check every page runs first: true when the page may be served,
-// false when the check has answered the request itself.
-using ComponentPageAccess = bool (*)(callback_arg* arg);
-
-void handleComponentsPage(callback_arg* arg, ComponentPageMode mode, ComponentPageAccess checkAccess);
+void handleComponentsPage(callback_arg* arg, Backend& backend, ComponentPageMode mode, PageAccessCheck checkAccess);
 
 // The tree request a GET of the mode sends.
 std::string componentTreeRequest(ComponentPageMode mode);
@@ -29,7 +23,7 @@ std::string componentTreeRequest(ComponentPageMode mode);
 // The form reader of the pages: sends the component_selection request built
 // from the posted body and gives back the installer's answer. An unbalanced
 // quote in a list raises `error` and sends nothing.
-void sendComponentSelection(callback_arg* arg, std::string& answer);
+void sendComponentSelection(callback_arg* arg, Backend& backend, std::string& answer);
 
 // The request document sendComponentSelection sends, built from the form
 // body `form` (application/x-www-form-urlencoded).

@@ -6,9 +6,7 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "messages/messages.h"
-#include "web/answer_white_space.h"
 #include "web/backend_request.h"
 #include "web/page_template.h"
 #include "web/server/shttpd.h"
@@ -23,22 +21,20 @@ const char kExamineRequest[] =
 // The tick's value is read into this many bytes.
 const int kExamineTickCapacity = 1024;
 
-BackendSlot examineSlot;
-
 bool isExaminePost(callback_arg* arg) {
     const char* method = shttpd_get_env(arg, "REQUEST_METHOD");
     return method != nullptr && std::strcmp(method, "POST") == 0;
 }
 
 // The form reader: the tick as set_pre_examine.
-void postPreExamine(callback_arg* arg, std::string& answer) {
+void postPreExamine(callback_arg* arg, Backend& backend, std::string& answer) {
     if (!isExaminePost(arg)) return;
     char tick[kExamineTickCapacity] = "";
     const int length = arg->in_buf != nullptr && arg->in_len > 0
                            ? shttpd_get_var("strong_yes", arg->in_buf, arg->in_len, tick, sizeof tick)
                            : -1;
     const bool ignore = length >= 0 && std::strcmp(tick, "true") == 0;
-    answer = backendRoundTrip(examineSlot, preExamineAnswerRequest(ignore));
+    answer = backend.roundTrip(preExamineAnswerRequest(ignore));
 }
 
 // The first child element of `parent` named `name`; null when none.
@@ -80,28 +76,17 @@ std::string examineAnswerBlock(const TiXmlElement* warnings) {
     return block + "          </div>\n";
 }
 
-void handleExaminePage(callback_arg* arg, ExaminePageAccess checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    std::string errorText;
-    const TiXmlElement* answer = nullptr;
-    try {
-        // The error texts keep their line breaks.
-        const KeepAnswerWhiteSpace keep;
-        answer = runBackendRequest(arg, document, kExamineRequest, status, warnings, postPreExamine);
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-        answer = nullptr;
-    }
-    if (status == "redirect" || status == "bad_page") return;
+void handleExaminePage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    // The error texts keep their line breaks.
+    const BackendAnswer answer = askBackend(arg, backend, kExamineRequest, postPreExamine, AnswerSpacing::AS_SENT);
+    if (answer.replied()) return;
 
     PageFields fields;
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     setVersionField(fields);
-    fields["examine_answer"] = examineAnswerBlock(examineChild(answer, "warnings"));
-    if (status == "warning") {
+    fields["examine_answer"] = examineAnswerBlock(examineChild(answer.first, "warnings"));
+    if (answer.status == "warning") {
         fields["status"] = "label form-error";
         fields["must_checked_errmsg"] =
             "<div class=\"error-description\">" + Messages::get("web_select_checkbox_to_continue") + "</div>\n";

@@ -2,8 +2,7 @@
 
 #include <string>
 
-class TiXmlElement;
-struct callback_arg;
+#include "web/backend_request.h"
 
 // The examination page "/examine.html": the problems the installer found
 // before going on, each with its name and error text, and the tick that
@@ -12,11 +11,7 @@ struct callback_arg;
 // installer goes on and the browser follows it; unticked, it answers with
 // the problems again and the tick's line is marked.
 
-// The access check every page runs first: true when the page may be served,
-// false when the check has answered the request itself.
-using ExaminePageAccess = bool (*)(callback_arg* arg);
-
-void handleExaminePage(callback_arg* arg, ExaminePageAccess checkAccess);
+void handleExaminePage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
 
 // The set_pre_examine request for the tick.
 std::string preExamineAnswerRequest(bool ignore);

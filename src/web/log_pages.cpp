@@ -6,9 +6,7 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "messages/messages.h"
-#include "web/answer_white_space.h"
 #include "web/backend_request.h"
 #include "web/embedded_files.h"
 #include "web/page_template.h"
@@ -57,16 +55,9 @@ void sendConfirmation(callback_arg* arg, const char* action, const char* questio
 // Sends a job command; the status, "" when the installer failed or
 // refused (its error is not the user's business here: the page it leads
 // to shows the job as it is).
-std::string sendJobCommand(callback_arg* arg, const char* command) {
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    try {
-        runBackendRequest(arg, document, jobRequest(std::string("value=\"") + command + "\""), status, warnings);
-    } catch (const error&) {
-        return "";
-    }
-    return status;
+std::string sendJobCommand(callback_arg* arg, Backend& backend, const char* command) {
+    const BackendAnswer answer = askBackend(arg, backend, jobRequest(std::string("value=\"") + command + "\""));
+    return answer.failed ? std::string() : answer.status;
 }
 
 // The first text node of the first top-level "log" element; false when
@@ -87,23 +78,17 @@ bool findLogText(const TiXmlElement* first, const char*& text) {
 
 } // namespace
 
-void handleLog(callback_arg* arg, JobPageAccessCheck checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    const TiXmlElement* first = nullptr;
-    try {
-        const KeepAnswerWhiteSpace keep;
-        first = runBackendRequest(arg, document, jobRequest("value=\"get_log\" size=\"1000000\""), status, warnings);
-    } catch (const error& failure) {
-        const std::string text = failure.getMessages();
-        sendText(arg, text.data(), static_cast<int>(text.size()));
+void handleLog(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    const BackendAnswer answer =
+        askBackend(arg, backend, jobRequest("value=\"get_log\" size=\"1000000\""), nullptr, AnswerSpacing::AS_SENT);
+    if (answer.failed) {
+        sendText(arg, answer.errorText.data(), static_cast<int>(answer.errorText.size()));
         return;
     }
-    if (status == "redirect" || status == "bad_page") return;
+    if (answer.replied()) return;
     const char* text = nullptr;
-    if (!findLogText(first, text)) {
+    if (!findLogText(answer.first, text)) {
         const std::string complaint = Messages::get("web_err_pl_responce");
         sendText(arg, complaint.data(), static_cast<int>(complaint.size()));
         return;
@@ -114,27 +99,27 @@ void handleLog(callback_arg* arg, JobPageAccessCheck checkAccess) {
     arg->flags |= ARG_END_OF_OUTPUT;
 }
 
-void handleClear(callback_arg* arg, JobPageAccessCheck checkAccess) {
-    if (!checkAccess(arg)) return;
+void handleClear(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
     if (!isFormPost(arg)) {
         sendConfirmation(arg, "/clear.html", "web_iup_cancel_confirm", "web_cancel_installation");
         return;
     }
     // While a job runs the installer refuses and the browser has been sent
     // to the current page.
-    if (sendJobCommand(arg, "clear") == "bad_page") return;
+    if (sendJobCommand(arg, backend, "clear") == "bad_page") return;
     sendHtmlHeaders(arg);
     sendRefreshToSummary(arg);
 }
 
-void handleCancel(callback_arg* arg, JobPageAccessCheck checkAccess) {
-    if (!checkAccess(arg)) return;
+void handleCancel(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
     if (!isFormPost(arg)) {
         sendConfirmation(arg, "/cancel.html", "web_iup_cancel_confirm", "web_cancel_installation");
         return;
     }
     // No job: the installer has sent the browser to the current page.
-    if (sendJobCommand(arg, "cancel") == "bad_page") return;
+    if (sendJobCommand(arg, backend, "cancel") == "bad_page") return;
     // Stopped or still stopping: the progress page shows which.
-    redirectToCurrentPage(arg);
+    redirectToCurrentPage(arg, backend);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct callback_arg;
+#include "web/backend_request.h"
 
 // The small job pages: "/log.html" downloads the installation log,
 // "/cancel.html" stops the running installation and "/clear.html" drops the
@@ -8,8 +8,6 @@ struct callback_arg;
 // access check lets through with the session's CSRF token; a GET shows the
 // question with the button that posts it.
 
-using JobPageAccessCheck = bool (*)(callback_arg* arg);
-
-void handleLog(callback_arg* arg, JobPageAccessCheck checkAccess);
-void handleCancel(callback_arg* arg, JobPageAccessCheck checkAccess);
-void handleClear(callback_arg* arg, JobPageAccessCheck checkAccess);
+void handleLog(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
+void handleCancel(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
+void handleClear(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);

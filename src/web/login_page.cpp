@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/util.h"
 #include "messages/messages.h"
 #include "web/access_check.h"
@@ -63,27 +64,38 @@ void renderLoginPage(callback_arg* request, const Session& session, PageFields& 
 
 std::string currentLanguage() { return beforeFirstDot(Messages::getLocale()); }
 
-// Judges a posted password. False, and nothing written, when the attempt
-// waits for its turn; else `accepted` tells.
-bool judgePassword(callback_arg* request, const std::string& login, const std::string& password, bool& accepted) {
-    accepted = false;
-    if (!takeLoginTurn(request)) return false;
+enum class Verdict { WAITS, ACCEPTED, REFUSED, NOT_INSTALLER_USER };
+
+// Judges a posted password; WAITS, and nothing written, when the attempt
+// waits for its turn.
+Verdict judgePassword(callback_arg* request, const std::string& login, const std::string& password) {
+    if (!takeLoginTurn(request)) return Verdict::WAITS;
     const char* remote = shttpd_get_env(request, "REMOTE_ADDR");
     const std::string address = remote == nullptr ? std::string() : std::string(remote);
+    Verdict verdict = Verdict::REFUSED;
     if (!passwordLoginAllowed(request)) {
         LogRecord(1, LOG_LINE) << "Warning: a password login over plain HTTP from " << address << " is refused";
-    } else {
-        // The letter case of the login counts: "Root" is refused here, before PAM.
-        accepted = !login.empty() && isInstallerUser(login) && checkPassword(PasswordCheck{login, password, address});
+    } else if (!login.empty() && !isInstallerUser(login)) {
+        // The letter case of the login counts: "Root" is refused here,
+        // before PAM, whatever its password.
+        verdict = Verdict::NOT_INSTALLER_USER;
+    } else if (!login.empty() && checkPassword(PasswordCheck{login, password, address})) {
+        verdict = Verdict::ACCEPTED;
     }
-    if (accepted)
+    if (verdict == Verdict::ACCEPTED)
         loginThrottle().recordSuccess(address);
     else
         loginThrottle().recordFailure(address);
-    return true;
+    return verdict;
 }
 
-void answerLoginPage(callback_arg* request, Session*& session) {
+// Why the login failed, as the page's error box shows it.
+std::string refusalText(Verdict verdict) {
+    if (verdict != Verdict::NOT_INSTALLER_USER) return Messages::get("web_bad_login");
+    return (messageFormat("web_login_not_installer_user") % escapeForPage(currentUserName())).str();
+}
+
+void answerLoginPage(callback_arg* request, Backend& backend, Session*& session) {
     PageFields fields;
     setVersionField(fields);
     std::string selector;
@@ -101,13 +113,14 @@ void answerLoginPage(callback_arg* request, Session*& session) {
     const std::string login = formVariable(request, "login", static_cast<int>(kMaxLoginFieldBytes) + 2);
     const std::string password = formVariable(request, "password", static_cast<int>(kMaxLoginFieldBytes) + 2);
     // A form without a password only changes the language.
+    Verdict verdict = Verdict::REFUSED;
     if (!password.empty()) {
-        bool accepted = false;
-        if (!judgePassword(request, login, password, accepted)) return;
-        if (accepted) {
+        verdict = judgePassword(request, login, password);
+        if (verdict == Verdict::WAITS) return;
+        if (verdict == Verdict::ACCEPTED) {
             session = SessionTable::instance().logIn(session);
             currentSession = session;
-            if (isOfferedLocale(locale)) setWebLocale(locale);
+            if (isOfferedLocale(locale)) setWebLocale(backend, locale);
             writeLoginHeaders(request, *session);
             sendRefreshToSummary(request);
             return;
@@ -118,6 +131,7 @@ void answerLoginPage(callback_arg* request, Session*& session) {
     // A locale that is empty or not offered leaves the language as it is.
     if (!isOfferedLocale(locale) || locale == currentLanguage()) {
         fields["failed"] = "1";
+        fields["refusal"] = refusalText(verdict);
         renderLoginPage(request, *session, fields);
         return;
     }
@@ -132,9 +146,9 @@ void answerLoginPage(callback_arg* request, Session*& session) {
 
 } // namespace
 
-void handleLoginPage(callback_arg* request, Session*& session) {
+void handleLoginPage(callback_arg* request, Backend& backend, Session*& session) {
     try {
-        answerLoginPage(request, session);
+        answerLoginPage(request, backend, session);
     } catch (const error& failure) {
         sendInternalErrorPage(request, escapeForPage(failure.getMessages()));
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class Backend;
 struct callback_arg;
 struct Session;
 
@@ -14,7 +15,7 @@ struct Session;
 // A wrong login gives the failed-login page. Password attempts wait their
 // turn (takeLoginTurn); over plain HTTP they are taken only from loopback.
 // The typed password is never sent back.
-void handleLoginPage(callback_arg* request, Session*& session);
+void handleLoginPage(callback_arg* request, Backend& backend, Session*& session);
 
 // Appends the "login_locale" selector of the offered languages to `output`,
 // the current one selected; with `submitOnChange` a change submits the form.

@@ -7,7 +7,6 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "core/log.h"
 #include "core/util.h"
 #include "messages/messages.h"
@@ -27,8 +26,6 @@ const char kPreferencesRequest[] =
     "/></request>";
 // Form values are read into this many bytes: 1023 and the terminator.
 const int kPreferenceValueCapacity = 1024;
-
-BackendSlot preferencesSlot;
 
 // Whether the source was locked when the last post was read: the answer to
 // a rejected post echoes what was sent, which does not say.
@@ -145,12 +142,12 @@ const TiXmlElement* findPreferences(const TiXmlElement* first) {
 
 // The preferences in force, as the installer tells them; the page's
 // initial values when it tells none.
-PreferencesForm storedPreferences() {
+PreferencesForm storedPreferences(Backend& backend) {
     TiXmlDocument document;
     PreferencesForm stored;
     {
         const KeepAnswerWhiteSpace keep;
-        document.Parse(backendRoundTrip(preferencesSlot, kPreferencesRequest).c_str(), nullptr, TIXML_ENCODING_UTF8);
+        document.Parse(backend.roundTrip(kPreferencesRequest).c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     const TiXmlElement* root = document.RootElement();
     if (root != nullptr && attributeOrEmpty(root, "status") != "error")
@@ -162,7 +159,7 @@ PreferencesForm storedPreferences() {
 // A language the form asks for that differs from the one in use switches
 // the installer and the web server to it; a language not offered is
 // refused, and a form without one changes nothing.
-void switchLanguage(const std::string& form) {
+void switchLanguage(Backend& backend, const std::string& form) {
     std::string locale;
     if (!preferenceFormValue(form, "login_locale", locale) || locale.empty()) return;
     const std::string wanted = beforeFirstDot(locale);
@@ -171,7 +168,7 @@ void switchLanguage(const std::string& form) {
         LogRecord(2, LOG_LINE) << "DEBUG: preferences: ignoring a language that is not offered";
         return;
     }
-    setWebLocale(wanted);
+    setWebLocale(backend, wanted);
 }
 
 void warnLockedChange(const char* what) {
@@ -181,13 +178,13 @@ void warnLockedChange(const char* what) {
 
 // The form reader of the page: the post over the preferences in force, as
 // set_preferences.
-void readPreferencesForm(callback_arg* arg, std::string& answer) {
+void readPreferencesForm(callback_arg* arg, Backend& backend, std::string& answer) {
     const std::string form = postedForm(arg);
-    const PreferencesForm stored = storedPreferences();
+    const PreferencesForm stored = storedPreferences(backend);
     lockedAtPost = stored.locked;
     const PreferencesForm posted = readPostedPreferences(form, stored);
-    switchLanguage(form);
-    answer = backendRoundTrip(preferencesSlot, setPreferencesRequest(posted));
+    switchLanguage(backend, form);
+    answer = backend.roundTrip(setPreferencesRequest(posted));
 }
 
 TiXmlElement& appendPreferenceElement(TiXmlElement& parent, const char* name) {
@@ -369,33 +366,23 @@ std::string setPreferencesRequest(const PreferencesForm& form) {
     return text.str() + "\n";
 }
 
-void handlePreferencesPage(callback_arg* arg, PreferencesPageAccess checkAccess) {
-    PreferencesForm form;
-    if (!checkAccess(arg)) return;
+void handlePreferencesPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
     lockedAtPost.reset();
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    std::string errorText;
-    const TiXmlElement* first = nullptr;
-    try {
-        const KeepAnswerWhiteSpace keep;
-        first = runBackendRequest(arg, document, kPreferencesRequest, status, warnings, readPreferencesForm);
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-        first = nullptr;
-    }
-    if (status == "redirect" || status == "bad_page") return;
+    const BackendAnswer answer =
+        askBackend(arg, backend, kPreferencesRequest, readPreferencesForm, AnswerSpacing::AS_SENT);
+    if (answer.replied()) return;
 
     PageFields fields;
     setVersionField(fields);
-    const TiXmlElement* preferences = findPreferences(first);
+    PreferencesForm form;
+    const TiXmlElement* preferences = findPreferences(answer.first);
     if (preferences != nullptr) parsePreferencesAnswer(preferences, form);
     else form.portsMode = PORTS_NOT_SUPPORTED;
     // A rejected post comes back as sent; the lock is the one in force.
     if (lockedAtPost) form.locked = *lockedAtPost;
     fillPreferenceFields(fields, form, preferences == nullptr);
     fields["csrf_token"] = escapeForPage(getCsrfToken());
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     sendTemplatePage(arg, kPreferencesTemplate, fields);
 }

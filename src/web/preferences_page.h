@@ -2,8 +2,7 @@
 
 #include <string>
 
-class TiXmlElement;
-struct callback_arg;
+#include "web/backend_request.h"
 
 // The preferences page "/preferences.html": where packages come from (the
 // official source, a mirror URL or a local directory), the directory for
@@ -14,9 +13,7 @@ struct callback_arg;
 // current page; rejected, the form comes back with the rejected fields
 // marked. The proxy password is never sent back to the browser.
 
-using PreferencesPageAccess = bool (*)(callback_arg* arg);
-
-void handlePreferencesPage(callback_arg* arg, PreferencesPageAccess checkAccess);
+void handlePreferencesPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
 
 // One text of the form with the installer's verdict on it.
 struct PreferenceField {

@@ -5,7 +5,6 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "core/tinybind.h"
 #include "web/backend_request.h"
 #include "web/embedded_files.h"
@@ -37,19 +36,14 @@ std::string queryProductId(callback_arg* arg) {
 }
 
 // The decoded icon of the installer's answer; false when there is none.
-bool fetchIcon(callback_arg* arg, const std::string& productId, bool enabled, std::vector<unsigned char>& bytes) {
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
+bool fetchIcon(callback_arg* arg, Backend& backend, const std::string& productId, bool enabled,
+               std::vector<unsigned char>& bytes) {
+    const BackendAnswer answer = askBackend(arg, backend, productIconRequest(productId, enabled));
+    if (answer.failed || answer.first == nullptr || answer.status != "ok") return false;
     try {
-        TiXmlElement* data =
-            runBackendRequest(arg, document, productIconRequest(productId, enabled), status, warnings);
-        if (data == nullptr || status != "ok") return false;
-        const std::string text = tinybind::getText(tinybind::Element(data), false);
+        const std::string text = tinybind::getText(tinybind::Element(answer.first), false);
         decodeBase64(text.data(), text.data() + text.size(), bytes);
         return true;
-    } catch (const error&) {
-        return false;
     } catch (const tinybind::err&) {
         return false;
     }
@@ -104,12 +98,12 @@ void sendDefaultProductIcon(callback_arg* arg, bool enabled) {
     sendPng(arg, reinterpret_cast<const char*>(icon->bytes), icon->size);
 }
 
-void sendProductIcon(callback_arg* arg, bool enabled, IconAccess mayAsk) {
+void sendProductIcon(callback_arg* arg, Backend& backend, bool enabled, IconAccess mayAsk) {
     const std::string productId = queryProductId(arg);
     std::vector<unsigned char> bytes;
     // An image too large for the reply would go out as headers without
     // their body; the default icon is sent instead.
-    if (!productId.empty() && mayAsk(arg) && fetchIcon(arg, productId, enabled, bytes) &&
+    if (!productId.empty() && mayAsk(arg) && fetchIcon(arg, backend, productId, enabled, bytes) &&
         static_cast<long>(bytes.size()) <= static_cast<long>(arg->out_len) - kHeaderRoom) {
         sendPng(arg, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
         return;

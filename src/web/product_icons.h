@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-struct callback_arg;
+#include "web/backend_request.h"
 
 // The product icons of the pages, "/get_enabled_product_icon?prod_id=ID"
 // and "/get_disabled_product_icon?prod_id=ID": the installer holds them and
@@ -22,7 +22,7 @@ bool iconRequestIsLoggedIn(callback_arg* arg);
 // The URI callbacks' work: the icon of the query's "prod_id", the enabled
 // or the greyed form. Without access, or without a product id, the default
 // icon, and the installer is not asked.
-void sendProductIcon(callback_arg* arg, bool enabled, IconAccess mayAsk);
+void sendProductIcon(callback_arg* arg, Backend& backend, bool enabled, IconAccess mayAsk);
 
 // The built-in default icon of the form.
 void sendDefaultProductIcon(callback_arg* arg, bool enabled);

@@ -5,9 +5,7 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "messages/messages.h"
-#include "web/answer_white_space.h"
 #include "web/backend_request.h"
 #include "web/embedded_files.h"
 #include "web/page_template.h"
@@ -191,29 +189,19 @@ std::string progressPollBody(const TiXmlElement* first) {
     return body + "]";
 }
 
-void handleInstallProgressPage(callback_arg* arg, ProgressAccessCheck checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    std::string errorText;
-    const TiXmlElement* first = nullptr;
-    try {
-        const KeepAnswerWhiteSpace keep;
-        first = runBackendRequest(arg, document, progressRequest("get_progress"), status, warnings);
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-        first = nullptr;
-    }
-    if (errorText.empty() && (status == "redirect" || status == "bad_page")) return;
+void handleInstallProgressPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    const BackendAnswer answer =
+        askBackend(arg, backend, progressRequest("get_progress"), nullptr, AnswerSpacing::AS_SENT);
+    if (answer.replied()) return;
 
     PageFields fields;
     setVersionField(fields);
-    if (first != nullptr) {
+    if (answer.first != nullptr) {
         fields["progress_caption"] = progressText("web_progress_caption");
         std::string rows;
         bool hidesSuccessor = false;
-        for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement()) {
+        for (const TiXmlElement* element = answer.first; element != nullptr; element = element->NextSiblingElement()) {
             if (element->ValueStr() == "products") {
                 for (const TiXmlElement* product = element->FirstChildElement("product"); product != nullptr;
                      product = product->NextSiblingElement("product"))
@@ -225,7 +213,7 @@ void handleInstallProgressPage(callback_arg* arg, ProgressAccessCheck checkAcces
         fields["products_status"] = rows;
         if (hidesSuccessor) fields["successor_visibility"] = "style=\"display:none\"";
     }
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     const EmbeddedFile* page = findEmbeddedFile(kProgressTemplate);
     if (page == nullptr) {
         sendInternalErrorPage(arg, kProgressTemplate);
@@ -236,22 +224,13 @@ void handleInstallProgressPage(callback_arg* arg, ProgressAccessCheck checkAcces
     arg->flags |= ARG_END_OF_OUTPUT;
 }
 
-void handlePercentage(callback_arg* arg, ProgressAccessCheck checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    const TiXmlElement* first = nullptr;
-    try {
-        const KeepAnswerWhiteSpace keep;
-        first = runBackendRequest(arg, document, progressRequest("get_progress_delta"), status, warnings);
-    } catch (const error&) {
-        first = nullptr;
-    }
-    // The request step answered the browser itself (a redirect): that is
-    // the whole reply.
-    if ((arg->flags & ARG_END_OF_OUTPUT) != 0 || arg->out_written != 0) return;
-    const std::string body = progressPollBody(first);
+void handlePercentage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    // A failed poll shows nothing new: the next one asks again.
+    const BackendAnswer answer =
+        askBackend(arg, backend, progressRequest("get_progress_delta"), nullptr, AnswerSpacing::AS_SENT);
+    if (answer.replied()) return;
+    const std::string body = progressPollBody(answer.first);
     shttpd_printf(arg, "%s", kPollHeaders);
     writeRaw(arg, body.data(), static_cast<int>(body.size()));
     arg->flags |= ARG_END_OF_OUTPUT;

@@ -2,21 +2,17 @@
 
 #include <string>
 
-class TiXmlElement;
-struct callback_arg;
+#include "web/backend_request.h"
 
 // The installation progress page "/install_progress.html" and its poll
 // "/percentage.html": a row per product with its notes and gauge, the
 // installer's console below, and a script that asks the poll once a second
 // for the statuses, percentages and new console lines.
 
-// The access check every page runs first: true when the page may be served,
-// false when the check has answered the request itself.
-using ProgressAccessCheck = bool (*)(callback_arg* arg);
-
-// The URI callbacks, with the web server's access check.
-void handleInstallProgressPage(callback_arg* arg, ProgressAccessCheck checkAccess);
-void handlePercentage(callback_arg* arg, ProgressAccessCheck checkAccess);
+// The URI callbacks, with the web server's connection to the installer and
+// its access check.
+void handleInstallProgressPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
+void handlePercentage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
 
 // The page's table row of one "product" element of the progress answer;
 // "" when it lacks one of id, name, action, version and codename, or a

@@ -5,7 +5,6 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "core/lists.h"
 #include "messages/messages.h"
 #include "web/backend_request.h"
@@ -21,8 +20,6 @@ namespace {
 const int kListLength = 1023;
 const int kReleaseLength = 63;
 const int kPreviewLength = 15;
-
-BackendSlot selectionSlot;
 
 std::string feedbackBlock() {
     return "<label for=\"customer_feedback_enabled\"><div class=\"customer_feedback_block\">"
@@ -71,8 +68,8 @@ std::string productSelectionRequest(const std::string& form) {
     return text.str() + "\n";
 }
 
-void buildProductSelectionRequest(callback_arg* arg, std::string& answer) {
-    answer = backendRoundTrip(selectionSlot, productSelectionRequest(postedForm(arg)));
+void buildProductSelectionRequest(callback_arg* arg, Backend& backend, std::string& answer) {
+    answer = backend.roundTrip(productSelectionRequest(postedForm(arg)));
 }
 
 void renderBestWithNotice(const TiXmlElement* bestWith, PageFields& fields) {
@@ -97,33 +94,23 @@ void renderBestWithNotice(const TiXmlElement* bestWith, PageFields& fields) {
     fields["bestwith_notice"] += box;
 }
 
-void handleReleasesPage(callback_arg* arg, ReleasePageMode mode, ReleasePageAccess checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status = "undefined";
-    std::vector<std::string> warnings;
-    std::string errorText;
-    const TiXmlElement* first = nullptr;
-    try {
-        first = runBackendRequest(arg, document, releasesListRequest(), status, warnings, buildProductSelectionRequest);
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-        first = nullptr;
-    }
-    if (status == "redirect" || status == "bad_page") return;
+void handleReleasesPage(callback_arg* arg, Backend& backend, ReleasePageMode mode, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    BackendAnswer answer = askBackend(arg, backend, releasesListRequest(), buildProductSelectionRequest);
+    if (answer.replied()) return;
 
     PageFields fields;
     beginProductRows(fields);
     fields["bestwith_notice"] = "";
     fields["customer_feedback_block"] = "";
     setVersionField(fields);
-    if (status == "warning")
-        if (const TiXmlElement* bestWith = findAnswerElement(first, "bestwith_info"))
+    if (answer.status == "warning")
+        if (const TiXmlElement* bestWith = findAnswerElement(answer.first, "bestwith_info"))
             renderBestWithNotice(bestWith, fields);
 
     bool sawProduct = false;
     bool feedbackRequired = false;
-    if (const TiXmlElement* products = findAnswerElement(first, "products")) {
+    if (const TiXmlElement* products = findAnswerElement(answer.first, "products")) {
         feedbackRequired = attributeIsTrue(products, "customer_feedback_required");
         for (const TiXmlElement* product = products->FirstChildElement("product"); product != nullptr;
              product = product->NextSiblingElement("product")) {
@@ -132,12 +119,13 @@ void handleReleasesPage(callback_arg* arg, ReleasePageMode mode, ReleasePageAcce
         }
     }
     if (fields["products_list"].empty())
-        warnings.push_back(Messages::get(sawProduct ? "web_products_allready_installed" : "releases_reporter_list_empty"));
+        answer.warnings.push_back(
+            Messages::get(sawProduct ? "web_products_allready_installed" : "releases_reporter_list_empty"));
     else
         fields["page_caption"] =
             Messages::get(mode == RELEASES_PAGE ? "web_select_products" : "web_select_installation_types");
     fields["csrf_token"] = escapeForPage(getCsrfToken());
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     if (sawProduct && feedbackRequired) fields["customer_feedback_block"] += feedbackBlock();
     sendTemplatePage(arg, "templates/releases.html", fields);
 }

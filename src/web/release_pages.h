@@ -2,23 +2,17 @@
 
 #include <string>
 
+#include "web/backend_request.h"
 #include "web/page_template.h"
-
-class TiXmlElement;
-struct callback_arg;
 
 // The release selection pages: "/iup.html" (choose products and their
 // releases) and "/installation_types.html" (the same rows, captioned for
 // choosing installation types). A GET shows the installer's releases list;
 // a POST turns the form into the product selection request.
 
-// The access check every page runs first: true when the page may be served,
-// false when the check has answered the request itself.
-using ReleasePageAccess = bool (*)(callback_arg* arg);
-
 enum ReleasePageMode { RELEASES_PAGE = 0, INSTALLATION_TYPES_PAGE = 1 };
 
-void handleReleasesPage(callback_arg* arg, ReleasePageMode mode, ReleasePageAccess checkAccess);
+void handleReleasesPage(callback_arg* arg, Backend& backend, ReleasePageMode mode, PageAccessCheck checkAccess);
 
 // The form reader of the pages: reads "selected_products" and each id's
 // "rel_", "itypes_" and "preview_" variables (and the feedback consent) from
@@ -26,7 +20,7 @@ void handleReleasesPage(callback_arg* arg, ReleasePageMode mode, ReleasePageAcce
 // an installation type, the installation_type_selection request, and gives
 // back the installer's answer. A quote closed inside an id of the list
 // raises `error` and sends nothing.
-void buildProductSelectionRequest(callback_arg* arg, std::string& answer);
+void buildProductSelectionRequest(callback_arg* arg, Backend& backend, std::string& answer);
 
 // The request document buildProductSelectionRequest sends, built from the
 // form body `form` (application/x-www-form-urlencoded).

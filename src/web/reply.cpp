@@ -49,7 +49,7 @@ void sendForbidden(callback_arg* arg, const std::string& message) {
 void sendInternalErrorPage(callback_arg* arg, const std::string& message) {
     if (!mayBegin(arg)) return;
     pageStart(arg, "HTTP/1.1 200 OK", Messages::get("web_caption"));
-    shttpd_printf(arg, "</head>\r\n<body>\r\nInternal error occured:<br>\r\n%s<br>\r\n<hr>\r\n</body></html>\r\n",
+    shttpd_printf(arg, "</head>\r\n<body>\r\nInternal error occurred:<br>\r\n%s<br>\r\n<hr>\r\n</body></html>\r\n",
                   message.c_str());
     finish(arg);
 }
@@ -62,9 +62,9 @@ void sendRefreshToSummary(callback_arg* arg) {
     finish(arg);
 }
 
-void redirectToCurrentPage(callback_arg* arg) {
+void redirectToCurrentPage(callback_arg* arg, Backend& backend) {
     if (!mayBegin(arg)) return;
-    const std::string page = getCurrentPageUrl();
+    const std::string page = getCurrentPageUrl(backend);
     shttpd_printf(arg, "HTTP/1.1 303 See Other\r\n%sLocation: %s\r\n\r\n", kPageHeaders, page.c_str());
     finish(arg);
 }

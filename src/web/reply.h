@@ -2,6 +2,7 @@
 
 #include <string>
 
+class Backend;
 struct callback_arg;
 
 // The replies of the web interface's pages and embedded files, written into
@@ -14,13 +15,13 @@ struct callback_arg;
 
 // "HTTP/1.1 403" and a page with the message (HTML as it is); finishes.
 void sendForbidden(callback_arg* arg, const std::string& message);
-// A 200 page "Internal error occured:" with the message (HTML as it is); finishes.
+// A 200 page "Internal error occurred:" with the message (HTML as it is); finishes.
 void sendInternalErrorPage(callback_arg* arg, const std::string& message);
 // After the caller's status line and headers: the blank line and a page
 // that loads "/summary.html" at once; finishes.
 void sendRefreshToSummary(callback_arg* arg);
 // "303 See Other" to the page the installer shows now (getCurrentPageUrl); finishes.
-void redirectToCurrentPage(callback_arg* arg);
+void redirectToCurrentPage(callback_arg* arg, Backend& backend);
 // Status and headers of an HTML page whose body follows.
 void sendHtmlHeaders(callback_arg* arg);
 // Status and headers of a download named `fileName`, whose body follows.

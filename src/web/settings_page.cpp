@@ -7,8 +7,9 @@
 
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "core/lists.h"
+#include "core/message_format.h"
+#include "core/util.h"
 #include "messages/messages.h"
 #include "web/backend_request.h"
 #include "web/page_template.h"
@@ -29,8 +30,6 @@ const char kTemplate[] = "templates/settings.html";
 // dot keeps it apart from every setting variable (setting ids are letters,
 // digits, "_" and "-").
 const char kPasswordListSuffix[] = ".passwords";
-
-BackendSlot settingsSlot;
 
 std::string settingsRequest() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<request>  <command "
@@ -87,6 +86,19 @@ struct SettingFields {
     std::string error;
 };
 
+// The label of a setting: its name, else its description (the installer
+// sends both, empty when the catalogue gives none), else its id.
+std::string settingLabel(const TiXmlElement* setting, const std::string& id) {
+    std::string label;
+    for (const TiXmlElement* name = setting->FirstChildElement("name"); name != nullptr;
+         name = name->NextSiblingElement("name"))
+        label = childText(name);
+    if (label.empty())
+        if (const TiXmlElement* description = setting->FirstChildElement("description"))
+            label = childText(description);
+    return label.empty() ? id : label;
+}
+
 SettingFields readSettingFields(const TiXmlElement* setting) {
     SettingFields out;
     const char* id = setting->Attribute("id");
@@ -94,15 +106,24 @@ SettingFields readSettingFields(const TiXmlElement* setting) {
     out.hasId = true;
     out.id = id;
     out.value = attributeText(setting, "value");
-    out.name = out.id;
-    for (const TiXmlElement* name = setting->FirstChildElement("name"); name != nullptr;
-         name = name->NextSiblingElement("name"))
-        out.name = childText(name);
+    out.name = settingLabel(setting, out.id);
     if (const TiXmlElement* failure = setting->FirstChildElement("error")) {
         out.hasError = true;
         out.error = childText(failure);
     }
     return out;
+}
+
+// What the page says beside a refused value: the installer's text (the
+// catalogue's error message, " - " and the type's reason, either part
+// possibly empty), else that the value could not be applied. A password's
+// value is never repeated.
+std::string rejectionReason(const SettingFields& setting, const std::string& type) {
+    std::string reason = trim(setting.error);
+    if (reason.compare(0, 2, "- ") == 0) reason = trim(reason.substr(2));
+    if (!reason.empty()) return reason;
+    if (type == "password") return Messages::get("web_bad_param_values");
+    return (messageFormat("err_param_invalid") % setting.name % setting.value).str();
 }
 
 // A boolean's text the installer reads as true (it takes the words in any
@@ -176,8 +197,9 @@ private:
         // Listed before the type is looked at: a type this page does not
         // know is posted (empty) too, and the installer judges it.
         if (kind != "static-text") fields["parameter_lists"] += escapeAttribute(id) + " ";
-        const SettingFields s = readSettingFields(setting);
+        SettingFields s = readSettingFields(setting);
         if (!s.hasId) return;
+        if (s.hasError) s.error = rejectionReason(s, kind);
         if (kind == "integer" || kind == "string" || kind == "float" || kind == "email" || kind == "domain-name" ||
             kind == "host-name" || kind == "path" || kind == "url")
             renderInput(s, product, "text");
@@ -357,27 +379,14 @@ std::string componentParamsRequest(const std::string& form) {
     return text.str() + "\n";
 }
 
-void submitComponentParams(callback_arg* arg, std::string& answer) {
-    const std::string form = postedForm(arg);
-    answer = backendRoundTrip(settingsSlot, componentParamsRequest(form));
+void submitComponentParams(callback_arg* arg, Backend& backend, std::string& answer) {
+    answer = backend.roundTrip(componentParamsRequest(postedForm(arg)));
 }
 
-void handleComponentSettingsPage(callback_arg* arg, SettingsPageAccess checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    std::string errorText;
-    const TiXmlElement* first = nullptr;
-    bool failed = false;
-    try {
-        first = runBackendRequest(arg, document, settingsRequest(), status, warnings, submitComponentParams);
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-        failed = true;
-        first = nullptr;
-    }
-    if (status == "redirect" || status == "bad_page") return;
+void handleComponentSettingsPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    const BackendAnswer answer = askBackend(arg, backend, settingsRequest(), submitComponentParams);
+    if (answer.replied()) return;
 
     PageFields fields;
     fields["components_settings"] = "";
@@ -388,7 +397,7 @@ void handleComponentSettingsPage(callback_arg* arg, SettingsPageAccess checkAcce
     fields["allow_submit"] = "";
     setVersionField(fields);
     SettingsRenderer renderer(fields);
-    if (const TiXmlElement* products = findAnswerElement(first, "products")) {
+    if (const TiXmlElement* products = findAnswerElement(answer.first, "products")) {
         for (const TiXmlElement* product = products->FirstChildElement(); product != nullptr;
              product = product->NextSiblingElement()) {
             if (product->ValueStr() != "product") continue;
@@ -399,13 +408,13 @@ void handleComponentSettingsPage(callback_arg* arg, SettingsPageAccess checkAcce
             renderer.renderProduct(product);
         }
     }
-    if (!failed) {
+    if (!answer.failed) {
         fields["web_params_caption"] = Messages::get("web_components_params");
         fields["web_params_note"] = Messages::get("web_params_note");
     } else {
         fields["allow_submit"] = "disabled";
     }
     fields["csrf_token"] = escapeAttribute(getCsrfToken());
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     sendTemplatePage(arg, kTemplate, fields);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-struct callback_arg;
+#include "web/backend_request.h"
 
 // The installation settings page "/cp.html": the settings of the chosen
 // components as a form (text, password, check box, selection, hidden and
@@ -12,15 +12,11 @@ struct callback_arg;
 // to the installer, which accepts them (the browser follows it to its next
 // page) or marks the rejected ones (the page is shown again).
 
-// The access check every page runs first: true when the page may be served,
-// false when the check has answered the request itself.
-using SettingsPageAccess = bool (*)(callback_arg* arg);
-
-void handleComponentSettingsPage(callback_arg* arg, SettingsPageAccess checkAccess);
+void handleComponentSettingsPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
 
 // The page's form reader: sends the set_component_params request built from
 // the posted body and gives back the installer's answer.
-void submitComponentParams(callback_arg* arg, std::string& answer);
+void submitComponentParams(callback_arg* arg, Backend& backend, std::string& answer);
 
 // The set_component_params request for a posted form body
 // (application/x-www-form-urlencoded): for each product of "product_list",

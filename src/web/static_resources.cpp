@@ -15,6 +15,8 @@ using Sender = int (*)(callback_arg*, const char*, int);
 struct Resource {
     const char* name;
     Sender send;
+    // The URI when it is not "/" and the name.
+    const char* uri = nullptr;
 };
 
 // In the order they are registered.
@@ -70,6 +72,8 @@ const Resource kResources[] = {
     {"images/gauge/fill.gif", sendGif},
     {"images/gauge/end-empty.gif", sendGif},
     {"images/gauge/end-filled.gif", sendGif},
+    // Every browser asks for the site's icon on its own: the product's.
+    {"images/icon_tlcp.png", sendPng, "/favicon.ico"},
 };
 
 struct Registered {
@@ -96,6 +100,7 @@ void registerStaticResources(shttpd_ctx* ctx) {
         const EmbeddedFile* file = findEmbeddedFile(kResources[i].name);
         if (file == nullptr) throw WX_INTERNAL_ERROR("static_resources.cpp");
         registered[i] = {kResources[i].send, file};
-        shttpd_register_uri(ctx, ("/" + std::string(kResources[i].name)).c_str(), sendResource, &registered[i]);
+        const std::string uri = kResources[i].uri != nullptr ? kResources[i].uri : "/" + std::string(kResources[i].name);
+        shttpd_register_uri(ctx, uri.c_str(), sendResource, &registered[i]);
     }
 }

@@ -8,7 +8,6 @@
 #include <boost/format.hpp>
 #include <tinyxml.h>
 
-#include "core/error.h"
 #include "core/opsys.h"
 #include "messages/messages.h"
 #include "packages/version.h"
@@ -165,27 +164,18 @@ void appendProductsSummary(const TiXmlElement* products, std::string& rows, unsi
         appendProductSummaryRow(product, rows, flags);
 }
 
-void handleSummaryPage(callback_arg* arg, PageAccessCheck checkAccess) {
-    if (!checkAccess(arg)) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    std::vector<std::string> notes;
-    std::string errorText;
-    const TiXmlElement* first = nullptr;
-    bool answered = false;
-    try {
-        first = runBackendRequest(arg, document, releasesListRequest(), status, warnings);
-        answered = true;
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-    }
-    if (answered && (status == "redirect" || status == "bad_page")) return;
+void handleSummaryPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
+    if (!checkAccess(arg, backend)) return;
+    const BackendAnswer answer = askBackend(arg, backend, releasesListRequest());
+    if (answer.replied()) return;
 
     PageFields fields;
-    const bool selfUpgrade = answered && (status == "prepare_self_upgrade" || status == "start_self_upgrade");
+    std::vector<std::string> notes;
+    const bool answered = !answer.failed;
+    const bool selfUpgrade =
+        answered && (answer.status == "prepare_self_upgrade" || answer.status == "start_self_upgrade");
     if (selfUpgrade) {
-        notes.push_back(selfUpgradeNotice(status));
+        notes.push_back(selfUpgradeNotice(answer.status));
         fields["meta_refresh"] = "<meta http-equiv=\"refresh\" content=\"5; url='/summary.html?locale=" +
                                  escapeForPage(Messages::getLocale()) + "'\">";
     }
@@ -194,7 +184,7 @@ void handleSummaryPage(callback_arg* arg, PageAccessCheck checkAccess) {
     std::string rows;
     unsigned flags = 0;
     if (answered && !selfUpgrade) {
-        if (const TiXmlElement* products = findAnswerElement(first, "products"))
+        if (const TiXmlElement* products = findAnswerElement(answer.first, "products"))
             appendProductsSummary(products, rows, flags);
         if (rows.empty())
             notes.push_back(noReleasesNote());
@@ -203,6 +193,6 @@ void handleSummaryPage(callback_arg* arg, PageAccessCheck checkAccess) {
     }
     setOperationFields(fields, flags);
     fields["products_summary"] = rows;
-    fillMessageBoxes(fields, warnings, errorText, notes);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText, notes);
     sendTemplatePage(arg, "templates/summary.html", fields);
 }

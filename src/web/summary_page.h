@@ -2,20 +2,15 @@
 
 #include <string>
 
-class TiXmlElement;
-struct callback_arg;
+#include "web/backend_request.h"
 
 // The home page "/summary.html": the products with their installed versions
 // and newer releases, and the three operations as tiles that are links only
 // when the releases list gives them something to do.
 
-// The access check every page runs first: true when the page may be served,
-// false when the check has answered the request itself.
-using PageAccessCheck = bool (*)(callback_arg* arg);
-
-// The page's URI callback, with the web server's access check:
-// `handleSummaryPage(arg, checkAccess)`.
-void handleSummaryPage(callback_arg* arg, PageAccessCheck checkAccess);
+// The page's URI callback, with the web server's connection to the
+// installer and its access check.
+void handleSummaryPage(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess);
 
 // The operations a releases list offers, gathered over the rows of a page.
 enum SummaryOperation : unsigned {

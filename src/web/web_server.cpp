@@ -48,11 +48,11 @@ private:
     std::vector<char*> pointers;
 };
 
-// Destroys the server on every way out of the loop.
-struct ServerOwner {
-    shttpd_ctx* ctx;
-    ~ServerOwner() { shttpd_fini(ctx); }
-};
+// Calls the page of the registration with the web server's connection.
+void callPage(callback_arg* request) {
+    const auto* binding = static_cast<const WebServer::PageBinding*>(request->user_data);
+    binding->page(request, *binding->backend);
+}
 
 } // namespace
 
@@ -66,40 +66,43 @@ std::vector<std::string> webServerOptions(int port, const std::string& certifica
     return words;
 }
 
-void handleRoot(callback_arg* request) {
-    if (!checkAccess(request)) return;
-    redirectToCurrentPage(request);
+void handleRoot(callback_arg* request, Backend& backend) {
+    if (!checkAccess(request, backend)) return;
+    redirectToCurrentPage(request, backend);
 }
 
 const std::vector<WebUri>& webUriTable() {
     // One line a page, in this order; a page not yet listed answers 404.
     static const std::vector<WebUri> table = {
         {"/", handleRoot},
-        {"/summary.html", [](callback_arg* request) { handleSummaryPage(request, checkAccess); }},
-        {"/preferences.html", [](callback_arg* request) { handlePreferencesPage(request, checkAccess); }},
-        {"/iup.html", [](callback_arg* request) { handleReleasesPage(request, RELEASES_PAGE, checkAccess); }},
+        {"/summary.html", [](callback_arg* r, Backend& b) { handleSummaryPage(r, b, checkAccess); }},
+        {"/preferences.html", [](callback_arg* r, Backend& b) { handlePreferencesPage(r, b, checkAccess); }},
+        {"/iup.html", [](callback_arg* r, Backend& b) { handleReleasesPage(r, b, RELEASES_PAGE, checkAccess); }},
         {"/installation_types.html",
-         [](callback_arg* request) { handleReleasesPage(request, INSTALLATION_TYPES_PAGE, checkAccess); }},
-        {"/select_components.html", [](callback_arg* request) { handleComponentsPage(request, SELECT_COMPONENTS, checkAccess); }},
-        {"/examine.html", [](callback_arg* request) { handleExaminePage(request, checkAccess); }},
-        {"/update_components.html", [](callback_arg* request) { handleComponentsPage(request, UPDATE_COMPONENTS, checkAccess); }},
-        {"/add_components.html", [](callback_arg* request) { handleComponentsPage(request, ADD_COMPONENTS, checkAccess); }},
-        {"/cp.html", [](callback_arg* request) { handleComponentSettingsPage(request, checkAccess); }},
-        {"/install_progress.html", [](callback_arg* request) { handleInstallProgressPage(request, checkAccess); }},
-        {"/percentage.html", [](callback_arg* request) { handlePercentage(request, checkAccess); }},
-        {"/clear.html", [](callback_arg* request) { handleClear(request, checkAccess); }},
-        {"/cancel.html", [](callback_arg* request) { handleCancel(request, checkAccess); }},
-        {"/log.html", [](callback_arg* request) { handleLog(request, checkAccess); }},
+         [](callback_arg* r, Backend& b) { handleReleasesPage(r, b, INSTALLATION_TYPES_PAGE, checkAccess); }},
+        {"/select_components.html",
+         [](callback_arg* r, Backend& b) { handleComponentsPage(r, b, SELECT_COMPONENTS, checkAccess); }},
+        {"/examine.html", [](callback_arg* r, Backend& b) { handleExaminePage(r, b, checkAccess); }},
+        {"/update_components.html",
+         [](callback_arg* r, Backend& b) { handleComponentsPage(r, b, UPDATE_COMPONENTS, checkAccess); }},
+        {"/add_components.html",
+         [](callback_arg* r, Backend& b) { handleComponentsPage(r, b, ADD_COMPONENTS, checkAccess); }},
+        {"/cp.html", [](callback_arg* r, Backend& b) { handleComponentSettingsPage(r, b, checkAccess); }},
+        {"/install_progress.html", [](callback_arg* r, Backend& b) { handleInstallProgressPage(r, b, checkAccess); }},
+        {"/percentage.html", [](callback_arg* r, Backend& b) { handlePercentage(r, b, checkAccess); }},
+        {"/clear.html", [](callback_arg* r, Backend& b) { handleClear(r, b, checkAccess); }},
+        {"/cancel.html", [](callback_arg* r, Backend& b) { handleCancel(r, b, checkAccess); }},
+        {"/log.html", [](callback_arg* r, Backend& b) { handleLog(r, b, checkAccess); }},
         {"/get_enabled_product_icon",
-         [](callback_arg* request) { sendProductIcon(request, true, iconRequestIsLoggedIn); }},
+         [](callback_arg* r, Backend& b) { sendProductIcon(r, b, true, iconRequestIsLoggedIn); }},
         {"/get_disabled_product_icon",
-         [](callback_arg* request) { sendProductIcon(request, false, iconRequestIsLoggedIn); }},
+         [](callback_arg* r, Backend& b) { sendProductIcon(r, b, false, iconRequestIsLoggedIn); }},
     };
     return table;
 }
 
-shttpd_ctx* createWebServer(int port, const std::string& certificate, const std::string& protocols,
-                            const std::string& ciphers) {
+WebServer::WebServer(int port, const std::string& certificate, const std::string& protocols,
+                     const std::string& ciphers) {
     // The secret is used once: nothing this process starts may inherit it,
     // nor read it in this process's environment memory.
     const std::string secret = takeEnv("WEB_SECRET");
@@ -108,16 +111,22 @@ shttpd_ctx* createWebServer(int port, const std::string& certificate, const std:
     // Every option the interface needs is in the vector: a "shttpd.conf"
     // in the working directory (the service mode starts us wherever it was
     // started) must not change the ports, the user, the logs or the ACL.
-    shttpd_ctx* ctx = shttpd_init_options(options.count(), options.argv());
+    ctx = shttpd_init_options(options.count(), options.argv());
     // Only the pages and resources below are served: nothing of the
     // working directory, no listings, CGI or SSI.
     shttpd_serve_documents(ctx, false);
-    for (const WebUri& page : webUriTable()) shttpd_register_uri(ctx, page.uri, page.callback, nullptr);
+    const std::vector<WebUri>& pages = webUriTable();
+    bindings.reserve(pages.size());  // the registrations point into it
+    for (const WebUri& page : pages) {
+        bindings.push_back({page.page, &backend});
+        shttpd_register_uri(ctx, page.uri, callPage, &bindings.back());
+    }
     registerStaticResources(ctx);
-    return ctx;
 }
 
-void serveWebServer(shttpd_ctx* ctx, int milliseconds) {
+WebServer::~WebServer() { shttpd_fini(ctx); }
+
+void WebServer::serve(int milliseconds) {
     const int due = wakeHeldLogins();
     shttpd_poll(ctx, due >= 0 && due < milliseconds ? due : milliseconds);
     wakeHeldLogins();
@@ -128,11 +137,11 @@ int runWebServer(int port, const std::string& certificate, const std::string& pr
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGCHLD, reapChildren);
     const pid_t parent = getppid();
-    ServerOwner server{createWebServer(port, certificate, protocols, ciphers)};
+    WebServer server(port, certificate, protocols, ciphers);
     if (listening) listening();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // A server whose installer is gone has no one to serve: it ends and
     // frees the port.
-    while ((stop == nullptr || !stop->load()) && getppid() == parent) serveWebServer(server.ctx, 1000);
+    while ((stop == nullptr || !stop->load()) && getppid() == parent) server.serve(1000);
     return 0;
 }

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "web/backend_request.h"
+
 struct shttpd_ctx;
-struct callback_arg;
 
 // The HTTP server's argument vector, program name first: "-ports" with the
 // port ("s" appended for HTTPS), and only with a certificate "-ssl_cert" and
@@ -16,30 +17,50 @@ struct callback_arg;
 std::vector<std::string> webServerOptions(int port, const std::string& certificate, const std::string& protocols,
                                           const std::string& ciphers);
 
-// One dynamic page of the web interface.
+// One dynamic page of the web interface, with the connection to the
+// installer that every page uses.
 struct WebUri {
     const char* uri;
-    void (*callback)(callback_arg*);
+    void (*page)(callback_arg* request, Backend& backend);
 };
 
 // The dynamic pages, in the order they are registered.
 const std::vector<WebUri>& webUriTable();
 
 // "/": the access check, then a 303 to the installer's current page.
-void handleRoot(callback_arg* request);
+void handleRoot(callback_arg* request, Backend& backend);
 
-// Takes the one-time secret from WEB_SECRET (removing it from the
-// environment and overwriting it there, core/util.h takeEnv) when it is set,
-// creates the server and registers the pages and the static resources. A fatal start-up error of the server (port taken, certificate
-// unusable) ends the process with status 1.
-shttpd_ctx* createWebServer(int port, const std::string& certificate, const std::string& protocols,
-                            const std::string& ciphers);
+// The web server: the HTTP server with the pages and the static resources,
+// and the one connection to the installer that the pages share.
+class WebServer {
+public:
+    // Takes the one-time secret from WEB_SECRET (removing it from the
+    // environment and overwriting it there, core/util.h takeEnv), creates
+    // the server and registers the pages and the static resources. A fatal
+    // start-up error of the server (port taken, certificate unusable) ends
+    // the process with status 1.
+    WebServer(int port, const std::string& certificate, const std::string& protocols, const std::string& ciphers);
+    ~WebServer();
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
 
-// One turn of the loop: serves for at most `milliseconds`, sooner when a
-// held login attempt is due, then wakes the attempts whose turn has come.
-void serveWebServer(shttpd_ctx* ctx, int milliseconds);
+    // One turn of the loop: serves for at most `milliseconds`, sooner when a
+    // held login attempt is due, then wakes the attempts whose turn has come.
+    void serve(int milliseconds);
 
-// The whole life of the web server: signals, createWebServer, and the loop
+    // What a page's registration hands to its call (as the user data).
+    struct PageBinding {
+        void (*page)(callback_arg* request, Backend& backend);
+        Backend* backend;
+    };
+
+private:
+    Backend backend;
+    std::vector<PageBinding> bindings;
+    shttpd_ctx* ctx;  // destroyed first, in the destructor's body: its last page calls use the rest
+};
+
+// The whole life of the web server: signals, the server, and the loop
 // until `stop` (when not null) turns true or the process that started it is
 // gone. `listening`, when set, is called once the server listens. Returns 0
 // when the loop ends; an exception of the loop propagates after the server

@@ -128,19 +128,44 @@ TEST_F(SettingsAnswer, GroupsAndEnumBranches) {
     EXPECT_NE(std::string::npos,
               unset.find(R"(<setting id="nothing" type="enum" value=""><name /><description>N</description><error-message /></setting>)"))
         << unset;
+}
 
-    // A chosen value walks its own branch only.
-    ParamPtr backup;
-    for (const ParamPtr& top : run->settings.getParams())
-        if (auto* group = dynamic_cast<SubParams*>(top.get()))
-            for (const auto& branch : group->getBranches())
-                for (const ParamPtr& nested : branch.second)
-                    if (nested->getId() == "backup") backup = nested;
-    ASSERT_TRUE(backup);
-    ASSERT_TRUE(backup->setValue("remote"));
-    const std::string chosen = sent(protocol);
-    EXPECT_EQ(std::string::npos, chosen.find("backup_dir")) << chosen;
-    EXPECT_NE(std::string::npos, chosen.find(R"(<choice id="local"><name>Local</name></choice><choice id="remote"><name>Remote</name><settings><setting id="backup_host")")) << chosen;
+// A boolean or enum with a value keeps the settings of its other values in
+// the answer, since the page lets the value change again: the unticked
+// box's sub-setting, the other choice's setting. A value refused in a branch
+// that a later choice left aside is no longer judged.
+TEST_F(SettingsAnswer, ChosenValuesKeepEveryBranch) {
+    load(R"(<setting id="backup" type="enum" default-value="local"><description>Where</description>)"
+         R"(<choice id="local"><name>Local</name><setting id="backup_dir" type="string"><description>D</description></setting></choice>)"
+         R"(<choice id="remote"><name>Remote</name><setting id="backup_host" type="host-name"><description>H</description></setting>)"
+         R"(</choice></setting>)");
+    SubParams& backup = dynamic_cast<SubParams&>(*run->setting("backup"));
+    ASSERT_TRUE(backup.setValue("remote"));
+    ASSERT_FALSE(backup.getBranch("remote")[0]->setValue("not a host"));
+    ASSERT_TRUE(backup.setValue("local"));
+    ASSERT_TRUE(run->setting("ssl")->setValue("no"));
+    BackendProtocol protocol;
+    const std::string answer = sent(protocol);
+    EXPECT_NE(std::string::npos, answer.find(R"(<wendrix status="ok">)")) << answer;
+    EXPECT_NE(std::string::npos,
+              answer.find(R"(<setting id="ssl" type="boolean" value="false"><name /><description>Serve the panel over )"
+                          R"(SSL</description><error-message /><settings><setting id="cert" type="string" )"
+                          R"(value="/etc/talvo/cert.pem">)"))
+        << answer;
+    EXPECT_NE(std::string::npos,
+              answer.find(R"(<choice id="local"><name>Local</name><settings><setting id="backup_dir" type="string" )"
+                          R"(value=""><name /><description>D</description><error-message /></setting></settings></choice>)"
+                          R"(<choice id="remote"><name>Remote</name><settings><setting id="backup_host" )"
+                          R"(type="host-name" value=""><name /><description>H</description><error-message /></setting>)"
+                          R"(</settings></choice>)"))
+        << answer;
+    EXPECT_EQ(std::string::npos, answer.find("<error>")) << answer;
+
+    // The refused value counts again once its branch is chosen again.
+    ASSERT_TRUE(backup.setValue("remote"));
+    const std::string again = sent(protocol);
+    EXPECT_NE(std::string::npos, again.find(R"(<wendrix status="bad_values">)")) << again;
+    EXPECT_NE(std::string::npos, again.find(R"(value="not a host"><name /><description>H</description>)")) << again;
 }
 
 TEST(ComponentParamsRequest, ValuesByProductAndSetting) {

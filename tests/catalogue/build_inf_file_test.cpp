@@ -594,10 +594,30 @@ TEST_F(ExtCatalogSectionTest, OptionUrlBareElementsAndUnreachableFeed) {
             if (line.rfind("Failed to collect", 0) == 0) out += line.substr(0, line.find(" after ")) + "\n";
         return out;
     });
+    // The download's error, a value of the line, stays on it.
     EXPECT_EQ(result,
               "ext-9 attributes=5\next-9 attributes=5\n0\n"
               "Failed to collect Extension Catalog packages: Failed to download extension catalog feed by URL "
-              "http://127.0.0.1:1/feed?platform=unix&version=18.0.1&wx-compatible:\n");
+              "http://127.0.0.1:1/feed?platform=unix&version=18.0.1&wx-compatible:\\nFailed to connect to 127.0.0.1 "
+              "port 1\n");
+}
+
+// A feed of 100,000 nested arrays (200 kB) is refused like any unreadable
+// feed: the build loads without extensions.
+TEST_F(ExtCatalogSectionTest, AFeedNestedWithoutEndIsLeftOut) {
+    const std::string feed = std::string(100000, '[') + std::string(100000, ']');
+    const std::string result = withFeed(feed, [&](const std::string& url) {
+        wxtest::LogCapture log;
+        const BuildInfFile f = load(build("<ext_catalog url=\"" + url + "\"/>"));
+        std::string out = std::to_string(f.ext_catalog_packages.size()) + " " + std::to_string(f.components.size()) + "\n";
+        for (const std::string& line : log.lines())
+            if (line.rfind("Failed to collect", 0) == 0) out += line + "\n";
+        return out;
+    });
+    EXPECT_EQ(result,
+              "0 1\n"
+              "Failed to collect Extension Catalog packages: Failed to parse Extensions Catalog feed: "
+              "<unspecified file>(1): nested deeper than 512 levels..\n");
 }
 
 } // namespace

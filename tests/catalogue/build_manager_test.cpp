@@ -363,6 +363,8 @@ TEST(CatalogueLoadTest, OutsideTextCannotForgeALineOrDriveTheTerminal) {
          "Error reading Element value: control character 0x1B."},
         {"backspace in text", "<vendors><vendor>\b</vendor></vendors>",
          "Error reading Element value: control character 0x08."},
+        {"49 bytes ending inside a UTF-8 character", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><products>\xF4",
+         "column 49: Error parsing: a UTF-8 character is cut short by the end of the text."},
     };
     for (const auto& row : refused) {
         StoredSource source;

@@ -192,6 +192,8 @@ TEST_F(SampleWithOlderTalvo, PruningDropsTheConflictingProductAndCropsByTier) {
     EXPECT_EQ(1, log.count("DEBUG: drop "));
     EXPECT_TRUE(log.contains(
         "DEBUG: drop OVQ_4_2_1 because version 17.8.11 of conflicting product 'talvo' is already installed."));
+    // The interfaces say why the product is not offered.
+    EXPECT_EQ("The products 'Talvo' and 'OVQ' cannot be installed on the same server.", joinedList(m.conflict_notes));
     m.removeHiddenForInstall();
     m.cropReleasesByTags({"stable", "release", "current"}, {});
     EXPECT_EQ("TALVO_18_0_2,TALVO_17_8_11", ids(m));
@@ -211,6 +213,7 @@ TEST_F(CatalogueState, HiddenProductsAndTheDefaultSelectionWithNothingInstalled)
     m.findProduct("ovq")->hidden_to_install = true;
     m.removeNotActualReleases();
     EXPECT_EQ("TALVO_18_0_2,TALVO_17_8_11,OVQ_4_2_1", ids(m));
+    EXPECT_EQ("", joinedList(m.conflict_notes));
     m.removeHiddenForInstall();
     EXPECT_EQ("TALVO_18_0_2,TALVO_17_8_11", ids(m));
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -79,14 +80,14 @@ TEST_F(ChildProcessTest, InputIsFedAndOutputCaptured) {
 TEST_F(ChildProcessTest, LastOutputBeforeTheEndIsNeverLost) {
     // The child has written everything and ended before the loop first looks:
     // all of it is still in the pipes, more than one pass reads.
-    const std::string done = dir / "done";
     std::istringstream in;
     std::ostringstream out, err;
     auto child = ChildProcess::createInCurrentDir("head -c 60000 /dev/zero | tr '\\0' o; head -c 30000 /dev/zero | "
-                                                  "tr '\\0' e >&2; touch '" + done + "'",
+                                                  "tr '\\0' e >&2",
                                                   in, out, err);
-    ASSERT_TRUE(wxtest::waitForFile(done));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Until the child has ended, left for wait() to collect.
+    siginfo_t ended{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child->getPid()), &ended, WEXITED | WNOWAIT), 0) << strerror(errno);
     EXPECT_EQ(WEXITSTATUS(child->wait(false)), 0);
     EXPECT_EQ(out.str(), std::string(60000, 'o')) << out.str().size() << " bytes";
     EXPECT_EQ(err.str(), std::string(30000, 'e')) << err.str().size() << " bytes";

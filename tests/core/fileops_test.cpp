@@ -423,6 +423,69 @@ TEST(FileopsRename, RenamesAndReportsFailuresAsErrors) {
     }
 }
 
+// removeOwnedBy in /tmp, whose sticky bit lets none but an entry's owner
+// rename it: each row plants an entry, calls with an owner, and shows what
+// the call gave and what is at the path and beside it afterwards.
+TEST(FileopsRemoveOwnedBy, RemovesOnlyWhatTheOwnerStillHas) {
+    const uid_t nobody = 65534;
+    const std::string path = "/tmp/owned-entry";
+    struct Row {
+        const char* name;
+        void (*plant)(const std::string& path);
+        uid_t asOwner;
+        std::string expected;
+    };
+    const auto plantFile = [](const std::string& at) {
+        wxtest::writeFile(at, "planted", 0644);
+        lchown(at.c_str(), 65534, 65534);
+    };
+    const Row rows[] = {
+        {"the owner's file", plantFile, nobody, "removed; at the path: nothing; beside: nothing"},
+        {"the owner's link", [](const std::string& at) {
+             symlink("/etc/passwd", at.c_str());
+             lchown(at.c_str(), 65534, 65534);
+         },
+         nobody, "removed; at the path: nothing; beside: nothing"},
+        // Root made it in the place of the entry the caller had seen.
+        {"root's file in the owner's entry's place", [](const std::string& at) { wxtest::writeFile(at, "root's", 0600); },
+         nobody, "not theirs; at the path: root's; beside: nothing"},
+        {"another user's file", plantFile, 54321, "not theirs; at the path: planted; beside: nothing"},
+        {"the owner's directory holding what it may not remove", [](const std::string& at) {
+             mkdir(at.c_str(), 0700);
+             mkdir((at + "/inner").c_str(), 0700);
+             wxtest::writeFile(at + "/inner/kept", "planted", 0600);
+             chown(at.c_str(), 65534, 65534);
+             chown((at + "/inner").c_str(), 65534, 65534);
+             chmod((at + "/inner").c_str(), 0500);
+         },
+         nobody, "removed; at the path: nothing; beside: inner/kept"},
+        {"nothing at the path", [](const std::string&) {}, nobody, "not theirs; at the path: nothing; beside: nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.plant(path);
+        std::string leftAt = "unset";
+        const fileops::OwnedRemoval outcome = fileops::removeOwnedBy(path, row.asOwner, row.asOwner, &leftAt);
+        std::string seen = outcome == fileops::OwnedRemoval::removed     ? "removed"
+                           : outcome == fileops::OwnedRemoval::notTheirs ? "not theirs"
+                                                                         : "failed";
+        struct stat st;
+        seen += "; at the path: " +
+                (lstat(path.c_str(), &st) != 0 ? std::string("nothing")
+                                                 : S_ISREG(st.st_mode) ? wxtest::readFile(path) : std::string("other"));
+        std::string beside = "nothing";
+        if (outcome == fileops::OwnedRemoval::removed && !leftAt.empty()) {
+            EXPECT_EQ(0u, leftAt.find(path + ".removed.")) << leftAt;
+            beside = wxtest::exists(leftAt + "/inner/kept") ? "inner/kept" : "something else";
+            chmod((leftAt + "/inner").c_str(), 0700);
+            boost::filesystem::remove_all(leftAt);
+        }
+        EXPECT_EQ(row.expected, seen + "; beside: " + beside);
+        unlink(path.c_str());
+    }
+    EXPECT_TRUE(wxtest::exists("/etc/passwd"));
+}
+
 TEST(HomeDir, ComesFromThePasswordDatabaseOnce) {
     const struct passwd* pw = getpwuid(geteuid());
     ASSERT_NE(pw, nullptr);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <dirent.h>
@@ -15,6 +17,7 @@
 #include "core/lock.h"
 #include "core/log.h"
 #include "support/error_text.h"
+#include "support/log_capture.h"
 #include "support/processes.h"
 #include "support/test_support.h"
 
@@ -159,17 +162,108 @@ TEST_F(LockTest, WaitingHolderContinuesWhenTheSlotIsReleased) {
     EXPECT_EQ(answer, 'y');
 }
 
-// What may lie at the lock file's path in a world-writable /tmp: none of it
-// may be opened, created or truncated through the lock.
-struct PlantedFile {
+const uid_t kNobody = 65534;
+
+// Gives the entry at the path, and everything below it, to user nobody.
+void giveToNobody(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode))
+        for (const auto& entry : std::filesystem::directory_iterator(path)) giveToNobody(entry.path());
+    lchown(path.c_str(), kNobody, kNobody);
+}
+
+// What anybody may leave at the lock file's path in /tmp, which is open to
+// all, and what the log then calls it.
+struct Planted {
+    const char* name;
+    const char* kind;
+    void (*plant)(const std::string& victim);
+};
+
+const Planted kPlantedByAnotherUser[] = {
+    {"symbolic link to an existing file", "symbolic link",
+     [](const std::string& victim) {
+         wxtest::writeFile(victim, "precious", 0600);
+         symlink(victim.c_str(), kLockPath.c_str());
+     }},
+    {"symbolic link to a missing file", "symbolic link",
+     [](const std::string& victim) { symlink(victim.c_str(), kLockPath.c_str()); }},
+    {"file", "file", [](const std::string&) { wxtest::writeFile(kLockPath, "planted", 0666); }},
+    {"named pipe", "named pipe", [](const std::string&) { mkfifo(kLockPath.c_str(), 0666); }},
+    {"directory with contents", "directory",
+     [](const std::string&) {
+         mkdir(kLockPath.c_str(), 0700);
+         mkdir((kLockPath + "/inner").c_str(), 0700);
+         wxtest::writeFile(kLockPath + "/inner/file", "planted", 0600);
+     }},
+};
+
+// The entries of /tmp that a removal left beside the lock file.
+std::string leftBeside() {
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("qvx-installer.lock.", 0) == 0) left += name + " ";
+    }
+    return left;
+}
+
+// An entry of another user at the path goes, with one log line, and a lock
+// file of root's own (mode 0600, one link) takes its place; the lock taken
+// is on that file, and the file a link pointed to is left as it was.
+TEST_F(LockTest, AnotherUsersEntryIsReplacedByRootsOwnLockFile) {
+    for (const Planted& row : kPlantedByAnotherUser) {
+        SCOPED_TRACE(row.name);
+        wxtest::TempDir dir;
+        const std::string victim = dir / "victim";
+        const std::string result = wxtest::inChild([&] {
+            row.plant(victim);
+            giveToNobody(kLockPath);
+            wxtest::LogCapture log(1);
+            std::string seen;
+            {
+                Lock installer(Lock::SLOT_INSTALLER, false);
+                struct stat st;
+                if (lstat(kLockPath.c_str(), &st) != 0) return std::string("no lock file");
+                char shape[64];
+                std::snprintf(shape, sizeof shape, "uid %d mode %04o links %d", static_cast<int>(st.st_uid),
+                              static_cast<unsigned>(st.st_mode & 07777), static_cast<int>(st.st_nlink));
+                seen += std::string(S_ISREG(st.st_mode) ? "file, " : "not a file, ") + shape + "\n";
+                seen += "another process: " + wxtest::inChild([] {
+                    return failureOf([] { Lock again(Lock::SLOT_INSTALLER, false); });
+                });
+            }
+            seen += std::to_string(log.count("The lock file " + kLockPath + " was a " + row.kind +
+                                             " of user 65534, not the installer's own: it was removed and a new "
+                                             "lock file made")) +
+                    " log line\n";
+            seen += "left beside: " + leftBeside() + "\n";
+            return seen;
+        });
+        EXPECT_EQ("file, uid 0 mode 0600 links 1\nanother process: " + lockedText() +
+                      "1 log line\nleft beside: \n",
+                  result);
+        if (wxtest::exists(victim)) {
+            EXPECT_EQ(wxtest::readFile(victim), "precious");
+        }
+        EXPECT_FALSE(wxtest::exists(victim) && row.kind == std::string("symbolic link") &&
+                     std::string(row.name).find("missing") != std::string::npos)
+            << "the missing file a link pointed to was made";
+        unlink(kLockPath.c_str());
+    }
+}
+
+// Entries of root's own that can't serve as the lock file are refused as
+// before and left in place: root made them, and another installer may hold
+// its lock on one.
+struct RootsOwn {
     const char* name;
     void (*plant)(const std::string& victim);
     int systemError;
 };
 
-const PlantedFile kPlanted[] = {
-    {"symbolic link to a missing file", [](const std::string& victim) { symlink(victim.c_str(), kLockPath.c_str()); },
-     ELOOP},
+const RootsOwn kRootsOwn[] = {
     {"symbolic link to an existing file",
      [](const std::string& victim) {
          wxtest::writeFile(victim, "precious", 0600);
@@ -183,38 +277,46 @@ const PlantedFile kPlanted[] = {
      },
      EPERM},
     {"file readable by others", [](const std::string&) { wxtest::writeFile(kLockPath, "", 0644); }, EPERM},
-    {"file of another user",
-     [](const std::string&) {
-         wxtest::writeFile(kLockPath, "", 0600);
-         chown(kLockPath.c_str(), 54321, 54321);
-     },
-     EPERM},
     // Opening a FIFO for writing without a reader fails at once.
     {"named pipe", [](const std::string&) { mkfifo(kLockPath.c_str(), 0600); }, ENXIO},
     {"directory", [](const std::string&) { mkdir(kLockPath.c_str(), 0700); }, EISDIR},
 };
 
-TEST_F(LockTest, PlantedFileIsNeverUsed) {
-    for (const PlantedFile& row : kPlanted) {
+TEST_F(LockTest, RootsOwnUnfitEntryIsRefusedAndKept) {
+    for (const RootsOwn& row : kRootsOwn) {
         SCOPED_TRACE(row.name);
         wxtest::TempDir dir;
         const std::string victim = dir / "victim";
-        const bool victimExisted = [&] {
-            row.plant(victim);
-            return wxtest::exists(victim);
-        }();
+        row.plant(victim);
+        struct stat before;
+        ASSERT_EQ(lstat(kLockPath.c_str(), &before), 0);
         const std::string refused = expected(
             "4,1,1,2", (messageFormat("err_lock_file") % kLockPath % strerror(row.systemError)).str());
         EXPECT_EQ(failureOf([] { Lock installer(Lock::SLOT_INSTALLER, false); }), refused);
         EXPECT_EQ(failureOf([] { Lock::test(Lock::SLOT_INSTALLER); }), refused);
-        EXPECT_EQ(wxtest::exists(victim), victimExisted);
-        if (victimExisted) {
+        struct stat after;
+        ASSERT_EQ(lstat(kLockPath.c_str(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino) << "the entry was replaced";
+        if (wxtest::exists(victim)) {
             EXPECT_EQ(wxtest::readFile(victim), "precious");
         }
         EXPECT_EQ(lockDescriptor(), -1);
         rmdir(kLockPath.c_str());
         unlink(kLockPath.c_str());
     }
+}
+
+// Root's own lock file, held by another installer, stays the lock file of
+// every later process: its holder is found on it.
+TEST_F(LockTest, TheLockFileOfAnotherInstallerStays) {
+    wxtest::Holder other([] { new Lock(Lock::SLOT_INSTALLER, false); });
+    struct stat before;
+    ASSERT_EQ(lstat(kLockPath.c_str(), &before), 0);
+    EXPECT_EQ(Lock::test(Lock::SLOT_INSTALLER), other.pid());
+    EXPECT_EQ(failureOf([] { Lock installer(Lock::SLOT_INSTALLER, false); }), lockedText());
+    struct stat after;
+    ASSERT_EQ(lstat(kLockPath.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <regex>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/error.h"
 #include "core/log.h"
 #include "core/unique_fd.h"
 #include "messages/messages.h"
@@ -37,6 +41,13 @@ const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
 
 // The log file with every time stamp replaced by "<T>".
 std::string stripped(const std::string& text) { return std::regex_replace(text, kStamp, "<T>"); }
+
+// The same for the time stamps that begin lines only: a forged one inside a
+// line stays as it is.
+std::string lineStamps(const std::string& text) {
+    static const std::regex atLineStart(R"((^|\n)\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
+    return std::regex_replace(text, atLineStart, "$1<T>");
+}
 
 TEST_F(LogTest, LineRecordReachesEverySink) {
     Log::open(logFile(), true);
@@ -234,7 +245,8 @@ TEST_F(LogTest, RawBytesAreFilteredForAllButTheConsole) {
         record.writeRaw(bytes, sizeof bytes - 1);
     }
     EXPECT_EQ(err.text(), std::string(bytes));
-    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>ab\nz\n");
+    // Each copied line has a time stamp of its own: none is the command's.
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>ab\n<T>z\n");
     EXPECT_EQ(Log::getReportBuffer(), "ab\nz\n");
 }
 
@@ -283,10 +295,11 @@ TEST_F(LogTest, ConsoleMessagesLogTail) {
     EXPECT_GT(tail.size(), 700u);
     EXPECT_EQ(tail.find("before"), std::string::npos);
     EXPECT_EQ(tail.back(), '\n');
-    EXPECT_EQ(tail.size() % 50, 0u) << "the tail must start at a line start";
+    // Each line of the copied output with its time stamp: 29 + 49 + 1 bytes.
+    EXPECT_EQ(tail.size() % 79, 0u) << "the tail must start at a line start";
     const std::string all = capture.get_log(1 << 20);
     EXPECT_EQ(all.find("before"), std::string::npos);
-    EXPECT_EQ(stripped(all).size(), 100u * 50u + 3u);
+    EXPECT_EQ(stripped(all).size(), 100u * (3u + 50u));
 }
 
 TEST_F(LogTest, StatementsFromSeveralThreadsNeverInterleave) {
@@ -389,6 +402,100 @@ TEST_F(LogTest, AFullDiskIsReportedOnce) {
     EXPECT_EQ(err.text(), "Warning: the log file " + path +
                               " is incomplete: unable to write to it: No space left on device\n");
     EXPECT_NE(wxtest::readFile(path).find("after space was freed"), std::string::npos);
+}
+
+// A value anywhere in a record, whatever its type: in the log file its
+// control characters are escaped and it stays on the record's line, so it
+// can never start a line that looks like a record; the console shows it as
+// it is.
+struct Shown {
+    std::string text;
+};
+std::ostream& operator<<(std::ostream& out, const Shown& value) { return out << value.text; }
+
+TEST_F(LogTest, ValuesNeverStartALineOfTheLogFile) {
+    const std::string forged = "talvo\r\n[2026-12-13 13:00:00.000000] FORGED";
+    const std::string escaped = "talvo\\r\\n[2026-12-13 13:00:00.000000] FORGED";
+    std::string held = forged;
+    char buffer[64] = {};
+    forged.copy(buffer, sizeof buffer - 1);
+    struct Row {
+        const char* name;
+        std::function<void(LogRecord&)> insert;
+        std::string shown;
+        std::string inFile;
+    };
+    const Row rows[] = {
+        {"a string", [&](LogRecord& r) { r << "selector " << held; }, "selector " + forged, "selector " + escaped},
+        {"a view", [&](LogRecord& r) { r << std::string_view(held); }, forged, escaped},
+        {"a pointer to characters", [&](LogRecord& r) { r << held.c_str(); }, forged, escaped},
+        {"a buffer", [&](LogRecord& r) { r << buffer; }, forged, escaped},
+        {"a value of a format", [&](LogRecord& r) { r << boost::format("the source %s is gone") % held; },
+         "the source " + forged + " is gone", "the source " + escaped + " is gone"},
+        {"a value with a stream form", [&](LogRecord& r) { r << Shown{held}; }, forged, escaped},
+        {"an element of a list", [&](LogRecord& r) { r << std::vector<std::string>{held}; }, " '" + forged + "'",
+         " '" + escaped + "'"},
+        {"a tab and an escape sequence", [&](LogRecord& r) { r << std::string("a\tb\x1b[2Jc"); }, "a\tb\x1b[2Jc",
+         "a\\tb\\x1b[2Jc"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        logScope.reset();
+        logScope.emplace();
+        ::unlink(logFile().c_str());
+        Log::open(logFile(), true);
+        wxtest::StderrCapture err;
+        {
+            LogRecord record(0, LOG_LINE);
+            row.insert(record);
+        }
+        EXPECT_EQ(err.text(), row.shown + "\n");
+        EXPECT_EQ(lineStamps(wxtest::readFile(logFile())), "<T>" + row.inFile + "\n");
+    }
+}
+
+// Text the program writes over several lines on purpose keeps its lines in
+// the log file, each with a time stamp of its own; a value inside such a
+// text (a line of an error) keeps to its line.
+TEST_F(LogTest, EveryLineOfTheProgramsOwnTextHasItsTimeStamp) {
+    Log::open(logFile(), true);
+    LogRecord(2, LOG_LINE) << "first\nsecond" << std::endl << "third";
+    LogRecord(2, LOG_LINE) << "catalogue: " << LogLines("one\n\ntwo\r");
+    LogRecord(2, LOG_LINE) << "error: " << LogLines().addValue("value\n[x] y").add("\n").addValue("next");
+    error failure(4, 1, 1, 2);
+    failure << "cause\nwith a line feed";
+    failure.addLine(0, 0, 0, 0) << "context";
+    LogRecord(2, LOG_LINE) << "Error: " << errorMessages(failure);
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())),
+              "<T>first\n<T>second\n<T>third\n"
+              "<T>catalogue: one\n\n<T>two\\r\n"
+              "<T>error: value\\n[x] y\n<T>next\n"
+              "<T>Error: context\n<T>cause\\nwith a line feed\n\n");
+    EXPECT_EQ(errorMessages(failure).shown(), failure.getMessages());
+}
+
+// A command's output copied into the log can't pass a line of its own off
+// as a record: each copied line gets a time stamp of its own, also when the
+// output comes in pieces that split lines.
+TEST_F(LogTest, EachCopiedLineOfOutputHasItsTimeStamp) {
+    Log::open(logFile(), true);
+    const std::string output = "ok\n[2026-12-13 13:00:00.000000] FORGED\npart";
+    LogRecord(0, LOG_RAW).writeRaw(output.data(), output.size());
+    LogRecord(0, LOG_RAW).writeRaw("ial\nlast\n", 10);
+    LogRecord(2, LOG_LINE) << "after";
+    EXPECT_EQ(lineStamps(wxtest::readFile(logFile())),
+              "<T>ok\n<T>[2026-12-13 13:00:00.000000] FORGED\n<T>partial\n<T>last\n<T>after\n");
+}
+
+// A writer that appends its parts to the file's text itself escapes what it
+// appended.
+TEST_F(LogTest, AppendedValuesAreEscapedInPlace) {
+    std::string text = "kept\n";
+    escapeControlsFrom(text, text.size());
+    EXPECT_EQ(text, "kept\n");
+    text += "name\n[x] forged";
+    escapeControlsFrom(text, 5);
+    EXPECT_EQ(text, "kept\nname\\n[x] forged");
 }
 
 TEST(EscapeControls, OneRecordStaysOneLine) {

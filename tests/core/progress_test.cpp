@@ -374,9 +374,15 @@ protected:
     // "codes|messages" of the cancellation point, or "none".
     static std::string checkPoint() { return wxtest::failureOf(checkCancel); }
     static std::string canceled() { return "2,2,2,1|" + Messages::get("user_canceled") + "\n"; }
+    // A line of its own after an empty one, each with its time stamp.
     static std::string terminationLine(const std::string& tail) {
-        return "\n" + Messages::get("Wendrix") + " process has received termination signal and stopped working" + tail +
-               "\n";
+        return "<T>\n<T>" + Messages::get("Wendrix") + " process has received termination signal and stopped working" +
+               tail + "\n";
+    }
+    // The log with its time stamps as "<T>".
+    std::string markedLog() {
+        static const std::regex stamp(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6}\] )");
+        return std::regex_replace(logText(), stamp, "<T>");
     }
 
     struct sigaction oldInt = {};
@@ -392,7 +398,7 @@ TEST_F(CancellationTest, FirstOfTwoSignalsIsRaisedOnce) {
     EXPECT_TRUE(cancelReported());
     EXPECT_EQ(checkPoint(), "none") << "raised once";
     EXPECT_FALSE(cancelRequested()) << "nothing left to claim";
-    const std::string log = logText();
+    const std::string log = markedLog();
     EXPECT_NE(log.find(terminationLine(" (signal number 2).")), std::string::npos) << log;
     EXPECT_EQ(log.find("signal number 1)"), std::string::npos) << log;
 }
@@ -404,13 +410,13 @@ TEST_F(CancellationTest, WaitLoopClaimsOnceAndTheCheckPointStillRaises) {
     raise(SIGINT);
     EXPECT_FALSE(cancelRequested()) << "a signal after the claim is not recorded";
     EXPECT_EQ(checkPoint(), canceled());
-    EXPECT_NE(logText().find(terminationLine(" (signal number 1).")), std::string::npos);
+    EXPECT_NE(markedLog().find(terminationLine(" (signal number 1).")), std::string::npos);
 }
 
 TEST_F(CancellationTest, WebCancelHasNoSignalNumber) {
     onTerminationSignal(0);
     EXPECT_EQ(checkPoint(), canceled());
-    const std::string log = logText();
+    const std::string log = markedLog();
     EXPECT_NE(log.find(terminationLine(".")), std::string::npos) << log;
     EXPECT_EQ(log.find("(signal number"), std::string::npos) << log;
 }
@@ -424,7 +430,7 @@ TEST_F(CancellationTest, ResetRecordsANewSignal) {
     EXPECT_FALSE(cancelReported());
     raise(SIGHUP);
     EXPECT_EQ(checkPoint(), canceled());
-    EXPECT_NE(logText().find(terminationLine(" (signal number 1).")), std::string::npos);
+    EXPECT_NE(markedLog().find(terminationLine(" (signal number 1).")), std::string::npos);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "messages/messages.h"
 #include "support/error_text.h"
 #include "support/processes.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_support.h"
 
 namespace {
@@ -282,6 +283,28 @@ TEST_F(SpawnTest, MissingProgramThroughTheVectorFaces) {
     EXPECT_EQ(failureOf([] { getProgramOutput({"no-such-program-wx"}); }), "4,2,2,2|Can't execute 'no-such-program-wx'\n");
     EXPECT_EQ(failureOf([] { SystemCmd(std::vector<std::string>{"no-such-program-wx"}, SystemCmd::OPEN_READ, true); }),
               "4,2,1,1|" + Messages::get("err_exec_execfail") + " (no-such-program-wx: " + strerror(ENOENT) + ").\n");
+}
+
+// A detached command outlives the end of the terminal session it was
+// started from: when the session's leader ends, the kernel hangs the
+// terminal up, and its SIGHUP reaches the terminal's processes only. The
+// command waits for the test's word, given once the session is over.
+TEST_F(SpawnTest, ADetachedCommandOutlivesTheHangupOfItsTerminal) {
+    const std::string go = dir / "go", done = dir / "done";
+    int status = -1;
+    wxtest::onPseudoTerminal(
+        80,
+        [&] {
+            spawn::Command command("/bin/sh", {"/bin/sh", "-c",
+                                               "while [ ! -e '" + go + "' ]; do sleep 0.02; done; touch '" + done + "'"});
+            // Off the terminal, which is read to its end before the word comes.
+            for (int target : {0, 1, 2}) command.openFile(target, "/dev/null", O_RDWR);
+            spawn::startDetached(command);
+        },
+        &status);
+    EXPECT_EQ(status, 0);
+    wxtest::writeFile(go, "");
+    EXPECT_TRUE(wxtest::waitForFile(done, 10)) << "the command ended with the terminal's session";
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include "core/guarded_arrays.h"
 #include "core/tinybind.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -261,6 +263,58 @@ TEST(DocumentParse, AttributeValuesKeepTheirLineBreaksButNoOtherControls) {
     } catch (const tinybind::parse_err& e) {
         EXPECT_EQ(e.text, "Error reading Attributes: control character 0x1B in the value of 'v'.");
     }
+}
+
+// A document TinyXML reads as UTF-8 (declared so, or not declared at all
+// with a byte-order mark) that ends inside a character made it read past
+// its buffer: such a text is refused with the character's place, whatever
+// the encoding; complete characters and a declared Latin-1 text read as
+// before. Each row is read in a child whose arrays end at a page without
+// access, so that a read past TinyXML's buffer ends the child.
+TEST_F(DocumentLoad, ACharacterCutAtTheEndIsRefusedBeforeTinyXmlReadsPastIt) {
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string cutByEnd = "|Error parsing: a UTF-8 character is cut short by the end of the text.";
+    const struct {
+        const char* name;
+        std::string content;
+        std::string read;  // "loaded" and a's attribute v and text, or the failure
+    } rows[] = {
+        {"a lead byte at the end", utf8 + "<a>x\xF4", "3|1,43" + cutByEnd},
+        {"in an attribute value", utf8 + "\n<a v=\"\xF4", "3|2,7" + cutByEnd},
+        {"three bytes of four", utf8 + "<a>\xF0\x9F\x98", "3|1,42" + cutByEnd},
+        {"two bytes of three before a NUL", utf8 + "<a>\xE2\x82" + std::string(1, '\0') + "</a>",
+         "3|1,42|Error parsing: a UTF-8 character is cut short by a NUL byte."},
+        {"a byte-order mark and no declaration", "\xEF\xBB\xBF<a>\xC3", "3|1,7" + cutByEnd},
+        {"no declaration", "<a v=\"\xC3", "3|1,7" + cutByEnd},
+        {"complete characters", utf8 + "<a v=\"\xC3\xA9\">\xF0\x9F\x98\x80</a>\n", "loaded|\xC3\xA9|\xF0\x9F\x98\x80"},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a v=\"\xF4\">\xE9\xF4</a>",
+         "loaded|\xF4|\xE9\xF4"},
+    };
+    int guarded = 0;
+    for (const auto& row : rows) {
+        const std::string path = write("cut.xml", row.content);
+        const std::string read = wxtest::inChild([&] {
+            std::string out;
+            {
+                wxtest::GuardedArrays guard;
+                try {
+                    tinybind::Document doc(path);
+                    TiXmlElement* root = doc.rootElement("a");
+                    out = "loaded|" + tinybind::attributeOrEmpty(root, "v") + "|" + tinybind::getText(root, true);
+                } catch (const tinybind::parse_err& e) {
+                    out = std::to_string(e.code) + "|" + std::to_string(e.row) + "," + std::to_string(e.col) + "|" +
+                          e.text;
+                }
+            }
+            return out + "\n" + std::to_string(wxtest::GuardedArrays::placed());
+        });
+        const size_t end = read.rfind('\n');
+        EXPECT_EQ(read.substr(0, end), row.read) << row.name;
+        if (end != std::string::npos) guarded += std::atoi(read.c_str() + end + 1);
+    }
+    // TinyXML's buffers were placed before the guard page: the rows that
+    // load show it, so the guard watches what it should.
+    EXPECT_GT(guarded, 0);
 }
 
 TEST_F(DocumentLoad, ParseErrorIsCaughtAsTheBaseError) {

@@ -102,8 +102,16 @@ TEST(BrowserJobs, TypicalInstallationLogAndClear) {
                         {"after the release: ", "/examine.html"},
                         {"warning: ", "Panel prerequisites"},
                         {"untouched: ", "/examine.html label form-error"},
+                        // Every setting labelled, none lost after the
+                        // refusal, the refused one marked with its reason.
+                        {"settings: ", "Database server; Serve the panel over SSL; Certificate (off); "
+                                       "Administrator password; Address"},
                         {"rejected: ", "/cp.html marked 1 value not an address password ''"},
+                        {"rejected shows: ", "Database server; Serve the panel over SSL; Certificate (off); "
+                                             "Administrator password; Address ! \"Unable to apply the setting "
+                                             "'Address' because of incorrect value ('not an address')\""},
                         {"talvo: ", "completed"},
+                        {"talvo shows: ", "ok.png"},
                         {"success box: ", Messages::get("web_products_installed_success")},
                         {"msg_success ", "shown"},
                         {"console ", "hidden"},
@@ -132,6 +140,49 @@ TEST(BrowserJobs, TypicalInstallationLogAndClear) {
         findings.expect(walk.currentPage() == "summary", "page " + walk.currentPage());
         if (!findings.result().empty()) return walk.failure(findings.result() + "\nWALK:\n" + steps.out);
         return std::string();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The sample's light web server has settings: chosen in a custom
+// installation it leads to the settings page, which marks the empty
+// password it refuses; with a password it installs, and the settings file
+// keeps the values for the next run, the password left out.
+TEST(BrowserJobs, TheSampleLightWebServerAsksForItsSettings) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        std::string log;
+        {
+            wxtest::BrowserWalk walk(world);
+            if (!walk.started()) return walk.failure("start");
+            const wxtest::WalkResult steps = walk.walk("sample_settings_walk.mjs", {kAdminPassword});
+            if (!steps.passed()) return walk.failure(steps.describe());
+            expectLines(findings, steps,
+                        {
+                            {"after the release: ", "/select_components.html"},
+                            {"after the components: ", "/cp.html"},
+                            {"settings: ", "Server name; Directory of the default site; Status page password; "
+                                           "Worker processes"},
+                            {"sent as they came: ", "/cp.html Server name; Directory of the default site; Status page "
+                                                    "password ! \"The specified password is too short. The password "
+                                                    "should be at least 8 characters long.\"; Worker processes"},
+                            {"talvo: ", "completed"},
+                        });
+            if (!findings.result().empty()) return walk.failure(findings.result() + "\nWALK:\n" + steps.out);
+            log = walk.log();
+        }
+        const std::string installed = ProgramWorld::dpkgList();
+        findings.expect(contains(installed, "talvo-websrv-light 18.0.2-1") && !contains(installed, "websrv-classic"),
+                        "installed:\n" + installed);
+        const std::string kept = wxtest::exists("/root/.wendrix/options.ini")
+                                     ? wxtest::readFile("/root/.wendrix/options.ini")
+                                     : std::string("(none)");
+        findings.expect(contains(kept, "[talvo]") && contains(kept, "workers=\"2\"") &&
+                            contains(kept, "server_name=\"www.example.com\"") && !contains(kept, "status_password"),
+                        "the settings file:\n" + kept);
+        findings.expect(!contains(log, kAdminPassword), "the installer's log holds the password");
+        return findings.result();
     });
     EXPECT_EQ("", result);
 }
@@ -165,8 +216,10 @@ TEST(BrowserJobs, CancelWithTheProxyOnThenAComponentWithItOff) {
                         {"cancel asks: ", "Product installation was not finished."},
                         {"after cancel: ", "/install_progress.html"},
                         {"talvo: ", "failed"},
+                        {"talvo shows: ", "error.png"},
                     });
-        findings.expect(contains(steps.out, "talvo: completed\n"), "the addition did not complete:\n" + steps.out);
+        findings.expect(contains(steps.out, "talvo: completed\ntalvo shows: ok.png\n"),
+                        "the addition did not complete:\n" + steps.out);
         findings.expect(contains(steps.out, "error_note shown\n"), "no error note after the cancel:\n" + steps.out);
         findings.expect(contains(steps.out, "msg_success shown\n"), "no success box after the addition:\n" + steps.out);
         findings.expect(contains(walkLine(steps, "console ends: "), Messages::get("user_canceled")),

@@ -7,6 +7,7 @@
 
 #include "backend/webui_transport.h"
 #include "program_world.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/unix_frame_client.h"
@@ -17,7 +18,7 @@ namespace wxtest {
 
 namespace {
 
-const std::string kBrowserDirectory = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
+const std::string kBrowserDirectory = browserScriptDirectory();
 // openssl passwd -6 -salt wxtestsalt Corr3ct-horse
 const char kHash[] =
     "$6$wxtestsalt$gGSpVk6AWAq.JA1oXJjCw2WfA7pSwQlfS913bKENzL4oi9YoNw6aKzPDLF3p9KHTS3FXO.Xz06t5Uk6XKVY6M.";
@@ -93,8 +94,8 @@ BrowserWalk::~BrowserWalk() {
 std::string BrowserWalk::base() const { return "https://127.0.0.1:" + std::to_string(kPort); }
 
 WalkResult BrowserWalk::walk(const std::string& script, const std::vector<std::string>& args) const {
-    if (!fs::exists(kBrowserDirectory + "/node_modules/playwright-core"))
-        return {127, {}, "", "playwright-core is not installed: run `npm ci` in " + kBrowserDirectory + "\n"};
+    const std::string missing = browserDriverMissing();
+    if (!missing.empty()) return {127, {}, "", missing + "\n"};
     std::vector<std::string> argv = {"node", kBrowserDirectory + "/" + script, base(), kPassword, shots};
     argv.insert(argv.end(), args.begin(), args.end());
     // Chromium keeps its profile and caches below HOME.

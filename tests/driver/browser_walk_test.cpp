@@ -41,7 +41,8 @@ std::string componentRequests(const std::string& answer) {
 // examination (the panel's examination warns, so the road stops there).
 // Talvo's release page icon is its greyed catalogue file, OVQ's (the
 // catalogue names none) the default greyed one; the enabled icon is
-// Talvo's coloured file.
+// Talvo's coloured file. The component page shows its operation's picture
+// and the pictures of the states its legend names.
 TEST(BrowserWalk, NewInstallationFromReleasesToExamination) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         ProgramWorld world;
@@ -92,7 +93,9 @@ TEST(BrowserWalk, NewInstallationFromReleasesToExamination) {
                   "caution: Talvo 18 moves the web server configuration to a new layout; custom server blocks need "
                   "review after the upgrade.\n"
                   "types: Typical Minimal Full Custom; talvo ticked true\n"
-                  "custom: Custom components selection. Recommended only for experienced users.\n" +
+                  "custom: Custom components selection. Recommended only for experienced users.\n"
+                  "components: header header_install_upgrade_product_bg.png; legend installed installed.png, "
+                  "updates available icon_updates_available_bg.png, not installed not-installed.png\n" +
                   products +
                   "  base not-installed install {x} \"(install)\"\n"
                   "  panel not-installed install [x] \"(install)\"\n"
@@ -145,12 +148,19 @@ TEST(BrowserWalk, EntriesOfAnInstalledProduct) {
     // Nothing to update: the update entry is no link and its tree is empty.
     // In add mode the installed core and panel are hidden until shown, and
     // their boxes cannot be changed; the mail server ticked is requested.
+    // Each page shows its operation's picture, the legend its states'. The
+    // summary and the release page say why OVQ, offered on a fresh system,
+    // is not offered beside Talvo.
     EXPECT_EQ("after login: /summary.html\n"
               "entries: install_upgrade_product disabled no link, add_remove_components link, update_components "
               "disabled no link\n"
-              "update: legend 0 back false\n"
+              "summary says: The products 'Talvo' and 'OVQ' cannot be installed on the same server.\n"
+              "releases say: The products 'Talvo' and 'OVQ' cannot be installed on the same server. | You "
+              "already have the latest product versions installed. Installation will not continue.\n"
+              "update: legend 0 back false header header_update_components_bg.png\n"
               "update: product Talvo posts talvo_components=\n"
-              "add: legend 1 back false\n"
+              "add: legend 1 back false header header_add_remove_components_bg.png\n"
+              "add: legend shows installed installed.png, not installed not-installed.png\n"
               "add: product Talvo posts talvo_components=base panel sitebuilder sitebuilder-templates mailserver "
               "mailguard websrv-classic websrv-light\n"
               "add:   base installed leave { } hidden\n"

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/build_manager.h"
 #include "config/options.h"
+#include "core/message_format.h"
 #include "driver/blocks_fixture.h"
 #include "driver/catalogue_loading.h"
+#include "driver/request_check.h"
 #include "driver/system_package_source.h"
 #include "packages/repository.h"
 #include "sources/source_sys_cache.h"
@@ -125,6 +129,27 @@ TEST_F(SampleCatalogue, AnInstalledReleaseGoneFromTheSourceIsNamed) {
               "2,1,1,2|The currently installed version of the product with ID 'talvo' is no longer available from "
               "the installation source.\nPlease upgrade to the next available product version to receive software "
               "updates.\n");
+}
+
+// The error about an installed version no release has names the key
+// package that gave that version: an installed one, never a package of the
+// same name that a source only offers.
+TEST_F(SampleCatalogue, TheKeyPackageNamedIsTheInstalledOne) {
+    wxtest::DebRecipe recipe;
+    recipe.name = "talvo-base";
+    recipe.version = "17.8.10-1";
+    load({wxtest::buildDeb(scratch.path(), recipe)});
+    // The group's first key package is offered (by a loaded build), not installed.
+    for (const auto& release : catalogue->releases) release->product->_keypackages = {{"talvo-panel", "talvo-base"}};
+    std::istringstream offered("F:talvo-panel_18.0.2-1_all.deb\nN:talvo-panel\nV:18.0.2-1\nA:all\nX:\n");
+    repository->addFromCache(offered, 'b', Repository::DUPS_KEEP_ALL, nullptr);
+    catalogue->checkInstalledReleases(repository.get());
+
+    const std::map<std::string, std::string> found = driver::installedVersionsWithoutRelease(*catalogue, *repository);
+    EXPECT_EQ(found, (std::map<std::string, std::string>{
+                         {"talvo", (messageFormat("err_installed_matches_no_release") % "17.8.10" % "talvo" %
+                                    "talvo-base" % "18.0.2")
+                                       .str()}}));
 }
 
 TEST_F(SampleCatalogue, ComponentsAreChosenForNewAndCurrentProducts) {

@@ -1,15 +1,29 @@
 // The command-line driver's answers through the built program over the
 // sample source's directory: one table of command lines with their exit
-// status and what standard output must hold.
+// status and what standard output must hold; and the status server of its
+// runs, which ends with each run however it ends.
 
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "core/lock.h"
+#include "core/unique_fd.h"
+#include "core/util.h"
+#include "messages/messages.h"
+#include "program_world.h"
 #include "reports/status_server.h"
+#include "support/background_run.h"
 #include "support/installer_runs.h"
+#include "support/private_host.h"
+#include "support/processes.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
 
@@ -47,10 +61,8 @@ std::string mismatch(const CommandCase& c, const wxtest::RunResult& run) {
 
 class CommandLine : public ::testing::Test {
 protected:
-    void TearDown() override {
-        stopStatusServer();
-        wxtest::waitUntil([] { return Lock::test(Lock::SLOT_STATUS_SERVER) == 0; }, 10);
-    }
+    // Each run stopped its status server before it ended.
+    void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }
 
     static void runCases(const std::vector<CommandCase>& cases) {
         for (const CommandCase& c : cases) {
@@ -85,6 +97,89 @@ TEST_F(CommandLine, SelectionListings) {
          {kDeclaration + "<wendrix status=\"ok\"><products><product id=\"talvo\" name=\"Talvo\"><installation_types>"
                          "<type name=\"Typical\" "}},
     });
+}
+
+// The processes of the case that run the program (the status server's
+// daemon is a copy of it with the same command line).
+std::vector<std::string> programProcesses() {
+    const std::string program = wxtest::binaryPath() + " ";
+    std::vector<std::string> found;
+    for (const std::string& process : wxtest::processesOfTheCase())
+        if (wxtest::contains(process, " " + program)) found.push_back(process);
+    return found;
+}
+
+bool statusPortAnswers() {
+    const UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kStatusServerPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return connect(fd.get(), reinterpret_cast<struct sockaddr*>(&address), sizeof address) == 0;
+}
+
+struct WayOut {
+    const char* name;
+    std::vector<std::string> args;  // the source is added
+    int signal;                     // sent while a package arrives slowly; 0: none
+    int status;
+};
+
+// Every way a run ends stops its status server before the program exits:
+// a look, a failure, an installation, Ctrl-C on the rpm road. Right after
+// the exit nothing holds the server's slot or listens on its port, and no
+// process of the program runs.
+TEST(CommandLineRun, EveryRunStopsItsStatusServer) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        wxtest::Findings findings;
+        wxtest::ProgramWorld world;
+        const std::string slowPackage = "talvo/18.0.2/dist-centos-7-x86_64/talvo-panel-18.0.2-1.noarch.rpm";
+        world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", " repodata=\"yes\"", "");
+        const std::vector<WayOut> ways = {
+            {"a listing", {"list"}, 0, 0},
+            {"a failed listing", {"list", "nosuch"}, 0, 1},
+            {"an installation", {"install", "talvo", "--components", "base"}, 0, 0},
+            {"Ctrl-C on the rpm road",
+             {"install", "talvo", "--components", "base,panel", "--override-os-vendor", "CentOS",
+              "--override-os-version", "7", "--override-os-arch", "x86_64"},
+             SIGINT,
+             1},
+        };
+        wxtest::TempDir scratch;
+        for (const WayOut& way : ways) {
+            std::vector<std::string> args = way.args;
+            args.insert(args.end(), {"--source", world.url()});
+            int status = -1;
+            std::string output;
+            if (way.signal == 0) {
+                const wxtest::RunResult run = world.run(args);
+                status = run.status;
+                output = run.out + run.err;
+            } else {
+                world.trickle(slowPackage, "8");
+                const auto from = wxtest::ProgramWorld::logSize();
+                wxtest::BackgroundRun run(args, scratch / "output");
+                const bool arriving = wxtest::waitUntil(
+                    [&] { return wxtest::contains(wxtest::ProgramWorld::logSince(from), "talvo-panel-18.0.2-1"); }, 120);
+                findings.expect(arriving && Lock::test(Lock::SLOT_STATUS_SERVER) != 0,
+                                std::string(way.name) + ": no download beside a status server");
+                sleepSeconds(1);
+                run.signal(way.signal);
+                status = run.wait(30);
+                output = wxtest::readFile(scratch / "output");
+                world.trickle("");
+            }
+            const bool cancelled = way.signal == 0 || wxtest::contains(output, Messages::get("user_canceled"));
+            findings.expect(status == way.status && cancelled,
+                            std::string(way.name) + ": status " + std::to_string(status) + "\n" + output);
+            findings.expect(Lock::test(Lock::SLOT_STATUS_SERVER) == 0, std::string(way.name) + ": a server holds its slot");
+            findings.expect(!statusPortAnswers(), std::string(way.name) + ": the status port answers");
+            const std::vector<std::string> left = programProcesses();
+            findings.expect(left.empty(), std::string(way.name) + ": still running:\n" + wxtest::joinedLines(left));
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/program_options/errors.hpp>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "core/run_scope.h"
 #include "driver/exit.h"
 #include "driver/handlers.h"
+#include "driver/run.h"
 #include "messages/messages.h"
 #include "reports/status_server.h"
 #include "transfer/http_error.h"
@@ -95,9 +97,9 @@ TEST_F(HandlersTest, MainRegionReportsEachKindOfFailure) {
         std::string out;
         const char* logLine;   // "" when no such line is expected
     } cases[] = {
-        {"error", raising(diskError()), "\nERROR: " + diskError().getReport() + "\n",
+        {"error", raising(diskError()), "\nERROR: " + failureReport(diskError()) + "\n",
          "Error: the disk is gone"},
-        {"error with flag 0", raising(quiet), "\nERROR: " + quiet.getReport() + "\n", ""},
+        {"error with flag 0", raising(quiet), "\nERROR: " + failureReport(quiet) + "\n", ""},
         {"XML binding", raising(tinybind::err(1, "There is no attribute 'id'")),
          "\nERROR: There is no attribute 'id'\n", "An error occurred while parsing XML data: There is no attribute 'id'"},
         {"self-upgrade request", raising(SelfUpgrade::NeedSelfUpgrade()),
@@ -127,7 +129,7 @@ TEST_F(HandlersTest, InXmlModeAFailureExitsWithZero) {
     EXPECT_EQ(0, outcome.code);
     EXPECT_NE(std::string::npos, outcome.out.find("<wendrix status=\"error\" error_message=\"the disk is gone"));
     EXPECT_NE(std::string::npos, outcome.out.find("error_class=\"system\""));
-    EXPECT_EQ("ERROR: " + diskError().getReport() + "\n", outcome.err);
+    EXPECT_EQ("ERROR: " + failureReport(diskError()) + "\n", outcome.err);
 }
 
 TEST_F(HandlersTest, TheBodysLocalsAreGoneBeforeTheReport) {
@@ -187,10 +189,10 @@ TEST_F(HandlersTest, LockTestFailureNamesTheCheckFirstAndNoClass) {
     EXPECT_EQ(0, outcome.code);
     error expected = error(0, 0, 0, 0) << "fcntl failed";
     expected.addLine(4, 1, 1, 2) << Messages::get("err_chk_exclusive");
-    EXPECT_EQ(0u, expected.getReport().find(Messages::get("err_chk_exclusive") + "\nfcntl failed\n"));
+    EXPECT_EQ(0u, failureReport(expected).find(Messages::get("err_chk_exclusive") + "\nfcntl failed\n"));
     std::ostringstream xml;
     xml << "error_message=\"";
-    for (char c : expected.getReport()) {
+    for (char c : failureReport(expected)) {
         if (c == '\n')
             xml << "&#x0A;";
         else
@@ -206,7 +208,7 @@ TEST_F(HandlersTest, CommandLineFailuresReachTheStatusSegment) {
     auto block = StatusSharedMemory::copy();
     EXPECT_EQ(1, block->finished);
     EXPECT_EQ(1, block->failed);
-    EXPECT_EQ(diskError().getReport(), statusText(block->error));
+    EXPECT_EQ(failureReport(diskError()), statusText(block->error));
 
     EXPECT_THROW(withCommandLineHandler(raising(7)), int);
     block = StatusSharedMemory::copy();
@@ -215,6 +217,61 @@ TEST_F(HandlersTest, CommandLineFailuresReachTheStatusSegment) {
     Progress().stage(1, 1);
     EXPECT_THROW(withCommandLineHandler(raising(driver::SystemExit(0))), driver::SystemExit);
     EXPECT_EQ(0, StatusSharedMemory::copy()->failed);
+}
+
+// The lines that close a failure report follow the command and how far its
+// run got: "Not all packages were installed." only of a failure within the
+// package step; a command that only looks gets no advice that speaks of
+// installing; a user's error gets none at all.
+TEST(FailureReport, TheClosingLinesFollowTheCommandAndHowFarItGot) {
+    using driver::Reached;
+    const auto m = [](const char* key) { return Messages::get(key); };
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<Reached> reached;
+        error failure;
+        std::string closing;
+    };
+    const std::vector<std::string> list = {"list"};
+    const std::vector<std::string> install = {"install", "talvo", "--components", "base"};
+    const Row rows[] = {
+        {"a listing refused by the lock", list, {}, error(4, 2, 1, 2),
+         m("error_rep_again_look") + "\n" + m("error_supp_maybe_look")},
+        {"a listing's user error", list, {}, error(2, 1, 1, 2), ""},
+        {"a listing's bad catalogue", list, {}, error(1, 1, 1, 1), m("error_supp_none_look")},
+        {"an installation that failed before its packages", install, {}, error(4, 1, 1, 2),
+         m("error_sys_nothing_changed") + "\n" + m("error_supp_maybe")},
+        {"a failed package step", install, {Reached::packageStep}, error(6, 1, 3, 3),
+         m("error_sys_broken") + "\n" + m("error_supp_need")},
+        {"a package step that may have left the system unsure", install, {Reached::packageStep}, error(4, 2, 2, 2),
+         m("error_sys_unsure") + "\n" + m("error_rep_again") + "\n" + m("error_supp_maybe")},
+        {"failed patches", install, {Reached::packageStep, Reached::patches}, error(4, 1, 1, 2),
+         m("error_sys_patches_failed") + "\n" + m("error_supp_maybe")},
+        {"a failed check of the build descriptions",
+         install, {Reached::packageStep, Reached::patches, Reached::buildCheck}, error(4, 2, 1, 2),
+         m("error_sys_build_check_failed") + "\n" + m("error_rep_again") + "\n" + m("error_supp_maybe")},
+        {"unsaved settings", install, {Reached::packageStep, Reached::patches, Reached::settings}, error(4, 1, 1, 2),
+         m("error_sys_settings_unsaved") + "\n" + m("error_supp_maybe")},
+        // A check at the end of a run that changed nothing.
+        {"a failed check after no package step", install, {Reached::buildCheck}, error(4, 2, 1, 2),
+         m("error_sys_nothing_changed") + "\n" + m("error_rep_again") + "\n" + m("error_supp_maybe")},
+        {"a failed check after a failed package step", install, {Reached::packageStep, Reached::buildCheck},
+         error(4, 2, 1, 2), m("error_sys_stable") + "\n" + m("error_rep_again") + "\n" + m("error_supp_maybe")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> words = {"wendrix"};
+        words.insert(words.end(), row.args.begin(), row.args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        driver::Run run(static_cast<int>(words.size()), argv.data());
+        for (const Reached part : row.reached) run.reach(part);
+        error failure = row.failure;
+        failure << "what failed";
+        EXPECT_EQ("what failed\n" + row.closing, failureReport(failure));
+    }
 }
 
 TEST_F(HandlersTest, MissingFileOnTheMakersMirrorNeedsSupport) {

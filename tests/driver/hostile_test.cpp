@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lock.h"
+#include "core/message_format.h"
 #include "program_world.h"
 #include "support/endless_http.h"
 #include "support/installer_runs.h"
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using wxtest::contains;
+using wxtest::Findings;
 
 // 100,000 levels of elements named by the byte DEL, which TinyXML takes for
 // a letter: far deeper than its recursive parser survives.
@@ -105,8 +107,9 @@ TEST(Hostile, CataloguesEndTheRunWithTheirErrorAndLeaveNothing) {
 }
 
 // A package that a killed dpkg left half configured is not installed for the
-// program; the next installation finishes it with "dpkg --configure -a" (and
-// says so) before apt-get runs.
+// program's listing; the next installation finishes it with "dpkg
+// --configure -a" (and says so) before it judges what is installed, and
+// then finds the release installed.
 TEST(Hostile, HalfConfiguredPackageIsFinishedBeforeTheNextInstallation) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         std::string findings;
@@ -126,11 +129,51 @@ TEST(Hostile, HalfConfiguredPackageIsFinishedBeforeTheNextInstallation) {
         const wxtest::RunResult again =
             world.run({"install", "talvo", "--components", "base", "--source", world.url()});
         const std::string log = wxtest::ProgramWorld::logSince(logFrom);
-        if (again.status != 0) findings += "the second installation failed:\n" + again.out + again.err;
+        if (again.status != 1 ||
+            !contains(again.out, (messageFormat("err_prod_ver_already_installed") % "18.0.2" % "talvo").str()))
+            findings += "the second installation:\n" + again.out + again.err;
         if (!contains(log, "running 'dpkg --configure -a'")) findings += "not logged:\n" + log;
         if (!contains(wxtest::ProgramWorld::dpkgStatus(), installed))
             findings += "talvo-base was not finished:\n" + wxtest::ProgramWorld::dpkgStatus();
         return findings;
+    });
+    EXPECT_EQ("", result);
+}
+
+// A package of the product that a killed dpkg left half configured while
+// the key package stays installed: a command that only looks says what
+// finishes it and changes nothing; a command that changes the product
+// finishes it before it judges what is installed, so the installation of
+// the installed release is refused with the product whole.
+TEST(Hostile, UnfinishedPackageBesideTheKeyPackageIsFinishedBeforeTheJudgement) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const wxtest::RunResult first =
+            world.run({"install", "talvo", "--components", "base,panel", "--source", world.url()});
+        if (first.status != 0) return "first installation: " + first.out + first.err;
+        const std::string installed = "Package: talvo-panel\nStatus: install ok installed\n";
+        const std::string half = "Package: talvo-panel\nStatus: install ok half-configured\n";
+        wxtest::writeFile("/var/lib/dpkg/status", wxtest::replacedOnce(wxtest::ProgramWorld::dpkgStatus(), installed, half));
+
+        const std::string unfinished = (messageFormat("warn_dpkg_unfinished") % "talvo-panel").str();
+        const std::string status = wxtest::ProgramWorld::dpkgStatus();
+        const wxtest::RunResult listing = world.run({"list", "TALVO_18_0_2", "--components", "--source", world.url()});
+        findings.expect(listing.status == 0 && contains(listing.out + listing.err, unfinished), "the listing", &listing);
+        findings.expect(status == wxtest::ProgramWorld::dpkgStatus(), "the listing changed the dpkg status");
+
+        const auto logFrom = wxtest::ProgramWorld::logSize();
+        const wxtest::RunResult again =
+            world.run({"install", "talvo", "--components", "base,panel", "--source", world.url()});
+        findings.expect(again.status == 1 &&
+                            contains(again.out, "\nERROR: " + (messageFormat("err_prod_ver_already_installed") %
+                                                               "18.0.2" % "talvo").str()),
+                        "the second installation", &again);
+        findings.expect(contains(wxtest::ProgramWorld::logSince(logFrom), "running 'dpkg --configure -a'"),
+                        "the repair is not logged");
+        findings.expect(contains(wxtest::ProgramWorld::dpkgStatus(), installed),
+                        "talvo-panel was not finished:\n" + wxtest::ProgramWorld::dpkgStatus());
+        return findings.result();
     });
     EXPECT_EQ("", result);
 }

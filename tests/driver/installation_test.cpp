@@ -3,8 +3,11 @@
 // and the rpm road into a private rpm database, judged by the exit status,
 // the output and the package databases.
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,109 @@ TEST(Installation, RpmRoadKeepsAHeldPackage) {
     EXPECT_EQ("", result);
 }
 
+// The talvo-panel package of the served RPM build as it would be with a
+// requirement nothing offers, which the build's headers file does not name:
+// the program plans the panel after the base, and only rpm sees it.
+wxtest::RpmRecipe panelNeedingAGhost() {
+    wxtest::RpmRecipe panel;
+    panel.name = "talvo-panel";
+    panel.version = "18.0.2";
+    panel.requires_ = {"talvo-base >= 18.0.2", "talvo-ghost-lib"};
+    panel.files = {{"/opt/sample-payload/talvo-panel/README", "panel\n"}};
+    return panel;
+}
+
+// On the rpm road rpm tests the whole set before the first group: a set it
+// refuses leaves the rpm database as it was, so the product is not half
+// installed and a later installation starts afresh.
+TEST(Installation, RpmRoadRefusesTheWholeSetBeforeItsFirstGroup) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = rpmRoad(world);
+        world.replaceServedRpm(panelNeedingAGhost());
+        const wxtest::RunResult refused = world.run(plus({"install", "talvo", "--components", "base,panel"}, source));
+        findings.expect(refused.status == 1 &&
+                            contains(refused.out, "\nERROR: " + Messages::get("err_installation_stopped") + "\n") &&
+                            contains(refused.out, "talvo-ghost-lib is needed by talvo-panel-18.0.2-1.noarch"),
+                        "the refused installation", &refused);
+        findings.expect(!contains(ProgramWorld::rpmList(), "talvo-"), "rpm lists:\n" + ProgramWorld::rpmList());
+        const wxtest::RunResult base = world.run(plus({"install", "talvo", "--components", "base"}, source));
+        findings.expect(base.status == 0 && contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1"),
+                        "the installation of the base", &base);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// Ctrl-C on the rpm road while the panel's group is in rpm, after the base's
+// group went in: the run says what it left installed and the command that
+// completes it, and that command does.
+TEST(Installation, RpmRoadInterruptedBetweenGroupsSaysHowToComplete) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = rpmRoad(world);
+        // An rpm first on PATH that, asked to install the panel, interrupts
+        // the program and waits to be stopped in its place.
+        wxtest::TempDir scratch;
+        const std::string pidFile = scratch / "pid";
+        wxtest::writeFile(scratch / "rpm",
+                          "#!/bin/sh\ncase \" $* \" in\n  *\" --test \"*) ;;\n  *talvo-panel*)\n"
+                          "    while [ ! -s " + pidFile + " ]; do :; done\n    kill -INT \"$(cat " + pidFile + ")\"\n"
+                          "    exec sleep 3;;\nesac\nexec /usr/bin/rpm \"$@\"\n",
+                          0755);
+        const std::string path = std::getenv("PATH");
+        setenv("PATH", (scratch.path() + ":" + path).c_str(), 1);
+        {
+            wxtest::BackgroundRun run(plus({"install", "talvo", "--components", "base,panel"}, source),
+                                      scratch / "output");
+            wxtest::writeFile(pidFile, std::to_string(run.pid()));
+            const int exit = run.wait(120);
+            const std::string output = wxtest::readFile(scratch / "output");
+            findings.expect(exit == 1 && contains(output, "\nERROR: " + Messages::get("user_canceled") + "\n") &&
+                                contains(output, (messageFormat("err_packages_left_installed") %
+                                                  "talvo-base-18.0.2-1.x86_64").str()) &&
+                                contains(output, (messageFormat("err_complete_with_add") %
+                                                  "add talvo --components base,panel").str()),
+                            "the interrupted run: " + std::to_string(exit) + "\n" + output);
+        }
+        setenv("PATH", path.c_str(), 1);
+        findings.expect(contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1") &&
+                            !contains(ProgramWorld::rpmList(), "talvo-panel"),
+                        "rpm lists:\n" + ProgramWorld::rpmList());
+        const wxtest::RunResult completed = world.run(plus({"add", "talvo", "--components", "base,panel"}, source));
+        findings.expect(completed.status == 0 && contains(ProgramWorld::rpmList(), "talvo-panel-18.0.2-1"),
+                        "the completing addition", &completed);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The components of the sample's yum build on CentOS, whose build asks for
+// a newer yum than the system has (none here) from a catalogue out of
+// reach: the listing neither installs nor fetches it; it says what is
+// missing and that an installation would fetch it.
+TEST(Installation, AListingOnTheYumRoadInstallsNothing) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const wxtest::RunResult listing =
+            world.run(plus({"list", "TALVO_18_0_2", "--components", "--source", world.url()}, kCentOs));
+        findings.expect(listing.status == 0 && contains(listing.out, componentLine("base", "install", "Talvo core services")) &&
+                            contains(listing.out + listing.err,
+                                     (messageFormat("warn_yum_needed") % "3.4.3" %
+                                      "https://yum.talvo.example/yum-catalogue/products.inf3")
+                                         .str()) &&
+                            !contains(listing.out + listing.err, Messages::get("process_update_yum")),
+                        "the listing", &listing);
+        findings.expect(!contains(ProgramWorld::rpmList(), "yum") && !contains(ProgramWorld::rpmList(), "talvo"),
+                        "rpm lists:\n" + ProgramWorld::rpmList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The README's installation: the generated sample as it lies in a local
 // directory, named relative to the working directory and unsigned, so the
 // administrator says so with --skip-gpg-check.
@@ -240,6 +346,82 @@ TEST(Installation, FromTheUnsignedSampleInALocalDirectory) {
         return findings.result();
     });
     EXPECT_EQ("", result);
+}
+
+// The files of the program's kept APT lists that belong to the served Debian
+// build's repository, one a line.
+std::string keptListsOfTheBuild() {
+    std::string found;
+    const std::string lists = std::string(DebianAPTConfigurator::kStateDirectory) + "/lists";
+    if (!std::filesystem::exists(lists)) return found;
+    for (const auto& entry : std::filesystem::directory_iterator(lists))
+        if (contains(entry.path().filename().string(), "_talvo_18.0.2_dist-debian-12-x86"))
+            found += entry.path().string() + "\n";
+    return found;
+}
+
+// After a good run has left the program its APT lists, the product's
+// repository goes bad: without --skip-gpg-check the next installation is
+// refused as on a first run (naming the repository and what apt said of
+// it) and the lists of the refused repository are gone; with it, the
+// installation goes on.
+TEST(Installation, ARepositoryWhoseSignatureWentBadIsRefusedAfterAGoodRun) {
+    const std::string suite = "talvo/18.0.2/dist-debian-12-x86_64/dists/bookworm";
+    const struct {
+        const char* what;
+        std::function<void(const ProgramWorld&)> spoil;
+        const char* aptSays;
+    } cases[] = {
+        {"re-signed by a key the catalogue does not name",
+         [&](const ProgramWorld& world) {
+             const wxtest::SigningKey stranger;
+             wxtest::writeRelease(world.source() / suite, "Talvo sample", &stranger);
+         },
+         "NO_PUBKEY"},
+        {"served unsigned", [&](const ProgramWorld& world) { std::filesystem::remove(world.source() / (suite + "/InRelease")); },
+         "is no longer signed."},
+        {"its Release tampered with",
+         [&](const ProgramWorld& world) {
+             world.replaceInServed(suite + "/InRelease", "Origin: Talvo sample", "Origin: Talvo sampler");
+         },
+         "BADSIG"},
+    };
+    for (const auto& row : cases) {
+        for (const bool skipCheck : {false, true}) {
+            const std::string result = wxtest::inPrivateHost({}, [&] {
+                Findings findings;
+                ProgramWorld world;
+                const wxtest::RunResult good =
+                    world.run({"list", "TALVO_18_0_2", "--components", "--source", world.url()});
+                findings.expect(good.status == 0 && !keptListsOfTheBuild().empty(), "the good run", &good);
+                row.spoil(world);
+                // nginx answers "not modified" for a file changed within the second it was last sent in.
+                for (const auto& entry : std::filesystem::directory_iterator(world.source() / suite))
+                    std::filesystem::last_write_time(entry.path(),
+                                                     std::filesystem::last_write_time(entry.path()) + std::chrono::seconds(5));
+                std::vector<std::string> args = {"install", "talvo", "--components", "base", "--source", world.url()};
+                if (skipCheck) args.push_back("--skip-gpg-check");
+                const wxtest::RunResult run = world.run(args);
+                if (skipCheck) {
+                    findings.expect(run.status == 0 && contains(ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n"),
+                                    "with --skip-gpg-check", &run);
+                    return findings.result();
+                }
+                const std::string refusal =
+                    "\nERROR: " + signatureRefusal("talvo-bootstrap-18.0.2-1.all", Messages::get("err_pkg_signature_repo"));
+                findings.expect(run.status == 1 && contains(run.out, refusal) &&
+                                    contains(run.out, (messageFormat("err_tool_reported") % "apt-get").str()) &&
+                                    contains(run.out, world.url() + "talvo/18.0.2/dist-debian-12-x86_64 bookworm") &&
+                                    contains(run.out, row.aptSays),
+                                "the run after it", &run);
+                findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-"), "dpkg lists:\n" + ProgramWorld::dpkgList());
+                findings.expect(keptListsOfTheBuild().empty(), "the refused repository's lists stayed:\n" +
+                                                                   keptListsOfTheBuild());
+                return findings.result();
+            });
+            EXPECT_EQ("", result) << row.what << (skipCheck ? ", with --skip-gpg-check" : "");
+        }
+    }
 }
 
 // A package step that fails: the error report that goes to root holds what

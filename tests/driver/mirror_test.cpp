@@ -30,6 +30,7 @@
 #include "config/source_url.h"
 #include "program_world.h"
 #include "support/installer_runs.h"
+#include "support/log_capture.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
@@ -130,7 +131,7 @@ MirrorRun runMirror(const std::string& source, const std::string& target,
         args.insert(args.end(), {"--mirror-os", pair.second});
     }
     MirrorRun result{wxtest::runWendrix(args, env), ""};
-    if (wxtest::exists(kMirrorLog)) result.log = wxtest::readFile(kMirrorLog).substr(logStart);
+    if (wxtest::exists(kMirrorLog)) result.log = wxtest::withoutTimeStamps(wxtest::readFile(kMirrorLog).substr(logStart));
     return result;
 }
 

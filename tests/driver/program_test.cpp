@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,9 @@ std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // Runs that reach the command-line driver start the status server, which
-    // outlives them: stop it, and wait until its slot is free.
-    void TearDown() override { EXPECT_TRUE(wxtest::stopStatusServerAndWait()); }
+    // Runs that reach the command-line driver start the status server, and
+    // stop it again before they end.
+    void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }
 
     // The program leaves the service manager's control groups: the sandbox's
     // fake tree shows that it did.
@@ -182,8 +183,9 @@ TEST_F(ProgramTest, LockStatusShowsTheRunningInstallation) {
     OtherInstaller other;
     Progress().stage(3, 4);
     Progress().step("download", "Downloading pkg-1");
+    // Busy is exit status 1, as the option's help says; 0 in XML mode.
     const wxtest::RunResult plain = wxtest::runWendrix({"--query-status"});
-    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ(1, plain.status) << plain.err;
     EXPECT_EQ("\nBUSY: " + text("status_locked_by_another") + "\n\nOverall progress: 3/4: - " +
                   text("progress_stage_download") + "\nCurrent step: 1/4: - Downloading pkg-1\n",
               plain.out);
@@ -219,6 +221,53 @@ TEST_F(ProgramTest, RefusesToRunBesideAnotherInstaller) {
         EXPECT_EQ(c.out, run.out);
     }
     EXPECT_FALSE(leftControlGroups());
+}
+
+// Anybody may leave something at the lock file's path in /tmp: a run
+// replaces another user's entry by a lock file of its own, says so in the
+// log, and goes on.
+TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
+    const std::string lockPath = Lock::path();
+    ASSERT_EQ(0, mkdir(lockPath.c_str(), 0777));
+    ASSERT_EQ(0, chown(lockPath.c_str(), 65534, 65534));
+    const wxtest::RunResult run = wxtest::runWendrix({"list", "--source", sampleSource()});
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_TRUE(contains(logText(), "The lock file " + lockPath +
+                                        " was a directory of user 65534, not the installer's own: it was removed and "
+                                        "a new lock file made\n"))
+        << logText();
+    struct stat st;
+    ASSERT_EQ(0, lstat(lockPath.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & 07777) == 0600);
+}
+
+// A command-line value with a line feed (a selector, a source) can't write
+// a line of the log that looks like a record of its own: every line of the
+// log starts with the time stamp of the record it belongs to, and the value
+// stays on its line, escaped.
+TEST_F(ProgramTest, CommandLineValuesCannotForgeLogRecords) {
+    const std::string forged = "\r\n[2026-12-13 13:00:00.000000] FORGED";
+    const std::string escaped = "\\r\\n[2026-12-13 13:00:00.000000] FORGED";
+    const std::regex line(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6}\] #*(.*))");
+    const std::vector<std::vector<std::string>> runs = {
+        {"list", "talvo" + forged, "--source", sampleSource()},
+        {"list", "talvo", "--source", "/nonexistent" + forged + "/"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[1] + " " + args[3]);
+        ::unlink(kLog.c_str());
+        const wxtest::RunResult run = wxtest::runWendrix(args);
+        EXPECT_EQ(1, run.status) << run.out << run.err;
+        const std::string log = logText();
+        EXPECT_TRUE(contains(log, escaped)) << log;
+        std::istringstream lines(log);
+        for (std::string text; std::getline(lines, text);) {
+            if (text.empty()) continue;
+            std::smatch parts;
+            EXPECT_TRUE(std::regex_match(text, parts, line)) << "a line without its time stamp: " << text;
+            EXPECT_NE(0u, std::string(parts[1]).find("[2026-12-13")) << "a forged record: " << text;
+        }
+    }
 }
 
 TEST_F(ProgramTest, ServiceModeStartsNothingWhileAnotherInstallerRuns) {

@@ -116,6 +116,28 @@ void signDebianBuilds(const std::string& root, const SigningKey& signer) {
     }
 }
 
+// The headers file and the description of an RPM build made to name the
+// files' sizes and checksums as they are now (they were `before`), and its
+// yum metadata written again.
+void followRpmFiles(const fs::path& directory, const fs::path& description, const std::vector<std::string>& files,
+                    const std::vector<PackageFacts>& before) {
+    std::string headers = runChecked({"gunzip", "--stdout", directory / "headers.gz"}).out;
+    std::string text = readFile(description);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const PackageFacts after = factsOf(files[i]);
+        const std::string name = fs::path(files[i]).filename();
+        // Two packages may share a size: each change stays in the file's
+        // own record and element.
+        replaceAfter(headers, "F:" + name + "\n", "\ns:" + before[i].size + "\n", "\ns:" + after.size + "\n");
+        replaceAfter(headers, "F:" + name + "\n", "\nM:" + before[i].md5 + "\n", "\nM:" + after.md5 + "\n");
+        replaceAfter(text, "file=\"" + name + "\"", "md5=\"" + before[i].md5 + "\"", "md5=\"" + after.md5 + "\"");
+        replaceAfter(text, "file=\"" + name + "\"", "size=\"" + before[i].size + "\"", "size=\"" + after.size + "\"");
+    }
+    writeFile(directory / "headers.gz", runChecked({"gzip", "-n", "-c"}, headers).out);
+    writeFile(description, text);
+    runChecked({"createrepo_c", "--quiet", "--no-database", directory});
+}
+
 void signRpmBuilds(const std::string& root, const SigningKey& signer) {
     for (const fs::path& description : rpmDescriptions(root)) {
         const fs::path directory = description.parent_path() / ("dist-" + description.stem().string());
@@ -126,23 +148,8 @@ void signRpmBuilds(const std::string& root, const SigningKey& signer) {
         std::vector<PackageFacts> before;
         for (const std::string& file : files) before.push_back(factsOf(file));
         signer.signRpms(files);
-        // What names the files' sizes and checksums follows them.
-        std::string headers = runChecked({"gunzip", "--stdout", directory / "headers.gz"}).out;
-        std::string text = readFile(description);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const PackageFacts after = factsOf(files[i]);
-            const std::string name = fs::path(files[i]).filename();
-            // Two packages may share a size: each change stays in the file's
-            // own record and element.
-            replaceAfter(headers, "F:" + name + "\n", "\ns:" + before[i].size + "\n", "\ns:" + after.size + "\n");
-            replaceAfter(headers, "F:" + name + "\n", "\nM:" + before[i].md5 + "\n", "\nM:" + after.md5 + "\n");
-            replaceAfter(text, "file=\"" + name + "\"", "md5=\"" + before[i].md5 + "\"", "md5=\"" + after.md5 + "\"");
-            replaceAfter(text, "file=\"" + name + "\"", "size=\"" + before[i].size + "\"", "size=\"" + after.size + "\"");
-        }
-        writeFile(directory / "headers.gz", runChecked({"gzip", "-n", "-c"}, headers).out);
-        writeFile(description, text);
         nameKeyIn(description, signer);
-        runChecked({"createrepo_c", "--quiet", "--no-database", directory});
+        followRpmFiles(directory, description, files, before);
     }
 }
 
@@ -243,6 +250,19 @@ void ProgramWorld::replaceServedPackage(const DebRecipe& recipe, const std::stri
     // Only the plain index is written again: a stale compressed one would win.
     fs::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
     writeAptRepository(dist, "Talvo sample", &signer);
+}
+
+void ProgramWorld::replaceServedRpm(const RpmRecipe& recipe, const std::string& build) const {
+    const fs::path directory = copy / build;
+    const fs::path description = directory.parent_path() / (directory.filename().string().substr(5) + ".xml");
+    const TempDir scratch;
+    const std::string built = buildRpm(scratch.path(), recipe);
+    const std::string served = directory / fs::path(built).filename();
+    if (!fs::exists(served)) throw std::runtime_error("the build serves no " + served);
+    const PackageFacts before = factsOf(served);
+    fs::copy_file(built, served, fs::copy_options::overwrite_existing);
+    signer.signRpms({served});
+    followRpmFiles(directory, description, {served}, {before});
 }
 
 std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {

@@ -95,6 +95,13 @@ public:
     // build's APT tree is indexed and signed again around it.
     void replaceServedPackage(const DebRecipe& recipe,
                               const std::string& build = "talvo/18.0.2/dist-debian-12-x86_64") const;
+    // The package of a served RPM build (a folder relative to the source)
+    // made anew from the recipe, replacing the file of the same name, and
+    // signed; the build's headers file, description and yum metadata name
+    // its new size and checksum, nothing else of it (so the program plans
+    // with what the package said before).
+    void replaceServedRpm(const RpmRecipe& recipe,
+                          const std::string& build = "talvo/18.0.2/dist-centos-7-x86_64") const;
     // The key that signs the served Debian builds.
     const SigningKey& key() const { return signer; }
 

@@ -35,6 +35,10 @@ using wxtest::ProgramWorld;
 
 const std::string kBuildFile = "talvo/18.0.2/debian-12-x86_64.xml";
 
+// The warning of a release list once Talvo is installed.
+const char kOvqKeptOut[] =
+    "<warning>The products &apos;Talvo&apos; and &apos;OVQ&apos; cannot be installed on the same server.</warning>";
+
 // Settings of the control panel's package, so that the road passes the
 // settings page.
 const char* const kPanelSettings = R"(<settings>
@@ -257,8 +261,12 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
                                     "talvo-sitebuilder 18.0.2-1", "talvo-mailserver 18.0.2-1"})
             findings.expect(contains(installed, package), std::string(package) + " missing:\n" + installed);
 
+        // OVQ, offered before, cannot go beside the installed Talvo: the
+        // list says so.
         const std::string after = ask(request("get_releases_list"));
-        findings.expect(status(after) == "ok" && contains(after, "TALVO_18_0_2"), "releases after: " + after);
+        findings.expect(status(after) == "warning" && contains(after, "TALVO_18_0_2") && contains(after, kOvqKeptOut) &&
+                            !contains(after, "OVQ_4_2_1"),
+                        "releases after: " + after);
         findings.expect(page() == "summary", "page after the clean-up: " + page());
         findings.expect(!wxtest::exists("/etc/talvo/install-parameters.conf"), "the exported settings stayed");
         findings.expect(contains(after, "action=\"reinstall\"") || !contains(after, "action=\"install\""),
@@ -437,7 +445,8 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
             findings.expect(contains(final, "<progress percentage=\"0\" status=\"failed\" />"),
                             "final progress: " + final);
             const std::string released = ask(request("get_releases_list"));
-            findings.expect(status(released) == "ok", "releases after cancel: " + released);
+            findings.expect(status(released) == "warning" && contains(released, kOvqKeptOut),
+                            "releases after cancel: " + released);
             findings.expect(page() == "summary", "page after the clean-up: " + page());
             wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
             findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
@@ -493,6 +502,50 @@ TEST(WebInstallation, TerminationStopsTheInstallationAtASafePoint) {
     EXPECT_EQ("", result);
 }
 
+// A selection whose components carry settings, replaced by another
+// product: the settings go before the components they belong to; the
+// installer answers on and keeps the values of the settings file it read
+// for the next run.
+TEST(WebInstallation, ReplacedSelectionsDropTheirSettingsFirst) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        addPanelSettings(world);
+        std::filesystem::create_directories("/root/.wendrix");
+        wxtest::writeFile("/root/.wendrix/options.ini", "[talvo]\ndb=\"pgsql\"\nnotify=\"admin@example.com\"\n", 0600);
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        // The release's caution comes back first; the same choice again
+        // goes on.
+        const auto typical = [] {
+            const std::string choice = request("installation_type_selection",
+                                               productSelection("talvo", "TALVO_18_0_2", "Typical"));
+            ask(choice);
+            return ask(choice);
+        };
+        try {
+            ask(request("get_releases_list"));
+            const std::string chosen = typical();
+            const std::string settings = ask(request("get_components_settings"));
+            findings.expect(status(chosen) == "ok" && contains(settings, "id=\"notify\" type=\"email\" "
+                                                                         "value=\"admin@example.com\""),
+                            "typical: " + chosen + "\n" + settings);
+            const std::string other = ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+            findings.expect(status(other) != "error" && program.running(), "another product: " + other);
+            const std::string releases = ask(request("get_releases_list"));
+            findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"), "releases: " + releases);
+            program.exit(findings);
+            const std::string kept = wxtest::readFile("/root/.wendrix/options.ini");
+            findings.expect(contains(kept, "db=\"pgsql\"") && contains(kept, "notify=\"admin@example.com\""),
+                            "the settings file:\n" + kept);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
 // The release and installation type given on the command line, with the
 // installation-types page to start at: the release is chosen before the
 // first request (its caution with it), so the page's installation-type
@@ -522,7 +575,8 @@ TEST(WebInstallation, CommandLineReleaseAndTypeReachThePages) {
             findings.expect(contains(installed, "talvo-base 18.0.2-1\n") && contains(installed, "talvo-panel 18.0.2-1\n") &&
                                 !contains(installed, "talvo-mailserver"),
                             "dpkg lists:\n" + installed);
-            findings.expect(status(ask(request("get_releases_list"))) == "ok", "releases after");
+            const std::string after = ask(request("get_releases_list"));
+            findings.expect(status(after) == "warning" && contains(after, kOvqKeptOut), "releases after: " + after);
             program.exit(findings);
         } catch (const std::exception& failure) {
             findings.expect(false, std::string("no answer: ") + failure.what());

@@ -142,6 +142,8 @@ namespace {
 struct Member {
     std::string label;
     std::vector<std::string> requires_;
+    std::vector<std::string> provides = {};
+    std::vector<std::string> obsoletes = {};
 };
 
 std::string nameOf(const std::string& label) { return label.substr(0, label.find('@')); }
@@ -154,6 +156,8 @@ TEST_F(InstallGroupsTest, GroupsOfEachShape) {
         const char* name;
         std::vector<Member> list;  // the install list, in order
         std::vector<Lines> groups;  // labels
+        std::vector<std::string> installed = {};  // names installed before
+        std::size_t installedAfter = 0;           // rpm's count afterwards; 0: the list's
     };
     const std::vector<Case> cases = {
         {"independent packages",
@@ -181,14 +185,29 @@ TEST_F(InstallGroupsTest, GroupsOfEachShape) {
         {"companion required down a chain",
          {{"wx-app", {"wx-multi"}}, {"wx-multi@x86_64", {"wx-base"}}, {"wx-multi@noarch", {"wx-base"}}, {"wx-base", {}}},
          {{"wx-base"}, {"wx-multi@x86_64", "wx-multi@noarch"}, {"wx-app"}}},
+        {"two chains from their tops onto one base",
+         {{"wx-a1", {"wx-a2"}}, {"wx-a2", {"wx-base"}}, {"wx-b1", {"wx-b2"}}, {"wx-b2", {"wx-base"}}, {"wx-base", {}}},
+         {{"wx-base"}, {"wx-a2"}, {"wx-a1"}, {"wx-b2"}, {"wx-b1"}}},
+        {"a chain onto a requirement two packages provide",
+         {{"wx-top", {"wx-mid"}}, {"wx-mid", {"wx-cap"}}, {"wx-p1", {}, {"wx-cap"}}, {"wx-p2", {}, {"wx-cap"}}},
+         {{"wx-p1"}, {"wx-mid"}, {"wx-top"}, {"wx-p2"}}},
+        {"a chain whose bottom replaces an installed package",
+         {{"wx-top", {"wx-mid"}}, {"wx-mid", {"wx-new"}}, {"wx-new", {}, {}, {"wx-old"}}},
+         {{"wx-new"}, {"wx-mid"}, {"wx-top"}},
+         {"wx-old"},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RpmRootWorld world;
+        std::vector<RpmRecipe> installed;
+        for (const std::string& name : c.installed) installed.push_back(recipe(name));
+        RpmRootWorld world(installed);
         wxtest::RecordingInstaller installer(world);
         std::map<std::string, const Package*> byLabel;
         for (const Member& member : c.list) {
             RpmRecipe r = recipe(nameOf(member.label), member.requires_);
+            r.provides = member.provides;
+            r.obsoletes = member.obsoletes;
             if (member.label.find('@') != std::string::npos) r.arch = member.label.substr(member.label.find('@') + 1);
             byLabel[member.label] = world.available(r);
             installer.installList.push_back(byLabel[member.label]);
@@ -211,7 +230,7 @@ TEST_F(InstallGroupsTest, GroupsOfEachShape) {
         EXPECT_EQ(installer.groups, groups);
         const Lines run = wxtest::commandsRun(log);
         EXPECT_EQ(Lines(run.begin() + static_cast<long>(before), run.end()), commands);
-        EXPECT_EQ(world.rpmList().size(), c.list.size());
+        EXPECT_EQ(world.rpmList().size(), c.installedAfter == 0 ? c.list.size() : c.installedAfter);
     }
 }
 

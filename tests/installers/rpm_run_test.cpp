@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/message_format.h"
 #include "core/progress.h"
 #include "installer_fixture.h"
 #include "installers/rpm_group.h"
@@ -46,9 +47,10 @@ protected:
     wxtest::LogCapture log;
 };
 
-// Bad input stops at rpm's test run: the report has rpm's own words, and
-// the root is exactly as the groups before left it.
-TEST_F(RpmRunTest, RefusedGroupStopsAtTheTestRun) {
+// A set that rpm refuses stops at rpm's test of the whole set, before the
+// first group: the report has rpm's own words, the root and the repository
+// are as they were.
+TEST_F(RpmRunTest, RefusedSetStopsBeforeTheFirstGroup) {
     struct Case {
         const char* name;
         RpmRecipe bad;
@@ -77,23 +79,63 @@ TEST_F(RpmRunTest, RefusedGroupStopsAtTheTestRun) {
         // error output.
         const std::string failure =
             wxtest::failureOf([&] { installer.installPackages(installer.installList, false); });
-        const std::string stopped = wxtest::describeError(errorOf(5, 1, 2, 3, "err_installation_stopped"));
+        const std::string stopped = wxtest::describeError(errorOf(5, 1, 1, 3, "err_installation_stopped"));
         EXPECT_EQ(failure.rfind(stopped.substr(0, stopped.size() - 1) + "\nrpm reported:\n", 0), 0u) << failure;
         EXPECT_NE(failure.find(c.rpmSays), std::string::npos) << failure;
-
-        const std::string program = rpmProgram(world.root, "/var/lib/rpm");
-        const std::string test = program + " -U  --test " + bad->getFileName() + " ";
-        EXPECT_EQ(wxtest::commandsRun(log).back(), test);
-        const std::string head = "Rpm failed to install packages:\nError: " + failure.substr(8) + "\nCommand line: " +
-                                 test + "\nReturn code: 1\nOutput:\n";
+        EXPECT_TRUE(installer.groups.empty());
+        EXPECT_TRUE(wxtest::commandsRun(log).empty());
+        const std::string head = "Rpm refused the packages to install, tested as one transaction:\nError: ";
         EXPECT_EQ(installer.summary.substr(0, head.size()), head);
-        EXPECT_NE(installer.summary.find("\nError output:\n"), std::string::npos) << installer.summary;
+        EXPECT_NE(installer.summary.find(c.rpmSays), std::string::npos) << installer.summary;
 
-        EXPECT_EQ(world.rpmList(), Lines({"wx-first-1.0-1", "wx-owner-1.0-1"}));
+        EXPECT_EQ(world.rpmList(), Lines({"wx-owner-1.0-1"}));
         EXPECT_EQ(wxtest::readFile(world.root + "/opt/wx/shared"), "owner");
-        EXPECT_FALSE(wxtest::exists(world.root + "/opt/wx/needy"));
-        EXPECT_EQ(first->getType(), 's');
+        EXPECT_FALSE(wxtest::exists(world.root + "/opt/wx/first"));
+        EXPECT_EQ(first->getType(), 'u');
         EXPECT_EQ(bad->getType(), 'u');
+        EXPECT_TRUE(installer.getPackagesLeftInstalled().empty());
+    }
+}
+
+// What stops the groups after some went in, which rpm's test of the whole
+// set can not foresee (a payload directory that is a file in the root, an
+// interruption): the failure names what the groups before left installed.
+TEST_F(RpmRunTest, AStopAfterSomeGroupsNamesWhatTheyLeft) {
+    class InterruptedAfterFirst : public wxtest::RecordingInstaller {
+    public:
+        using RecordingInstaller::RecordingInstaller;
+        void installPackageGroup(cpkgs_t& group) override {
+            RecordingInstaller::installPackageGroup(group);
+            if (interrupt) onTerminationSignal(SIGINT);
+        }
+        bool interrupt = false;
+    };
+    struct Case {
+        const char* name;
+        bool interrupt;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a later group fails", false, Messages::get("err_inst_rpms_cmd")},
+        {"interrupted", true, Messages::get("user_canceled")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCancellation();
+        RpmRootWorld world;
+        wxtest::writeFile(world.root + "/srv", "not a directory");
+        InterruptedAfterFirst installer(world);
+        installer.interrupt = c.interrupt;
+        const Package* base = world.available(recipe("wx-base", {{"/opt/wx/base", "base"}}));
+        RpmRecipe app = recipe("wx-app", {{"/srv/wx/app", "app"}});
+        app.requires_ = {"wx-base"};
+        installer.installList = {world.available(app), base};
+        const std::string failure = wxtest::failureOf([&] { installer.installPackages(installer.installList, false); });
+        const std::string left = (messageFormat("err_packages_left_installed") % "wx-base-1.0-1.noarch").str();
+        EXPECT_NE(failure.find("|" + c.reason), std::string::npos) << failure;
+        EXPECT_EQ(failure.substr(failure.size() - left.size() - 1), left + "\n");
+        EXPECT_EQ(installer.getPackagesLeftInstalled(), cpkgs_t{base});
+        EXPECT_EQ(world.rpmList(), Lines({"wx-base-1.0-1"}));
     }
 }
 

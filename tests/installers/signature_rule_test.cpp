@@ -497,11 +497,16 @@ void AptSignatureRule::checkAttribute(Attribute attribute) {
             EXPECT_NE(installed.find(packageName + " 2.0-1\n"), std::string::npos) << installed;
         } else {
             const Package* package = repository.getPkgList().back();
-            EXPECT_EQ(failure, "1,1,1,2|" +
-                                   (messageFormat("err_pkg_signature") % printed(*package) %
-                                    Messages::get("err_pkg_signature_repo"))
-                                       .str() +
-                                   "\n");
+            // apt-get's words follow, naming the repository.
+            const std::string refusal = "1,1,1,2|" +
+                                        (messageFormat("err_pkg_signature") % printed(*package) %
+                                         Messages::get("err_pkg_signature_repo"))
+                                            .str() +
+                                        "\n" + (messageFormat("err_tool_reported") % "apt-get").str() + "\n";
+            EXPECT_EQ(failure.substr(0, refusal.size()), refusal);
+            EXPECT_NE(failure.find("The repository 'file:" + mirror.path() + "/" + product + "/1.0/dist bookworm"),
+                      std::string::npos)
+                << failure;
             EXPECT_EQ(installed.find(packageName), std::string::npos) << installed;
         }
         apt.restoreIfConfigured();

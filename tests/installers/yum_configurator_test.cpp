@@ -11,6 +11,7 @@
 #include "catalogue/build.h"
 #include "catalogue/build_inf_file.h"
 #include "config/options.h"
+#include "core/message_format.h"
 #include "installer_fixture.h"
 #include "installers/gpg_key_manager.h"
 #include "installers/yum_configurator.h"
@@ -496,6 +497,46 @@ TEST_F(YumFitnessTest, MinimalVersionFromTheBuild) {
         EXPECT_EQ(asked, c.installs ? "http://yum.example.test/products.inf3" : "");
         EXPECT_EQ(log.contains("Yum was successfully installed/upgraded."), c.installs);
         EXPECT_TRUE(log.contains("Notice: seems yum is ready to use."));
+    }
+}
+
+// A run that only looks (a listing, a dry run) neither installs yum from
+// the catalogue nor updates the system's: it says what an installation
+// would do, and yum is not taken for ready.
+TEST_F(YumFitnessTest, ARunThatOnlyLooksLeavesYumAsItIs) {
+    {
+        SCOPED_TRACE("a minimal version from the build");
+        YumWorld world;
+        world.removeYum();
+        wxtest::RpmRootWorld root({yumRecipe("3.2.29")});
+        manager.setYumSource("http://user:secret@yum.example.test/products.inf3", "3.4.3");
+        auto yum = configurator(root);
+        yum->setLookOnly(true);
+        bool asked = false;
+        yum->setCatalogueInstall([&](SourceManager&) { asked = true; });
+        wxtest::LogCapture log;
+        EXPECT_EQ(wxtest::failureOf([&] { yum->ensureYumUsable(); }), "none");
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(log.contains((messageFormat("warn_yum_needed") % "3.4.3" %
+                                  "http://user:***@yum.example.test/products.inf3")
+                                     .str()))
+            << testing::PrintToString(log.lines());
+        EXPECT_FALSE(log.contains("Notice: seems yum is ready to use."));
+    }
+    {
+        SCOPED_TRACE("an old yum on CentOS 5");
+        manager.yumSource.clear();
+        manager.yumMinimalVersion.clear();
+        YumWorld world("CentOS", "5");
+        wxtest::RpmRootWorld root({yumRecipe("3.2.19")});
+        auto yum = configurator(root);
+        yum->setLookOnly(true);
+        wxtest::LogCapture log;
+        EXPECT_EQ(wxtest::failureOf([&] { yum->ensureYumUsable(); }), "none");
+        EXPECT_EQ(world.yumRuns(), Lines());
+        EXPECT_TRUE(log.contains((messageFormat("warn_yum_update_needed") % "3.2.19-1" % "3.2.22").str()))
+            << testing::PrintToString(log.lines());
+        EXPECT_EQ(summary, "");
     }
 }
 

@@ -2,6 +2,7 @@
 // the build loader makes its tree, with the older release's core and classic
 // web server installed by dpkg into a private database.
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,13 +86,27 @@ TEST_F(ComponentsListing, SettingsUnderTheirComponent) {
               "      Current: ******\n"
               "    === Notifications ===\n"
               "      Option: notify - Address\n" +
-                  kLastLines);
+                  kLastLines +
+                  // The sample's own settings, on the light web server.
+                  "    Option: server_name - The host name that the light web server answers to.\n"
+                  "      Default: www.example.com\n"
+                  "    Option: document_root - Directory of the default site\n"
+                  "      Default: /var/www/light\n"
+                  "    Option: status_password - The password of the server's status page.\n"
+                  "    Option: workers - The number of processes that serve requests.\n"
+                  "      auto - One per processor\n"
+                  "      2 - Two\n"
+                  "      8 - Eight\n"
+                  "      Default: auto\n");
     EXPECT_EQ(listing.find("s3cr3t"), std::string::npos);
 }
 
 TEST_F(ComponentsListing, NoPrintableSettingIsANoticeOutsideTheListing) {
     wxtest::SampleSourceCopy copy;
     listingstest::editBuild(copy, false);
+    // Without the sample's own settings either.
+    const std::string build = copy / "talvo/18.0.2/debian-12-x86_64.xml";
+    wxtest::writeFile(build, std::regex_replace(wxtest::readFile(build), std::regex("<settings>[^]*?</settings>"), ""));
     Options::instance().showOptions = true;
     LoadedTree run(copy.path(), installed.adminDirectory(), {"TALVO_18_0_2"});
     wxtest::LogCapture log(0);

@@ -166,7 +166,7 @@ TEST_F(BuildLoaderTest, VisitErrorsLeaveAsReleaseLoadErrors) {
         {"include", "<component name=\"base\"", "<include config=\"talvo/18.0.2/centos-7-x86_64.xml\"/><component name=\"base\"",
          "Debian", "0,0,0,0|  included components inside .build.inf3 temporary not supported\n"},
         {"action without a command", "  </bootstrapper>", "<action sequence=\"prep\"/></bootstrapper>", "Debian",
-         "1,1,1,3|There is no attribute 'exec-cmd' in element action (row:121 col:1). Error while parse "
+         "1,1,1,3|There is no attribute 'exec-cmd' in element action (row:143 col:1). Error while parse "
          "talvo/18.0.2/debian-12-x86_64.xml\n"},
         {"component action with a bad order", "<component name=\"base\" description=\"Talvo core services\">",
          "<component name=\"base\" description=\"Talvo core services\"><bootstrapper><action sequence=\"prep\" "
@@ -290,12 +290,17 @@ TEST_F(BuildLoaderTest, SettingsLeaveWithTheirComponent) {
         const char* settings;
         const char* exported;
     } rows[] = {
+        // The light web server's settings stay, with their defaults, but
+        // its component is not to be installed: nothing of it is exported.
         {"the add-on's panel replaces the release's", port, true, false, "none",
-         "base_dir(talvo/base)=/srv guard_level(talvo/panel)=high", "base_dir=\"/srv\"\nguard_level=\"high\"\n"},
+         "base_dir(talvo/base)=/srv server_name(talvo/websrv-light)=www.example.com "
+         "document_root(talvo/websrv-light)=/var/www/light status_password(talvo/websrv-light)= "
+         "workers(talvo/websrv-light)=auto guard_level(talvo/panel)=high",
+         "base_dir=\"/srv\"\nguard_level=\"high\"\n"},
         {"an include after the panel fails the release", port, false, true,
          "0,0,0,0|  included components inside .build.inf3 temporary not supported\n", "", nullptr},
         {"the panel's second setting fails the release", port + std::string(R"(<setting id="bad.id" type="string"/>)"),
-         false, false, "1,1,1,3|ERROR: invalid '<setting id=' in config: 'bad.id'\n", "", nullptr},
+         false, false, "1,1,1,3|invalid '<setting id=' in config: 'bad.id'\n", "", nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -371,8 +371,12 @@ TEST_F(ExamineRunTest, MissingOrBrokenChconDoesNotStopTheScript) {
     }
 }
 
+// A script that hangs until the shell that runs it goes: the runner stops
+// that shell, never what it started, and the case must leave nothing behind.
+const char* const kHangWhileTheShellLives = "while kill -0 $PPID 2>/dev/null; do sleep 0.1; done";
+
 TEST_F(ExamineRunTest, HangingScriptIsStoppedAsCritical) {
-    writeScript(source + "checks/hang.sh", "echo started; exec sleep 60");
+    writeScript(source + "checks/hang.sh", std::string("echo started; ") + kHangWhileTheShellLives);
     writeScript(source + "checks/next.sh", "exit 1");
     auto examine = examiner({{"pre_any", "Hang", "checks/hang.sh", "", "", ""},
                              {"pre_any", "Next", "checks/next.sh", "", "", ""}});
@@ -387,7 +391,7 @@ TEST_F(ExamineRunTest, HangingScriptIsStoppedAsCritical) {
 
 TEST_F(ExamineRunTest, CancellationStopsTheScriptAndTheRun) {
     const std::string started = scratch / "started";
-    writeScript(source + "checks/hang.sh", "touch '" + started + "'; exec sleep 60");
+    writeScript(source + "checks/hang.sh", "touch '" + started + "'; " + kHangWhileTheShellLives);
     writeScript(source + "checks/next.sh", "touch '" + (scratch / "next-ran") + "'");
     auto examine = examiner({{"pre_any", "Hang", "checks/hang.sh", "", "", ""},
                              {"pre_any", "Next", "checks/next.sh", "", "", ""}});

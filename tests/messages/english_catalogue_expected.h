@@ -115,7 +115,7 @@ const char* const kUsageKeys[] = {
     "usage_opt_addremove_components",
 };
 
-// The web texts (143).
+// The web texts (144).
 const char* const kWebKeys[] = {
     "web_caption", "web_copyright", "web_intro1", "web_intro2", "web_language", "web_user_notice",
     "web_login", "web_password", "web_submit_user", "web_copyright_notice", "web_bad_login", "web_wait_note",
@@ -157,10 +157,10 @@ const char* const kWebKeys[] = {
     "web_err_pl_responce_wrong_root", "web_err_pl_responce_no_status", "web_err_pl_responce_no_products",
     "web_err_pl_responce_no_prodname", "web_err_pl_responce_no_prodid",
     "web_downgrade_warning_for_talvo_10_line1", "web_downgrade_warning_for_talvo_10_line2",
-    "web_customer_feedback", "web_confirm_reinstallation_of_old_patch",
+    "web_customer_feedback", "web_confirm_reinstallation_of_old_patch", "web_login_not_installer_user",
 };
 
-// The error texts (366).
+// The error texts (380).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -250,6 +250,10 @@ const char* const kErrorKeys[] = {
     "err_service_not_started", "err_service_silent",
     "err_patch_target_linked", "err_patch_list_refused", "warn_patch_db_damaged",
     "warn_patches_not_applied_db_damaged", "warn_selfupg_md5_same_server",
+    "error_sys_nothing_changed", "error_sys_patches_failed", "error_sys_build_check_failed",
+    "error_sys_settings_unsaved", "error_rep_again_look", "error_supp_none_look", "error_supp_maybe_look",
+    "err_packages_left_installed", "err_complete_with_add", "warn_yum_needed", "warn_yum_update_needed",
+    "warn_dpkg_unfinished", "err_cache_line_too_long", "err_cache_limit_at_line",
 };
 
 // Parts of the command help, formatted with three example values of which a text may use fewer.
@@ -480,6 +484,11 @@ const ArgCount kArgCounts[] = {
     {"err_tool_reported", 1},
     {"err_get_free_space_in", 2},
     {"warn_apt_mark_auto", 2},
+    {"err_packages_left_installed", 1},
+    {"err_complete_with_add", 1},
+    {"warn_yum_needed", 2},
+    {"warn_yum_update_needed", 2},
+    {"warn_dpkg_unfinished", 1},
     {"err_file_too_large", 2},
     {"err_file_too_many_records", 2},
     {"err_record_too_large", 2},
@@ -490,6 +499,9 @@ const ArgCount kArgCounts[] = {
     {"err_patch_list_refused", 2},
     {"warn_patch_db_damaged", 2},
     {"warn_patches_not_applied_db_damaged", 1},
+    {"err_cache_line_too_long", 3},
+    {"err_cache_limit_at_line", 1},
+    {"web_login_not_installer_user", 1},
 };
 
 struct FixedText {
@@ -1365,6 +1377,19 @@ const FixedText kFixedTexts[] = {
     {"err_service_not_started", "The web interface did not start:\n%s"},
     {"err_service_silent",
         "The web interface did not report within %s seconds that it had started; see the log file %s."},
+    {"error_sys_nothing_changed", "No packages were installed, updated or removed."},
+    {"error_sys_patches_failed", "The package changes were made, but the patches were not all applied."},
+    {"error_sys_build_check_failed",
+        "The package changes were made, but the build descriptions could not be checked again "
+        "afterwards."},
+    {"error_sys_settings_unsaved", "The package changes were made, but the installation settings were not saved."},
+    {"error_rep_again_look", "Please try again later."},
+    {"error_supp_none_look", "Please resolve this issue and try again."},
+    {"error_supp_maybe_look",
+        "Please resolve this issue and try again.\n"
+        "If you cannot resolve the issue on your own, contact product technical support for assistance."},
+    {"err_cache_line_too_long", "Line %s of the file %s is longer than the limit of %s bytes."},
+    {"err_cache_limit_at_line", "The limit is passed at line %s."},
 };
 
 } // namespace english_catalogue

@@ -71,8 +71,8 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
     const Row table[] = {
         {"general", fillMessages_en_US_general, list(kGeneralKeys), 314},
         {"usage", fillMessages_en_US_usage, list(kUsageKeys), 83},
-        {"web", fillMessages_en_US_web, list(kWebKeys), 143},
-        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 366},
+        {"web", fillMessages_en_US_web, list(kWebKeys), 144},
+        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 380},
     };
     for (const Row& row : table) {
         const std::set<std::string> expected(row.keys.begin(), row.keys.end());
@@ -85,7 +85,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         EXPECT_TRUE(missing.empty()) << row.group << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(extra.empty()) << row.group << " has extra " << ::testing::PrintToString(extra);
     }
-    EXPECT_EQ(englishCatalogue().size(), 822u);
+    EXPECT_EQ(englishCatalogue().size(), 837u);
 }
 
 TEST(EnglishCatalogue, FillingTwiceChangesNothing) {

@@ -354,7 +354,9 @@ TEST_F(CacheTest, DumpThenReadGivesTheSamePackage) {
         auto second = readOne(text);
         second->setType('s');
         EXPECT_EQ(dumped(*second), text) << record;
-        EXPECT_EQ(typeid(*second), typeid(*first));
+        const Package& secondPackage = *second;
+        const Package& firstPackage = *first;
+        EXPECT_EQ(typeid(secondPackage), typeid(firstPackage));
         EXPECT_EQ(second->getName(), first->getName());
         EXPECT_EQ(second->getArch(), first->getArch());
         EXPECT_EQ(second->getVersion().compare(first->getVersion()), 0);

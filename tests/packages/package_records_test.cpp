@@ -214,7 +214,8 @@ TEST(PackageRecordsTest, ErrorsNameTheLine) {
 }
 
 // More records, or a longer one, than any real input holds: refused with an
-// error naming the input, before memory grows any further.
+// error naming the input and the line where the limit is passed, before
+// memory grows any further.
 TEST(PackageRecordsTest, LimitsRefuseTheInput) {
     PackageRecords::Limits limits;
     limits.records = 2;
@@ -233,10 +234,14 @@ TEST(PackageRecordsTest, LimitsRefuseTheInput) {
                                            for (int i = 0; i < 100; ++i) many += "R:dependency" + std::to_string(i) + "\n";
                                            return many;
                                        }() + "X:\n",
-         1, ""},
-        {"one endless line", record(1) + "N:" + std::string(100000, 'n'), 1, ""},
+         1,
+         "1,1,1,3|A package description in the file headers.gz is longer than the limit of 1000 bytes.\n"
+         "The limit is passed at line 78.\n"},
+        {"one endless line", record(1) + "N:x\n" + "R:" + std::string(100000, 'r'), 1,
+         "1,1,1,3|Line 23 of the file headers.gz is longer than the limit of 1000 bytes.\n"},
+        {"one long line ended", record(1) + "N:" + std::string(5000, 'n') + "\nV:1\nX:\n", 1,
+         "1,1,1,3|Line 22 of the file headers.gz is longer than the limit of 1000 bytes.\n"},
     };
-    const std::string tooLong = "A package description in the file headers.gz is longer than the limit of 1000 bytes.\n";
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         wxtest::LogCapture log;
@@ -247,11 +252,7 @@ TEST(PackageRecordsTest, LimitsRefuseTheInput) {
             while (records.next()) ++read;
         });
         EXPECT_EQ(read, c.read);
-        if (!c.failure.empty()) {
-            EXPECT_EQ(failure, c.failure);
-        } else {
-            EXPECT_NE(failure.find(tooLong), std::string::npos) << failure;
-        }
+        EXPECT_EQ(failure, c.failure);
         EXPECT_TRUE(records.refused());
     }
 }

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -280,11 +281,16 @@ TEST_F(ErrorReport, TheUtilityIsWrittenOncePerProcessAndAgainAfterAFailure) {
 TEST_F(ErrorReport, AUtilityThatNeverReadsDoesNotHoldTheInstallerUp) {
     consent();
     ReportError::prepare_utility();
-    wxtest::writeFile(kUtility, "#!/bin/sh\nexec sleep 30\n", 0755);
+    wxtest::TempDir scratch;
+    const std::string pidFile = scratch / "pid";
+    wxtest::writeFile(kUtility, "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 30\n", 0755);
     ExecutionSummary(-1) << std::string(1 << 20, 'r');
     const auto start = std::chrono::steady_clock::now();
     ReportError(-1).send("big");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // The utility goes on alone, as it should; the case does not leave it.
+    ASSERT_TRUE(wxtest::waitUntil([&] { return wxtest::exists(pidFile) && !wxtest::readFile(pidFile).empty(); }));
+    kill(static_cast<pid_t>(std::stol(wxtest::readFile(pidFile))), SIGKILL);
 }
 
 TEST_F(ErrorReport, WithoutAMailCommandTheReportStaysForRootAlone) {

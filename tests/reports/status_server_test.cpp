@@ -10,6 +10,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ public:
 std::string withServer(const std::string& cookie, const std::function<std::string()>& body) {
     return wxtest::inPrivateHost({}, [&] {
         ServerStopper stopper;
-        startStatusServer(cookie);
+        const StatusServer server = startStatusServer(cookie);
         return body();
     });
 }
@@ -329,7 +330,7 @@ TEST_F(StatusServerTest, ACookieLongerThanAnyRequestIsRefused) {
     const std::string result = wxtest::inPrivateHost({}, [&] {
         ServerStopper stopper;
         try {
-            startStatusServer(longest + "c");
+            const StatusServer server = startStatusServer(longest + "c");
             return std::string("no error");
         } catch (const error& e) {
             return e.getMessages() + (serverRuns() ? "a server runs" : "");
@@ -350,16 +351,76 @@ TEST_F(StatusServerTest, StartsAgainRightAfterAStop) {
         }
         stopStatusServer();
         if (!wxtest::waitUntil([] { return !serverRuns(); }, 10)) return std::string("server still runs");
-        startStatusServer("");
+        const StatusServer again = startStatusServer("");
         return exchange("<q/>");
     });
     EXPECT_EQ(kFreshProgress, result);
 }
 
+// How the process that started a server ends.
+enum class Ending { handleGoes, exits, killed, exitsBesideAForkedChild };
+
+// Starts a server in a process of its own that then ends as told; what
+// follows: whether the server had gone at once when the handle went, or
+// within seconds when the process went, and whether it removed the segment.
+std::string afterTheStarterEnds(Ending ending) {
+    return wxtest::inPrivateHost({}, [ending] {
+        ServerStopper stopper;
+        int report[2];
+        if (pipe(report) != 0) return std::string("no pipe");
+        const pid_t starter = fork();
+        if (starter < 0) return std::string("no fork");
+        if (starter == 0) {
+            close(report[0]);
+            StatusServer server = startStatusServer("");
+            std::string said = exchange("<q/>") == kFreshProgress ? "served" : "not served";
+            if (ending == Ending::handleGoes) {
+                server.stop();
+                said += serverRuns() ? ", still runs after stop()" : ", gone after stop()";
+            }
+            said += "\n";
+            if (ending == Ending::exitsBesideAForkedChild) {
+                // A child of the run, such as the rpm transaction, that goes on.
+                const pid_t child = fork();
+                if (child == 0) {
+                    pause();
+                    _exit(0);
+                }
+                said += "child " + std::to_string(child) + "\n";
+            }
+            (void)!write(report[1], said.data(), said.size());
+            if (ending == Ending::killed) pause();
+            _exit(0);  // no destructor runs
+        }
+        close(report[1]);
+        char said[128] = {};
+        (void)!read(report[0], said, sizeof said - 1);
+        close(report[0]);
+        if (ending == Ending::killed) kill(starter, SIGKILL);
+        waitpid(starter, nullptr, 0);
+        const bool gone = wxtest::waitUntil([] { return !serverRuns(); }, 10);
+        std::string result = said;
+        const std::string::size_type child = result.find("child ");
+        if (child != std::string::npos) {
+            kill(static_cast<pid_t>(std::stol(result.substr(child + 6))), SIGKILL);
+            result.erase(child);
+        }
+        return result + (gone ? "gone" : "still runs") + (segmentExists() ? ", segment kept" : ", segment removed");
+    });
+}
+
+TEST_F(StatusServerTest, EndsWithTheProcessThatStartedIt) {
+    EXPECT_EQ("served, gone after stop()\ngone, segment removed", afterTheStarterEnds(Ending::handleGoes));
+    EXPECT_EQ("served\ngone, segment removed", afterTheStarterEnds(Ending::exits));
+    EXPECT_EQ("served\ngone, segment removed", afterTheStarterEnds(Ending::killed));
+    EXPECT_EQ("served\ngone, segment removed", afterTheStarterEnds(Ending::exitsBesideAForkedChild));
+}
+
 TEST_F(StatusServerTest, ARunningServerIsLeftAlone) {
     wxtest::Holder other([] { new Lock(Lock::SLOT_STATUS_SERVER, false); });
     wxtest::LogCapture log(2);
-    startStatusServer("the-cookie");
+    const StatusServer server = startStatusServer("the-cookie");
+    EXPECT_FALSE(server.started());
     EXPECT_TRUE(log.contains("Server for reporting status is already running: pid=" + std::to_string(other.pid())));
     EXPECT_EQ(other.pid(), Lock::test(Lock::SLOT_STATUS_SERVER));
     // The cookie is stored all the same.

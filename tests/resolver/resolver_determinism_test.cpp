@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "arranged_objects.h"
 #include "packages/rpm_package.h"
 #include "resolver_world.h"
 #include "support/processes.h"
@@ -14,29 +14,11 @@ namespace {
 using wxtest::record;
 using wxtest::ResolverWorld;
 
-// Hands the next package objects out in ascending or in descending address
-// order: blocks of a package's size freed in one order or the other come
-// back from the allocator's per-size cache last freed first.
-void arrangeHeap(bool descending) {
-    // Empty the cache first: what earlier tests freed would come back before
-    // the arranged blocks. The child that runs this ends soon; the blocks
-    // stay taken until then.
-    static std::vector<void*> taken;
-    for (int i = 0; i < 64; ++i) taken.push_back(std::malloc(sizeof(RPMPackage)));
-    std::vector<void*> blocks;
-    for (int i = 0; i < 7; ++i) blocks.push_back(std::malloc(sizeof(RPMPackage)));
-    if (descending) {
-        for (void* block : blocks) std::free(block);
-    } else {
-        for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) std::free(*block);
-    }
-}
-
 // A resolution with ties that the objects' addresses would decide: two
 // conflicting packages whose trials come out equal, packages with
 // unresolved requirements, removals and tournaments at several levels.
 std::string resolveOnce(bool descending) {
-    // The two packages whose tie matters come from the arranged blocks.
+    // q-2 is read before p-2: below it in one run, above it in the other.
     const std::string available =
         record("q", "2.0-1") + record("app", "1.0-1", "x86_64", {"R:a", "R:b", "R:cap", "C:old"}) +
         record("p", "2.0-1", "x86_64", {"C:q >= 2"}) + record("q", "1.0-1") + record("p", "1.0-1") +
@@ -45,9 +27,14 @@ std::string resolveOnce(bool descending) {
         record("c1", "1.0-1", "x86_64", {"P:cap"}) + record("c2", "1.0-1", "x86_64", {"P:cap", "R:needs-old"});
     const std::string installed = record("old", "1.0-1") + record("needs-old", "1.0-1", "x86_64", {"R:old"});
     ResolverWorld world;
-    arrangeHeap(descending);
-    world.add('u', available);
-    world.add('s', installed);
+    {
+        // The packages lie in the order they are read, or in the opposite one.
+        wxtest::ArrangedObjects arranged(sizeof(RPMPackage), descending);
+        world.add('u', available);
+        world.add('s', installed);
+        if (!wxtest::ArrangedObjects::arranged() || wxtest::ArrangedObjects::placed() < 13)
+            return "not arranged: " + std::to_string(wxtest::ArrangedObjects::placed()) + " objects placed\n--\n";
+    }
     ResolverOptions options;
     options.removePackagesTree = true;
     const ResolverWorld::Outcome outcome = world.install({"app-1.0-1.x86_64"}, options);
@@ -69,10 +56,8 @@ TEST(ResolverDeterminismTest, SamePlanAndLogWhereverTheObjectsLie) {
     const std::string second = wxtest::inChild([] { return resolveOnce(true); });
     ASSERT_NE(first.find("\n--\n"), std::string::npos) << first;
     ASSERT_NE(second.find("\n--\n"), std::string::npos) << second;
-#ifndef __SANITIZE_ADDRESS__
     // The two runs did lay the objects out the other way round.
     EXPECT_NE(first.substr(0, first.find('\n')), second.substr(0, second.find('\n')));
-#endif
     const std::string plan = after(first, "\n--\n");
     const std::string other = after(second, "\n--\n");
     size_t differ = 0;

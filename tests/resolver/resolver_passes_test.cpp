@@ -30,18 +30,15 @@ struct PassCase {
     const char* name;
     std::vector<Records> repository;
     lines_t start;
-    ResolverOptions options;
+    // The resolver's option: a plain flag, where the options themselves
+    // (which hold a shared pointer) would make GCC 12 at -O2 warn of an
+    // uninitialized pointer in the table's clean-up.
+    bool removePackagesTree;
     lines_t plan;           // when the resolution succeeds
     std::string error;      // the error's messages when it fails
     int passes;             // "start pass" lines, 0 for any number
     lines_t logged;         // lines the log must hold
 };
-
-ResolverOptions removeTree() {
-    ResolverOptions options;
-    options.removePackagesTree = true;
-    return options;
-}
 
 std::string text(const char* key) { return Messages::get(key) + "\n"; }
 
@@ -50,7 +47,9 @@ void runCases(const std::vector<PassCase>& cases) {
         SCOPED_TRACE(c.name);
         ResolverWorld world;
         for (const Records& records : c.repository) world.add(records.type, records.text);
-        const ResolverWorld::Outcome outcome = world.install(c.start, c.options);
+        ResolverOptions options;
+        options.removePackagesTree = c.removePackagesTree;
+        const ResolverWorld::Outcome outcome = world.install(c.start, options);
         if (c.error.empty()) {
             EXPECT_FALSE(outcome.failed) << outcome.messages;
             EXPECT_EQ(outcome.plan, c.plan);
@@ -210,7 +209,7 @@ TEST(ResolverPassesTest, RemovalsOnlyWhenAllowed) {
         {"allowed",
          {{'u', repository}, {'s', installed}},
          {"new-1.0-1.x86_64"},
-         removeTree(),
+         true,
          {"u new-1.0-1.x86_64", "d dummy_obsoleter_old-0.0"},
          "",
          1,

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <set>
@@ -22,8 +24,10 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/installer_runs.h"
 #include "support/processes.h"
 #include "support/sandbox.h"
 #include "support/test_support.h"
@@ -327,6 +331,54 @@ TEST(SandboxProbe, DISABLED_TakesThePortAndWrites) {
     wxtest::writeFile("/etc/wxtest-probe", "the probe\n");
     wxtest::writeFile("/var/log/wxtest-probe", "the probe\n");
     std::printf("probe: port taken, /etc/wxtest-probe absent\n");
+}
+
+// A case that leaves a process running fails, whichever way the process
+// left the test program's tree, and the process does not outlive the case.
+TEST(Sandbox, ACaseThatLeavesAProcessRunningFails) {
+    const std::string probe = runProbe("LeavesADaemonRunning");
+    EXPECT_EQ(probe.substr(0, 2), "1\n") << probe;
+    EXPECT_NE(probe.find("probe: daemon started"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("the case left processes running"), std::string::npos) << probe;
+    const std::string::size_type at = probe.find("daemon pid ");
+    ASSERT_NE(at, std::string::npos) << probe;
+    const pid_t daemon = static_cast<pid_t>(std::stol(probe.substr(at + 11)));
+    EXPECT_NE(probe.find(std::to_string(daemon) + " sleep 600"), std::string::npos) << probe;
+    // Gone, or ended and waiting for init to reap it.
+    const auto ended = [daemon] {
+        std::ifstream stat("/proc/" + std::to_string(daemon) + "/stat");
+        std::string text;
+        if (!std::getline(stat, text)) return true;
+        const std::string::size_type close = text.rfind(')');
+        return close != std::string::npos && text.compare(close, 4, ") Z ") == 0;
+    };
+    EXPECT_TRUE(wxtest::waitUntil(ended, 10)) << "the daemon still runs";
+}
+
+// Run only by the case above, as a program of its own: a daemon of the
+// usual kind, in a session of its own and adopted by init.
+TEST(SandboxProbe, DISABLED_LeavesADaemonRunning) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setsid();
+        const pid_t daemon = fork();
+        if (daemon == 0) {
+            execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string pid = std::to_string(daemon);
+        (void)!write(ends[1], pid.data(), pid.size());
+        _exit(0);
+    }
+    close(ends[1]);
+    char pid[32] = {};
+    ASSERT_GT(read(ends[0], pid, sizeof pid - 1), 0);
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    std::printf("probe: daemon started, daemon pid %s\n", pid);
 }
 
 } // namespace

@@ -103,10 +103,10 @@ TEST_F(ParamManagerTest, ErrorsOfTheSettingsXml) {
         std::string failure;
     } rows[] = {
         {"<option id=\"a\" type=\"string\"/>", "1,1,1,3|Unsupported tag <option> in config.\n"},
-        {"<setting id=\"a.b\" type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: 'a.b'\n"},
-        {"<setting id=\"\" type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: ''\n"},
-        {"<setting type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: ''\n"},
-        {"<setting id=\"a&#10;b\" type=\"string\"/>", "1,1,1,3|ERROR: invalid '<setting id=' in config: 'a\nb'\n"},
+        {"<setting id=\"a.b\" type=\"string\"/>", "1,1,1,3|invalid '<setting id=' in config: 'a.b'\n"},
+        {"<setting id=\"\" type=\"string\"/>", "1,1,1,3|invalid '<setting id=' in config: ''\n"},
+        {"<setting type=\"string\"/>", "1,1,1,3|invalid '<setting id=' in config: ''\n"},
+        {"<setting id=\"a&#10;b\" type=\"string\"/>", "1,1,1,3|invalid '<setting id=' in config: 'a\nb'\n"},
         {"<setting id=\"a\" type=\"text\"/>", "1,1,1,3|Unsupported 'setting type' in config: text\n"},
         {"<setting id=\"a\" type=\"\"/>", "1,1,1,3|Unsupported 'setting type' in config: \n"},
         {"<setting id=\"a\" type=\"string\" behaviour=\"Secure\"/>",

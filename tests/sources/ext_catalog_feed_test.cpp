@@ -179,6 +179,53 @@ TEST(ExtCatalogFeedTest, DocumentThatIsNotJsonFails) {
     }
 }
 
+// Values read as the property tree's JSON reader reads them: numbers as
+// written, null by name, and the first of a repeated member.
+TEST(ExtCatalogFeedTest, ScalarsReadAsWritten) {
+    const std::string json =
+        R"([{"code":"a","code":"b","name":null,"version":1.50,"release":-1E+300,"download_url":"\u00e9\ud83d\ude00"},
+            {"code":-0.0,"name":"n","version":18446744073709551616,"release":false,"download_url":"u"}])";
+    ExtCatalog::FeedTable table;
+    EXPECT_EQ(wxtest::failureOf([&] { table = ExtCatalog::loadFeed(std::make_shared<FixedFeed>(json), "unix", "1"); }),
+              "none");
+    EXPECT_EQ(tableText(table), "-0.0=n,18446744073709551616,false,u;a=null,1.50,-1E+300,\xC3\xA9\xF0\x9F\x98\x80;");
+}
+
+// Arrays or objects nested without end (a small feed) would take the stack
+// of a recursive reader: deeper than the bound, the feed is refused whole,
+// with the line where the bound is passed.
+TEST(ExtCatalogFeedTest, NestingBeyondTheBoundIsRefused) {
+    const std::string item = R"({"code":"c","name":"n","version":"1","release":"1","download_url":"u")";
+    auto arrays = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(100000, '}');
+    const std::string refused = "4,1,1,2|Failed to parse Extensions Catalog feed: <unspecified file>(";
+    struct Row {
+        const char* name;
+        std::string json;
+        std::string failure;
+        std::string table;
+    } rows[] = {
+        {"100,000 arrays", arrays(100000), refused + "1): nested deeper than 512 levels.\n", ""},
+        {"100,000 objects", objects, refused + "1): nested deeper than 512 levels.\n", ""},
+        {"100,000 unclosed arrays", std::string(100000, '['), refused + "1): nested deeper than 512 levels.\n", ""},
+        {"an item with a member 510 deep: 512 levels in all",
+         "[" + item + ",\"extra\":" + arrays(510) + "}]", "none", "c=n,1,1,u;"},
+        {"513 levels, the last on the third line (brackets in a text do not count)",
+         "[" + item + ",\"s\":\"[[\\\"[\",\n\n\"extra\":" + arrays(511) + "}]",
+         refused + "3): nested deeper than 512 levels.\n", ""},
+    };
+    for (const Row& row : rows) {
+        wxtest::LogCapture log;
+        ExtCatalog::FeedTable table;
+        EXPECT_EQ(wxtest::failureOf([&] { table = ExtCatalog::loadFeed(std::make_shared<FixedFeed>(row.json), "unix", "1"); }),
+                  row.failure)
+            << row.name;
+        EXPECT_EQ(tableText(table), row.table) << row.name;
+    }
+}
+
 TEST(ExtCatalogFeedTest, EmptyArgumentsAreInternalErrors) {
     const std::string internal = "3,1,1,3|An internal error occured in wendrix, rev.";
     const std::string where = " ExtCatalogCurlFeedDownloader, line ";

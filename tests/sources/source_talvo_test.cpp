@@ -168,8 +168,8 @@ TEST_F(TalvoMirror, ReadFailures) {
 }
 
 // The headers file is decompressed in process: one that is not gzip, or
-// inflates to one endless record (a small file made to fill the memory),
-// is an error naming it, not a failure to allocate.
+// inflates to one endless line (a small file made to fill the memory), is
+// an error naming it and the line, not a failure to allocate.
 TEST_F(TalvoMirror, BrokenOrHugeHeadersNameTheFile) {
     const std::string local = mirror.path() + "/talvo/18.0.2/dist-centos-7-x86_64/headers.gz";
     struct Case {
@@ -185,8 +185,11 @@ TEST_F(TalvoMirror, BrokenOrHugeHeadersNameTheFile) {
          "4,1,1,2|Failed to read the file " + local + ": incorrect header check.\n"},
         {"100 MiB of zero bytes",
          [&] { writeHeaders("dist-centos-7-x86_64", std::string(100 << 20, '\0')); },
-         "1,1,1,3|Error in Package::createFromCache: input line  0: \nA package description in the file " + local +
-             " is longer than the limit of 67108864 bytes.\n"},
+         "1,1,1,3|Line 1 of the file " + local + " is longer than the limit of 67108864 bytes.\n"},
+        {"a line of 100 MiB after three others",
+         [&] { writeHeaders("dist-centos-7-x86_64", "F:wx-b-1.rpm\nN:wx-b\nV:1\nR:" + std::string(100 << 20, 'r')); },
+         "1,1,1,3|A package description in the file " + local +
+             " is longer than the limit of 67108864 bytes.\nThe limit is passed at line 4.\n"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -247,7 +250,9 @@ TEST_F(TalvoMirror, DownloadStepFetchesEachRpmByItsMd5) {
                 const bool local = file.rfind(target.path() + "/", 0) == 0;
                 text += std::string(p->getName()) + "=" + (local ? wxtest::readFile(file) : file) + ";";
             }
-            text += std::to_string(nginx.requests(round == 0 ? 2 : 0).size()) + "|";
+            // nginx logs a request after answering it: wait for the lines
+            // the round should have added.
+            text += std::to_string(nginx.requests(round == 0 ? 2 : 3).size()) + "|";
         }
         return text;
     });

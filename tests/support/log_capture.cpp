@@ -7,6 +7,11 @@
 
 namespace wxtest {
 
+std::string withoutTimeStamps(const std::string& logText) {
+    static const std::regex stamp(R"((^|\n)\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] )");
+    return std::regex_replace(logText, stamp, "$1");
+}
+
 LogCapture::LogCapture(int fileLevel) { Log::fileLevel = fileLevel; }
 
 LogCapture::~LogCapture() = default;

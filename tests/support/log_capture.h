@@ -7,6 +7,10 @@
 
 namespace wxtest {
 
+// The text of a log file without the time stamps its lines begin with: a
+// text the program logged over several lines reads as it was written.
+std::string withoutTimeStamps(const std::string& logText);
+
 // Collects what the log writes for its file while no log file is open (the
 // held text), from the given level down, and restores the log afterwards.
 class LogCapture {

@@ -221,4 +221,39 @@ bool ignoresSigpipe(const std::string& procStatus) {
     return (mask & (1ULL << (SIGPIPE - 1))) != 0;
 }
 
+namespace {
+
+std::string linkText(const std::string& path) {
+    char target[256];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target);
+    return n < 0 ? std::string() : std::string(target, static_cast<size_t>(n));
+}
+
+} // namespace
+
+std::vector<std::string> processesOfTheCase() {
+    const std::string ours = linkText("/proc/self/ns/ipc");
+    const std::string self = std::to_string(getpid());
+    std::vector<std::string> found;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return found;
+    while (const struct dirent* entry = readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (linkText("/proc/" + pid + "/ns/ipc") != ours) continue;
+        // Read by hand: a process may end while it is read.
+        std::string command;
+        const int fd = open(("/proc/" + pid + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            command = readAll(fd);
+            close(fd);
+        }
+        for (char& c : command)
+            if (c == '\0') c = ' ';
+        found.push_back(pid + " " + command);
+    }
+    closedir(proc);
+    return found;
+}
+
 } // namespace wxtest

@@ -89,6 +89,14 @@ public:
 // The system's usual set: systemd/user/root, systemd/system.slice, cpu, cpuacct.
 std::vector<std::string> fullCgroupTree();
 
+// The processes of the calling test's case besides the calling process, as
+// "pid command line" (arguments joined by blanks): those in its IPC
+// namespace, which the sandbox makes for each case and every process the
+// case starts keeps (a private host makes new network and mount namespaces,
+// not a new IPC one), daemons that left the test's process tree included.
+// A process that has ended, reaped or not, shows no namespace any more.
+std::vector<std::string> processesOfTheCase();
+
 // Whether SIGPIPE is ignored in the process whose /proc status text is given.
 bool ignoresSigpipe(const std::string& procStatus);
 

@@ -13,6 +13,7 @@
 #include "support/sandbox.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -420,6 +421,28 @@ class SuiteSetUpFaults : public testing::EmptyTestEventListener {
 
 } // namespace
 
+namespace {
+
+// A case leaves nothing running: what it started is gone when it ends (a
+// server stopped, a daemon ended with its run). What still runs a while
+// after the last case is named, killed, and fails the program.
+int checkNothingLeftRunning() {
+    std::vector<std::string> left = wxtest::processesOfTheCase();
+    for (int i = 0; i < 100 && !left.empty(); ++i) {
+        usleep(50 * 1000);
+        left = wxtest::processesOfTheCase();
+    }
+    if (left.empty()) return 0;
+    std::fprintf(stderr, "test sandbox: the case left processes running (now killed):\n");
+    for (const std::string& process : left) {
+        std::fprintf(stderr, "  %s\n", process.c_str());
+        kill(static_cast<pid_t>(std::stol(process)), SIGKILL);
+    }
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // Started as one of the installer's helpers by the code under test: the
     // helper runs inside the case's sandbox already.
@@ -427,5 +450,7 @@ int main(int argc, char** argv) {
     enterSandbox();
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new SuiteSetUpFaults);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    const int leftRunning = checkNothingLeftRunning();
+    return result != 0 ? result : leftRunning;
 }

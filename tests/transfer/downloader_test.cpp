@@ -153,6 +153,22 @@ TEST(DownloaderTest, OtherFailuresAreRetriedWithGrowingWaits) {
               std::regex_replace(result, std::regex(R"(127\.0\.0\.1:\d+)"), "127.0.0.1:PORT"));
 }
 
+// A host that does not resolve fails each download with libcurl's own
+// reason, also the second one, which takes the handle the first left for
+// the server (one that has its receive buffer already).
+TEST(DownloaderTest, EveryFailureOfAServerNamesLibcurlsReason) {
+    World world;
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+        std::string text;
+        for (int i = 0; i < 2; ++i) text += fetch("http://wx-nowhere.invalid/pub", "x.rpm", world.target / "x.rpm");
+        return text;
+    });
+    const std::string once = "http 0 http://wx-nowhere.invalid/pub/x.rpm 1,2,1,2|" +
+                             pkgDownloadFailed("http://wx-nowhere.invalid/pub/x.rpm",
+                                               "Could not resolve host: wx-nowhere.invalid");
+    EXPECT_EQ(once + once, result);
+}
+
 TEST(DownloaderTest, ARefusedFtpServerIsRetriedAndGivesCodeZero) {
     World world;
     const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {

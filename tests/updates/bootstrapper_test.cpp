@@ -374,7 +374,9 @@ TEST_F(BootstrapperRunning, FailuresToRunRaiseWithoutCommitOrRollback) {
     const std::vector<Case> cases = {
         {"signal", "kill -9 $$", false, "4,2,0,2|"},
         {"exit 255", "exit 255", false, "4,1,0,3|"},
-        {"cancellation", "touch " + shellQuote(dir / "started") + " && sleep 60", true, "2,"},
+        // The sleep takes the shell's place: the cancellation stops the
+        // command's process, not what it started, and nothing may outlive the case.
+        {"cancellation", "touch " + shellQuote(dir / "started") + " && exec sleep 60", true, "2,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

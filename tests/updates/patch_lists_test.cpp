@@ -305,9 +305,14 @@ TEST_F(PatchLists, RefusedPathsWriteNothingOutsideTheDownloadDirectory) {
         wxtest::writeFile(root / "etc-cron-marker", "");
         world.manager->addBuildPatchLists(world.build);
         // Every file written since the marker, outside the download
-        // directory and the server's own trees.
+        // directory and the server's own trees: on the file systems that
+        // are the case's own (the download directory is in /tmp), and where
+        // the climbing name leads. The machine's shared trees (/var,
+        // /usr/local, the rest of /etc) are left out: what other programs
+        // write there meanwhile (an rpm scriptlet's file in /var/tmp) is
+        // none of this case's.
         const std::string written =
-            wxtest::run({"find", "/etc", "/opt", "/root", "/var", "/usr/local", "/tmp", "-xdev", "-type", "f",
+            wxtest::run({"find", "/tmp", "/root", "/opt", "/usr/local/qvx", "/etc/cron.d", "-xdev", "-type", "f",
                          "-newer", root / "etc-cron-marker", "-not", "-path", world.downloads.path() + "/*", "-not",
                          "-path", server.directory() + "/*"})
                 .out;

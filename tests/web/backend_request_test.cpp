@@ -54,7 +54,7 @@ TEST(BackendReply, ChecksTheAnswerOfAFormPost) {
         std::string status;
         std::string error;
     };
-    const std::string unknown = "Unknown error occured in backend.";
+    const std::string unknown = "Unknown error occurred in backend.";
     const std::vector<Row> rows = {
         {answer("ok"), true, "ok", ""},
         {answer("warning", "<warning>w</warning>"), true, "warning", ""},
@@ -117,22 +117,24 @@ TEST(BackendFramework, TheCurrentPageAndItsFallbacks) {
         {"", "/summary.html"},
         {std::string(BackendListener::kStall), "/summary.html"},
     };
+    Backend installer;
     for (const auto& [reply, url] : rows) {
         BackendListener backend({{"get_current_page", reply}});
-        EXPECT_EQ(url, getCurrentPageUrl()) << reply;
+        EXPECT_EQ(url, getCurrentPageUrl(installer)) << reply;
         ASSERT_EQ(1u, backend.requests().size());
         EXPECT_EQ(kDeclaration + "\n<request>  <command value=\"get_current_page\" /></request>", backend.requests()[0]);
     }
     // Nobody listens.
-    EXPECT_EQ("/summary.html", getCurrentPageUrl());
+    EXPECT_EQ("/summary.html", getCurrentPageUrl(installer));
 }
 
 TEST(BackendFramework, TheLocaleChangesWhateverTheInstallerSays) {
-    setWebLocale("ru_RU");   // nobody listens
+    Backend installer;
+    setWebLocale(installer, "ru_RU");   // nobody listens
     EXPECT_EQ("Установщик Talvo", Messages::get("web_caption"));
     {
         BackendListener backend({{"*", answer("error", "", " error_message=\"no\"")}});
-        setWebLocale("de_DE");
+        setWebLocale(installer, "de_DE");
         ASSERT_EQ(1u, backend.requests().size());
         EXPECT_EQ(kDeclaration + "\n<request>  <command value=\"set_locale\" />  <locale name=\"de_DE\" /></request>",
                   backend.requests()[0]);
@@ -141,12 +143,12 @@ TEST(BackendFramework, TheLocaleChangesWhateverTheInstallerSays) {
     {
         // A name from the browser stays the attribute's value.
         BackendListener backend({{"*", answer("ok")}});
-        setWebLocale("x\" /><command value=\"exit");
+        setWebLocale(installer, "x\" /><command value=\"exit");
         ASSERT_EQ(1u, backend.requests().size());
         EXPECT_TRUE(contains(backend.requests()[0], "<locale name=\"x&quot; /&gt;&lt;command value=&quot;exit\" />"))
             << backend.requests()[0];
     }
-    setWebLocale("en_US");
+    setWebLocale(installer, "en_US");
 }
 
 // The test server's page "/page": its request is "?command=NAME" (the form's
@@ -201,7 +203,7 @@ TEST_F(PageRoundTrip, EachAnswerStatusAndEachBrokenAnswer) {
          {}},
         {"GET /page?command=get_products", answer("error", "", " error_message=\"&lt;script&gt;x()&lt;/script&gt;\""),
          errorBox("&lt;script&gt;x()&lt;/script&gt;<br/>\n"), {"<script>x"}},
-        {"GET /page?command=get_products", answer("error"), errorBox("Unknown error occured in backend.<br/>\n"), {}},
+        {"GET /page?command=get_products", answer("error"), errorBox("Unknown error occurred in backend.<br/>\n"), {}},
         {"GET /page?command=get_products", answer("bad_page", "<page id=\"summary\" />"), redirect("/examine.html"), {}},
         {"GET /page?command=get_products", answer("start_self_upgrade"),
          "<p id=\"status\">start_self_upgrade</p>\n<p id=\"nothing\">", {"msg-"}},
@@ -222,7 +224,7 @@ TEST_F(PageRoundTrip, EachAnswerStatusAndEachBrokenAnswer) {
          {"msg-error"}},
         {"POST command=save", answer("warning", "<preferences />"), "<p id=\"first\">preferences</p>", {"msg-"}},
         {"POST command=save", answer("error", "", " error_message=\"refused\""), errorBox("refused<br/>\n"), {}},
-        {"POST command=save", answer("start_self_upgrade"), errorBox("Unknown error occured in backend.<br/>\n"), {}},
+        {"POST command=save", answer("start_self_upgrade"), errorBox("Unknown error occurred in backend.<br/>\n"), {}},
         {"POST command=save", kDeclaration + "<request />", errorBox(text("web_err_pl_responce_wrong_root") + "<br/>\n"),
          {}},
     };

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "support/background_run.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/sample_source.h"
@@ -31,7 +32,7 @@ const char kBrowserPassword[] = "Corr3ct-horse";
 // openssl passwd -6 -salt wxtestsalt Corr3ct-horse
 const char kBrowserHash[] =
     "$6$wxtestsalt$gGSpVk6AWAq.JA1oXJjCw2WfA7pSwQlfS913bKENzL4oi9YoNw6aKzPDLF3p9KHTS3FXO.Xz06t5Uk6XKVY6M.";
-const std::string kBrowserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
+const std::string kBrowserDir = wxtest::browserScriptDirectory();
 
 // A guess from 127.0.0.2 over a TLS connection of curl's, held by the
 // server for its turn; it goes with the object.
@@ -63,8 +64,7 @@ private:
 };
 
 TEST(Browser, LoginLanguageSecondBrowserAndGuessesMeanwhile) {
-    if (!std::filesystem::exists(kBrowserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << kBrowserDir;
+    WX_REQUIRE_BROWSER_DRIVER();
     wxtest::writeFile("/etc/pam.d/common-auth", "auth required pam_unix.so\naccount required pam_unix.so\n");
     unlink("/etc/pam.d/system-auth");
     wxtest::writeFile("/etc/shadow", "root:" + std::string(kBrowserHash) + ":20000:0:99999:7:::\n", 0640);

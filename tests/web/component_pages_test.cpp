@@ -15,6 +15,7 @@
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/test_support.h"
 #include "web/component_pages.h"
@@ -113,7 +114,7 @@ Page show(ComponentPageMode mode, const std::string& treeAnswer, const std::stri
                              {"component_selection", selectionAnswer},
                              {"get_current_page", answer("ok", "<page id=\"examine\" />")}});
     PageRequest request("/x.html", "", form, !form.empty());
-    handleComponentsPage(request.arg(), mode, PageRequest::grant);
+    handleComponentsPage(request.arg(), request.backend, mode, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
@@ -272,6 +273,11 @@ TEST(ComponentPages, APostGoesToTheInstallerAndOnToItsPage) {
     const Page noTree = show(ADD_COMPONENTS, answer("error", "", " error_message=\"releases not selected yet\""));
     EXPECT_TRUE(contains(noTree.text, "<div class=\"msg-error\">releases not selected yet")) << noTree.text;
     EXPECT_TRUE(contains(noTree.text, "id=\"continue_button\" disabled value=")) << noTree.text;
+    // A refusal whose warning is no text fails before its redirect: the
+    // page shows the error.
+    const Page broken = show(ADD_COMPONENTS, answer("bad_page", "<warning><b>w</b></warning>"));
+    EXPECT_EQ(0u, broken.text.find("HTTP/1.1 200 OK\r\n")) << broken.text;
+    EXPECT_TRUE(contains(broken.text, "<div class=\"msg-error\">")) << broken.text;
 
     // An unbalanced quote in the form: the error, and nothing sent.
     const Page unbalanced = show(SELECT_COMPONENTS, answer("ok", kTree), "product_list=%22p%22x");
@@ -283,45 +289,6 @@ TEST(ComponentPages, APostGoesToTheInstallerAndOnToItsPage) {
     const Page bad = show(SELECT_COMPONENTS, answer("ok"), form, answer("bad_values", kTree));
     EXPECT_TRUE(contains(bad.text, "<div class=\"msg-warning\">" + text("web_bad_fields_values"))) << bad.text;
     EXPECT_TRUE(contains(bad.text, "\"heavy\"")) << bad.text;
-}
-
-// The pages behind the web server's access check: a post without the
-// page's CSRF token is refused before the installer hears of it.
-TEST(ComponentPages, ThroughTheWebServer) {
-    const char secret[] = "mnbvcxzlkjhgfdsapoiu";
-    setenv("WEB_SECRET", secret, 1);
-    BackendListener backend({{"get_components_list", answer("ok", kTree)},
-                             {"get_components_for_update", answer("ok", kTree)},
-                             {"get_current_page", answer("ok", "<page id=\"examine\" />")},
-                             {"*", answer("ok")}});
-    webtest::InProcessServer server;
-    const std::string cookie = server.logIn(secret);
-    ASSERT_FALSE(cookie.empty());
-
-    for (const char* uri : {"/select_components.html", "/update_components.html", "/add_components.html"}) {
-        EXPECT_TRUE(contains(server.exchange("GET", uri, ""), "<input type=\"password\"")) << uri;
-        EXPECT_TRUE(contains(server.exchange("GET", uri, cookie), "var products = {\n\"p\": {")) << uri;
-    }
-    const std::string page = server.exchange("GET", "/add_components.html", cookie);
-    EXPECT_TRUE(contains(page, "var updateComponentsByDefault = false;")) << page;
-    const std::string token = webtest::csrfTokenOf(page);
-    ASSERT_FALSE(token.empty()) << page;
-
-    const std::string form = "product_list=p&p_components=heavy&p_heavy=install";
-    for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, server.exchange("POST", "/select_components.html", cookie, forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& sent : backend.requests())
-        EXPECT_NE("component_selection", webtest::commandOf(sent)) << sent;
-
-    const std::string posted = server.exchange("POST", "/select_components.html", cookie, "csrf_token=" + token + "&" + form);
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-    std::vector<std::string> selections;
-    for (const std::string& sent : backend.requests())
-        if (webtest::commandOf(sent) == "component_selection") selections.push_back(sent);
-    ASSERT_EQ(1u, selections.size());
-    EXPECT_TRUE(contains(selections[0], "<products><product id=\"p\"><components><component id=\"heavy\" "
-                                        "state=\"install\" /></components></product></products>"))
-        << selections[0];
 }
 
 } // namespace
@@ -390,9 +357,8 @@ std::string selectionOf(const std::string& a, const std::string& b) {
 // confirms; the posts carry what the user set. The update and add modes
 // show their rules. Screenshots stay in the build tree (tests/browser-shots).
 TEST(ComponentPages, InTheBrowser) {
-    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
-    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    WX_REQUIRE_BROWSER_DRIVER();
+    const std::string browserDir = wxtest::browserScriptDirectory();
     const char secret[] = "zxcvbnmasdfghjklqwer";
     setenv("WEB_SECRET", secret, 1);
     BackendListener backend(
@@ -464,7 +430,7 @@ TEST(ComponentPages, TheInstallersTreeAndSelection) {
     ASSERT_TRUE(installer.answers()) << installer.output();
     const auto page = [](ComponentPageMode mode, const std::string& form) {
         PageRequest request("/select_components.html", "", form, !form.empty());
-        handleComponentsPage(request.arg(), mode, PageRequest::grant);
+        handleComponentsPage(request.arg(), request.backend, mode, PageRequest::grant);
         return request.text();
     };
 

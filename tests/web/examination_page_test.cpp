@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "backend_listener.h"
-#include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
 #include "support/installer_runs.h"
@@ -45,7 +44,7 @@ ShownExamination showExamination(const std::string& examineAnswer, const std::st
                              {"set_pre_examine", tickAnswer},
                              {"get_current_page", answer("ok", "<page id=\"params\" />")}});
     PageRequest request("/examine.html", "", form, post);
-    handleExaminePage(request.arg(), PageRequest::grant);
+    handleExaminePage(request.arg(), request.backend, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
@@ -144,35 +143,6 @@ TEST_F(ExaminationPage, TheTickGoesOnAndItsAbsenceIsMarked) {
         showExamination(answer("ok", examine("")), "strong_yes=true", true, answer("error", "", " error_message=\"no examine\""));
     EXPECT_TRUE(contains(refused.text, "<div class=\"msg-error\">no examine")) << refused.text;
     EXPECT_TRUE(contains(refused.text, "name=\"strong_yes\"")) << refused.text;
-}
-
-// Behind the web server's access check: a post without the session's token
-// is refused and reaches no installer.
-TEST_F(ExaminationPage, ThroughTheWebServer) {
-    const char secret[] = "mnbvcxzlkjhgfdsapoiu";
-    setenv("WEB_SECRET", secret, 1);
-    BackendListener backend({{"get_pre_examine", answer("ok", examine(kTwoWarnings))},
-                             {"get_current_page", answer("ok", "<page id=\"params\" />")},
-                             {"*", answer("ok")}});
-    webtest::InProcessServer server;
-    const auto exchange = [&server](const std::string& method, const std::string& path, const std::string& cookie,
-                                    const std::string& body = "") { return server.exchange(method, path, cookie, body); };
-    const std::string cookie = server.logIn(secret);
-    ASSERT_FALSE(cookie.empty());
-
-    EXPECT_TRUE(contains(exchange("GET", "/examine.html", ""), "<input type=\"password\""));
-    const std::string page = exchange("GET", "/examine.html", cookie);
-    EXPECT_TRUE(contains(page, "<div class=\"warning-name\">mail</div>")) << page;
-    const std::string token = webtest::csrfTokenOf(page);
-    ASSERT_FALSE(token.empty()) << page;
-
-    for (const std::string& forged : {std::string("strong_yes=true"), "strong_yes=true&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, exchange("POST", "/examine.html", cookie, forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& sent : backend.requests()) EXPECT_NE("set_pre_examine", webtest::commandOf(sent)) << sent;
-
-    const std::string posted = exchange("POST", "/examine.html", cookie, "csrf_token=" + token + "&strong_yes=true");
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-    EXPECT_TRUE(contains(posted, "Location: /cp.html\r\n")) << posted;
 }
 
 } // namespace

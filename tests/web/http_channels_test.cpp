@@ -124,6 +124,8 @@ protected:
         script(r + "/cgi/loc.cgi", "printf 'Location: /elsewhere\\r\\n\\r\\n'\n");
         script(r + "/cgi/status.cgi", "printf 'Status: 404\\nContent-Type: text/plain\\n\\nnone here\\n'\n");
         script(r + "/cgi/sized.cgi", "printf 'Content-Length: 3\\r\\n\\r\\nabcdef'\n");
+        script(r + "/cgi/twolengths.cgi", "printf 'Content-Length: 3\\r\\nContent-Length: 6\\r\\n\\r\\nabcdef'\n");
+        script(r + "/cgi/oddlength.cgi", "printf 'Content-Length: 3x\\r\\n\\r\\nabcdef'\n");
         script(r + "/cgi/post.cgi", "printf 'Content-Type: text/plain\\r\\n\\r\\n'\nhead -c \"$CONTENT_LENGTH\"\n");
         script(r + "/cgi/silent.cgi", "exit 0\n");
         script(r + "/cgi/garbage.cgi", "printf 'bad\\001head\\r\\n\\r\\n'\n");
@@ -349,6 +351,9 @@ TEST_F(DocumentTree, CgiScriptsGetTheRequestAndTheirHeadersMakeTheStatus) {
         {"GET /cgi/silent.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Error running CGI")},
         {"GET /cgi/garbage.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},
         {"GET /cgi/badstatus.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},
+        // A length the client could read otherwise than we do.
+        {"GET /cgi/twolengths.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},
+        {"GET /cgi/oddlength.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},
         {"GET /cgi/headflood.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},
         {"GET /cgi/noexec.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Cannot exec CGI")},
     };

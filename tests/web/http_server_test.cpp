@@ -276,6 +276,15 @@ TEST_F(HttpServerRequests, RawRequestsGetTheirReplies) {
     }
 }
 
+// A request refused on a connection that stays open has its body skipped:
+// the body is never read as a request of its own.
+TEST_F(HttpServerRequests, TheBodyOfARefusedRequestIsNotReadAsTheNextOne) {
+    const std::string inner = "GET /echo?o=9 HTTP/1.0\r\n\r\n";
+    Client client(port());
+    client.send("POST /echo HTTP/1.2\r\nContent-Length: " + std::to_string(inner.size()) + "\r\n\r\n" + inner);
+    EXPECT_EQ(client.receive(500), errorReplyText(505, "HTTP version not supported"));
+}
+
 TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
     {   // a header line of 1 MiB: the buffer fills without the block's end
         Client client(port());

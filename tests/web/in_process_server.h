@@ -5,35 +5,27 @@
 #include <string>
 #include <thread>
 
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
-#include "web/server/shttpd.h"
 #include "web/web_server.h"
 
 namespace webtest {
 
-// Where the browser scripts and their playwright-core live.
-inline std::string browserScriptDirectory() { return std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser"; }
-
-// Whether `npm ci` has installed playwright-core for the browser scripts.
-inline bool browserScriptsReady() {
-    return std::filesystem::exists(browserScriptDirectory() + "/node_modules/playwright-core");
-}
-
-// The web server in this process on a free port of the private network:
-// createWebServer (which takes WEB_SECRET) and its loop on a thread.
+// The web server in this process on a free port of the private network
+// (made as the web server process makes it, taking WEB_SECRET) and its loop
+// on a thread.
 class InProcessServer {
 public:
     explicit InProcessServer(const std::string& certificate = "")
-        : port(wxtest::freePort()), ctx(createWebServer(port, certificate, "", "")),
+        : port(wxtest::freePort()), server(port, certificate, "", ""),
           loop([this] {
-              while (!stop.load()) serveWebServer(ctx, 20);
+              while (!stop.load()) server.serve(20);
           }) {}
     ~InProcessServer() {
         stop = true;
         loop.join();
-        shttpd_fini(ctx);
     }
     InProcessServer(const InProcessServer&) = delete;
     InProcessServer& operator=(const InProcessServer&) = delete;
@@ -61,7 +53,7 @@ public:
     const int port;
 
 private:
-    shttpd_ctx* ctx;
+    WebServer server;
     std::atomic<bool> stop{false};
     std::thread loop;
 };
@@ -81,7 +73,7 @@ inline wxtest::RunResult runBrowserScript(const std::string& script, const InPro
     const std::string shots = std::string(WX_TEST_BUILD_ROOT) + "/tests/browser-shots";
     std::filesystem::create_directories(shots);
     wxtest::TempDir home;
-    return wxtest::run({"node", browserScriptDirectory() + "/" + script, "http://127.0.0.1:" + std::to_string(server.port),
+    return wxtest::run({"node", wxtest::browserScriptDirectory() + "/" + script, "http://127.0.0.1:" + std::to_string(server.port),
                         secret, shots},
                        "", {"HOME=" + home.path()});
 }

@@ -25,6 +25,7 @@
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "web/page_template.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/test_support.h"
 
@@ -471,9 +472,8 @@ TEST(LocaleSweep, ScriptsAreReadAsTheBrowserReadsThem) {
 // each language in the logged-in context. Its script runs without an error
 // and its cancel link asks the catalogue's question.
 TEST(LocaleSweep, OnePagePerLanguageInChromium) {
-    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
-    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    WX_REQUIRE_BROWSER_DRIVER();
+    const std::string browserDir = wxtest::browserScriptDirectory();
     setenv("WEB_SECRET", kSecret, 1);
     BackendListener installer({{"get_releases_list", kReleases},
                                {"get_current_page", answer("ok", "<page id=\"releases\" />")},

@@ -56,22 +56,22 @@ protected:
     }
     void TearDown() override { currentSession = nullptr; }
 
-    static bool grant(callback_arg*) { return true; }
-    static bool refuse(callback_arg* arg) {
+    static bool grant(callback_arg*, Backend&) { return true; }
+    static bool refuse(callback_arg* arg, Backend&) {
         arg->flags |= ARG_END_OF_OUTPUT;
         return false;
     }
 
     // The reply of the page to one request, the installer answering its
     // command with `installerAnswer`.
-    std::string run(void (*page)(callback_arg*, JobPageAccessCheck), const std::string& installerAnswer,
-                    bool post = false, JobPageAccessCheck check = grant) {
+    std::string run(void (*page)(callback_arg*, Backend&, PageAccessCheck), const std::string& installerAnswer,
+                    bool post = false, PageAccessCheck check = grant) {
         connection.method = post ? shttpd::METHOD_POST : shttpd::METHOD_GET;
         webtest::ReplyBuffer reply;
         reply.arg.connection = &connection;
         BackendListener backend({{"get_current_page", answer("ok", "<page id=\"installation\" />")},
                                  {"*", installerAnswer}});
-        page(&reply.arg, check);
+        page(&reply.arg, toInstaller, check);
         requests.clear();
         for (const std::string& sent : backend.requests())
             if (webtest::commandOf(sent) != "get_current_page") requests.push_back(sent);
@@ -85,6 +85,7 @@ protected:
     char uri[32] = "/log.html";
     char query[64] = "file=../../etc/shadow&size=5";
     shttpd::connection connection;
+    Backend toInstaller;
     std::vector<std::string> requests;
 };
 
@@ -128,7 +129,7 @@ TEST_F(JobPages, ALogLargerThanTheReplyGivesTheHeadersAlone) {
 TEST_F(JobPages, CancelAndClear) {
     struct Row {
         std::string name;
-        void (*page)(callback_arg*, JobPageAccessCheck);
+        void (*page)(callback_arg*, Backend&, PageAccessCheck);
         std::string command;
         std::string installerAnswer;
         std::string begins;

@@ -1,5 +1,5 @@
 // The access check and the login page, served by the real HTTP server in
-// this process (createWebServer and its loop on a thread) on a private
+// this process (the web server and its loop on a thread) on a private
 // port, with the password checked by the real Linux-PAM and pam_unix over
 // the sandbox's /etc, and the installer's side played by a stand-in on the
 // socket.
@@ -211,6 +211,14 @@ protected:
     static bool isFailedLoginPage(const LoginReply& reply) {
         return isLoginPage(reply) && contains(reply.body, "<div class=\"msg-error\">" + Messages::get("web_bad_login"));
     }
+    // The failed-login page that says why an account other than the
+    // installer's is refused.
+    static bool isOtherAccountPage(const LoginReply& reply) {
+        return isLoginPage(reply) &&
+               contains(reply.body, "<div class=\"msg-error\">Only root, the user who runs the installer, can log in "
+                                    "here, since the web interface acts with that user's rights: other accounts are "
+                                    "refused, whatever their password.</div>");
+    }
     static bool isRefreshToSummary(const LoginReply& reply) {
         return reply.statusLine() == "HTTP/1.1 200 OK" &&
                contains(reply.body, "<meta http-equiv=\"refresh\" content=\"0; url=/summary.html\"/>");
@@ -260,7 +268,8 @@ TEST_F(LoginTest, FirstVisitThePasswordAndAFreshIdAtEveryLogin) {
 
 // Every refused login gives the failed-login page: status 200, the typed
 // login (escaped) kept, the password field empty, the session not logged
-// in. Each row comes from its own address, so no row waits for the
+// in; a login that is not the installer's user's is told so, whatever its
+// password. Each row comes from its own address, so no row waits for the
 // throttle.
 TEST_F(LoginTest, RefusedLoginsAndBadInput) {
     start();
@@ -269,19 +278,22 @@ TEST_F(LoginTest, RefusedLoginsAndBadInput) {
         std::string name;
         std::string body;
         std::string shownLogin;  // the login field's value
+        bool otherAccount = false;
     };
     const std::vector<Row> rows = {
         {"wrong password", loginForm("root", "wrong"), "root"},
-        {"login in other letter case", loginForm("Root", right), "Root"},
-        {"login in capitals", loginForm("ROOT", right), "ROOT"},
+        {"another account with its right password", loginForm("wxother", right), "wxother", true},
+        {"another account with a wrong password", loginForm("wxother", "wrong"), "wxother", true},
+        {"login in other letter case", loginForm("Root", right), "Root", true},
+        {"login in capitals", loginForm("ROOT", right), "ROOT", true},
         {"empty login", loginForm("", right), ""},
         {"password of 1,024 bytes", loginForm("root", std::string(1024, 'p')), "root"},
         {"password of 5,000 bytes", loginForm("root", std::string(5000, 'p')), "root"},
         {"right password with NUL and a tail", loginForm("root", right + std::string(1, '\0') + "x"), "root"},
         {"right password with a line break inside", loginForm("root", "Corr3ct\n-horse"), "root"},
-        {"login with NUL and a tail", loginForm(std::string("root\0x", 6), right), "root&#x00;x"},
-        {"login of 1,024 bytes", loginForm(std::string(1024, 'r'), right), std::string(1024, 'r')},
-        {"login with markup", loginForm("<b>\"x\"</b>", right + "x"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;"},
+        {"login with NUL and a tail", loginForm(std::string("root\0x", 6), right), "root&#x00;x", true},
+        {"login of 1,024 bytes", loginForm(std::string(1024, 'r'), right), std::string(1024, 'r'), true},
+        {"login with markup", loginForm("<b>\"x\"</b>", right + "x"), "&lt;b&gt;&quot;x&quot;&lt;/b&gt;", true},
         {"secret in the body", "secret=" + std::string(kLoginSecret) + "&login=root&password=x", "root"},
         {"locale not offered", loginForm("root", "wrong", "xx_XX"), "root"},
         {"empty locale", loginForm("root", "wrong", ""), "root"},
@@ -289,6 +301,10 @@ TEST_F(LoginTest, RefusedLoginsAndBadInput) {
         {"no fields at all", "", ""},
         {"fields without values", "login&password&login_locale", ""},
     };
+    // An account of this server with the same password as root's.
+    wxtest::writeFile("/etc/passwd", wxtest::readFile("/etc/passwd") + "wxother:x:4321:4321::/nonexistent:/bin/false\n");
+    wxtest::writeFile("/etc/shadow", wxtest::readFile("/etc/shadow") + "wxother:" + kHash + ":20000:0:99999:7:::\n",
+                      0640);
     const char* const lcAll = std::getenv("LC_ALL");
     const std::string localeBefore = lcAll == nullptr ? "(unset)" : lcAll;
     int address = 10;
@@ -296,7 +312,8 @@ TEST_F(LoginTest, RefusedLoginsAndBadInput) {
         const std::string from = "127.0.0." + std::to_string(address++);
         const std::string id = get("/", "", from).cookie();
         const LoginReply reply = post(row.body, id, from);
-        EXPECT_TRUE(isFailedLoginPage(reply)) << row.name << "\n" << reply.raw.substr(0, 3000);
+        EXPECT_TRUE(row.otherAccount ? isOtherAccountPage(reply) : isFailedLoginPage(reply))
+            << row.name << "\n" << reply.raw.substr(0, 3000);
         EXPECT_TRUE(contains(reply.body, "<input type=\"text\" id=\"login\" name=\"login\" value=\"" + row.shownLogin +
                                              "\">"))
             << row.name;
@@ -318,7 +335,7 @@ TEST_F(LoginTest, OnlyTheExactNameOfTheInstallersUserReachesPam) {
                      "account required pam_permit.so\n");
     start();
     for (const char* login : {"Root", "ROOT", "rooT", "nobody"}) {
-        EXPECT_TRUE(isFailedLoginPage(post(loginForm(login, "typed secret"), "", "127.0.0.20"))) << login;
+        EXPECT_TRUE(isOtherAccountPage(post(loginForm(login, "typed secret"), "", "127.0.0.20"))) << login;
         EXPECT_FALSE(wxtest::exists(kPromptRecord)) << login;
     }
     EXPECT_TRUE(isRefreshToSummary(post(loginForm("  root ", "typed secret"), "", "127.0.0.21")));

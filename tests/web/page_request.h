@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reply_buffer.h"
+#include "web/backend_request.h"
 #include "web/server/defs.h"
 #include "web/session_store.h"
 
@@ -22,8 +23,8 @@ public:
         currentSession = &session;
         connection.ctx = &context;
         connection.method = post ? shttpd::METHOD_POST : shttpd::METHOD_GET;
-        connection.uri = &uriText[0];
-        connection.query = queryText.empty() ? nullptr : &queryText[0];
+        connection.uri = uriText;
+        if (!queryText.empty()) connection.query = queryText;
         reply.arg.connection = &connection;
         if (!bodyText.empty()) {
             reply.arg.in_buf = &bodyText[0];
@@ -43,10 +44,11 @@ public:
         return end == std::string::npos ? std::string() : all.substr(end + 4);
     }
 
-    static bool grant(callback_arg*) { return true; }
-    static bool refuse(callback_arg*) { return false; }
+    static bool grant(callback_arg*, Backend&) { return true; }
+    static bool refuse(callback_arg*, Backend&) { return false; }
 
     ReplyBuffer reply;
+    Backend backend;
 
 private:
     std::string uriText;

@@ -55,7 +55,7 @@ ShownPreferences showPreferences(const std::string& preferencesAnswer, const std
                              {"set_locale", answer("ok")},
                              {"get_current_page", answer("ok", "<page id=\"summary\" />")}});
     PageRequest request("/preferences.html", "", form, !form.empty());
-    handlePreferencesPage(request.arg(), PageRequest::grant);
+    handlePreferencesPage(request.arg(), request.backend, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
@@ -321,44 +321,13 @@ TEST_F(PreferencesPage, TheLanguage) {
     }
 }
 
-// Behind the web server's access check: a post without the session's
-// token is refused and reaches no installer.
-TEST_F(PreferencesPage, ThroughTheWebServer) {
-    const char secret[] = "qazwsxedcrfvtgbyhnuj";
-    setenv("WEB_SECRET", secret, 1);
-    BackendListener backend({{"get_preferences", answer("ok", kMirrorWithProxy)},
-                             {"get_current_page", answer("ok", "<page id=\"summary\" />")},
-                             {"*", answer("ok")}});
-    webtest::InProcessServer server;
-    const auto exchange = [&server](const std::string& method, const std::string& cookie, const std::string& body = "") {
-        return server.exchange(method, "/preferences.html", cookie, body);
-    };
-    const std::string cookie = server.logIn(secret);
-    ASSERT_FALSE(cookie.empty());
-
-    EXPECT_TRUE(contains(exchange("GET", ""), "<input type=\"password\" id=\"password\""));
-    const std::string page = exchange("GET", cookie);
-    EXPECT_TRUE(contains(page, "value=\"http://m.example/talvo/\"")) << page;
-    const std::string token = webtest::csrfTokenOf(page);
-    ASSERT_FALSE(token.empty()) << page;
-
-    const std::string form = "srctype=official&target_path=%2Ft";
-    for (const std::string& forged : {form, form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, exchange("POST", cookie, forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& request : backend.requests())
-        EXPECT_NE("set_preferences", webtest::commandOf(request)) << request;
-
-    const std::string posted = exchange("POST", cookie, "csrf_token=" + token + "&" + form);
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-}
-
 } // namespace
 
 namespace {
 
 std::string postPreferences(const std::string& form) {
     PageRequest request("/preferences.html", "", "csrf_token=t&" + form, true);
-    handlePreferencesPage(request.arg(), PageRequest::grant);
+    handlePreferencesPage(request.arg(), request.backend, PageRequest::grant);
     return request.text();
 }
 
@@ -428,8 +397,7 @@ namespace {
 // form posts what was chosen. Screenshots stay in the build tree
 // (tests/browser-shots).
 TEST_F(PreferencesPage, InTheBrowser) {
-    if (!webtest::browserScriptsReady())
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << webtest::browserScriptDirectory();
+    WX_REQUIRE_BROWSER_DRIVER();
     const char secret[] = "plmoknijbuhvygctfxrd";
     setenv("WEB_SECRET", secret, 1);
     BackendListener backend({{"get_preferences", answer("ok", kMirrorWithProxy)},

@@ -93,12 +93,14 @@ struct Icon {
     bool finished = false;
 };
 
-Icon fetch(bool enabled, const std::string& query, const std::string& iconAnswer,
-           IconAccess access = PageRequest::grant) {
+bool mayAsk(callback_arg*) { return true; }
+bool mayNotAsk(callback_arg*) { return false; }
+
+Icon fetch(bool enabled, const std::string& query, const std::string& iconAnswer, IconAccess access = mayAsk) {
     BackendListener backend({{"get_product_icon", iconAnswer},
                              {"get_current_page", kDeclaration + "<wendrix status=\"ok\"><page id=\"examine\" /></wendrix>"}});
     PageRequest request("/get_enabled_product_icon", query);
-    sendProductIcon(request.arg(), enabled, access);
+    sendProductIcon(request.arg(), request.backend, enabled, access);
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests(), request.reply.finished()};
 }
@@ -120,13 +122,13 @@ TEST(ProductIcons, TheInstallersIconOrTheDefaultOne) {
         std::string expected;   // the reply's bytes
         bool asks;              // whether the installer is asked
     };
-    const IconAccess grant = PageRequest::grant;
+    const IconAccess grant = mayAsk;
     const std::vector<Row> rows = {
         {"the installer's icon", true, "prod_id=talvo", iconAnswer(base64Lines(bytes)), grant, pngReply(bytes), true},
         {"the greyed icon", false, "prod_id=talvo", iconAnswer("TWFu"), grant, pngReply("Man"), true},
         {"no query", true, "", iconAnswer("TWFu"), grant, pngReply(defaultIcon(true)), false},
         {"an empty id", false, "prod_id=", iconAnswer("TWFu"), grant, pngReply(defaultIcon(false)), false},
-        {"no session", true, "prod_id=talvo", iconAnswer("TWFu"), PageRequest::refuse, pngReply(defaultIcon(true)), false},
+        {"no session", true, "prod_id=talvo", iconAnswer("TWFu"), mayNotAsk, pngReply(defaultIcon(true)), false},
         {"an id the installer does not know", false, "prod_id=..%2F..%2Fetc",
          kDeclaration + "<wendrix status=\"error\" error_message=\"Unknown product\" />", grant,
          pngReply(defaultIcon(false)), true},

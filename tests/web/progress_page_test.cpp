@@ -257,18 +257,18 @@ protected:
     }
     void TearDown() override { currentSession = nullptr; }
 
-    static bool grant(callback_arg*) { return true; }
-    static bool refuse(callback_arg* arg) {
+    static bool grant(callback_arg*, Backend&) { return true; }
+    static bool refuse(callback_arg* arg, Backend&) {
         arg->flags |= ARG_END_OF_OUTPUT;
         return false;
     }
 
-    std::string run(void (*page)(callback_arg*, ProgressAccessCheck), const std::string& progressAnswer,
-                    ProgressAccessCheck check = grant) {
+    std::string run(void (*page)(callback_arg*, Backend&, PageAccessCheck), const std::string& progressAnswer,
+                    PageAccessCheck check = grant) {
         BackendListener backend({{"get_progress", progressAnswer},
                                  {"get_progress_delta", progressAnswer},
                                  {"get_current_page", answer("ok", "<page id=\"summary\" />")}});
-        page(&reply.arg, check);
+        page(&reply.arg, toInstaller, check);
         requests = backend.requests();
         EXPECT_TRUE(reply.finished());
         EXPECT_TRUE(reply.guardIntact());
@@ -279,6 +279,7 @@ protected:
     shttpd_ctx context;
     char uri[32] = "/install_progress.html";
     shttpd::connection connection;
+    Backend toInstaller;
     webtest::ReplyBuffer reply;
     std::vector<std::string> requests;
 };

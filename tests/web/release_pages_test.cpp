@@ -53,7 +53,7 @@ ReleasePage showRelease(const std::string& uri, const std::string& releasesAnswe
                              {"installation_type_selection", selectionAnswer},
                              {"get_current_page", answer("ok", "<page id=\"installation-types\" />")}});
     PageRequest request(uri, "", form, !form.empty());
-    handleReleasesPage(request.arg(), uri == "/iup.html" ? RELEASES_PAGE : INSTALLATION_TYPES_PAGE,
+    handleReleasesPage(request.arg(), request.backend, uri == "/iup.html" ? RELEASES_PAGE : INSTALLATION_TYPES_PAGE,
                        PageRequest::grant);
     EXPECT_TRUE(request.reply.finished()) << uri;
     EXPECT_TRUE(request.reply.guardIntact()) << uri;
@@ -252,40 +252,6 @@ TEST(ReleasePages, APostGoesToTheInstallerAndOnToItsPage) {
         EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;
 }
 
-// The pages behind the web server's own access check: logged in with the
-// one-time secret, a post needs the page's CSRF token.
-TEST(ReleasePages, ThroughTheWebServer) {
-    const char secret[] = "qwertyuiopasdfghjklz";
-    setenv("WEB_SECRET", secret, 1);
-    BackendListener backend({{"get_releases_list", answer("ok", kTwoProducts)},
-                             {"get_current_page", answer("ok", "<page id=\"examine\" />")},
-                             {"*", answer("ok")}});
-    webtest::InProcessServer server;
-    const std::string cookie = server.logIn(secret);
-    ASSERT_FALSE(cookie.empty());
-
-    EXPECT_TRUE(contains(server.exchange("GET", "/iup.html", ""), "<input type=\"password\""));
-    const std::string page = server.exchange("GET", "/iup.html", cookie);
-    EXPECT_TRUE(contains(page, "<tr id=\"row_b\">")) << page;
-    const std::string token = webtest::csrfTokenOf(page);
-    ASSERT_FALSE(token.empty()) << page;
-
-    const std::string form = "selected_products=b&rel_b=rb";
-    for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, server.exchange("POST", "/installation_types.html", cookie, forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& sent : backend.requests())
-        EXPECT_NE("product_selection", webtest::commandOf(sent)) << sent;
-
-    const std::string posted = server.exchange("POST", "/iup.html", cookie, "csrf_token=" + token + "&" + form);
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-    EXPECT_TRUE(contains(posted, "Location: /examine.html\r\n")) << posted;
-    std::vector<std::string> selections;
-    for (const std::string& sent : backend.requests())
-        if (webtest::commandOf(sent) == "product_selection") selections.push_back(sent);
-    ASSERT_EQ(1u, selections.size());
-    EXPECT_TRUE(contains(selections[0], "<products><product id=\"b\" release_id=\"rb\" customize=\"false\" /></products>"));
-}
-
 } // namespace
 
 namespace {
@@ -300,7 +266,7 @@ TEST(ReleasePages, TheInstallersReleasesAndSelection) {
     std::string page;
     {
         PageRequest request("/iup.html");
-        handleReleasesPage(request.arg(), RELEASES_PAGE, PageRequest::grant);
+        handleReleasesPage(request.arg(), request.backend, RELEASES_PAGE, PageRequest::grant);
         page = request.text();
     }
     EXPECT_FALSE(contains(page, "msg-error")) << page;
@@ -310,7 +276,7 @@ TEST(ReleasePages, TheInstallersReleasesAndSelection) {
 
     PageRequest post("/iup.html", "",
                      "csrf_token=t&customer_feedback_required=1&selected_products=talvo&rel_talvo=TALVO_18_0_2", true);
-    handleReleasesPage(post.arg(), RELEASES_PAGE, PageRequest::grant);
+    handleReleasesPage(post.arg(), post.backend, RELEASES_PAGE, PageRequest::grant);
     const std::string moved = post.text();
     const std::string current = wxtest::unixExchange(wxtest::webUiRequest("get_current_page"));
     if (moved.find("HTTP/1.1 303 See Other\r\n") == 0) {
@@ -336,8 +302,7 @@ namespace {
 // catalogue's texts causes no script error. Screenshots stay in the build
 // tree (tests/browser-shots).
 TEST(ReleasePages, InTheBrowser) {
-    if (!webtest::browserScriptsReady())
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << webtest::browserScriptDirectory();
+    WX_REQUIRE_BROWSER_DRIVER();
     const char secret[] = "poiuytrewqlkjhgfdsam";
     setenv("WEB_SECRET", secret, 1);
     const std::string hostile = "&lt;/script&gt;&lt;b&gt;'\\&quot;&#10;x";

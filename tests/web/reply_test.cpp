@@ -28,7 +28,7 @@ TEST(Replies, BuiltInPagesByteForByte) {
     EXPECT_EQ("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n" + kPageHeaders +
                   "\r\n\r\n<!DOCTYPE html><html>\r\n<head>\r\n  <meta charset=\"utf-8\">\r\n  <title>" +
                   Messages::get("web_caption") +
-                  "</title>\r\n</head>\r\n<body>\r\nInternal error occured:<br>\r\nToo many sessions.<br>\r\n"
+                  "</title>\r\n</head>\r\n<body>\r\nInternal error occurred:<br>\r\nToo many sessions.<br>\r\n"
                   "<hr>\r\n</body></html>\r\n",
               internal.text());
     EXPECT_TRUE(internal.finished());

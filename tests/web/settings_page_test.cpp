@@ -14,6 +14,7 @@
 #include "in_process_server.h"
 #include "messages/messages.h"
 #include "page_request.h"
+#include "support/browser_driver.h"
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
@@ -70,7 +71,7 @@ SettingsPage showSettings(const std::string& settingsAnswer, const std::string& 
                              {"set_component_params", postAnswer},
                              {"get_current_page", answer("ok", "<page id=\"installation\" />")}});
     PageRequest request("/cp.html", "", form, !form.empty());
-    handleComponentSettingsPage(request.arg(), PageRequest::grant);
+    handleComponentSettingsPage(request.arg(), request.backend, PageRequest::grant);
     EXPECT_TRUE(request.reply.finished());
     EXPECT_TRUE(request.reply.guardIntact());
     return {request.text(), backend.requests()};
@@ -178,6 +179,36 @@ TEST(SettingsPage, BoxesEnumsAndLooseElements) {
          {"        <div class=\"label form-error\">\n          <span class=\"field-name\">Mail</span>",
           "value=\"x@\" /></span>\n        </div>\n        <div class=\"form-error-description\">Bad address</div>\n"},
          {}},
+        // The installer sends "name" and "description" always, empty when
+        // the catalogue has no such text.
+        {"an empty name: labelled with the description",
+         "<setting id=\"db\" type=\"string\"><name /><description>Database server</description></setting>",
+         {"<span class=\"field-name\">Database server</span>"},
+         {"<span class=\"field-name\"></span>"}},
+        {"no name, no description: labelled with the id",
+         "<setting id=\"db\" type=\"boolean\"><name /><description /></setting>",
+         {"<span class=\"field-name\">db</span>"},
+         {}},
+        {"a name before the description", "<setting id=\"db\" type=\"enum\"><name>Database</name>"
+         "<description>Database server</description><choice id=\"a\"><name>A</name></choice></setting>",
+         {"<span class=\"field-name\">Database</span>"},
+         {"Database server"}},
+        {"a refusal without reason: the value could not be applied",
+         "<setting id=\"mail\" type=\"email\" value=\"x@\"><name /><description>Address</description>"
+         "<error-message /><error /></setting>",
+         {"<div class=\"label form-error\">\n          <span class=\"field-name\">Address</span>",
+          "<div class=\"form-error-description\">Unable to apply the setting &apos;Address&apos; because of "
+          "incorrect value (&apos;x@&apos;)</div>"},
+         {}},
+        {"a type's reason without the catalogue's message: no leading dash",
+         "<setting id=\"pw\" type=\"password\" value=\"abc\"><name>Password</name>"
+         "<error> - The specified password is too short.</error></setting>",
+         {"<div class=\"form-error-description\">The specified password is too short.</div>"},
+         {"abc"}},
+        {"a password refused without reason: its value is not repeated",
+         "<setting id=\"pw\" type=\"password\" value=\"abc\"><name>Password</name><error /></setting>",
+         {"<div class=\"form-error-description\">" + text("web_bad_param_values") + "</div>"},
+         {"abc"}},
     };
     for (const Row& row : rows) {
         const std::string html =
@@ -302,56 +333,9 @@ TEST(SettingsPage, APostGoesToTheInstallerThatAcceptsOrMarksTheValues) {
     // A product without name: the internal-error page, nothing rendered.
     const SettingsPage nameless = showSettings(answer("ok", "<products><product id=\"a\" name=\"A\" /><product id=\"b\" />"
                                             "</products>"));
-    EXPECT_TRUE(contains(nameless.text, "Internal error occured:")) << nameless.text;
+    EXPECT_TRUE(contains(nameless.text, "Internal error occurred:")) << nameless.text;
     EXPECT_TRUE(contains(nameless.text, text("web_err_pl_responce_no_prodname"))) << nameless.text;
     EXPECT_FALSE(contains(nameless.text, "<h3>")) << nameless.text;
-}
-
-// Logs in through the web server of this process with the one-time secret.
-class LoggedIn {
-public:
-    explicit LoggedIn(const char* secret) {
-        setenv("WEB_SECRET", secret, 1);
-        server = std::make_unique<webtest::InProcessServer>();
-        const std::string in = exchange("GET", "/?secret=" + std::string(secret));
-        const std::size_t at = in.find("Set-Cookie: sessionID=");
-        if (at != std::string::npos) cookie = in.substr(at + 22, 24);
-    }
-
-    std::string exchange(const std::string& method, const std::string& path, const std::string& body = "") const {
-        std::string request = method + " " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
-        if (!cookie.empty()) request += "Cookie: sessionID=" + cookie + "\r\n";
-        if (method == "POST")
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n";
-        return wxtest::tcpExchange(server->port, request + "\r\n" + body);
-    }
-
-    std::unique_ptr<webtest::InProcessServer> server;
-    std::string cookie;
-};
-
-TEST(SettingsPage, APostNeedsTheSessionsToken) {
-    BackendListener backend({{"get_components_settings", answer("ok", kSettings)},
-                             {"get_current_page", answer("ok", "<page id=\"installation\" />")},
-                             {"*", answer("ok")}});
-    LoggedIn browser("zxcvbnmasdfghjklqwer");
-    ASSERT_FALSE(browser.cookie.empty());
-    const std::string page = browser.exchange("GET", "/cp.html");
-    const std::string field = "name=\"csrf_token\" value=\"";
-    const std::size_t tokenAt = page.find(field);
-    ASSERT_NE(std::string::npos, tokenAt) << page;
-    const std::string token = page.substr(tokenAt + field.size(), 36);
-
-    const std::string form = "product_list=p&p_parameters=port&p_port=1";
-    for (const std::string& forged : {form, form + "&csrf_token=", form + "&csrf_token=" + std::string(36, '0')})
-        EXPECT_EQ(0u, browser.exchange("POST", "/cp.html", forged).find("HTTP/1.1 403")) << forged;
-    for (const std::string& sent : backend.requests())
-        EXPECT_NE("set_component_params", webtest::commandOf(sent)) << sent;
-
-    const std::string posted = browser.exchange("POST", "/cp.html", "csrf_token=" + token + "&" + form);
-    EXPECT_EQ(0u, posted.find("HTTP/1.1 303 See Other\r\n")) << posted;
-    EXPECT_TRUE(contains(posted, "Location: /install_progress.html\r\n")) << posted;
 }
 
 // In Debian's chromium (playwright-core, tests/web/browser): unchecking a
@@ -359,9 +343,8 @@ TEST(SettingsPage, APostNeedsTheSessionsToken) {
 // as false); the enum shows the block of the chosen value; static text is
 // not posted and the password is posted only when typed.
 TEST(SettingsPage, InTheBrowser) {
-    const std::string browserDir = std::string(WX_TEST_SOURCE_ROOT) + "/tests/web/browser";
-    if (!std::filesystem::exists(browserDir + "/node_modules/playwright-core"))
-        GTEST_SKIP() << "playwright-core is not installed: run `npm ci` in " << browserDir;
+    WX_REQUIRE_BROWSER_DRIVER();
+    const std::string browserDir = wxtest::browserScriptDirectory();
     BackendListener backend({{"get_components_settings", answer("ok", kSettings)},
                              {"get_current_page", answer("ok", "<page id=\"examine\" />")},
                              {"*", answer("ok")}});

@@ -100,6 +100,8 @@ TEST_F(StaticResources, EveryResourceIsServedWithItsTypeAndLength) {
     rows.push_back({"/css/style.css", "text/css"});
     rows.push_back({"/js/gui.js", "text/javascript"});
     rows.push_back({"/js/prototype.js", "text/javascript"});
+    // The icon every browser asks for by itself is the product's.
+    rows.push_back({"/favicon.ico", "image/png"});
 
     for (const Row& row : rows) {
         const ResourceReply reply = fetch(server, row.uri, dir / "body");
@@ -107,9 +109,11 @@ TEST_F(StaticResources, EveryResourceIsServedWithItsTypeAndLength) {
         EXPECT_EQ(row.type, reply.header("content-type")) << row.uri;
         EXPECT_EQ(std::to_string(reply.body.size()), reply.header("content-length")) << row.uri;
         EXPECT_EQ("nosniff", reply.header("x-content-type-options")) << row.uri;
+        const std::string resources = std::string(WX_TEST_SOURCE_ROOT) + "/src/web/resources";
         const std::string source = row.uri == "/js/prototype.js"
                                        ? wxtest::machinePath("/usr/share/javascript/prototype/prototype.js")
-                                       : std::string(WX_TEST_SOURCE_ROOT) + "/src/web/resources" + row.uri;
+                                   : row.uri == "/favicon.ico" ? resources + "/images/icon_tlcp.png"
+                                                               : resources + row.uri;
         EXPECT_EQ(sha256(wxtest::readFile(source)), sha256(reply.body)) << row.uri;
         const std::string magic = row.type == "image/gif" ? "GIF89a" : row.type == "image/png" ? "\x89PNG\r\n\x1a\n" : "";
         EXPECT_EQ(0u, reply.body.find(magic)) << row.uri;
@@ -118,7 +122,7 @@ TEST_F(StaticResources, EveryResourceIsServedWithItsTypeAndLength) {
     int served = 0;
     for (int i = 0; i < kEmbeddedFileCount; ++i)
         if (std::string(kEmbeddedFiles[i].name).rfind("templates/", 0) != 0) ++served;
-    EXPECT_EQ(static_cast<int>(rows.size()), served);
+    EXPECT_EQ(static_cast<int>(rows.size()) - 1, served);
 }
 
 TEST_F(StaticResources, TheScriptLibraryIsDebiansAndQueriesDoNotMatter) {

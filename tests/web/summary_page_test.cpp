@@ -163,8 +163,8 @@ protected:
     }
     void TearDown() override { currentSession = nullptr; }
 
-    static bool grant(callback_arg*) { return true; }
-    static bool refuse(callback_arg* arg) {
+    static bool grant(callback_arg*, Backend&) { return true; }
+    static bool refuse(callback_arg* arg, Backend&) {
         arg->flags |= ARG_END_OF_OUTPUT;
         return false;
     }
@@ -173,7 +173,7 @@ protected:
     std::string show(const std::string& releasesAnswer) {
         BackendListener backend({{"get_releases_list", releasesAnswer},
                                  {"get_current_page", answer("ok", "<page id=\"examine\" />")}});
-        handleSummaryPage(&reply->arg, grant);
+        handleSummaryPage(&reply->arg, toInstaller, grant);
         requests = backend.requests();
         EXPECT_TRUE(reply->finished());
         EXPECT_TRUE(reply->guardIntact());
@@ -191,6 +191,7 @@ protected:
     shttpd_ctx context;
     char uri[32] = "/summary.html";
     shttpd::connection connection;
+    Backend toInstaller;
     std::unique_ptr<webtest::ReplyBuffer> reply;
     std::vector<std::string> requests;
 };
@@ -296,7 +297,7 @@ TEST_F(SummaryPage, EachAnswerOfTheInstaller) {
         fresh();
         std::string page;
         if (row.answer.empty()) {
-            handleSummaryPage(&reply->arg, grant);
+            handleSummaryPage(&reply->arg, toInstaller, grant);
             page = reply->text();
         } else {
             page = show(row.answer);
@@ -318,7 +319,7 @@ TEST_F(SummaryPage, ARedirectOrARefusedAccessIsTheWholeReply) {
 
     fresh();
     BackendListener backend({{"*", answer("ok")}});
-    handleSummaryPage(&reply->arg, refuse);
+    handleSummaryPage(&reply->arg, toInstaller, refuse);
     EXPECT_EQ("", reply->text());
     EXPECT_TRUE(backend.requests().empty());
 }
@@ -332,13 +333,8 @@ TEST_F(SummaryPage, TheInstallersReleasesList) {
     ASSERT_TRUE(contains(wxtest::unixExchange(wxtest::webUiRequest("ping")), "status=\"ok\""))
         << wxtest::readFile(scratch / "output");
 
-    handleSummaryPage(&reply->arg, grant);
+    handleSummaryPage(&reply->arg, toInstaller, grant);
     const std::string page = reply->text();
-    if (contains(page, "Unknown command &apos;get_releases_list&apos;")) {
-        wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
-        installer.wait(60);
-        GTEST_SKIP() << "this build's installer does not list releases yet";
-    }
     EXPECT_FALSE(contains(page, "msg-error")) << page;
     EXPECT_TRUE(contains(page, "<div class=\"product disabled\" style=\"background-image: "
                                "url('/get_disabled_product_icon?prod_id=talvo');\">"))

@@ -101,6 +101,24 @@ error limitError(const char* key, const std::string& name, size_t limit) {
     return error(1, 1, 1, 3) << (messageFormat(key) % name % limit);
 }
 
+// A record longer than the limit, found while its lines are read. The
+// record reader, which counts the lines, gives it its message: the line
+// being read when the limit was passed is the one after those counted.
+struct RecordTooLong {
+    const std::string& name;
+    size_t limit;
+    bool lineAlone;  // that line by itself is longer than the limit
+
+    error at(int line) const {
+        const std::string number = std::to_string(line);
+        if (lineAlone) return error(1, 1, 1, 3) << (messageFormat("err_cache_line_too_long") % number % name % limit);
+        error tooLong(1, 1, 1, 3);
+        tooLong << (messageFormat("err_cache_limit_at_line") % number);
+        tooLong.addLine(1, 1, 1, 3) << (messageFormat("err_record_too_large") % name % limit);
+        return tooLong;
+    }
+};
+
 // The first '\n' of [from, to), null if there is none. Sixteen bytes a step
 // where the processor compares them at once: a record's lines are short,
 // and a call of memchr for each costs more than the search.
@@ -135,7 +153,7 @@ public:
         const size_t length = static_cast<size_t>(end - start);
         line = std::string_view(start, length);
         next += length + 1;
-        if (next - recordBegin > recordLimit) refuse();
+        if (next - recordBegin > recordLimit) refuse(length > recordLimit);
         return true;
     }
 
@@ -179,9 +197,9 @@ private:
     static constexpr size_t kChunk = 256 * 1024;
     static constexpr size_t kNone = ~size_t(0);
 
-    [[noreturn]] void refuse() {
+    [[noreturn]] void refuse(bool lineAlone) {
         refused = true;
-        throw limitError("err_record_too_large", name, recordLimit);
+        throw RecordTooLong{name, recordLimit, lineAlone};
     }
 
     // No line end in the buffer: reads more, or hands out the input's last
@@ -194,7 +212,7 @@ private:
         if (next == filled) return false;
         line = std::string_view(buffer.get() + next, filled - next);
         next = filled;
-        if (next - recordBegin > recordLimit) refuse();
+        if (next - recordBegin > recordLimit) refuse(line.size() > recordLimit);
         return true;
     }
 
@@ -207,8 +225,9 @@ private:
             recordBegin = 0;
         }
         if (filled == capacity) {
-            // A record that fills the limit and goes on is longer than it.
-            if (filled >= recordLimit) refuse();
+            // A record that fills the limit and goes on is longer than it;
+            // so is the line being read when it began at the limit's start.
+            if (filled >= recordLimit) refuse(filled - next >= recordLimit);
             const size_t larger = capacity * 2;
             std::unique_ptr<char[]> grown(new char[larger]);
             std::memcpy(grown.get(), buffer.get(), filled);
@@ -295,7 +314,7 @@ int numberOf(std::string_view text) {
 error cacheError(const char* key) { return error(1, 1, 1, 3) << Messages::get(key); }
 
 // The single-occurrence fields, in the order of their tags' characters.
-const char kSingleTags[] = "ABEFLMNSVfs";
+constexpr char kSingleTags[] = "ABEFLMNSVfs";
 constexpr size_t kSingleCount = sizeof kSingleTags - 1;
 
 // Each tag's index in kSingleTags, -1 for the others; asked once per line.
@@ -581,6 +600,8 @@ Package* readRecord(RecordReader<Lines>& reader, int* lineCounter) {
         return reader.read().release();
     } catch (Unterminated& unterminated) {
         throw unterminated.e;
+    } catch (const RecordTooLong& tooLong) {
+        throw tooLong.at(*lineCounter + 1);
     } catch (error& e) {
         e.addLine(1, 1, 1, 3) << "Error in Package::createFromCache: input line  " << *lineCounter << ": " << reader.lastLine();
         throw;

@@ -82,7 +82,7 @@ bool parse_digest(const char* s, digest_params* p) {
 
 // The request target as the client wrote it in the request line.
 std::string raw_target(const connection* c) {
-    const char* line = c->request_line != nullptr ? c->request_line : "";
+    const char* line = c->request_line.c_str();
     const char* p = line + std::strcspn(line, " \t");
     p += std::strspn(p, " \t");
     return std::string(p, std::strcspn(p, " \t"));
@@ -126,7 +126,7 @@ bool digest_against(connection* c, std::FILE* file) {
     if (p.uri != raw_target(c)) return false;
     const unsigned long nc = std::strtoul(p.nc.c_str(), nullptr, 16);
     if (!nonce_fresh(c, p.nonce, nc, false)) return false;
-    const char* realm = c->ctx->options[OPT_AUTH_REALM] != nullptr ? c->ctx->options[OPT_AUTH_REALM] : "";
+    const char* realm = option_or(c->ctx, OPT_AUTH_REALM, "");
     char line[256];
     while (std::fgets(line, sizeof line, file) != nullptr) {
         char* user_end = std::strchr(line, ':');
@@ -176,7 +176,7 @@ std::string digest_challenge(shttpd_ctx* ctx) {
         pthread_mutex_unlock(&ctx->nonce_lock);
     }
     // Without a nonce of ours nobody can answer: the challenge still goes out.
-    const char* realm = ctx->options[OPT_AUTH_REALM] != nullptr ? ctx->options[OPT_AUTH_REALM] : "";
+    const char* realm = option_or(ctx, OPT_AUTH_REALM, "");
     return std::string("Digest qop=\"auth\", realm=\"") + realm + "\", nonce=\"" + nonce + "\"";
 }
 
@@ -229,7 +229,7 @@ void options_page(callback_arg* arg) {
     if (!saved.empty()) shttpd_printf(arg, "<p style='color: green'>Saved: %s</p>", saved.c_str());
     if (!failed.empty()) shttpd_printf(arg, "<p style='color: red'>%s</p>", failed.c_str());
     for (int i = 0; i < NUM_OPTIONS; ++i) {
-        const std::string value = html_text(ctx->options[i]);
+        const std::string value = html_text(option(ctx, static_cast<option_index>(i)));
         shttpd_printf(arg,
                       "<form method=post><tr><td>%s</td><td>%s</td><input type=hidden name=o value='%s'><input "
                       "type=hidden name=t value='%s'><td><input type=text name=v value='%s'></td><td><input "
@@ -252,13 +252,13 @@ bool check_digest_file(connection* c, const char* path) {
 
 bool check_authorization(connection* c) {
     shttpd_ctx* ctx = c->ctx;
-    if (const char* list = ctx->options[OPT_PROTECT]) {
+    if (const char* list = option(ctx, OPT_PROTECT)) {
         for (const char* p = list;;) {
             p += std::strspn(p, ", \t");
             const std::size_t len = std::strcspn(p, ", \t");
             if (len == 0) break;
             const char* eq = static_cast<const char*>(std::memchr(p, '=', len));
-            if (eq != nullptr && std::strncmp(c->uri, p, static_cast<std::size_t>(eq - p)) == 0) {
+            if (eq != nullptr && c->uri.compare(0, static_cast<std::size_t>(eq - p), p, static_cast<std::size_t>(eq - p)) == 0) {
                 std::string file(eq + 1, p + len);
                 if (file.size() > 4095) file.resize(4095);
                 std::FILE* f = std::fopen(file.c_str(), "re");
@@ -274,7 +274,7 @@ bool check_authorization(connection* c) {
             p += len;
         }
     }
-    if (const char* global = ctx->options[OPT_AUTH_GPASS]) return check_digest_file(c, global);
+    if (const char* global = option(ctx, OPT_AUTH_GPASS)) return check_digest_file(c, global);
     std::string local(c->path);
     const std::size_t slash = local.rfind('/');
     local = (slash == std::string::npos ? std::string() : local.substr(0, slash)) + "/.htpasswd";
@@ -294,10 +294,7 @@ void send_authorization_request(connection* c) {
 void register_options_page(shttpd_ctx* ctx, const char* uri) {
     // The old registrations are retired, not freed: a connection being
     // served may still point at one.
-    registered_uri** tail = &ctx->retired_uris;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = ctx->uris;
-    ctx->uris = nullptr;
+    ctx->retired_uris.splice(ctx->retired_uris.end(), ctx->uris);
     if (ctx->options_token[0] == '\0')
         std::snprintf(ctx->options_token, sizeof ctx->options_token, "%s", random_hex().c_str());
     shttpd_register_uri(ctx, uri, options_page, ctx);

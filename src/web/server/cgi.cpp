@@ -40,11 +40,7 @@ struct env_block {
 // plain tokens are left out, and so is "Proxy" (HTTP_PROXY would be taken
 // for the script's proxy setting).
 void add_header_vars(const connection* c, env_block& env) {
-    const char* end = c->request + c->request_len;
-    const char* line = c->request + std::strlen(c->request);
-    while (line < end) {
-        while (line < end && *line == '\0') ++line;
-        if (line >= end) break;
+    for (const char* line = next_header_line(c, nullptr); line != nullptr; line = next_header_line(c, line)) {
         const std::size_t len = std::strlen(line);
         const char* colon = static_cast<const char*>(std::memchr(line, ':', len));
         if (colon != nullptr && colon > line) {
@@ -59,7 +55,6 @@ void add_header_vars(const connection* c, env_block& env) {
             value += std::strspn(value, " \t");
             if (token && name != "HTTP_PROXY") env.add(name + "=" + value);
         }
-        line += len;
     }
 }
 
@@ -67,8 +62,8 @@ void add_header_vars(const connection* c, env_block& env) {
 
 std::vector<std::string> cgi_environment(const connection* c, const std::string& rel, const char* path_info) {
     const shttpd_ctx* ctx = c->ctx;
-    const char* root = ctx->options[OPT_ROOT] != nullptr ? ctx->options[OPT_ROOT] : ".";
-    const std::string base(c->path, c->base_len);
+    const char* root = option_or(ctx, OPT_ROOT, ".");
+    const std::string base = c->path.substr(0, c->base_len);
     const std::string script = "/" + rel;
     const std::size_t slash = script.rfind('/');
     env_block env;
@@ -76,7 +71,7 @@ std::vector<std::string> cgi_environment(const connection* c, const std::string&
     env.add("SERVER_PROTOCOL=HTTP/1.1");
     env.add("REDIRECT_STATUS=200");
     env.add("SERVER_PORT=" + std::to_string(c->local_port));
-    env.add(std::string("SERVER_NAME=") + (ctx->options[OPT_AUTH_REALM] ? ctx->options[OPT_AUTH_REALM] : ""));
+    env.add(std::string("SERVER_NAME=") + option_or(ctx, OPT_AUTH_REALM, ""));
     env.add(std::string("SERVER_ROOT=") + root);
     env.add(std::string("DOCUMENT_ROOT=") + root);
     env.add(std::string("REQUEST_METHOD=") + method_name(c));
@@ -87,7 +82,7 @@ std::vector<std::string> cgi_environment(const connection* c, const std::string&
     env.add("SCRIPT_FILENAME=" + script.substr(slash + 1));
     env.add("PATH_TRANSLATED=" + base + script);
     if (c->ch.content_type != nullptr) env.add(std::string("CONTENT_TYPE=") + c->ch.content_type);
-    if (c->query != nullptr) env.add(std::string("QUERY_STRING=") + c->query);
+    if (c->query) env.add("QUERY_STRING=" + *c->query);
     if (path_info != nullptr) env.add(std::string("PATH_INFO=/") + path_info);
     if (c->ch.has_content_length) env.add("CONTENT_LENGTH=" + std::to_string(c->ch.content_length));
     for (const char* name : {"PATH", "LD_LIBRARY_PATH", "PERLLIB"})
@@ -96,7 +91,7 @@ std::vector<std::string> cgi_environment(const connection* c, const std::string&
         env.add(std::string("REMOTE_USER=") + c->user);
         env.add("AUTH_TYPE=Digest");
     }
-    if (const char* list = ctx->options[OPT_CGI_ENV]) {
+    if (const char* list = option(ctx, OPT_CGI_ENV)) {
         for (const char* p = list;;) {
             p += std::strspn(p, ", \t");
             const std::size_t len = std::strcspn(p, ", \t");
@@ -111,7 +106,7 @@ std::vector<std::string> cgi_environment(const connection* c, const std::string&
 
 pid_t start_cgi(const connection* c, const std::string& dir, const std::string& name,
                 const std::vector<std::string>& env, int sock) {
-    const char* interp = c->ctx->options[OPT_CGI_INTERP];
+    const char* interp = option(c->ctx, OPT_CGI_INTERP);
     const std::string program = interp != nullptr ? std::string(interp) : "./" + name;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

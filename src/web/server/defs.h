@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 #include <pthread.h>
 
 #include <openssl/ssl.h>
@@ -53,9 +57,14 @@ enum option_index {
 
 enum method_index { METHOD_GET, METHOD_POST, METHOD_PUT, METHOD_DELETE, METHOD_HEAD };
 
+// The known headers of a header block. Texts point into the block, which
+// must outlive them.
 struct parsed_headers {
     unsigned long content_length;
     bool has_content_length;
+    // Given twice, or in another form than digits after "Content-Length: ":
+    // where the body ends is not known.
+    bool bad_content_length;
     const char* content_type;
     const char* user_agent;
     std::time_t if_modified_since;
@@ -70,29 +79,39 @@ struct parsed_headers {
 };
 
 struct registered_uri {
-    registered_uri* next;
-    char* uri;
+    std::string uri;
     shttpd_callback_t callback;
     void* user_data;
 };
 
 struct error_handler {
-    error_handler* next;
     int status;
     registered_uri reply;  // the callback that produces the reply
 };
 
 struct acl_entry {
-    acl_entry* next;
     char flag;
     std::uint32_t ip;
     std::uint32_t mask;
 };
 
-struct listener {
-    listener* next;
-    int sock;
-    bool tls;
+// A listening socket, closed with it.
+class listener {
+public:
+    listener(int sock, bool tls) : sock_(sock), tls_(tls) {}
+    ~listener();
+    listener(listener&& other) noexcept : sock_(other.sock_), tls_(other.tls_) { other.sock_ = -1; }
+    listener& operator=(listener&& other) noexcept;
+    listener(const listener&) = delete;
+    listener& operator=(const listener&) = delete;
+
+    int sock() const { return sock_; }
+    bool tls() const { return tls_; }
+    void set_tls(bool tls) { tls_ = tls; }
+
+private:
+    int sock_;
+    bool tls_;
 };
 
 struct connection;
@@ -131,8 +150,7 @@ struct channel {
 constexpr std::size_t kChannelRoom = 262144;
 
 struct ssi_function {
-    ssi_function* next;
-    char* name;
+    std::string name;
     shttpd_callback_t callback;
     void* user_data;
 };
@@ -165,12 +183,13 @@ struct connection {
     // The request.
     bool parsed = false;
     int method = 0;
-    char* request = nullptr;     // request line and headers, cut into lines
-    std::size_t request_len = 0;
-    const char* request_line = nullptr;
-    char* uri = nullptr;
-    char* query = nullptr;
-    char* path = nullptr;
+    // The header block, each line end turned into zeros: the request line,
+    // then one header a line. `ch`'s texts point into it.
+    std::string request;
+    std::string request_line;        // empty until the request is read
+    std::string uri;                 // decoded, without dot segments and query
+    std::optional<std::string> query;  // as sent, after the first "?"
+    std::string path;                // the root (or an alias's directory) and the URI
     unsigned long major = 0, minor = 0;
     parsed_headers ch{};
     int status = 0;
@@ -184,7 +203,7 @@ struct connection {
     std::uint64_t reply_len = 0;     // a complete reply's length when known (keep-alive)
     bool local_done = false;         // nothing more will be added to `out`
     bool suspended = false;
-    registered_uri* cb = nullptr;
+    const registered_uri* cb = nullptr;
     channel* chan = nullptr;         // LOCAL_CHANNEL
     std::size_t base_len = 0;        // path[0, base_len) is the root (or an alias's directory)
     char user[128] = "";             // the user the digest check let in, or empty
@@ -211,26 +230,26 @@ struct shttpd_worker {
 
 struct shttpd_ctx {
     SSL_CTX* ssl_ctx = nullptr;
-    shttpd::registered_uri* uris = nullptr;
-    shttpd::error_handler* error_handlers = nullptr;
-    shttpd::acl_entry* acl = nullptr;
-    shttpd::listener* listeners = nullptr;
-    shttpd::shttpd_worker** workers = nullptr;
-    int num_workers = 0;
+    // Lists: a connection being served points at its registration.
+    std::list<shttpd::registered_uri> uris;
+    std::list<shttpd::error_handler> error_handlers;  // the latest first
+    std::vector<shttpd::acl_entry> acl;
+    std::vector<shttpd::listener> listeners;
+    std::vector<std::unique_ptr<shttpd::shttpd_worker>> workers;
     std::FILE* access_log = nullptr;
     std::FILE* error_log = nullptr;
-    char* options[shttpd::NUM_OPTIONS] = {};
+    std::optional<std::string> options[shttpd::NUM_OPTIONS];
     bool inetd = false;
     int max_connections = shttpd::kMaxConnections;
     int header_ms = shttpd::kHeaderMs;
     int move_ms = shttpd::kMoveMs;
     int idle_ms = shttpd::kIdleMs;
     int cgi_ms = 60000;              // a CGI script's whole run, header to last byte
-    shttpd::ssi_function* ssi_functions = nullptr;
+    std::vector<shttpd::ssi_function> ssi_functions;
     shttpd::digest_nonce nonces[256] = {};  // the challenges given out, a ring
     unsigned next_nonce = 0;
     pthread_mutex_t nonce_lock = PTHREAD_MUTEX_INITIALIZER;
-    shttpd::registered_uri* retired_uris = nullptr;  // replaced by a new cfg_uri, freed at the end
+    std::list<shttpd::registered_uri> retired_uris;  // replaced by a new cfg_uri, freed at the end
     int nonce_ms = 300000;           // how long a challenge's nonce is good for
     bool documents = true;           // URIs no callback takes are served from the root
     char options_token[33] = "";     // the options page's form token, random per server
@@ -244,6 +263,9 @@ namespace shttpd {
 enum { E_FATAL = 1, E_LOG = 2 };
 
 void log_error(int flags, const connection* c, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// The option's value; null, or `fallback`, when it is unset.
+const char* option(const shttpd_ctx* ctx, option_index index);
+const char* option_or(const shttpd_ctx* ctx, option_index index, const char* fallback);
 std::int64_t now_ms();
 bool is_yes(const char* value);
 // Markup-safe text of a name, URI or option value (fit for quoted
@@ -260,13 +282,17 @@ void free_context(shttpd_ctx* ctx);
 void parse_http_request(connection* c);
 void send_server_error(connection* c, int status, const char* reason);
 void parse_headers(const char* s, int len, parsed_headers* parsed);
+// The header lines of the request in order, each without its line end
+// (the request line is not one of them); `line` null for the first, then the
+// line before. Null after the last.
+const char* next_header_line(const connection* c, const char* line);
 std::time_t date_to_epoch(const char* s);
 // Length of the complete header block at the start of buf (0: not yet
 // complete, -1: bad bytes).
 int get_headers_len(const char* buf, std::size_t len);
 bool match_uri(const char* pattern, const char* uri);
-void url_decode(char* s);
-void remove_double_dots(char* s);
+void url_decode(std::string& s);
+void remove_double_dots(std::string& s);
 void free_request(connection* c);
 // Ends the local side: a reply buffer that holds exactly `text`.
 void set_fixed_reply(connection* c, const char* text, std::size_t len);

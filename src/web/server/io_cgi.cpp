@@ -114,7 +114,9 @@ private:
         parsed_headers parsed{};
         if (len > 0) parse_headers(head.data(), len, &parsed);
         const long status = parsed.status != 0 ? parsed.status : parsed.location != nullptr ? 302 : 200;
-        if (len <= 0 || status < 100 || status > 999) {
+        // Two lengths, or one in another form than digits, frame the body
+        // in no way the client would read as we do.
+        if (len <= 0 || status < 100 || status > 999 || parsed.bad_content_length) {
             const int shown = len > 0 ? len : static_cast<int>(head.size() < 200 ? head.size() : 200);
             log_error(E_LOG, c, "CGI script sent invalid headers: [%.*s]", shown, head.data());
             send_server_error(c, 500, "Bad headers sent");
@@ -154,7 +156,7 @@ private:
 } // namespace
 
 void open_cgi_channel(connection* c, const char* rel, const char* path_info) {
-    std::string base(c->path, c->base_len);
+    std::string base = c->path.substr(0, c->base_len);
     if (base.empty()) base = "/";
     // The script by its real name: the child runs it from its own
     // directory, which must lie below the base as the script does.

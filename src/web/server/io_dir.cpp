@@ -65,7 +65,7 @@ struct dir_channel : channel {
     ~dir_channel() override { ::closedir(dir); }
 
     void read(connection* c) override {
-        const std::string uri = html_text(c->uri);
+        const std::string uri = html_text(c->uri.c_str());
         while (io_data_len(&c->out) < kChannelRoom) {
             const dirent* entry = ::readdir(dir);
             if (entry == nullptr) {
@@ -106,7 +106,7 @@ void open_dir_channel(connection* c, int dir_fd) {
     if (body > c->body_left) body = static_cast<std::size_t>(c->body_left);
     io_inc_tail(&c->rem.buf, body);
     c->body_left -= body;
-    const std::string uri = html_text(c->uri);
+    const std::string uri = html_text(c->uri.c_str());
     const std::string head =
         "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<html><head><title>Index of " +
         uri + "</title><style>th {text-align: left;}</style></head><body><h1>Index of " + uri +

@@ -59,7 +59,7 @@ bool has_listed_extension(const std::string& name, const char* list) {
 }
 
 std::string content_type(const shttpd_ctx* ctx, const std::string& name) {
-    if (const char* list = ctx->options[OPT_MIME_TYPES]) {
+    if (const char* list = option(ctx, OPT_MIME_TYPES)) {
         for (const char* p = list;;) {
             p += std::strspn(p, ", \t");
             const std::size_t len = std::strcspn(p, ", \t");
@@ -148,7 +148,7 @@ struct put_channel : channel {
 };
 
 std::string base_of(const connection* c) {
-    std::string base(c->path, c->base_len);
+    std::string base = c->path.substr(0, c->base_len);
     return base.empty() ? std::string("/") : base;
 }
 
@@ -196,7 +196,7 @@ bool make_parents(const std::string& base, const std::string& rel) {
 }
 
 bool may_write(connection* c) {
-    const char* file = c->ctx->options[OPT_AUTH_PUT];
+    const char* file = option(c->ctx, OPT_AUTH_PUT);
     if (file != nullptr && check_digest_file(c, file)) return true;
     // Without a writers' file no answer could help: no challenge then.
     if (file == nullptr) send_server_error(c, 401, "Unauthorized");
@@ -325,12 +325,12 @@ void serve_read(connection* c, const std::string& base, std::string rel) {
         has_path_info = true;
     }
     if (S_ISDIR(st.st_mode)) {
-        if (rel.empty() ? c->uri[std::strlen(c->uri) - 1] != '/' : rel.back() != '/') {
-            const std::string message = "Moved Permanently\r\nLocation: " + directory_location(c->uri);
+        if (rel.empty() ? c->uri.back() != '/' : rel.back() != '/') {
+            const std::string message = "Moved Permanently\r\nLocation: " + directory_location(c->uri.c_str());
             return send_server_error(c, 301, message.c_str());
         }
         bool found = false;
-        if (const char* list = c->ctx->options[OPT_INDEX_FILES]) {
+        if (const char* list = option(c->ctx, OPT_INDEX_FILES)) {
             for (const char* p = list; !found;) {
                 p += std::strspn(p, ", \t");
                 const std::size_t len = std::strcspn(p, ", \t");
@@ -346,17 +346,17 @@ void serve_read(connection* c, const std::string& base, std::string rel) {
             }
         }
         if (!found) {
-            if (!is_yes(c->ctx->options[OPT_DIR_LIST])) return send_server_error(c, 403, "Directory Listing Denied");
+            if (!is_yes(option(c->ctx, OPT_DIR_LIST))) return send_server_error(c, 403, "Directory Listing Denied");
             const int dir_fd = open_beneath(base.c_str(), rel.c_str(), O_RDONLY | O_DIRECTORY);
             if (dir_fd < 0) return send_server_error(c, 500, "Cannot open directory");
             return open_dir_channel(c, dir_fd);
         }
     }
-    if (has_listed_extension(rel, c->ctx->options[OPT_CGI_EXT])) {
+    if (has_listed_extension(rel, option(c->ctx, OPT_CGI_EXT))) {
         if (c->method == METHOD_HEAD) return send_server_error(c, 501, "Bad method ");
         return open_cgi_channel(c, rel.c_str(), has_path_info ? path_info.c_str() : nullptr);
     }
-    if (has_listed_extension(rel, c->ctx->options[OPT_SSI_EXT])) {
+    if (has_listed_extension(rel, option(c->ctx, OPT_SSI_EXT))) {
         const int fd = open_beneath(base.c_str(), rel.c_str(), O_RDONLY);
         if (fd < 0) return send_server_error(c, 500, "SSI open error");
         return open_ssi_channel(c, fd, rel.c_str());
@@ -416,7 +416,7 @@ void attach_channel(connection* c, channel* ch) {
 
 void serve_document(connection* c) {
     const std::string base = base_of(c);
-    const std::string rel = c->path + c->base_len;
+    const std::string rel = c->path.substr(c->base_len);
     switch (c->method) {
     case METHOD_PUT:
         if (may_write(c)) serve_put(c, base, rel[0] == '/' ? rel.substr(1) : rel);

@@ -156,17 +156,17 @@ private:
         const std::size_t first = argument.find_first_not_of(" \t");
         argument = first == std::string::npos ? std::string()
                                               : argument.substr(first, argument.find_last_not_of(" \t") + 1 - first);
-        for (const ssi_function* f = c->ctx->ssi_functions; f != nullptr; f = f->next) {
-            if (name != f->name) continue;
+        for (const ssi_function& f : c->ctx->ssi_functions) {
+            if (name != f.name) continue;
             char out[8192];
             callback_arg arg{};
             arg.connection = c;
-            arg.user_data = f->user_data;
+            arg.user_data = f.user_data;
             arg.in_buf = &argument[0];
             arg.in_len = static_cast<int>(argument.size());
             arg.out_buf = out;
             arg.out_len = sizeof out;
-            f->callback(&arg);
+            f.callback(&arg);
             if (insert && arg.out_written > 0)
                 text.append(out, static_cast<std::size_t>(arg.out_written < arg.out_len ? arg.out_written : arg.out_len));
             return (arg.flags & ARG_CONDITION_TRUE) != 0;
@@ -189,8 +189,8 @@ private:
             return;
         }
         std::string name = spec.substr(1, close - 1);
-        url_decode(&name[0]);
-        name.resize(std::strlen(name.c_str()));
+        url_decode(name);
+        name.resize(std::strlen(name.c_str()));  // a decoded zero ends it
         if (name.empty()) {
             log_error(E_LOG, c, "ssi: bad #include: [%.*s]", static_cast<int>(arguments.size()), arguments.c_str());
             return;
@@ -201,8 +201,7 @@ private:
         }
         // A name is cleaned as a URI is: no way up out of the tree.
         std::string rel = "/" + (from_root || name[0] == '/' ? name : levels.back()->dir + name);
-        remove_double_dots(&rel[0]);
-        rel.resize(std::strlen(rel.c_str()));
+        remove_double_dots(rel);
         const int fd = open_beneath(base.c_str(), rel.c_str(), O_RDONLY);
         if (fd < 0) {
             log_error(E_LOG, c, "ssi: fopen(%s): %s", rel.c_str(), std::strerror(errno));
@@ -228,7 +227,7 @@ void open_ssi_channel(connection* c, int fd, const char* rel) {
     std::memcpy(io_space(&c->out), head, static_cast<std::size_t>(n));
     io_inc_head(&c->out, static_cast<std::size_t>(n));
     c->status = 200;
-    std::string base(c->path, c->base_len);
+    std::string base = c->path.substr(0, c->base_len);
     if (base.empty()) base = "/";
     attach_channel(c, new ssi_channel(base, fd, rel));
     if (c->method == METHOD_HEAD) c->local_done = true;

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <openssl/err.h>
 
@@ -31,11 +32,10 @@ bool only_blanks(const char* s) {
 long protocol_options(const char* protocols) {
     if (protocols == nullptr || only_blanks(protocols)) return SSL_OP_NO_SSLv2 | SSL_OP_NO_SSLv3;
     long options = SSL_OP_NO_SSLv2 | SSL_OP_NO_SSLv3 | SSL_OP_NO_TLSv1;
-    char* copy = strdup(protocols);
-    if (copy == nullptr) log_error(E_FATAL, nullptr, "cannot copy string to buffer");
+    std::string copy = protocols;
     bool enabled = false;
     char* save = nullptr;
-    for (char* word = strtok_r(copy, " \t", &save); word != nullptr; word = strtok_r(nullptr, " \t", &save)) {
+    for (char* word = strtok_r(&copy[0], " \t", &save); word != nullptr; word = strtok_r(nullptr, " \t", &save)) {
         bool known = false;
         for (const auto& p : kProtocols) {
             if (std::strcmp(word, p.name) != 0) continue;
@@ -44,7 +44,6 @@ long protocol_options(const char* protocols) {
         }
         if (!known) log_error(E_LOG, nullptr, "Unknown protocol %s", word);
     }
-    std::free(copy);
     if (!enabled) log_error(E_FATAL, nullptr, "None of the requested SSL protocols (%s) are supported.", protocols);
     return options;
 }

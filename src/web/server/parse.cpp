@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <strings.h>
+#include <vector>
 
 #include "web/server/defs.h"
 
@@ -37,15 +38,31 @@ int scan_headers(const char* buf, std::size_t len, std::size_t from) {
     return 0;
 }
 
+// The body's length as "Content-Length: " gives it: digits only, and few
+// enough that no client means a number we would read otherwise. Blanks
+// after the digits are allowed.
+bool read_length(const char* value, std::size_t len, unsigned long* length) {
+    constexpr std::size_t kMaxDigits = 18;  // far below what an unsigned long holds
+    while (len > 0 && (value[len - 1] == ' ' || value[len - 1] == '\t')) --len;
+    if (len == 0 || len > kMaxDigits) return false;
+    unsigned long n = 0;
+    for (std::size_t i = 0; i < len; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(value[i]))) return false;
+        n = n * 10 + static_cast<unsigned long>(value[i] - '0');
+    }
+    *length = n;
+    return true;
+}
+
 struct known_header {
     const char* name;
-    enum { NUMBER, TEXT, DATE, STATUS } kind;
+    enum { LENGTH, TEXT, DATE, STATUS } kind;
     std::size_t offset;
 };
 
 #define HEADER_FIELD(field) offsetof(parsed_headers, field)
 const known_header kHeaders[] = {
-    {"Content-Length: ", known_header::NUMBER, HEADER_FIELD(content_length)},
+    {"Content-Length: ", known_header::LENGTH, HEADER_FIELD(content_length)},
     {"Content-Type: ", known_header::TEXT, HEADER_FIELD(content_type)},
     {"User-Agent: ", known_header::TEXT, HEADER_FIELD(user_agent)},
     {"If-Modified-Since: ", known_header::DATE, HEADER_FIELD(if_modified_since)},
@@ -60,58 +77,68 @@ const known_header kHeaders[] = {
 };
 #undef HEADER_FIELD
 
-// Whether the header lines from `p` to `end` give the body one length the
-// server reads as the client meant it: at most one Content-Length line, in
-// the form the header parser reads ("Content-Length: " and digits only),
-// within the range of the number it keeps. Anything else would let the body
-// and the next request be told apart differently by the client (or a proxy
-// in front) and by us.
-bool sound_content_length(const char* p, const char* end) {
+// A line that names Content-Length without a value in the form the table
+// reads ("Content-Length:3", "Content-Length:" or "Content-Length: "
+// alone): the client, or a proxy in front, may read another length there.
+bool is_odd_length_line(const char* line, std::size_t len) {
     static const char kName[] = "Content-Length:";
     constexpr std::size_t kNameLen = sizeof kName - 1;
-    constexpr std::size_t kMaxDigits = 18;  // far below what an unsigned long holds
-    int seen = 0;
-    for (; p < end; p += std::strcspn(p, "\n") + 1) {
-        if (strncasecmp(p, kName, kNameLen) != 0) continue;
-        if (++seen > 1 || p[kNameLen] != ' ') return false;
-        const char* value = p + kNameLen + 1;
-        std::size_t len = std::strcspn(value, "\r\n");
-        while (len > 0 && (value[len - 1] == ' ' || value[len - 1] == '\t')) --len;
-        if (len == 0 || len > kMaxDigits) return false;
-        for (std::size_t i = 0; i < len; ++i)
-            if (!std::isdigit(static_cast<unsigned char>(value[i]))) return false;
-    }
-    return true;
+    return len >= kNameLen && strncasecmp(line, kName, kNameLen) == 0 && (len <= kNameLen + 1 || line[kNameLen] != ' ');
 }
 
-// The request line: method, blanks, URI, blanks, "HTTP/major.minor" ending
-// the line. The URI's bounds go to uri/uri_len.
-bool parse_request_line(const char* line, const char** uri, std::size_t* uri_len, unsigned long* major,
-                        unsigned long* minor) {
-    const char* p = line + std::strcspn(line, " \t");
+void read_header(const char* line, std::size_t len, parsed_headers* parsed) {
+    if (is_odd_length_line(line, len)) {
+        parsed->bad_content_length = true;
+        return;
+    }
+    for (const known_header& h : kHeaders) {
+        const std::size_t name_len = std::strlen(h.name);
+        if (len <= name_len || strncasecmp(line, h.name, name_len) != 0) continue;
+        char* field = reinterpret_cast<char*>(parsed) + h.offset;
+        const char* value = line + name_len;
+        switch (h.kind) {
+        case known_header::LENGTH:
+            // Read once, here: a second one is as bad as a malformed one.
+            if (parsed->has_content_length || !read_length(value, len - name_len, &parsed->content_length))
+                parsed->bad_content_length = true;
+            parsed->has_content_length = true;
+            break;
+        case known_header::STATUS: *reinterpret_cast<long*>(field) = std::strtol(value, nullptr, 10); break;
+        case known_header::TEXT: *reinterpret_cast<const char**>(field) = value; break;
+        case known_header::DATE: *reinterpret_cast<std::time_t*>(field) = date_to_epoch(value); break;
+        }
+        return;
+    }
+}
+
+// The request line: the method word, blanks, the target, blanks,
+// "HTTP/major.minor" ending the line.
+struct request_line_parts {
+    std::string target;
+    unsigned long major = 0, minor = 0;
+};
+
+bool split_request_line(const std::string& line, request_line_parts* parts) {
+    const char* p = line.c_str() + std::strcspn(line.c_str(), " \t");
     p += std::strspn(p, " \t");
-    *uri = p;
-    *uri_len = std::strcspn(p, " \t");
-    p += *uri_len;
+    const std::size_t target_len = std::strcspn(p, " \t");
+    parts->target.assign(p, target_len);
+    p += target_len;
     p += std::strspn(p, " \t");
     if (std::strncmp(p, "HTTP/", 5) != 0) return false;
     p += 5;
     if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
     char* end = nullptr;
-    *major = std::strtoul(p, &end, 10);
+    parts->major = std::strtoul(p, &end, 10);
     if (*end != '.' || !std::isdigit(static_cast<unsigned char>(end[1]))) return false;
-    *minor = std::strtoul(end + 1, &end, 10);
+    parts->minor = std::strtoul(end + 1, &end, 10);
     return *end == '\0';
 }
 
-// Cuts the block into lines (each line's end becomes zeros).
-void cut_lines(char* block, std::size_t len) {
-    for (std::size_t i = 0; i < len; ++i)
-        if (block[i] == '\n' || block[i] == '\r') block[i] = '\0';
-}
-
+// The first alias (a URI prefix, "=" and a directory) whose prefix begins
+// the URI makes the path: the directory and the rest of the URI.
 void run_alias(connection* c) {
-    const char* aliases = c->ctx->options[OPT_ALIASES];
+    const char* aliases = option(c->ctx, OPT_ALIASES);
     if (aliases == nullptr) return;
     for (const char* p = aliases;;) {
         p += std::strspn(p, ", \t");
@@ -120,20 +147,151 @@ void run_alias(connection* c) {
         const char* eq = static_cast<const char*>(std::memchr(p, '=', len));
         if (eq != nullptr) {
             const std::size_t prefix = static_cast<std::size_t>(eq - p);
-            if (std::strncmp(c->uri, p, prefix) == 0) {
+            if (c->uri.compare(0, prefix, p, prefix) == 0) {
                 const std::size_t dir = len - prefix - 1;
-                char* path = static_cast<char*>(std::malloc(dir + std::strlen(c->uri + prefix) + 1));
-                if (path == nullptr) return;
-                std::memcpy(path, eq + 1, dir);
-                std::strcpy(path + dir, c->uri + prefix);
-                std::free(c->path);
-                c->path = path;
+                c->path.assign(eq + 1, dir).append(c->uri, prefix, std::string::npos);
                 c->base_len = dir;
                 return;
             }
         }
         p += len;
     }
+}
+
+// The header block: found in the remote buffer, its method known, copied
+// into the request with its lines cut and taken out of the buffer. False
+// while the block is incomplete, and when it is refused (the error is the
+// reply).
+bool take_head(connection* c) {
+    io* rem = &c->rem.buf;
+    const char* data = io_data(rem);
+    const std::size_t len = io_data_len(rem);
+    // A TLS record (a client that speaks TLS to a plain port): no HTTP reply
+    // would mean anything to it.
+    if (len > 0 && data[0] == '\x16' && c->ssl == nullptr) {
+        remote_close(c);
+        return false;
+    }
+    const int block = scan_headers(data, len, c->scanned > 3 ? c->scanned - 3 : 0);
+    c->scanned = len;
+    if (block == 0) {
+        if (io_full(rem)) {
+            io_clear(rem);
+            send_server_error(c, 400, "Request is too big");
+        }
+        return false;
+    }
+    if (block < 16) {
+        send_server_error(c, 400, "Bad request");
+        return false;
+    }
+    int method = -1;
+    for (int i = 0; i < 5 && method < 0; ++i)
+        if (std::strncmp(data, kMethods[i], std::strlen(kMethods[i])) == 0) method = i;
+    if (method < 0) {
+        send_server_error(c, 501, "Method Not Implemented");
+        return false;
+    }
+    c->method = method;
+    c->request.assign(data, static_cast<std::size_t>(block));
+    io_inc_tail(rem, static_cast<std::size_t>(block));
+    rem->total -= static_cast<std::uint64_t>(block) <= rem->total ? static_cast<std::uint64_t>(block) : rem->total;
+    c->parsed = true;
+    for (char& ch : c->request)
+        if (ch == '\n' || ch == '\r') ch = '\0';
+    c->request_line = c->request.c_str();
+    return true;
+}
+
+// The request line's target and version. False when it is refused.
+bool read_request_line(connection* c, std::string* target) {
+    request_line_parts parts;
+    if (!split_request_line(c->request_line, &parts)) {
+        send_server_error(c, 400, "Bad HTTP version");
+        return false;
+    }
+    c->major = parts.major;
+    c->minor = parts.minor;
+    if (c->major > 1 || (c->major == 1 && c->minor > 1)) {
+        send_server_error(c, 505, "HTTP version not supported");
+        return false;
+    }
+    if (parts.target.empty()) {
+        send_server_error(c, 400, "Bad URI");
+        return false;
+    }
+    *target = std::move(parts.target);
+    return true;
+}
+
+// The headers, and from them the body's length. False when the length is
+// refused: where this body ends and a next request would begin is unknown,
+// and as no version has been read yet the reply ends the connection.
+bool read_body_length(connection* c) {
+    const std::size_t first_line = c->request_line.size() + 1;
+    parse_headers(c->request.c_str() + first_line, static_cast<int>(c->request.size() - first_line), &c->ch);
+    if (c->ch.bad_content_length) {
+        send_server_error(c, 400, "Bad request");
+        return false;
+    }
+    c->rem.content_len = c->ch.content_length;
+    c->body_left = c->ch.content_length;
+    return true;
+}
+
+// The URI (the target without its query, decoded, dot segments removed)
+// and the path below the root or an alias. False when they are refused.
+bool make_path(connection* c, std::string target) {
+    const std::size_t question = target.find('?');
+    if (question != std::string::npos) {
+        c->query = target.substr(question + 1);
+        target.resize(question);
+    }
+    // A decoded zero would cut the path short of what the client asked for.
+    if (target.find("%00") != std::string::npos) {
+        send_server_error(c, 400, "Bad request");
+        return false;
+    }
+    url_decode(target);
+    remove_double_dots(target);
+    c->uri = std::move(target);
+    const char* root = option_or(c->ctx, OPT_ROOT, ".");
+    if (std::strlen(root) + c->uri.size() > 16383) {
+        send_server_error(c, 400, "URI is too long");
+        return false;
+    }
+    c->path = root + c->uri;
+    c->base_len = std::strlen(root);
+    run_alias(c);
+    return true;
+}
+
+// What answers the request: the 401 challenge, a registered callback, or the
+// document tree.
+void route(connection* c) {
+    if (!check_authorization(c)) {
+        send_authorization_request(c);
+        return;
+    }
+    for (const registered_uri& r : c->ctx->uris) {
+        if (!match_uri(r.uri.c_str(), c->uri.c_str())) continue;
+        c->kind = LOCAL_CALLBACK;
+        c->cb = &r;
+        c->cb_state = 0;
+        c->cb_due = true;
+        c->status = 200;
+        c->deadline = now_ms() + c->ctx->move_ms;
+        return;
+    }
+    if (!c->ctx->documents) {
+        send_server_error(c, 404, "Not Found");
+        return;
+    }
+    if (c->path.find(".htpasswd") != std::string::npos) {
+        send_server_error(c, 403, "Forbidden");
+        return;
+    }
+    serve_document(c);
 }
 
 } // namespace
@@ -161,27 +319,27 @@ bool match_uri(const char* pattern, const char* uri) {
     return *pattern == '\0';
 }
 
-void url_decode(char* s) {
-    char* out = s;
-    for (const char* p = s; *p != '\0'; ++p) {
-        if (*p == '%' && hex_value(p[1]) >= 0 && hex_value(p[2]) >= 0) {
-            *out++ = static_cast<char>(hex_value(p[1]) * 16 + hex_value(p[2]));
-            p += 2;
+void url_decode(std::string& s) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
+            s[out++] = static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
+            i += 2;
         } else {
-            *out++ = *p == '+' ? ' ' : *p;
+            s[out++] = s[i] == '+' ? ' ' : s[i];
         }
     }
-    *out = '\0';
+    s.resize(out);
 }
 
-void remove_double_dots(char* s) {
-    char* out = s;
-    for (const char* p = s; *p != '\0';) {
-        const char ch = *out++ = *p++;
+void remove_double_dots(std::string& s) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const char ch = s[out++] = s[i++];
         if (ch == '/' || ch == '\\')
-            while (*p == '.' || *p == '/' || *p == '\\') ++p;
+            while (i < s.size() && (s[i] == '.' || s[i] == '/' || s[i] == '\\')) ++i;
     }
-    *out = '\0';
+    s.resize(out);
 }
 
 std::time_t date_to_epoch(const char* s) {
@@ -217,33 +375,29 @@ void parse_headers(const char* s, int len, parsed_headers* parsed) {
         const char* line_end = eol != nullptr ? eol : end;
         std::size_t line_len = static_cast<std::size_t>(line_end - s);
         if (line_len > 0 && s[line_len - 1] == '\r') --line_len;
-        for (const known_header& h : kHeaders) {
-            const std::size_t name_len = std::strlen(h.name);
-            if (line_len <= name_len || strncasecmp(s, h.name, name_len) != 0) continue;
-            char* field = reinterpret_cast<char*>(parsed) + h.offset;
-            const char* value = s + name_len;
-            switch (h.kind) {
-            case known_header::NUMBER:
-                *reinterpret_cast<unsigned long*>(field) = std::strtoul(value, nullptr, 10);
-                parsed->has_content_length = true;
-                break;
-            case known_header::STATUS: *reinterpret_cast<long*>(field) = std::strtol(value, nullptr, 10); break;
-            case known_header::TEXT: *reinterpret_cast<const char**>(field) = value; break;
-            case known_header::DATE: *reinterpret_cast<std::time_t*>(field) = date_to_epoch(value); break;
-            }
-            break;
-        }
-        s = eol != nullptr ? eol + 1 : end;
+        // A request's lines are cut already: each ends at its first zero.
+        const char* zero = static_cast<const char*>(std::memchr(s, '\0', line_len));
+        if (zero != nullptr) line_len = static_cast<std::size_t>(zero - s);
+        read_header(s, line_len, parsed);
+        s = eol != nullptr ? eol + 1 : zero != nullptr ? zero + 1 : end;
     }
 }
 
+const char* next_header_line(const connection* c, const char* line) {
+    const char* end = c->request.data() + c->request.size();
+    // The first line is the request line.
+    line = line == nullptr ? c->request.c_str() : line;
+    line += std::strlen(line);
+    while (line < end && *line == '\0') ++line;
+    return line < end ? line : nullptr;
+}
+
 void free_request(connection* c) {
-    std::free(c->request);
-    std::free(c->uri);
-    std::free(c->path);
-    c->request = c->uri = c->query = c->path = nullptr;
-    c->request_line = nullptr;
-    c->request_len = 0;
+    c->request.clear();
+    c->request_line.clear();
+    c->uri.clear();
+    c->query.reset();
+    c->path.clear();
     c->parsed = false;
     c->method = 0;
     c->major = c->minor = 0;
@@ -272,12 +426,12 @@ void set_fixed_reply(connection* c, const char* text, std::size_t len) {
 void send_server_error(connection* c, int status, const char* reason) {
     c->status = status;
     c->parsed = true;  // this request is answered: nothing more is parsed from it
-    for (error_handler* h = c->ctx->error_handlers; h != nullptr; h = h->next) {
-        if (h->status != status) continue;
+    for (const error_handler& h : c->ctx->error_handlers) {
+        if (h.status != status) continue;
         close_channel(c);
         io_clear(&c->out);
         c->kind = LOCAL_CALLBACK;
-        c->cb = &h->reply;
+        c->cb = &h.reply;
         c->cb_state = 0;
         c->cb_due = true;
         c->local_done = false;
@@ -290,134 +444,17 @@ void send_server_error(connection* c, int status, const char* reason) {
     set_fixed_reply(c, text, n < 0 ? 0 : static_cast<std::size_t>(n) >= sizeof text ? sizeof text - 1 : n);
 }
 
+// A request is read in steps, each of which may refuse it (its error is
+// then the reply): the header block; the body's length, first, so that
+// whatever becomes of the request its body is never read as the next one;
+// the request line; the path; and what answers it.
 void parse_http_request(connection* c) {
-    io* rem = &c->rem.buf;
-    const char* data = io_data(rem);
-    const std::size_t len = io_data_len(rem);
-    // A TLS record (a client that speaks TLS to a plain port): no HTTP reply
-    // would mean anything to it.
-    if (len > 0 && data[0] == '\x16' && c->ssl == nullptr) {
-        remote_close(c);
-        return;
-    }
-    const int block = scan_headers(data, len, c->scanned > 3 ? c->scanned - 3 : 0);
-    c->scanned = len;
-    if (block == 0) {
-        if (io_full(rem)) {
-            io_clear(rem);
-            send_server_error(c, 400, "Request is too big");
-        }
-        return;
-    }
-    if (block < 16) {
-        send_server_error(c, 400, "Bad request");
-        return;
-    }
-    int method = -1;
-    for (int i = 0; i < 5 && method < 0; ++i)
-        if (std::strncmp(data, kMethods[i], std::strlen(kMethods[i])) == 0) method = i;
-    if (method < 0) {
-        send_server_error(c, 501, "Method Not Implemented");
-        return;
-    }
-    c->method = method;
-    c->request = static_cast<char*>(std::malloc(static_cast<std::size_t>(block) + 1));
-    if (c->request == nullptr) {
-        send_server_error(c, 500, "Cannot allocate request");
-        return;
-    }
-    std::memcpy(c->request, data, static_cast<std::size_t>(block));
-    c->request[block] = '\0';
-    c->request_len = static_cast<std::size_t>(block);
-    io_inc_tail(rem, static_cast<std::size_t>(block));
-    c->parsed = true;
-
-    const std::size_t first_line = std::strcspn(c->request, "\n");
-    parse_headers(c->request + first_line + 1, block - static_cast<int>(first_line) - 1, &c->ch);
-    if (!sound_content_length(c->request + first_line + 1, c->request + block)) {
-        cut_lines(c->request, c->request_len);
-        c->request_line = c->request;
-        send_server_error(c, 400, "Bad request");
-        return;
-    }
-    cut_lines(c->request, c->request_len);
-    c->request_line = c->request;
-
-    const char* uri = nullptr;
-    std::size_t uri_len = 0;
-    if (!parse_request_line(c->request, &uri, &uri_len, &c->major, &c->minor)) {
-        c->major = c->minor = 0;
-        send_server_error(c, 400, "Bad HTTP version");
-        return;
-    }
-    if (c->major > 1 || (c->major == 1 && c->minor > 1)) {
-        send_server_error(c, 505, "HTTP version not supported");
-        return;
-    }
-    if (uri_len == 0) {
-        send_server_error(c, 400, "Bad URI");
-        return;
-    }
-    rem->total -= static_cast<std::uint64_t>(block) <= rem->total ? static_cast<std::uint64_t>(block) : rem->total;
-    c->rem.content_len = c->ch.content_length;
-    c->body_left = c->ch.content_length;
-
-    c->uri = strndup(uri, uri_len);
-    if (c->uri == nullptr) {
-        send_server_error(c, 500, "Cannot allocate URI");
-        return;
-    }
-    char* question = std::strchr(c->uri, '?');
-    if (question != nullptr) {
-        *question = '\0';
-        c->query = question + 1;
-    }
-    // A decoded zero would cut the path short of what the client asked for.
-    for (const char* p = c->uri; (p = std::strstr(p, "%00")) != nullptr; ++p) {
-        send_server_error(c, 400, "Bad request");
-        return;
-    }
-    url_decode(c->uri);
-    remove_double_dots(c->uri);
-
-    const char* root = c->ctx->options[OPT_ROOT] != nullptr ? c->ctx->options[OPT_ROOT] : ".";
-    if (std::strlen(root) + std::strlen(c->uri) > 16383) {
-        send_server_error(c, 400, "URI is too long");
-        return;
-    }
-    c->path = static_cast<char*>(std::malloc(std::strlen(root) + std::strlen(c->uri) + 1));
-    if (c->path == nullptr) {
-        send_server_error(c, 500, "Cannot allocate URI");
-        return;
-    }
-    std::strcpy(c->path, root);
-    std::strcat(c->path, c->uri);
-    c->base_len = std::strlen(root);
-    run_alias(c);
-    if (!check_authorization(c)) {
-        send_authorization_request(c);
-        return;
-    }
-
-    for (registered_uri* r = c->ctx->uris; r != nullptr; r = r->next) {
-        if (!match_uri(r->uri, c->uri)) continue;
-        c->kind = LOCAL_CALLBACK;
-        c->cb = r;
-        c->cb_state = 0;
-        c->cb_due = true;
-        c->status = 200;
-        c->deadline = now_ms() + c->ctx->move_ms;
-        return;
-    }
-    if (!c->ctx->documents) {
-        send_server_error(c, 404, "Not Found");
-        return;
-    }
-    if (std::strstr(c->path, ".htpasswd") != nullptr) {
-        send_server_error(c, 403, "Forbidden");
-        return;
-    }
-    serve_document(c);
+    if (!take_head(c)) return;
+    if (!read_body_length(c)) return;
+    std::string target;
+    if (!read_request_line(c, &target)) return;
+    if (!make_path(c, std::move(target))) return;
+    route(c);
 }
 
 const char* method_name(const connection* c) { return kMethods[c->method]; }
@@ -484,8 +521,8 @@ int shttpd_get_var(const char* name, const char* buf, int buf_len, char* dst, in
 const char* shttpd_get_env(callback_arg* arg, const char* name) {
     const auto* c = static_cast<const connection*>(arg->connection);
     if (std::strcmp(name, "REQUEST_METHOD") == 0) return kMethods[c->method];
-    if (std::strcmp(name, "REQUEST_URI") == 0) return c->uri;
-    if (std::strcmp(name, "QUERY_STRING") == 0) return c->query;
+    if (std::strcmp(name, "REQUEST_URI") == 0) return c->uri.c_str();
+    if (std::strcmp(name, "QUERY_STRING") == 0) return c->query ? c->query->c_str() : nullptr;
     if (std::strcmp(name, "REMOTE_USER") == 0) return c->user[0] != '\0' ? c->user : nullptr;
     if (std::strcmp(name, "REMOTE_ADDR") == 0) return c->addr;
     if (std::strcmp(name, "HTTPS") == 0) return c->ctx->ssl_ctx != nullptr ? "1" : nullptr;
@@ -494,20 +531,13 @@ const char* shttpd_get_env(callback_arg* arg, const char* name) {
 
 const char* shttpd_get_header(callback_arg* arg, const char* name) {
     const auto* c = static_cast<const connection*>(arg->connection);
-    if (c->request == nullptr) return nullptr;
     const std::size_t name_len = std::strlen(name);
-    const char* end = c->request + c->request_len;
-    // Lines were cut at parse time; the first is the request line.
-    const char* line = c->request + std::strlen(c->request);
-    while (line < end) {
-        while (line < end && *line == '\0') ++line;
-        if (line >= end) break;
+    for (const char* line = next_header_line(c, nullptr); line != nullptr; line = next_header_line(c, line)) {
         const std::size_t len = std::strlen(line);
         // A header is its name, a colon and a blank: a longer name that
         // starts with the same letters is another header.
         if (len >= name_len + 1 && line[name_len] == ':' && strncasecmp(line, name, name_len) == 0)
             return len >= name_len + 2 ? line + name_len + 2 : line + len;
-        line += len;
     }
     return nullptr;
 }
@@ -528,12 +558,9 @@ int shttpd_printf(callback_arg* arg, const char* format, ...) {
     // Too long: what fits is kept and the reply buffer is full. vsnprintf
     // put a zero into the last byte; write the text's own byte there.
     va_start(ap, format);
-    char* whole = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
-    if (whole != nullptr) {
-        std::vsnprintf(whole, static_cast<std::size_t>(n) + 1, format, ap);
-        at[space - 1] = whole[space - 1];
-        std::free(whole);
-    }
+    std::vector<char> whole(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(whole.data(), whole.size(), format, ap);
+    at[space - 1] = whole[static_cast<std::size_t>(space) - 1];
     va_end(ap);
     arg->out_written = arg->out_len;
     return space;

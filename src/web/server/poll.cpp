@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <new>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,8 +100,8 @@ void peer_text(const sockaddr_storage& peer, char* out, std::size_t size, std::u
 // address matches only the entries that cover every address.
 bool allowed(const shttpd_ctx* ctx, std::uint32_t ip, bool is_v4) {
     bool allow = true;
-    for (const acl_entry* e = ctx->acl; e != nullptr; e = e->next)
-        if ((is_v4 && (ip & e->mask) == e->ip) || e->mask == 0) allow = e->flag == '+';
+    for (const acl_entry& e : ctx->acl)
+        if ((is_v4 && (ip & e.mask) == e.ip) || e.mask == 0) allow = e.flag == '+';
     return allow;
 }
 
@@ -297,7 +298,7 @@ std::uint64_t frame_whole_reply(connection* c) {
 
 void write_access_log(connection* c) {
     std::FILE* log = c->ctx->access_log;
-    if (log == nullptr || c->request_line == nullptr) return;
+    if (log == nullptr || c->request_line.empty()) return;
     char when[64];
     const std::time_t birth = std::time(nullptr) - (now_ms() - c->birth_ms) / 1000;
     tm parts{};
@@ -306,7 +307,7 @@ void write_access_log(connection* c) {
     const char* referer = c->ch.referer;
     const char* agent = c->ch.user_agent;
     std::fprintf(log, "%s - %.*s [%s %+05d] \"%s\" %d %lu %s%.*s%s %s%.*s%s\n", c->addr, 64, user, when, 0,
-                 c->request_line, c->status, static_cast<unsigned long>(c->out_sent), referer ? "\"" : "",
+                 c->request_line.c_str(), c->status, static_cast<unsigned long>(c->out_sent), referer ? "\"" : "",
                  referer ? 256 : 1, referer ? referer : "-", referer ? "\"" : "", agent ? "\"" : "", agent ? 256 : 1,
                  agent ? agent : "-", agent ? "\"" : "");
     std::fflush(log);
@@ -423,16 +424,16 @@ connection* eviction_victim(shttpd_worker* w) {
     return victim;
 }
 
-void accept_clients(shttpd_ctx* ctx, listener* l) {
+void accept_clients(shttpd_ctx* ctx, const listener& l) {
     for (;;) {
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
-        const int sock = accept4(l->sock, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int sock = accept4(l.sock(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (sock < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;
         }
-        if (ctx->acl != nullptr) {
+        if (!ctx->acl.empty()) {
             char text[64] = "";
             std::uint32_t ip = 0;
             bool is_v4 = false;
@@ -443,13 +444,12 @@ void accept_clients(shttpd_ctx* ctx, listener* l) {
                 continue;
             }
         }
-        shttpd_worker* w = ctx->workers[0];
+        shttpd_worker* w = ctx->workers[0].get();
         if (w->threaded) {
-            for (int i = 1; i < ctx->num_workers; ++i)
-                if (__atomic_load_n(&ctx->workers[i]->num_conns, __ATOMIC_RELAXED) <
-                    __atomic_load_n(&w->num_conns, __ATOMIC_RELAXED))
-                    w = ctx->workers[i];
-            const ctl_msg msg{CTL_ADD_SOCKET, sock, l->tls ? 1 : 0, nullptr};
+            for (const auto& other : ctx->workers)
+                if (__atomic_load_n(&other->num_conns, __ATOMIC_RELAXED) < __atomic_load_n(&w->num_conns, __ATOMIC_RELAXED))
+                    w = other.get();
+            const ctl_msg msg{CTL_ADD_SOCKET, sock, l.tls() ? 1 : 0, nullptr};
             if (write(w->ctl[1], &msg, sizeof msg) != static_cast<ssize_t>(sizeof msg)) close(sock);
             continue;
         }
@@ -462,7 +462,7 @@ void accept_clients(shttpd_ctx* ctx, listener* l) {
             }
             end_connection(victim);
         }
-        add_socket(w, sock, l->tls);
+        add_socket(w, sock, l.tls());
     }
 }
 
@@ -503,7 +503,7 @@ int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners
     std::vector<pollfd> channel_fds;  // only wake the poll: each turn tries its channel
     fds.reserve(static_cast<std::size_t>(w->num_conns) + 8);
     if (with_listeners)
-        for (listener* l = ctx->listeners; l != nullptr; l = l->next) fds.push_back({l->sock, POLLIN, 0});
+        for (const listener& l : ctx->listeners) fds.push_back({l.sock(), POLLIN, 0});
     const std::size_t first_conn_slot = fds.size() + 1;
     fds.push_back({w->ctl[0], POLLIN, 0});
     const std::int64_t now = now_ms();
@@ -537,11 +537,10 @@ int serve(shttpd_ctx* ctx, shttpd_worker* w, int timeout_ms, bool with_listeners
     // clients come after all turns.
     for (std::size_t i = 0; i < owners.size(); ++i) process_connection(owners[i], fds[first_conn_slot + i].revents);
     if ((fds[first_conn_slot - 1].revents & POLLIN) != 0) drain_control(w);
-    if (with_listeners) {
-        std::size_t i = 0;
-        for (listener* l = ctx->listeners; l != nullptr; l = l->next, ++i)
-            if ((fds[i].revents & POLLIN) != 0) accept_clients(ctx, l);
-    }
+    // The options page may have replaced the listeners during the turns:
+    // only a slot that still holds its listener's socket is taken.
+    for (std::size_t i = 0; i + 1 < first_conn_slot && i < ctx->listeners.size(); ++i)
+        if ((fds[i].revents & POLLIN) != 0 && fds[i].fd == ctx->listeners[i].sock()) accept_clients(ctx, ctx->listeners[i]);
     return n < 0 ? 0 : n;
 }
 
@@ -568,16 +567,21 @@ void end_connection(connection* c) {
     delete c;
 }
 
-void close_listener_list(listener*& list) {
-    while (list != nullptr) {
-        listener* next = list->next;
-        close(list->sock);
-        std::free(list);
-        list = next;
-    }
+listener::~listener() {
+    if (sock_ >= 0) close(sock_);
 }
 
-void close_listeners(shttpd_ctx* ctx) { close_listener_list(ctx->listeners); }
+listener& listener::operator=(listener&& other) noexcept {
+    if (this != &other) {
+        if (sock_ >= 0) close(sock_);
+        sock_ = other.sock_;
+        tls_ = other.tls_;
+        other.sock_ = -1;
+    }
+    return *this;
+}
+
+void close_listeners(shttpd_ctx* ctx) { ctx->listeners.clear(); }
 
 namespace {
 
@@ -589,16 +593,15 @@ int listening_port(int sock) {
     return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
 }
 
-// Takes the listener on `port` out of `list`; null when there is none.
-listener* take_listener(listener*& list, int port) {
-    for (listener** at = &list; *at != nullptr; at = &(*at)->next) {
-        if (listening_port((*at)->sock) != port) continue;
-        listener* found = *at;
-        *at = found->next;
-        found->next = nullptr;
+// Takes the listener on `port` out of `list`, when there is one.
+std::optional<listener> take_listener(std::vector<listener>& list, int port) {
+    for (auto at = list.begin(); at != list.end(); ++at) {
+        if (listening_port(at->sock()) != port) continue;
+        listener found = std::move(*at);
+        list.erase(at);
         return found;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -606,22 +609,13 @@ listener* take_listener(listener*& list, int port) {
 // The new ports replace the old ones only when all of them open; a port
 // listened on already keeps its socket.
 void open_listeners(shttpd_ctx* ctx, const char* ports) {
-    listener* fresh = nullptr;
-    listener** tail = &fresh;
-    std::vector<listener*> kept;
+    std::vector<listener> fresh;
+    std::vector<bool> taken;  // whether fresh[i] came from the old set
     std::vector<bool> tls_flags;
+    // The old set gets back what was taken from it; the new sockets close.
     const auto give_up = [&] {
-        while (fresh != nullptr) {
-            listener* l = fresh;
-            fresh = l->next;
-            if (std::find(kept.begin(), kept.end(), l) != kept.end()) {
-                l->next = ctx->listeners;
-                ctx->listeners = l;
-            } else {
-                close(l->sock);
-                std::free(l);
-            }
-        }
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            if (taken[i]) ctx->listeners.push_back(std::move(fresh[i]));
     };
     const char* p = ports;
     for (;;) {
@@ -635,53 +629,42 @@ void open_listeners(shttpd_ctx* ctx, const char* ports) {
             give_up();
             return setter_error(ctx, "cannot add SSL socket, please specify certificate file");
         }
-        listener* l = take_listener(ctx->listeners, port);
-        if (l != nullptr) {
-            kept.push_back(l);
-        } else {
-            const int sock = open_listening_port(port);
-            if (sock < 0) {
-                give_up();
-                return setter_error(ctx, "cannot open port %d", port);
-            }
-            l = static_cast<listener*>(std::calloc(1, sizeof(listener)));
-            if (l == nullptr) log_error(E_FATAL, nullptr, "cannot allocate listener");
-            l->sock = sock;
-        }
         tls_flags.push_back(tls);
-        *tail = l;
-        tail = &l->next;
+        if (std::optional<listener> kept = take_listener(ctx->listeners, port)) {
+            fresh.push_back(std::move(*kept));
+            taken.push_back(true);
+            continue;
+        }
+        const int sock = open_listening_port(port);
+        if (sock < 0) {
+            give_up();
+            return setter_error(ctx, "cannot open port %d", port);
+        }
+        fresh.emplace_back(sock, tls);
+        taken.push_back(false);
     }
-    std::size_t i = 0;
-    for (listener* l = fresh; l != nullptr; l = l->next) l->tls = tls_flags[i++];
-    close_listeners(ctx);
-    ctx->listeners = fresh;
+    for (std::size_t i = 0; i < fresh.size(); ++i) fresh[i].set_tls(tls_flags[i]);
+    ctx->listeners = std::move(fresh);
 }
 
 void start_workers(shttpd_ctx* ctx, int count) {
-    if (count <= ctx->num_workers) return;
-    auto** grown = static_cast<shttpd_worker**>(std::realloc(ctx->workers, sizeof(shttpd_worker*) * count));
-    if (grown == nullptr) log_error(E_FATAL, nullptr, "Cannot allocate worker");
-    ctx->workers = grown;
-    for (int i = ctx->num_workers; i < count; ++i) {
-        auto* w = new (std::nothrow) shttpd_worker;
-        if (w == nullptr) log_error(E_FATAL, nullptr, "Cannot allocate worker");
+    while (static_cast<int>(ctx->workers.size()) < count) {
+        auto w = std::make_unique<shttpd_worker>();
         w->ctx = ctx;
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, w->ctl) != 0 || !set_non_blocking(w->ctl[0]))
             log_error(E_FATAL, nullptr, "Cannot allocate worker");
-        ctx->workers[i] = w;
-        ctx->num_workers = i + 1;
+        shttpd_worker* started = w.get();
+        ctx->workers.push_back(std::move(w));
         if (count > 1) {
-            w->threaded = true;
-            if (pthread_create(&w->thread, nullptr, worker_thread, w) != 0)
+            started->threaded = true;
+            if (pthread_create(&started->thread, nullptr, worker_thread, started) != 0)
                 log_error(E_FATAL, nullptr, "Cannot start worker thread");
         }
     }
 }
 
 void stop_workers(shttpd_ctx* ctx) {
-    for (int i = 0; i < ctx->num_workers; ++i) {
-        shttpd_worker* w = ctx->workers[i];
+    for (const auto& w : ctx->workers) {
         if (w->threaded) {
             const ctl_msg msg{CTL_STOP, -1, 0, nullptr};
             if (write(w->ctl[1], &msg, sizeof msg) == static_cast<ssize_t>(sizeof msg)) pthread_join(w->thread, nullptr);
@@ -689,11 +672,8 @@ void stop_workers(shttpd_ctx* ctx) {
         while (w->conns != nullptr) end_connection(w->conns);
         close(w->ctl[0]);
         close(w->ctl[1]);
-        delete w;
     }
-    std::free(ctx->workers);
-    ctx->workers = nullptr;
-    ctx->num_workers = 0;
+    ctx->workers.clear();
 }
 
 } // namespace shttpd
@@ -701,14 +681,13 @@ void stop_workers(shttpd_ctx* ctx) {
 using namespace shttpd;
 
 int shttpd_poll(shttpd_ctx* ctx, int milliseconds) {
-    if (ctx->num_workers > 0 && !ctx->workers[0]->threaded) return serve(ctx, ctx->workers[0], milliseconds, true);
+    if (!ctx->workers.empty() && !ctx->workers[0]->threaded) return serve(ctx, ctx->workers[0].get(), milliseconds, true);
     std::vector<pollfd> fds;
-    for (listener* l = ctx->listeners; l != nullptr; l = l->next) fds.push_back({l->sock, POLLIN, 0});
+    for (const listener& l : ctx->listeners) fds.push_back({l.sock(), POLLIN, 0});
     const int n = poll(fds.data(), fds.size(), milliseconds);
     if (n < 0) return errno == EINTR ? 0 : -1;
-    std::size_t i = 0;
-    for (listener* l = ctx->listeners; l != nullptr; l = l->next, ++i)
-        if ((fds[i].revents & POLLIN) != 0) accept_clients(ctx, l);
+    for (std::size_t i = 0; i < ctx->listeners.size(); ++i)
+        if ((fds[i].revents & POLLIN) != 0) accept_clients(ctx, ctx->listeners[i]);
     return n;
 }
 

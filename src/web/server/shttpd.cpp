@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "web/server/defs.h"
 
@@ -64,18 +65,9 @@ void open_log(shttpd_ctx* ctx, std::FILE** log, const char* path) {
 void set_access_log(shttpd_ctx* ctx, const char* value) { open_log(ctx, &ctx->access_log, value); }
 void set_error_log(shttpd_ctx* ctx, const char* value) { open_log(ctx, &ctx->error_log, value); }
 
-void free_acl(acl_entry*& list) {
-    while (list != nullptr) {
-        acl_entry* next = list->next;
-        std::free(list);
-        list = next;
-    }
-}
-
 // The new list replaces the old one only when every item parses.
 void set_acl(shttpd_ctx* ctx, const char* value) {
-    acl_entry* fresh = nullptr;
-    acl_entry** tail = &fresh;
+    std::vector<acl_entry> fresh;
     char problem[256] = "";
     const char* p = value;
     while (*p != '\0' && problem[0] == '\0') {
@@ -99,23 +91,10 @@ void set_acl(shttpd_ctx* ctx, const char* value) {
         else if (n > 32)
             std::snprintf(problem, sizeof problem, "bad subnet mask: %d [%s]", static_cast<int>(n), item);
         if (problem[0] != '\0') break;
-        auto* entry = static_cast<acl_entry*>(std::calloc(1, sizeof(acl_entry)));
-        if (entry == nullptr) {
-            std::snprintf(problem, sizeof problem, "cannot malloc subnet");
-            break;
-        }
-        entry->flag = flag;
-        entry->ip = (a << 24) | (b << 16) | (c << 8) | d;
-        entry->mask = n == 0 ? 0 : 0xffffffffu << (32 - n);
-        *tail = entry;
-        tail = &entry->next;
+        fresh.push_back({flag, (a << 24) | (b << 16) | (c << 8) | d, n == 0 ? 0 : 0xffffffffu << (32 - n)});
     }
-    if (problem[0] != '\0') {
-        free_acl(fresh);
-        return setter_error(ctx, "%s", problem);
-    }
-    free_acl(ctx->acl);
-    ctx->acl = fresh;
+    if (problem[0] != '\0') return setter_error(ctx, "%s", problem);
+    ctx->acl = std::move(fresh);
 }
 
 void set_threads(shttpd_ctx* ctx, const char* value) {
@@ -157,13 +136,7 @@ int find_option(const char* name) {
     return -1;
 }
 
-void set_option(shttpd_ctx* ctx, const char* name, const char* value) {
-    const int i = find_option(name);
-    char* copy = strdup(value);
-    if (copy == nullptr) log_error(E_FATAL, nullptr, "cannot copy option %s", name);
-    std::free(ctx->options[i]);
-    ctx->options[i] = copy;
-}
+void set_option(shttpd_ctx* ctx, const char* name, const char* value) { ctx->options[find_option(name)] = value; }
 
 [[noreturn]] void usage(const char* prog) {
     std::fprintf(stderr, "SHTTPD version %s (c) the wendrix developers\nusage: %s [options] [config_file]\n",
@@ -250,9 +223,8 @@ bool change_option(shttpd_ctx* ctx, int index, const char* value, std::string& p
             return false;
         }
     }
-    char* stored = copy.empty() ? nullptr : strdup(copy.c_str());
-    std::free(ctx->options[index]);
-    ctx->options[index] = stored;
+    if (copy.empty()) ctx->options[index].reset();
+    else ctx->options[index] = std::move(copy);
     return true;
 }
 
@@ -265,6 +237,16 @@ void setter_error(shttpd_ctx* ctx, const char* format, ...) {
     if (ctx == nullptr || ctx->setter_problem == nullptr) log_error(E_FATAL, nullptr, "%s", message);
     log_error(E_LOG, nullptr, "%s", message);
     if (ctx->setter_problem->empty()) *ctx->setter_problem = message;
+}
+
+const char* option(const shttpd_ctx* ctx, option_index index) {
+    const std::optional<std::string>& value = ctx->options[index];
+    return value ? value->c_str() : nullptr;
+}
+
+const char* option_or(const shttpd_ctx* ctx, option_index index, const char* fallback) {
+    const char* value = option(ctx, index);
+    return value != nullptr ? value : fallback;
 }
 
 std::int64_t now_ms() {
@@ -295,7 +277,7 @@ void log_error(int flags, const connection* c, const char* format, ...) {
         // The line is cut to 16383 characters.
         std::fprintf(c->ctx->error_log, "%.16383s\n",
                      (std::string("[") + when + "] [error] [client " + c->addr + "] \"" +
-                      (c->request_line != nullptr ? c->request_line : "-") + "\" " + message).c_str());
+                      (!c->request_line.empty() ? c->request_line : "-") + "\" " + message).c_str());
         std::fflush(c->ctx->error_log);
     }
     if ((flags & E_FATAL) != 0) std::exit(1);
@@ -305,34 +287,15 @@ shttpd_ctx* new_context() {
     auto* ctx = new (std::nothrow) shttpd_ctx;
     if (ctx == nullptr) log_error(E_FATAL, nullptr, "cannot allocate shttpd context");
     for (int i = 0; i < NUM_OPTIONS; ++i)
-        if (kOptions[i].default_value != nullptr) ctx->options[i] = strdup(kOptions[i].default_value);
+        if (kOptions[i].default_value != nullptr) ctx->options[i] = kOptions[i].default_value;
     return ctx;
 }
 
 void free_context(shttpd_ctx* ctx) {
+    // The connections end first: their callbacks' last call may still use
+    // the registrations and options.
     stop_workers(ctx);
     close_listeners(ctx);
-    for (registered_uri** list : {&ctx->uris, &ctx->retired_uris}) {
-        while (*list != nullptr) {
-            registered_uri* next = (*list)->next;
-            std::free((*list)->uri);
-            std::free(*list);
-            *list = next;
-        }
-    }
-    while (ctx->error_handlers != nullptr) {
-        error_handler* next = ctx->error_handlers->next;
-        std::free(ctx->error_handlers);
-        ctx->error_handlers = next;
-    }
-    free_acl(ctx->acl);
-    while (ctx->ssi_functions != nullptr) {
-        ssi_function* next = ctx->ssi_functions->next;
-        std::free(ctx->ssi_functions->name);
-        std::free(ctx->ssi_functions);
-        ctx->ssi_functions = next;
-    }
-    for (auto& option : ctx->options) std::free(option);
     if (ctx->access_log != nullptr) std::fclose(ctx->access_log);
     if (ctx->error_log != nullptr) std::fclose(ctx->error_log);
     if (ctx->ssl_ctx != nullptr) SSL_CTX_free(ctx->ssl_ctx);
@@ -357,11 +320,11 @@ shttpd_ctx* init_context(int argc, char* argv[], bool with_file) {
     if (with_file) read_config_file(ctx, config_file_name(prog, named).c_str(), named != nullptr);
     if (argc > 0 && argv != nullptr)
         for (int i = 1; i + 1 < argc && argv[i][0] == '-'; i += 2) set_option(ctx, argv[i] + 1, argv[i + 1]);
-    if (ctx->options[OPT_SSL_CERT] != nullptr)
-        ctx->ssl_ctx = tls_context(ctx->options[OPT_SSL_CERT], ctx->options[OPT_SSL_PROTOCOLS], ctx->options[OPT_SSL_CIPHERS]);
+    if (ctx->options[OPT_SSL_CERT])
+        ctx->ssl_ctx = tls_context(option(ctx, OPT_SSL_CERT), option(ctx, OPT_SSL_PROTOCOLS), option(ctx, OPT_SSL_CIPHERS));
     for (int i = 0; i < NUM_OPTIONS; ++i)
-        if (kOptions[i].setter != nullptr && ctx->options[i] != nullptr) kOptions[i].setter(ctx, ctx->options[i]);
-    if (ctx->num_workers == 0) start_workers(ctx, 1);
+        if (kOptions[i].setter != nullptr && ctx->options[i]) kOptions[i].setter(ctx, ctx->options[i]->c_str());
+    if (ctx->workers.empty()) start_workers(ctx, 1);
     return ctx;
 }
 
@@ -376,43 +339,15 @@ void shttpd_fini(shttpd_ctx* ctx) {
 }
 
 void shttpd_register_uri(shttpd_ctx* ctx, const char* uri, shttpd_callback_t callback, void* user_data) {
-    auto* entry = static_cast<registered_uri*>(std::calloc(1, sizeof(registered_uri)));
-    if (entry == nullptr) return;
-    entry->uri = strdup(uri);
-    if (entry->uri == nullptr) {
-        std::free(entry);
-        return;
-    }
-    entry->callback = callback;
-    entry->user_data = user_data;
-    registered_uri** tail = &ctx->uris;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = entry;
+    ctx->uris.push_back({uri, callback, user_data});
 }
 
 void shttpd_serve_documents(shttpd_ctx* ctx, bool on) { ctx->documents = on; }
 
 void shttpd_handle_error(shttpd_ctx* ctx, int status, shttpd_callback_t callback, void* user_data) {
-    auto* entry = static_cast<error_handler*>(std::calloc(1, sizeof(error_handler)));
-    if (entry == nullptr) return;
-    entry->status = status;
-    entry->reply.callback = callback;
-    entry->reply.user_data = user_data;
-    entry->next = ctx->error_handlers;
-    ctx->error_handlers = entry;
+    ctx->error_handlers.push_front({status, {std::string(), callback, user_data}});
 }
 
 void shttpd_register_ssi_func(shttpd_ctx* ctx, const char* name, shttpd_callback_t callback, void* user_data) {
-    auto* entry = static_cast<ssi_function*>(std::calloc(1, sizeof(ssi_function)));
-    if (entry == nullptr) return;
-    entry->name = strdup(name);
-    if (entry->name == nullptr) {
-        std::free(entry);
-        return;
-    }
-    entry->callback = callback;
-    entry->user_data = user_data;
-    ssi_function** tail = &ctx->ssi_functions;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = entry;
+    ctx->ssi_functions.push_back({name, callback, user_data});
 }

@@ -295,7 +295,10 @@ TEST_F(ChangeStateTable, CyclesOfTheStates) {
             // The next state's own mark: make it without toggling from each candidate.
             for (char candidate : std::string("=* X")) {
                 try {
-                    if (typeid(*ChangeState::create(row.category, candidate, mail, false)) == typeid(*next)) {
+                    const auto made = ChangeState::create(row.category, candidate, mail, false);
+                    const ChangeState& madeState = *made;
+                    const ChangeState& nextState = *next;
+                    if (typeid(madeState) == typeid(nextState)) {
                         mark = candidate;
                         break;
                     }

@@ -6,7 +6,7 @@
 // LOG_PATH, and the selection cleared back to the summary.
 import { note, runWalk } from './walk_steps.mjs';
 import {
-  chooseRelease, confirmJobPage, downloadLog, summaryProducts, watchProgress, watchUntilDone,
+  chooseRelease, confirmJobPage, downloadLog, shownSettings, summaryProducts, watchProgress, watchUntilDone,
 } from './job_steps.mjs';
 
 await runWalk(async (page, walk) => {
@@ -24,6 +24,7 @@ await runWalk(async (page, walk) => {
   await walk.follow(() => page.click('#continue'), '/cp.html');
 
   // The settings: a rejected address first.
+  note(`settings: ${await shownSettings(page)}`);
   await page.selectOption('#talvo_db', 'pgsql');
   await page.fill('#talvo_admin_pw', adminPassword);
   await page.fill('#talvo_notify', 'not an address');
@@ -32,6 +33,7 @@ await runWalk(async (page, walk) => {
   const marked = await page.$$eval('.form-error-description', (texts) => texts.length);
   note(`rejected: ${new URL(page.url()).pathname} marked ${marked}` +
        ` value ${await page.inputValue('#talvo_notify')} password '${await page.inputValue('#talvo_admin_pw')}'`);
+  note(`rejected shows: ${await shownSettings(page)}`);
   await walk.shot('settings-rejected');
   await page.fill('#talvo_notify', 'admin@example.com');
   await page.fill('#talvo_admin_pw', adminPassword);

@@ -56,12 +56,53 @@ export async function chooseRelease(page, walk, product, release, type) {
   return send('installation-type');
 }
 
+// The settings form as it shows: one entry a shown setting, its label,
+// "(off)" when its control is disabled, "!" when its line is marked (its
+// label in another colour than the form's text) and the reason shown under
+// it in quotes.
+export function shownSettings(page) {
+  return page.$$eval('#container .label', (lines) => {
+    const plain = getComputedStyle(document.getElementById('container')).color;
+    return lines.filter((line) => line.checkVisibility()).map((line) => {
+      const name = line.querySelector('.field-name');
+      let entry = (name && name.textContent.trim()) || '(no label)';
+      const control = line.querySelector('input:not([type=hidden]), select');
+      if (control && control.disabled) entry += ' (off)';
+      if (name && getComputedStyle(name).color !== plain) entry += ' !';
+      const reason = line.nextElementSibling;
+      if (reason && reason.classList.contains('form-error-description') && reason.checkVisibility())
+        entry += ` "${reason.textContent.trim()}"`;
+      return entry;
+    }).join('; ');
+  });
+}
+
 // The visible one of a product's status notes and gauge, by its suffix.
 async function shownStatus(page, product) {
   for (const [status, suffix] of [['waiting', '_waiting'], ['started', '_inprogress'], ['in_progress', '_progress'],
                                   ['completed', '_ok'], ['failed', '_error']])
     if (await page.isVisible(`#${product}${suffix}`)) return status;
   return 'none';
+}
+
+// What a product's shown status note puts before the eye: its text in
+// quotes and the picture of its style when the note leaves the picture room
+// to show; "nothing" for a note that shows neither.
+function shownNote(page, product) {
+  return page.evaluate((product) => {
+    for (const suffix of ['_waiting', '_inprogress', '_ok', '_error']) {
+      const note = document.getElementById(product + suffix);
+      if (!note || !note.checkVisibility()) continue;
+      const shown = [];
+      const text = note.textContent.replace(/\u00a0/g, ' ').trim();
+      if (text) shown.push(`"${text}"`);
+      const picture = getComputedStyle(note).backgroundImage.match(/\/([^/]+?)"?\)$/);
+      const box = note.getBoundingClientRect();
+      if (picture && box.width >= 16 && box.height >= 16) shown.push(picture[1]);
+      return shown.join(' ') || 'nothing';
+    }
+    return 'no note';
+  }, product);
 }
 
 // Waits on the progress page until its script has stopped polling (it hides
@@ -85,6 +126,7 @@ export async function watchUntilDone(page, walk, products, { whileRunning = asyn
   const watched = await page.evaluate(() => window.watched);
   for (const product of products) {
     note(`${product}: ${await shownStatus(page, product)}`);
+    note(`${product} shows: ${await shownNote(page, product)}`);
     note(`${product} gauge: ${(watched.widths[product] || []).join(' ')}`);
   }
   const lengths = watched.consoleLengths;

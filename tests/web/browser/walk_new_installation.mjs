@@ -5,7 +5,7 @@
 // "Custom", the component tree, the other web server and the site builder,
 // the dependency warning and its confirmation.
 import { createHash } from 'node:crypto';
-import { continueFromReleases, note, runWalk } from './walk_steps.mjs';
+import { continueFromReleases, note, runWalk, shownLegend, shownPicture } from './walk_steps.mjs';
 
 const md5 = (bytes) => createHash('md5').update(bytes).digest('hex');
 const path = (page) => new URL(page.url()).pathname;
@@ -42,6 +42,7 @@ await runWalk(async (page, walk) => {
   note(`custom: ${await page.textContent('#talvo_itypes_desc')}`);
   await walk.follow(() => page.click('#submitProds'), '/select_components.html');
   await walk.shot('components');
+  note(`components: header ${await shownPicture(page, '#content .page-header')}; legend ${await shownLegend(page)}`);
   for (const line of await walk.trees()) note(line);
 
   // Only the core stays; then the other web server of the radio group, and

@@ -46,6 +46,26 @@ export function componentTrees(page) {
   });
 }
 
+// The picture that the style of the element matching `selector` shows: the
+// file name of its background image when the element is shown and leaves
+// the picture room (16 pixels each way), else "none".
+export function shownPicture(page, selector) {
+  return page.$eval(selector, (element) => {
+    const picture = getComputedStyle(element).backgroundImage.match(/\/([^/]+?)"?\)$/);
+    const box = element.getBoundingClientRect();
+    return picture && element.checkVisibility() && box.width >= 16 && box.height >= 16 ? picture[1] : 'none';
+  });
+}
+
+// The component pages' legend as shown: each state's words and the
+// picture beside them ("none" when there is none).
+export function shownLegend(page) {
+  return page.$$eval('p.legend span', (spans) => spans.filter((span) => span.checkVisibility()).map((span) => {
+    const picture = getComputedStyle(span).backgroundImage.match(/\/([^/]+?)"?\)$/);
+    return `${span.textContent.trim()} ${picture ? picture[1] : 'none'}`;
+  }).join(', '));
+}
+
 // Posts the release page (its Continue) and waits for the installation
 // types page. A caution of the chosen release comes back as a warning on the
 // same page first; a second Continue goes ahead. Gives the caution, "" when

@@ -22,8 +22,7 @@ shttpd_ctx* context() {
         // Unregistered URIs go to the document tree: an empty one.
         static char root[] = "/tmp/wx-fuzz-root-XXXXXX";
         if (mkdtemp(root) != nullptr) {
-            std::free(c->options[shttpd::OPT_ROOT]);
-            c->options[shttpd::OPT_ROOT] = strdup(root);
+            c->options[shttpd::OPT_ROOT] = root;
             std::atexit([] { rmdir(root); });
         }
         shttpd_register_uri(c, "/", callback, nullptr);

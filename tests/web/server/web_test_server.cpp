@@ -156,11 +156,9 @@ std::string requestOf(const std::string& command) {
            "\" /></request>";
 }
 
-BackendSlot formSlot;
-
 // The form reader: the posted "command" goes to the installer.
-void postCommand(callback_arg* arg, std::string& answer) {
-    answer = backendRoundTrip(formSlot, requestOf(variable(arg, "command", true)));
+void postCommand(callback_arg* arg, Backend& backend, std::string& answer) {
+    answer = backend.roundTrip(requestOf(variable(arg, "command", true)));
 }
 
 const char kPageTemplate[] =
@@ -179,22 +177,14 @@ const char kPageTemplate[] =
 // would: the reply helpers keep the reply single.
 void page(callback_arg* arg) {
     if ((arg->flags & (ARG_CONNECTION_ERROR | ARG_MORE_POST_DATA)) != 0) return;
-    TiXmlDocument document;
-    std::string status;
-    std::vector<std::string> warnings;
-    std::string errorText;
+    Backend& installer = *static_cast<Backend*>(arg->user_data);
+    const BackendAnswer answer = askBackend(arg, installer, requestOf(variable(arg, "command", false)), postCommand);
     PageFields fields;
-    try {
-        const TiXmlElement* first =
-            runBackendRequest(arg, document, requestOf(variable(arg, "command", false)), status, warnings, postCommand);
-        if (first != nullptr) fields["first"] = escapeForPage(first->ValueStr());
-    } catch (const error& failure) {
-        errorText = failure.getMessages();
-    }
-    fields["status"] = escapeForPage(status);
+    if (answer.first != nullptr) fields["first"] = escapeForPage(answer.first->ValueStr());
+    fields["status"] = escapeForPage(answer.status);
     fields["note_js"] = scriptString(variable(arg, "note", false));
     setVersionField(fields);
-    fillMessageBoxes(fields, warnings, errorText);
+    fillMessageBoxes(fields, answer.warnings, answer.errorText);
     sendHtmlHeaders(arg);
     send_html_chunk(arg, kPageTemplate, static_cast<int>(sizeof kPageTemplate - 1), fields);
     arg->in_consumed = arg->in_len;
@@ -202,13 +192,13 @@ void page(callback_arg* arg) {
 }
 
 void currentPage(callback_arg* arg) {
-    const std::string page = getCurrentPageUrl();
+    const std::string page = getCurrentPageUrl(*static_cast<Backend*>(arg->user_data));
     sendText(arg, page.data(), static_cast<int>(page.size()));
 }
 
 // "?name=LOCALE": switches the language, then shows the caption in it.
 void locale(callback_arg* arg) {
-    setWebLocale(variable(arg, "name", false));
+    setWebLocale(*static_cast<Backend*>(arg->user_data), variable(arg, "name", false));
     const std::string caption = Messages::get("web_caption");
     sendText(arg, caption.data(), static_cast<int>(caption.size()));
 }
@@ -264,9 +254,12 @@ int main(int argc, char* argv[]) {
     shttpd_register_uri(ctx, "/sized", sized, nullptr);
     shttpd_register_uri(ctx, "/stats", stats, nullptr);
     shttpd_register_uri(ctx, "/nothing", nothing, nullptr);
-    shttpd_register_uri(ctx, "/page", page, nullptr);
-    shttpd_register_uri(ctx, "/current", currentPage, nullptr);
-    shttpd_register_uri(ctx, "/locale", locale, nullptr);
+    // The pages that ask the installer share one connection, as the web
+    // server's do.
+    Backend installer;
+    shttpd_register_uri(ctx, "/page", page, &installer);
+    shttpd_register_uri(ctx, "/current", currentPage, &installer);
+    shttpd_register_uri(ctx, "/locale", locale, &installer);
     shttpd_register_uri(ctx, "/forbidden", forbidden, nullptr);
     shttpd_register_uri(ctx, "/internal", internalError, nullptr);
     registerStaticResources(ctx);
