@@ -574,12 +574,17 @@ std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* confi
     const auto* apt = dynamic_cast<const DebianAPTConfigurator*>(configurator);
     if (apt == nullptr || Options::instance().skipGpgCheck) return std::string();
     std::string names;
-    for (const SourceTalvo* source : apt->refusedSources) {
-        const std::shared_ptr<Build> build = source->build.lock();
+    std::string aptSaid;
+    for (const DebianAPTConfigurator::RefusedSource& refused : apt->refusedSources) {
+        const std::shared_ptr<Build> build = refused.source->build.lock();
         if (!build || !build->parent || !build->parent->selected) continue;
         const BuildList& own = build->parent->builds;
         if (std::find(own.begin(), own.end(), build) == own.end()) continue;
         names += (names.empty() ? "" : ", ") + build->parent->name;
+        aptSaid += "\n" + refused.aptSaid;
     }
-    return names.empty() ? std::string() : (messageFormat("err_release_repository_untrusted") % names).str();
+    if (names.empty()) return std::string();
+    // apt-get's own lines name the repository and what it found wrong.
+    return (messageFormat("err_release_repository_untrusted") % names).str() + "\n" +
+           (messageFormat("err_tool_reported") % "apt-get").str() + aptSaid;
 }
