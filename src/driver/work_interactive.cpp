@@ -488,7 +488,11 @@ void InteractiveRun::componentTree() {
     (*configurator)->configureSystem();
     const std::string untrusted = untrustedReleaseRepositories(configurator->get());
     if (!untrusted.empty()) {
-        // Back to the releases page, where another choice can be made.
+        // Back to the releases page, where another choice can be made. The
+        // components loaded are checked as on the way forward: the end of
+        // the run reads their state.
+        repository->getBriefInfo();
+        checkInstalledState(*repository, *components, *configurator->get(), *microUpdates);
         tell(untrusted);
         result = kBack;
         return;
