@@ -33,6 +33,15 @@ const char* const kPageHint = " [F/b/q/a/d/1-8]: ";
 
 class ChangeStateTable : public listingstest::ListingTest {};
 
+// The newer core installed with the panel, the classic web server and the
+// site builder with its templates.
+std::vector<std::string> siteBuilderInstalled() {
+    return {wxtest::newerTalvo("talvo-base_18.0.2-1_amd64.deb"), wxtest::newerTalvo("talvo-panel_18.0.2-1_all.deb"),
+            wxtest::newerTalvo("talvo-websrv-classic_18.0.2-1_all.deb"),
+            wxtest::newerTalvo("talvo-sitebuilder_18.0.2-1_all.deb"),
+            wxtest::newerTalvo("talvo-sitebuilder-templates_18.0.2-1_all.deb")};
+}
+
 TEST_F(ChangeStateTable, OneToggleByCategoryMarkAndRemovalRight) {
     // The newer core is installed, so that whatever the mail server's state
     // its requirement is met and a toggle implies no other change.
@@ -158,13 +167,7 @@ TEST_F(ChangeStateTable, NoImplicitRemovalOfWhatDeniesIt) {
     // the newer version; removing the core would take the site builder too.
     wxtest::SampleSourceCopy copy;
     wxtest::allowUninstall(copy);
-    const wxtest::InstalledSamplePackages newer({
-        wxtest::newerTalvo("talvo-base_18.0.2-1_amd64.deb"),
-        wxtest::newerTalvo("talvo-panel_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-websrv-classic_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-sitebuilder_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-sitebuilder-templates_18.0.2-1_all.deb"),
-    });
+    const wxtest::InstalledSamplePackages newer(siteBuilderInstalled());
     LoadedTree run(copy.path(), newer.adminDirectory(), {"TALVO_18_0_2"});
     const std::string shown = componentsSession(run, {"talvo"}, {{kPageHint, "1\n"}, {"continue) ", "\n"}, {kPageHint, "q\n"}});
     // The text is broken to the terminal's 80 columns.
@@ -232,13 +235,7 @@ TEST_F(ChangeStateTable, LeavingAtAToggleQuestionLeavesThePage) {
     // As NoImplicitRemovalOfWhatDeniesIt: removing the core is refused.
     wxtest::SampleSourceCopy removable;
     wxtest::allowUninstall(removable);
-    const wxtest::InstalledSamplePackages newer({
-        wxtest::newerTalvo("talvo-base_18.0.2-1_amd64.deb"),
-        wxtest::newerTalvo("talvo-panel_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-websrv-classic_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-sitebuilder_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-sitebuilder-templates_18.0.2-1_all.deb"),
-    });
+    const wxtest::InstalledSamplePackages newer(siteBuilderInstalled());
     LoadedTree refusal(removable.path(), newer.adminDirectory(), {"TALVO_18_0_2"});
     const std::string cancelled = "=> error 2 2 2 1: " + text("user_canceled");
     const std::string lost = "=> error 2 2 1 1: " + text("err_user_lost");
