@@ -179,7 +179,8 @@ TEST(PackagesPage, ListWithoutPager) {
 }
 
 // In less the list shows with the prompt text, the pager offers no shell,
-// and q returns to the page at once.
+// and q returns to the page at once; Ctrl-C in the pager is the pager's
+// alone, and q after it returns to the page as well.
 TEST(PackagesPager, Less) {
     wxtest::TmuxSession session({WX_DIALOG_RUNNER, "packages"}, {100, 30, {}, {}});
     ASSERT_TRUE(session.waitFor(kShownHint)) << session.screen();
@@ -189,6 +190,7 @@ TEST(PackagesPager, Less) {
     EXPECT_NE(session.screen().find("[I] talvo-panel-18.0.2-1.x86_64"), std::string::npos) << session.screen();
     session.type("!");
     ASSERT_TRUE(session.waitFor("Command not available")) << session.screen();
+    session.press("C-c");
     session.type("q");
     // The page again right behind the answer: no wait for Enter.
     ASSERT_TRUE(session.waitFor(kShownHint + " s\n\n\n\n\n\n" + text("packages_page_hdr"))) << session.screen();
