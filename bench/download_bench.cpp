@@ -7,10 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "config/options.h"
@@ -32,27 +37,70 @@ struct Set {
     size_t size;
 };
 
-// Processor time of this process (the relay's threads included) and of its
-// waited-for children (a curl run), user and system.
-double processorSeconds() {
+// Processor time (user and system) of this process, the relay's threads
+// included, or of its waited-for children (a curl run).
+double processorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
     double total = 0;
-    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        for (const timeval& t : {usage.ru_utime, usage.ru_stime}) total += t.tv_sec + t.tv_usec / 1e6;
-    }
+    for (const timeval& t : {usage.ru_utime, usage.ru_stime}) total += t.tv_sec + t.tv_usec / 1e6;
     return total;
 }
 
-// Wall time of the action; its processor time goes to `cpu` when given.
-double seconds(const std::function<void()>& action, double* cpu = nullptr) {
-    const double cpuStart = processorSeconds();
+// What one timed action cost: its wall time and the processor time of the
+// program measured, without the relay's.
+struct Cost {
+    double wall = 0;
+    double processor = 0;
+    double relay = 0;
+};
+
+// `who`: RUSAGE_SELF when the action downloads in this process (the relay's
+// threads are then taken out), RUSAGE_CHILDREN when a child does.
+Cost measure(const std::function<void()>& action, int who, const wxtest::TcpRelay& relay) {
+    const double cpuStart = processorSeconds(who);
+    const double relayStart = relay.processorSeconds();
     const auto start = std::chrono::steady_clock::now();
     action();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (cpu != nullptr) *cpu = processorSeconds() - cpuStart;
-    return wall;
+    Cost cost;
+    cost.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cost.relay = relay.processorSeconds() - relayStart;
+    cost.processor = processorSeconds(who) - cpuStart;
+    if (who == RUSAGE_SELF) cost.processor -= cost.relay;
+    return cost;
 }
+
+double loadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Processes that keep cores busy for the whole benchmark, as other builds
+// would: a competing load that is the same from run to run.
+class BusyLoops {
+public:
+    explicit BusyLoops(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                // Ends with the benchmark, however it ends.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() == 1) ::_exit(0);
+                for (volatile unsigned long spin = 0;; ++spin) {}
+            }
+            if (child > 0) children.push_back(child);
+        }
+    }
+    ~BusyLoops() {
+        for (pid_t child : children) ::kill(child, SIGKILL);
+        for (pid_t child : children) ::waitpid(child, nullptr, 0);
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::vector<pid_t> children;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -86,11 +134,14 @@ struct Choice {
     bool oursOnly = false;   // FileFetcher alone (for strace and perf)
     bool cut = true;         // the cut body at the end
     bool each = false;       // every run's times, not only the medians
+    int busy = 0;            // busy loops competing for the cores
+    bool parallel = true;    // curl --parallel as a reference
+    std::vector<std::string> curlWrap;  // a command that runs curl (valgrind, strace)
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: download_bench [RUNS] [--scheme http|https] [--delay MS] [--set 0|1|2] [--ours-only]"
-                         " [--no-cut] [--each]\n");
+                         " [--no-cut] [--each] [--busy N] [--no-parallel] [--curl-wrap 'CMD ARGS']\n");
     std::exit(2);
 }
 
@@ -113,6 +164,13 @@ Choice parse(int argc, char** argv) {
             choice.oursOnly = true;
         } else if (arg == "--no-cut") {
             choice.cut = false;
+        } else if (arg == "--busy" && hasValue) {
+            choice.busy = std::atoi(argv[++i]);
+        } else if (arg == "--curl-wrap" && hasValue) {
+            std::istringstream words(argv[++i]);
+            for (std::string word; words >> word;) choice.curlWrap.push_back(word);
+        } else if (arg == "--no-parallel") {
+            choice.parallel = false;
         } else if (arg == "--each") {
             choice.each = true;
         } else if (!arg.empty() && arg[0] != '-' && std::atoi(arg.c_str()) > 0) {
@@ -150,8 +208,12 @@ int main(int argc, char** argv) {
     const std::string report = wxtest::inPrivateHost(host, [&] {
         ca.trustOnlyThis();
         Options::instance().retryCount = 3;
-        std::string out = "| set | scheme | delay ms | FileFetcher + MD5 | one curl | FileFetcher / curl throughput |"
-                          " curl --parallel |\n|---|---|---|---|---|---|---|\n";
+        std::string out =
+            "| set | scheme | delay ms | load at start | FileFetcher + MD5 | one curl | time ratio (ours / curl) |"
+            " processor, ours | processor, curl | processor ratio | processor, md5sum after curl |"
+            " processor ratio (ours / curl + md5sum) | relay, ours | relay, curl | curl --parallel |\n"
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+        BusyLoops busy(choice.busy);
         for (bool tls : choice.tls) {
             wxtest::NginxOptions options;
             options.root = served.path();
@@ -165,11 +227,12 @@ int main(int argc, char** argv) {
                 const std::string base =
                     std::string(tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(relay.port()) + "/";
                 for (size_t s : choice.sets) {
-                    std::vector<double> ours, oneCurl, parallel;
+                    const double load = loadAverage();
+                    std::vector<Cost> ours, oneCurl, md5sum;
+                    std::vector<double> parallel;
                     for (int r = 0; r < runs; ++r) {
                         wxtest::TempDir target;
                         wxtest::TempDir t2;
-                        double oursCpu = 0, curlCpu = 0;
                         auto runOurs = [&] {
                             // Each run of one fetcher starts without a connection, as a run of the installer does.
                             CurlHandlePool::clear();
@@ -178,25 +241,34 @@ int main(int argc, char** argv) {
                             // The pages an earlier action left dirty are written out untimed, so that
                             // neither program pays for the other's writeback.
                             ::sync();
-                            ours.push_back(seconds([&] {
+                            ours.push_back(measure([&] {
                                 for (size_t i = 0; i < names[s].size(); ++i) fetcher.getFile(names[s][i], sums[s][i]);
-                            }, &oursCpu));
+                            }, RUSAGE_SELF, relay));
                         };
-                        std::vector<std::string> all{"curl", "-sSf", "--noproxy", "*"};
+                        std::vector<std::string> all = choice.curlWrap;
+                        for (const char* word : {"curl", "-sSf", "--noproxy", "*"}) all.push_back(word);
                         for (size_t i = 0; i < names[s].size(); ++i) {
                             all.push_back("-o");
                             all.push_back(t2 / ("all" + std::to_string(i)));
                             all.push_back(base + names[s][i]);
                         }
+                        // What checking curl's files afterwards costs: our side sums while
+                        // the bytes arrive, curl does not sum at all.
+                        std::vector<std::string> check{"md5sum", "--quiet", "-c", t2 / "sums"};
+                        std::string sumsText;
+                        for (size_t i = 0; i < names[s].size(); ++i)
+                            sumsText += sums[s][i] + "  " + (t2 / ("all" + std::to_string(i))) + "\n";
+                        wxtest::writeFile(t2 / "sums", sumsText);
                         auto runCurl = [&] {
                             ::sync();
-                            oneCurl.push_back(seconds([&] { runOrDie(all); }, &curlCpu));
+                            oneCurl.push_back(measure([&] { runOrDie(all); }, RUSAGE_CHILDREN, relay));
+                            md5sum.push_back(measure([&] { runOrDie(check); }, RUSAGE_CHILDREN, relay));
                         };
                         if (choice.oursOnly) {
                             runOurs();
                             if (choice.each)
-                                std::fprintf(stderr, "  run %d: ours %.3f s (processor %.3f s)\n", r + 1, ours.back(),
-                                             oursCpu);
+                                std::fprintf(stderr, "  run %d: ours %.3f s (processor %.3f s, relay %.3f s)\n", r + 1,
+                                             ours.back().wall, ours.back().processor, ours.back().relay);
                             continue;
                         }
                         // Every other run curl goes first: neither program always follows the
@@ -208,23 +280,37 @@ int main(int argc, char** argv) {
                             runCurl();
                             runOurs();
                         }
-                        std::vector<std::string> parallelArgs = all;
-                        parallelArgs.insert(parallelArgs.begin() + 1, "--parallel");
-                        ::sync();
-                        parallel.push_back(seconds([&] { runOrDie(parallelArgs); }));
+                        if (choice.parallel) {
+                            std::vector<std::string> parallelArgs = all;
+                            parallelArgs.insert(parallelArgs.begin() + choice.curlWrap.size() + 1, "--parallel");
+                            ::sync();
+                            parallel.push_back(measure([&] { runOrDie(parallelArgs); }, RUSAGE_CHILDREN, relay).wall);
+                        }
                         if (choice.each)
-                            std::fprintf(stderr, "  run %d: ours %.3f s, one curl %.3f s (%.2f); processor %.3f s, %.3f s\n",
-                                         r + 1, ours.back(), oneCurl.back(), oneCurl.back() / ours.back(), oursCpu,
-                                         curlCpu);
+                            std::fprintf(stderr,
+                                         "  run %d: ours %.3f s, one curl %.3f s (%.2f); processor %.3f s, %.3f s;"
+                                         " relay %.3f s, %.3f s\n",
+                                         r + 1, ours.back().wall, oneCurl.back().wall,
+                                         ours.back().wall / oneCurl.back().wall, ours.back().processor,
+                                         oneCurl.back().processor, ours.back().relay, oneCurl.back().relay);
                     }
+                    auto mid = [](const std::vector<Cost>& costs, double Cost::*field) {
+                        std::vector<double> values;
+                        for (const Cost& cost : costs) values.push_back(cost.*field);
+                        return values.empty() ? 0.0 : median(values);
+                    };
                     char line[512];
-                    if (choice.oursOnly)
-                        std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | | | |\n", sets[s].name,
-                                      tls ? "https" : "http", delay, median(ours));
-                    else
-                        std::snprintf(line, sizeof line, "| %s | %s | %d | %.2f s | %.2f s | %.2f | %.2f s |\n",
-                                      sets[s].name, tls ? "https" : "http", delay, median(ours), median(oneCurl),
-                                      median(oneCurl) / median(ours), median(parallel));
+                    const double oursWall = mid(ours, &Cost::wall), curlWall = mid(oneCurl, &Cost::wall);
+                    const double oursCpu = mid(ours, &Cost::processor), curlCpu = mid(oneCurl, &Cost::processor);
+                    const double sumCpu = mid(md5sum, &Cost::processor);
+                    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+                    std::snprintf(line, sizeof line,
+                                  "| %s | %s | %d | %.1f | %.3f s | %.3f s | %.2f | %.3f s | %.3f s | %.2f | %.3f s |"
+                                  " %.2f | %.3f s | %.3f s | %s |\n",
+                                  sets[s].name, tls ? "https" : "http", delay, load, oursWall, curlWall,
+                                  ratio(oursWall, curlWall), oursCpu, curlCpu, ratio(oursCpu, curlCpu), sumCpu,
+                                  ratio(oursCpu, curlCpu + sumCpu), mid(ours, &Cost::relay), mid(oneCurl, &Cost::relay),
+                                  parallel.empty() ? "" : (std::to_string(median(parallel)).substr(0, 5) + " s").c_str());
                     out += line;
                     std::fputs(line, stderr);
                 }

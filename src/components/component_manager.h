@@ -227,8 +227,10 @@ public:
     // The finished request of the selection for the installer back ends: its
     // bootstrapper packages, then its packages (the two lists above, logged
     // as they are), the build packages of components not requested for
-    // installation, and the release name of the base component's build.
-    InstallRequest getInstallRequest(Repository* repository) const;
+    // installation, the release name of the base component's build, which
+    // packages the extension catalogue's tool takes care of, and the run's
+    // choices.
+    InstallRequest getInstallRequest(Repository* repository, InstallChoices choices) const;
     // Appends the repository's package for each of the packages, credited to
     // the component (its port options, its release's progress). A package
     // the repository does not hold raises err_misheaders.

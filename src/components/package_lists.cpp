@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "catalogue/build.h"
 #include "catalogue/product.h"
@@ -13,6 +14,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "packages/ext_catalog_package.h"
 #include "packages/interned.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
@@ -163,10 +165,27 @@ private:
 
 } // namespace
 
-InstallRequest ComponentManager::getInstallRequest(Repository* repository) const {
+namespace {
+
+bool isExtensionPackage(const Package* package) {
+    return dynamic_cast<const ExtCatalogPackage*>(package) != nullptr;
+}
+
+} // namespace
+
+InstallRequest ComponentManager::getInstallRequest(Repository* repository, InstallChoices choices) const {
     InstallRequest request;
+    request.choices = std::move(choices);
     getBootstrapperPackagesToInstall(request.bootstrapperPackages, repository);
     getPackagesToInstall(request.packages, repository);
+    for (const cpkgs_t* list : {&request.bootstrapperPackages, &request.packages})
+        for (const Package* package : *list)
+            if (isExtensionPackage(package)) request.extensionPackages.insert(package);
+    // A removal's package is the newest installed one of its name.
+    for (const Package* package : repository->getPkgList())
+        if (package->getType() == 's' && isExtensionPackage(package) &&
+            isExtensionPackage(repository->findInstalled(package->getName())))
+            request.installedExtensions.insert(package->getName());
     NotRequestedWalk notRequested;
     visit(notRequested);
     request.updatesOnly = notRequested.notRequested();

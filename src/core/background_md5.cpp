@@ -39,6 +39,7 @@ struct BackgroundMd5::Shared {
     // The giver's alone.
     Block current;
     std::size_t filled = 0;
+    std::size_t direct = 0;  // bytes summed as they came, before any block
     bool threadless = false;  // no thread could be started: everything is summed here
 
     void run() {
@@ -138,11 +139,19 @@ BackgroundMd5::~BackgroundMd5() { shared->stopThread(); }
 void BackgroundMd5::reset() noexcept {
     shared->stopThread();
     shared->filled = 0;
+    shared->direct = 0;
     shared->digest.reset();
 }
 
 void BackgroundMd5::update(const void* data, std::size_t size) noexcept {
     Shared& s = *shared;
+    // Until the bytes fill one block they are summed where they are, before
+    // anything else is held: a small file costs no copy and no block.
+    if (!s.thread.joinable() && s.filled == 0 && size <= kBlockSize - s.direct) {
+        s.digest.update(data, size);
+        s.direct += size;
+        return;
+    }
     const char* bytes = static_cast<const char*>(data);
     while (size != 0) {
         if (!s.current) {

@@ -8,11 +8,11 @@
 // so that the giver (a transfer's write callback) goes on receiving while the
 // bytes before are summed. Pieces are copied into a few blocks of fixed size
 // that the thread takes in order; the giver waits only when every block is
-// full, so at most kBlocks * kBlockSize bytes are held. Input that never
-// fills one block (a small file) is summed on the caller's thread and starts
-// no thread at all; when no thread can be started, or a block cannot be
-// allocated, the bytes are summed on the caller's thread too. The digest is
-// the same in every case.
+// full, so at most kBlocks * kBlockSize bytes are held. The first block's
+// worth of input is summed on the caller's thread as it comes, without a
+// copy, so a small file starts no thread and takes no block; when no thread
+// can be started, or a block cannot be allocated, the bytes are summed on
+// the caller's thread too. The digest is the same in every case.
 //
 // One giver: update, reset and hex are called from one thread at a time.
 // The thread ends with hex() and with the object; a later update starts

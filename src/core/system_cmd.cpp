@@ -149,8 +149,12 @@ SystemCmd::~SystemCmd() noexcept(false) {
         fclose(handle);
         handle = nullptr;
     }
-    // Not an interruption point: a destructor must run to its end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A grace period for a child that may still be running; one the owner
+    // has already waited for (exitStatus) has ended, and the pause would
+    // only delay every query that reads its whole output (a tenth of a
+    // second each). Not an interruption point: a destructor must run to its
+    // end.
+    if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     reap();
     if (thread) thread->join();
     const bool failed = check && exitStatus() != 0;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "catalogue/build.h"
+#include "catalogue/build_inf_file.h"
 #include "catalogue/release.h"
 #include "config/options.h"
 #include "core/control_characters.h"
@@ -160,8 +161,14 @@ void DebianAPTConfigurator::doConfigureSystem() {
 }
 
 std::vector<std::string> DebianAPTConfigurator::stateOptions() const {
-    std::vector<std::string> options = {"-o", std::string("Dir::State::Lists=") + kStateDirectory + "/lists", "-o",
-                                        std::string("Dir::Cache=") + kStateDirectory + "/cache"};
+    // The binary caches of these lists stay on whatever the system's APT is
+    // told about its own: every APT run of one installation reads the same
+    // lists, and without them each run would parse them all anew (a
+    // Debian release's lists take a quarter of a second and more each time).
+    std::vector<std::string> options = {"-o", std::string("Dir::State::Lists=") + kStateDirectory + "/lists",
+                                        "-o", std::string("Dir::Cache=") + kStateDirectory + "/cache",
+                                        "-o", "Dir::Cache::pkgcache=pkgcache.bin",
+                                        "-o", "Dir::Cache::srcpkgcache=srcpkgcache.bin"};
     for (const std::string& arch : architectures) options.insert(options.end(), {"-o", "APT::Architectures::=" + arch});
     return options;
 }
@@ -332,7 +339,7 @@ void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
         throw;
     }
     noteRefusedSources(output.str());
-    if (code != 0 || !refusedSources.empty()) {
+    if (code != 0 || !refused.empty()) {
         LogRecord(0, LOG_LINE) << "Warning: there are errors in 'apt-get update'";
         // What apt refused (an unsigned repository, a source out of reach)
         // belongs to the report of the failure it leads to.
@@ -341,7 +348,7 @@ void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
 }
 
 void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {
-    refusedSources.clear();
+    refused.clear();
     // With the check off every product repository is trusted as it is.
     if (Options::instance().skipGpgCheck) return;
     std::istringstream lines(output);
@@ -350,21 +357,37 @@ void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {
         if (location.empty()) continue;
         for (const auto& known : lineLocations) {
             if (known.first != location) continue;
-            auto refused = std::find_if(refusedSources.begin(), refusedSources.end(),
-                                        [&](const RefusedSource& each) { return each.source == known.second; });
-            if (refused == refusedSources.end()) {
+            auto source = std::find_if(refused.begin(), refused.end(),
+                                       [&](const RefusedSource& each) { return each.source == known.second; });
+            if (source == refused.end()) {
                 LogRecord(1, LOG_LINE) << "APT refused the product repository " << location << " for its signature";
-                refused = refusedSources.insert(refusedSources.end(), {known.second, std::string()});
+                source = refused.insert(refused.end(), {known.second, std::string()});
             }
-            refused->aptSaid += (refused->aptSaid.empty() ? "" : "\n") + escapeControls(trim(line));
+            source->said += (source->said.empty() ? "" : "\n") + escapeControls(trim(line));
         }
     }
     std::set<std::string> forgotten;
     for (const auto& known : lineLocations) {
-        const bool refused = std::any_of(refusedSources.begin(), refusedSources.end(),
-                                         [&](const RefusedSource& each) { return each.source == known.second; });
-        if (refused && forgotten.insert(known.first).second) forgetLists(known.first);
+        const bool isRefused = std::any_of(refused.begin(), refused.end(),
+                                           [&](const RefusedSource& each) { return each.source == known.second; });
+        if (isRefused && forgotten.insert(known.first).second) forgetLists(known.first);
     }
+}
+
+std::map<std::string, std::string> DebianAPTConfigurator::refusedPackages() const {
+    // The packages of the plan are the build descriptions' and APT's own:
+    // those of a refused repository are known by their names.
+    std::map<std::string, std::string> names;
+    for (const RefusedSource& each : refused) {
+        const std::shared_ptr<Build> build = each.source->build.lock();
+        if (!build || !build->description) continue;
+        const BuildInfFile& description = *build->description;
+        for (const Package* package : description.build.bootstrapper.packages)
+            names.emplace(package->getName(), each.said);
+        for (const auto& component : description.components)
+            for (const Package* package : component->packages) names.emplace(package->getName(), each.said);
+    }
+    return names;
 }
 
 void DebianAPTConfigurator::forgetLists(const std::string& location) const {

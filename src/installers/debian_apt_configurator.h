@@ -64,7 +64,7 @@ public:
     void registerArchitecture(const std::string& arch);
     void runAptGetUpdate(bool echo);
     // Finds the product repositories that apt-get update's output says it
-    // refused for their signatures (refusedSources), and takes away the
+    // refused for their signatures (refusedSources()), and takes away the
     // package lists an earlier run left of them, which apt would go on
     // using.
     void noteRefusedSources(const std::string& output);
@@ -99,15 +99,9 @@ public:
     // Read by the APT back end.
     bool allSigned = true;
     bool cdromSourceSeen = false;
-    // A product source whose repository the last index refresh refused for
-    // its signature: unsigned, no longer signed, or signed in a way that did
-    // not verify with the source's key (apt's "GPG error"), with apt-get's
-    // lines about it.
-    struct RefusedSource {
-        const SourceTalvo* source;
-        std::string aptSaid;
-    };
-    std::vector<RefusedSource> refusedSources;
+    // What apt-get update refused ("GPG error", not or no longer signed),
+    // with apt-get's lines about each source.
+    std::map<std::string, std::string> refusedPackages() const override;
     // Pinned fingerprints for the keys of product sources (none: any key);
     // GPG_KEY_FINGERPRINTS of the rc file unless set otherwise.
     std::vector<std::string> trustedKeyFingerprints;
@@ -131,6 +125,12 @@ private:
     void forgetLists(const std::string& location) const;
 
     SourceManager* sourceManager;
+    // A refused product source with apt-get's lines about it.
+    struct RefusedSource {
+        const SourceTalvo* source;
+        std::string said;
+    };
+    std::vector<RefusedSource> refused;
     SummaryWriter summary;
     bool apt_conf_d_used = false;
     bool proxyFileWritten = false;

@@ -4,14 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include <boost/filesystem.hpp>
 
-#include "catalogue/build.h"
-#include "catalogue/build_inf_file.h"
-#include "config/options.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -25,12 +21,10 @@
 #include "messages/messages.h"
 #include "packages/deb_package.h"
 #include "packages/dependency.h"
-#include "packages/ext_catalog_package.h"
 #include "packages/interned.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
-#include "sources/source_talvo.h"
 
 const char* const InstallDeb::kAptGet = "/usr/bin/apt-get";
 
@@ -107,7 +101,7 @@ InstallDeb::InstallDeb(Repository* repository, InstallRequest request, SystemSpe
 InstallDeb::~InstallDeb() = default;
 
 AptTool InstallDeb::aptGetCommand() const {
-    const int retries = Options::instance().retryCount == 0 ? kUnlimitedRetries : Options::instance().retryCount;
+    const int retries = request.choices.retryCount == 0 ? kUnlimitedRetries : request.choices.retryCount;
     AptTool command({"apt-get"});
     command.args(aptConfigurator->stateOptions());
     command.args({"--assume-yes", "--show-upgraded", "--purge", "--no-reinstall", "-o", "APT::Get::List-Cleanup=true",
@@ -121,14 +115,10 @@ AptTool InstallDeb::aptGetCommand() const {
 std::vector<std::string> InstallDeb::packageArguments(const cpkgs_t& list, bool skipBuildPackages) const {
     std::vector<std::string> words;
     for (const Package* package : list) {
-        if (dynamic_cast<const ExtCatalogPackage*>(package) != nullptr) continue;
+        if (request.isExtension(package)) continue;
         if (package->getType() == 'd') {
             const DependencyPtr target = package->getObsolete(0);
-            if (!target) continue;
-            const std::string name = target->getName();
-            const Package* installed = repository->findInstalled(internString(name));
-            if (dynamic_cast<const ExtCatalogPackage*>(installed) != nullptr) continue;
-            words.push_back(checkedWord(name, "package name") + "-");
+            if (target) words.push_back(checkedWord(target->getName(), "package name") + "-");
             continue;
         }
         const std::string name = checkedWord(package->getName(), "package name");
@@ -226,28 +216,16 @@ cpkgs_t& InstallDeb::resolvePackages() {
 }
 
 void InstallDeb::refuseUntrustedPackages() const {
-    if (Options::instance().skipGpgCheck) return;
-    // The packages of the list are the build descriptions' and APT's own:
-    // they are known to come from a refused repository by their names.
-    std::map<std::string, const DebianAPTConfigurator::RefusedSource*> refusedNames;
-    for (const DebianAPTConfigurator::RefusedSource& refused : aptConfigurator->refusedSources) {
-        const std::shared_ptr<Build> build = refused.source->build.lock();
-        if (!build || !build->description) continue;
-        const BuildInfFile& description = *build->description;
-        for (const Package* package : description.build.bootstrapper.packages)
-            refusedNames.emplace(package->getName(), &refused);
-        for (const auto& component : description.components)
-            for (const Package* package : component->packages) refusedNames.emplace(package->getName(), &refused);
-    }
+    if (request.choices.skipGpgCheck) return;
     for (const Package* package : installList) {
         if (package->getType() == 's' || package->getType() == 'd') continue;
-        const auto refused = refusedNames.find(package->getName());
-        if (refused == refusedNames.end()) continue;
+        const auto refused = request.refusedPackages.find(package->getName());
+        if (refused == request.refusedPackages.end()) continue;
         std::ostringstream shown;
         shown << *package;
         // apt-get's own lines name the repository and what it found wrong.
         throw signatureRefusal(shown.str(), Messages::get("err_pkg_signature_repo"))
-            << "\n" << (messageFormat("err_tool_reported") % "apt-get").str() << "\n" << refused->second->aptSaid;
+            << "\n" << (messageFormat("err_tool_reported") % "apt-get").str() << "\n" << refused->second;
     }
 }
 

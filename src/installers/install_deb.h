@@ -56,7 +56,7 @@ public:
 
 
 private:
-    // The first package of the list that a product build names whose
+    // The first package of the list that the request names as one of a
     // repository apt refused for its signature is refused as the rpm road
     // refuses an unsigned package (err_pkg_signature), before apt-get runs.
     void refuseUntrustedPackages() const;

@@ -5,7 +5,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "config/options.h"
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -24,10 +23,9 @@
 #include "packages/system/system_query.h"
 
 ResolverOptions Installer::resolverOptions() const {
-    const Options& options = Options::instance();
     ResolverOptions resolver;
-    resolver.upgradeSystemPackages = options.upgradeSystemPackages;
-    resolver.removePackagesTree = options.forceRemovePackagesTree;
+    resolver.upgradeSystemPackages = request.choices.upgradeSystemPackages;
+    resolver.removePackagesTree = request.choices.forceRemovePackagesTree;
     resolver.runState = resolverState;
     return resolver;
 }
@@ -378,9 +376,12 @@ void Installer::markInstalled(const cpkgs_t& group, std::vector<std::pair<Packag
     }
 }
 
+RpmGroupCommand Installer::groupCommand(const cpkgs_t& group) const {
+    return rpmGroupCommand(group, request.choices.debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
+}
+
 void Installer::installPackageGroup(cpkgs_t& group) {
-    const RpmGroupCommand command =
-        rpmGroupCommand(group, Options::instance().debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
+    const RpmGroupCommand command = groupCommand(group);
     switch (command.kind) {
     case RpmGroupCommand::TRANSACTION:
         Progress().step("removing", command.title);
@@ -408,10 +409,10 @@ void Installer::installPackageGroup(cpkgs_t& group) {
     std::ostringstream errors;
     // rpm's reasons for refusing a group (its error output) belong in the
     // failure and in the report.
-    auto run = [&](const std::string& line) {
-        lastLine = line;
+    auto run = [&](const std::vector<std::string>& argv) {
+        lastLine = shellCommand(argv);
         try {
-            status = executeCommand(line, true, false, &output, &errors);
+            status = executeProgram(argv, true, false, &output, &errors);
         } catch (error& failure) {
             if (!cancelReported()) failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec");
             throw;
@@ -428,11 +429,11 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             const std::string text = toolReport("rpm", errors.str());
             return text.empty() ? text : "\n" + text;
         };
-        run(command.testLine);
+        run(command.test);
         if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped") + reported();
         output.str(std::string());
         errors.str(std::string());
-        run(command.realLine);
+        run(command.real);
         if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + reported();
     } catch (const error& failure) {
         if (!cancelReported()) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "config/options.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/opsys.h"
@@ -16,8 +15,8 @@ InstallRPM::InstallRPM(Repository* repository, InstallRequest request, SystemSpe
     setRpmRoot(rpmRoot);
 }
 
-void InstallRPM::prepareRequest(Repository& repository, bool removalsOnly) {
-    if (Options::instance().disableMajorUpdates) return;
+void InstallRPM::prepareRequest(Repository& repository, const InstallChoices& choices, bool removalsOnly) {
+    if (choices.disableMajorUpdates) return;
     repository.getFullInfo();
 
     const std::string& title = Messages::get(removalsOnly ? "searching_removed_pkgs" : "searching_need_pkgs");
@@ -26,7 +25,7 @@ void InstallRPM::prepareRequest(Repository& repository, bool removalsOnly) {
 }
 
 cpkgs_t& InstallRPM::resolvePackages() {
-    if (Options::instance().disableMajorUpdates) {
+    if (request.choices.disableMajorUpdates) {
         installList.insert(installList.end(), request.packages.begin(), request.packages.end());
         return installList;
     }

@@ -18,7 +18,7 @@ public:
     // then) and the search for the needed packages starts. Does nothing when
     // major updates are off, where the request is taken as it stands. A
     // selection that only removes components says so.
-    static void prepareRequest(Repository& repository, bool removalsOnly = false);
+    static void prepareRequest(Repository& repository, const InstallChoices& choices, bool removalsOnly = false);
 
     // The request's packages, its bootstrapper packages and their
     // dependencies, removals included; once per installation. The build's

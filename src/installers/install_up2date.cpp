@@ -3,7 +3,6 @@
 #include <utility>
 #include <sstream>
 
-#include "config/options.h"
 #include "core/child_process.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -34,8 +33,7 @@ std::vector<std::string> namesOf(const cpkgs_t& list, int mode) {
 
 InstallUp2date::InstallUp2date(Repository* repository, InstallRequest request,
                                SystemSpecificConfigurator* configurator)
-    : Installer(repository, std::move(request), configurator),
-      skipSignatureCheck(Options::instance().skipGpgCheck) {}
+    : Installer(repository, std::move(request), configurator) {}
 
 cpkgs_t& InstallUp2date::resolvePackages() {
     // Both must be there, as for every back end that resolves.
@@ -62,36 +60,37 @@ std::string InstallUp2date::packageNames(const cpkgs_t& list, int mode) {
     return text;
 }
 
-std::string InstallUp2date::command(const cpkgs_t& list, int mode) const {
-    std::string text = kProgram;
-    if (skipSignatureCheck) text += " --nosig";
+std::vector<std::string> InstallUp2date::command(const cpkgs_t& list, int mode) const {
+    std::vector<std::string> argv{kProgram};
+    if (skipsSignatureCheck()) argv.push_back("--nosig");
     for (const std::string& name : namesOf(list, mode)) {
         if (!isSafePackageName(name))
             throw error(6, 1, 1, 3) << "The package name '" << escapeControls(name)
                                     << "' can not be given to up2date.";
-        text += " " + shellQuote(name);
+        argv.push_back(name);
     }
-    return text;
+    return argv;
 }
 
 void InstallUp2date::installPackages(cpkgs_t& list, bool) {
     int status = 0;
     if (stageListener) stageListener->set_started();
     std::ostringstream output;
-    std::string lastCommand = std::string(kProgram) + (skipSignatureCheck ? " --nosig" : "");
+    std::string lastCommand = shellCommand(command({}, 1));
     // An error of the command building or of a run itself gets this line.
-    const auto run = [&](const std::string& commandLine) {
+    const auto run = [&](const std::vector<std::string>& argv) {
         try {
-            lastCommand = commandLine;
+            lastCommand = shellCommand(argv);
             output.str("");
-            status = executeCommand(commandLine, true, false, &output);
+            // No shell in between: a cancellation's signal reaches up2date.
+            status = executeProgram(argv, true, false, &output);
         } catch (error& e) {
             e.addLine(4, 1, 1, 2) << Messages::get("err_pkginst_up2date_exec");
             throw;
         }
     };
     try {
-        std::string first, second;
+        std::vector<std::string> first, second;
         try {
             // Both commands are made first, so a refused name stops before any run.
             first = command(list, 1);

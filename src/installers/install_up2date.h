@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "installers/installer.h"
 
@@ -22,17 +23,14 @@ public:
     // Both runs; the flag is not used.
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override;
 
-    // Whether up2date is told not to check the packages' signatures.
-    void setSkipSignatureCheck(bool skip) { skipSignatureCheck = skip; }
-    bool skipsSignatureCheck() const { return skipSignatureCheck; }
+    // Whether up2date is told not to check the packages' signatures: only
+    // when the administrator turned checks off.
+    bool skipsSignatureCheck() const { return request.choices.skipGpgCheck; }
 
     // The names of the list's packages, each followed by a blank: mode 1
     // those that are no updates or hotfixes, mode 2 only those.
     static std::string packageNames(const cpkgs_t& list, int mode);
-
-private:
-    // "up2date-nox", the option and each name as one shell word.
-    std::string command(const cpkgs_t& list, int mode) const;
-
-    bool skipSignatureCheck;
+    // "up2date-nox", "--nosig" when checks are off, and the names of the
+    // run (mode as for packageNames).
+    std::vector<std::string> command(const cpkgs_t& list, int mode) const;
 };

@@ -6,7 +6,6 @@
 
 #include <sys/wait.h>
 
-#include "config/options.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
@@ -14,8 +13,7 @@
 #include "installers/yum_configurator.h"
 #include "installers/yum_helper.h"
 #include "messages/messages.h"
-#include "packages/ext_catalog_package.h"
-#include "packages/interned.h"
+#include "packages/dependency.h"
 #include "packages/package_stage.h"
 #include "packages/repository.h"
 #include "packages/system/system_query.h"
@@ -47,11 +45,10 @@ const YumConfigurator& InstallYum::yumConfigurator() const {
 void InstallYum::splitPackages(const cpkgs_t& list, std::set<std::string>& install,
                                std::set<std::string>& remove) const {
     for (const Package* package : list) {
-        if (dynamic_cast<const ExtCatalogPackage*>(package) != nullptr) continue;
+        if (request.isExtension(package)) continue;
         if (package->getType() == 'd') {
-            const std::string name = package->getObsolete(0)->getName();
-            if (dynamic_cast<const ExtCatalogPackage*>(repository->findInstalled(internString(name))) != nullptr) continue;
-            remove.insert(checkedName(name));
+            const DependencyPtr removed = package->getObsolete(0);
+            if (removed) remove.insert(checkedName(removed->getName()));
             continue;
         }
         std::string name = checkedName(package->getName());
@@ -67,11 +64,11 @@ std::vector<std::string> InstallYum::helperCommand(const std::string& mode, cons
     std::vector<std::string> argv = {yum_helper::kPath};
     for (const std::string& id : yum.getRepositoryIds()) argv.insert(argv.end(), {"-e", id});
     argv.insert(argv.end(), {mode, "-l", Log::getFileName()});
-    if (Options::instance().debug) argv.push_back("-v");
+    if (request.choices.debug) argv.push_back("-v");
     for (const std::string& name : install) argv.insert(argv.end(), {"-i", name});
     for (const std::string& name : remove) argv.insert(argv.end(), {"-r", name});
     // 0 reaches the helper as it is: the helper makes one attempt at least.
-    argv.push_back("--tries=" + std::to_string(Options::instance().retryCount));
+    argv.push_back("--tries=" + std::to_string(request.choices.retryCount));
     return argv;
 }
 

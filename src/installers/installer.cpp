@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "config/options.h"
 #include "core/child_process.h"
 #include "core/spawn.h"
 #include "core/unique_fd.h"
@@ -90,7 +89,7 @@ void Installer::installPkgsStage(bool systemOnly) {
         if (stageActions != nullptr) stageActions->packagesFailed();
         // The preparation's packages are not taken back: the summary says
         // they stay, so that nobody takes them for a finished installation.
-        if (withActions && !bootstrapperPackages.empty()) {
+        if (bootstrapperInstalledFirst) {
             std::ostringstream names;
             for (const Package* package : bootstrapperPackages) names << " " << *package;
             writeSummary("The installation failed after its preparation; these packages of the preparation stay "
@@ -112,10 +111,23 @@ bool Installer::installsPackages() const {
 }
 
 void Installer::installPrep() {
-    if (!bootstrapperPackages.empty()) installPackages(bootstrapperPackages, false);
+    if (bootstrapperGoesFirst()) {
+        installPackages(bootstrapperPackages, false);
+        bootstrapperInstalledFirst = true;
+    }
     LogRecord(3, LOG_LINE) << "installPrep: Perform PREP actions";
     if (stageActions != nullptr && !stageActions->prepare())
         throw error(4, 0, 2, 2) << Messages::get("err_prep_actions_failed");
+}
+
+bool Installer::bootstrapperGoesFirst() const {
+    if (bootstrapperPackages.empty()) return false;
+    if (stageActions != nullptr && stageActions->hasPreparation()) return true;
+    // Without "prep" actions nothing needs them before the rest: when the
+    // install list brings them too, one run of the package tool installs all.
+    return !std::all_of(bootstrapperPackages.begin(), bootstrapperPackages.end(), [this](const Package* package) {
+        return std::find(installList.begin(), installList.end(), package) != installList.end();
+    });
 }
 
 void Installer::installPost() {
@@ -232,11 +244,11 @@ void Installer::checkSignatures() {
 }
 
 void Installer::importSourceKeys(const cpkgs_t& packages) {
-    if (Options::instance().skipGpgCheck) return;
+    if (request.choices.skipGpgCheck) return;
     if (!trustedKeys) {
         trustedKeys = std::make_unique<TrustedRpmKeys>();
         trustedKeys->addInstalled(rpmRoot.empty() ? std::string() : absolutePath(rpmRoot),
-                                  Options::instance().gpgKeyFingerprints);
+                                  request.choices.gpgKeyFingerprints);
     }
     for (const Package* package : packages) {
         const Source* source = package->getSource();
@@ -248,7 +260,7 @@ void Installer::importSourceKeys(const cpkgs_t& packages) {
             if (!rpmRoot.empty()) rpm.insert(rpm.end(), {"--root", absolutePath(rpmRoot)});
             const std::string& dbpath = RPMPackage::databasePathOverride();
             if (!dbpath.empty()) rpm.insert(rpm.end(), {"--dbpath", dbpath});
-            keyManager = std::make_unique<YumGpgKeyManager>(Options::instance().gpgKeyFingerprints, rpm);
+            keyManager = std::make_unique<YumGpgKeyManager>(request.choices.gpgKeyFingerprints, rpm);
         }
         std::ostringstream name;
         source->printName(name);
@@ -266,7 +278,7 @@ cpkgs_t Installer::requestedList() const {
 }
 
 bool Installer::signatureRequired(const Package* package) const {
-    if (Options::instance().skipGpgCheck || package == nullptr || package->getSource() == nullptr) return false;
+    if (request.choices.skipGpgCheck || package == nullptr || package->getSource() == nullptr) return false;
     return package->getSource()->getOrigin().kind == SourceOrigin::PRODUCT;
 }
 

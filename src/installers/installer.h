@@ -16,6 +16,7 @@
 struct GroupStepContext;
 class PackageStageListener;
 class Repository;
+struct RpmGroupCommand;
 struct RpmTransactionPlan;
 class Source;
 class SystemSpecificConfigurator;
@@ -56,6 +57,11 @@ public:
     virtual void installPkgsStage(bool systemOnly);
     // One group as rpm commands: tested first, then run.
     virtual void installPackageGroup(cpkgs_t& group);
+    // The rpm runs of a group: the back end's root, rpm's database path and
+    // "-v" when the request asks for the tools' verbose output.
+    RpmGroupCommand groupCommand(const cpkgs_t& group) const;
+    // Installs the bootstrapper's packages first where they must go in
+    // alone (bootstrapperGoesFirst), then runs the "prep" actions.
     virtual void installPrep();
     // The packages of the list that are not installed, group by group.
     virtual void installPackages(cpkgs_t& list, bool skipBuildPackages);
@@ -157,11 +163,17 @@ protected:
     std::unique_ptr<InstallStageActions> stageActions;
 
 private:
+    // Whether the bootstrapper's packages need a package run of their own
+    // before the "prep" actions: when the selection has such actions, or
+    // when the install list does not bring them all.
+    bool bootstrapperGoesFirst() const;
+
     // The group's members become installed, what they replace or obsolete
     // goes ('z'); with `previous`, each type changed is recorded first.
     void markInstalled(const cpkgs_t& group, std::vector<std::pair<Package*, Package::type_t>>* previous);
 
     cpkgs_t packagesLeftInstalled;
+    bool bootstrapperInstalledFirst = false;
     SummaryWriter summary;
     ExtensionStepsFactory extensionSteps;
     std::string rpmRoot;

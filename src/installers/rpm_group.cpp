@@ -16,20 +16,20 @@ bool isRequirer(const Package* package) {
     return package->getType() == 'd' && package->getRequire(0);
 }
 
-std::string rpmProgram(const std::string& root, const std::string& dbpath) {
+std::vector<std::string> rpmProgram(const std::string& root, const std::string& dbpath) {
     std::vector<std::string> argv{"rpm"};
     if (!root.empty()) argv.insert(argv.end(), {"--root", absolutePath(root)});
     if (!dbpath.empty()) argv.insert(argv.end(), {"--dbpath", dbpath});
-    return shellCommand(argv);
+    return argv;
 }
 
 namespace {
 
-// A file name as one shell word: plain names keep their text; any other is
-// made absolute (never an option) and quoted. rpm reads its file arguments
-// once more itself: it drops quotes and backslashes unless a backslash
-// escapes them, and expands wildcards, which no escape reliably stops, so a
-// name with a wildcard could install other files and is refused.
+// A file name as rpm must get it: plain names keep their text; any other is
+// made absolute (never an option). rpm reads its file arguments once more
+// itself: it drops quotes and backslashes unless a backslash escapes them,
+// and expands wildcards, which no escape reliably stops, so a name with a
+// wildcard could install other files and is refused.
 std::string fileWord(const std::string& fileName) {
     if (!fileName.empty() && fileName[0] != '-' && shellCommand({fileName}) == fileName) return fileName;
     if (fileName.find_first_of("*?[") != std::string::npos)
@@ -39,15 +39,31 @@ std::string fileWord(const std::string& fileName) {
         if (c == '\'' || c == '"' || c == '\\') escaped += '\\';
         escaped += c;
     }
-    return shellCommand({escaped});
+    return escaped;
+}
+
+// The program, the mode words and "-v" in debug mode.
+std::vector<std::string> modeWords(const std::vector<std::string>& program, std::vector<std::string> mode, bool debug) {
+    std::vector<std::string> argv = program;
+    argv.insert(argv.end(), mode.begin(), mode.end());
+    if (debug) argv.push_back("-v");
+    return argv;
+}
+
+// The test run and the real run of the same words.
+void setRuns(RpmGroupCommand& command, const std::vector<std::string>& word, const std::vector<std::string>& arguments) {
+    command.test = word;
+    command.test.push_back("--test");
+    command.test.insert(command.test.end(), arguments.begin(), arguments.end());
+    command.real = word;
+    command.real.insert(command.real.end(), arguments.begin(), arguments.end());
 }
 
 } // namespace
 
-RpmGroupCommand rpmGroupCommand(const cpkgs_t& group, bool debug, const std::string& program) {
-    const std::string verbose = debug ? "-v " : "";
+RpmGroupCommand rpmGroupCommand(const cpkgs_t& group, bool debug, const std::vector<std::string>& program) {
     RpmGroupCommand command;
-    std::string word = program + " -U " + verbose;
+    std::vector<std::string> word = modeWords(program, {"-U"}, debug);
 
     if (std::any_of(group.begin(), group.end(), isRemover)) {
         if (group.size() > 1) {
@@ -61,9 +77,7 @@ RpmGroupCommand rpmGroupCommand(const cpkgs_t& group, bool debug, const std::str
             throw error(6, 1, 1, 3) << "The package name '" << escapeControls(name) << "' can not be given to rpm.";
         command.kind = RpmGroupCommand::REMOVE;
         command.title = Messages::get("install_remove") + name;
-        word = program + " -e --allmatches " + verbose;
-        command.testLine = word + " --test " + name;
-        command.realLine = word + name;
+        setRuns(command, modeWords(program, {"-e", "--allmatches"}, debug), {name});
         return command;
     }
 
@@ -71,18 +85,17 @@ RpmGroupCommand rpmGroupCommand(const cpkgs_t& group, bool debug, const std::str
         if (!std::all_of(group.begin(), group.end(), [](const Package* package) { return package->isKernel(); }))
             throw error(5, 1, 1, 3) << Messages::get("err_kernel_depsproblem");
         command.kind = RpmGroupCommand::KERNEL;
-        word = program + " -i " + verbose;
+        word = modeWords(program, {"-i"}, debug);
     }
 
-    std::string arguments;
+    std::vector<std::string> arguments;
     std::ostringstream members;
     for (const Package* package : group) {
-        arguments += fileWord(package->getFileName()) + " ";
+        arguments.push_back(fileWord(package->getFileName()));
         if (package != group.front()) members << ", ";
         members << *package;
     }
     command.title = Messages::get("install_install_package") + members.str();
-    command.testLine = word + " --test " + arguments;
-    command.realLine = word + arguments;
+    setRuns(command, word, arguments);
     return command;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ public:
     // version than the installed one (the hold-list check refuses that
     // otherwise); the base says no.
     virtual bool allowsDowngrades() const { return false; }
+
+    // The packages that the build descriptions of the product sources name
+    // whose repositories the package manager's last index refresh refused
+    // for their signatures (unsigned, no longer signed, or signed in a way
+    // that did not verify with the source's key), by name, with what the
+    // package manager said about the repository. The base refuses none.
+    virtual std::map<std::string, std::string> refusedPackages() const { return {}; }
 
 protected:
     virtual const Package* doGetAvailablePackage(const std::string& name) = 0;

@@ -173,12 +173,10 @@ void Up2dateConfigurator::configureSources() {
 }
 
 Installer* Up2dateConfigurator::createInstaller(const InstallRequest& request) {
-    InstallUp2date* installer = new InstallUp2date(repository, request, this);
     // up2date checks the signatures with the keys installed on the system,
     // whatever the build descriptions say, unless the administrator turned
-    // checks off.
-    installer->setSkipSignatureCheck(Options::instance().skipGpgCheck);
-    return installer;
+    // checks off (the request's choice).
+    return new InstallUp2date(repository, request, this);
 }
 
 const Package* Up2dateConfigurator::doGetAvailablePackage(const std::string&) { return nullptr; }

@@ -211,7 +211,8 @@ bool YumConfigurator::checkSystemYum() {
 
 void YumConfigurator::updateSystemYum() {
     LogRecord(0, LOG_LINE) << Messages::get("process_update_yum");
-    if (executeCommand("yum -y install yum", false, false) == 0) return;
+    // No shell in between: a cancellation's signal reaches yum itself.
+    if (executeProgram({"yum", "-y", "install", "yum"}, false, false) == 0) return;
     const std::string line = "Warning: Attemt to update Yum utility failed.\n";
     LogRecord(2, LOG_RAW) << LogLines(line);
     if (summary) summary(line);

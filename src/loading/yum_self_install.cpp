@@ -62,8 +62,9 @@ void installYumFromCatalogue(SourceManager& sourceManager, const std::string& rp
     components.setRequestByName(REQ_INSTALL, "");
 
     ProductsProgress progress;
-    InstallRPM::prepareRequest(repository);
-    InstallRPM installer(&repository, components.getInstallRequest(&repository), nullptr, rpmRoot);
+    const InstallChoices choices = InstallChoices::of(Options::instance());
+    InstallRPM::prepareRequest(repository, choices);
+    InstallRPM installer(&repository, components.getInstallRequest(&repository, choices), nullptr, rpmRoot);
     installer.setResolverState(resolverState);
     installer.setStageListener(&progress);
     installer.setStageActions(std::make_unique<Bootstrapper::StageActions>(components));

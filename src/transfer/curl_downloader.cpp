@@ -68,17 +68,18 @@ constexpr long kReceiveBuffer = 512 * 1024;
 // Without a known size the progress moves on in steps of this many bytes.
 constexpr std::int64_t kUnknownSizeStep = 256 * 1024;
 
-std::string headerValue(const std::string& line, size_t nameLength) {
+std::string headerValue(const char* line, size_t size, size_t nameLength) {
     size_t begin = nameLength;
-    while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
-    size_t end = line.size();
+    while (begin < size && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+    size_t end = size;
     while (end > begin && (line[end - 1] == '\r' || line[end - 1] == '\n' || line[end - 1] == ' ')) --end;
-    return line.substr(begin, end - begin);
+    return std::string(line + begin, end - begin);
 }
 
-bool hasName(const std::string& line, const char* name) {
+// Header lines are not zero-terminated; most are looked at only this far.
+bool hasName(const char* line, size_t size, const char* name) {
     const size_t length = std::strlen(name);
-    return line.size() >= length && strncasecmp(line.c_str(), name, length) == 0;
+    return size >= length && strncasecmp(line, name, length) == 0;
 }
 
 } // namespace
@@ -126,22 +127,22 @@ bool CurlDownloader::restartFile(FILE* file) {
 
 size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* target) {
     auto* response = static_cast<Response*>(target);
+    const size_t length = size * count;
     try {
-        const std::string line(data, size * count);
         // Each response (a redirect, a proxy's answer to CONNECT, the final
         // one) starts with its status line.
-        if (line.compare(0, 5, "HTTP/") == 0) {
+        if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
             *response = Response();
-        } else if (hasName(line, "ETag:")) {
-            response->etag = headerValue(line, 5);
-        } else if (hasName(line, "Last-Modified:")) {
-            response->lastModified = headerValue(line, 14);
+        } else if (hasName(data, length, "ETag:")) {
+            response->etag = headerValue(data, length, 5);
+        } else if (hasName(data, length, "Last-Modified:")) {
+            response->lastModified = headerValue(data, length, 14);
         }
     } catch (...) {
         // Out of memory: the attempt simply has no validator.
         *response = Response();
     }
-    return size * count;
+    return length;
 }
 
 void CurlDownloader::updateBytes(std::int64_t received, std::int64_t expected) {

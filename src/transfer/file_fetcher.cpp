@@ -189,9 +189,13 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
     const std::string checkPath = resultPath + ".tmp";
     remoteTime = -1;
     // The directories that the download is about to make, removed again
-    // when it fails, so that a failed mirror copy leaves no trace.
-    std::string existing = fileops::dirname(checkPath);
-    while (!existing.empty() && !fileops::is_directory(existing)) existing = fileops::dirname(existing);
+    // when it fails, so that a failed mirror copy leaves no trace (other
+    // downloads keep them and need not look).
+    std::string existing;
+    if (mirrorCopies) {
+        existing = fileops::dirname(checkPath);
+        while (!existing.empty() && !fileops::is_directory(existing)) existing = fileops::dirname(existing);
+    }
     auto removeMade = [&checkPath, &existing] {
         ::unlink(checkPath.c_str());
         for (std::string dir = fileops::dirname(checkPath); dir.size() > existing.size(); dir = fileops::dirname(dir))

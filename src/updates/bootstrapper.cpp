@@ -171,4 +171,13 @@ bool performPkgsFailureActions(const ComponentManager& components) {
     return runStage(components, kSequencePkgs, kStageRollback);
 }
 
+bool StageActions::hasPreparation() const {
+    for (const std::string& stage : {kStageExecute, kStageCommit, kStageRollback}) {
+        ActionSequence actions;
+        getActionsSequence(components, SequenceMatch{kSequencePrep, stage, std::string()}, actions);
+        if (!actions.empty()) return true;
+    }
+    return false;
+}
+
 } // namespace Bootstrapper

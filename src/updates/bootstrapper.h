@@ -120,6 +120,7 @@ public:
     bool prepare() override { return performActions(components, kSequencePrep); }
     bool finish() override { return performActions(components, kSequencePost); }
     bool packagesFailed() override { return performPkgsFailureActions(components); }
+    bool hasPreparation() const override;
 
 private:
     const ComponentManager& components;

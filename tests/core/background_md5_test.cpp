@@ -76,15 +76,20 @@ TEST(BackgroundMd5, SumsWhatWasGivenSinceTheLastReset) {
     }
 }
 
-// hex() is not the end: more bytes follow and are summed after the first ones.
+// hex() is not the end: more bytes follow and are summed after the first
+// ones, whether those were summed as they came (less than a block) or on the
+// thread.
 TEST(BackgroundMd5, MoreBytesMayFollowTheDigestText) {
-    const std::string first = randomBytes(kBlock * 2 + 5, 40);
-    const std::string second = randomBytes(kBlock * 3, 41);
-    BackgroundMd5 digest;
-    digest.update(first.data(), first.size());
-    EXPECT_EQ(digest.hex(), md5sumOf(first));
-    digest.update(second.data(), second.size());
-    EXPECT_EQ(digest.hex(), md5sumOf(first + second));
+    for (const std::size_t firstSize : {std::size_t(1000), kBlock * 2 + 5}) {
+        SCOPED_TRACE(firstSize);
+        const std::string first = randomBytes(firstSize, 40);
+        const std::string second = randomBytes(kBlock * 3, 41);
+        BackgroundMd5 digest;
+        digest.update(first.data(), first.size());
+        EXPECT_EQ(digest.hex(), md5sumOf(first));
+        digest.update(second.data(), second.size());
+        EXPECT_EQ(digest.hex(), md5sumOf(first + second));
+    }
 }
 
 // A thread starts only once a block is full, and ends with hex(), with a

@@ -154,12 +154,21 @@ TEST_F(SystemCmdTest, ChildStartsWithSigpipeAtItsDefaultAction) {
     EXPECT_FALSE(wxtest::ignoresSigpipe(status));
 }
 
+// Also when the owner has waited for the command itself (exitStatus), which
+// spares the destructor its pause: the copier still ends first.
 TEST_F(SystemCmdTest, BackgroundProcessHoldingStandardErrorDelaysTheEnd) {
-    {
-        SystemCmd cmd("(sleep 0.3; echo 'late words' >&2) &", SystemCmd::OPEN_READ, true);
-        readStream(cmd.file());
+    for (const bool ownerWaits : {false, true}) {
+        const std::string words = ownerWaits ? "late words after the wait" : "late words";
+        {
+            SystemCmd cmd("(sleep 0.3; echo '" + words + "' >&2) &", SystemCmd::OPEN_READ, true);
+            readStream(cmd.file());
+            if (ownerWaits) {
+                EXPECT_EQ(cmd.exitStatus(), 0);
+            }
+        }
+        EXPECT_NE(logText().find(words + "\n"), std::string::npos)
+            << "the destructor returned before the copier ended (owner waits: " << ownerWaits << ")";
     }
-    EXPECT_NE(logText().find("late words\n"), std::string::npos) << "the destructor returned before the copier ended";
 }
 
 TEST_F(SystemCmdTest, ConcurrentChildrenDontInheritEachOthersPipes) {

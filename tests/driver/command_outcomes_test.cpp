@@ -424,4 +424,46 @@ TEST(CommandOutcomes, TheMirrorCarriesTheChecks) {
     EXPECT_EQ("", result);
 }
 
+// The misspelt component is named in the language of the run, in each of the
+// twelve: the error printed in English under every locale before.
+TEST(CommandOutcomes, TheMisspeltComponentIsNamedInTheRunsLanguage) {
+    const struct {
+        const char* locale;
+        const char* said;
+    } table[] = {
+        {"de_DE.UTF-8", "ERROR: Talvo 18.0.2 hat keine Komponente namens 'nosuch'. Die Komponenten sind: base, "},
+        {"es_ES.UTF-8", "ERROR: Talvo 18.0.2 no tiene ningún componente llamado 'nosuch'. Sus componentes son: base, "},
+        {"fr_FR.UTF-8", "ERROR: Talvo 18.0.2 n'a aucun composant nommé 'nosuch'. Ses composants sont\u00A0: base, "},
+        {"it_IT.UTF-8", "ERROR: Talvo 18.0.2 non ha alcun componente denominato 'nosuch'. I suoi componenti sono: base, "},
+        {"ja_JP.UTF-8", "ERROR: Talvo 18.0.2 には 'nosuch' という名前のコンポーネントがありません。"},
+        {"ko_KR.UTF-8", "ERROR: Talvo 18.0.2에는 'nosuch'(이)라는 구성 요소가 없습니다. 구성 요소: base, "},
+        {"nl_NL.UTF-8", "ERROR: Talvo 18.0.2 heeft geen component met de naam 'nosuch'. De componenten zijn: base, "},
+        {"pl_PL.UTF-8", "ERROR: Talvo 18.0.2 nie ma komponentu o nazwie 'nosuch'. Jego komponenty to: base, "},
+        {"pt_BR.UTF-8", "ERROR: Talvo 18.0.2 não tem nenhum componente chamado 'nosuch'. Os componentes são: base, "},
+        {"ru_RU.UTF-8", "ERROR: У Talvo 18.0.2 нет компонента с именем 'nosuch'. Его компоненты: base, "},
+        {"zh_CN.UTF-8", "ERROR: Talvo 18.0.2 没有名为 'nosuch' 的组件。其组件为：base, "},
+        {"zh_TW.UTF-8", "ERROR: Talvo 18.0.2 沒有名為 'nosuch' 的元件。其元件為：base, "},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&table] {
+        Findings findings;
+        ProgramWorld world;
+        for (const auto& row : table) {
+            if (!wxtest::exists(std::string(WX_TEST_LOCALE_DIR) + "/" + std::string(row.locale).substr(0, 5) +
+                                ".utf8/LC_CTYPE")) {
+                findings.expect(false, std::string("the locale ") + row.locale + " was not compiled");
+                continue;
+            }
+            const wxtest::RunResult run =
+                world.run({"install", "talvo", "--components", "base,nosuch", "--dry-run", "--source",
+                           world.source().path() + "/"},
+                          {std::string("LC_ALL=") + row.locale, std::string("LANG=") + row.locale,
+                           std::string("LOCPATH=") + WX_TEST_LOCALE_DIR});
+            findings.expect(run.status == 1 && contains(run.out, row.said), std::string(row.locale) + ": not said",
+                            &run);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 } // namespace

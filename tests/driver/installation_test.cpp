@@ -59,9 +59,20 @@ TEST(Installation, AptRoadInstallsThenRefusesToRepeat) {
         wxtest::ProgramWorld world;
         const std::vector<std::string> source = {"--source", world.url()};
 
-        const wxtest::RunResult install = world.run(plus({"install", "talvo", "--components", "base,panel"}, source));
+        std::vector<std::string> installRuns;
+        wxtest::RunResult install;
+        {
+            const wxtest::RecordingPath path({"apt-get"});
+            install = world.run(plus({"install", "talvo", "--components", "base,panel"}, source));
+            for (const std::string& line : path.runs("apt-get"))
+                if (contains(line, " install ") && !contains(line, "--just-print")) installRuns.push_back(line);
+        }
         findings.expect(install.status == 0 && contains(install.out + install.err, Messages::get("install_ok")),
                         "install", &install);
+        // The build has no preparation actions: its bootstrap package goes in
+        // with the others, in one apt-get run.
+        findings.expect(installRuns.size() == 1 && contains(installRuns[0], " talvo-bootstrap=18.0.2-1 talvo-base="),
+                        "apt-get's install runs:\n" + wxtest::joinedLines(installRuns));
         const std::string installed = ProgramWorld::dpkgList();
         findings.expect(contains(installed, "talvo-base 18.0.2-1\n") && contains(installed, "talvo-panel 18.0.2-1\n"),
                         "dpkg lists:\n" + installed);
@@ -245,21 +256,28 @@ TEST(Installation, RpmRoadRefusesTheWholeSetBeforeItsFirstGroup) {
 }
 
 // Ctrl-C on the rpm road while the panel's group is in rpm, after the base's
-// group went in: the run says what it left installed and the command that
-// completes it, and that command does.
+// group went in: the program's signal stops rpm itself (no shell in between
+// to take it), the run ends only once rpm has stopped, and it says what it
+// left installed and the command that completes it, and that command does.
 TEST(Installation, RpmRoadInterruptedBetweenGroupsSaysHowToComplete) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
         wxtest::ProgramWorld world;
         const std::vector<std::string> source = rpmRoad(world);
         // An rpm first on PATH that, asked to install the panel, interrupts
-        // the program and waits to be stopped in its place.
+        // the program and waits long to be stopped in its place, noting the
+        // signal that stops it.
         wxtest::TempDir scratch;
         const std::string pidFile = scratch / "pid";
+        const std::string stopped = scratch / "stopped";
         wxtest::writeFile(scratch / "rpm",
                           "#!/bin/sh\ncase \" $* \" in\n  *\" --test \"*) ;;\n  *talvo-panel*)\n"
-                          "    while [ ! -s " + pidFile + " ]; do :; done\n    kill -INT \"$(cat " + pidFile + ")\"\n"
-                          "    exec sleep 3;;\nesac\nexec /usr/bin/rpm \"$@\"\n",
+                          "    while [ ! -s " + pidFile + " ]; do :; done\n"
+                          "    sleep 30 & sleeper=$!\n"
+                          "    trap 'echo terminated > " + stopped + "; kill $sleeper; exit 143' TERM\n"
+                          "    kill -INT \"$(cat " + pidFile + ")\"\n"
+                          "    wait $sleeper\n    echo slept > " + stopped + "\n    exit 0;;\n"
+                          "esac\nexec /usr/bin/rpm \"$@\"\n",
                           0755);
         const std::string path = std::getenv("PATH");
         setenv("PATH", (scratch.path() + ":" + path).c_str(), 1);
@@ -275,6 +293,9 @@ TEST(Installation, RpmRoadInterruptedBetweenGroupsSaysHowToComplete) {
                                 contains(output, (messageFormat("err_complete_with_add") %
                                                   "add talvo --components base,panel").str()),
                             "the interrupted run: " + std::to_string(exit) + "\n" + output);
+            findings.expect(wxtest::exists(stopped) && wxtest::readFile(stopped) == "terminated\n",
+                            "rpm was not stopped by the program before its run ended: " +
+                                (wxtest::exists(stopped) ? wxtest::readFile(stopped) : std::string("still running")));
         }
         setenv("PATH", path.c_str(), 1);
         findings.expect(contains(ProgramWorld::rpmList(), "talvo-base-18.0.2-1") &&
@@ -433,6 +454,9 @@ TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
         // The build lets reports go, the administrator agreed, and "mail"
         // keeps what it is given.
         world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml", "<build ", "<build send_feedback=\"yes\" ");
+        // A preparation action, which the bootstrapper's package goes in before.
+        world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml", "<bootstrapper>",
+                              "<bootstrapper><action sequence=\"prep\" exec-cmd=\"true\"/>");
         wxtest::writeFile("/var/orventhal/feedback-enabled", "", 0600);
         wxtest::TempDir bin;
         wxtest::writeFile(bin / "mail", "#!/bin/sh\ncat > \"$(dirname \"$0\")/body.new\" && mv \"$(dirname \"$0\")/body.new\" \"$(dirname \"$0\")/body\"\n", 0755);
@@ -461,6 +485,35 @@ TEST(Installation, AFailedPackageStepIsInTheErrorReport) {
         const std::string reason = (messageFormat("err_tool_reported") % "apt-get").str() + "\n";
         findings.expect(contains(run.out, reason + "E: ") && contains(report, reason + "E: "),
                         "apt-get's reason:\n" + run.out + "\nthe report:\n" + report);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A full disk where APT keeps the packages it fetches: apt-get refuses the
+// one install run of the APT road, and no package of the selection, the
+// bootstrapper's neither, is installed.
+TEST(Installation, AFullDiskStopsTheAptRoadBeforeAnyPackage) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::string archives = std::string(DebianAPTConfigurator::kStateDirectory) + "/cache/archives";
+        wxtest::runChecked({"mkdir", "-p", archives});
+        wxtest::runChecked({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", archives});
+        // Whatever room is left, taken.
+        wxtest::run({"dd", "if=/dev/zero", "of=" + archives + "/filler", "bs=4k"});
+        const wxtest::RunResult run =
+            world.run({"install", "talvo", "--components", "base,panel", "--source", world.url()});
+        wxtest::runChecked({"umount", archives});
+        // apt-get checks the room before it fetches when the packages need a
+        // whole block more than there is, else the fetch runs out of it.
+        const std::string reported = (messageFormat("err_tool_reported") % "apt-get").str() + "\nE: ";
+        findings.expect(run.status == 1 && contains(run.out, Messages::get("err_debinstall")) &&
+                            contains(run.out, reported) &&
+                            (contains(run.out, "You don't have enough free space in " + archives) ||
+                             contains(run.out, "No space left on device")),
+                        "the run on a full disk", &run);
+        findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-"), "dpkg lists:\n" + ProgramWorld::dpkgList());
         return findings.result();
     });
     EXPECT_EQ("", result);
@@ -579,7 +632,7 @@ bool aptGetInstalls(const wxtest::BackgroundRun& run, const std::string& package
 }
 
 // Ctrl-C while apt-get fetches a package that nginx sends slowly (the
-// bootstrap package, which comes first, on its own): the run stops at once,
+// bootstrap package): the run stops at once,
 // installs nothing and leaves no APT file behind; the next run takes the
 // lock and installs.
 TEST(Installation, InterruptedWhileAPackageArrives) {

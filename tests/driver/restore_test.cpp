@@ -123,10 +123,10 @@ std::string waysOutMismatches(const std::vector<WayOut>& ways, const std::vector
                 removeConfigurationLeft();
             }
         }
-        // Only the bootstrap package, which the preparation installs by an
-        // apt-get of its own before the others are fetched.
-        findings.expect(wxtest::ProgramWorld::dpkgList() == "talvo-bootstrap 18.0.2-1\n",
-                        "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
+        // Nothing: the build has no preparation actions, so the bootstrap
+        // package goes in with the others, in the apt-get run that the
+        // signal stops while it fetches them.
+        findings.expect(wxtest::ProgramWorld::dpkgList().empty(), "dpkg lists:\n" + wxtest::ProgramWorld::dpkgList());
         return findings.result();
     });
 }

@@ -234,6 +234,11 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
     const Package* plainRemover = repository.addRemoverFor("old-tool");
     const Package* built = deb("talvo-base", "1:18.0.2-1", 'b');
     const Package* update = deb("libfoo", "2.0-1", 'u');
+    // The request tells what belongs to the extension catalogue.
+    InstallRequest request = targetRequest("bookworm");
+    request.extensionPackages = {&extension};
+    request.installedExtensions = {"ext-installed"};
+    const InstallDeb backEnd(&repository, request, &configurator);
     struct Case {
         cpkgs_t list;
         bool skip;
@@ -247,7 +252,7 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
         {{built, update}, true, "libfoo"},
         {{&extension, plainRemover, built, update}, false, "old-tool- talvo-base=1:18.0.2-1 libfoo"},
     };
-    for (const Case& c : cases) EXPECT_EQ(joined(installer.packageArguments(c.list, c.skip)), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(joined(backEnd.packageArguments(c.list, c.skip)), c.expected);
 
     const Package* unsafe = deb("-o", "1.0", 'u');
     EXPECT_EQ(wxtest::failureOf([&] { installer.packageArguments({unsafe}, false); }),
@@ -255,10 +260,12 @@ TEST_F(AptBackEnd, CommandAndPackageArguments) {
 
     // Retry count 0 means no limit, which apt knows only as a large count.
     for (const auto& [count, retries] : std::vector<std::pair<int, std::string>>{{0, "1000"}, {1, "1"}, {3, "3"}}) {
-        options.retryCount = count;
+        request.choices.retryCount = count;
+        const InstallDeb counted(&repository, request, &configurator);
         // The installer's own package lists and cache, never the system's.
-        EXPECT_EQ(joined(installer.aptGetCommand().argv()),
+        EXPECT_EQ(joined(counted.aptGetCommand().argv()),
                   "apt-get -o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache "
+                  "-o Dir::Cache::pkgcache=pkgcache.bin -o Dir::Cache::srcpkgcache=srcpkgcache.bin "
                   "--assume-yes --show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o "
                   "Dpkg::options::=--force-confdef -o Dpkg::options::=--force-confold -o "
                   "APT::Get::AllowUnauthenticated=false -o Acquire::Retries=" +
@@ -280,7 +287,8 @@ TEST_F(AptBackEnd, RequestsBecomeTheResolutionRun) {
     const Package* boot = deb("talvo-boot", "1.0-1", 'b');
     const Package* update = deb("libfoo", "2.0-1", 'u');
     const std::string common =
-        "-o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache --assume-yes "
+        "-o Dir::State::Lists=/var/cache/wendrix/apt/lists -o Dir::Cache=/var/cache/wendrix/apt/cache "
+        "-o Dir::Cache::pkgcache=pkgcache.bin -o Dir::Cache::srcpkgcache=srcpkgcache.bin --assume-yes "
         "--show-upgraded --purge --no-reinstall -o APT::Get::List-Cleanup=true -o Dpkg::options::=--force-confdef -o "
         "Dpkg::options::=--force-confold -o APT::Get::AllowUnauthenticated=false -o Acquire::Retries=3 ";
     struct Case {
@@ -297,7 +305,6 @@ TEST_F(AptBackEnd, RequestsBecomeTheResolutionRun) {
         {"removal and extension", {}, {&extension, remover, update}, "jammy",
          "-t jammy* --just-print install old-tool- libfoo"},
     };
-    options.retryCount = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // apt-get and the failure's "dpkg -l" record their runs and fail.
@@ -306,6 +313,7 @@ TEST_F(AptBackEnd, RequestsBecomeTheResolutionRun) {
         request.bootstrapperPackages = c.bootstrapper;
         request.packages = c.packages;
         request.targetRelease = c.release;
+        request.extensionPackages = {&extension};
         InstallDeb backEnd(&repository, request, &configurator);
         EXPECT_EQ(wxtest::failureOf([&] { backEnd.resolvePackages(); }).substr(0, 8), "5,1,1,3|");
         EXPECT_EQ(path.runs("apt-get"), std::vector<std::string>{common + c.run});
@@ -317,8 +325,12 @@ TEST_F(AptBackEnd, OnlyExtensionPackagesRunNothing) {
     wxtest::RecordingPath path({"apt-get", "debconf-set-selections"});
     ExtCatalogPackage extension("sun-java6-jre", "1.0");
     extension.setType('e');
+    InstallRequest request = targetRequest("bookworm");
+    request.extensionPackages = {&extension};
+    InstallDeb backEnd(&repository, request, &configurator);
+    backEnd.setSummaryWriter([this](const std::string& text) { summary += text; });
     cpkgs_t list = {&extension};
-    installer.installPackages(list, false);
+    backEnd.installPackages(list, false);
     EXPECT_TRUE(path.runs("apt-get").empty());
     EXPECT_TRUE(path.runs("debconf-set-selections").empty());
     EXPECT_EQ(summary, "");

@@ -6,6 +6,7 @@
 
 #include "core/progress.h"
 #include "installers/rpm_group.h"
+#include "packages/system/system_query.h"
 #include "installer_fixture.h"
 #include "messages/messages.h"
 #include "rpm_root.h"
@@ -216,16 +217,16 @@ TEST_F(InstallGroupsTest, GroupsOfEachShape) {
         installer.installPackages(installer.installList, false);
 
         Lines groups, commands;
-        const std::string program = rpmProgram(world.root, "/var/lib/rpm");
+        const std::string program = shellCommand(rpmProgram(world.root, "/var/lib/rpm"));
         for (const Lines& group : c.groups) {
             std::string names, files;
             for (const std::string& label : group) {
                 names += (names.empty() ? "" : " ") + nameOf(label);
-                files += byLabel.at(label)->getFileName() + " ";
+                files += " " + byLabel.at(label)->getFileName();
             }
             groups.push_back(names);
-            commands.push_back(program + " -U  --test " + files);
-            commands.push_back(program + " -U " + files);
+            commands.push_back(program + " -U --test" + files);
+            commands.push_back(program + " -U" + files);
         }
         EXPECT_EQ(installer.groups, groups);
         const Lines run = wxtest::commandsRun(log);

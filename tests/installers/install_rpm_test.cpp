@@ -2,6 +2,7 @@
 
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
 
 // The selection's request as the driver makes it for this back end.
 InstallRequest preparedRequest(Repository& repository, wxtest::SelectionTree& tree) {
-    InstallRPM::prepareRequest(repository);
+    InstallRPM::prepareRequest(repository, InstallChoices::of(Options::instance()));
     return wxtest::requestOf(tree.manager(), &repository);
 }
 
@@ -167,23 +168,28 @@ TEST_F(InstallRpmTest, RequestsBecomeTheRpmCommand) {
     world.add('u', "libx", "2.0-1");
     struct Case {
         const char* name;
-        InstallRequest request;
+        cpkgs_t bootstrapper, packages;
+        std::set<const Package*> updatesOnly;
         Lines resolved;
-        std::string command;
+        Lines command;
     };
     const std::vector<Case> cases = {
-        {"dependency joins", {{}, {app}, {}, ""}, {"b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"},
-         "rpm -U wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm "},
-        {"bootstrapper first, updates only", {{boot}, {app}, {notAsked}, ""},
+        {"dependency joins", {}, {app}, {}, {"b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"},
+         {"rpm", "-U", "wx-app-1.0-1.x86_64.rpm", "libx-2.0-1.x86_64.rpm"}},
+        {"bootstrapper first, updates only", {boot}, {app}, {notAsked},
          {"b wx-boot-1.0-1.x86_64", "b wx-app-1.0-1.x86_64", "u libx-2.0-1.x86_64"},
-         "rpm -U wx-boot-1.0-1.x86_64.rpm wx-app-1.0-1.x86_64.rpm libx-2.0-1.x86_64.rpm "},
+         {"rpm", "-U", "wx-boot-1.0-1.x86_64.rpm", "wx-app-1.0-1.x86_64.rpm", "libx-2.0-1.x86_64.rpm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InstallRPM installer(&world.repository, c.request, nullptr);
+        InstallRequest request;
+        request.bootstrapperPackages = c.bootstrapper;
+        request.packages = c.packages;
+        request.updatesOnly = c.updatesOnly;
+        InstallRPM installer(&world.repository, request, nullptr);
         const cpkgs_t& list = installer.resolvePackages();
         EXPECT_EQ(names(list), c.resolved);
-        EXPECT_EQ(rpmGroupCommand(list, false, "rpm").realLine, c.command);
+        EXPECT_EQ(rpmGroupCommand(list, false, {"rpm"}).real, c.command);
     }
     EXPECT_EQ(notAsked->getType(), 't');
     EXPECT_EQ(app->getType(), 'b');

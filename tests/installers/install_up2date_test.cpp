@@ -49,10 +49,11 @@ protected:
         return list;
     }
     std::unique_ptr<InstallUp2date> installer(bool skipSignatureCheck = true) {
-        auto made = std::make_unique<InstallUp2date>(&repository, wxtest::requestOf(tree.manager(), &repository), nullptr);
+        InstallRequest request = wxtest::requestOf(tree.manager(), &repository);
+        request.choices.skipGpgCheck = skipSignatureCheck;
+        auto made = std::make_unique<InstallUp2date>(&repository, request, nullptr);
         made->setStageActions(wxtest::stageActionsOf(tree.manager()));
         made->setSummaryWriter([this](const std::string& text) { summary += text; });
-        made->setSkipSignatureCheck(skipSignatureCheck);
         return made;
     }
 
@@ -96,7 +97,6 @@ TEST_F(InstallUp2dateTest, RequestsBecomeTheRuns) {
     request.bootstrapperPackages = packages({"talvo-boot"});
     request.packages = packages({"qvx-hotfix-1", "talvo-base"});
     InstallUp2date up2date(&repository, request, nullptr);
-    up2date.setSkipSignatureCheck(false);
     cpkgs_t& list = up2date.resolvePackages();
     EXPECT_EQ(list.size(), 3u);
     up2date.installPackages(list, false);
@@ -124,7 +124,7 @@ TEST_F(InstallUp2dateTest, FailuresStopAndAreSummarised) {
          {"--nosig|talvo-base|"},
          "Up2data failed to install packages:\n"
          "Error: The up2date utility failed to install the required packages.\n\n"
-         "Command line: up2date-nox --nosig 'talvo-base'\n"
+         "Command line: up2date-nox --nosig talvo-base\n"
          "Return code: 3\n"
          "Output:\nno channel\n\n"},
         {"second run fails",
@@ -135,7 +135,7 @@ TEST_F(InstallUp2dateTest, FailuresStopAndAreSummarised) {
          {"--nosig|talvo-base|", "--nosig|qvx-hotfix-1|"},
          "Up2data failed to install packages:\n"
          "Error: The up2date utility failed to install the required packages.\n\n"
-         "Command line: up2date-nox --nosig 'qvx-hotfix-1'\n"
+         "Command line: up2date-nox --nosig qvx-hotfix-1\n"
          "Return code: 5\n"
          "Output:\nno channel\n\n"},
         // As through the shell: 127, the same error.

@@ -85,6 +85,14 @@ protected:
         if (!removed.empty()) tree->add("old", removed, false).setRequest(REQ_REMOVE);
         return std::unique_ptr<InstallYum>(dynamic_cast<InstallYum*>(wxtest::installerOf(*configurator, tree->manager(), &repository).release()));
     }
+    // A back end whose request names these as the extension catalogue's.
+    std::unique_ptr<InstallYum> knowing(const cpkgs_t& extensionPackages,
+                                        const std::set<std::string>& installedExtensions = {}) {
+        InstallRequest request;
+        request.extensionPackages.insert(extensionPackages.begin(), extensionPackages.end());
+        request.installedExtensions = installedExtensions;
+        return std::unique_ptr<InstallYum>(dynamic_cast<InstallYum*>(configurator->createInstaller(request)));
+    }
     static Lines names(const cpkgs_t& list) {
         Lines out;
         for (const Package* p : list) out.push_back(p->getName());
@@ -141,10 +149,11 @@ TEST_F(InstallYumTest, HelperCommand) {
 
 TEST_F(InstallYumTest, SplitsTheListIntoNames) {
     extension("ext-installed", 's');
-    const cpkgs_t list = {package("with-arch"), withoutArch("no-arch"), extension("ext-new", 'b'),
+    const Package* extensionNew = extension("ext-new", 'b');
+    const cpkgs_t list = {package("with-arch"), withoutArch("no-arch"), extensionNew,
                           repository.addRemoverFor("ext-installed"), repository.addRemoverFor("old-one")};
     std::set<std::string> install, remove;
-    installer()->splitPackages(list, install, remove);
+    knowing({extensionNew}, {"ext-installed"})->splitPackages(list, install, remove);
     EXPECT_EQ(install, (std::set<std::string>{"no-arch", "with-arch.x86_64"}));
     EXPECT_EQ(remove, (std::set<std::string>{"old-one"}));
     // A name that would be an option of the helper is refused.
@@ -193,6 +202,9 @@ TEST_F(InstallYumTest, RequestsBecomeHelperRuns) {
         InstallRequest request;
         request.bootstrapperPackages = c.bootstrapper;
         request.packages = c.packages;
+        for (const Package* each : c.packages)
+            if (dynamic_cast<const ExtCatalogPackage*>(each) != nullptr) request.extensionPackages.insert(each);
+        request.installedExtensions = {"ext-installed"};
         InstallYum yum(&repository, request, configurator.get());
         cpkgs_t& list = yum.resolvePackages();
         EXPECT_EQ(world.helperRuns().back(), repos + "-s|-l||" + c.install);
@@ -229,8 +241,10 @@ TEST_F(InstallYumTest, ResolutionFailures) {
 }
 
 TEST_F(InstallYumTest, Installation) {
-    const cpkgs_t list = {package("talvo-base"), repository.addRemoverFor("gone"), extension("ext-new", 'b')};
-    auto yum = installer();
+    const Package* extensionNew = extension("ext-new", 'b');
+    const Package* extensionOther = extension("ext-other", 'b');
+    const cpkgs_t list = {package("talvo-base"), repository.addRemoverFor("gone"), extensionNew};
+    auto yum = knowing({extensionNew, extensionOther});
     cpkgs_t copy = list;
     yum->installPackages(copy, true);
     EXPECT_EQ(world.helperRuns().back(),
@@ -239,7 +253,7 @@ TEST_F(InstallYumTest, Installation) {
 
     // Nothing for yum: no run.
     const std::size_t runs = world.helperRuns().size();
-    cpkgs_t extensionsOnly = {extension("ext-other", 'b')};
+    cpkgs_t extensionsOnly = {extensionOther};
     yum->installPackages(extensionsOnly, false);
     EXPECT_EQ(world.helperRuns().size(), runs);
 

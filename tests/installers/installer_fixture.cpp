@@ -50,12 +50,15 @@ std::unique_ptr<InstallStageActions> stageActionsOf(ComponentManager* manager) {
 }
 
 InstallRequest requestOf(ComponentManager* manager, Repository* repository) {
-    return manager->getInstallRequest(repository);
+    return manager->getInstallRequest(repository, InstallChoices::of(Options::instance()));
 }
 
 std::unique_ptr<Installer> installerOf(SystemSpecificConfigurator& configurator, ComponentManager* manager,
                                        Repository* repository) {
-    std::unique_ptr<Installer> made(configurator.createInstaller(requestOf(manager, repository)));
+    // As the drivers make it: with the packages the package manager refused.
+    InstallRequest request = requestOf(manager, repository);
+    if (!request.choices.skipGpgCheck) request.refusedPackages = configurator.refusedPackages();
+    std::unique_ptr<Installer> made(configurator.createInstaller(request));
     if (made) made->setStageActions(stageActionsOf(manager));
     return made;
 }

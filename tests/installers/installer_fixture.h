@@ -28,10 +28,12 @@ ComponentManager* someComponentManager();
 // The bootstrap actions of the tree's selection as the driver hands them to
 // a back end (by default someComponentManager()'s).
 std::unique_ptr<InstallStageActions> stageActionsOf(ComponentManager* manager = someComponentManager());
-// The tree's selection as a back end gets it, made now.
+// The tree's selection as a back end gets it, made now, with the choices of
+// the options as they are now.
 InstallRequest requestOf(ComponentManager* manager, Repository* repository);
 // The configurator's back end for the tree's selection as the driver makes
-// it: with the request of requestOf and the tree's bootstrap actions.
+// it: with the request of requestOf, the packages the configurator's
+// package manager refused, and the tree's bootstrap actions.
 std::unique_ptr<Installer> installerOf(SystemSpecificConfigurator& configurator, ComponentManager* manager,
                                        Repository* repository);
 

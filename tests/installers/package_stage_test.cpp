@@ -33,7 +33,8 @@ public:
     void installPackages(cpkgs_t& list, bool skipBuildPackages) override {
         recorder.record("packages " + std::to_string(list.size()) + (skipBuildPackages ? " skip" : "") +
                                   " at " + StatusSharedMemory::copy()->step_id);
-        if (failure) throw *failure;
+        // Only the install list's run: the bootstrapper's own run goes in.
+        if (failure && &list == &installList) throw *failure;
         Installer::installPackages(list, skipBuildPackages);
     }
     void downloadPackages() override {
@@ -109,6 +110,60 @@ TEST_F(PackageStageTest, BootstrapperPackagesComeBeforeThePrepActions) {
     installer.bootstrapperPackages = {&first};
     installer.installPrep();
     EXPECT_EQ(recorder.events(), Events({"packages 1 at ", "prep execute", "prep commit"}));
+}
+
+// The bootstrapper's packages get a package run of their own only where
+// something needs them before the rest: the selection's "prep" actions, or
+// an install list that does not bring them. Otherwise the install list's one
+// run installs them, and its failure does not claim that they stayed.
+TEST_F(PackageStageTest, BootstrapperPackagesGoAloneOnlyBeforePrepActions) {
+    // Installed already: the runs are recorded, and the groups find nothing to do.
+    Package boot("wx-boot", "1.0");
+    boot.setType('s');
+    Package base("wx-base", "1.0");
+    base.setType('s');
+    wxtest::SelectionTree withoutActions;
+    withoutActions.add("installed-component", {}, false);
+    struct Case {
+        const char* name;
+        bool prepActions;
+        cpkgs_t installList;
+        bool alone;
+        Events expected;
+    };
+    // The status step is the stage's only before its first package run.
+    const std::vector<Case> cases = {
+        {"prep actions", true, {&boot, &base}, true,
+         {"download", "packages 1 at install_start", "prep execute", "prep commit", "extensions remove 2",
+          "packages 2 at "}},
+        {"no prep actions", false, {&boot, &base}, false,
+         {"download", "extensions remove 2", "packages 2 at install_start"}},
+        {"no prep actions, the list without them", false, {&base}, true,
+         {"download", "packages 1 at install_start", "extensions remove 1", "packages 1 at "}},
+    };
+    for (const Case& c : cases) {
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fails ? ", the install list's run fails" : ""));
+            recorder.clear();
+            StageInstaller installer(&repository, recorder);
+            if (!c.prepActions) installer.setStageActions(wxtest::stageActionsOf(withoutActions.manager()));
+            installer.bootstrapperPackages = {&boot};
+            installer.installList = c.installList;
+            std::string summary;
+            installer.setSummaryWriter([&](const std::string& text) { summary += text; });
+            if (fails) installer.failure.reset(new error(4, 1, 3, 3));
+            const std::string failure = wxtest::failureOf([&] { installer.installPkgsStage(false); });
+            EXPECT_EQ(failure != "none", fails) << failure;
+            // Up to the install list's run; the post actions or the package
+            // step's rollback follow it.
+            Events events = recorder.events();
+            events.resize(std::min(events.size(), c.expected.size()));
+            EXPECT_EQ(events, c.expected);
+            EXPECT_EQ(summary.find("these packages of the preparation stay installed: wx-boot") != std::string::npos,
+                      fails && c.alone)
+                << summary;
+        }
+    }
 }
 
 TEST_F(PackageStageTest, FailuresStopTheStage) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+typedef std::vector<std::string> Lines;
+
 // Packages by name: rpm packages with their file names, kernels, a remover
 // and a requirer.
 class GroupWorld {
@@ -58,53 +60,57 @@ std::string cwd() {
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
 }
 
-TEST(RpmGroupCommandTest, CommandLinesFollowTheGroup) {
+TEST(RpmGroupCommandTest, CommandsFollowTheGroup) {
     struct Case {
         std::vector<std::string> group;
         bool debug;
-        std::string program;
+        Lines program;
         RpmGroupCommand::Kind kind;
-        std::string test;
-        std::string real;
+        Lines test;
+        Lines real;
     };
-    const std::string rooted = "rpm --root /tmp/r --dbpath /var/lib/rpm";
+    const Lines rpm = {"rpm"};
+    const Lines rooted = {"rpm", "--root", "/tmp/r", "--dbpath", "/var/lib/rpm"};
+    const auto with = [](Lines words, const Lines& more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    const std::string odd = cwd() + "/my \\\"file\\'s $(touch wx-pwned).rpm";
     const std::vector<Case> cases = {
-        {{"wx-a", "wx-b"}, false, "rpm", RpmGroupCommand::UPGRADE, "rpm -U  --test f1 f2 ", "rpm -U f1 f2 "},
-        {{"wx-a"}, true, "rpm", RpmGroupCommand::UPGRADE, "rpm -U -v  --test f1 ", "rpm -U -v f1 "},
-        {{"kernel", "wx-kern"}, false, "rpm", RpmGroupCommand::KERNEL, "rpm -i  --test k1 k2 ", "rpm -i k1 k2 "},
-        {{"kernel"}, true, "rpm", RpmGroupCommand::KERNEL, "rpm -i -v  --test k1 ", "rpm -i -v k1 "},
-        {{"remover"}, false, "rpm", RpmGroupCommand::REMOVE, "rpm -e --allmatches  --test wx-old",
-         "rpm -e --allmatches wx-old"},
-        {{"remover"}, true, "rpm", RpmGroupCommand::REMOVE, "rpm -e --allmatches -v  --test wx-old",
-         "rpm -e --allmatches -v wx-old"},
-        {{"remover", "wx-a"}, false, "rpm", RpmGroupCommand::TRANSACTION, "", ""},
-        {{"wx-a"}, false, rooted, RpmGroupCommand::UPGRADE, rooted + " -U  --test f1 ", rooted + " -U f1 "},
-        // Names that are not plain words become one absolute, quoted word.
-        {{"wx-odd"},
-         false,
-         "rpm",
-         RpmGroupCommand::UPGRADE,
-         "rpm -U  --test '" + cwd() + "/my \\\"file\\'\\''s $(touch wx-pwned).rpm' ",
-         "rpm -U '" + cwd() + "/my \\\"file\\'\\''s $(touch wx-pwned).rpm' "},
-        {{"wx-dash"}, false, "rpm", RpmGroupCommand::UPGRADE, "rpm -U  --test " + cwd() + "/-dash.rpm ",
-         "rpm -U " + cwd() + "/-dash.rpm "},
+        {{"wx-a", "wx-b"}, false, rpm, RpmGroupCommand::UPGRADE, {"rpm", "-U", "--test", "f1", "f2"},
+         {"rpm", "-U", "f1", "f2"}},
+        {{"wx-a"}, true, rpm, RpmGroupCommand::UPGRADE, {"rpm", "-U", "-v", "--test", "f1"}, {"rpm", "-U", "-v", "f1"}},
+        {{"kernel", "wx-kern"}, false, rpm, RpmGroupCommand::KERNEL, {"rpm", "-i", "--test", "k1", "k2"},
+         {"rpm", "-i", "k1", "k2"}},
+        {{"kernel"}, true, rpm, RpmGroupCommand::KERNEL, {"rpm", "-i", "-v", "--test", "k1"}, {"rpm", "-i", "-v", "k1"}},
+        {{"remover"}, false, rpm, RpmGroupCommand::REMOVE, {"rpm", "-e", "--allmatches", "--test", "wx-old"},
+         {"rpm", "-e", "--allmatches", "wx-old"}},
+        {{"remover"}, true, rpm, RpmGroupCommand::REMOVE, {"rpm", "-e", "--allmatches", "-v", "--test", "wx-old"},
+         {"rpm", "-e", "--allmatches", "-v", "wx-old"}},
+        {{"remover", "wx-a"}, false, rpm, RpmGroupCommand::TRANSACTION, {}, {}},
+        {{"wx-a"}, false, rooted, RpmGroupCommand::UPGRADE, with(rooted, {"-U", "--test", "f1"}), with(rooted, {"-U", "f1"})},
+        // Names that are not plain words become absolute, with what rpm
+        // would take away escaped.
+        {{"wx-odd"}, false, rpm, RpmGroupCommand::UPGRADE, {"rpm", "-U", "--test", odd}, {"rpm", "-U", odd}},
+        {{"wx-dash"}, false, rpm, RpmGroupCommand::UPGRADE, {"rpm", "-U", "--test", cwd() + "/-dash.rpm"},
+         {"rpm", "-U", cwd() + "/-dash.rpm"}},
     };
     GroupWorld world;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group.front() + (c.debug ? " debug" : ""));
         const RpmGroupCommand command = rpmGroupCommand(world.group(c.group), c.debug, c.program);
         EXPECT_EQ(command.kind, c.kind);
-        EXPECT_EQ(command.testLine, c.test);
-        EXPECT_EQ(command.realLine, c.real);
+        EXPECT_EQ(command.test, c.test);
+        EXPECT_EQ(command.real, c.real);
     }
 }
 
 TEST(RpmGroupCommandTest, TitlesNameTheMembers) {
     GroupWorld world;
-    EXPECT_EQ(rpmGroupCommand(world.group({"wx-a", "wx-b"}), false, "rpm").title,
+    EXPECT_EQ(rpmGroupCommand(world.group({"wx-a", "wx-b"}), false, {"rpm"}).title,
               "Installing the package wx-a-1.0-1.noarch, wx-b-2.0-1.noarch");
-    EXPECT_EQ(rpmGroupCommand(world.group({"remover"}), false, "rpm").title, "Removing the package wx-old");
-    EXPECT_EQ(rpmGroupCommand(world.group({"remover", "wx-a"}), false, "rpm").title,
+    EXPECT_EQ(rpmGroupCommand(world.group({"remover"}), false, {"rpm"}).title, "Removing the package wx-old");
+    EXPECT_EQ(rpmGroupCommand(world.group({"remover", "wx-a"}), false, {"rpm"}).title,
               "Removing the package dummy_obsoleter_wx-old wx-a ");
 }
 
@@ -112,22 +118,22 @@ TEST(RpmGroupCommandTest, RefusesGroupsRpmMustNotSee) {
     GroupWorld world;
     error kernel(5, 1, 1, 3);
     kernel << Messages::get("err_kernel_depsproblem");
-    EXPECT_EQ(wxtest::failureOf([&] { rpmGroupCommand(world.group({"kernel", "wx-a"}), false, "rpm"); }),
+    EXPECT_EQ(wxtest::failureOf([&] { rpmGroupCommand(world.group({"kernel", "wx-a"}), false, {"rpm"}); }),
               wxtest::describeError(kernel));
     EXPECT_EQ(kernel.getMessages(), "Unable to install the kernel package.\n");
     // rpm would expand the wildcard to other files.
     for (const char* name : {"bad remover", "option remover", "wx-glob"}) {
         SCOPED_TRACE(name);
-        const std::string failure = wxtest::failureOf([&] { rpmGroupCommand(world.group({name}), false, "rpm"); });
+        const std::string failure = wxtest::failureOf([&] { rpmGroupCommand(world.group({name}), false, {"rpm"}); });
         EXPECT_EQ(failure.substr(0, 8), "6,1,1,3|");
         EXPECT_NE(failure.find("can not be given to rpm"), std::string::npos) << failure;
     }
 }
 
 TEST(RpmGroupCommandTest, ProgramCarriesRootAndDatabasePath) {
-    EXPECT_EQ(rpmProgram("", ""), "rpm");
-    EXPECT_EQ(rpmProgram("", "/var/lib/rpm"), "rpm --dbpath /var/lib/rpm");
-    EXPECT_EQ(rpmProgram("/tmp/a root", "/var/lib/rpm"), "rpm --root '/tmp/a root' --dbpath /var/lib/rpm");
+    EXPECT_EQ(rpmProgram("", ""), Lines({"rpm"}));
+    EXPECT_EQ(rpmProgram("", "/var/lib/rpm"), Lines({"rpm", "--dbpath", "/var/lib/rpm"}));
+    EXPECT_EQ(rpmProgram("/tmp/a root", "/var/lib/rpm"), Lines({"rpm", "--root", "/tmp/a root", "--dbpath", "/var/lib/rpm"}));
 }
 
 } // namespace

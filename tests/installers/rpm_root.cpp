@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "config/options.h"
 #include "installer_fixture.h"
 #include "installers/rpm_transaction.h"
 #include "support/shared_fixture.h"
@@ -151,8 +152,19 @@ std::vector<std::string> commandsRun(const LogCapture& log) {
     return commands;
 }
 
+namespace {
+
+// No selection; the choices of the options as they are when it is made.
+InstallRequest chosenNow() {
+    InstallRequest request;
+    request.choices = InstallChoices::of(Options::instance());
+    return request;
+}
+
+} // namespace
+
 RecordingInstaller::RecordingInstaller(RpmRootWorld& world)
-    : InstallRPM(&world.repository, InstallRequest(), nullptr, world.root) {
+    : InstallRPM(&world.repository, chosenNow(), nullptr, world.root) {
     setStageActions(stageActionsOf());
     setSummaryWriter([this](const std::string& text) { summary += text; });
 }

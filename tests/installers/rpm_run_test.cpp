@@ -11,6 +11,7 @@
 #include "core/progress.h"
 #include "installer_fixture.h"
 #include "installers/rpm_group.h"
+#include "packages/system/system_query.h"
 #include "messages/messages.h"
 #include "packages/rpm_package.h"
 #include "rpm_root.h"
@@ -151,7 +152,9 @@ TEST_F(RpmRunTest, FailedRealRunIsReported) {
     EXPECT_EQ(wxtest::failureOf([&] { installer.installPackages(installer.installList, false); })
                   .rfind(failed.substr(0, failed.size() - 1) + "\nrpm reported:\n", 0),
               0u);
-    const std::string real = rpmProgram(world.root, "/var/lib/rpm") + " -U " + package->getFileName() + " ";
+    std::vector<std::string> argv = rpmProgram(world.root, "/var/lib/rpm");
+    argv.insert(argv.end(), {"-U", package->getFileName()});
+    const std::string real = shellCommand(argv);
     EXPECT_EQ(wxtest::commandsRun(log).size(), 2u);
     EXPECT_NE(installer.summary.find("Command line: " + real + "\nReturn code: "), std::string::npos)
         << installer.summary;

@@ -12,6 +12,7 @@
 #include "installer_fixture.h"
 #include "installers/install_rpm.h"
 #include "installers/rpm_group.h"
+#include "packages/system/system_query.h"
 #include "installers/rpm_transaction.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
@@ -35,7 +36,7 @@ const char* const kComponents[] = {"talvo-base", "talvo-panel", "talvo-websrv-cl
 std::string rpmRuns(const wxtest::LogCapture& log, const std::string& program) {
     std::string text;
     for (const std::string& line : log.lines()) {
-        const std::string test = "Impl: " + program + " -U  --test ";
+        const std::string test = "Impl: " + program + " -U --test ";
         const std::string run = "Impl: " + program + " -U ";
         std::string rest;
         if (line.compare(0, test.size(), test) == 0) {
@@ -47,8 +48,7 @@ std::string rpmRuns(const wxtest::LogCapture& log, const std::string& program) {
         } else {
             continue;
         }
-        // Each file is followed by one blank.
-        text += rest.substr(rest.rfind('/') + 1, rest.size() - rest.rfind('/') - 2) + ";";
+        text += rest.substr(rest.rfind('/') + 1) + ";";
     }
     return text;
 }
@@ -125,7 +125,7 @@ std::string installFromSample(const std::string& sourceDirectory) {
     wxtest::LogCapture log;
     std::string result = sample.install(sample.selection({"talvo-base", "talvo-panel"}));
     result += "|" + sample.moved;
-    result += "|" + rpmRuns(log, rpmProgram(sample.world.root, "/var/lib/rpm"));
+    result += "|" + rpmRuns(log, shellCommand(rpmProgram(sample.world.root, "/var/lib/rpm")));
     result += "|";
     for (const std::string& line : sample.world.rpmList()) result += line + ";";
     result += "|";
@@ -179,7 +179,7 @@ TEST(SampleInstallTest, SwitchingTheWebServerRunsOneTransaction) {
         wxtest::SelectionTree& selection = sample.selection({"talvo-base", "talvo-websrv-light"});
         selection.components.packagesToRemove.push_back(sample.world.repository.addRemoverFor("talvo-websrv-classic"));
         std::string text = sample.install(selection);
-        text += "|" + rpmRuns(log, rpmProgram(sample.world.root, "/var/lib/rpm"));
+        text += "|" + rpmRuns(log, shellCommand(rpmProgram(sample.world.root, "/var/lib/rpm")));
         text += "|" + std::to_string(log.count("Installation with rpm transaction OK"));
         text += "|";
         for (const std::string& line : sample.world.rpmList()) text += line + ";";

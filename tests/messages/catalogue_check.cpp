@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
 #include <boost/format.hpp>
 #include <boost/regex.hpp>
 
+#include "core/terminal_text.h"
 #include "english_catalogue_expected.h"
 #include "support/test_support.h"
 #include "support/text_width.h"
@@ -29,7 +31,7 @@ const RuleWord kRuleWords[] = {
     {Rule::Coverage, "coverage", false}, {Rule::Placeholders, "placeholders", false}, {Rule::Edges, "edges", true},
     {Rule::Tokens, "tokens", true},      {Rule::Web, "web", true},                    {Rule::Encoding, "encoding", true},
     {Rule::Quoted, "quoted", false},     {Rule::English, "english", true},            {Rule::Help, "help", true},
-    {Rule::Spacing, "spacing", true},
+    {Rule::Spacing, "spacing", true},   {Rule::Script, "script", true},
 };
 
 // The texts that pages put into single-quoted script strings; the first four
@@ -337,12 +339,46 @@ bool holdsWideCharacter(const std::string& text) {
 
 // ---- The checker ----------------------------------------------------------
 
+bool isHan(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
+
+std::string utf8(char32_t c) {
+    std::string out;
+    appendUtf8(out, c);
+    return out;
+}
+
+// The Han characters that belong to one script only, from the variants that
+// the Unicode Han database gives (tests/data/messages/chinese_script.txt).
+struct HanCharacters {
+    std::u32string simplifiedOnly;   // a simplified form that differs from its traditional one
+    std::u32string traditionalOnly;  // a traditional form that has a different simplified one
+};
+
+const HanCharacters& hanCharacters() {
+    static const HanCharacters characters = [] {
+        HanCharacters out;
+        std::istringstream in(wxtest::readFile(wxtest::dataPath("messages/chinese_script.txt")));
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const std::string::size_type blank = line.find(' ');
+            if (blank == std::string::npos) continue;
+            std::vector<char32_t> points;
+            if (!wxtest::decodeUtf8(line.substr(blank + 1), points)) continue;
+            const std::string word = line.substr(0, blank);
+            std::u32string& into = word == "simplified" ? out.simplifiedOnly : out.traditionalOnly;
+            if (word == "simplified" || word == "traditional") into.append(points.begin(), points.end());
+        }
+        return out;
+    }();
+    return characters;
+}
+
 class Checker {
 public:
     Checker(const Frame& frame, const Tables& tables, const MessageMap& english, LocaleData& data)
         : frame(frame), tables(tables), english(english), data(data) {
         for (int g = 0; g < GroupCount; ++g)
-            for (const std::string& key : frame.keys[g])
+            for (const std::string& key : catalogueKeys()[g])
                 if (tables.groups[g].count(key)) texts[key] = tables.groups[g].at(key);
     }
 
@@ -367,6 +403,7 @@ public:
             leftInEnglish(key, text, reference);
             help(key, text);
             if (frame.frenchSpacing) spacing(key, text);
+            if (frame.han != HanScript::Any) script(key, text);
         }
         commandHelp();
         quoted();
@@ -399,7 +436,7 @@ private:
 
     void coverage() {
         for (int g = 0; g < GroupCount; ++g) {
-            const std::set<std::string> wanted(frame.keys[g].begin(), frame.keys[g].end());
+            const std::set<std::string> wanted(catalogueKeys()[g].begin(), catalogueKeys()[g].end());
             for (const std::string& key : wanted)
                 if (!tables.groups[g].count(key))
                     failures.push_back(
@@ -624,6 +661,26 @@ private:
             fail(key, Rule::Spacing, "mixed", "a plain space before a high punctuation mark, a no-break space before another");
     }
 
+    // A character of the other script is named by itself; a doubled Han
+    // character (a word copied twice, "版本本") by the pair, which a
+    // deviation names where the doubling is meant ("剛剛", "文字字串").
+    void script(const std::string& key, const std::string& text) {
+        std::vector<char32_t> points;
+        if (!wxtest::decodeUtf8(text, points)) return;  // the encoding rule names it
+        const std::u32string& foreign =
+            frame.han == HanScript::Traditional ? hanCharacters().simplifiedOnly : hanCharacters().traditionalOnly;
+        std::set<char32_t> seen;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const char32_t c = points[i];
+            if (foreign.find(c) != std::u32string::npos && seen.insert(c).second)
+                fail(key, Rule::Script, utf8(c),
+                     utf8(c) + " (" + codePoint(c) + ") is " +
+                         (frame.han == HanScript::Traditional ? "a Simplified character" : "a Traditional character"));
+            if (i > 0 && points[i - 1] == c && isHan(c))
+                fail(key, Rule::Script, utf8(c) + utf8(c), "the character " + utf8(c) + " doubled");
+        }
+    }
+
     void quoted() {
         for (const QuotedRow& row : data.quoted) {
             auto it = texts.find(row.key);
@@ -749,12 +806,15 @@ MessageFile readDataFile(const std::string& catalogue) {
     return parseMessageFile(wxtest::readFile(path), catalogue + ".texts");
 }
 
-Tables readTables(const LocaleRow& row) {
+Tables readTables(const LocaleRow& row) { return readTables(codeOf(row), readDataFile); }
+
+Tables readTables(const std::string& code, const std::function<MessageFile(const std::string&)>& read) {
     Tables tables;
     for (int g = 0; g < GroupCount; ++g) {
-        const std::string catalogue = codeOf(row) + "_" + kGroupNames[g];
-        const MessageFile file = readDataFile(catalogue);
+        const std::string catalogue = code + "_" + kGroupNames[g];
+        const MessageFile file = read(catalogue);
         tables.problems.insert(tables.problems.end(), file.problems.begin(), file.problems.end());
+        if (file.entries.empty() && file.problems.empty()) tables.problems.push_back(catalogue + ".texts: holds no text");
         for (const MessageFileEntry& entry : file.entries) {
             tables.groups[g][entry.key] = entry.text;
             tables.places[entry.key] = catalogue + ".texts:" + std::to_string(entry.line);
@@ -768,6 +828,160 @@ MessageMap englishCatalogue() {
     for (const char* catalogue : {"en_US_general", "en_US_usage", "en_US_web", "en_US_errors"})
         for (const MessageFileEntry& entry : readDataFile(catalogue).entries) m[entry.key] = entry.text;
     return m;
+}
+
+const KeyLists& catalogueKeys() {
+    static const KeyLists lists = [] {
+        std::map<std::string, Group> groupOf;
+        const std::pair<const char*, Group> files[] = {
+            {"en_US_general", General}, {"en_US_usage", General}, {"en_US_web", Web}, {"en_US_errors", Errors}};
+        for (const auto& file : files)
+            for (const MessageFileEntry& entry : readDataFile(file.first).entries) groupOf[entry.key] = file.second;
+        KeyLists out;
+        for (const auto& entry : groupOf) out[entry.second].push_back(entry.first);
+        return out;
+    }();
+    return lists;
+}
+
+namespace {
+
+// The source with its comments and the contents of its character literals
+// blanked out and its string literals kept, so that positions and line
+// numbers stay those of the file.
+std::string withoutComments(const std::string& source) {
+    std::string out = source;
+    for (std::string::size_type at = 0; at < out.size();) {
+        if (out.compare(at, 2, "//") == 0) {
+            const std::string::size_type end = out.find('\n', at);
+            for (auto i = at; i < (end == std::string::npos ? out.size() : end); ++i) out[i] = ' ';
+            at = end == std::string::npos ? out.size() : end;
+        } else if (out.compare(at, 2, "/*") == 0) {
+            const std::string::size_type end = out.find("*/", at + 2);
+            const std::string::size_type stop = end == std::string::npos ? out.size() : end + 2;
+            for (auto i = at; i < stop; ++i)
+                if (out[i] != '\n') out[i] = ' ';
+            at = stop;
+        } else if (out[at] == 'R' && at + 1 < out.size() && out[at + 1] == '"') {
+            // A raw string: up to its closing delimiter, kept as it is.
+            const std::string::size_type open = out.find('(', at);
+            if (open == std::string::npos) break;
+            const std::string close = ")" + out.substr(at + 2, open - at - 2) + "\"";
+            const std::string::size_type end = out.find(close, open);
+            at = end == std::string::npos ? out.size() : end + close.size();
+        } else if (out[at] == '"' || out[at] == '\'') {
+            const char quote = out[at];
+            std::string::size_type i = at + 1;
+            while (i < out.size() && out[i] != quote && out[i] != '\n') i += out[i] == '\\' ? 2 : 1;
+            if (quote == '\'')
+                for (auto j = at + 1; j < i && j < out.size(); ++j) out[j] = ' ';
+            at = i + 1;
+        } else {
+            ++at;
+        }
+    }
+    return out;
+}
+
+// What the bracket at `open` encloses, outside string literals; with
+// `firstOnly`, only up to the first "," at its own level (a call's first argument).
+std::string enclosed(const std::string& code, std::string::size_type open, bool firstOnly) {
+    int depth = 0;
+    for (std::string::size_type at = open + 1; at < code.size(); ++at) {
+        const char c = code[at];
+        if (c == '"') {
+            while (++at < code.size() && code[at] != '"')
+                if (code[at] == '\\') ++at;
+        } else if (c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (depth-- == 0) return code.substr(open + 1, at - open - 1);
+        } else if (c == ',' && depth == 0 && firstOnly) {
+            return code.substr(open + 1, at - open - 1);
+        }
+    }
+    return "";
+}
+
+// Where the choices of a conditional expression begin: after its "?" outside
+// string literals, or 0.
+std::string::size_type choiceStart(const std::string& expression) {
+    for (std::string::size_type at = 0; at < expression.size(); ++at) {
+        if (expression[at] == '"') {
+            while (++at < expression.size() && expression[at] != '"')
+                if (expression[at] == '\\') ++at;
+        } else if (expression[at] == '?') {
+            return at + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+std::map<std::string, std::string> keysNamedIn(const std::map<std::string, std::string>& sources) {
+    std::map<std::string, std::string> code;
+    for (const auto& source : sources) code[source.first] = withoutComments(source.second);
+    // The functions that look up a key, and those that take one first and
+    // pass it on to a lookup (found until no more are).
+    std::set<std::string> lookups = {"Messages::get", "messageFormat", "textFormat"};
+    struct Helper {
+        std::string name, parameter, body;
+    };
+    std::vector<Helper> helpers;
+    const boost::regex keyParameter(
+        R"(\b([A-Za-z_]\w*)\s*\(\s*(?:const\s+)?(?:char\s*\*|std::string\s*&)\s*(?:const\s+)?(\w*(?:key|Key))\s*[,)=])");
+    for (const auto& source : code) {
+        const std::string& text = source.second;
+        for (boost::sregex_iterator it(text.begin(), text.end(), keyParameter), end; it != end; ++it) {
+            const std::string::size_type brace = text.find_first_of("{;", static_cast<std::string::size_type>((*it)[0].second - text.begin()));
+            if (brace == std::string::npos || text[brace] != '{') continue;
+            const std::string body = enclosed(text, brace, false);
+            helpers.push_back({(*it)[1].str(), (*it)[2].str(), body});
+        }
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Helper& helper : helpers) {
+            if (lookups.count(helper.name)) continue;
+            for (const std::string& lookup : lookups) {
+                if (helper.body.find(lookup + "(" + helper.parameter) == std::string::npos) continue;
+                lookups.insert(helper.name);
+                grown = true;
+                break;
+            }
+        }
+    }
+    const boost::regex call(R"((?<![\w:.>])((?:Messages::)?[A-Za-z_]\w*)\s*\()");
+    const boost::regex quotedKey(R"re("([a-z][a-z0-9]*(?:_[a-z0-9]+)+|Wendrix)")re");
+    std::map<std::string, std::string> named;
+    for (const auto& source : code) {
+        const std::string& text = source.second;
+        for (boost::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            if (!lookups.count((*it)[1].str())) continue;
+            const std::string::size_type open = static_cast<std::string::size_type>((*it)[0].second - text.begin()) - 1;
+            std::string argument = enclosed(text, open, true);
+            // A choice between keys: the condition before "?" names none.
+            argument.erase(0, choiceStart(argument));
+            for (boost::sregex_iterator k(argument.begin(), argument.end(), quotedKey), none; k != none; ++k) {
+                const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(open), '\n') + 1;
+                named.emplace((*k)[1].str(), source.first + ":" + std::to_string(line));
+            }
+        }
+    }
+    return named;
+}
+
+std::map<std::string, std::string> keysNamedBySources() {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(WX_TEST_SOURCE_ROOT) / "src";
+    std::map<std::string, std::string> sources;
+    for (fs::recursive_directory_iterator it(root), end; it != end; ++it) {
+        const std::string extension = it->path().extension().string();
+        if (it->is_regular_file() && (extension == ".cpp" || extension == ".h"))
+            sources[fs::relative(it->path(), WX_TEST_SOURCE_ROOT).string()] = wxtest::readFile(it->path().string());
+    }
+    return keysNamedIn(sources);
 }
 
 std::vector<Failure> check(const Frame& frame, const Tables& tables, const MessageMap& english, LocaleData& data) {

@@ -5,6 +5,8 @@
 // data files, which the build turns into the program's tables.
 // catalogue_check_test.cpp says how a locale is added.
 
+#include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,16 +33,18 @@ enum class Rule {
     English,
     Help,
     Spacing,
+    Script,
 };
 
 // "3 edges": the number and the word the failures and the deviation files use.
 std::string ruleName(Rule rule);
 
-// What a family of locales shares: the keys of each group and the rules on
-// which the families differ.
+// The script of a Chinese catalogue: no character of the other one.
+enum class HanScript { Any, Simplified, Traditional };
+
+// What a family of locales shares: the rules on which the families differ.
 struct Frame {
     std::string name;
-    std::vector<std::string> keys[GroupCount];
     // Numbered placeholders (%1%..%3%) each at least once, in any order;
     // otherwise in the order of the English text, like the others.
     bool numberedInAnyOrder = false;
@@ -54,6 +58,10 @@ struct Frame {
     // "!" or inside guillemets, and one before every mark of a text that has
     // a space before one of its marks with it.
     bool frenchSpacing = false;
+    // Simplified Chinese holds no character that has a simplified form of its
+    // own, Traditional Chinese none that is such a simplified form; neither
+    // doubles a Han character where its deviations do not name the pair.
+    HanScript han = HanScript::Any;
     // Keys whose text is the English one in every locale of the frame.
     std::set<std::string> sameAsEnglish;
     // Tokens of an English text that the frame lets a locale translate: key, token.
@@ -65,6 +73,24 @@ const Frame& frameTwPlBrKoDe();
 const Frame& frameEsFrIt();
 // The French locale's frame: that of es_ES, fr_FR and it_IT with French spacing.
 const Frame& frameFr();
+// The Chinese locales' frames: their families' with the script rule.
+const Frame& frameZhCN();
+const Frame& frameZhTW();
+
+// The keys every locale holds, group by group: every key of the English
+// catalogue, in the group of its English data file (en_US_general and
+// en_US_usage are the general group; a key the errors file holds too is an
+// error key, as the errors group is filled last).
+using KeyLists = std::array<std::vector<std::string>, GroupCount>;
+const KeyLists& catalogueKeys();
+
+// The keys the program's sources look up: the quoted keys that stand as the
+// first argument of Messages::get, messageFormat or textFormat, or of any
+// function of src/ whose first parameter is a key (its name ends in "key" or
+// "Key"), ternary choices included. Key -> "<file>:<line>" of its first use.
+std::map<std::string, std::string> keysNamedBySources();
+// The same over the given texts (path -> content), for the checker's own tests.
+std::map<std::string, std::string> keysNamedIn(const std::map<std::string, std::string>& sources);
 
 // One row of the checker: a locale name as the catalogue selects it, its
 // frame and its three fill functions.
@@ -135,8 +161,11 @@ std::string dataFileOf(const std::string& catalogue);
 // A catalogue's entries as its data file holds them, and the file's faults.
 MessageFile readDataFile(const std::string& catalogue);
 
-// The locale's three data files (<code>_general, _web and _errors) as they stand.
+// The locale's three data files (<code>_general, _web and _errors) as they
+// stand; a file that is missing or holds no text is a problem of the tables.
 Tables readTables(const LocaleRow& row);
+// The same through `read` (a catalogue's name -> its file), for the checker's own tests.
+Tables readTables(const std::string& code, const std::function<MessageFile(const std::string&)>& read);
 
 // The English catalogue as every catalogue starts, from its data files:
 // general (with the command-line help), web, errors.

@@ -3,9 +3,10 @@
 // Adding a locale's texts:
 // 1. Write its texts into src/messages/locales/<ll_CC>_{general,web,errors}.texts
 //    (the format stands at the head of every such file; a key listed twice
-//    stops the build), exactly the keys of its frame (catalogue_frames.cpp).
-//    Until then its files hold no entry and its row reports "not yet
-//    translated" (a skip, not a pass).
+//    stops the build), exactly the keys of the English catalogue, each in the
+//    group of its English file (catalogueKeys). A missing or empty file fails.
+//    The keys that a locale lacks:
+//      ctest --test-dir build-ci -R LocaleCatalogue --output-on-failure | grep 'missing from'
 // 2. Put into tests/data/messages/<ll_CC>/quoted_rows.txt every row that the
 //    locale's style guide fixes word for word: "<key> <how> \"<text>\"", where <how> is
 //    = (the whole text), ^ (its start), $ (its end) or ~ (anywhere), and the
@@ -26,6 +27,8 @@
 //      spacing <key> [number|mixed]          French spacing: a no-break space
 //                                            elsewhere than before a high mark,
 //                                            or a plain space beside it
+//      script <key> <pair>                   Chinese: a Han character doubled
+//                                            on purpose ("剛剛")
 //    A deviation that excuses no failure is a failure itself.
 // Nothing in this checker's code changes for a locale. Each failure names the
 // locale, the key and the rule.
@@ -52,7 +55,6 @@ std::string nameOf(const testing::TestParamInfo<size_t>& info) { return codeOf(l
 
 TEST_P(LocaleCatalogue, KeepsTheRulesOfItsFrame) {
     const Tables tables = readTables(row());
-    if (tables.empty() && tables.problems.empty()) GTEST_SKIP() << row().name << ": not yet translated";
     LocaleData data = readLocaleData(folderOf(row()));
     for (const Failure& failure : check(*row().frame, tables, englishCatalogue(), data))
         ADD_FAILURE() << row().name << " " << (failure.place.empty() ? "" : failure.place + " ") << describe(failure);
@@ -66,9 +68,6 @@ TEST_P(LocaleCatalogue, SelectionHoldsEveryKey) {
     const Messages::messages_rep rep(row().name);
     EXPECT_EQ(rep.getLocaleName(), row().name);
     const MessageMap& texts = rep.getTexts();
-    for (const Frame* frame : {&frameJaNlRuZh(), &frameEsFrIt()})
-        for (const auto& keys : frame->keys)
-            for (const std::string& key : keys) EXPECT_EQ(texts.count(key), 1u) << row().name << " " << key;
     for (const auto& entry : english) EXPECT_EQ(texts.count(entry.first), 1u) << row().name << " " << entry.first;
     for (const MessageMap& group : tables.groups) {
         for (const auto& entry : group) {
@@ -90,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleCatalogue, testing::Range<size_t>(0, loc
 // nothing but for being English.
 TEST(CatalogueCheck, EnglishKeepsEveryRuleButTheLanguage) {
     const MessageMap english = englishCatalogue();
-    for (const Frame* frame : {&frameJaNlRuZh(), &frameTwPlBrKoDe(), &frameEsFrIt(), &frameFr()}) {
+    for (const Frame* frame :
+         {&frameJaNlRuZh(), &frameTwPlBrKoDe(), &frameEsFrIt(), &frameFr(), &frameZhCN(), &frameZhTW()}) {
         Tables tables;
         for (int g = 0; g < GroupCount; ++g)
-            for (const std::string& key : frame->keys[g]) tables.groups[g][key] = english.at(key);
+            for (const std::string& key : catalogueKeys()[g]) tables.groups[g][key] = english.at(key);
         LocaleData none;
         for (const Failure& failure : check(*frame, tables, english, none))
             EXPECT_EQ(failure.rule, Rule::English) << frame->name << " " << describe(failure);
@@ -245,7 +245,6 @@ TEST(CatalogueCheck, FrenchSpacingNamesTheStrayAndTheMixedSpace) {
                                      [](const LocaleRow& row) { return codeOf(row) == "fr_FR"; });
     ASSERT_NE(french, locales().end());
     Tables tables = readTables(*french);
-    if (tables.empty()) GTEST_SKIP() << "fr_FR: not yet translated";
     tables.groups[General]["wizard_prompt_number"] = "Sélectionner\u00A0un nombre";
     std::string& mixed = tables.groups[Errors]["err_unkn_arg"];
     mixed.replace(mixed.rfind("\u00A0:"), std::string("\u00A0").size(), " ");
@@ -264,6 +263,37 @@ TEST(CatalogueCheck, FrenchSpacingNamesTheStrayAndTheMixedSpace) {
     LocaleData none;
     for (const Failure& failure : check(frameEsFrIt(), tables, englishCatalogue(), none))
         EXPECT_NE(failure.rule, Rule::Spacing) << describe(failure);
+}
+
+// The Chinese scripts, planted: a Simplified character in Traditional
+// Chinese, a Traditional one in Simplified Chinese, and a word's last
+// character doubled ("發行版本本"); each names its key and the character.
+TEST(CatalogueCheck, ChineseTextsKeepToTheirScript) {
+    const struct {
+        const char* locale;
+        Group group;
+        const char* key;
+        const char* text;
+        const char* failure;
+    } table[] = {
+        {"zh_TW", Errors, "err_comp_notavail", "元件 %s 不可用。组件", "err_comp_notavail [11 script]: 组 (U+7EC4) is a Simplified character"},
+        {"zh_CN", Errors, "err_comp_notavail", "組件 %s 不可用。", "err_comp_notavail [11 script]: 組 (U+7D44) is a Traditional character"},
+        {"zh_TW", Errors, "err_cmd_upgrade_no_smth", "'upgrade' 命令需要明確指定發行版本本。",
+         "err_cmd_upgrade_no_smth [11 script]: the character 本 doubled"},
+    };
+    for (const auto& row : table) {
+        const auto locale = std::find_if(locales().begin(), locales().end(),
+                                         [&](const LocaleRow& r) { return codeOf(r) == row.locale; });
+        ASSERT_NE(locale, locales().end());
+        Tables tables = readTables(*locale);
+        tables.groups[row.group][row.key] = row.text;
+        LocaleData data = readLocaleData(folderOf(*locale));
+        data.quoted.clear();
+        std::vector<std::string> seen;
+        for (const Failure& failure : check(*locale->frame, tables, englishCatalogue(), data))
+            seen.push_back(describe(failure));
+        EXPECT_EQ(seen, std::vector<std::string>{row.failure}) << row.locale;
+    }
 }
 
 TEST(CatalogueCheck, DataFilesAreReadAsWritten) {
@@ -287,6 +317,77 @@ TEST(CatalogueCheck, DataFilesAreReadAsWritten) {
                                  "quoted_rows.txt line 3: not \"<key> <=|^|$|~> \\\"<text>\\\"\"",
                                  "quoted_rows.txt line 4: not \"<key> <=|^|$|~> \\\"<text>\\\"\"",
                              }));
+}
+
+} // namespace
+
+namespace {
+
+// Every key the sources look up has an English text (and so, by the coverage
+// rule, a text in every locale).
+TEST(CatalogueKeys, SourcesLookUpOnlyKeysOfTheEnglishCatalogue) {
+    const std::map<std::string, std::string> named = keysNamedBySources();
+    EXPECT_GT(named.size(), 500u) << "the scan of src/ finds the lookups";
+    const MessageMap english = englishCatalogue();
+    for (const auto& entry : named)
+        EXPECT_EQ(english.count(entry.first), 1u) << entry.second << ": " << entry.first << " has no English text";
+}
+
+TEST(CatalogueKeys, LookupsAreFoundInEveryFormTheSourcesUse) {
+    const std::map<std::string, std::string> sources = {
+        {"a.cpp", "error fileError(const char* key, const std::string& path) { return error() << Messages::get(key); }\n"
+                  "void f(bool b) {\n"
+                  "    fileError(\"err_by_helper\", path);\n"
+                  "    std::cout << Messages::get(b ? \"err_first_choice\" : \"err_second_choice\");\n"
+                  "    html += message(s == \"a_status\" ? \"err_third_choice\" : \"err_fourth_choice\");\n"
+                  "    out << (messageFormat(\"err_formatted\") % fileError(\"err_nested\", p).what());\n"
+                  "    // Messages::get(\"err_in_a_comment\")\n"
+                  "    fields[\"web_page_field\"] = Messages::get(texts.caption);\n"
+                  "    root.SetAttribute(\"error_class\", \"x\");\n"
+                  "}\n"},
+        {"b.h", "boost::format textFormat(const char* headerKey);\n/* textFormat(\"err_in_a_block\") */\n"
+                "std::string message(const char* key) { return Messages::get(key); }\n"
+                "std::string attribute(const char* key) { return root->Attribute(key); }\n"
+                "void g() { attribute(\"not_a_message\"); }\n"},
+    };
+    std::vector<std::string> keys;
+    for (const auto& entry : keysNamedIn(sources)) keys.push_back(entry.first + " " + entry.second);
+    EXPECT_EQ(keys, (std::vector<std::string>{"err_by_helper a.cpp:3", "err_first_choice a.cpp:4",
+                                              "err_formatted a.cpp:6", "err_fourth_choice a.cpp:5",
+                                              "err_nested a.cpp:6", "err_second_choice a.cpp:4",
+                                              "err_third_choice a.cpp:5"}));
+}
+
+// The keys of the three groups are those of the English files, and an error
+// key that the general file holds too is an error key.
+TEST(CatalogueKeys, GroupsFollowTheEnglishFiles) {
+    const KeyLists& keys = catalogueKeys();
+    auto holds = [&](Group group, const char* key) {
+        return std::find(keys[group].begin(), keys[group].end(), key) != keys[group].end();
+    };
+    EXPECT_TRUE(holds(Errors, "err_rc_param"));
+    EXPECT_FALSE(holds(General, "err_rc_param"));
+    EXPECT_TRUE(holds(General, "usage_header"));
+    EXPECT_TRUE(holds(Web, "web_back"));
+    EXPECT_TRUE(holds(Errors, "err_unknown_components"));
+    EXPECT_EQ(keys[General].size() + keys[Web].size() + keys[Errors].size(), englishCatalogue().size());
+}
+
+// A locale whose data file is missing or holds no text fails, it is not
+// skipped: the file itself and each key it should hold.
+TEST(CatalogueKeys, AnEmptyLocaleFileFails) {
+    const LocaleRow& japanese = locales().front();
+    const Tables tables = readTables("ja_JP", [](const std::string& catalogue) {
+        return catalogue == "ja_JP_web" ? parseMessageFile("# translated later\n", "ja_JP_web.texts")
+                                        : readDataFile(catalogue);
+    });
+    LocaleData data = readLocaleData(folderOf(japanese));
+    std::vector<std::string> coverage;
+    for (const Failure& failure : check(*japanese.frame, tables, englishCatalogue(), data))
+        if (failure.rule == Rule::Coverage) coverage.push_back(describe(failure));
+    ASSERT_EQ(coverage.size(), 1 + catalogueKeys()[Web].size());
+    EXPECT_EQ(coverage.front(), "<texts> [1 coverage]: ja_JP_web.texts: holds no text");
+    EXPECT_EQ(coverage.back(), "web_works_better [1 coverage]: missing from the web table");
 }
 
 } // namespace

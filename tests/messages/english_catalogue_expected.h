@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch", "web_login_not_installer_user",
 };
 
-// The error texts (380).
+// The error texts (381).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -247,7 +247,7 @@ const char* const kErrorKeys[] = {
     "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
     "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
     "err_file_too_large", "err_file_too_many_records", "err_record_too_large", "err_request_number",
-    "err_service_not_started", "err_service_silent",
+    "err_service_not_started", "err_service_silent", "err_start_remote_monitor_server",
     "err_patch_target_linked", "err_patch_list_refused", "warn_patch_db_damaged",
     "warn_patches_not_applied_db_damaged", "warn_selfupg_md5_same_server",
     "error_sys_nothing_changed", "error_sys_patches_failed", "error_sys_build_check_failed",
@@ -1377,6 +1377,7 @@ const FixedText kFixedTexts[] = {
     {"err_service_not_started", "The web interface did not start:\n%s"},
     {"err_service_silent",
         "The web interface did not report within %s seconds that it had started; see the log file %s."},
+    {"err_start_remote_monitor_server", "Failed to start the server that reports the installation status."},
     {"error_sys_nothing_changed", "No packages were installed, updated or removed."},
     {"error_sys_patches_failed", "The package changes were made, but the patches were not all applied."},
     {"error_sys_build_check_failed",

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,6 +38,12 @@ bool sendAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+std::int64_t nanoseconds(clockid_t clock) {
+    timespec now{};
+    if (::clock_gettime(clock, &now) != 0) return 0;
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 void sleepMs(std::int64_t ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -59,7 +66,31 @@ TcpRelay::~TcpRelay() {
     ::close(listener);
 }
 
+std::size_t TcpRelay::startClock() {
+    clockid_t id;
+    if (::pthread_getcpuclockid(::pthread_self(), &id) != 0) id = CLOCK_THREAD_CPUTIME_ID;
+    std::lock_guard<std::mutex> guard(clocksMutex);
+    clocks.push_back(Clock{id, true});
+    return clocks.size() - 1;
+}
+
+// Under the lock, so that a reader never counts an ending thread twice.
+void TcpRelay::endClock(std::size_t index) {
+    std::lock_guard<std::mutex> guard(clocksMutex);
+    endedNs += nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    clocks[index].running = false;
+}
+
+double TcpRelay::processorSeconds() const {
+    std::lock_guard<std::mutex> guard(clocksMutex);
+    std::int64_t total = endedNs;
+    for (const Clock& clock : clocks)
+        if (clock.running) total += nanoseconds(clock.id);
+    return static_cast<double>(total) / 1e9;
+}
+
 void TcpRelay::acceptLoop() {
+    const std::size_t clock = startClock();
     while (!stopping) {
         pollfd p{listener, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
@@ -67,8 +98,13 @@ void TcpRelay::acceptLoop() {
         if (client < 0) continue;
         const RelayRule rule = ruleFor(accepted++);
         std::lock_guard<std::mutex> guard(workersMutex);
-        workers.emplace_back([this, client, rule] { relay(client, rule); });
+        workers.emplace_back([this, client, rule] {
+            const std::size_t clock = startClock();
+            relay(client, rule);
+            endClock(clock);
+        });
     }
+    endClock(clock);
 }
 
 void TcpRelay::relay(int client, const RelayRule& rule) {

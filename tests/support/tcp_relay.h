@@ -1,12 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <time.h>
 
 namespace wxtest {
 
@@ -35,8 +38,22 @@ public:
     std::int64_t bytesToClient() const { return toClient; }
     std::int64_t bytesToServer() const { return toServer; }
     int connections() const { return accepted; }
+    // Processor time (user and system) of the relay's threads so far, those
+    // still running and those ended: a benchmark in the same process leaves
+    // it out of its own.
+    double processorSeconds() const;
 
 private:
+    // A thread's processor clock while it runs; its time joins `endedNs`
+    // when it ends.
+    struct Clock {
+        clockid_t id;
+        bool running;
+    };
+    // Registers the calling thread; the index of its clock.
+    std::size_t startClock();
+    void endClock(std::size_t index);
+
     void acceptLoop();
     void relay(int client, const RelayRule& rule);
 
@@ -50,6 +67,9 @@ private:
     std::atomic<int> accepted{0};
     std::mutex workersMutex;
     std::vector<std::thread> workers;
+    mutable std::mutex clocksMutex;
+    std::vector<Clock> clocks;
+    std::int64_t endedNs = 0;
     std::thread acceptor;
 };
 
