@@ -598,13 +598,13 @@ std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* confi
     if (apt == nullptr || Options::instance().skipGpgCheck) return std::string();
     std::string names;
     std::string aptSaid;
-    for (const DebianAPTConfigurator::RefusedSource& refused : apt->refusedSources) {
+    for (const DebianAPTConfigurator::RefusedSource& refused : apt->refused) {
         const std::shared_ptr<Build> build = refused.source->build.lock();
         if (!build || !build->parent || !build->parent->selected) continue;
         const BuildList& own = build->parent->builds;
         if (std::find(own.begin(), own.end(), build) == own.end()) continue;
         names += (names.empty() ? "" : ", ") + build->parent->name;
-        aptSaid += "\n" + refused.aptSaid;
+        aptSaid += "\n" + refused.said;
     }
     if (names.empty()) return std::string();
     // apt-get's own lines name the repository and what it found wrong.

@@ -125,6 +125,9 @@ private:
     void forgetLists(const std::string& location) const;
 
     SourceManager* sourceManager;
+    // Names the selected releases among the refused sources.
+    friend std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator);
+
     // A refused product source with apt-get's lines about it.
     struct RefusedSource {
         const SourceTalvo* source;
