@@ -460,6 +460,10 @@ TEST(InteractiveMoves, ExaminationNarrowingAndXmlAnswer) {
                                    contains(screen, "The installation was stopped by a user's request.") &&
                                    contains(screen, "Resolve all found issues and run Talvo Installer again."),
                                "the examination's refusal not shown") +
+                    // What the check found, and where its whole output is.
+                    expectThat(contains(screen, "The panel's session directory is almost full.") &&
+                                   contains(screen, text("examine_see_log").substr(0, 20)),
+                               "the finding or the log not named") +
                     expectThat(!contains(screen, text("packages_page_hdr")), "the packages page shown");
          },
          nullptr,
