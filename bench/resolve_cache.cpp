@@ -3,7 +3,7 @@
 //
 //   resolve_cache --installed FILE --available FILE
 //                 [--request FILE] [NAME[=VERSION-RELEASE]...]
-//                 [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree]
+//                 [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree] [--walk-every-pass]
 //                 [--log FILE] [--log-level N]
 //
 // The installed records become packages of type 's', the available ones of
@@ -45,13 +45,14 @@ struct Options {
     std::string arch = "x86_64";
     bool upgradeSystemPackages = false;
     bool removePackagesTree = false;
+    bool walkEveryPass = false;
     std::string logFile = "/dev/null";
     int logLevel = 2;
 };
 
 const char kUsage[] =
     "usage: resolve_cache --installed FILE --available FILE [--request FILE] [NAME[=VERSION-RELEASE]...]\n"
-    "                     [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree]\n"
+    "                     [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree] [--walk-every-pass]\n"
     "                     [--log FILE] [--log-level N]\n";
 
 Options parseOptions(int argc, char** argv) {
@@ -75,6 +76,8 @@ Options parseOptions(int argc, char** argv) {
             o.upgradeSystemPackages = true;
         } else if (arg == "--remove-packages-tree") {
             o.removePackagesTree = true;
+        } else if (arg == "--walk-every-pass") {
+            o.walkEveryPass = true;
         } else if (arg == "--log") {
             o.logFile = value(i);
         } else if (arg == "--log-level") {
@@ -152,6 +155,7 @@ cpkgs_t resolve(const PackageList& installed, const PackageList& available, cpkg
     ResolverOptions resolverOptions;
     resolverOptions.upgradeSystemPackages = options.upgradeSystemPackages;
     resolverOptions.removePackagesTree = options.removePackagesTree;
+    resolverOptions.resumePasses = !options.walkEveryPass;
     resolveInstallList(*repository, startList, resolverOptions, options.arch, SummaryWriter());
     return startList;
 }

@@ -711,6 +711,7 @@ public:
         renames();
         libraryConflicts();
         toolConflicts();
+        renamesBehindChoices();
         for (size_t i = 0; i < requested.size(); ++i) {
             repo.scenarios[i].requested.clear();
             for (size_t index : requested[i]) repo.scenarios[i].requested.push_back(&repo.available[index]);
@@ -847,6 +848,43 @@ private:
             }
             pending.push_back(p);
         }
+    }
+
+    // A renamed package that provides the old name at its own version, met
+    // only through a choice between two providers of a capability, after a
+    // package that the installed old package satisfies was met first: the
+    // installed package must go, and the package that needs the old name
+    // takes it from the renamed one.
+    void renamesBehindChoices() {
+        Pending p{"shape-rename-choice", true, "20 renamed packages met through a choice after the old name was met", {}};
+        for (int i = 0; i < 20; ++i) {
+            const std::string oldName = name("old");
+            const std::string newName = name("ren");
+            repo.installed.push_back(package(oldName, "1.0"));
+            offer(package(oldName, "1.0"));
+            SynthPackage renamed = package(newName, "2.0");
+            renamed.obsoletes.push_back(Relation{oldName, "", ""});
+            renamed.provides.push_back(Relation{oldName, "=", "2.0"});
+            offer(renamed);
+            SynthPackage loose = package(name("los"), "1.0");
+            loose.requires_.push_back(Relation{oldName, ">=", "0.5"});
+            offer(loose);
+            SynthPackage strict = package(name("str"), "1.0");
+            strict.requires_.push_back(Relation{oldName, ">=", "2.0"});
+            offer(strict);
+            const std::string cap = name("cap-");
+            for (int k = 0; k < 2; ++k) {
+                SynthPackage provider = package(name("prv"), "1.0");
+                provider.provides.push_back(Relation{cap, "", ""});
+                provider.requires_.push_back(Relation{strict.name, "", ""});
+                offer(provider);
+            }
+            SynthPackage top = package(name("top"), "1.0");
+            top.requires_.push_back(Relation{loose.name, "", ""});
+            top.requires_.push_back(Relation{cap, "", ""});
+            p.requested.push_back(offer(top));
+        }
+        pending.push_back(p);
     }
 
     void libraryConflicts() {

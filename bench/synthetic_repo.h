@@ -62,7 +62,7 @@ struct SynthRepository {
 // give the same universe on every machine.
 void generate(SynthRepository& repo, size_t availableCount, uint64_t seed);
 
-// Adds two shapes met on repositories the benchmark had not seen, each with
+// Adds the shapes met on repositories the benchmark had not seen, each with
 // scenarios of its own (their names begin with "shape-"), drawn from a
 // random stream of their own: the universe above stays as it is, apart
 // from the packages added after it.
@@ -77,6 +77,9 @@ void generate(SynthRepository& repo, size_t availableCount, uint64_t seed);
 //     application that needs the library plainly and so meets the installed
 //     version first: "shape-lib-conflict-k" asks for that application and
 //     the bundle.
+//   - Renamed packages met only through a choice between two providers of a
+//     capability, after a package that the installed old package satisfies:
+//     "shape-rename-choice".
 void addUnseenShapes(SynthRepository& repo, uint64_t seed);
 
 // The files below `dir` (created as needed):

@@ -215,6 +215,15 @@ public:
         if (reached) write(value ? "true" : "false");
         return *this;
     }
+    // An address, as a stream writes it: without this a pointer would
+    // convert to bool and be written as "true".
+    LogRecord& operator<<(const void* address) {
+        if (!reached) return *this;
+        std::ostringstream out;
+        out << address;
+        write(out.str());
+        return *this;
+    }
     LogRecord& operator<<(const boost::format& fmt) {
         if (reached) write(fmt.str());
         return *this;

@@ -15,10 +15,27 @@ inline size_t pointerSlot(const void* key, size_t mask) {
     return static_cast<size_t>(x) & mask;
 }
 
+// Empties slot `gap` of a linear-probing table and moves later entries of
+// its run back, so that every entry stays reachable from its home slot.
+template <class Slot, class KeyOf>
+void closeGap(std::vector<Slot>& slots, size_t gap, size_t mask, KeyOf keyOf) {
+    for (size_t j = (gap + 1) & mask;; j = (j + 1) & mask) {
+        const void* key = keyOf(slots[j]);
+        if (key == nullptr) break;
+        const size_t home = pointerSlot(key, mask);
+        // The entry stays when its home lies cyclically in (gap, j].
+        const bool stays = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+        if (stays) continue;
+        slots[gap] = slots[j];
+        gap = j;
+    }
+    slots[gap] = Slot();
+}
+
 // A hash table from pointers (never null) to small values, for the
 // resolver's tables that it empties and fills again in every pass: one
 // array, linear probing, no allocation per entry, and clear() keeps the
-// array. Entries are never removed one by one.
+// array.
 template <class V>
 class PointerMap {
 public:
@@ -66,6 +83,16 @@ public:
         if (count == 0) return;
         for (Slot& slot : slots) slot.key = nullptr;
         count = 0;
+    }
+    // Takes the key out, if it is in.
+    void erase(const void* key) {
+        for (size_t i = slotOf(key);; i = (i + 1) & mask) {
+            if (slots[i].key == nullptr) return;
+            if (slots[i].key != key) continue;
+            closeGap(slots, i, mask, [](const Slot& slot) { return slot.key; });
+            --count;
+            return;
+        }
     }
 
 private:
@@ -124,6 +151,16 @@ public:
         for (const void*& slot : slots) slot = nullptr;
         count = 0;
     }
+    // Takes the key out, if it is in.
+    void erase(const void* key) {
+        for (size_t i = pointerSlot(key, mask);; i = (i + 1) & mask) {
+            if (slots[i] == nullptr) return;
+            if (slots[i] != key) continue;
+            closeGap(slots, i, mask, [](const void* slot) { return slot; });
+            --count;
+            return;
+        }
+    }
 
 private:
     void grow() {
@@ -165,6 +202,20 @@ public:
         if (kept.empty()) return;
         for (Slot& slot : slots) slot.dependency = nullptr;
         kept.clear();
+    }
+    size_t size() const { return kept.size(); }
+    // Takes out the requirements inserted after the first `count`, the last
+    // first. No requirement that stays was placed after one that goes (the
+    // slot was free when it was placed, and grow() places them in the same
+    // order), so no probe of one that stays runs through a slot freed here.
+    void truncate(size_t count) {
+        while (kept.size() > count) {
+            const Dependency* last = kept.back().get();
+            size_t i = slotOf(last->hash());
+            while (slots[i].dependency != last) i = (i + 1) & mask;
+            slots[i].dependency = nullptr;
+            kept.pop_back();
+        }
     }
 
 private:

@@ -37,25 +37,36 @@ Repository* checkedRepository(Repository* repository) {
 
 PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
     : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()),
+      relations(std::make_shared<relations_t>()),
       trialWork(std::make_shared<TrialWork>()) {
     if (list == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     startPackages = *list;
-    requested.insert(startPackages.begin(), startPackages.end());
+    for (const Package* package : startPackages) requested.insert(package);
 }
 
-PkgManager::PkgManager(const PkgManager& parent, cpkgs_t* list)
+PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list, bool extendsParentList)
     : view(ResolverRepository::overlayOf(parent.view)),
       necessaryList(list),
       options(parent.options),
       startPackages(*list),
       osArch(parent.osArch),
-      blackList(parent.blackList),
       hardwired(parent.hardwired),
+      relations(parent.relations),
       trialLimits(parent.trialLimits),
       trialDepth(parent.trialDepth + 1),
       trialWork(parent.trialWork),
       fallback(parent.fallback) {
-    requested.insert(startPackages.begin(), startPackages.end());
+    if (extendsParentList) {
+        // The list is the parent's and one package more: so are the index
+        // and the requested packages, which are the list.
+        index = parent.listIndex();
+        requested = index.packages();
+        requested.insert(list->back());
+    } else {
+        for (const Package* package : startPackages) requested.insert(package);
+    }
+    parent.pass.noteTrial();
+    outer = &parent;
 }
 
 PkgManager::~PkgManager() = default;
@@ -67,7 +78,16 @@ void PkgManager::ListIndex::clear() {
     objects.clear();
     names.clear();
     nextSame.clear();
+    previousSame.clear();
     removed.clear();
+}
+
+const char* PkgManager::ListIndex::removedName(const Package* package) {
+    if (package->getType() != 'd') return nullptr;
+    const DependencyPtr obsolete = package->getObsolete(0);
+    if (!obsolete) return nullptr;
+    const char* name = obsolete->getInternedName();
+    return name != nullptr ? name : internString(obsolete->getName());
 }
 
 void PkgManager::ListIndex::follow(const cpkgs_t& list) {
@@ -76,17 +96,37 @@ void PkgManager::ListIndex::follow(const cpkgs_t& list) {
         const Package* package = list[indexed];
         objects.insert(package);
         nextSame.push_back(npos);
+        previousSame.push_back(npos);
         bool added = false;
         Chain& chain = names.insert(package->getName(), Chain{indexed, indexed}, added);
         if (!added) {
             nextSame[chain.last] = indexed;
+            previousSame[indexed] = chain.last;
             chain.last = indexed;
         }
-        if (package->getType() != 'd') continue;
-        const DependencyPtr obsolete = package->getObsolete(0);
-        if (!obsolete) continue;
-        const char* name = obsolete->getInternedName();
-        removed.insert(name != nullptr ? name : internString(obsolete->getName()));
+        if (const char* name = removedName(package)) ++removed.insert(name, 0, added);
+    }
+}
+
+void PkgManager::ListIndex::truncate(const cpkgs_t& list, size_t length) {
+    for (; indexed > length; --indexed) {
+        const size_t at = indexed - 1;
+        const Package* package = list[at];
+        // A package stands in the list once.
+        objects.erase(package);
+        Chain& chain = *names.find(package->getName());
+        if (chain.first == at) {
+            names.erase(package->getName());
+        } else {
+            chain.last = previousSame[at];
+            nextSame[chain.last] = npos;
+        }
+        nextSame.pop_back();
+        previousSame.pop_back();
+        if (const char* name = removedName(package)) {
+            uint32_t& count = *removed.find(name);
+            if (--count == 0) removed.erase(name);
+        }
     }
 }
 
@@ -110,7 +150,9 @@ PkgManager::subject_t PkgManager::subjectOf(const Dependency& dependency) {
 
 // --- Passes ------------------------------------------------------------------------
 
-void PkgManager::addPackages(const cpkgs_t& packages) { requested.insert(packages.begin(), packages.end()); }
+void PkgManager::addPackages(const cpkgs_t& packages) {
+    for (const Package* package : packages) requested.insert(package);
+}
 
 void PkgManager::shareRequested(std::shared_ptr<const package_set_t> packages) {
     if (packages) sharedRequested.push_back(std::move(packages));
@@ -124,23 +166,28 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
     logLine(2, "PkgManager: start resolving packages");
     const size_t passLimit = std::max<size_t>(view.packageCount(), 3);
     const Package* trialPackage = nullptr;
+    struct Walking {
+        PassRecord& pass;
+        explicit Walking(PassRecord& record) : pass(record) {
+            pass.clear();
+            pass.active = true;
+        }
+        ~Walking() { pass.active = false; }
+    } walking(pass);
 
-    for (size_t pass = 0;; ++pass) {
+    PassStart start{0, false};
+    for (size_t passNumber = 0;; ++passNumber) {
         checkCancel();
-        logLine(2, "findNecessaryPackages(): start pass ", pass);
-        size_t next = 0;
-        if (fromLast && pass == 0) {
-            next = necessaryList->size() - 1;
+        logLine(2, "findNecessaryPackages(): start pass ", passNumber);
+        // The first pass of a trial begins at its last package, the next
+        // ones at the first: the steps of the first are no beginning of theirs.
+        pass.resumable = options.resumePasses && !(fromLast && passNumber == 0);
+        if (fromLast && passNumber == 0) {
+            start.next = necessaryList->size() - 1;
             trialPackage = necessaryList->back();
         }
         try {
-            for (;;) {
-                // The list grows while it is walked.
-                for (; next < necessaryList->size(); ++next) findRequiredFor((*necessaryList)[next]);
-                const size_t length = necessaryList->size();
-                resolveDefferedDependencies();
-                if (necessaryList->size() == length && deferredList.empty()) break;
-            }
+            walkPass(start);
             logLine(2, "=== Package resolving sucessfuly ends ===");
             logPackageList(2, *necessaryList);
             // A trial's plan only serves a comparison; the plan of the
@@ -150,20 +197,33 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
         } catch (const unhappy&) {
             logLine(1, "Unhappy caught; try to resolve again.");
         }
-        *necessaryList = startPackages;
-        index.clear();
-        if (trialPackage != nullptr) appendToNecessaryList(trialPackage, false);
-        deferredList.clear();
-        deferredSubjects.clear();
-        resolvedDependencies.clear();
+        start = restartPass(trialPackage);
         if (trialPackage != nullptr && isBlack(trialPackage, false)) {
             logLine(2, "Can't find solution with predictionally for package ", *trialPackage, ": it was added to blacklist");
             throw error(5, 1, 1, 3) << Messages::get("err_deps_nochance");
         }
-        if (pass + 1 >= passLimit) {
+        if (passNumber + 1 >= passLimit) {
             logLine(1, "passCount is reached passLimit");
             throw error(5, 1, 1, 3) << Messages::get("err_bad_deps");
         }
+    }
+}
+
+void PkgManager::walkPass(PassStart start) {
+    size_t next = start.next;
+    bool deferredFirst = start.deferred;
+    for (;;) {
+        // The list grows while it is walked.
+        for (; !deferredFirst && next < necessaryList->size(); ++next) {
+            beginStep(next, false);
+            findRequiredFor((*necessaryList)[next]);
+        }
+        deferredFirst = false;
+        const size_t length = necessaryList->size();
+        beginStep(length, true);
+        resolveDefferedDependencies();
+        if (necessaryList->size() == length && deferredList.empty()) return;
+        next = length;
     }
 }
 
@@ -177,12 +237,14 @@ void PkgManager::checkPlan() {
 void PkgManager::findRequiredFor(const Package* package) {
     FunctionTrace trace("findRequiredFor ", *package);
     if (package->getType() == 's') return;
-    if (trialDepth > 0 && ++trialWork->steps > trialLimits.steps) throw trialsSpent();
+    if (trialDepth > 0) {
+        ++trialWork->asks;
+        if (++trialWork->steps > trialLimits.steps) throw trialsSpent();
+    }
     logLine(3, "Find directly required packages for ", *package);
 
-    for (size_t i = 0;; ++i) {
-        const DependencyPtr requirement = package->getRequire(i);
-        if (!requirement) break;
+    // Nothing changes the package's requirements while they are resolved.
+    for (const DependencyPtr& requirement : package->requireList()) {
         const bool asSolution = isSolutionPackage(package);
         try {
             if (selectBestResolvers(requirement, asSolution, level, false)) continue;
@@ -195,52 +257,145 @@ void PkgManager::findRequiredFor(const Package* package) {
         }
     }
 
-    try {
-        findHardwiredDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching indirect dependencies for package ", *package);
-        throw;
+    // The consequences of installing the package, each with the line that
+    // a failure of it adds to the log; the debug log shows every check,
+    // also those that can find nothing.
+    struct Consequence {
+        uint8_t needs;
+        void (PkgManager::*check)(const Package*);
+        const char* problem;
+        const char* end;
+    };
+    static const Consequence consequences[] = {
+        {OLDER_INSTALLED, &PkgManager::findHardwiredDependencies, "Problem occured during searching indirect dependencies for package ", ""},
+        {OBSOLETES_INSTALLED, &PkgManager::findObsoletesDependencies,
+         "Problem occured during search indirect dependencies produced by obsolete tags for package ", ""},
+        {CONFLICTS_INSTALLED, &PkgManager::findConflictsDependencies, "Problem occured during searching conflicts for package ", " "},
+        {CONFLICTS_INSTALLED, &PkgManager::findBackConflicts, "Problem occured during searching reverse-conflicts for package ", ""},
+        {OLDER_OTHER_ARCH, &PkgManager::findArchDependencies, "Problem occured during searching other arch for package ", ""},
+    };
+    const uint8_t related = debugLinesEnabled() ? 0xff : relationsOf(package);
+    for (const Consequence& consequence : consequences) {
+        if (!(related & consequence.needs)) continue;
+        try {
+            (this->*consequence.check)(package);
+        } catch (const error&) {
+            logLine(1, consequence.problem, *package, consequence.end);
+            throw;
+        }
     }
-    try {
-        findObsoletesDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during search indirect dependencies produced by obsolete tags for package ", *package);
-        throw;
+}
+
+uint8_t PkgManager::relationsOf(const Package* package) {
+    if (package->getType() == 'd') return 0xff;
+    bool added = false;
+    uint8_t& known = relations->insert(package, 0, added);
+    if (!added) return known;
+    uint8_t found = KNOWN;
+    for (const Package* old : view.equalRangeByName(package->getName())) {
+        if (old->getType() != 's' || !(old->getVersion() < package->getVersion())) continue;
+        if (archEquivalent(package->getArch(), old->getArch())) found |= OLDER_INSTALLED;
+        if (old->getArch() != package->getArch()) found |= OLDER_OTHER_ARCH;
     }
-    try {
-        findConflictsDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching conflicts for package ", *package, " ");
-        throw;
+    for (const Package* victim : view.findObsoletedBy(package)) {
+        found |= OBSOLETES;
+        if (victim->getType() == 's') found |= OBSOLETES_INSTALLED;
     }
-    try {
-        findBackConflicts(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching reverse-conflicts for package ", *package);
-        throw;
+    for (const Repository::RelationRange& others : {view.findConflictsOf(package), view.findConflictersOf(package)}) {
+        for (const Package* other : others) {
+            found |= CONFLICTS;
+            if (other->getType() == 's') found |= CONFLICTS_INSTALLED;
+        }
     }
-    try {
-        findArchDependencies(package);
-    } catch (const error&) {
-        logLine(1, "Problem occured during searching other arch for package ", *package);
-        throw;
-    }
+    // Nothing was added to the table since `known` was taken.
+    known = found;
+    return found;
 }
 
 void PkgManager::resolveDefferedDependencies() {
     FunctionTrace trace("resolveDefferedDependencies");
     logLine(3, "Resolve deffered dependencies.");
+    // The debug log shows every tournament.
+    const bool remember = !debugLinesEnabled();
     for (int tryLevel = 1; tryLevel <= 5; ++tryLevel) {
         for (auto entry = deferredList.begin(); entry != deferredList.end(); ++entry) {
-            if (selectBestResolvers(entry->dependency, entry->asSolution, tryLevel, false)) {
+            const Dependency* requirement = entry->dependency.get();
+            // An undecided one may still have been settled as an equal requirement.
+            if (remember && tryLevel <= 3 && (undecided.levels(requirement) & (1u << tryLevel)) != 0 &&
+                !resolvedDependencies.contains(entry->dependency))
+                continue;
+            if (!selectBestResolvers(entry->dependency, entry->asSolution, tryLevel, false)) {
+                if (remember && tryLevel <= 3) {
+                    undecided.note(requirement, tryLevel,
+                                   undecided.watched(requirement) ? std::vector<const void*>() : tournamentKeys(entry->dependency));
+                }
+            } else {
                 const subject_t subject = subjectOf(*entry->dependency);
                 if (--deferredSubjects[subject] <= 0) deferredSubjects.erase(subject);
+                if (pass.active) {
+                    const int at = static_cast<int>(std::distance(deferredList.begin(), entry));
+                    pass.deferredOps.push_back(PassRecord::DeferredOp{at, *entry});
+                }
                 deferredList.erase(entry);
                 return;
             }
             if (tryLevel == 5) blackListMasterAndThrowUnhappy(entry->dependency);
         }
     }
+}
+
+uint8_t PkgManager::UndecidedRequirements::levels(const Dependency* requirement) const {
+    const uint8_t* known_ = known.find(requirement);
+    return known_ == nullptr ? 0 : *known_;
+}
+
+void PkgManager::UndecidedRequirements::note(const Dependency* requirement, int level, const std::vector<const void*>& watching) {
+    bool added = false;
+    known.insert(requirement, 0, added) |= static_cast<uint8_t>(1u << level);
+    for (const void* key : watching) {
+        bool fresh = false;
+        uint32_t& first = firstWatch.insert(key, none, fresh);
+        watches.push_back(Watch{requirement, first});
+        first = static_cast<uint32_t>(watches.size() - 1);
+    }
+}
+
+void PkgManager::UndecidedRequirements::changed(const void* key) {
+    uint32_t* first = firstWatch.find(key);
+    if (first == nullptr) return;
+    for (uint32_t at = *first; at != none; at = watches[at].next) {
+        if (uint8_t* levels_ = known.find(watches[at].requirement)) *levels_ = 0;
+    }
+    *first = none;
+}
+
+void PkgManager::UndecidedRequirements::clear() {
+    known.clear();
+    firstWatch.clear();
+    watches.clear();
+}
+
+std::vector<const void*> PkgManager::tournamentKeys(const DependencyPtr& requirement) {
+    std::vector<const void*> keys;
+    for (size_t i = 0; i < requirement->resolverCount(); ++i) {
+        const DependencyPtr provide = requirement->getResolver(i);
+        if (!provide) continue;
+        const Package* candidate = provide->getOwner();
+        keys.push_back(candidate);
+        keys.push_back(candidate->getName());
+        if (relationsOf(candidate) & CONFLICTS) {
+            for (const Package* other : view.findConflictsOf(candidate)) keys.push_back(other);
+            for (const Package* other : view.findConflictersOf(candidate)) keys.push_back(other);
+        }
+        // What the second level counts among the candidate's requirements.
+        for (const DependencyPtr& need : candidate->requireList()) {
+            for (size_t k = 0; k < need->resolverCount(); ++k) {
+                const DependencyPtr resolver = need->getResolver(k);
+                if (resolver && resolver->getOwner()->getType() != 's') keys.push_back(resolver->getOwner());
+            }
+        }
+    }
+    return keys;
 }
 
 void PkgManager::addDeferred(const DependencyPtr& dependency, bool asSolution) {
@@ -258,6 +413,7 @@ void PkgManager::addDeferred(const DependencyPtr& dependency, bool asSolution) {
     }
     deferredList.push_back(DeferredDependency{dependency, asSolution});
     ++deferredSubjects[subject];
+    if (pass.active) pass.deferredOps.push_back(PassRecord::DeferredOp{-1, deferredList.back()});
 }
 
 bool PkgManager::implies(const DependencyPtr& kept, const DependencyPtr& other) {
@@ -278,20 +434,38 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
     const ListIndex& listed = listIndex();
 
     // The packages a walk over the list would stop at: those of the same
-    // name and those in conflict with the package, in list order.
+    // name, those in conflict with the package and those that it obsoletes
+    // or that obsolete it, in list order.
     std::vector<size_t> positions;
+    std::vector<size_t> conflicting;
     for (size_t at = listed.firstOf(package->getName()); at != ListIndex::npos; at = listed.nextOf(at))
         positions.push_back(at);
-    auto addConflicting = [&](const Package* other) {
+    auto addListed = [&](const Package* other, std::vector<size_t>* kind) {
         if (other->getName() == package->getName() || !listed.contains(other)) return;
         for (size_t at = listed.firstOf(other->getName()); at != ListIndex::npos; at = listed.nextOf(at)) {
-            if ((*necessaryList)[at] == other) positions.push_back(at);
+            if ((*necessaryList)[at] != other) continue;
+            positions.push_back(at);
+            if (kind != nullptr) kind->push_back(at);
         }
     };
-    for (const Package* other : view.findConflictsOf(package)) addConflicting(other);
-    for (const Package* other : view.findConflictersOf(package)) addConflicting(other);
+    const uint8_t related = relationsOf(package);
+    if (related & CONFLICTS) {
+        for (const Package* other : view.findConflictsOf(package)) addListed(other, &conflicting);
+        for (const Package* other : view.findConflictersOf(package)) addListed(other, &conflicting);
+    }
+    // An installed package stays as it is: what it obsoletes is gone already.
+    if (package->getType() != 's' && (related & OBSOLETES)) {
+        for (const Package* victim : view.findObsoletedBy(package)) {
+            if (package->getType() != 'd' || victim->getType() == 's') addListed(victim, nullptr);
+        }
+    }
+    for (const Package* obsoleter : obsoletersOf(package)) {
+        if (obsoleter->getType() == 's' || (obsoleter->getType() == 'd' && package->getType() != 's')) continue;
+        addListed(obsoleter, nullptr);
+    }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::sort(conflicting.begin(), conflicting.end());
 
     for (size_t position : positions) {
         const Package* listedPackage = (*necessaryList)[position];
@@ -313,23 +487,13 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
                 appendBlackPackage(older, reason);
                 continue;
             }
+            if (!std::binary_search(conflicting.begin(), conflicting.end(), position)) {
+                settleObsoletes(listedPackage, package);
+                continue;
+            }
             logLine(2, " - conflicts with ", *listedPackage, " which is already in necessaryList");
             const ReasonPtr reason(new ReasonClash(listedPackage, package));
-            switch (selectBlackPackage(listedPackage, package, reason)) {
-            case 0:
-                logLine(2, "appendNecessaryPackage(): add to black list ", *listedPackage, " by selectBlackPackage().");
-                appendBlackPackage(listedPackage, reason);
-                break;
-            case 1:
-                logLine(2, "appendNecessaryPackage(): add to black list ", *package, " by selectBlackPackage().");
-                appendBlackPackage(package, reason);
-                break;
-            default:
-                logLine(1, "Can't select which of conflicting packages add to blacklist: ", *listedPackage, " or ", *package, ": adding them both.");
-                appendBlackPackage(listedPackage, reason);
-                appendBlackPackage(package, reason);
-                break;
-            }
+            blackListClashing(listedPackage, package, reason, selectBlackPackage(listedPackage, package, reason));
         } catch (const error&) {
             logLine(1, "Unable to install both ", *listedPackage, " and ", *package, " because they conflict with each other.");
             throw;
@@ -340,6 +504,40 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
     return true;
 }
 
+void PkgManager::blackListClashing(const Package* listedPackage, const Package* package, const ReasonPtr& reason, int choice) {
+    switch (choice) {
+    case 0:
+        logLine(2, "appendNecessaryPackage(): add to black list ", *listedPackage, " by selectBlackPackage().");
+        appendBlackPackage(listedPackage, reason);
+        break;
+    case 1:
+        logLine(2, "appendNecessaryPackage(): add to black list ", *package, " by selectBlackPackage().");
+        appendBlackPackage(package, reason);
+        break;
+    default:
+        logLine(1, "Can't select which of conflicting packages add to blacklist: ", *listedPackage, " or ", *package, ": adding them both.");
+        appendBlackPackage(listedPackage, reason);
+        appendBlackPackage(package, reason);
+        break;
+    }
+}
+
+void PkgManager::settleObsoletes(const Package* listedPackage, const Package* package) {
+    // The package manager takes an obsoleted package away: a list that keeps
+    // it beside its obsoleter promises what it cannot install.
+    const bool listedObsoletes = view.isObsoletedBy(package, listedPackage);
+    const Package* obsoleter = listedObsoletes ? listedPackage : package;
+    const Package* victim = listedObsoletes ? package : listedPackage;
+    logLine(2, " - ", *obsoleter, " obsoletes ", *victim, ", and both would be in necessaryList");
+    const ReasonPtr reason(new ReasonClash(listedPackage, package));
+    if (obsoleter->getType() == 'd') {
+        // A removal is decided already: what it removes cannot stay.
+        appendBlackPackage(victim, reason);
+        return;
+    }
+    blackListClashing(listedPackage, package, reason, selectBlackPackage(listedPackage, package, reason, victim));
+}
+
 void PkgManager::appendToNecessaryList(const Package* package, bool asSolution) {
     const ListIndex& listed = listIndex();
     for (size_t at = listed.firstOf(package->getName()); at != ListIndex::npos; at = listed.nextOf(at)) {
@@ -347,10 +545,23 @@ void PkgManager::appendToNecessaryList(const Package* package, bool asSolution) 
         if (other->getVersion() == package->getVersion() && other->getArch() == package->getArch()) return;
     }
     necessaryList->push_back(package);
-    if (asSolution) solutionPackages.insert(package);
+    if (asSolution) markSolution(package);
+    undecided.changed(package);
+    undecided.changed(package->getName());
+    if (const char* removed = ListIndex::removedName(package)) undecided.changed(removed);
 }
 
-void PkgManager::dropSolutionMark(const Package* package) { solutionPackages.erase(package); }
+void PkgManager::dropSolutionMark(const Package* package) {
+    solutionPackages.erase(package);
+    if (pass.active) pass.solutionOps.push_back(PassRecord::SolutionOp{package, false});
+}
+
+void PkgManager::markSolution(const Package* package) {
+    solutionPackages.insert(package);
+    if (pass.active) pass.solutionOps.push_back(PassRecord::SolutionOp{package, true});
+}
+
+void PkgManager::noteResolved(const DependencyPtr& dependency) { resolvedDependencies.insert(dependency); }
 
 void PkgManager::removeModeSolution(const Package* package) {
     if (!options.removePackagesTree) throw error(5, 1, 1, 2) << (messageFormat("err_deps_badpkg") % *package);
@@ -360,7 +571,13 @@ void PkgManager::removeModeSolution(const Package* package) {
 
 void PkgManager::addRemoverPackage(const std::string& name) {
     try {
-        appendNecessaryPackage(view.addRemoverFor(name), true);
+        const bool known = view.knowsRemover(name);
+        Package* remover = view.addRemoverFor(name);
+        // A later pass that asks for the obsoleters of these finds the remover.
+        if (!known && pass.active) {
+            for (const Package* victim : view.findObsoletedBy(remover)) pass.newlyObsoleted.push_back(victim);
+        }
+        appendNecessaryPackage(remover, true);
     } catch (const error&) {
         logLine(1, "Could not create remover for ", name);
         throw;

@@ -30,6 +30,12 @@ struct ResolverOptions {
     // "force-remove-packages-tree": installed packages that would break may
     // be removed; otherwise needing that fails the resolution.
     bool removePackagesTree = false;
+    // A pass that ends in black-listing hands the steps it walked that the
+    // black-listing could not have changed to the next pass, which takes
+    // them over instead of walking them again. Off, every pass walks the
+    // list from its start. Both give the same plan and the same choices;
+    // the switch is there to show that they do.
+    bool resumePasses = true;
     // The run's preferences and what its resolvers logged already; a fresh
     // one unless the run hands its own.
     std::shared_ptr<resolver_state::RunState> runState = std::make_shared<resolver_state::RunState>();
@@ -195,6 +201,9 @@ public:
     const Package* findNewerNonBlackPackage(const Package* package);
     // 0: black-list a, 1: black-list b, 2: no choice.
     int selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason);
+    // The same for a package and the one it obsoletes (`replaced`, a or b):
+    // where neither trials nor requests tell them apart, the obsoleted goes.
+    int selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason, const Package* replaced);
     // Fills the record from the current list; answers totalBytes.
     uint64_t getStatistics(Statistics& statistics);
 
@@ -221,9 +230,10 @@ public:
     bool dependsOnlyOn(const Package* n, const Package* o);
 
     // --- State for callers and tests --------------------------------------
+    // What this resolver black-listed (a trial's own entries only).
     const blacklist_t& getBlackList() const { return blackList; }
     const std::list<DeferredDependency>& getDeferred() const { return deferredList; }
-    bool isSolutionPackage(const Package* package) const { return solutionPackages.count(package) != 0; }
+    bool isSolutionPackage(const Package* package) const { return solutionPackages.contains(package); }
 
     // Whether the run's build descriptions prefer the name.
     bool isPreferredPackage(const char* internedName) const { return options.runState->isPreferred(internedName); }
@@ -240,6 +250,80 @@ private:
     // The work of the trials, shared by a resolution and all its trials.
     struct TrialWork {
         uint64_t steps = 0;  // packages walked in trials
+        uint64_t asks = 0;   // times a resolver asked whether trials may go on
+    };
+
+    // What a pass did, step by step, so that the next pass can take over
+    // the steps that nothing black-listed since could have changed, instead
+    // of walking them again (pkg_manager_resume.cpp tells how).
+    struct PassRecord {
+        struct Step {
+            uint32_t listLength;  // of the necessary list, before the step
+            uint32_t next;        // the position walked, or the list length before the deferred requirements
+            bool deferred;        // resolveDefferedDependencies, not a package
+            bool trialsGivenUp;
+            uint64_t trialSteps;  // of the shared TrialWork, before the step
+            uint64_t trialAsks;
+            // The lengths of the logs below, before the step.
+            uint32_t resolved;
+            uint32_t deferredOps;
+            uint32_t solutionOps;
+            uint32_t blackReads;
+            uint32_t obsoleterReads;
+        };
+        struct DeferredOp {
+            int erasedAt;  // the position erased; -1: the entry was appended
+            DeferredDependency entry;
+        };
+        struct SolutionOp {
+            const Package* package;
+            bool marked;  // marked as a solution, or the mark dropped
+        };
+        struct Read {
+            const Package* package;
+            uint32_t step;
+        };
+        // The first step of the pass that asked about each package, in the
+        // order they were first asked: the map gives the place in the list,
+        // which is cut back with the steps; a place beyond the list's end, or
+        // taken by another package since, is no answer.
+        class Reads {
+        public:
+            void note(const Package* package, uint32_t step);
+            // The step, or null.
+            const uint32_t* first(const Package* package) const;
+            size_t size() const { return log.size(); }
+            void truncate(size_t count) { log.resize(count); }
+            void clear();
+
+        private:
+            PointerMap<uint32_t> places;
+            std::vector<Read> log;
+        };
+        static constexpr size_t none = static_cast<size_t>(-1);
+
+        void clear();
+        bool recording() const { return active && !steps.empty(); }
+        uint32_t currentStep() const { return static_cast<uint32_t>(steps.size() - 1); }
+        // A trial began within the current step.
+        void noteTrial();
+
+        bool active = false;     // a pass is walking
+        bool resumable = false;  // its steps may be taken over by the next pass
+        std::vector<Step> steps;
+        std::vector<DeferredOp> deferredOps;
+        std::vector<SolutionOp> solutionOps;
+        Reads blackReads;
+        Reads obsoleterReads;
+        size_t firstStepWithTrial = none;
+        std::vector<const Package*> blackened;  // black-listed during the pass
+        std::vector<const Package*> newlyObsoleted;  // by removers made during the pass
+    };
+    // Where a pass begins: the position, and whether the deferred
+    // requirements come first.
+    struct PassStart {
+        size_t next;
+        bool deferred;
     };
 
     // Where the packages of the necessary list stand, kept in step with the
@@ -252,7 +336,10 @@ private:
         void clear();
         // Takes in what was appended since the last call.
         void follow(const cpkgs_t& list);
+        // Forgets the packages from position `length` on; `list` still holds them.
+        void truncate(const cpkgs_t& list, size_t length);
         bool contains(const Package* package) const { return objects.contains(package); }
+        const PointerSet& packages() const { return objects; }
         bool hasName(const char* name) const { return names.contains(name); }
         // The positions of the packages of the name, ascending: the first,
         // then each next one; npos after the last.
@@ -260,6 +347,8 @@ private:
         size_t nextOf(size_t position) const { return nextSame[position]; }
         // Whether a dummy of the list has the name as its first obsoletes.
         bool isRemoved(const char* name) const { return removed.contains(name); }
+        // The name of a dummy's first obsoletes: the name it removes; null for other packages.
+        static const char* removedName(const Package* package);
 
     private:
         struct Chain {
@@ -270,7 +359,8 @@ private:
         PointerSet objects;
         PointerMap<Chain> names;
         std::vector<size_t> nextSame;  // by position
-        PointerSet removed;
+        std::vector<size_t> previousSame;
+        PointerMap<uint32_t> removed;  // how many dummies of the list remove the name
     };
 
     // The requirements of an installed requirer that an installed old
@@ -291,8 +381,45 @@ private:
     // By (new package, old version); shared by a resolution and its trials.
     typedef std::unordered_map<std::pair<const Package*, const Package*>, HardwiredCheck, PairHash> hardwired_t;
 
+    // What a package has to do with others in the repository, found once
+    // per resolution (it follows from the repository alone) and shared with
+    // the trials: the checks that can find nothing for it are not made.
+    enum Relations : uint8_t {
+        KNOWN = 1,
+        OLDER_INSTALLED = 2,        // an installed older version in an equivalent arch
+        OLDER_OTHER_ARCH = 4,       // an installed older version in another arch
+        OBSOLETES_INSTALLED = 8,
+        CONFLICTS_INSTALLED = 16,   // in either direction
+        CONFLICTS = 32,             // with any package, in either direction
+        OBSOLETES = 64,             // any package
+    };
+    typedef PointerMap<uint8_t> relations_t;
+    // Removers, made during the resolution, are never kept: every bit is set.
+    uint8_t relationsOf(const Package* package);
+
     // A trial: a resolver on an overlay of this one's repository.
-    PkgManager(const PkgManager& parent, cpkgs_t* list);
+    // `extendsParentList`: the list is the parent's necessary list with one
+    // package appended.
+    PkgManager(PkgManager& parent, cpkgs_t* list, bool extendsParentList);
+
+    // The walk of one pass from the start given, until no requirement is left.
+    void walkPass(PassStart start);
+    void beginStep(size_t next, bool deferred);
+    // After a pass that ended in black-listing: the list and the pass's
+    // state as the next pass finds them where it begins.
+    PassStart restartPass(const Package* trialPackage);
+    // The first step of the pass just ended that the next pass must walk again.
+    size_t resumePoint() const;
+    // Whether the steps before `at` would find the trials' budget as they did.
+    bool budgetAllows(size_t at) const;
+    PassStart takeOver(size_t at);
+    // The questions a pass asks that a later pass may answer otherwise;
+    // each is noted in this record and in those of the resolvers around it.
+    void noteBlackRead(const Package* package);
+    void noteObsoleterRead(const Package* package);
+    Repository::RelationRange obsoletersOf(const Package* package);
+    void markSolution(const Package* package);
+    void noteResolved(const DependencyPtr& dependency);
 
     const ListIndex& listIndex();
     // The trial of the list with the candidate appended (fromLast).
@@ -322,7 +449,10 @@ private:
     int cmpListed(const Package* a, const Package* b);
     bool conflictsWithListed(const Package* package);
     // isBlack without its log lines.
-    bool blackFlag(const Package* package) const;
+    bool blackFlag(const Package* package);
+    // The reason of a black-listed package, here or in a resolver around; null for others.
+    const ReasonPtr* blackReason(const Package* package) const;
+    bool onBlackList(const Package* package) const;
     const HardwiredCheck& hardwiredCheck(const Package* package, const Package* old);
     static std::vector<DependencyPtr> brokenRequirements(const Package* package, const Package* old, const Package* requirer);
     void solveHardwired(const Package* package, const Package* old, const Package* requirer,
@@ -333,6 +463,10 @@ private:
     bool stillResolved(const DependencyPtr& requirement, const Package* victim);
     // Whether a listed, not installed package obsoletes the requirer.
     bool hasListedObsoleter(const Package* requirer);
+    // Black-lists the listed package (0), the new one (1) or both (2).
+    void blackListClashing(const Package* listedPackage, const Package* package, const ReasonPtr& reason, int choice);
+    // A listed package and a new one of which one obsoletes the other.
+    void settleObsoletes(const Package* listedPackage, const Package* package);
     // Upgrade, obsolete or remove an installed package in conflict with a new one.
     void solveConflict(const Package* package, const Package* other, bool backward);
     // The subject of a requirement: what Dependency::sameName compares.
@@ -355,21 +489,73 @@ private:
     std::list<DeferredDependency> deferredList;
     std::unordered_map<subject_t, int, SubjectHash> deferredSubjects;
     DependencySet resolvedDependencies;
+    // Only the packages this resolver black-listed: a trial sees those of
+    // the resolvers around it through `outer`, which stand still while it
+    // runs (copying them made every trial pay for the whole list).
     blacklist_t blackList;
+    PointerSet blackSet;  // the same packages, for the many questions
+    const PkgManager* outer = nullptr;
     std::vector<std::string> problems;
-    std::unordered_set<const Package*> solutionPackages;
-    package_set_t requested;  // startPackages and what addPackages added
+    PointerSet solutionPackages;
+    PointerSet requested;  // startPackages and what addPackages added
     std::vector<std::shared_ptr<const package_set_t>> sharedRequested;
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;
+    std::shared_ptr<relations_t> relations;
     // The trials of the tournament under way, one per candidate: within one
     // choice the list and the black list stand still, so a candidate's
     // trial always ends the same.
     std::unordered_map<const Package*, TrialOutcome>* trialOutcomes = nullptr;
+    // What the second level asks about each candidate of the tournament
+    // under way: the list stands still meanwhile, and each pair of
+    // candidates asked it again.
+    struct CandidateFacts {
+        const Package* package;
+        int8_t conflicts;  // -1: not asked yet
+        int8_t alone;
+    };
+    typedef boost::container::small_vector<CandidateFacts, 8> candidate_facts_t;
+    candidate_facts_t* candidateFacts = nullptr;
+    CandidateFacts& factsOf(const Package* package);
+
+    // Deferred requirements known to stay undecided at levels 1 to 3 until
+    // the list changes where their tournament looks: the candidates, their
+    // names, the packages they conflict with and the resolvers of their
+    // requirements. Each call for the deferred requirements tried every
+    // one of them at every level again, and settles at most one.
+    class UndecidedRequirements {
+    public:
+        // The levels (bit 1 << level) at which the requirement is known to stay undecided.
+        uint8_t levels(const Dependency* requirement) const;
+        // Notes it undecided at the level; with `watching` the keys whose
+        // change ends that (given the first time only).
+        void note(const Dependency* requirement, int level, const std::vector<const void*>& watching);
+        bool watched(const Dependency* requirement) const { return levels(requirement) != 0; }
+        // A package, or a name, came into the list: what watched it may go otherwise now.
+        void changed(const void* key);
+        void clear();
+
+    private:
+        struct Watch {
+            const Dependency* requirement;
+            uint32_t next;
+        };
+        static constexpr uint32_t none = static_cast<uint32_t>(-1);
+        PointerMap<uint8_t> known;
+        PointerMap<uint32_t> firstWatch;
+        std::vector<Watch> watches;
+    };
+    UndecidedRequirements undecided;
+    // What the tournament of the requirement looks at in the list.
+    std::vector<const void*> tournamentKeys(const DependencyPtr& requirement);
+    bool candidateConflicts(const Package* package);
+    bool candidateAlone(const Package* package);
     TrialLimits trialLimits;
     // How many trials this resolver is nested in: 0 for the resolution itself.
     int trialDepth = 0;
     std::shared_ptr<TrialWork> trialWork;
     bool trialsGivenUp = false;
     Fallback fallback = Fallback::PACKAGE_ORDER;
+
+    PassRecord pass;
 };

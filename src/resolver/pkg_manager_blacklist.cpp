@@ -8,12 +8,26 @@
 #include "resolver/resolver_log.h"
 #include "resolver/pkg_manager.h"
 
-bool PkgManager::blackFlag(const Package* package) const {
-    return blackList.contains(package) || package->getType() == 'z';
+bool PkgManager::onBlackList(const Package* package) const {
+    for (const PkgManager* resolver = this; resolver != nullptr; resolver = resolver->outer)
+        if (resolver->blackSet.contains(package)) return true;
+    return false;
+}
+
+const ReasonPtr* PkgManager::blackReason(const Package* package) const {
+    for (const PkgManager* resolver = this; resolver != nullptr; resolver = resolver->outer)
+        if (const ReasonPtr* reason = resolver->blackList.find(package)) return reason;
+    return nullptr;
+}
+
+bool PkgManager::blackFlag(const Package* package) {
+    noteBlackRead(package);
+    return onBlackList(package) || package->getType() == 'z';
 }
 
 bool PkgManager::isBlack(const Package* package, bool quiet) {
-    if (blackList.contains(package)) {
+    noteBlackRead(package);
+    if (onBlackList(package)) {
         if (!quiet) logLine(3, " [black blacklisted] ", *package);
         return true;
     }
@@ -27,7 +41,7 @@ bool PkgManager::isBlack(const Package* package, bool quiet) {
 }
 
 bool PkgManager::isRequested(const Package* package) const {
-    if (requested.count(package) != 0) return true;
+    if (requested.contains(package)) return true;
     for (const std::shared_ptr<const package_set_t>& shared : sharedRequested)
         if (shared->count(package) != 0) return true;
     return false;
@@ -40,6 +54,8 @@ void PkgManager::addBlackPackage(const Package* package, const ReasonPtr& reason
         return;
     }
     blackList.set(package, reason);
+    blackSet.insert(package);
+    if (pass.active) pass.blackened.push_back(package);
     // The package's identity in its printed form: the log must read the
     // same in every run, which an object address would not.
     logLine(3, "addBlackPackage: ", FileNameOf{package}, " (", *package, " ~", package->getType(), ")");
@@ -175,6 +191,10 @@ const Package* PkgManager::findNewerNonBlackPackage(const Package* package) {
 }
 
 int PkgManager::selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason) {
+    return selectBlackPackage(a, b, reason, nullptr);
+}
+
+int PkgManager::selectBlackPackage(const Package* a, const Package* b, const ReasonPtr& reason, const Package* replaced) {
     const bool aRequested = isRequested(a);
     const bool bRequested = isRequested(b);
     if (aRequested && bRequested) {
@@ -194,7 +214,7 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
     // A trial of the start list without one of the two.
     auto tryWithout = [&](const Package* excluded, const char* name, Statistics& statistics) {
         cpkgs_t list(startPackages);
-        PkgManager trial(*this, &list);
+        PkgManager trial(*this, &list, false);
         TrialLogScope trialLog;
         try {
             trial.addBlackPackage(excluded, reason);
@@ -222,7 +242,14 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
         if (trialDepth > 0) throw;
         giveUpTrials();
     }
+    // An obsoleted package gives way to its obsoleter where nothing else
+    // tells them apart, as an older version gives way to a newer one.
+    auto byReplacement = [&]() { return replaced == a ? 0 : 1; };
     if (!tried) {
+        if (replaced != nullptr) {
+            logLine(3, "  selectBlackPackage: without trials, the obsoleted package.");
+            return byReplacement();
+        }
         if (fallback == Fallback::UPGRADE_INSTALLED) {
             // An installed package in conflict goes before a new one when a
             // newer version of it may take its place.
@@ -264,6 +291,10 @@ int PkgManager::selectBlackPackage(const Package* a, const Package* b, const Rea
     if (withA.installs < withB.installs) {
         logLine(3, "  selectBlackPackage: with ", *b, " great packages to install.");
         return 1;
+    }
+    if (replaced != nullptr) {
+        logLine(3, "  selectBlackPackage: the obsoleted package.");
+        return byReplacement();
     }
     // Of two equal candidates the one that comes first by name, version and
     // arch goes (the listed one when they are copies): the same packages

@@ -83,7 +83,7 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
     if (considered == 0) blackListMasterAndThrowUnhappy(dependency);
     if (chosen.empty()) return false;
 
-    resolvedDependencies.insert(dependency);
+    noteResolved(dependency);
     for (const Package* package : chosen) {
         if (!asSolution && isSolutionPackage(package)) dropSolutionMark(package);
         try {
@@ -107,11 +107,16 @@ bool PkgManager::runTournament(const DependencyPtr& dependency, const candidates
     };
 
     std::unordered_map<const Package*, TrialOutcome> outcomes;
+    candidate_facts_t facts;
     trialOutcomes = &outcomes;
-    struct ForgetTrials {
-        std::unordered_map<const Package*, TrialOutcome>*& outcomes;
-        ~ForgetTrials() { outcomes = nullptr; }
-    } forgetTrials{trialOutcomes};
+    candidateFacts = &facts;
+    struct ForgetTournament {
+        PkgManager& resolver;
+        ~ForgetTournament() {
+            resolver.trialOutcomes = nullptr;
+            resolver.candidateFacts = nullptr;
+        }
+    } forgetTournament{*this};
 
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Candidate& best = candidates[i];
@@ -208,6 +213,7 @@ int PkgManager::cmpListed(const Package* a, const Package* b) {
 }
 
 bool PkgManager::conflictsWithListed(const Package* package) {
+    if (!(relationsOf(package) & CONFLICTS)) return false;
     const ListIndex& listed = listIndex();
     for (const Package* other : view.findConflictsOf(package)) {
         if (listed.contains(other)) return true;
@@ -344,8 +350,8 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
             logLine(3, "      select currBest: currTest is obsoleted and installed.");
             return 1;
         }
-        const bool aConflicts = conflictsWithSystemOrNecessary(a);
-        const bool bConflicts = conflictsWithSystemOrNecessary(b);
+        const bool aConflicts = candidateConflicts(a);
+        const bool bConflicts = candidateConflicts(b);
         if (bConflicts && !aConflicts) {
             logLine(3, "      select currBest: currTest conflicts with system or necessary package.");
             return 1;
@@ -354,8 +360,8 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
             logLine(3, "      reject currBest: currBest conflicts with system or necessary package.");
             return -1;
         }
-        const bool aAlone = countUnsatisfiedRequires(a) == 0;
-        const bool bAlone = countUnsatisfiedRequires(b) == 0;
+        const bool aAlone = candidateAlone(a);
+        const bool bAlone = candidateAlone(b);
         if (aAlone && !bAlone) {
             logLine(3, "      select currBest: we can install it without any packages.");
             return 1;
@@ -384,6 +390,18 @@ int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, 
     if (tryLevel == 4) return cmpByTrialResolution(a, b);
 
     if (tryLevel < 5) return 0;
+    // An installed provider that stays meets the requirement at no cost: a
+    // higher version of another one is no reason to install that one too.
+    const bool aKept = a->getType() == 's' && !listed.isRemoved(a->getName());
+    const bool bKept = b->getType() == 's' && !listed.isRemoved(b->getName());
+    if (aKept && !bKept) {
+        logLine(3, "      select currBest: it is installed and stays.");
+        return 1;
+    }
+    if (bKept && !aKept) {
+        logLine(3, "      reject currBest: currTest is installed and stays.");
+        return -1;
+    }
     if (dependency->isLogical()) {
         const DependencyLogical* aProvide = satisfyingVersionedProvide(dependency, a);
         const DependencyLogical* bProvide = satisfyingVersionedProvide(dependency, b);
@@ -434,7 +452,29 @@ int PkgManager::lastLevelOrder(const Package* a, const Package* b) {
     return sign(c);
 }
 
+PkgManager::CandidateFacts& PkgManager::factsOf(const Package* package) {
+    for (CandidateFacts& facts : *candidateFacts)
+        if (facts.package == package) return facts;
+    candidateFacts->push_back(CandidateFacts{package, -1, -1});
+    return candidateFacts->back();
+}
+
+bool PkgManager::candidateConflicts(const Package* package) {
+    if (candidateFacts == nullptr) return conflictsWithSystemOrNecessary(package);
+    CandidateFacts& facts = factsOf(package);
+    if (facts.conflicts < 0) facts.conflicts = conflictsWithSystemOrNecessary(package) ? 1 : 0;
+    return facts.conflicts == 1;
+}
+
+bool PkgManager::candidateAlone(const Package* package) {
+    if (candidateFacts == nullptr) return countUnsatisfiedRequires(package) == 0;
+    CandidateFacts& facts = factsOf(package);
+    if (facts.alone < 0) facts.alone = countUnsatisfiedRequires(package) == 0 ? 1 : 0;
+    return facts.alone == 1;
+}
+
 bool PkgManager::conflictsWithSystemOrNecessary(const Package* package) {
+    if (!(relationsOf(package) & CONFLICTS)) return false;
     const ListIndex& listed = listIndex();
     // Both relations hold only packages of the repository.
     auto counts = [&](const Package* other) { return other->getType() == 's' || listed.contains(other); };
@@ -464,7 +504,9 @@ int PkgManager::countUnsatisfiedRequires(const Package* package) {
 }
 
 bool PkgManager::trialsAllowed() const {
-    if (trialDepth >= trialLimits.depth || trialsGivenUp) return false;
+    if (trialDepth >= trialLimits.depth) return false;
+    ++trialWork->asks;
+    if (trialsGivenUp) return false;
     if (trialWork->steps >= trialLimits.steps) throw trialsSpent();
     return true;
 }
@@ -482,7 +524,7 @@ PkgManager::TrialOutcome PkgManager::runTrial(const Package* candidate) {
     }
     cpkgs_t list(*necessaryList);
     list.push_back(candidate);
-    PkgManager trial(*this, &list);
+    PkgManager trial(*this, &list, true);
     TrialOutcome outcome{false, Statistics()};
     TrialLogScope trialLog;
     try {

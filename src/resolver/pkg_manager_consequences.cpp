@@ -84,7 +84,7 @@ bool PkgManager::replaceModeSolution(const DependencyPtr& dependency, const Pack
 
 bool PkgManager::obsoleteModeSolution(const Package* package) {
     logLine(3, "   try obsoleteModeSolution, select from:");
-    const Repository::RelationRange obsoleters = view.findObsoletersOf(package);
+    const Repository::RelationRange obsoleters = obsoletersOf(package);
     if (obsoleters.empty()) {
         logLine(3, "<nothing>, return false");
         return false;
@@ -257,7 +257,7 @@ bool PkgManager::stillResolved(const DependencyPtr& requirement, const Package* 
 
 bool PkgManager::hasListedObsoleter(const Package* requirer) {
     const ListIndex& listed = listIndex();
-    for (const Package* obsoleter : view.findObsoletersOf(requirer)) {
+    for (const Package* obsoleter : obsoletersOf(requirer)) {
         if (!listed.contains(obsoleter)) continue;
         if (installed(obsoleter)) {
             logLine(3, " [skip-system]", *obsoleter);

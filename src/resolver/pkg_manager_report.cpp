@@ -20,7 +20,7 @@ bool isPlainFile(const DependencyPtr& provide) {
 
 void PkgManager::explainProblem(const Package* package, std::set<const Package*>& explained) {
     FunctionTrace trace("explainProblem for ", *package);
-    const ReasonPtr* stored = blackList.find(package);
+    const ReasonPtr* stored = blackReason(package);
     if (stored == nullptr) {
         logLine(1, "There is no explanation for the \"", package->getName(), "\" package.");
         return;

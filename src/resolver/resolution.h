@@ -25,7 +25,8 @@ typedef std::function<void(const std::string&)> SummaryWriter;
 // A resolution that fails after it ran out of trials is tried once more,
 // deciding conflicts in favour of upgrading installed packages
 // (PkgManager::Fallback); a resolution that succeeds at once is never
-// tried again.
+// tried again. When the second try fails as well, its error (and its
+// report) is the one raised.
 PkgManager::Statistics resolveInstallList(Repository& repository, cpkgs_t& installList, const ResolverOptions& options,
                                           const std::string& osArch, const SummaryWriter& summary,
                                           const PkgManager::TrialLimits& limits = PkgManager::TrialLimits());

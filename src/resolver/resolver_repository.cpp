@@ -46,6 +46,17 @@ Repository::RelationRange ResolverRepository::findObsoletedBy(const Package* pac
     return snapshot(mine->second);
 }
 
+bool ResolverRepository::isObsoletedBy(const Package* victim, const Package* obsoleter) {
+    for (const Package* package : findObsoletedBy(obsoleter)) {
+        if (package == victim) return true;
+    }
+    return false;
+}
+
+bool ResolverRepository::knowsRemover(const std::string& name) const {
+    return removers.count(name) != 0 || repository->findRemover(name) != nullptr;
+}
+
 Package* ResolverRepository::addRemoverFor(const std::string& name) {
     if (!overlay) return repository->addRemoverFor(name);
     const auto known = removers.find(name);

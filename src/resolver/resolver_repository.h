@@ -41,7 +41,10 @@ public:
     // With the overlay's removers.
     Repository::RelationRange findObsoletersOf(const Package* package);
     Repository::RelationRange findObsoletedBy(const Package* package);
+    bool isObsoletedBy(const Package* victim, const Package* obsoleter);
 
+    // Whether the remover of the name is made already.
+    bool knowsRemover(const std::string& name) const;
     // The remover of the name: the one known here or to the repository, else
     // a new one (in the repository itself, or in the overlay).
     Package* addRemoverFor(const std::string& name);

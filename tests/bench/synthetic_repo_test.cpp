@@ -297,13 +297,14 @@ TEST(SyntheticRepository, PlansStayAsStored) {
 }
 
 // The shapes that other repositories showed: renamed packages that obsolete
-// installed ones, and many applications in conflict with an installed
-// library that another application met first. The peers solve them; our
+// installed ones, also where the installed one met a requirement first, and
+// many applications in conflict with an installed library that another
+// application met first. The peers solve them; our
 // resolver must solve them too, with answers the judge finds sound, and
 // with the plans stored for them.
 TEST(SyntheticRepository, UnseenShapesAreSolvedSoundly) {
     const std::vector<std::string> shapes{"shape-renames", "shape-renames-late", "shape-lib-conflict-20",
-                                          "shape-tool-conflict-20"};
+                                          "shape-tool-conflict-20", "shape-rename-choice"};
     std::string wanted;
     for (const std::string& shape : shapes) wanted += (wanted.empty() ? "" : ",") + shape;
     wxtest::TempDir dir;

@@ -116,11 +116,11 @@ TEST(BackgroundMd5, StartsAThreadOnlyForABlockAndLeavesNoneBehind) {
         {
             BackgroundMd5 digest;
             digest.update(bytes.data(), bytes.size());
-            EXPECT_EQ(wxtest::threadsOfThisProcess(), before + c.threadsWhileGiving);
+            EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(before + c.threadsWhileGiving), before + c.threadsWhileGiving);
             c.end(digest);
-            EXPECT_EQ(wxtest::threadsOfThisProcess(), before + c.threadsAfterEnd);
+            EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(before + c.threadsAfterEnd), before + c.threadsAfterEnd);
         }
-        EXPECT_EQ(wxtest::threadsOfThisProcess(), before);
+        EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(before), before);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -81,6 +82,15 @@ TEST_F(LogTest, EmptyTextAndNullPointerBecomeEmptyMarker) {
     Log::open(logFile(), true);
     LogRecord(2, LOG_LINE) << std::string() << static_cast<const char*>(nullptr);
     EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>~empty~empty\n");
+}
+
+TEST_F(LogTest, AnAddressIsWrittenAsAStreamWritesIt) {
+    Log::open(logFile(), true);
+    int object = 0;
+    std::ostringstream expected;
+    expected << static_cast<const void*>(&object);
+    LogRecord(2, LOG_LINE) << "at " << static_cast<const void*>(&object) << ' ' << static_cast<const void*>(nullptr);
+    EXPECT_EQ(stripped(wxtest::readFile(logFile())), "<T>at " + expected.str() + " 0\n");
 }
 
 TEST_F(LogTest, ListsAreQuotedElementByElement) {

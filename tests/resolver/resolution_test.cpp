@@ -118,6 +118,15 @@ TEST(ResolutionTest, FailureWithoutProblemsIsLeftAsItWas) {
     }
 }
 
+// user needs libz, met in its installed version; app needs a tool that
+// catool offers, in conflict with that version, and zztool, which needs
+// what nobody offers.
+std::string toolsAndLibrary() {
+    return record("libz", "1.0-1") + record("libz", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:libz"}) +
+           record("app", "1.0-1", "x86_64", {"R:tool"}) + record("catool", "1.0-1", "x86_64", {"P:tool", "C:libz < 2.0"}) +
+           record("zztool", "1.0-1", "x86_64", {"P:tool", "R:nowhere"});
+}
+
 // An application needs a tool that only a package in conflict with the
 // installed library offers, after another one met the installed library:
 // once the trials are spent, the package order drops the tool and the
@@ -138,10 +147,7 @@ TEST(ResolutionTest, ASecondTryUpgradesTheInstalledPackageInConflict) {
         ResolverWorld world;
         wxtest::LogCapture log;
         world.add('s', record("libz", "1.0-1"));
-        world.add('u', record("libz", "1.0-1") + record("libz", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:libz"}) +
-                           record("app", "1.0-1", "x86_64", {"R:tool"}) +
-                           record("catool", "1.0-1", "x86_64", {"P:tool", "C:libz < 2.0"}) +
-                           record("zztool", "1.0-1", "x86_64", {"P:tool", "R:nowhere"}));
+        world.add('u', toolsAndLibrary());
         cpkgs_t list = world.list({"user-1.0-1.x86_64", "app-1.0-1.x86_64"});
         PkgManager::TrialLimits limits;
         limits.steps = c.trialSteps;
@@ -155,6 +161,26 @@ TEST(ResolutionTest, ASecondTryUpgradesTheInstalledPackageInConflict) {
                                "packages in conflict."),
                   c.secondTry);
     }
+}
+
+// The first try fails on the conflict between the tool and the installed
+// library; the second one upgrades the library, which leaves pin without
+// its lib = 1.0-1. That refusal is the one the administrator gets: the
+// conflict was already solved.
+TEST(ResolutionTest, TheSecondTrysFailureIsTheOneReported) {
+    ResolverWorld world;
+    wxtest::LogCapture log;
+    world.add('s', record("libz", "1.0-1") + record("pin", "1.0-1", "x86_64", {"R:libz = 1.0-1"}));
+    world.add('u', toolsAndLibrary());
+    cpkgs_t list = world.list({"user-1.0-1.x86_64", "app-1.0-1.x86_64"});
+    PkgManager::TrialLimits limits;
+    limits.steps = 0;
+    Summary summary;
+    const std::string failure = wxtest::failureOf(
+        [&] { resolveInstallList(world.repository, list, ResolverOptions(), "x86_64", summary.writer(), limits); });
+    EXPECT_EQ(failure, "5,1,1,2|" + (boost::format(Messages::get("err_deps_badpkg")) % "pin-1.0-1.x86_64").str() + "\n");
+    EXPECT_TRUE(log.contains("The second try failed as well."));
+    EXPECT_EQ(summary.text, "Rpm failed to resolve packages:\nDependency report:\n(N/A)\n");
 }
 
 } // namespace

@@ -133,8 +133,18 @@ TEST_F(ResolverChoiceTest, Levels) {
          "u a-1.0-1.x86_64", "      select currBest: satisfying logical provide has higher version."},
         {"level 5: fewer requirements", app + record("a", "1.0-1", "x86_64", {"P:cap", "R:sys"}) + b, record("sys", "1.0-1"), {},
          nullptr, 5, true, "u b-1.0-1.x86_64", "      reject currBest: currTest has less dependencies."},
-        {"level 5: equal on every level, one stays installed", app + a, b, {}, nullptr, 5, true, "s b-1.0-1.x86_64",
+        {"level 5: installed and kept beats a higher provide", app + record("a", "1.0-1", "x86_64", {"P:cap = 3"}),
+         record("b", "1.0-1", "x86_64", {"P:cap = 2"}), {}, nullptr, 5, true, "s b-1.0-1.x86_64",
+         "      reject currBest: currTest is installed and stays."},
+        {"level 5: equal on every level, one's name stays installed", app + a + record("b", "1.0-2", "x86_64", {"P:cap"}),
+         record("b", "1.0-1"), {}, nullptr, 5, true, "u b-1.0-2.x86_64",
          "      reject currBest: equal on every level, currTest stays installed."},
+        // The installed a-1 beats a-2 (kind of package), a-2 beats b (fewer
+        // requirements), and b beats a-1, which is being removed (fewer
+        // requirements): no candidate beats every other.
+        {"level 5: preferences in a circle", app + record("a", "2.0-1", "x86_64", {"P:cap"}) + record("b", "1.0-1", "x86_64", {"P:cap", "R:x"}),
+         record("a", "1.0-1", "x86_64", {"P:cap", "R:x", "R:y"}), {"remove:a"}, nullptr, 5, true, "u b-1.0-1.x86_64",
+         "selectBestResolvers: no candidate beat every other; the best of each name meet again"},
         {"level 5: equal on every level, by package order", app + b + a, "", {}, nullptr, 5, true, "u a-1.0-1.x86_64",
          "      reject currBest: equal on every level, by package order."},
     };
@@ -300,25 +310,7 @@ TEST_F(ResolverChoiceTest, CmpArchPriority) {
 // meets the rest of the chain and tries it in turn: without bounds, two to
 // the length of the chain trials. Trials keep b<i> (one install fewer),
 // package order keeps a<i>. The last choice is settled at level 2.
-std::string choiceChain(int length) {
-    auto numbered = [](const char* prefix, int i) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "%s%02d", prefix, i);
-        return std::string(text);
-    };
-    std::string records = record("app", "1.0-1", "x86_64", {"R:cap01"});
-    for (int i = 1; i <= length; ++i) {
-        lines_t a{"P:" + numbered("cap", i), "R:" + numbered("x", i)};
-        lines_t b{"P:" + numbered("cap", i)};
-        if (i < length) {
-            a.push_back("R:" + numbered("cap", i + 1));
-            b.push_back("R:" + numbered("cap", i + 1));
-        }
-        records += record(numbered("a", i), "1.0-1", "x86_64", a) + record(numbered("b", i), "1.0-1", "x86_64", b) +
-                   record(numbered("x", i), "1.0-1");
-    }
-    return records;
-}
+std::string choiceChain(int length) { return record("app", "1.0-1", "x86_64", {"R:cap01"}) + wxtest::choiceChain(length); }
 
 // Whatever the bounds of the trials, a chain of open choices gives a plan,
 // the same one every time; past the bounds the choices go by package order.

@@ -278,6 +278,19 @@ TEST(ResolverPassesTest, SolvableRequestsGetSoundPlans) {
          "",
          0,
          {"      reject currBest: currTest has some version already installed."}},
+        // Both installed providers tie up to level 4; at level 5 the new one
+        // provides the highest version, but one of them stays installed.
+        {"installed providers meet a versioned requirement: no new provider comes in",
+         {{'s', record("app", "1.0-1", "x86_64", {"R:cap"}) + record("capa", "1.0-1", "x86_64", {"P:cap = 4.0-1"}) +
+                    record("capb", "1.0-1", "x86_64", {"P:cap = 3.0-1"})},
+          {'u', record("app", "2.0-1", "x86_64", {"R:cap >= 3.0-1"}) + record("capc", "1.0-1", "x86_64", {"P:cap = 5.0-1"}) +
+                    record("capa", "1.0-1", "x86_64", {"P:cap = 4.0-1"})}},
+         {"app-2.0-1.x86_64"},
+         {},
+         {"u app-2.0-1.x86_64", "s capa-1.0-1.x86_64"},
+         "",
+         0,
+         {"      reject currBest: currTest is installed and stays."}},
         // new conflicts with the installed lib; its upgrade comes in as a
         // solution, and user's plain "lib" is then met by that upgrade, not
         // by the installed version it replaces. The choice of cap between
@@ -310,20 +323,108 @@ TEST(ResolverPassesTest, SolvableRequestsGetSoundPlans) {
          "",
          3,
          {"      reject currBest: it is installed and conflicts with a package in necessaryList."}},
-        // Equal up to level 4; at level 5 a-2 beats b (fewer requirements),
-        // b beats a-1, and the installed a-1 beats a-2 (kind of package):
-        // no candidate beats every other.
-        {"preferences in a circle: the best of each name meet again",
-         {{'s', record("a", "1.0-1", "x86_64", {"P:cap", "R:x", "R:y"}) + record("b", "1.0-1", "x86_64", {"P:cap", "R:x"}) +
-                    record("x", "1.0-1") + record("y", "1.0-1")},
-          {'u', record("a", "2.0-1", "x86_64", {"P:cap"}) + record("app", "1.0-1", "x86_64", {"R:cap"})}},
-         {"app-1.0-1.x86_64"},
-         {},
-         {"u app-1.0-1.x86_64", "s b-1.0-1.x86_64"},
-         "",
-         0,
-         {"selectBestResolvers: no candidate beat every other; the best of each name meet again"}},
     });
+}
+
+// rpm takes an obsoleted package away, so a plan that keeps it beside its
+// obsoleter is unsound. The installed old package meets a loose
+// requirement first; the renamed package, which provides the old name at
+// its own version, comes later through a choice between two providers.
+TEST(ResolverPassesTest, APackageAndWhatItObsoletesNeverStayTogether) {
+    const std::string rename = record("new", "2.0-1", "x86_64", {"O:old", "P:old = 2.0-1"}) +
+                               record("a", "1.0-1", "x86_64", {"R:old >= 0.5-1"}) +
+                               record("b", "1.0-1", "x86_64", {"R:old >= 2.0-1"}) +
+                               record("p1", "1.0-1", "x86_64", {"P:cap", "R:b"}) +
+                               record("p2", "1.0-1", "x86_64", {"P:cap", "R:b"});
+    const lines_t renamed{"u top-1.0-1.x86_64", "u a-1.0-1.x86_64", "u new-2.0-1.x86_64", "u p1-1.0-1.x86_64",
+                          "u b-1.0-1.x86_64"};
+    const std::string topNeedsOld = (boost::format(Messages::get("err_deps_resolve_build")) % "top-1.0-1.x86_64").str() + "\n";
+    struct Case {
+        const char* name;
+        std::string installed;
+        std::string available;
+        lines_t start;
+        uint64_t trialSteps;
+        bool removeTree;
+        lines_t plan;       // when it succeeds
+        std::string error;  // the messages when it fails
+    };
+    const Case cases[] = {
+        {"the installed old package gives way, trials decide", record("old", "1.0-1"),
+         record("old", "1.0-1") + rename + record("top", "1.0-1", "x86_64", {"R:a", "R:cap"}), {"top-1.0-1.x86_64"}, 20000,
+         false, renamed, ""},
+        {"the installed old package gives way, without trials", record("old", "1.0-1"),
+         record("old", "1.0-1") + rename + record("top", "1.0-1", "x86_64", {"R:a", "R:cap"}), {"top-1.0-1.x86_64"}, 0,
+         false, renamed, ""},
+        // Only the old package meets "old < 2.0": the request cannot be met,
+        // and is refused as such.
+        {"the old version itself is needed", record("old", "1.0-1"),
+         rename + record("x", "1.0-1", "x86_64", {"R:old < 2.0"}) + record("top", "1.0-1", "x86_64", {"R:cap", "R:x"}),
+         {"top-1.0-1.x86_64"}, 20000, false, {}, topNeedsOld},
+        // The upgrade of lib leaves user without its lib = 1.0-1; user goes,
+        // though top, which needs user, came first.
+        {"a removal takes a listed package away", record("lib", "1.0-1") + record("user", "1.0-1", "x86_64", {"R:lib = 1.0-1"}),
+         record("lib", "2.0-1") + record("top", "1.0-1", "x86_64", {"R:user"}), {"top-1.0-1.x86_64", "lib-2.0-1.x86_64"},
+         20000, true, {}, topNeedsOld},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverOptions options;
+        options.removePackagesTree = c.removeTree;
+        const ResolverWorld::Outcome outcome = ResolverWorld::installIn(c.installed, c.available, c.start, options, c.trialSteps);
+        EXPECT_EQ(outcome.messages, c.error);
+        EXPECT_EQ(outcome.plan, c.error.empty() ? c.plan : outcome.plan);
+    }
+}
+
+// Without debug lines the resolver skips what cannot change a choice: the
+// consequence checks that can find nothing, and the tournaments of the
+// deferred requirements that stayed undecided at the first three levels
+// while the list did not change where they look. Every choice stays as the
+// resolver makes it with its debug lines, which skips nothing.
+TEST(ResolverPassesTest, ShortcutsWithoutDebugLinesChangeNoChoice) {
+    // capA, capB and capC wait in the deferred list. Trials settle capA
+    // first (a1 needs a package less); a1 brings k, with which c1 can be
+    // installed alone, so capC is settled at the second level before capB,
+    // which waits for trials again.
+    const std::string deferred =
+        record("app", "1.0-1", "x86_64", {"R:capA", "R:capB", "R:capC"}) + record("a1", "1.0-1", "x86_64", {"P:capA", "R:k"}) +
+        record("a2", "1.0-1", "x86_64", {"P:capA", "R:k", "R:m"}) + record("b1", "1.0-1", "x86_64", {"P:capB", "R:n"}) +
+        record("b2", "1.0-1", "x86_64", {"P:capB", "R:o", "R:q"}) + record("c1", "1.0-1", "x86_64", {"P:capC", "R:k"}) +
+        record("c2", "1.0-1", "x86_64", {"P:capC", "R:p"}) + record("k", "1.0-1") + record("m", "1.0-1") +
+        record("n", "1.0-1") + record("o", "1.0-1") + record("p", "1.0-1") + record("q", "1.0-1");
+    // An upgrade whose installed older version other installed packages
+    // need, a conflict with an installed package, and an obsoleted one.
+    const std::string consequences = record("lib", "2.0-1") + record("user", "2.0-1", "x86_64", {"R:lib >= 2"}) +
+                                     record("new", "1.0-1", "x86_64", {"C:tool < 2", "O:old", "R:lib"}) +
+                                     record("tool", "2.0-1") + record("top", "1.0-1", "x86_64", {"R:new", "R:lib >= 2"});
+    const std::string installed = record("lib", "1.0-1") + record("user", "1.0-1", "x86_64", {"R:lib = 1.0-1"}) +
+                                  record("tool", "1.0-1") + record("old", "1.0-1");
+    struct Case {
+        const char* name;
+        std::string installed;
+        std::string available;
+        lines_t start;
+        lines_t plan;
+    };
+    const Case cases[] = {
+        {"deferred requirements settled in order of level", "", deferred, {"app-1.0-1.x86_64"},
+         {"u app-1.0-1.x86_64", "u a1-1.0-1.x86_64", "u k-1.0-1.x86_64", "u c1-1.0-1.x86_64", "u b1-1.0-1.x86_64",
+          "u n-1.0-1.x86_64"}},
+        {"consequences of new packages", installed, consequences, {"top-1.0-1.x86_64"},
+         {"u top-1.0-1.x86_64", "u new-1.0-1.x86_64", "u lib-2.0-1.x86_64", "u tool-2.0-1.x86_64", "u user-2.0-1.x86_64"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverOptions options;
+        options.removePackagesTree = true;
+        const ResolverWorld::Outcome quiet = ResolverWorld::installIn(c.installed, c.available, c.start, options, 20000, 2);
+        const ResolverWorld::Outcome debug = ResolverWorld::installIn(c.installed, c.available, c.start, options, 20000, 3);
+        EXPECT_FALSE(quiet.failed) << quiet.messages;
+        EXPECT_EQ(quiet.plan, c.plan);
+        EXPECT_EQ(debug.plan, c.plan);
+        EXPECT_EQ(quiet.blackListed, debug.blackListed);
+    }
 }
 
 // A requirement undecided below level 4 is settled there before any other

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "core/error.h"
@@ -36,6 +37,34 @@ std::string record(const std::string& name, const std::string& version, const st
     }
     out << "X:\n";
     return out.str();
+}
+
+std::string numbered(const char* prefix, int number) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%s%02d", prefix, number);
+    return text;
+}
+
+std::string choiceChain(int length, const std::function<std::vector<std::string>(int)>& alsoA,
+                        const std::function<std::vector<std::string>(int)>& alsoB) {
+    std::string records;
+    for (int i = 1; i <= length; ++i) {
+        std::vector<std::string> a{"P:" + numbered("cap", i), "R:" + numbered("x", i)};
+        std::vector<std::string> b{"P:" + numbered("cap", i)};
+        if (alsoA) {
+            for (const std::string& line : alsoA(i)) a.push_back(line);
+        }
+        if (alsoB) {
+            for (const std::string& line : alsoB(i)) b.push_back(line);
+        }
+        if (i < length) {
+            a.push_back("R:" + numbered("cap", i + 1));
+            b.push_back("R:" + numbered("cap", i + 1));
+        }
+        records += record(numbered("a", i), "1.0-1", "x86_64", a) + record(numbered("b", i), "1.0-1", "x86_64", b) +
+                   record(numbered("x", i), "1.0-1");
+    }
+    return records;
 }
 
 std::string describe(const Package* package) {
@@ -77,7 +106,7 @@ ResolverWorld::Outcome ResolverWorld::install(const std::vector<std::string>& st
                                               const std::string& osArch) {
     Outcome outcome;
     cpkgs_t packages = list(start);
-    LogCapture log;
+    LogCapture log(logLevel);
     repository.resolveRequires();
     PkgManager resolver(&repository, &packages, options);
     resolver.setOsArch(osArch);
@@ -98,6 +127,17 @@ ResolverWorld::Outcome ResolverWorld::install(const std::vector<std::string>& st
         [&outcome](const Package* package, const ReasonPtr&) { outcome.blackListed.push_back(describe(package)); });
     outcome.log = log.lines();
     return outcome;
+}
+
+ResolverWorld::Outcome ResolverWorld::installIn(const std::string& installed, const std::string& available,
+                                                const std::vector<std::string>& start, const ResolverOptions& options,
+                                                uint64_t trialSteps, int logLevel) {
+    ResolverWorld world;
+    world.add('s', installed);
+    world.add('u', available);
+    world.trialLimits.steps = trialSteps;
+    world.logLevel = logLevel;
+    return world.install(start, options);
 }
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) { return lineIndex(lines, line) >= 0; }

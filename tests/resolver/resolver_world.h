@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,15 @@ protected:
     void doGetBrief() override {}
     void doGetFull() override {}
 };
+
+// "prefix" followed by the number in two digits: "cap07".
+std::string numbered(const char* prefix, int number);
+
+// A chain of open choices: cap<i> is provided by a<i> and by b<i>, which
+// both need cap<i+1> (but the last), and a<i> needs x<i> too, and what
+// `alsoA` and `alsoB` give for i. Nothing requires cap01.
+std::string choiceChain(int length, const std::function<std::vector<std::string>(int)>& alsoA = nullptr,
+                        const std::function<std::vector<std::string>(int)>& alsoB = nullptr);
 
 // "type printed-form": "u foo-1.0-1.x86_64", "d dummy_obsoleter_bar-0.0".
 std::string describe(const Package* package);
@@ -64,10 +75,17 @@ public:
     // requirements black-listed, the passes run, the result counted.
     Outcome install(const std::vector<std::string>& start, const ResolverOptions& options = ResolverOptions(),
                     const std::string& osArch = "x86_64");
+    // A world of the installed and the available records, and install() in it.
+    static Outcome installIn(const std::string& installed, const std::string& available,
+                             const std::vector<std::string>& start, const ResolverOptions& options, uint64_t trialSteps,
+                             int logLevel = 3);
 
     Repository repository;
     // Applied to the resolver of install().
     PkgManager::TrialLimits trialLimits;
+    // The level up to which install() collects the log; below 3 the
+    // resolver writes no debug lines and takes its shortcuts.
+    int logLevel = 3;
 };
 
 // Whether the lines hold the line; the position of its first occurrence

@@ -177,6 +177,12 @@ std::size_t threadsOfThisProcess() {
     return count;
 }
 
+std::size_t threadsOfThisProcessOnceAt(std::size_t expected, double seconds) {
+    std::size_t count = 0;
+    waitUntil([&] { return (count = threadsOfThisProcess()) == expected; }, seconds);
+    return count;
+}
+
 bool stopProcess(pid_t pid, double seconds) {
     if (::kill(pid, SIGSTOP) != 0) return false;
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";

@@ -60,6 +60,12 @@ bool waitForFutexWait(pid_t thread, double seconds = 20);
 // they cannot be read.
 std::size_t threadsOfThisProcess();
 
+// The count above once it equals `expected`, or the last count after
+// `seconds`. A joined thread can still be listed under /proc/self/task for a
+// moment: the joiner wakes when the thread's id is cleared, before the kernel
+// takes the task off the list.
+std::size_t threadsOfThisProcessOnceAt(std::size_t expected, double seconds = 5);
+
 // Stops the process with SIGSTOP and waits up to `seconds` until /proc shows
 // it stopped. Until then a signal sent after the stop may still be taken
 // first (the lowest number of the pending ones is taken first, so a SIGTERM

@@ -205,7 +205,7 @@ TEST(DownloaderTest, AFullDiskEndsAtOnce) {
         const std::size_t threads = wxtest::threadsOfThisProcess();
         const std::string failure = fetch(nginx.url(), "big", disk.path() + "/big");
         return failure + " " + requestsOf(nginx, 1) + " waits:" + sleeps() +
-               " threads:" + std::to_string(wxtest::threadsOfThisProcess() - threads);
+               " threads:" + std::to_string(wxtest::threadsOfThisProcessOnceAt(threads) - threads);
     });
     EXPECT_EQ("4,1,1,2|" + Messages::get("err_no_space2") + "\n GET /big HTTP/1.1 200 waits: threads:0", result);
 }
