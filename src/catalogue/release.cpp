@@ -153,7 +153,10 @@ bool Release::isShown(int interfaceKind) const {
     return tagsPass && filterPass;
 }
 
-std::string Release::getCaution() const { return isCurrent() ? std::string() : caution; }
+// A caution speaks of the upgrade: it means nothing to a fresh installation.
+std::string Release::getCaution() const {
+    return isCurrent() || installed_version.empty() ? std::string() : caution;
+}
 
 std::string Release::getTiersText() const {
     if (isCurrent()) return "currently installed";

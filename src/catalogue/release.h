@@ -72,7 +72,8 @@ public:
 
     // Whether an interface (1 text wizard, 2 web, 4 listings) offers the release.
     bool isShown(int interfaceKind) const;
-    // Empty for the current release, else the caution text.
+    // The caution text when the product is installed at another version;
+    // empty for the current release and for a fresh installation.
     std::string getCaution() const;
     // "currently installed", else the label, else the tags joined with ",".
     std::string getTiersText() const;

@@ -174,9 +174,11 @@ bool ComponentManager::resolveComponents(ComponentsChangeset* changes) const {
     return resolver.resolve();
 }
 
-void ComponentManager::applyRequests(const ComponentsChangeset& changes) {
-    // Each product's entries are applied within that product, in the order
-    // the products first appear in the changeset.
+namespace {
+
+// Each product's entries applied within that product, in the order the
+// products first appear in the changeset. A refusal stops it half-way.
+void applyEachRequest(ComponentManager& manager, const ComponentsChangeset& changes) {
     std::vector<std::string> products;
     for (const auto& entry : changes.requests) {
         const std::string product = entry.first->getProductId();
@@ -191,13 +193,46 @@ void ComponentManager::applyRequests(const ComponentsChangeset& changes) {
             return names;
         };
         // Destroyed in reverse order: each logs the names it did not find.
-        MarkSpecifiedNamesComponents remove(this, product, namesOf(REQ_REMOVE), REQ_REMOVE);
-        visit(remove);
-        MarkSpecifiedNamesComponents install(this, product, namesOf(REQ_INSTALL), REQ_INSTALL);
-        visit(install);
-        MarkSpecifiedNamesComponents leave(this, product, namesOf(REQ_LEAVE), REQ_LEAVE);
-        visit(leave);
+        ComponentManager::MarkSpecifiedNamesComponents remove(&manager, product, namesOf(REQ_REMOVE), REQ_REMOVE);
+        manager.visit(remove);
+        ComponentManager::MarkSpecifiedNamesComponents install(&manager, product, namesOf(REQ_INSTALL), REQ_INSTALL);
+        manager.visit(install);
+        ComponentManager::MarkSpecifiedNamesComponents leave(&manager, product, namesOf(REQ_LEAVE), REQ_LEAVE);
+        manager.visit(leave);
     }
+}
+
+// Every component's request as it stands, to be put back.
+class RequestStates : public ComponentManager::Visitor {
+public:
+    void visit(WxComponent* component) override { saved.emplace_back(component, component->requestState()); }
+    void restore() const {
+        for (const auto& entry : saved) entry.first->restoreRequestState(entry.second);
+    }
+
+private:
+    std::vector<std::pair<WxComponent*, WxComponent::RequestState>> saved;
+};
+
+} // namespace
+
+void ComponentManager::applyRequests(const ComponentsChangeset& changes) {
+    if (changes.requests.empty()) return;
+    RequestStates before;
+    visit(before);
+    try {
+        applyEachRequest(*this, changes);
+    } catch (...) {
+        before.restore();
+        throw;
+    }
+}
+
+void ComponentManager::checkRequests(const ComponentsChangeset& changes) {
+    RequestStates before;
+    visit(before);
+    applyRequests(changes);
+    before.restore();
 }
 
 void ComponentManager::checkRadioGroups(const ComponentsChangeset& changes) const {

@@ -197,7 +197,11 @@ public:
     // Completes the changeset with what relations and radio groups imply;
     // false when it found a conflict. Changes no component.
     bool resolveComponents(ComponentsChangeset* changes) const;
+    // Copies the changeset's requests into the components: all of them or,
+    // when a component refuses its request, none; the refusal passes on.
     void applyRequests(const ComponentsChangeset& changes);
+    // Raises the refusal that applyRequests would meet; changes nothing.
+    void checkRequests(const ComponentsChangeset& changes);
     void checkRadioGroups(const ComponentsChangeset& changes) const;
     void setState(WxComponent* component, RequestMode request);
     void applyChangeset(ComponentsChangeset& changes);
@@ -241,7 +245,10 @@ public:
                         const std::vector<std::string>& provides) const;
 
     // --- Package dependencies ----------------------------------------------------------
-    // Components not selected whose packages the resolution installs.
+    // Components not selected whose packages the resolution installs, in
+    // ascending order of their names, each name once.
+    std::vector<const WxComponent*> needAlsoInstallComponents(const cpkgs_t& resolved) const;
+    // Their names.
     std::vector<std::string> needAlsoInstall(const cpkgs_t& resolved) const;
     // Installed components whose key packages the resolution removes; with
     // `deny`, only those that forbid implicit removal when there are any.

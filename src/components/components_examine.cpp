@@ -299,6 +299,19 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
     }
 }
 
+std::string ComponentsExamine::getFindingsText(ExamineResultFormatter& formatter, const results_t& results) {
+    std::string text;
+    for (const Result& result : results) {
+        text += result.name + "\n";
+        for (const std::string* found : {&result.output, &result.error}) {
+            std::istringstream lines(*found);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find_first_not_of(" \f\n\r\t\v") != std::string::npos) text += formatter.format(line) + "\n";
+        }
+    }
+    return text;
+}
+
 std::string ComponentsExamine::getResultsText(ExamineResultFormatter& formatter, const results_t& results) {
     std::string text;
     for (const Result& result : results) {

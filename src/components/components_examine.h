@@ -83,6 +83,10 @@ public:
     // Each result's name on a line, then the lines of its error text through
     // the formatter; "" for no results.
     static std::string getResultsText(ExamineResultFormatter& formatter, const results_t& results);
+    // The same with what each check found: the lines of its output, then
+    // those of its error text, empty lines left out; for the administrator
+    // who decides whether to go on.
+    static std::string getFindingsText(ExamineResultFormatter& formatter, const results_t& results);
 
     // Adds the entry to the list its scope and the kind of operation choose
     // (1 install, 2 upgrade, 3 up2date, 4 error) unless an equal one is there.

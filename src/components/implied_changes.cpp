@@ -23,12 +23,12 @@ public:
         if (component->getRequest() == REQ_INSTALL)
             forEachPackageName(component, [&](const std::string& name) { selectedNames.insert(name); });
         else
-            forEachPackageName(component, [&](const std::string& name) { owners[name] = component->name; });
+            forEachPackageName(component, [&](const std::string& name) { owners[name] = component; });
     }
 
     const cpkgs_t* resolved;
     std::set<std::string> selectedNames;
-    std::map<std::string, std::string> owners;
+    std::map<std::string, const WxComponent*> owners;
 };
 
 class NeedAlsoRemove : public ComponentManager::Visitor {
@@ -44,11 +44,12 @@ public:
 
 } // namespace
 
-std::vector<std::string> ComponentManager::needAlsoInstall(const cpkgs_t& resolved) const {
+std::vector<const WxComponent*> ComponentManager::needAlsoInstallComponents(const cpkgs_t& resolved) const {
     NeedAlso visitor(&resolved);
     visit(visitor);
     std::vector<std::string> implied;
-    std::set<std::string> result;
+    // By name: of two components of one name, the first met stands for both.
+    std::map<std::string, const WxComponent*> result;
     for (const Package* package : resolved) {
         if (package->getType() != 'b') continue;
         const std::string name = package->getName();
@@ -56,7 +57,7 @@ std::vector<std::string> ComponentManager::needAlsoInstall(const cpkgs_t& resolv
         const auto owner = visitor.owners.find(name);
         if (owner == visitor.owners.end()) continue;
         implied.push_back(name);
-        result.insert(owner->second);
+        result.emplace(owner->second->name, owner->second);
     }
     {
         LogRecord record(2, LOG_LINE);
@@ -64,7 +65,15 @@ std::vector<std::string> ComponentManager::needAlsoInstall(const cpkgs_t& resolv
                   "required by other components' packages you selected for installation: ";
         for (const std::string& name : implied) record << " '" << name << "'";
     }
-    return std::vector<std::string>(result.begin(), result.end());
+    std::vector<const WxComponent*> components;
+    for (const auto& entry : result) components.push_back(entry.second);
+    return components;
+}
+
+std::vector<std::string> ComponentManager::needAlsoInstall(const cpkgs_t& resolved) const {
+    std::vector<std::string> names;
+    for (const WxComponent* component : needAlsoInstallComponents(resolved)) names.push_back(component->name);
+    return names;
 }
 
 std::vector<WxComponent*> ComponentManager::needAlsoRemove(const cpkgs_t& resolved, Repository& repository,

@@ -75,6 +75,17 @@ public:
     bool isRequired() const { return required; }
     void markDirectlySelected();
     bool isDirectlySelected() const { return directlySelected; }
+
+    // What the request operations change, to be put back as it was.
+    struct RequestState {
+        RequestMode request;
+        bool directlySelected;
+    };
+    RequestState requestState() const { return {request, directlySelected}; }
+    void restoreRequestState(const RequestState& state) {
+        request = state.request;
+        directlySelected = state.directlySelected;
+    }
     // Also tells the component's release.
     void setMicroUpdateAvailable();
     bool isMicroUpdateAvailable() const { return microUpdateAvailable; }

@@ -60,6 +60,9 @@ private:
 enum : int {
     ERROR_FLAG_NO_LOG_REPORT = 0,   // no "Error: " log line with the report
     ERROR_FLAG_NOT_A_FAULT = 1,     // no error report, no report utility
+    // Raised at a question by the end of the input or by a cancellation: the
+    // administrator has left, and no page may show it and go on.
+    ERROR_FLAG_ENDS_DIALOG = 2,
 };
 
 // The internal error: "An internal error occured in wendrix, rev.<rev> <file>, line <n>."

@@ -94,6 +94,13 @@ void applyOverride(std::string& field, const std::string& value) {
     if (!value.empty()) field = value;
 }
 
+// One text, so that empty fields show as empty.
+std::string describe(const std::string& name, const std::string& vendor, const std::string& version,
+                     const std::string& arch, const std::string& environment) {
+    return "name " + name + ", vendor " + vendor + ", version " + version + ", arch " + arch + ", environment " +
+           environment;
+}
+
 } // namespace
 
 OpsysRecord::OpsysRecord(const OpsysRecord& other) : overrides(other.overrides) {
@@ -107,6 +114,8 @@ Opsys::opsys_detect::opsys_detect(const Overrides& overrides, const std::string&
     const std::string lsbRelease = root + "/etc/lsb-release";
     if (present(lsbRelease)) readLsbRelease(lsbRelease, vendor, version);
 
+    // The vendor the files name, which the log shows beside an override.
+    std::string detectedVendor = vendor;
     if (vendor.empty() || version.empty()) {
         static const std::pair<const char*, const char*> kReleaseFiles[] = {
             {"/etc/debian_version", "Debian"},
@@ -119,6 +128,7 @@ Opsys::opsys_detect::opsys_detect(const Overrides& overrides, const std::string&
             vendor = file.second;
             applyOverride(vendor, overrides.vendor);
             readReleaseFile(path, overrides.version, vendor, version);
+            detectedVendor = overrides.vendor.empty() ? vendor : file.second;
             break;
         }
     }
@@ -131,15 +141,17 @@ Opsys::opsys_detect::opsys_detect(const Overrides& overrides, const std::string&
         name = uts.sysname;
     }
 
+    const std::string detected = describe(name, detectedVendor, version, arch, environment);
     applyOverride(name, overrides.name);
     applyOverride(vendor, overrides.vendor);
     applyOverride(version, overrides.version);
     applyOverride(arch, overrides.arch);
     applyOverride(environment, overrides.environment);
 
-    // One text, so that empty fields show as empty.
-    LogRecord(2, LOG_LINE) << "Got OS name " + name + ", vendor " + vendor + ", version " + version + ", arch " + arch +
-                                  ", environment " + environment;
+    // A run told to act as another system names both: what it acts as
+    // decides what it installs, what it runs on explains what then fails.
+    const std::string actedAs = describe(name, vendor, version, arch, environment);
+    LogRecord(2, LOG_LINE) << "Got OS " + actedAs + (actedAs == detected ? "" : " (overridden; detected: " + detected + ")");
 }
 
 Opsys::Opsys() {

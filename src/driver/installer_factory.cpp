@@ -2,6 +2,7 @@
 
 #include "common/checked_pointer.h"
 #include "components/component_manager.h"
+#include "components/components_changeset.h"
 #include "config/options.h"
 #include "core/error.h"
 #include "core/message_format.h"
@@ -44,7 +45,10 @@ std::unique_ptr<Installer> makeInstaller(Repository* repository, ComponentManage
     }
     const WxComponent* base = components.getBaseComponent(std::string());
     if (base->firstPackageIsRpm()) {
-        InstallRPM::prepareRequest(*checked_pointer<Repository>(repository), InstallChoices::of(Options::instance()));
+        ComponentsChangeset changes;
+        components.getCurrentChanges(&changes);
+        InstallRPM::prepareRequest(*checked_pointer<Repository>(repository), InstallChoices::of(Options::instance()),
+                                   changes.getToInstall().empty() && !changes.getToRemove().empty());
         return prepared(
             std::make_unique<InstallRPM>(repository, requestFor(components, repository, configurator), configurator),
             components);

@@ -24,6 +24,7 @@
 #include "core/fileops.h"
 #include "core/hostname.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/progress.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
@@ -36,6 +37,7 @@
 #include "driver/installer_factory.h"
 #include "driver/run.h"
 #include "driver/scoped_configurator.h"
+#include "installers/debian_apt_configurator.h"
 #include "installers/installer.h"
 #include "installers/new_kernel.h"
 #include "loading/lazy_addon_processor.h"
@@ -512,6 +514,17 @@ void InteractiveRun::componentTree() {
     Run& selection = *selectionRun;
     configurator.reset(configuratorFor(selection, repository.get(), source, components.get(), sources.get()));
     configurator->configureSystem();
+    const std::string untrusted = untrustedReleaseRepositories(configurator.get());
+    if (!untrusted.empty()) {
+        // Back to the releases page, where another choice can be made. The
+        // components loaded are checked as on the way forward: the end of
+        // the run reads their state.
+        repository->getBriefInfo();
+        checkInstalledState(objects);
+        tell(untrusted);
+        result = kBack;
+        return;
+    }
     const std::string notice = configuratorWarning(selection, configurator.get());
     if (!notice.empty() && ask(maker->createYesNo(notice + "\n" + Messages::get("question_continue"))) == kNo)
         throw (error(1, 1, 1, 2) << Messages::get("err_stopped_by_user")).addFlag(ERROR_FLAG_NOT_A_FAULT);
@@ -598,7 +611,9 @@ void InteractiveRun::buildPlan() {
     if (!options.skipComponentsCheck && !examination->doPreExamine()) {
         ExamineResultFormatter formatter;
         const std::string text = ComponentsExamine::getResultsText(formatter, examination->preResults);
-        const int answer = ask(maker->createNoYes(Messages::get("examine_unpassed") + "\n" + text + "\n" +
+        const std::string findings = ComponentsExamine::getFindingsText(formatter, examination->preResults);
+        const std::string log = (messageFormat("examine_see_log") % Log::getFileName()).str();
+        const int answer = ask(maker->createNoYes(Messages::get("examine_unpassed") + "\n" + findings + log + "\n\n" +
                                                   Messages::get("examine_skip_yesno") + "\n" +
                                                   Messages::get("question_continue")));
         ExecutionSummary(-1) << Messages::get("examine_unpassed") + "\n" + text + "\n";
@@ -657,10 +672,11 @@ bool InteractiveRun::confirmOldPatch() {
 
 // The components the plan adds or removes beyond the selection.
 void InteractiveRun::confirmComponentChanges(const cpkgs_t& plan) {
-    const std::vector<std::string> added = components->needAlsoInstall(plan);
+    const std::vector<const WxComponent*> added = components->needAlsoInstallComponents(plan);
     if (!added.empty()) {
         std::string text = Messages::get("need_also_message");
-        for (size_t i = 0; i < added.size(); ++i) text += (i == 0 ? "" : ", ") + added[i];
+        for (size_t i = 0; i < added.size(); ++i)
+            text += (i == 0 ? "" : ", ") + added[i]->getDescription() + " (" + added[i]->name + ")";
         tell(text);
     }
     bool denied = false;
@@ -698,7 +714,7 @@ void InteractiveRun::diskSpace() {
     const bool localSource = !source.empty() && source[0] == '/';
     if (!localSource && installer->getTotalSizeKb() != 0)
         required[targetDir] = static_cast<uint32_t>(installer->getTotalSizeKb());
-    if (options.checkDiskSpace) components->getDiskSpaceRequirements(required);
+    if (options.checkDiskSpace && installer->installsPackages()) components->getDiskSpaceRequirements(required);
     diskSpacePage = maker->createDiskSpace(required);
     if (required.empty()) {
         result = kForward;

@@ -15,6 +15,7 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_inf_file.h"
+#include "catalogue/release.h"
 #include "config/options.h"
 #include "core/control_characters.h"
 #include "core/error.h"
@@ -590,4 +591,23 @@ const Package* DebianAPTConfigurator::doGetAvailablePackage(const std::string& n
         if (cancelReported()) throw;
         throw error(4, 1, 1, 2) << messageFormat("err_deb_info_apt_cache") % escapeControls(name);
     }
+}
+
+std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator) {
+    const auto* apt = dynamic_cast<const DebianAPTConfigurator*>(configurator);
+    if (apt == nullptr || Options::instance().skipGpgCheck) return std::string();
+    std::string names;
+    std::string aptSaid;
+    for (const DebianAPTConfigurator::RefusedSource& refused : apt->refused) {
+        const std::shared_ptr<Build> build = refused.source->build.lock();
+        if (!build || !build->parent || !build->parent->selected) continue;
+        const BuildList& own = build->parent->builds;
+        if (std::find(own.begin(), own.end(), build) == own.end()) continue;
+        names += (names.empty() ? "" : ", ") + build->parent->name;
+        aptSaid += "\n" + refused.said;
+    }
+    if (names.empty()) return std::string();
+    // apt-get's own lines name the repository and what it found wrong.
+    return (messageFormat("err_release_repository_untrusted") % names).str() + "\n" +
+           (messageFormat("err_tool_reported") % "apt-get").str() + aptSaid;
 }

@@ -125,6 +125,9 @@ private:
     void forgetLists(const std::string& location) const;
 
     SourceManager* sourceManager;
+    // Names the selected releases among the refused sources.
+    friend std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator);
+
     // A refused product source with apt-get's lines about it.
     struct RefusedSource {
         const SourceTalvo* source;
@@ -149,3 +152,11 @@ private:
     // keeps the run going, and callers keep the pointers.
     std::vector<std::unique_ptr<Package>> madePackages;
 };
+
+// The notice for the repositories of selected product releases that the last
+// index refresh refused for their signatures, while signatures are checked:
+// without them nothing of the release can be installed, so the wizard says
+// so before its components are chosen. "" when there are none, or when the
+// configurator is no APT one. Refused repositories of add-ons are left to
+// the plan, which needs them only when their components are chosen.
+std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator);

@@ -15,11 +15,11 @@ InstallRPM::InstallRPM(Repository* repository, InstallRequest request, SystemSpe
     setRpmRoot(rpmRoot);
 }
 
-void InstallRPM::prepareRequest(Repository& repository, const InstallChoices& choices) {
+void InstallRPM::prepareRequest(Repository& repository, const InstallChoices& choices, bool removalsOnly) {
     if (choices.disableMajorUpdates) return;
     repository.getFullInfo();
 
-    const std::string& title = Messages::get("searching_need_pkgs");
+    const std::string& title = Messages::get(removalsOnly ? "searching_removed_pkgs" : "searching_need_pkgs");
     Progress().step("searching_need_pkgs", title);
     LogRecord(0, LOG_LINE) << title;
 }

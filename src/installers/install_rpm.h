@@ -16,8 +16,9 @@ public:
     // Comes before the request for this back end is made: the sources are
     // read in full (the product packages a request names are listed only
     // then) and the search for the needed packages starts. Does nothing when
-    // major updates are off, where the request is taken as it stands.
-    static void prepareRequest(Repository& repository, const InstallChoices& choices);
+    // major updates are off, where the request is taken as it stands. A
+    // selection that only removes components says so.
+    static void prepareRequest(Repository& repository, const InstallChoices& choices, bool removalsOnly = false);
 
     // The request's packages, its bootstrapper packages and their
     // dependencies, removals included; once per installation. The build's

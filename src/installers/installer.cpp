@@ -105,6 +105,11 @@ void Installer::installPkgsStage(bool systemOnly) {
     LogRecord(1, LOG_LINE) << "Install command successfully completed";
 }
 
+bool Installer::installsPackages() const {
+    return std::any_of(installList.begin(), installList.end(),
+                       [](const Package* package) { return package->getType() != 'd' && package->getType() != 's'; });
+}
+
 void Installer::installPrep() {
     if (bootstrapperGoesFirst()) {
         installPackages(bootstrapperPackages, false);
@@ -136,22 +141,32 @@ void Installer::downloadPackages() {
 }
 
 void Installer::installWithRpmTransaction(const cpkgs_t& group) {
-    const std::string& title = Messages::get("installing_pkglist");
-    Progress().step("installing_pkglist", title);
-    LogRecord(0, LOG_LINE) << title;
-
     RpmTransactionPlan plan;
     plan.root = rpmRoot.empty() ? std::string() : absolutePath(rpmRoot);
     plan.dbpath = RPMPackage::databasePathOverride();
+    std::vector<std::string> installed;
     for (const Package* package : group) {
         std::ostringstream line;
         line << "package " << *package << "\n";
         writeSummary(line.str());
         if (package->getType() != 'd') {
             plan.installs.push_back({absolutePath(package->getFileName()), signatureRequired(package)});
+            std::ostringstream shown;
+            shown << *package;
+            installed.push_back(shown.str());
             continue;
         }
         if (isRemover(package)) addErasures(package, plan.erasures);
+    }
+    // What the transaction does, named: what it installs, what it removes.
+    const std::string& title = Messages::get(installed.empty() ? "removing_pkglist" : "installing_pkglist");
+    Progress().step("installing_pkglist", title);
+    for (const auto& list : {std::make_pair("installing_pkglist", &installed),
+                             std::make_pair("removing_pkglist", &plan.erasures)}) {
+        if (list.second->empty()) continue;
+        LogRecord record(0, LOG_LINE);
+        record << Messages::get(list.first);
+        for (const std::string& name : *list.second) record << "\n  " << name;
     }
     runRpmTransaction(plan);
     LogRecord(1, LOG_LINE) << "Installation with rpm transaction OK";

@@ -75,6 +75,9 @@ public:
     const cpkgs_t& getBootstrapperPackages() const { return bootstrapperPackages; }
     // Disk space the packages to install need, in KiB.
     int32_t getTotalSizeKb() const { return totalSizeKb; }
+    // Whether the plan puts a package on the system; a plan that only
+    // removes needs no disk space for the products.
+    bool installsPackages() const;
 
     // Where the texts for the execution summary go (none: nowhere).
     void setSummaryWriter(SummaryWriter writer) { summary = std::move(writer); }

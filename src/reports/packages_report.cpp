@@ -44,8 +44,11 @@ std::vector<pkgentry> entriesOf(const cpkgs_t& packages, Repository& repository)
             if (const Package* installed = repository.findInstalled(name)) entries.emplace_back(installed, ACTION_REMOVE);
             continue;
         }
-        const bool upgrade = repository.findInstalled(package->getName()) != nullptr;
-        entries.emplace_back(package, upgrade ? ACTION_UPGRADE : ACTION_INSTALL);
+        const Package* installed = repository.findInstalled(package->getName());
+        // An installed package the resolver keeps because a new one needs it
+        // stays as it is: it is no upgrade of itself.
+        if (installed == package) continue;
+        entries.emplace_back(package, installed != nullptr ? ACTION_UPGRADE : ACTION_INSTALL);
     }
     // A dummy remover's own removal is the entry above: going through what
     // it obsoletes would list the same package a second time.

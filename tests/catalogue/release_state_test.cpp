@@ -72,7 +72,10 @@ class ReleaseState : public ::testing::Test {};
 TEST_F(ReleaseState, NotInstalledIsAFreshInstallation) {
     Installed none;
     auto release = makeRelease("10");
+    release->caution = "Read the notes before the upgrade.";
     release->checkAgainstInstalled(none.get());
+    // Nothing is upgraded: the caution is not for a fresh installation.
+    EXPECT_EQ("", release->getCaution());
     EXPECT_EQ(2, release->getInstallationState());
     EXPECT_EQ(1, release->getUpdateMode());
     EXPECT_EQ("", release->getInstalledVersion());

@@ -166,6 +166,35 @@ TEST_F(ApplyTest, EachProductsEntriesApplyWithinItsProduct) {
     EXPECT_EQ(trees.requests({"x", "y", "qa", "qb"}), "x=REQ_REMOVE y=REQ_INSTALL qa=REQ_LEAVE qb=REQ_INSTALL");
 }
 
+// A request that a component refuses (a required one, an unavailable one)
+// changes nothing: not the requests applied before it, nor the directly
+// selected marks. checkRequests meets the same refusal and, when there is
+// none, changes nothing either.
+TEST_F(ApplyTest, RequestsApplyAllOrNothing) {
+    trees("pb").setRequest(REQ_INSTALL);
+    trees("x").markRequired();
+    const std::string before = trees.requests({"pa", "pb", "x", "y"});
+    ASSERT_EQ(before, "pa=REQ_LEAVE pb=REQ_INSTALL x=REQ_INSTALL y=REQ_LEAVE");
+    ComponentsChangeset changes;
+    changes.requests[&trees("pb")] = REQ_REMOVE;
+    changes.requests[&trees("y")] = REQ_INSTALL;
+    changes.requests[&trees("x")] = REQ_REMOVE;
+    const std::string refusal = "2,1,1,1|Unable to remove the component p/x:\n";
+    for (const auto& apply : {&ComponentManager::checkRequests, &ComponentManager::applyRequests}) {
+        EXPECT_EQ(wxtest::failureOf([&] { (trees.manager.*apply)(changes); }).rfind(refusal, 0), 0u);
+        EXPECT_EQ(trees.requests({"pa", "pb", "x", "y"}), before);
+        EXPECT_FALSE(trees("y").isDirectlySelected());
+    }
+
+    changes.requests.erase(&trees("x"));
+    EXPECT_EQ(wxtest::failureOf([&] { trees.manager.checkRequests(changes); }), "none");
+    EXPECT_EQ(trees.requests({"pa", "pb", "x", "y"}), before);
+    EXPECT_FALSE(trees("y").isDirectlySelected());
+    trees.manager.applyRequests(changes);
+    EXPECT_EQ(trees.requests({"pa", "pb", "x", "y"}), "pa=REQ_LEAVE pb=REQ_REMOVE x=REQ_INSTALL y=REQ_INSTALL");
+    EXPECT_TRUE(trees("y").isDirectlySelected());
+}
+
 TEST_F(ApplyTest, RadioGroupsRefuseTwoChosenMembers) {
     trees("x").markDirectlySelected();
     ComponentsChangeset changes;

@@ -97,7 +97,16 @@ TEST_F(OpsysTest, OverridesReplaceDetectedValuesOnlyBeforeTheFirstDescription) {
     EXPECT_EQ(os.getVersion(), "5.5");
     EXPECT_EQ(os.getArch(), "i686");
     EXPECT_EQ(os.getEnvironment(), "kx");
-    EXPECT_TRUE(log.contains("Got OS name Other, vendor CentOS, version 5.5, arch i686, environment kx"));
+    // The system it runs on is named beside the one it acts as.
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string line = log.lines().front();
+    EXPECT_EQ(line.rfind("Got OS name Other, vendor CentOS, version 5.5, arch i686, environment kx (overridden; "
+                         "detected: name " + realUname().sysname + ", vendor Debian, version ",
+                         0),
+              0u)
+        << line;
+    EXPECT_EQ(line.substr(line.find(", arch ", line.find("detected"))),
+              ", arch " + realUname().machine + ", environment )");
 
     Opsys::overrides().vendor = "Ubuntu";
     EXPECT_EQ(Opsys().getVendor(), "CentOS");
@@ -214,7 +223,8 @@ TEST_F(OpsysTest, OverridesInDetection) {
     EXPECT_EQ(os.getVersion(), "9.9");
     EXPECT_EQ(os.getVendor(), "CentOS");
     EXPECT_TRUE(log.contains("Got OS name " + realUname().sysname + ", vendor CentOS, version 9.9, arch " + realUname().machine +
-                             ", environment "));
+                             ", environment  (overridden; detected: name " + realUname().sysname +
+                             ", vendor RedHat, version 9.9, arch " + realUname().machine + ", environment )"));
 }
 
 TEST_F(OpsysTest, UnreadableReleaseDirectoryRaisesTheFileSystemError) {

@@ -90,8 +90,8 @@ TEST(BrowserWalk, NewInstallationFromReleasesToExamination) {
                   "enabled icon: image/png " +
                   md5OfFile(icons + "talvo.png") +
                   "\n"
-                  "caution: Talvo 18 moves the web server configuration to a new layout; custom server blocks need "
-                  "review after the upgrade.\n"
+                  // A fresh installation: the caution about the upgrade is not shown.
+                  "caution: \n"
                   "types: Typical Minimal Full Custom; talvo ticked true\n"
                   "custom: Custom components selection. Recommended only for experienced users.\n"
                   "components: header header_install_upgrade_product_bg.png; legend installed installed.png, "
@@ -255,8 +255,7 @@ TEST(BrowserWalk, MarkupInTheCatalogueIsShownAsText) {
     EXPECT_EQ("releases: injected 0\n"
               "products: [" + json(hostile("product")) + ",\"OVQ\"]\n"
               "releases: [" + json(hostile("release") + " (stable)") + "]\n"
-              "caution: \"Talvo 18 moves the web server configuration to a new layout; custom server blocks need "
-              "review after the upgrade.\"\n"
+              "caution: \"\"\n"
               "installation types: injected 0\n"
               "release: [" + json(hostile("release") + " (stable)") + ",\"Preview components\"]\n"
               "types: [" + json(hostile("type")) + ",\"Minimal\",\"Full\",\"Custom\"]\n"

@@ -53,14 +53,10 @@ const char* const kBuildDownload = "Downloading file talvo/18.0.2/debian-12-x86_
 // The welcome page and the host-name question of a host whose name does not
 // resolve.
 const Steps kHelloAndHostName = {{kHelloPrompt, "F"}, {"[y/n]:", "y"}};
-// The releases page left forward the first time, the release's caution
-// read (the feedback is declined before the sessions).
-Steps releasesForward() {
-    return {{kReleasesHeader, "", false},
-            {kNumberPrompt, "F"},
-            {"custom server blocks need review", "", false},
-            {text("message_press_enter"), ""}};
-}
+// The releases page left forward the first time (the feedback is declined
+// before the sessions; the release's caution, about the upgrade, is not
+// shown to a fresh installation).
+Steps releasesForward() { return {{kReleasesHeader, "", false}, {kNumberPrompt, "F"}}; }
 const Steps kCustomType = {{kTypesHeader, "", false}, {kNumberPrompt, "4"}, {"(*) Custom", "", false},
                            {kNumberPrompt, "F"}};
 // The components page with only what is required selected, and the panel
@@ -89,6 +85,9 @@ struct Row {
     // Set for a row run with feedback on: what the error reports mailed
     // during the row must hold, "" when they do.
     std::function<std::string(const std::vector<std::string>& reports)> checkReports = nullptr;
+    // The terminal's size.
+    int columns = 132;
+    int rows = 50;
 };
 
 std::string expectThat(bool condition, const std::string& what) { return condition ? "" : what + "\n"; }
@@ -120,7 +119,7 @@ std::string playRows(const std::vector<Row>& rows) {
                 setFeedbackEnabled(true);
                 env.push_back(mailbox.pathEntry());
             }
-            WizardSession wizard(args, 132, 50, env, output);
+            WizardSession wizard(args, row.columns, row.rows, env, output);
             const std::string stopped = wizard.play(row.steps);
             const int status = stopped.empty() ? wizard.exitStatus() : -1;
             const std::string screen = wizard.screen();
@@ -226,9 +225,7 @@ TEST(InteractiveMoves, StartsAndTheHostNameRefused) {
         {"with a release selected it opens at the component tree",
          {"--set-user-interaction-mode", "textUI", "--select-product-id", "talvo", "--select-release-id",
           "TALVO_18_0_2"},
-         {{"custom server blocks need review", "", false},
-          {text("message_press_enter"), ""},
-          {kTypesHeader, "", false},
+         {{kTypesHeader, "", false},
           {kNumberPrompt, "q"}},
          0,
          [=](const std::string& screen, const std::string&) {
@@ -280,6 +277,124 @@ TEST(InteractiveMoves, WaysOut) {
          }},
     };
     EXPECT_EQ(playRows(rows), "");
+}
+
+// The lines of the screen from the last `header` on that are wider than
+// `columns` (the screen joins the rows of a wrapped line); "" when every
+// line fits.
+std::string linesWiderThan(const std::string& screen, const std::string& header, size_t columns) {
+    std::istringstream lines(screen.substr(screen.rfind(header)));
+    std::string wide;
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > columns) wide += line + "\n";
+    return wide;
+}
+
+// The number of lines from the last `header` to `until` after it.
+size_t linesBetween(const std::string& screen, const std::string& header, const std::string& until) {
+    const size_t from = screen.rfind(header);
+    const size_t to = screen.find(until, from);
+    if (from == std::string::npos || to == std::string::npos) return 1000;
+    return static_cast<size_t>(std::count(screen.begin() + from, screen.begin() + to, '\n')) + 1;
+}
+
+// Pages that fit the terminal, questions that only keys typed after them
+// answer, and a terminal without TERM.
+TEST(InteractiveMoves, ScreensThatFitAndKeysThatWait) {
+    const std::string more = text("wizard_page_more");
+    const std::string confirm = text("question_continue") + " [Y/n]:";
+    const std::vector<Row> rows = {
+        {"80x24: the components page, too tall, is shown a screenful at a time from its header",
+         {},
+         kHelloAndHostName + releasesForward() + kCustomType +
+             Steps{{kComponentsHeader, "", false}, {more, ""}, {kNumberPrompt, "q"}},
+         0,
+         [=](const std::string& screen, const std::string&) {
+             const size_t first = linesBetween(screen, kComponentsHeader, more);
+             return expectThat(first <= 24, std::to_string(first) + " lines before the first stop") +
+                    expectThat(linesWiderThan(screen, kComponentsHeader, 80).empty(), "lines wider than the screen");
+         },
+         nullptr, {}, "", nullptr, 80, 24},
+        {"60x24: the rule and every line of the pages fit, words unbroken",
+         {},
+         kHelloAndHostName + releasesForward() + Steps{{kTypesHeader, "", false}, {more, ""}, {kNumberPrompt, "q"}},
+         0,
+         [=](const std::string& screen, const std::string&) {
+             return expectThat(!contains(screen, std::string(79, '=')), "the rule is 79 wide") +
+                    expectThat(linesWiderThan(screen, kTypesHeader, 60).empty(),
+                               "lines wider than 60:\n" + linesWiderThan(screen, kTypesHeader, 60));
+         },
+         nullptr, {}, "", nullptr, 60, 24},
+        {"without TERM the pages are not cleared and nothing complains",
+         {},
+         kHelloAndHostName + releasesForward() + Steps{{kTypesHeader, "", false}, {kNumberPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(!contains(screen, "TERM environment variable not set"), "clear complained");
+         },
+         nullptr, {"TERM="}},
+        // Enter pressed twice at a refusal: the second answers nothing, the
+        // page is drawn again and waits.
+        {"a second Enter after a message on the components page",
+         {},
+         kHelloAndHostName + releasesForward() + kCustomType +
+             Steps{{kComponentsHeader, "", false},
+                   {kNumberPrompt, "1"},
+                   {text("message_press_enter"), "\n"},
+                   {kComponentsHeader, "", false},
+                   {kNumberPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(!contains(screen, text("diskspace_page_hdr")) &&
+                                   !contains(screen, text("options_page_hdr")),
+                               "the page was left");
+         }},
+        // F with Enter typed twice on the packages page: the question before
+        // installing waits for its own answer; "n" keeps the page.
+        {"the packages page asks once before installing",
+         {},
+         kHelloAndHostName + releasesForward() + kCustomType + onlyRequired(false) + kDiskSpaceForward +
+             Steps{{text("packages_page_hdr"), "", false},
+                   {"[F/b/q/s]:", "F\n"},
+                   {confirm, "n"},
+                   {text("packages_page_hdr"), "", false},
+                   {"[F/b/q/s]:", "B"},
+                   {kComponentsHeader, "", false},
+                   {kNumberPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(!contains(screen, text("install_ok")), "installed");
+         }},
+    };
+    EXPECT_EQ(playRows(rows), "");
+}
+
+// An unsigned source without --skip-gpg-check: the releases page says so
+// at once and stays, where another release can be chosen or the wizard left.
+TEST(InteractiveMoves, AnUntrustedReleaseIsRefusedAtTheReleasesPage) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        wxtest::ProgramWorldOptions options;
+        options.signedSource = false;
+        ProgramWorld world(options);
+        const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+        findings.expect(feedback.status == 0, "feedback declined", &feedback);
+        WizardSession wizard({"--source", world.url()});
+        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
+                                                 {kReleasesHeader, "", false},
+                                                 {kNumberPrompt, "F"},
+                                                 {"is not signed with a key that", "", false},
+                                                 {text("message_press_enter"), ""},
+                                                 {kReleasesHeader, "", false},
+                                                 {kNumberPrompt, "q"}});
+        if (!stopped.empty()) return findings.result() + stopped;
+        const int status = wizard.exitStatus();
+        findings.expect(status == 0 && !contains(wizard.screen(), kComponentsHeader) &&
+                            contains(wizard.screen(), "--skip-gpg-check"),
+                        "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
 }
 
 // Ways out that leave the pages: termination signals, the examination's
@@ -345,6 +460,10 @@ TEST(InteractiveMoves, ExaminationNarrowingAndXmlAnswer) {
                                    contains(screen, "The installation was stopped by a user's request.") &&
                                    contains(screen, "Resolve all found issues and run Talvo Installer again."),
                                "the examination's refusal not shown") +
+                    // What the check found, and where its whole output is.
+                    expectThat(contains(screen, "The panel's session directory is almost full.") &&
+                                   contains(screen, text("examine_see_log").substr(0, 20)),
+                               "the finding or the log not named") +
                     expectThat(!contains(screen, text("packages_page_hdr")), "the packages page shown");
          },
          nullptr,
@@ -367,8 +486,6 @@ TEST(InteractiveMoves, ExaminationNarrowingAndXmlAnswer) {
              Steps{{kReleasesHeader, "", false},
                    {kNumberPrompt, "F"},
                    {"Downloading file talvo/18.0.2/debian-12-x86_64.xml", "<RESIZE 60x50>"},
-                   {"custom server blocks need review", "", false},
-                   {text("message_press_enter"), ""},
                    {kTypesHeader, "", false},
                    {"Select an action or a number [F/b/q/1-4]:", "q"}},
          0,

@@ -38,11 +38,10 @@ using wxtest::kTypesHeader;
 const char* const kPassword = "Kv7#pw-wizard";
 
 // From the releases page to the packages page of Talvo's typical
-// installation: the release's caution read, the disk space passed.
+// installation: the disk space passed.
 std::vector<WizardStep> typicalTalvoToPackagesPage() {
     return {{kReleasesHeader, "", false},
             {kNumberPrompt, "F"},
-            {text("message_press_enter"), ""},
             {kTypesHeader, "", false},
             {kNumberPrompt, "F"},
             {text("diskspace_page_hdr"), "", false},
@@ -50,12 +49,11 @@ std::vector<WizardStep> typicalTalvoToPackagesPage() {
             {text("packages_page_hdr"), "", false}};
 }
 
-// From the release's caution to the components page with only what is
+// From the installation types page to the components page with only what is
 // required selected: "Custom" (its number on the installation types page),
 // then D.
 std::vector<WizardStep> customOnlyRequired(const std::string& custom) {
-    return {{text("message_press_enter"), ""},
-            {kTypesHeader, "", false},
+    return {{kTypesHeader, "", false},
             {kNumberPrompt, custom},
             {"(*) Custom", "", false},
             {kNumberPrompt, "F"},
@@ -64,7 +62,7 @@ std::vector<WizardStep> customOnlyRequired(const std::string& custom) {
             {"[ ] Control panel", "", false}};
 }
 
-// From the release's caution to the packages page: "Custom", the panel
+// From the installation types page to the packages page: "Custom", the panel
 // (which requires base) alone, the disk space, the panel's settings with
 // kPassword.
 std::vector<WizardStep> customPanelWithPassword() {
@@ -88,13 +86,13 @@ TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
             std::vector<WizardStep>{{kHelloPrompt, "F"},
                                     {kReleasesHeader, "", false},
                                     {kNumberPrompt, "F"},
-                                    {"[Y/n]:", "n"},
-                                    {"custom server blocks need review", "", false}} +
+                                    {"[Y/n]:", "n"}} +
             customPanelWithPassword() +
             std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
                                     {"[F/b/q/s]:", "S"},
                                     {"talvo-panel", "q", false},
                                     {"[F/b/q/s]:", "F"},
+                                    {text("question_continue") + " [Y/n]:", "y"},
                                     {text("install_ok"), "", false}};
         const std::string stopped = wizard.play(steps);
         if (!stopped.empty()) return stopped;
@@ -138,11 +136,11 @@ TEST(InteractiveWalk, SettingsThatCannotBeSavedFailTheWizard) {
         const std::string stopped = wizard.play(
             std::vector<WizardStep>{{kHelloPrompt, "F"},
                                     {kReleasesHeader, "", false},
-                                    {kNumberPrompt, "F"},
-                                    {"custom server blocks need review", "", false}} +
+                                    {kNumberPrompt, "F"}} +
             customPanelWithPassword() +
             std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
                                     {"[F/b/q/s]:", "F"},
+                                    {text("question_continue") + " [Y/n]:", "y"},
                                     {"The installation settings were not saved for the next run", "", false}});
         std::filesystem::remove_all(get_home_dir() + "/.wendrix");
         if (!stopped.empty()) return findings.result() + stopped;
@@ -216,6 +214,7 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
         const std::string stopped = wizard.play(std::vector<WizardStep>{{kHelloPrompt, "F"}, {"[y/n]:", "y"}} +
                                                 typicalTalvoToPackagesPage() +
                                                 std::vector<WizardStep>{{"[F/b/q/s]:", "F"},
+                                    {text("question_continue") + " [Y/n]:", "y"},
                                                                         {"base setup failed", "", false},
                                                                         {question + " [Y/n]:", "y"},
                                                                         {kReleasesHeader, "", false},
@@ -224,6 +223,7 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
                                                                         {kNumberPrompt, "F"},
                                                                         {text("packages_page_hdr"), "", false},
                                                                         {"[F/b/q/s]:", "F"},
+                                    {text("question_continue") + " [Y/n]:", "y"},
                                                                         {question + " [Y/n]:", "n"}});
         if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);
         const int status = wizard.exitStatus();
@@ -317,6 +317,7 @@ std::string compareBothWays(
                                                       {kNumberPrompt, "F"},
                                                       {text("packages_page_hdr"), "", false},
                                                       {"[F/b/q/s]:", "F"},
+                                    {text("question_continue") + " [Y/n]:", "y"},
                                                       {ovqFails ? "ovq setup failed" : text("install_ok"), "", false}};
         SessionOutcome direct;
         const std::string directStopped = playOverAStrayPackage(
@@ -412,7 +413,6 @@ TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
                                                      {kReleasesHeader, "", false},
                                                      {kNumberPrompt, "F"},
                                                      {"[Y/n]:", "n"},
-                                                     {text("message_press_enter"), ""},
                                                      {noRepositories, "", false},
                                                      {text("question_continue") + " [Y/n]:", "n"}});
             if (!stopped.empty()) return "the yum road: " + stopped;
@@ -437,6 +437,7 @@ TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
                                     {"[F/b/q]:", "F"},
                                     {text("packages_page_hdr"), "", false},
                                     {"[F/b/q/s]:", "F"},
+                                    {text("question_continue") + " [Y/n]:", "y"},
                                     {text("install_ok"), "", false}};
         const std::string stopped = wizard.play(steps);
         if (!stopped.empty()) return findings.result() + "the rpm road: " + stopped;
@@ -477,6 +478,7 @@ TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
             customPanelWithPassword() +
             std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
                                     {"[F/b/q/s]:", "F"},
+                                    {text("question_continue") + " [Y/n]:", "y"},
                                     {"panel setup failed", "", false}};
         const std::string stopped = wizard.play(steps);
         if (!stopped.empty()) return stopped;

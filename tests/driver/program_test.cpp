@@ -507,6 +507,9 @@ TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
     const wxtest::RunResult plain = wxtest::runWendrix({"--console-interface"});
     EXPECT_EQ(1, plain.status);
     EXPECT_TRUE(contains(plain.out, "\nERROR: " + text("err_user_lost") + "\n")) << plain.out;
+    // The administrator's own end: no advice about packages that were never
+    // being installed.
+    EXPECT_FALSE(contains(plain.out, text("error_supp_none"))) << plain.out;
     EXPECT_TRUE(contains(logText(), "Error: " + text("err_user_lost")));
     // Past the lock test the program left its control groups and took the lock.
     EXPECT_TRUE(leftControlGroups());
@@ -516,7 +519,7 @@ TEST_F(ProgramTest, AFailureExitsWithOneOrWithZeroInXml) {
     EXPECT_EQ(0, xml.status);
     EXPECT_TRUE(contains(xml.out, kDeclaration + "<wendrix status=\"error\" error_message=\"" + text("err_user_lost")))
         << xml.out;
-    EXPECT_TRUE(contains(xml.out, "error_class=\"system\" />\n")) << xml.out;
+    EXPECT_TRUE(contains(xml.out, "error_class=\"user\" />\n")) << xml.out;
 }
 
 // Start-up hands the options the web front end's certificate maker: web mode

@@ -317,8 +317,7 @@ WebJobSeen webJob(WebRoad road, std::string& findings, const std::function<void(
     std::string components;
     if (road == WebRoad::newProduct) {
         const std::string product = "<products><product id=\"talvo\" release_id=\"TALVO_18_0_2\"/></products>";
-        // The release's caution first; the same selection again goes on.
-        asked("product_selection", product);
+        // A fresh installation: no caution about the upgrade to answer.
         asked("product_selection", product);
         asked("get_components_list");
         components = "<component id=\"base\" state=\"install\"/>";

@@ -171,8 +171,6 @@ TEST(SelfUpgradeRun, WizardRestartsIntoTheComponentsOfTheSelectedRelease) {
                                                  {"Select an action or a number", "F"},
                                                  {"[Y/n]:", "n"},
                                                  {"Doing restart of Talvo Installer...", "", false},
-                                                 {"custom server blocks need review", "", false},
-                                                 {Messages::get("message_press_enter"), ""},
                                                  {"Select the installation type for Talvo", "", false},
                                                  {"Select an action or a number", "q"}});
         if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);

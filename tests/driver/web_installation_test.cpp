@@ -414,15 +414,12 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
         const auto logStart = ProgramWorld::logSize();
         if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) return "no socket: " + wxtest::readFile(scratch / "output");
         try {
-            // The first selection is answered with the release's caution;
-            // the same one again goes on: a preset without settings starts
-            // the installation at once.
+            // A fresh installation has no caution about the upgrade to
+            // answer: a preset without settings starts the installation at
+            // once.
             const std::string minimal = productSelection("talvo", "TALVO_18_0_2", "Minimal");
-            const std::string caution = ask(request("installation_type_selection", minimal));
-            findings.expect(status(caution) == "warning" && contains(caution, "<warning>Talvo 18 moves"),
-                            "first selection: " + caution);
             const std::string started = ask(request("installation_type_selection", minimal));
-            findings.expect(status(started) == "ok", "second selection: " + started);
+            findings.expect(status(started) == "ok" && !contains(started, "<warning>"), "selection: " + started);
             findings.expect(page() == "installation", "page " + page());
             findings.expect(wxtest::waitUntil([&] { return runs(program, "sleep 3"); }, 120),
                             "the postinst never ran");
@@ -473,10 +470,8 @@ TEST(WebInstallation, TerminationStopsTheInstallationAtASafePoint) {
         if (!program.listening()) return "no socket: " + program.output();
         const auto logStart = ProgramWorld::logSize();
         try {
-            // The first selection is answered with the release's caution;
-            // the same one again starts the installation.
+            // A fresh installation: the selection starts the installation.
             const std::string typical = productSelection("talvo", "TALVO_18_0_2", "Typical");
-            ask(request("installation_type_selection", typical));
             ask(request("installation_type_selection", typical));
             findings.expect(page() == "installation", "page " + page());
             findings.expect(wxtest::waitUntil([&] { return runs(program.process(), "sleep 3"); }, 120),
@@ -515,13 +510,9 @@ TEST(WebInstallation, ReplacedSelectionsDropTheirSettingsFirst) {
         wxtest::writeFile("/root/.wendrix/options.ini", "[talvo]\ndb=\"pgsql\"\nnotify=\"admin@example.com\"\n", 0600);
         WebModeProgram program(world, {});
         if (!program.listening()) return "no socket: " + program.output();
-        // The release's caution comes back first; the same choice again
-        // goes on.
+        // A fresh installation: no caution about the upgrade comes first.
         const auto typical = [] {
-            const std::string choice = request("installation_type_selection",
-                                               productSelection("talvo", "TALVO_18_0_2", "Typical"));
-            ask(choice);
-            return ask(choice);
+            return ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
         };
         try {
             ask(request("get_releases_list"));
@@ -598,10 +589,10 @@ TEST(WebInstallation, RpmRoad) {
                                        "--override-os-arch", "x86_64"});
         if (!program.listening()) return "no socket: " + program.output();
         try {
+            // A fresh installation: no caution about the upgrade comes first.
             const std::string selection = productSelection("talvo", "TALVO_18_0_2");
-            const std::string caution = ask(request("product_selection", selection));
-            findings.expect(status(caution) == "warning", "first selection: " + caution);
-            findings.expect(status(ask(request("product_selection", selection))) == "ok", "second selection");
+            const std::string chosenRelease = ask(request("product_selection", selection));
+            findings.expect(status(chosenRelease) == "ok", "selection: " + chosenRelease);
             const std::string tree = ask(request("get_components_list"));
             findings.expect(status(tree) == "ok" && page() == "components", "components: " + tree);
             const std::string chosen =

@@ -8,7 +8,7 @@
 
 namespace english_catalogue {
 
-// The general texts, the command-line help texts among them (309).
+// The general texts, the command-line help texts among them (314).
 const char* const kGeneralKeys[] = {
     "Wendrix", "usage_header", "usage_download", "usage_proxy", "usage_selectors", "usage_install",
     "usage_remove", "usage_upgrade", "usage_no_warn", "usage_list", "usage_automation", "usage_web",
@@ -36,7 +36,7 @@ const char* const kGeneralKeys[] = {
     "process_install_patches", "process_patches_installed", "process_done", "process_failed",
     "process_collecting_error_details", "dpkg_register_new_arch", "process_apt_get_update",
     "process_configure_zypper_sources", "process_restore_zypper_sources", "question_continue",
-    "examine_presetup", "examine_postsetup", "examine_perform", "examine_unpassed", "examine_skip_yesno",
+    "examine_presetup", "examine_postsetup", "examine_perform", "examine_unpassed", "examine_see_log", "examine_skip_yesno",
     "check_system_packages", "read_system_packages", "hostname_check_failed", "status_not_locked",
     "status_locked_by_another", "status_daemon_launched", "status_busy", "status_daemon_launch_error",
     "error_sys_stable", "error_sys_unsure", "error_sys_broken", "error_rep_none", "error_rep_again",
@@ -50,7 +50,7 @@ const char* const kGeneralKeys[] = {
     "wizard_legend_s_advanced_settings", "wizard_legend_a_select_all", "wizard_legend_d_deselect_all",
     "wizard_legend_f_forward_specify_params", "wizard_legend_f_forward_skip_params",
     "wizard_legend_u_specify_undefined_params", "wizard_legend_r_redefine_params_all",
-    "wizard_legend_r_redefine_params_one", "wizard_legend_s_show_packages", "wizard_prompt_action",
+    "wizard_legend_r_redefine_params_one", "wizard_legend_s_show_packages", "wizard_prompt_action", "wizard_page_more",
     "wizard_prompt_action_retry", "wizard_prompt_action_or_number", "wizard_prompt_action_or_number_retry",
     "wizard_prompt_number", "wizard_prompt_number_retry", "hello_page_hdr", "hello_page_body",
     "source_product_source", "source_target_dir", "source_from_talvo", "source_from_network",
@@ -67,13 +67,13 @@ const char* const kGeneralKeys[] = {
     "need_also_remove_message", "options_page_hdr", "options_page_body1", "options_page_body2",
     "options_page_body3", "options_page_body4", "options_page_body5", "options_page_body6",
     "options_select_all_IPs", "packages_page_hdr", "packages_page_body_install", "packages_page_body_upgrade",
-    "packages_page_body_remove", "packages_install_kernel", "packages_no_reqpackages", "diskspace_page_hdr",
+    "packages_page_body_remove", "packages_install_kernel", "packages_confirm_counts", "packages_no_reqpackages", "diskspace_page_hdr",
     "diskspace_page_required_in_dirs", "diskspace_page_total_required", "diskspace_page_need_free",
     "diskspace_page_dir_required", "install_start", "install_remove", "install_install_package",
     "install_install_port", "install_upgrade_port", "install_ok", "install_error", "install_again",
     "err_port_mtime", "err_stat_file", "err_get_free_space", "err_send_mail", "err_rm_tmpdir",
     "err_read_prodsinfo", "checking_comps_status", "err_set_proxyvar", "checking_deps", "installling_pkgs",
-    "searching_need_pkgs", "installing_pkglist", "err_no_librpm", "err_comp_version", "err_apt_reference",
+    "searching_need_pkgs", "searching_removed_pkgs", "installing_pkglist", "removing_pkglist", "err_no_librpm", "err_comp_version", "err_apt_reference",
     "err_rc_param", "warn_deprecated_option", "err_chk_md5", "new_build_avail", "read_dir_pkglist",
     "read_dir_pkginfo", "err_no_pagers", "zuvidor_using", "err_zuvidor_connect_rsn", "err_zuvidor_connect",
     "zuvidor_ready", "no_base_lumo", "std_tmpl_detected", "installing_using_lumo", "zuvidor_succeed",
@@ -160,7 +160,7 @@ const char* const kWebKeys[] = {
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch", "web_login_not_installer_user",
 };
 
-// The error texts (379).
+// The error texts (381).
 const char* const kErrorKeys[] = {
     "err_csv_no_quote", "err_bad_component", "err_no_debpartver", "err_exec_pipefail", "err_exec_forkfail",
     "err_exec_systemfail", "err_exec_execfail", "err_exec_pipenoblock", "err_exec_pipenoread",
@@ -242,7 +242,7 @@ const char* const kErrorKeys[] = {
     "err_opt_show_options_wo_components", "err_opt_repatch_skip_patch_conflict",
     "err_opt_int_uninst_wo_rm_everything", "err_prod_ver_already_installed", "err_no_installer_for_comp",
     "err_pkg_signature", "err_pkg_signature_none", "err_pkg_signature_key", "err_pkg_signature_bad",
-    "err_pkg_signature_repo",
+    "err_pkg_signature_repo", "err_release_repository_untrusted",
     "err_unknown_components", "err_unknown_install_type", "err_installed_matches_no_release",
     "err_wizard_not_available", "err_web_interface_not_available", "err_examine_not_regular",
     "warn_examine_issues", "err_tool_reported", "err_get_free_space_in", "warn_apt_mark_auto",
@@ -289,6 +289,9 @@ const ArgCount kArgCounts[] = {
     {"packages_page_body_install", 1},
     {"packages_page_body_upgrade", 1},
     {"packages_page_body_remove", 1},
+    {"packages_confirm_counts", 3},
+    {"examine_see_log", 1},
+    {"err_release_repository_untrusted", 1},
     {"diskspace_page_total_required", 2},
     {"diskspace_page_need_free", 1},
     {"diskspace_page_dir_required", 2},

@@ -69,10 +69,10 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         size_t count;
     };
     const Row table[] = {
-        {"general", fillMessages_en_US_general, list(kGeneralKeys), 309},
+        {"general", fillMessages_en_US_general, list(kGeneralKeys), 314},
         {"usage", fillMessages_en_US_usage, list(kUsageKeys), 83},
         {"web", fillMessages_en_US_web, list(kWebKeys), 144},
-        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 380},
+        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 381},
     };
     for (const Row& row : table) {
         const std::set<std::string> expected(row.keys.begin(), row.keys.end());
@@ -85,7 +85,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         EXPECT_TRUE(missing.empty()) << row.group << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(extra.empty()) << row.group << " has extra " << ::testing::PrintToString(extra);
     }
-    EXPECT_EQ(englishCatalogue().size(), 832u);
+    EXPECT_EQ(englishCatalogue().size(), 838u);
 }
 
 TEST(EnglishCatalogue, FillingTwiceChangesNothing) {

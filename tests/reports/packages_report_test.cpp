@@ -72,6 +72,15 @@ TEST(PackagesReport, TextListsInstallsUpgradesAndRemovals) {
          },
          "  1. [R] foo-2:1.0-7.x86_64\n"},
         {"a remover of nothing installed", [](Plan& p) { p.remove("ghost"); }, kNothing},
+        // The resolver keeps an installed package that a new one needs: it
+        // is no upgrade of itself, and nothing happens to it.
+        {"an installed package the plan leans on",
+         [](Plan& p) {
+             p.add('s', "talvo-base", "18.0.2-1");
+             p.list.push_back(p.repository.getPkgList().back());
+             p.add('b', "talvo-panel", "18.0.2-1");
+         },
+         "  1. [I] talvo-panel-18.0.2-1.i386\n"},
         {"an obsoleted package of another name goes",
          [](Plan& p) {
              p.add('s', "oldname", "1.0-1");

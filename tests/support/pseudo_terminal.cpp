@@ -39,10 +39,10 @@ void ProgramImage::exec() const {
 }
 
 std::string onPseudoTerminal(int columns, const std::function<void()>& child, int* status,
-                             const std::vector<TerminalStep>& script) {
+                             const std::vector<TerminalStep>& script, int rows) {
     int master = -1;
     struct winsize size = {};
-    size.ws_row = 24;
+    size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) return "forkpty failed";

@@ -33,13 +33,13 @@ struct TerminalStep {
 const double kStepSeconds = 60;
 
 // Runs `child` in a forked process whose standard input, output and error
-// are a new pseudo-terminal of `columns` columns and 24 rows (its
+// are a new pseudo-terminal of `columns` columns and `rows` rows (its
 // controlling terminal), typing the steps of `script` in turn. Gives what
 // the terminal received (echo included), carriage returns dropped; `status`,
 // when given, gets the child's exit status (128 + signal after a signal). A
 // child that returns ends with status 0.
 std::string onPseudoTerminal(int columns, const std::function<void()>& child, int* status = nullptr,
-                             const std::vector<TerminalStep>& script = {});
+                             const std::vector<TerminalStep>& script = {}, int rows = 24);
 
 // A program to run in the child of onPseudoTerminal: its command line and
 // environment (the process's, with `env`'s "NAME=value" entries over it)

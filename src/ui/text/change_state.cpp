@@ -1,5 +1,6 @@
 #include "ui/text/change_state.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "catalogue/build.h"
@@ -40,6 +41,35 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// What a resolved change does besides the requested one, by the names the
+// page shows: only what really changes. Taking back a component that is not
+// installed deselects it; nothing is removed then, and nothing is denied.
+struct ImpliedChanges {
+    std::vector<std::string> install;
+    std::vector<std::string> remove;
+    std::vector<std::string> deselect;
+    std::vector<const WxComponent*> denying;
+};
+
+ImpliedChanges impliedChanges(const ComponentsChangeset& changes) {
+    ImpliedChanges implied;
+    for (const auto& entry : changes.requests) {
+        const WxComponent* component = entry.first;
+        const RequestMode now = component->getRequest();
+        if (changes.isRequestedDirectly(component)) continue;
+        if (entry.second == REQ_INSTALL) {
+            implied.install.push_back(component->getDescription());
+        } else if (entry.second == REQ_REMOVE && component->isInstalled()) {
+            implied.remove.push_back(component->getDescription());
+            if (component->deny_implicit_removal) implied.denying.push_back(component);
+        } else if (now != REQ_LEAVE) {
+            implied.deselect.push_back(component->getDescription());
+        }
+    }
+    for (auto* list : {&implied.install, &implied.remove, &implied.deselect}) std::sort(list->begin(), list->end());
+    return implied;
+}
+
 } // namespace
 
 int ChangeState::categoryOf(InstallMode mode) {
@@ -71,22 +101,23 @@ std::unique_ptr<ChangeState> ChangeState::create(int category, char mark, WxComp
 }
 
 bool ChangeState::confirm(const ComponentsChangeset& changes) {
-    const std::vector<std::string> install = changes.getAlsoInstall();
-    const std::vector<std::string> remove = changes.getAlsoRemove();
-    const std::vector<std::string> unmark = changes.getAlsoUnmark();
-    const std::vector<const WxComponent*> denying = changes.getDenyImplicitRemoval();
-    if (install.empty() && remove.empty() && unmark.empty()) return true;
+    const ImpliedChanges implied = impliedChanges(changes);
+    if (implied.install.empty() && implied.remove.empty() && implied.deselect.empty()) return true;
 
-    if (!denying.empty()) {
+    if (!implied.denying.empty()) {
         std::string text = Messages::get("components_deny_implicit_remove") + "\n";
-        for (size_t i = 0; i < denying.size(); ++i)
-            text += (i == 0 ? "" : ", ") + denying[i]->getDescription() + " (" + denying[i]->getName() + ")";
+        for (size_t i = 0; i < implied.denying.size(); ++i) {
+            const WxComponent& denying = *implied.denying[i];
+            text += (i == 0 ? "" : ", ") + denying.getDescription() + " (" + denying.name + ")";
+        }
         TextDlgMessage(text + "\n").run();
         return false;
     }
     std::string text = Messages::get("components_toggle_also") + "\n";
     const std::pair<const char*, const std::vector<std::string>*> lists[] = {
-        {"components_install_also", &install}, {"components_remove_also", &remove}, {"components_unmark_also", &unmark}};
+        {"components_install_also", &implied.install},
+        {"components_remove_also", &implied.remove},
+        {"components_unmark_also", &implied.deselect}};
     for (const auto& list : lists)
         if (!list.second->empty()) text += Messages::get(list.first) + joined(*list.second) + "\n";
     text += "\n" + Messages::get("components_install_remove_them");

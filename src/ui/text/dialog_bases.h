@@ -138,13 +138,16 @@ public:
 class DlgPackages : public Dialog {
 public:
     // Counts the list: a dummy remover naming a package removes it; a
-    // package whose name is installed upgrades it; anything else but a
-    // dummy is new.
+    // package whose name is installed upgrades it, unless it is the
+    // installed package itself, which the plan only leans on; anything else
+    // but a dummy is new.
     DlgPackages(const cpkgs_t& packages, Repository& repository, bool newKernel);
 
     // True to go on: without a new kernel at once, else when the
     // administrator confirms the kernel packages of the list.
     bool checkKernel();
+    // Asks once, with the counts, whether to change the system; true to go on.
+    bool confirmChanges();
 
     const cpkgs_t& packages;   // not owned
     Repository& repository;    // not owned

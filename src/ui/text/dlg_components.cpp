@@ -27,6 +27,8 @@ bool DlgComponents::changeComponentState(ChangeState& state, ComponentManager& c
     if (!components.resolveComponents(&changes))
         throw error(5, 1, 1, 2) << (boost::format("Unable to change state for %s due to inter-component dependencies") %
                                     state.component->getFullName());
+    // A change that a component would refuse is refused before the question.
+    components.checkRequests(changes);
     const bool confirmed = state.confirm(changes);
     if (confirmed) components.applyRequests(changes);
     return confirmed;

@@ -2,12 +2,13 @@
 
 #include <cctype>
 #include <iostream>
+#include <sstream>
 
 #include "messages/messages.h"
 #include "reports/feedback.h"
 
 int TextDlgYesNo::run() {
-    std::cout << "\n" << std::flush << question;
+    std::cout << "\n" << std::flush << fitted(question);
     for (;;) {
         std::string answer = askText(emptyMeansYes ? " [Y/n]" : " [y/n]", "");
         for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -29,12 +30,13 @@ int TextDlgPrompt::run() {
 }
 
 void TextDlgHello::showPage() const {
-    clearScreen(Messages::get("hello_page_hdr"));
-    std::cout << Messages::get("hello_page_body") << "\n";
-    std::cout << Messages::get("wizard_legend_header") << "\n"
-              << Messages::get("wizard_legend_f_forward") << "\n"
-              << Messages::get("wizard_legend_q_quit") << "\n";
-    std::cout << "\n" << Messages::get("wizard_prompt_action");
+    std::ostringstream page;
+    page << Messages::get("hello_page_body") << "\n";
+    page << Messages::get("wizard_legend_header") << "\n"
+         << Messages::get("wizard_legend_f_forward") << "\n"
+         << Messages::get("wizard_legend_q_quit") << "\n";
+    page << "\n" << Messages::get("wizard_prompt_action");
+    writePage(Messages::get("hello_page_hdr"), page.str());
 }
 
 int TextDlgHello::run() {

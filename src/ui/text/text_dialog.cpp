@@ -1,5 +1,6 @@
 #include "ui/text/text_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -24,6 +25,7 @@
 #include "config/config_records.h"
 #include "core/progress.h"
 #include "core/spawn.h"
+#include "core/terminal_text.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
 #include "messages/messages.h"
@@ -67,9 +69,10 @@ const boost::regex& urlPattern() {
 void raiseRecordedCancellation() {
     try {
         checkCancel();
-    } catch (...) {
+    } catch (error& cancelled) {
         std::cin.clear();
         clearerr(stdin);
+        cancelled.addFlag(ERROR_FLAG_ENDS_DIALOG);
         throw;
     }
 }
@@ -117,6 +120,15 @@ void waitForInput(int fd) {
 void unbufferStandardInput() {
     static const bool unbuffered = setvbuf(stdin, nullptr, _IONBF, 0) == 0;
     (void)unbuffered;
+}
+
+// What was typed before a question shows answers nothing: keys pressed while
+// the package index refreshed, or an Enter pressed twice, are thrown away
+// before the question's last line (the one with its prompt) is shown, so
+// that only what is typed after it answers it. Piped input is not typed
+// ahead and is kept.
+void discardTypeAhead() {
+    if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 // Echo off on the terminal from construction to destruction, whatever ends
@@ -177,11 +189,36 @@ std::string readTerminalLine(int fd) {
     return line;
 }
 
+// The column where the rest of a broken line goes on: under the text of a
+// numbered item (" 1. [*] Name", "12. (*) Name") or of a bullet ("* "),
+// else under the line's own indentation.
+int hangOf(const std::string& line) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) return 0;
+    size_t end = start;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+    if (end > start && end < line.size() && line[end] == '.') {
+        size_t text = line.find_first_not_of(' ', end + 1);
+        if (text != std::string::npos && text + 2 < line.size() && (line[text] == '[' || line[text] == '(') &&
+            (line[text + 2] == ']' || line[text + 2] == ')'))
+            text = line.find_first_not_of(' ', text + 3);
+        return static_cast<int>(text == std::string::npos ? start : text);
+    }
+    if (line.compare(start, 2, "* ") == 0) return static_cast<int>(start + 2);
+    return static_cast<int>(start);
+}
+
 } // namespace
 
-error TextDialog::userLostError() { return error(4, 2, 1, 1) << Messages::get("err_user_lost"); }
+// The administrator's own end, like a cancellation: a user error, whose
+// report is its text alone, not advice about packages that were never
+// being installed.
+error TextDialog::userLostError() {
+    return (error(2, 2, 1, 1) << Messages::get("err_user_lost")).addFlag(ERROR_FLAG_ENDS_DIALOG);
+}
 
 std::string TextDialog::readLine() const {
+    discardTypeAhead();
     std::cout.flush();
     unbufferStandardInput();
     // A stream that has ended or failed fails the read at once.
@@ -199,18 +236,67 @@ void TextDialog::writePrompt(const std::string& prompt, const std::string& defau
     std::cout << ": ";
 }
 
-void TextDialog::clearScreen(const std::string& header) const {
-    if (runSwitches().noClearScreen) {
+// Without TERM the "clear" command only complains: the screen is then
+// treated as one that is not cleared.
+void TextDialog::clearOnly() const {
+    if (runSwitches().noClearScreen || getEnv("TERM").empty()) {
         std::cout << "\n\n\n\n\n";
-    } else {
-        std::cout.flush();
-        try {
-            spawn::Process(spawn::Command({"clear"})).wait();
-        } catch (const error&) {
-            // A missing "clear" leaves the screen as it is.
-        }
+        return;
     }
-    std::cout << header << "\n" << std::string(79, '=') << "\n\n";
+    std::cout.flush();
+    try {
+        spawn::Process(spawn::Command({"clear"})).wait();
+    } catch (const error&) {
+        // A missing "clear" leaves the screen as it is.
+    }
+}
+
+// The header and a rule of 79 "=", narrower where the terminal is.
+std::string TextDialog::heading(const std::string& header) {
+    const unsigned width = getTerminalWidth();
+    const size_t rule = width == 0 ? 79 : std::min<size_t>(79, std::max(1u, width - 1));
+    return fitted(header) + "\n" + std::string(rule, '=') + "\n\n";
+}
+
+void TextDialog::clearScreen(const std::string& header) const {
+    clearOnly();
+    std::cout << heading(header);
+}
+
+void TextDialog::writePage(const std::string& header, const std::string& body) const {
+    clearOnly();
+    showInScreenfuls(heading(header) + fitted(body));
+}
+
+void TextDialog::showInScreenfuls(const std::string& page) const {
+    std::vector<std::string> lines;
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (page.empty() || page.back() == '\n') lines.emplace_back();   // the prompt's line
+    const size_t rows = getTerminalHeight();
+    if (rows < 3 || lines.size() <= rows) {
+        std::cout << page;
+        return;
+    }
+    // Each screenful leaves its last row for the question to go on; the
+    // rest ends with the page's own prompt.
+    size_t at = 0;
+    while (lines.size() - at > rows) {
+        for (size_t shown = 0; shown + 1 < rows; ++shown) std::cout << lines[at++] << "\n";
+        std::cout << Messages::get("wizard_page_more");
+        readLine();
+    }
+    for (; at < lines.size(); ++at) std::cout << lines[at] << (at + 1 < lines.size() ? "\n" : "");
+}
+
+std::string TextDialog::fitted(const std::string& text) {
+    const unsigned width = getTerminalWidth();
+    if (width == 0) return text;
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out += wrapLine(line, static_cast<int>(width), hangOf(line)) + "\n";
+    if (!text.empty() && text.back() != '\n' && !out.empty()) out.pop_back();
+    return out;
 }
 
 std::string TextDialog::readPassword() const {
@@ -250,9 +336,10 @@ std::string TextDialog::actionsWithNumbers(const std::string& actions, unsigned 
 }
 
 void TextDialog::waitEnter(const std::string& message) const {
-    std::cout << "\n\n" << message << "\n";
+    std::cout << "\n\n" << fitted(message) << "\n";
     LogRecord(1, LOG_LINE) << message;
     std::cout << Messages::get("message_press_enter") << " ";
+    discardTypeAhead();
     std::cout.flush();
     unbufferStandardInput();
     if (std::cin.good()) waitForInput(STDIN_FILENO);

@@ -14,7 +14,10 @@ class error;
 // Every line read first looks for a recorded termination signal: Ctrl-C or
 // a hang-up at any question ends the wizard with the cancellation error,
 // not with "user lost" for the read the signal interrupted. An ended or
-// broken input raises `userLostError()`.
+// broken input raises `userLostError()`. Both carry ERROR_FLAG_ENDS_DIALOG.
+//
+// What was typed before a question's prompt showed is thrown away: only
+// keys pressed after it answer it.
 //
 // Wrong answers are never errors: the question writes its retry text and
 // asks again, without limit.
@@ -30,10 +33,22 @@ public:
     // askInteger's "no default".
     static const int kNoDefault = -2147483647 - 1;
 
-    // Five line ends when the no-clear setting is on, else the "clear"
-    // command (its status ignored); then the header, a line of 79 "=" and
-    // two line ends.
+    // Five line ends when the no-clear setting is on or TERM is not set,
+    // else the "clear" command (its status ignored); then the header, a line
+    // of 79 "=" (one less than the terminal's width where that is narrower)
+    // and two line ends.
     void clearScreen(const std::string& header) const;
+    // A page: the screen cleared and the header as clearScreen does them,
+    // then the body, whose last line is the page's prompt (no line end);
+    // every line fitted to the terminal. A page taller than the terminal is
+    // shown a screenful at a time, each but the last ending with a line that
+    // waits for Enter: its header is read before it scrolls away, and its
+    // prompt stands last.
+    void writePage(const std::string& header, const std::string& body) const;
+    // Each line of the text broken at blanks to the width of the terminal on
+    // standard output (a word wider than the terminal alone is cut), the
+    // rest of a numbered item under its text; unchanged off a terminal.
+    static std::string fitted(const std::string& text);
 
     // One line from the terminal without echo; echo is back on however the
     // read ends. An ended terminal input raises userLostError().
@@ -69,11 +84,14 @@ public:
 
     bool isDomain(const std::string& text) const;
 
-    // error (4, 2, 1, 1) with err_user_lost: the terminal's input has ended.
+    // error (2, 2, 1, 1) with err_user_lost: the terminal's input has ended.
     static error userLostError();
 
 private:
     std::string readLine() const;
+    void clearOnly() const;
+    static std::string heading(const std::string& header);
+    void showInScreenfuls(const std::string& page) const;
     void writePrompt(const std::string& prompt, const std::string& defaultValue) const;
     template <typename Accept>
     std::string askMatching(const std::string& prompt, const std::string& defaultValue, const char* errorKey,

@@ -70,8 +70,12 @@ int TextDlgComponents::run() {
                     showPage();
                     continue;
                 }
-            } catch (const error& e) {
-                waitEnter(e.getMessages());
+            } catch (const error& refused) {
+                // Only the toggle's own refusal is shown; an ended input or a
+                // cancellation at its question leaves the page.
+                if (refused.hasFlag(ERROR_FLAG_ENDS_DIALOG)) throw;
+                waitEnter(refused.getMessages());
+                showPage();
                 continue;
             }
         } else if (answer.action == 'A' || answer.action == 'D') {
@@ -113,72 +117,75 @@ bool TextDlgComponents::hasSubGroups(const nodes_t& nodes) const {
 
 void TextDlgComponents::showPage() {
     int n = 1;
+    std::ostringstream page;
+    std::string header;
     if (!atTopLevel()) {
-        clearScreen(Messages::get("components_page_hdr") + " / " + subGroups.back()->name);
-        std::cout << Messages::get("components_page_body3") << "\n";
+        header = Messages::get("components_page_hdr") + " / " + subGroups.back()->name;
+        page << Messages::get("components_page_body3") << "\n";
     } else {
         std::string shownName;
         if (productIds.size() < 2) {
             const auto shown = productsShown();
             if (shown.empty()) throw internalError("TextDlgComponents", 105);
-            clearScreen(Messages::get("components_page_hdr1") + shown.front()->second);
+            header = Messages::get("components_page_hdr1") + shown.front()->second;
             ComponentManager::SelectedCounter counter(shown.front()->first);
             components.visit(counter);
-            std::cout << " " << (messageFormat("components_page_num_selected") % counter.selected % counter.choices)
-                      << "\n";
+            page << " " << (messageFormat("components_page_num_selected") % counter.selected % counter.choices)
+                 << "\n";
             shownName = shown.front()->second;
         } else {
-            clearScreen(Messages::get("components_page_hdr"));
-            std::cout << Messages::get("components_page_body1") << "\n\n";
+            header = Messages::get("components_page_hdr");
+            page << Messages::get("components_page_body1") << "\n\n";
             for (const auto* product : productsShown()) {
                 const bool current = product->first == currentProduct;
                 if (current) shownName = product->second;
                 ComponentManager::SelectedCounter counter(product->first);
                 components.visit(counter);
-                std::cout << n++ << ". (" << (current ? '*' : ' ') << ") " << product->second << "  ........ "
-                          << (messageFormat("components_page_num_selected") % counter.selected % counter.choices)
-                          << "\n";
+                page << n++ << ". (" << (current ? '*' : ' ') << ") " << product->second << "  ........ "
+                     << (messageFormat("components_page_num_selected") % counter.selected % counter.choices)
+                     << "\n";
             }
         }
-        std::cout << "\n" << (messageFormat("components_page_body2") % shownName) << "\n\n";
+        page << "\n" << (messageFormat("components_page_body2") % shownName) << "\n\n";
     }
-    printNodes(level(), n);
+    printNodes(page, level(), n);
     numberedCount = n - 1;
-    std::cout << "\n"
-              << Messages::get(hasSubGroups(level()) ? "components_page_bottom_toggle_groups"
-                                                     : "components_page_bottom_toggle_components")
-              << "\n\n";
-    std::cout << Messages::get("wizard_legend_header") << "\n";
-    if (atTopLevel()) std::cout << Messages::get("wizard_legend_f_forward") << "\n";
-    std::cout << Messages::get("wizard_legend_b_back") << "\n"
-              << Messages::get("wizard_legend_q_quit") << "\n"
-              << Messages::get("wizard_legend_a_select_all") << "\n"
-              << Messages::get("wizard_legend_d_deselect_all") << "\n"
-              << "\n"
-              << Messages::get("wizard_prompt_action_or_number");
+    page << "\n"
+         << Messages::get(hasSubGroups(level()) ? "components_page_bottom_toggle_groups"
+                                                : "components_page_bottom_toggle_components")
+         << "\n\n";
+    page << Messages::get("wizard_legend_header") << "\n";
+    if (atTopLevel()) page << Messages::get("wizard_legend_f_forward") << "\n";
+    page << Messages::get("wizard_legend_b_back") << "\n"
+         << Messages::get("wizard_legend_q_quit") << "\n"
+         << Messages::get("wizard_legend_a_select_all") << "\n"
+         << Messages::get("wizard_legend_d_deselect_all") << "\n"
+         << "\n"
+         << Messages::get("wizard_prompt_action_or_number");
+    writePage(header, page.str());
 }
 
-void TextDlgComponents::printNodes(const nodes_t& nodes, int& counter) const {
+void TextDlgComponents::printNodes(std::ostream& page, const nodes_t& nodes, int& counter) const {
     for (const auto& slot : nodes) {
         const WxCompNode* node = slot.get();
         if (node->getProductId() != currentProduct) continue;
         if (const auto* component = dynamic_cast<const WxComponent*>(node)) {
             if (!listed(*component)) continue;
             if (component->isRequired())
-                std::cout << number(counter++) << ".  *  " << component->getDescription() << "\n";
+                page << number(counter++) << ".  *  " << component->getDescription() << "\n";
             else
-                std::cout << number(counter++) << ". [" << component->getStatusChar() << "] "
-                          << component->getDescription() << "\n";
+                page << number(counter++) << ". [" << component->getStatusChar() << "] "
+                     << component->getDescription() << "\n";
         } else if (const auto* radio = dynamic_cast<const WxRadioGroup*>(node)) {
-            std::cout << "\n  " << radio->getDescription() << "\n";
+            page << "\n  " << radio->getDescription() << "\n";
             for (const WxComponent* member : radio->members) {
                 if (hiddenNotShown(*member)) continue;
-                std::cout << number(counter++) << ". (" << member->getStatusChar() << ") " << member->getDescription()
-                          << "\n";
+                page << number(counter++) << ". (" << member->getStatusChar() << ") " << member->getDescription()
+                     << "\n";
             }
-            std::cout << "\n";
+            page << "\n";
         } else {
-            std::cout << number(counter++) << ". [" << node->getStatusChar() << "] " << node->getDescription() << "\n";
+            page << number(counter++) << ". [" << node->getStatusChar() << "] " << node->getDescription() << "\n";
         }
     }
 }

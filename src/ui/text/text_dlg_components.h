@@ -5,6 +5,7 @@
 // machine), opens a sub-group or, with several products, switches the
 // product shown; A and D select and deselect a whole level.
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ private:
     typedef std::vector<std::shared_ptr<WxCompNode>> nodes_t;
 
     void showPage();
-    void printNodes(const nodes_t& level, int& counter) const;
+    void printNodes(std::ostream& page, const nodes_t& level, int& counter) const;
     bool selectByNumber(int number);
     bool checkAtLeastOne() const;
     bool hasSubGroups(const nodes_t& level) const;

@@ -2,6 +2,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include <boost/format.hpp>
 
@@ -11,7 +12,7 @@
 namespace {
 
 // The numbers of this page's lists stand right-aligned in two columns.
-std::ostream& numbered(int n) { return std::cout << std::setw(2) << n << ". ("; }
+std::ostream& numbered(std::ostream& out, int n) { return out << std::setw(2) << n << ". ("; }
 
 } // namespace
 
@@ -20,32 +21,32 @@ void TextDlgInstTypes::showPage() {
     const InstTypesData& current = InstTypesData::getProduct(records, currentProduct);
     const std::string header = (boost::format(Messages::get("insttypes_page_hdr1")) % current.productName).str();
     int n = 1;
+    std::ostringstream page;
     if (productTypes.size() == 1) {
-        clearScreen(header);
-        std::cout << Messages::get("insttypes_page_body") << "\n\n";
+        page << Messages::get("insttypes_page_body") << "\n\n";
     } else {
-        clearScreen(Messages::get("insttypes_page_hdr"));
-        std::cout << Messages::get("insttypes_page_body") << "\n\n";
+        page << Messages::get("insttypes_page_body") << "\n\n";
         for (const InstTypesData& record : records) {
             // Products without types have no entry in the table.
             if (record.types.empty()) continue;
-            numbered(n++) << (record.productId == currentProduct ? "*" : " ") << ") " << record.productName << " ("
+            numbered(page, n++) << (record.productId == currentProduct ? "*" : " ") << ") " << record.productName << " ("
                           << record.getType(typeOf(record.productId)).name << " installation)\n";
         }
-        std::cout << "\n" << header << ":\n\n";
+        page << "\n" << header << ":\n\n";
     }
     const std::string& chosen = typeOf(currentProduct);
     for (const InstTypesData::InstType& type : current.types) {
-        numbered(n++) << (type.name == chosen ? "*" : " ") << ") " << type.name << "\n       " << type.description
+        numbered(page, n++) << (type.name == chosen ? "*" : " ") << ") " << type.name << "\n       " << type.description
                       << "\n\n";
     }
     numberedCount = n - 1;
-    std::cout << "\n"
-              << Messages::get("wizard_legend_header") << "\n"
-              << Messages::get("wizard_legend_f_forward") << "\n"
-              << Messages::get("wizard_legend_b_back") << "\n"
-              << Messages::get("wizard_legend_q_quit") << "\n";
-    std::cout << "\n" << Messages::get("wizard_prompt_action_or_number");
+    page << "\n"
+         << Messages::get("wizard_legend_header") << "\n"
+         << Messages::get("wizard_legend_f_forward") << "\n"
+         << Messages::get("wizard_legend_b_back") << "\n"
+         << Messages::get("wizard_legend_q_quit") << "\n";
+    page << "\n" << Messages::get("wizard_prompt_action_or_number");
+    writePage(productTypes.size() == 1 ? header : Messages::get("insttypes_page_hdr"), page.str());
 }
 
 bool TextDlgInstTypes::selectByNumber(int number) {

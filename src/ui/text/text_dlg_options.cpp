@@ -2,6 +2,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "core/message_format.h"
 #include "messages/messages.h"
@@ -10,30 +11,31 @@
 TextDlgOptions::TextDlgOptions(ParamManager& settings_, Repository*) : DlgOptions(settings_) {}
 
 void TextDlgOptions::showPage() {
-    clearScreen(Messages::get("options_page_hdr"));
+    std::ostringstream page;
     const int withSettings = settings.countComponentsWithSettings();
     const int defined = settings.countComponentsWithDefinedSettings();
-    std::cout << withSettings << Messages::get("options_page_body1");
+    page << withSettings << Messages::get("options_page_body1");
     std::vector<const char*> legend;
     if (defined == 0) {
-        std::cout << Messages::get("options_page_body3");
+        page << Messages::get("options_page_body3");
         mode = 1;
         legend = {"wizard_legend_f_forward_specify_params"};
     } else if (defined == withSettings) {
-        std::cout << Messages::get("options_page_body4");
+        page << Messages::get("options_page_body4");
         mode = 0;
         legend = {"wizard_legend_f_forward_skip_params", "wizard_legend_r_redefine_params_all"};
     } else {
-        std::cout << (messageFormat("options_page_body2") % (withSettings - defined));
+        page << (messageFormat("options_page_body2") % (withSettings - defined));
         mode = 2;
         legend = {"wizard_legend_f_forward_specify_params", "wizard_legend_u_specify_undefined_params"};
     }
-    std::cout << "\n" << Messages::get("wizard_legend_header") << "\n";
-    for (const char* key : legend) std::cout << Messages::get(key) << "\n";
-    std::cout << Messages::get("wizard_legend_b_back") << "\n"
-              << Messages::get("wizard_legend_q_quit") << "\n"
-              << "\n"
-              << Messages::get("wizard_prompt_action");
+    page << "\n" << Messages::get("wizard_legend_header") << "\n";
+    for (const char* key : legend) page << Messages::get(key) << "\n";
+    page << Messages::get("wizard_legend_b_back") << "\n"
+         << Messages::get("wizard_legend_q_quit") << "\n"
+         << "\n"
+         << Messages::get("wizard_prompt_action");
+    writePage(Messages::get("options_page_hdr"), page.str());
 }
 
 std::string TextDlgOptions::actionHint() const {

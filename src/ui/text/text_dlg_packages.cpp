@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include <signal.h>
+
 #include <boost/format.hpp>
 
 #include "core/child_process.h"
@@ -37,11 +39,34 @@ private:
     FILE* pipe;
 };
 
+// Ctrl-C in the pager is the pager's: it ends the pager at most, and the
+// wizard, which the terminal sends it too, comes back to its page. The
+// pager, started meanwhile, sets its own handling of it.
+class InterruptIgnored {
+public:
+    InterruptIgnored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ignored = sigaction(SIGINT, &ignore, &saved) == 0;
+    }
+    ~InterruptIgnored() {
+        if (ignored) sigaction(SIGINT, &saved, nullptr);
+    }
+    InterruptIgnored(const InterruptIgnored&) = delete;
+    InterruptIgnored& operator=(const InterruptIgnored&) = delete;
+
+private:
+    struct sigaction saved = {};
+    bool ignored = false;
+};
+
 // Gives false when the pipe cannot be opened. The pager's exit status is
 // not looked at.
 bool throughPager(const std::string& command, const std::string& text) {
     // A pager left before it read the whole list must not end the installer.
     spawn::ignoreBrokenPipe();
+    const InterruptIgnored interruptsToThePager;
     const PagerPipe pager(command);
     if (!pager.isOpen()) {
         LogRecord(2, LOG_LINE) << "Can't open a pipe to the pager: " << command;
@@ -65,19 +90,20 @@ const char* const kLess = "LESSSECURE=1 less -m -C -Pm\"Use arrow keys for navig
 } // namespace
 
 void TextDlgPackages::showPage() const {
-    clearScreen(Messages::get("packages_page_hdr"));
-    std::cout << boost::format(Messages::get("packages_page_body_install")) % installCount << std::endl;
-    std::cout << boost::format(Messages::get("packages_page_body_upgrade")) % upgradeCount << std::endl;
+    std::ostringstream page;
+    page << boost::format(Messages::get("packages_page_body_install")) % installCount << std::endl;
+    page << boost::format(Messages::get("packages_page_body_upgrade")) % upgradeCount << std::endl;
     if (removeCount >= 1)
-        std::cout << boost::format(Messages::get("packages_page_body_remove")) % removeCount << std::endl;
-    if (newKernel) std::cout << Messages::get("packages_install_kernel") << std::endl;
-    std::cout << "\n"
-              << Messages::get("wizard_legend_header") << "\n"
-              << Messages::get("wizard_legend_f_forward") << "\n"
-              << Messages::get("wizard_legend_b_back") << "\n"
-              << Messages::get("wizard_legend_q_quit") << "\n"
-              << Messages::get("wizard_legend_s_show_packages") << "\n";
-    std::cout << "\n" << Messages::get("wizard_prompt_action");
+        page << boost::format(Messages::get("packages_page_body_remove")) % removeCount << std::endl;
+    if (newKernel) page << Messages::get("packages_install_kernel") << std::endl;
+    page << "\n"
+         << Messages::get("wizard_legend_header") << "\n"
+         << Messages::get("wizard_legend_f_forward") << "\n"
+         << Messages::get("wizard_legend_b_back") << "\n"
+         << Messages::get("wizard_legend_q_quit") << "\n"
+         << Messages::get("wizard_legend_s_show_packages") << "\n";
+    page << "\n" << Messages::get("wizard_prompt_action");
+    writePage(Messages::get("packages_page_hdr"), page.str());
 }
 
 void TextDlgPackages::showInPager() const {
@@ -110,7 +136,7 @@ int TextDlgPackages::run() {
         const int step = pageStep(answer);
         if (step == BACK || step == QUIT) return step;
         if (step == FORWARD) {
-            if (checkKernel()) return FORWARD;
+            if (checkKernel() && confirmChanges()) return FORWARD;
         } else if (!answer.isNumber && answer.action == 'S') {
             showInPager();
         } else {

@@ -52,38 +52,39 @@ void TextDlgReleases::select(const Release& release) {
 }
 
 void TextDlgReleases::showPage() {
-    clearScreen(Messages::get("releases_page_hdr"));
+    std::ostringstream page;
     if (catalogue.releases.empty()) {
         std::ostringstream system;
         system << Opsys();
-        std::cout << boost::format(Messages::get("releases_no_avail")) % system.str() << "\n\n\n";
+        page << boost::format(Messages::get("releases_no_avail")) % system.str() << "\n\n\n";
     } else {
-        std::cout << Messages::get("releases_page_body") << "\n";
+        page << Messages::get("releases_page_body") << "\n";
         int n = 1;
         bool inExpanded = false;
         for (const ReleaseItem& line : lines) {
             if (!line.productId.empty()) {
-                std::cout << "\n" << n << ". [" << (line.expanded ? "*" : " ") << "] " << line.productName << "\n";
+                page << "\n" << n << ". [" << (line.expanded ? "*" : " ") << "] " << line.productName << "\n";
                 ++n;
                 inExpanded = line.expanded;
                 continue;
             }
             const Release& release = releaseOf(line);
             if (!inExpanded) continue;
-            std::cout << "  " << n << ". " << (release.selected ? "(*) " : "( ) ") << release.name;
-            if (release.isShown(1)) std::cout << " (" << release.getTiersText() << ")";
-            std::cout << "\n";
+            page << "  " << n << ". " << (release.selected ? "(*) " : "( ) ") << release.name;
+            if (release.isShown(1)) page << " (" << release.getTiersText() << ")";
+            page << "\n";
             ++n;
         }
-        std::cout << "\n";
+        page << "\n";
         numberedCount = n - 1;
     }
-    std::cout << Messages::get("wizard_legend_header") << "\n"
-              << Messages::get("wizard_legend_f_forward") << "\n"
-              << Messages::get("wizard_legend_b_back") << "\n"
-              << Messages::get("wizard_legend_q_quit") << "\n"
-              << Messages::get("wizard_legend_s_advanced_settings") << "\n";
-    std::cout << "\n" << Messages::get("wizard_prompt_action_or_number");
+    page << Messages::get("wizard_legend_header") << "\n"
+         << Messages::get("wizard_legend_f_forward") << "\n"
+         << Messages::get("wizard_legend_b_back") << "\n"
+         << Messages::get("wizard_legend_q_quit") << "\n"
+         << Messages::get("wizard_legend_s_advanced_settings") << "\n";
+    page << "\n" << Messages::get("wizard_prompt_action_or_number");
+    writePage(Messages::get("releases_page_hdr"), page.str());
 }
 
 bool TextDlgReleases::toggleItem(int number) {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "components/component_manager.h"
+#include "core/progress.h"
+#include "core/terminal_text.h"
 #include "messages/messages.h"
 #include "support/test_support.h"
 #include "ui/text/components_world.h"
@@ -30,6 +32,15 @@ const char* const kMailServer = "5\n";
 const char* const kPageHint = " [F/b/q/a/d/1-8]: ";
 
 class ChangeStateTable : public listingstest::ListingTest {};
+
+// The newer core installed with the panel, the classic web server and the
+// site builder with its templates.
+std::vector<std::string> siteBuilderInstalled() {
+    return {wxtest::newerTalvo("talvo-base_18.0.2-1_amd64.deb"), wxtest::newerTalvo("talvo-panel_18.0.2-1_all.deb"),
+            wxtest::newerTalvo("talvo-websrv-classic_18.0.2-1_all.deb"),
+            wxtest::newerTalvo("talvo-sitebuilder_18.0.2-1_all.deb"),
+            wxtest::newerTalvo("talvo-sitebuilder-templates_18.0.2-1_all.deb")};
+}
 
 TEST_F(ChangeStateTable, OneToggleByCategoryMarkAndRemovalRight) {
     // The newer core is installed, so that whatever the mail server's state
@@ -94,10 +105,10 @@ TEST_F(ChangeStateTable, OneToggleByCategoryMarkAndRemovalRight) {
         if (row.error.empty()) {
             EXPECT_EQ(shown.find(text("message_press_enter")), std::string::npos) << what << "\n" << shown;
         } else {
-            // The error, then the question again without the page.
-            const size_t at = shown.find(row.error + "\n\n" + text("message_press_enter") + " \n [");
+            // The error, then the page again: its prompt never stands bare.
+            const size_t at = shown.find(row.error + "\n\n" + text("message_press_enter") + " \n\n\n\n\n\n" +
+                                         text("components_page_hdr1"));
             EXPECT_NE(at, std::string::npos) << what << "\n" << shown;
-            EXPECT_EQ(shown.find(text("wizard_legend_header"), at), std::string::npos) << what << "\n" << shown;
         }
     }
 }
@@ -111,7 +122,7 @@ TEST_F(ChangeStateTable, ImpliedChangesAreConfirmedFirst) {
     const listingstest::EmptyDpkg nothing;
     LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2"});
     const std::string question = "\n" + text("components_toggle_also") + "\n" + text("components_install_also") +
-                                 "panel, websrv-classic\n\n" +
+                                 "Classic web server, Control panel\n\n" +
                                  text("components_install_remove_them") + " [Y/n]: ";
     const std::string untouched = "base=I panel=L sitebuilder=L sitebuilder-templates=L mailserver=L legacy-mail=L "
                                   "mailguard=L websrv-classic=L websrv-light=L";
@@ -156,21 +167,100 @@ TEST_F(ChangeStateTable, NoImplicitRemovalOfWhatDeniesIt) {
     // the newer version; removing the core would take the site builder too.
     wxtest::SampleSourceCopy copy;
     wxtest::allowUninstall(copy);
-    const wxtest::InstalledSamplePackages newer({
-        wxtest::newerTalvo("talvo-base_18.0.2-1_amd64.deb"),
-        wxtest::newerTalvo("talvo-panel_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-websrv-classic_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-sitebuilder_18.0.2-1_all.deb"),
-        wxtest::newerTalvo("talvo-sitebuilder-templates_18.0.2-1_all.deb"),
-    });
+    const wxtest::InstalledSamplePackages newer(siteBuilderInstalled());
     LoadedTree run(copy.path(), newer.adminDirectory(), {"TALVO_18_0_2"});
     const std::string shown = componentsSession(run, {"talvo"}, {{kPageHint, "1\n"}, {"continue) ", "\n"}, {kPageHint, "q\n"}});
-    EXPECT_NE(shown.find(kPageHint + std::string("1\n\n\n") + text("components_deny_implicit_remove") +
+    // The text is broken to the terminal's 80 columns.
+    EXPECT_NE(shown.find(kPageHint + std::string("1\n\n\n") + wrapLine(text("components_deny_implicit_remove"), 80, 0) +
                          "\nSite builder (sitebuilder)\n\n" + text("message_press_enter") + " \n"),
               std::string::npos)
         << shown;
     EXPECT_EQ(lastLine(shown), "=> 202 base=L panel=L sitebuilder=L sitebuilder-templates=L mailserver=L "
                                "legacy-mail=L mailguard=L websrv-classic=L websrv-light=L");
+}
+
+// A toggle's question names what really changes, by the names the page
+// shows: taking back what is not installed deselects it, and a component
+// that denies implicit removal is not refused its deselection.
+TEST_F(ChangeStateTable, TheQuestionNamesWhatChangesAsThePageDoes) {
+    wxtest::SampleSourceCopy copy;
+    const listingstest::EmptyDpkg nothing;
+    LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2"});
+    // The site builder chosen with what it needs; the panel taken back.
+    const auto chosen = [](LoadedTree& tree) {
+        for (const char* name : {"panel", "sitebuilder", "websrv-classic"})
+            tree.component(name)->setRequest(REQ_INSTALL);
+    };
+    const std::string question = "\n" + text("components_toggle_also") + "\n" + text("components_unmark_also") +
+                                 "Site builder\n\n" + text("components_install_remove_them") + " [Y/n]: ";
+    const std::string shown =
+        componentsSession(run, {"talvo"}, {{kPageHint, "2\n"}, {"[Y/n]: ", "y\n"}, {kPageHint, "q\n"}}, chosen);
+    const std::string typed = std::string(kPageHint) + "2\n";
+    ASSERT_NE(shown.find(typed), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.find(typed) + typed.size(), question.size()), question) << shown;
+    EXPECT_EQ(lastLine(shown), "=> 202 base=I panel=L sitebuilder=L sitebuilder-templates=L mailserver=L "
+                               "legacy-mail=L mailguard=L websrv-classic=I websrv-light=L");
+}
+
+// A change that a component refuses halfway (here the required classic web
+// server, which the mail server would push out with the site builder) is
+// refused before any question, and changes nothing.
+TEST_F(ChangeStateTable, ARefusedChangeIsNeitherAskedNorHalfDone) {
+    wxtest::SampleSourceCopy copy;
+    wxtest::editDebianBuild(copy, "<conflicts>legacy-mail</conflicts>",
+                            "<conflicts>legacy-mail</conflicts><conflicts>sitebuilder</conflicts>"
+                            "<conflicts>websrv-classic</conflicts>");
+    const listingstest::EmptyDpkg nothing;
+    LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2"});
+    const std::string shown = componentsSession(
+        run, {"talvo"}, {{kPageHint, kMailServer}, {"continue) ", "\n"}, {kPageHint, "q\n"}}, [](LoadedTree& tree) {
+            tree.component("sitebuilder")->setRequest(REQ_INSTALL);
+            tree.component("websrv-classic")->markRequired();
+        });
+    EXPECT_NE(shown.find(kPageHint + std::string(kMailServer) + "\n\nUnable to exclude the component talvo/websrv-classic:\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("[Y/n]"), std::string::npos) << shown;
+    EXPECT_EQ(lastLine(shown), "=> 202 base=I panel=L sitebuilder=I sitebuilder-templates=L mailserver=L "
+                               "legacy-mail=L mailguard=L websrv-classic=I websrv-light=L");
+}
+
+// Ctrl-C or the end of the input at a toggle's question, or at the message
+// that refuses an implicit removal, leaves the page as it does at the page's
+// own prompt; only the toggle's own refusals are shown on the page.
+TEST_F(ChangeStateTable, LeavingAtAToggleQuestionLeavesThePage) {
+    wxtest::SampleSourceCopy fresh;
+    const listingstest::EmptyDpkg nothing;
+    LoadedTree question(fresh.path(), nothing.path(), {"TALVO_18_0_2"});
+    // As NoImplicitRemovalOfWhatDeniesIt: removing the core is refused.
+    wxtest::SampleSourceCopy removable;
+    wxtest::allowUninstall(removable);
+    const wxtest::InstalledSamplePackages newer(siteBuilderInstalled());
+    LoadedTree refusal(removable.path(), newer.adminDirectory(), {"TALVO_18_0_2"});
+    const std::string cancelled = "=> error 2 2 2 1: " + text("user_canceled");
+    const std::string lost = "=> error 2 2 1 1: " + text("err_user_lost");
+    const struct {
+        const char* name;
+        LoadedTree& run;
+        const char* number;
+        const char* asked;   // the end of the question or message
+        const char* key;
+        std::string outcome;
+    } table[] = {
+        {"Ctrl-C at the question", question, "3\n", "[Y/n]: ", "\x03", cancelled},
+        {"Ctrl-D at the question", question, "3\n", "[Y/n]: ", "\x04", lost},
+        {"Ctrl-C at the refusal", refusal, "1\n", "continue) ", "\x03", cancelled},
+        // The wait ends with the input; the page's next question finds it ended.
+        {"Ctrl-D at the refusal", refusal, "1\n", "continue) ", "\x04", lost},
+    };
+    for (const auto& row : table) {
+        // The program's own handling of Ctrl-C, as the wizard has it.
+        const std::string shown = componentsSession(row.run, {"talvo"}, {{kPageHint, row.number}, {row.asked, row.key}},
+                                                    [](LoadedTree&) { installTerminationHandler(); });
+        const size_t outcome = shown.rfind("=> ");
+        ASSERT_NE(outcome, std::string::npos) << row.name << "\n" << shown;
+        EXPECT_EQ(shown.substr(outcome), row.outcome + "\n") << row.name << "\n" << shown;
+    }
 }
 
 TEST_F(ChangeStateTable, CyclesOfTheStates) {

@@ -20,7 +20,7 @@ std::string dialogSession(const std::function<std::string()>& dialog, const std:
             runSwitches().noClearScreen = true;
             std::cout << outcomeOf(dialog) << std::flush;
         },
-        status, steps);
+        status, steps, 100);
 }
 
 std::string outcomeOf(const std::function<std::string()>& dialog) {

@@ -8,8 +8,10 @@
 
 namespace wxtest {
 
-// Runs `dialog` in a child of its own on a pseudo-terminal of 80 columns,
-// English texts, the no-clear setting on, typing the steps. The child writes
+// Runs `dialog` in a child of its own on a pseudo-terminal of 80 columns and
+// 100 rows (where every page fits: how pages fit a smaller screen is shown
+// by the wizard's sessions in tmux), English texts, the no-clear setting on,
+// typing the steps. The child writes
 // the outcome after the dialog's own output: "=> " and what `dialog`
 // returned, or "=> error <class> <retry> <state> <support>: <messages>".
 // Gives the whole transcript.

@@ -144,7 +144,7 @@ TEST_F(OptionsPage, ModesAndTheirActions) {
         } else {
             EXPECT_NE(shown.find("\n\n" + row.asked + "\n\n"), std::string::npos) << what << "\n" << shown;
             EXPECT_EQ(shown.find("Component: "), shown.find(row.asked) + 3) << what << "\n" << shown;
-            EXPECT_NE(wxtest::lastLine(shown).find("=> error 4 2 1 1: "), std::string::npos) << what;
+            EXPECT_NE(wxtest::lastLine(shown).find("=> error 2 2 1 1: "), std::string::npos) << what;
         }
     }
 }

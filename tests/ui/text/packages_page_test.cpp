@@ -75,6 +75,15 @@ TEST(PackagesCounts, InstallUpgradeRemove) {
              p.add('t', "libz", "2-1");
          },
          "0 1 0"},
+        // The resolver keeps an installed package that a new one needs in
+        // the list: nothing happens to it (it is no upgrade of itself).
+        {"installed package the plan leans on",
+         [](PackagePlan& p) {
+             p.installed("talvo-base", "18.0.2-1");
+             p.list.push_back(p.repository.getPkgList().back());
+             p.add('b', "talvo-panel", "18.0.2-1");
+         },
+         "1 0 0"},
         {"nothing", [](PackagePlan&) {}, "0 0 0"},
     };
     for (const auto& row : table) {
@@ -91,7 +100,8 @@ std::string session(PackagePlan& plan, bool newKernel, const std::vector<Termina
 
 // The page with its counts and the kernel warning; F asks the kernel
 // question without a default, every kernel package of the list between its
-// two texts: "" is refused, no draws the page again.
+// two texts: "" is refused, no draws the page again. Then, once, whether to
+// change the system, with the counts: no draws the page again too.
 TEST(PackagesPage, CountsAndKernelQuestion) {
     PackagePlan plan;
     wxtest::fillSamplePlan(plan);
@@ -104,12 +114,18 @@ TEST(PackagesPage, CountsAndKernelQuestion) {
                        {" [y/n]: ", "\n"},
                        {" [y/n]: ", "no\n"},
                        {kHint, "\n"},
-                       {" [y/n]: ", "y\n"}}),
+                       {" [y/n]: ", "y\n"},
+                       {" [Y/n]: ", "n\n"},
+                       {kHint, "f\n"},
+                       {" [y/n]: ", "y\n"},
+                       {" [Y/n]: ", "\n"}}),
               packagesGolden("kernel.txt"));
-    // Without the flag F goes on at once, kernel packages or not.
-    const std::string shown = session(plan, false, {{kHint, "\n"}});
+    // Without the flag F asks only whether to go on, kernel packages or not.
+    const std::string shown = session(plan, false, {{kHint, "\n"}, {" [Y/n]: ", "y\n"}});
     EXPECT_EQ(shown.substr(shown.rfind(text("wizard_prompt_action"))),
-              text("wizard_prompt_action") + kHint + "\n=> 200\n");
+              text("wizard_prompt_action") + kHint + "\n\n" +
+                  (boost::format(text("packages_confirm_counts")) % 2 % 2 % 1).str() + "\n" +
+                  text("question_continue") + " [Y/n]: y\n=> 200\n");
     EXPECT_EQ(shown.find(text("packages_install_kernel")), std::string::npos);
 
     // Nothing removed: no remove line; zero counts keep theirs.
@@ -163,7 +179,8 @@ TEST(PackagesPage, ListWithoutPager) {
 }
 
 // In less the list shows with the prompt text, the pager offers no shell,
-// and q returns to the page at once.
+// and q returns to the page at once; Ctrl-C in the pager is the pager's
+// alone, and q after it returns to the page as well.
 TEST(PackagesPager, Less) {
     wxtest::TmuxSession session({WX_DIALOG_RUNNER, "packages"}, {100, 30, {}, {}});
     ASSERT_TRUE(session.waitFor(kShownHint)) << session.screen();
@@ -173,6 +190,7 @@ TEST(PackagesPager, Less) {
     EXPECT_NE(session.screen().find("[I] talvo-panel-18.0.2-1.x86_64"), std::string::npos) << session.screen();
     session.type("!");
     ASSERT_TRUE(session.waitFor("Command not available")) << session.screen();
+    session.press("C-c");
     session.type("q");
     // The page again right behind the answer: no wait for Enter.
     ASSERT_TRUE(session.waitFor(kShownHint + " s\n\n\n\n\n\n" + text("packages_page_hdr"))) << session.screen();

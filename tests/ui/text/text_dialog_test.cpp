@@ -24,7 +24,7 @@ using wxtest::dialogSession;
 using wxtest::TerminalStep;
 
 const std::string kRule(79, '=');
-const char* const kUserLost = "=> error 4 2 1 1: You have just finished your session by pressing Ctrl + D.\n";
+const char* const kUserLost = "=> error 2 2 1 1: You have just finished your session by pressing Ctrl + D.\n";
 const char* const kCancelledLine = "=> error 2 2 2 1: Interrupted by user\n";
 
 using wxtest::text;
@@ -165,9 +165,15 @@ TEST(TextDialogQuestions, ActionOrNumberReadsLettersWordsAndNumbers) {
         },
         steps);
     EXPECT_EQ(shown, expected + "=> done\n");
-    // Without a hint nothing is written before the answer.
-    EXPECT_EQ(dialogSession([] { return describe(TextDialog().askActionOrNumber("", 'B')); }, {{"", "\n"}}),
-              "\n=> action B\n");
+    // Without a hint nothing is written before the answer: the page's own
+    // prompt stands alone.
+    EXPECT_EQ(dialogSession(
+                  [] {
+                      std::cout << "Go on?";
+                      return describe(TextDialog().askActionOrNumber("", 'B'));
+                  },
+                  {{"Go on?", "\n"}}),
+              "Go on?\n=> action B\n");
 }
 
 TEST(TextDialogQuestions, ActionsWithNumbersMakesTheHint) {
