@@ -433,7 +433,7 @@ void CommandLineRun::reportComponentsChangedByDependencies(const cpkgs_t& packag
 // The disk space the installation needs: the figures are shown; the run goes
 // on whatever they say.
 void CommandLineRun::printDiskSpace() {
-    if (!options.checkDiskSpace || !installer->installsPackages()) return;
+    if (!options.checkDiskSpace || !objects.installer->installsPackages()) return;
     RequiredSpace required;
     const bool localSource = !options.source.url.empty() && options.source.url[0] == '/';
     if (!localSource && objects.installer->getTotalSizeKb() > 0)
