@@ -193,11 +193,11 @@ void applyEachRequest(ComponentManager& manager, const ComponentsChangeset& chan
             return names;
         };
         // Destroyed in reverse order: each logs the names it did not find.
-        ComponentManager::MarkSpecifiedNamesComponents remove(&manager, product, namesOf(REQ_REMOVE), REQ_REMOVE);
+        ComponentManager::MarkSpecifiedNamesComponents remove(product, namesOf(REQ_REMOVE), REQ_REMOVE);
         manager.visit(remove);
-        ComponentManager::MarkSpecifiedNamesComponents install(&manager, product, namesOf(REQ_INSTALL), REQ_INSTALL);
+        ComponentManager::MarkSpecifiedNamesComponents install(product, namesOf(REQ_INSTALL), REQ_INSTALL);
         manager.visit(install);
-        ComponentManager::MarkSpecifiedNamesComponents leave(&manager, product, namesOf(REQ_LEAVE), REQ_LEAVE);
+        ComponentManager::MarkSpecifiedNamesComponents leave(product, namesOf(REQ_LEAVE), REQ_LEAVE);
         manager.visit(leave);
     }
 }

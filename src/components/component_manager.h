@@ -100,8 +100,8 @@ public:
     // matched nothing when destroyed.
     class MarkSpecifiedNamesComponents : public Visitor {
     public:
-        MarkSpecifiedNamesComponents(ComponentManager* manager, const std::string& productId,
-                                     const std::vector<std::string>& names, RequestMode request);
+        MarkSpecifiedNamesComponents(const std::string& productId, const std::vector<std::string>& names,
+                                     RequestMode request);
         ~MarkSpecifiedNamesComponents() override;
         void visit(WxComponent* component) override;
         void enterRadioGroup(WxRadioGroup* group) override;

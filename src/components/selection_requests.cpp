@@ -44,9 +44,7 @@ void ComponentManager::setRequestIn(const std::vector<std::shared_ptr<WxCompNode
     }
 }
 
-// The manager is not needed: the marks go on the components themselves.
-ComponentManager::MarkSpecifiedNamesComponents::MarkSpecifiedNamesComponents(ComponentManager*,
-                                                                             const std::string& productId_,
+ComponentManager::MarkSpecifiedNamesComponents::MarkSpecifiedNamesComponents(const std::string& productId_,
                                                                              const std::vector<std::string>& names,
                                                                              RequestMode request_)
     : productId(productId_), request(request_), wanted(names.begin(), names.end()) {}
@@ -162,7 +160,7 @@ void markNeeds(ComponentManager* manager, const char* who, WxComponent* componen
         record << who << ": for " << component->name << " " << component->description << " also need: ";
         for (const std::string& name : needs) record << " '" << name << "'";
     }
-    ComponentManager::MarkSpecifiedNamesComponents marker(manager, component->getProductId(), needs, REQ_INSTALL);
+    ComponentManager::MarkSpecifiedNamesComponents marker(component->getProductId(), needs, REQ_INSTALL);
     manager->visit(marker);
 }
 

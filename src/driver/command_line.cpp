@@ -309,7 +309,7 @@ std::string listText(const std::vector<std::string>& names) {
 void markNames(ComponentManager& components, const std::string& productId, const std::vector<std::string>& names,
                RequestMode request) {
     // The visitor warns about the names it did not find when it goes.
-    ComponentManager::MarkSpecifiedNamesComponents marker(&components, productId, names, request);
+    ComponentManager::MarkSpecifiedNamesComponents marker(productId, names, request);
     components.visit(marker);
 }
 

@@ -29,7 +29,7 @@ void selectComponentsByInstallationType(ComponentManager* componentManager, cons
     default:
         break;
     }
-    ComponentManager::MarkSpecifiedNamesComponents marker(&*manager, productId, names, REQ_INSTALL);
+    ComponentManager::MarkSpecifiedNamesComponents marker(productId, names, REQ_INSTALL);
     manager->visit(marker);
 }
 

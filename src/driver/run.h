@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -123,6 +124,9 @@ public:
         reachedPart = part;
     }
     Reached reached() const { return reachedPart; }
+    // A run made for part of this one's work (the wizard's selection) hands
+    // on how far it came, so that this run's failure report says it.
+    void absorb(const Run& part) { reachedPart = std::max(reachedPart, part.reachedPart); }
 
 private:
     Reached reachedPart = Reached::start;

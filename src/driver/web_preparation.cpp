@@ -67,7 +67,7 @@ bool sameComponentSelection(const std::vector<component_selection_t>& a, const s
 void markComponentNames(ComponentManager& components, const std::string& productId,
                         const std::vector<std::string>& names, RequestMode request) {
     // The marker warns of the names it did not find as it goes.
-    ComponentManager::MarkSpecifiedNamesComponents marker(&components, productId, names, request);
+    ComponentManager::MarkSpecifiedNamesComponents marker(productId, names, request);
     components.visit(marker);
 }
 

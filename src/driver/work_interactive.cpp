@@ -144,6 +144,7 @@ private:
         if (!run) return;
         const std::string unsaved = ParamManager::unsavedSettings();
         LogRecord(3, LOG_LINE) << "Wizard: the run of the selection ends";
+        session.absorb(*run);
         run.reset();
         ParamManager::noteUnsavedSettings(unsaved);
     }
@@ -645,6 +646,7 @@ void InteractiveRun::buildPlan() {
 
 // Nothing to install: the patches still are, and the wizard ends.
 void InteractiveRun::applyPatchesOnly() {
+    selectionRun->reach(Reached::patches);
     const auto started = std::chrono::steady_clock::now();
     TimeReport patchesTime;
     if (microUpdates->installPatches(installer.get(), repository.get())) {

@@ -370,8 +370,9 @@ void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {
     for (const auto& known : lineLocations) {
         const bool isRefused = std::any_of(refused.begin(), refused.end(),
                                            [&](const RefusedSource& each) { return each.source == known.second; });
-        if (isRefused && forgotten.insert(known.first).second) forgetLists(known.first);
+        if (isRefused) forgotten.insert(known.first);
     }
+    if (!forgotten.empty()) forgetLists(forgotten);
 }
 
 std::map<std::string, std::string> DebianAPTConfigurator::refusedPackages() const {
@@ -390,7 +391,7 @@ std::map<std::string, std::string> DebianAPTConfigurator::refusedPackages() cons
     return names;
 }
 
-void DebianAPTConfigurator::forgetLists(const std::string& location) const {
+void DebianAPTConfigurator::forgetLists(const std::set<std::string>& locations) const {
     const std::string lists = std::string(kStateDirectory) + "/lists/";
     // apt-get names the files of each index it would fetch; the Release
     // files of a repository share the index files' name up to the index's
@@ -404,7 +405,7 @@ void DebianAPTConfigurator::forgetLists(const std::string& location) const {
         std::string uri, file, key;
         if (!std::getline(fields, uri, '\t') || !std::getline(fields, file, '\t') || !std::getline(fields, key))
             continue;
-        if (aptLocation(uri) != location || fileops::dirname(file) + "/" != lists) continue;
+        if (locations.count(aptLocation(uri)) == 0 || fileops::dirname(file) + "/" != lists) continue;
         const std::string name = fileops::basename(file);
         indexFiles.insert(name);
         std::replace(key.begin(), key.end(), '/', '_');

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,9 +121,9 @@ private:
     std::string optionsFor(const SourceTalvo& source) const;
     // Makes the directories of the private state that APT expects.
     void prepareStateDirectory() const;
-    // Removes the kept package lists of the repository at the location (as
-    // apt names it), index files and Release files, as apt-get names them.
-    void forgetLists(const std::string& location) const;
+    // Removes the kept package lists of the repositories at the locations (as
+    // apt names them), index files and Release files, as apt-get names them.
+    void forgetLists(const std::set<std::string>& locations) const;
 
     SourceManager* sourceManager;
     // Names the selected releases among the refused sources.

@@ -223,10 +223,6 @@ void Installer::testGroupsTogether(const std::vector<cpkgs_t>& groups) {
     }
 }
 
-void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan) {
-    prepareInstallStep(installGroup, list, plan, GroupStepContext(list, resolverOptions()));
-}
-
 void Installer::prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan,
                                    const GroupStepContext& context) {
     installGroup.clear();

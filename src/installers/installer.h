@@ -100,7 +100,6 @@ public:
 protected:
     // Replaces the group with the next group to install from the list
     // (which holds a package not installed), planned against the repository.
-    void prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan);
     void prepareInstallStep(cpkgs_t& installGroup, cpkgs_t& list, Repository& plan, const GroupStepContext& context);
     // Every group of the list, in order, each planned as if the groups
     // before it were installed; the packages' state is as it was afterwards.

@@ -414,7 +414,7 @@ private:
     bool budgetAllows(size_t at) const;
     PassStart takeOver(size_t at);
     // The questions a pass asks that a later pass may answer otherwise;
-    // each is noted in this record and in those of the resolvers around it.
+    // each is noted in this resolver's record.
     void noteBlackRead(const Package* package);
     void noteObsoleterRead(const Package* package);
     Repository::RelationRange obsoletersOf(const Package* package);

@@ -219,7 +219,7 @@ TEST_F(ShrinkTest, TheMemberTakesTheGroupsPlaceAndName) {
         EXPECT_EQ(member->getFullName(), "talvo/G");
         // The group's name now selects the member.
         std::vector<std::string> names{"G"};
-        ComponentManager::MarkSpecifiedNamesComponents marker(&m, "", names, REQ_INSTALL);
+        ComponentManager::MarkSpecifiedNamesComponents marker("", names, REQ_INSTALL);
         m.visit(marker);
         EXPECT_EQ(member->getRequest(), REQ_LEAVE) << "up to date: left as it is";
         EXPECT_TRUE(member->isDirectlySelected());

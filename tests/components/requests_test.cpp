@@ -102,7 +102,7 @@ protected:
     }
     std::string mark(const std::string& product, const std::vector<std::string>& names, RequestMode request) {
         return wxtest::failureOf([&] {
-            ComponentManager::MarkSpecifiedNamesComponents marker(&trees.manager, product, names, request);
+            ComponentManager::MarkSpecifiedNamesComponents marker(product, names, request);
             trees.manager.visit(marker);
         });
     }

@@ -147,6 +147,10 @@ TEST(InteractiveWalk, SettingsThatCannotBeSavedFailTheWizard) {
         const int status = wizard.exitStatus();
         findings.expect(status == 1 && contains(wizard.screen(), text("install_ok")),
                         "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
+        // The closing lines follow how far the selection's run came.
+        findings.expect(contains(wizard.screen(), text("error_sys_settings_unsaved")) &&
+                            !contains(wizard.screen(), text("error_sys_nothing_changed")),
+                        "the closing lines; screen:\n" + wizard.screen());
         findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"), "installed:\n" + ProgramWorld::dpkgList());
         return findings.result();
     });
