@@ -324,7 +324,17 @@ void WebUiTransport::tcp::accept() {
         LogRecord(0, LOG_LINE) << "WARNING: web UI client of user id " << uid << " refused";
         return;
     }
-    if (pending.size() >= kMaxPending) drop(0, "too many clients waiting, the oldest goes");
+    if (pending.size() >= kMaxPending) {
+        // A client whose whole request is in is served on this pass; the
+        // oldest one still sending makes room, or else the newcomer waits
+        // outside.
+        const auto oldest = std::find_if(pending.begin(), pending.end(), [](const Pending& p) { return !p.complete; });
+        if (oldest == pending.end()) {
+            LogRecord(2, LOG_LINE) << "WebUiTransport: client refused: every place holds a whole request";
+            return;
+        }
+        drop(static_cast<std::size_t>(oldest - pending.begin()), "too many clients waiting, the oldest sending goes");
+    }
     pending.push_back(Pending{std::move(client), std::string(), Clock::now() + limits.perClient});
 }
 
