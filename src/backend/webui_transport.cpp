@@ -143,8 +143,11 @@ const char* entryKind(mode_t mode) {
 // an owner who keeps adding entries is left with what remains.
 void removeContents(int dir, int depth, int& budget) {
     if (depth > 32) return;
-    DIR* listing = fdopendir(dup(dir));
+    UniqueFd copy(dup(dir));
+    if (!copy.valid()) return;
+    DIR* listing = fdopendir(copy.get());
     if (listing == nullptr) return;
+    copy.release();   // the listing owns it now
     std::vector<std::string> names;
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/util.h"
+#include "core/whole_io.h"
 
 namespace driver {
 
@@ -26,14 +27,8 @@ constexpr std::size_t kMaxReason = 4096;
 
 void say(const std::string& text) {
     if (channel < 0) return;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(channel, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        // The starter stopped waiting: nobody to tell.
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    // A failed write means the starter stopped waiting: nobody to tell.
+    (void)writeAll(channel, text);
     dropServiceStartChannel();
 }
 

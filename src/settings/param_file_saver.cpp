@@ -25,6 +25,7 @@
 #include "core/replace_file.h"
 #include "core/util.h"
 #include "core/unique_fd.h"
+#include "core/whole_io.h"
 
 namespace {
 
@@ -117,14 +118,7 @@ std::string replaceFile(const std::string& path, const std::string& content) {
     if (fd.get() < 0) return std::strerror(errno);
     TemporaryName temporary(name);
 
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd.get(), content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::strerror(errno);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0) return std::strerror(errno);
+    if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) return std::strerror(errno);
     if (const int closeError = fd.close()) return std::strerror(closeError);
     if (::rename(name.c_str(), path.c_str()) != 0) return std::strerror(errno);
     temporary.release();
