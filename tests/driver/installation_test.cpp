@@ -3,6 +3,7 @@
 // and the rpm road into a private rpm database, judged by the exit status,
 // the output and the package databases.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -215,6 +216,75 @@ TEST(Installation, RpmRoadKeepsAHeldPackage) {
                             contains(remove.out, "\nERROR: " + (messageFormat("err_rmhold") % "talvo-websrv-classic").str()),
                         "remove", &remove);
         findings.expect(installed == ProgramWorld::rpmList(), "rpm lists:\n" + ProgramWorld::rpmList());
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// Whether the output names the package as removed: under the heading of a
+// transaction's removals, or on the line of a group that only removes it.
+bool namedAsRemoved(const std::string& output, const std::string& package) {
+    if (contains(output, Messages::get("install_remove") + package + "\n")) return true;
+    const std::string heading = Messages::get("removing_pkglist") + "\n";
+    const auto at = output.find(heading);
+    if (at == std::string::npos) return false;
+    for (auto line = at + heading.size(); output.compare(line, 2, "  ") == 0;) {
+        const auto end = std::min(output.find('\n', line), output.size());
+        if (output.compare(line + 2, end - line - 2, package) == 0) return true;
+        line = end + 1;
+    }
+    return false;
+}
+
+// Removals on the rpm road say what they are: the search for what is to be
+// removed, the packages rpm removes, named, and neither an empty list of
+// installations nor a disk-space requirement for a plan that installs
+// nothing.
+TEST(Installation, RpmRoadRemovalsSayWhatTheyRemove) {
+    struct Case {
+        const char* name;
+        std::string installed;   // the components installed first
+        std::vector<std::string> removal;
+        std::vector<std::string> removed;     // the packages named and gone
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"everything",
+         "base,panel",
+         {"--select-product-id", "talvo", "--remove-everything"},
+         {"talvo-base", "talvo-panel"},
+         {}},
+        {"one component",
+         "base,websrv-classic",
+         {"remove", "talvo", "--components", "websrv-classic"},
+         {"talvo-websrv-classic"},
+         {"talvo-base"}},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = rpmRoad(world);
+        for (const Case& c : cases) {
+            const wxtest::RunResult install = world.run(plus({"install", "talvo", "--components", c.installed}, source));
+            findings.expect(install.status == 0, std::string(c.name) + ": install", &install);
+
+            const std::string::size_type from = ProgramWorld::logSize();
+            const wxtest::RunResult removal = world.run(plus(c.removal, source));
+            const std::string seen = removal.out + removal.err + ProgramWorld::logSince(from);
+            findings.expect(removal.status == 0 && contains(seen, Messages::get("searching_removed_pkgs")) &&
+                                !contains(seen, Messages::get("searching_need_pkgs")) &&
+                                !contains(seen, Messages::get("installing_pkglist")) &&
+                                !contains(seen, Messages::get("diskspace_page_required_in_dirs")),
+                            std::string(c.name) + ": the removal's texts", &removal);
+            const std::string rpmList = ProgramWorld::rpmList();
+            for (const std::string& package : c.removed) {
+                findings.expect(namedAsRemoved(removal.out + removal.err, package),
+                                std::string(c.name) + ": " + package + " is not named as removed", &removal);
+                findings.expect(!contains(rpmList, package + "-"), std::string(c.name) + ": rpm lists:\n" + rpmList);
+            }
+            for (const std::string& package : c.kept)
+                findings.expect(contains(rpmList, package + "-"), std::string(c.name) + ": rpm lists:\n" + rpmList);
+        }
         return findings.result();
     });
     EXPECT_EQ("", result);
