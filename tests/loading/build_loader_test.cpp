@@ -27,6 +27,7 @@
 #include "sources/source_manager.h"
 #include "transfer/file_fetcher.h"
 #include "support/error_text.h"
+#include "support/installer_runs.h"
 #include "support/log_capture.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
@@ -102,9 +103,18 @@ TEST_F(BuildLoaderTest, SameTreeOverHttp) {
         run.select({"TALVO_18_0_2"});
         run.load();
         std::string out = describe(run);
-        const std::string access = server.nginx().accessLog();
-        for (const char* file : {"/products.inf3", "/talvo/versions.inf3", "/talvo/18.0.2/debian-12-x86_64.xml",
-                                 "/mailguard/1.3.0/debian-12-x86_64.xml"})
+        const char* const files[] = {"/products.inf3", "/talvo/versions.inf3", "/talvo/18.0.2/debian-12-x86_64.xml",
+                                     "/mailguard/1.3.0/debian-12-x86_64.xml"};
+        // nginx logs a request after answering it: wait for the last lines.
+        std::string access;
+        wxtest::waitUntil(
+            [&] {
+                access = server.nginx().accessLog();
+                return std::all_of(std::begin(files), std::end(files),
+                                   [&](const char* file) { return access.find(file) != std::string::npos; });
+            },
+            5);
+        for (const char* file : files)
             if (access.find(file) == std::string::npos) out += std::string("\nnot fetched: ") + file;
         return out;
     });
