@@ -146,6 +146,9 @@ public:
     Relation getRelation() const;
     // Null when the dependency has no version.
     const Version* getVersion() const;
+    // The terms every dependency of its text shares: dependencies with the
+    // same key are equal.
+    const void* textKey() const { return terms; }
 
     bool doMatches(const Dependency* other) const override;
     uint32_t hash() const override;

@@ -6,13 +6,12 @@
 
 #include "packages/dependency.h"
 
-// Objects lie close together: mix the bits, or the low ones repeat.
+// Objects lie close together: mix the bits, or the low ones repeat. The
+// upper half of the product depends on every bit below it, and takes two
+// instructions where a full mix takes six: the resolver asks these tables
+// millions of times.
 inline size_t pointerSlot(const void* key, size_t mask) {
-    uint64_t x = reinterpret_cast<uintptr_t>(key);
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    return static_cast<size_t>(x) & mask;
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
 }
 
 // Empties slot `gap` of a linear-probing table and moves later entries of
@@ -184,18 +183,21 @@ public:
     DependencySet() : slots(64), mask(63) {}
 
     bool contains(const DependencyPtr& dependency) const {
-        const uint32_t hash = dependency->hash();
+        const Dependency* wanted = dependency.get();
+        const void* key = keyOf(wanted);
+        const uint32_t hash = wanted->hash();
         for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
             const Slot& slot = slots[i];
             if (slot.dependency == nullptr) return false;
-            if (slot.hash == hash && slot.dependency->doEquals(dependency.get())) return true;
+            if (slot.key == key) return true;
+            if (slot.hash == hash && slot.dependency->doEquals(wanted)) return true;
         }
     }
     // Nothing when an equal one is in the set.
     void insert(const DependencyPtr& dependency) {
         if (contains(dependency)) return;
         if (2 * (kept.size() + 1) > slots.size()) grow();
-        place(dependency.get(), dependency->hash());
+        place(dependency.get());
         kept.push_back(dependency);
     }
     void clear() {
@@ -219,24 +221,33 @@ public:
     }
 
 private:
+    // The key spares most lookups a call through the kept requirement,
+    // which lies far from the table: requirements of one text share their
+    // terms, and equal keys are equal requirements.
     struct Slot {
-        uint32_t hash = 0;
+        const void* key = nullptr;
         const Dependency* dependency = nullptr;
+        uint32_t hash = 0;
     };
+    static const void* keyOf(const Dependency* dependency) {
+        if (!dependency->isLogical()) return dependency;
+        return static_cast<const DependencyLogical*>(dependency)->textKey();
+    }
 
     // The hashes of logical dependencies are their interned names' bits
     // turned: spread them over the slots.
     size_t slotOf(uint32_t hash) const { return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> 32) & mask; }
 
-    void place(const Dependency* dependency, uint32_t hash) {
+    void place(const Dependency* dependency) {
+        const uint32_t hash = dependency->hash();
         size_t i = slotOf(hash);
         while (slots[i].dependency != nullptr) i = (i + 1) & mask;
-        slots[i] = Slot{hash, dependency};
+        slots[i] = Slot{keyOf(dependency), dependency, hash};
     }
     void grow() {
         slots.assign(slots.size() * 2, Slot());
         mask = slots.size() - 1;
-        for (const DependencyPtr& dependency : kept) place(dependency.get(), dependency->hash());
+        for (const DependencyPtr& dependency : kept) place(dependency.get());
     }
 
     std::vector<Slot> slots;

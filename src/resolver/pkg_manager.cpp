@@ -436,11 +436,12 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
     // The packages a walk over the list would stop at: those of the same
     // name, those in conflict with the package and those that it obsoletes
     // or that obsolete it, in list order.
-    std::vector<size_t> positions;
-    std::vector<size_t> conflicting;
+    // Mostly a few: on the stack.
+    boost::container::small_vector<size_t, 8> positions;
+    boost::container::small_vector<size_t, 4> conflicting;
     for (size_t at = listed.firstOf(package->getName()); at != ListIndex::npos; at = listed.nextOf(at))
         positions.push_back(at);
-    auto addListed = [&](const Package* other, std::vector<size_t>* kind) {
+    auto addListed = [&](const Package* other, boost::container::small_vector<size_t, 4>* kind) {
         if (other->getName() == package->getName() || !listed.contains(other)) return;
         for (size_t at = listed.firstOf(other->getName()); at != ListIndex::npos; at = listed.nextOf(at)) {
             if ((*necessaryList)[at] != other) continue;
