@@ -207,27 +207,29 @@ private:
     // The file name, or "" when none is set.
     const char* fileNameText() const { return fileName ? fileName.get() : ""; }
 
-    // Words first, then the 16-byte values, the 4-byte ones and the type
-    // last, so that only the end is padded: a repository holds tens of
-    // thousands of packages.
+    // What the resolver asks of every package it meets (name, version,
+    // arch, type, the dependency lists) lies together at the front, within
+    // one or two cache lines, the rest after it; words, then the 4-byte
+    // values and the type, so that nothing is padded but the end: a
+    // repository holds tens of thousands of packages.
     const char* name;
     std::unique_ptr<const Version, VersionDrop> version;
     const char* arch;
+    // The four dependency lists one after the other in one allocation:
+    // requirements up to ends[REQUIRES], then provides, conflicts and obsoletes.
+    DependencyPtr* entries = nullptr;
+    uint32_t ends[LIST_KINDS] = {};
+    uint32_t room = 0;
+    type_t type = 'n';
     const Source* source = nullptr;
     mutable std::unique_ptr<Extras> extras;
     // NUL-terminated, null for none: one word, where a string object takes
     // four besides the text.
     mutable std::unique_ptr<char[]> fileName;
-    // The four dependency lists one after the other in one allocation:
-    // requirements up to ends[REQUIRES], then provides, conflicts and obsoletes.
-    DependencyPtr* entries = nullptr;
     Md5Rep md5;
-    uint32_t ends[LIST_KINDS] = {};
-    uint32_t room = 0;
     int32_t buildTime = 0;
     int32_t fileTime = 0;
     int32_t size = 0;
-    type_t type = 'n';
 };
 
 // "name[-version-release][.arch]"

@@ -22,6 +22,7 @@
 #include "packages/package_order.h"
 #include "packages/package_records.h"
 #include "packages/package_stage.h"
+#include "packages/pointer_table.h"
 #include "packages/source.h"
 #include "packages/system/source_sys_deb.h"
 #include "packages/system/source_sys_rpm.h"
@@ -69,7 +70,7 @@ struct FlatGroups {
     Group* findGroup(Key key) {
         if (slots.empty()) return nullptr;
         const size_t mask = slots.size() - 1;
-        for (size_t i = mixBits(reinterpret_cast<uintptr_t>(key)) & mask;; i = (i + 1) & mask) {
+        for (size_t i = pointerSlot(key, mask);; i = (i + 1) & mask) {
             if (slots[i] == 0) return nullptr;
             Group& group = groups[slots[i] - 1];
             if (group.key == key) return &group;
@@ -90,7 +91,7 @@ struct FlatGroups {
         emptyTable(count);
         const size_t mask = slots.size() - 1;
         for (size_t g = 0; g < count; ++g) {
-            size_t i = mixBits(reinterpret_cast<uintptr_t>(groups[g].key)) & mask;
+            size_t i = pointerSlot(groups[g].key, mask);
             while (slots[i] != 0) i = (i + 1) & mask;
             slots[i] = static_cast<uint32_t>(g + 1);
         }
@@ -100,7 +101,7 @@ struct FlatGroups {
     // group is in the table, which grows to stay at most half full.
     Group& groupFor(Key key) {
         const size_t mask = slots.size() - 1;
-        size_t i = mixBits(reinterpret_cast<uintptr_t>(key)) & mask;
+        size_t i = pointerSlot(key, mask);
         for (; slots[i] != 0; i = (i + 1) & mask) {
             Group& group = groups[slots[i] - 1];
             if (group.key == key) return group;
