@@ -1,5 +1,6 @@
 #include "packages/package.h"
 
+#include <atomic>
 #include <ctime>
 #include <new>
 #include <sstream>
@@ -77,6 +78,12 @@ bool Package::Predicate::operator()(const Package*) const { return true; }
 
 // Fifteen words, of which malloc makes sixteen: a word more would take eighteen.
 static_assert(sizeof(void*) != 8 || sizeof(Package) == 120, "a package's members are laid out without padding");
+
+uint32_t Package::nextSerial() {
+    static std::atomic<uint64_t> next{0};
+    const uint64_t taken = next.fetch_add(1, std::memory_order_relaxed);
+    return taken < noSerial ? static_cast<uint32_t>(taken) : noSerial;
+}
 
 Package::Package(std::string_view name_, Version* version_)
     : name(internString(name_)), version(version_), arch(internString("")) {}

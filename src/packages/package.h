@@ -80,6 +80,10 @@ public:
     virtual const Version& getVersion() const;
     bool hasVersion() const { return version != nullptr; }
     type_t getType() const { return type; }
+    // A number no other package of the process has, in the order they were
+    // made, for tables indexed by package; noSerial once the numbers ran out.
+    uint32_t getSerial() const { return serial; }
+    static constexpr uint32_t noSerial = UINT32_MAX;
     void setType(type_t value) { type = value; }
     const char* getArch() const { return arch; }
     // An empty text stores "noarch".
@@ -208,10 +212,10 @@ private:
     const char* fileNameText() const { return fileName ? fileName.get() : ""; }
 
     // What the resolver asks of every package it meets (name, version,
-    // arch, type, the dependency lists) lies together at the front, within
-    // one or two cache lines, the rest after it; words, then the 4-byte
-    // values and the type, so that nothing is padded but the end: a
-    // repository holds tens of thousands of packages.
+    // arch, the dependency lists, serial and type) lies together at the
+    // front, within one or two cache lines, the rest after it; nothing is
+    // padded but three bytes after the type: a repository holds tens of
+    // thousands of packages.
     const char* name;
     std::unique_ptr<const Version, VersionDrop> version;
     const char* arch;
@@ -219,7 +223,7 @@ private:
     // requirements up to ends[REQUIRES], then provides, conflicts and obsoletes.
     DependencyPtr* entries = nullptr;
     uint32_t ends[LIST_KINDS] = {};
-    uint32_t room = 0;
+    uint32_t serial = nextSerial();
     type_t type = 'n';
     const Source* source = nullptr;
     mutable std::unique_ptr<Extras> extras;
@@ -227,9 +231,12 @@ private:
     // four besides the text.
     mutable std::unique_ptr<char[]> fileName;
     Md5Rep md5;
+    uint32_t room = 0;
     int32_t buildTime = 0;
     int32_t fileTime = 0;
     int32_t size = 0;
+
+    static uint32_t nextSerial();
 };
 
 // "name[-version-release][.arch]"

@@ -288,9 +288,18 @@ void PkgManager::findRequiredFor(const Package* package) {
 
 uint8_t PkgManager::relationsOf(const Package* package) {
     if (package->getType() == 'd') return 0xff;
-    bool added = false;
-    uint8_t& known = relations->insert(package, 0, added);
-    if (!added) return known;
+    uint8_t* entry = nullptr;
+    const uint32_t serial = package->getSerial();
+    if (serial != Package::noSerial) {
+        std::vector<uint8_t>& known = relations->bySerial;
+        if (serial >= known.size()) known.resize(std::max<size_t>(serial + 1, 2 * known.size()), 0);
+        entry = &known[serial];
+        if (*entry != 0) return *entry;  // KNOWN is set in every answer
+    } else {
+        bool added = false;
+        entry = &relations->unnumbered.insert(package, 0, added);
+        if (!added) return *entry;
+    }
     uint8_t found = KNOWN;
     for (const Package* old : view.equalRangeByName(package->getName())) {
         if (old->getType() != 's' || !(old->getVersion() < package->getVersion())) continue;
@@ -307,8 +316,8 @@ uint8_t PkgManager::relationsOf(const Package* package) {
             if (other->getType() == 's') found |= CONFLICTS_INSTALLED;
         }
     }
-    // Nothing was added to the table since `known` was taken.
-    known = found;
+    // Nothing was added to the tables since `entry` was taken.
+    *entry = found;
     return found;
 }
 

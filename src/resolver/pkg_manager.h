@@ -393,7 +393,11 @@ private:
         CONFLICTS = 32,             // with any package, in either direction
         OBSOLETES = 64,             // any package
     };
-    typedef PointerMap<uint8_t> relations_t;
+    // By the packages' serials; a package without one in the map.
+    struct relations_t {
+        std::vector<uint8_t> bySerial;
+        PointerMap<uint8_t> unnumbered;
+    };
     // Removers, made during the resolution, are never kept: every bit is set.
     uint8_t relationsOf(const Package* package);
 
