@@ -284,9 +284,10 @@ private:
             uint32_t step;
         };
         // The first step of the pass that asked about each package, in the
-        // order they were first asked: the map gives the place in the list,
-        // which is cut back with the steps; a place beyond the list's end, or
-        // taken by another package since, is no answer.
+        // order they were first asked: a table by the package's serial gives
+        // the place in the list, which is cut back with the steps; a place
+        // beyond the list's end, or taken by another package since, is no
+        // answer.
         class Reads {
         public:
             void note(const Package* package, uint32_t step);
@@ -297,7 +298,12 @@ private:
             void clear();
 
         private:
-            PointerMap<uint32_t> places;
+            static constexpr uint32_t none = static_cast<uint32_t>(-1);
+            // The place in the log where the package was noted last, or
+            // where it was once: the log tells which.
+            uint32_t& placeOf(const Package* package);
+            std::vector<uint32_t> bySerial;
+            PointerMap<uint32_t> places;  // packages without a serial
             std::vector<Read> log;
         };
         static constexpr size_t none = static_cast<size_t>(-1);
