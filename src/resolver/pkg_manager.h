@@ -14,6 +14,7 @@
 
 #include "packages/dependency.h"
 #include "packages/package.h"
+#include "packages/package_set.h"
 #include "packages/package_table.h"
 #include "packages/pointer_table.h"
 #include "resolver/reason.h"
@@ -345,7 +346,7 @@ private:
         // Forgets the packages from position `length` on; `list` still holds them.
         void truncate(const cpkgs_t& list, size_t length);
         bool contains(const Package* package) const { return objects.contains(package); }
-        const PointerSet& packages() const { return objects; }
+        const PackageSet& packages() const { return objects; }
         bool hasName(const char* name) const { return names.contains(name); }
         // The positions of the packages of the name, ascending: the first,
         // then each next one; npos after the last.
@@ -362,7 +363,7 @@ private:
             size_t last;
         };
         size_t indexed = 0;
-        PointerSet objects;
+        PackageSet objects;
         PointerMap<Chain> names;
         std::vector<size_t> nextSame;  // by position
         std::vector<size_t> previousSame;
@@ -503,11 +504,11 @@ private:
     // the resolvers around it through `outer`, which stand still while it
     // runs (copying them made every trial pay for the whole list).
     blacklist_t blackList;
-    PointerSet blackSet;  // the same packages, for the many questions
+    PackageSet blackSet;  // the same packages, for the many questions
     const PkgManager* outer = nullptr;
     std::vector<std::string> problems;
-    PointerSet solutionPackages;
-    PointerSet requested;  // startPackages and what addPackages added
+    PackageSet solutionPackages;
+    PackageSet requested;  // startPackages and what addPackages added
     std::vector<std::shared_ptr<const package_set_t>> sharedRequested;
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;
