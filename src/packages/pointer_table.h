@@ -184,26 +184,22 @@ public:
 
     bool contains(const DependencyPtr& dependency) const {
         const Dependency* wanted = dependency.get();
-        const void* key = keyOf(wanted);
-        const uint32_t hash = wanted->hash();
-        for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
-            const Slot& slot = slots[i];
-            if (slot.dependency == nullptr) return false;
-            if (slot.key == key) return true;
-            if (slot.hash == hash && slot.dependency->doEquals(wanted)) return true;
-        }
+        return find(wanted, keyOf(wanted), wanted->hash());
     }
     // Nothing when an equal one is in the set.
     void insert(const DependencyPtr& dependency) {
-        if (contains(dependency)) return;
+        const Dependency* wanted = dependency.get();
+        const Slot slot{keyOf(wanted), wanted, wanted->hash()};
+        if (find(wanted, slot.key, slot.hash)) return;
         if (2 * (kept.size() + 1) > slots.size()) grow();
-        place(dependency.get());
+        placed.push_back(place(slot));
         kept.push_back(dependency);
     }
     void clear() {
         if (kept.empty()) return;
         for (Slot& slot : slots) slot.dependency = nullptr;
         kept.clear();
+        placed.clear();
     }
     size_t size() const { return kept.size(); }
     // Takes out the requirements inserted after the first `count`, the last
@@ -212,10 +208,8 @@ public:
     // order), so no probe of one that stays runs through a slot freed here.
     void truncate(size_t count) {
         while (kept.size() > count) {
-            const Dependency* last = kept.back().get();
-            size_t i = slotOf(last->hash());
-            while (slots[i].dependency != last) i = (i + 1) & mask;
-            slots[i].dependency = nullptr;
+            slots[placed.back()].dependency = nullptr;
+            placed.pop_back();
             kept.pop_back();
         }
     }
@@ -234,23 +228,36 @@ private:
         return static_cast<const DependencyLogical*>(dependency)->textKey();
     }
 
+    bool find(const Dependency* wanted, const void* key, uint32_t hash) const {
+        for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.dependency == nullptr) return false;
+            if (slot.key == key) return true;
+            if (slot.hash == hash && slot.dependency->doEquals(wanted)) return true;
+        }
+    }
+
     // The hashes of logical dependencies are their interned names' bits
     // turned: spread them over the slots.
     size_t slotOf(uint32_t hash) const { return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> 32) & mask; }
 
-    void place(const Dependency* dependency) {
-        const uint32_t hash = dependency->hash();
-        size_t i = slotOf(hash);
+    uint32_t place(const Slot& slot) {
+        size_t i = slotOf(slot.hash);
         while (slots[i].dependency != nullptr) i = (i + 1) & mask;
-        slots[i] = Slot{keyOf(dependency), dependency, hash};
+        slots[i] = slot;
+        return static_cast<uint32_t>(i);
     }
+    // The slots keep what placing needs: growing reads none of the
+    // requirements, which lie far from the table.
     void grow() {
-        slots.assign(slots.size() * 2, Slot());
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
         mask = slots.size() - 1;
-        for (const DependencyPtr& dependency : kept) place(dependency.get());
+        for (uint32_t& at : placed) at = place(old[at]);
     }
 
     std::vector<Slot> slots;
     size_t mask;
     std::vector<DependencyPtr> kept;
+    std::vector<uint32_t> placed;  // the slot of each kept requirement, in the same order
 };
