@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -84,6 +85,8 @@ public:
     // made, for tables indexed by package; noSerial once the numbers ran out.
     uint32_t getSerial() const { return serial; }
     static constexpr uint32_t noSerial = UINT32_MAX;
+    // Serials handed out so far: each one is below this.
+    static size_t serialsIssued();
     void setType(type_t value) { type = value; }
     const char* getArch() const { return arch; }
     // An empty text stores "noarch".
@@ -238,6 +241,12 @@ private:
 
     static uint32_t nextSerial();
 };
+
+// The size for a table by serial that has `size` entries and must take
+// `serial`: twice as large, but never beyond the serials handed out.
+inline size_t tableSizeFor(uint32_t serial, size_t size) {
+    return std::max<size_t>(size_t(serial) + 1, std::min(2 * size, Package::serialsIssued()));
+}
 
 // "name[-version-release][.arch]"
 std::ostream& operator<<(std::ostream& out, const Package& package);

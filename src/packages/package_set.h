@@ -25,7 +25,7 @@ public:
         const uint32_t serial = package->getSerial();
         if (serial == Package::noSerial) return others.insert(package);
         const size_t word = serial / 64;
-        if (word >= bits.size()) bits.resize(std::max(word + 1, 2 * bits.size()), 0);
+        if (word >= bits.size()) bits.resize(std::max(word + 1, std::min(2 * bits.size(), Package::serialsIssued() / 64 + 1)), 0);
         const uint64_t bit = uint64_t(1) << (serial % 64);
         if ((bits[word] & bit) != 0) return false;
         bits[word] |= bit;

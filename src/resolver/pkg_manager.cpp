@@ -42,6 +42,8 @@ PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOpti
     if (list == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     startPackages = *list;
     for (const Package* package : startPackages) requested.insert(package);
+    pass.blackReads.findBySerial();
+    pass.obsoleterReads.findBySerial();
 }
 
 PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list, bool extendsParentList)
@@ -292,7 +294,7 @@ uint8_t PkgManager::relationsOf(const Package* package) {
     const uint32_t serial = package->getSerial();
     if (serial != Package::noSerial) {
         std::vector<uint8_t>& known = relations->bySerial;
-        if (serial >= known.size()) known.resize(std::max<size_t>(serial + 1, 2 * known.size()), 0);
+        if (serial >= known.size()) known.resize(tableSizeFor(serial, known.size()), 0);
         entry = &known[serial];
         if (*entry != 0) return *entry;  // KNOWN is set in every answer
     } else {

@@ -297,14 +297,19 @@ private:
             size_t size() const { return log.size(); }
             void truncate(size_t count) { log.resize(count); }
             void clear();
+            // Finds the places by the packages' serials: a table as large as
+            // the repository, for the resolution itself; a trial asks about
+            // few packages, and keeps them in a hash table.
+            void findBySerial() { bySerials = true; }
 
         private:
             static constexpr uint32_t none = static_cast<uint32_t>(-1);
             // The place in the log where the package was noted last, or
             // where it was once: the log tells which.
             uint32_t& placeOf(const Package* package);
+            bool bySerials = false;
             std::vector<uint32_t> bySerial;
-            PointerMap<uint32_t> places;  // packages without a serial
+            PointerMap<uint32_t> places;  // the others
             std::vector<Read> log;
         };
         static constexpr size_t none = static_cast<size_t>(-1);

@@ -29,11 +29,11 @@
 
 uint32_t& PkgManager::PassRecord::Reads::placeOf(const Package* package) {
     const uint32_t serial = package->getSerial();
-    if (serial == Package::noSerial) {
+    if (!bySerials || serial == Package::noSerial) {
         bool added = false;
         return places.insert(package, none, added);
     }
-    if (serial >= bySerial.size()) bySerial.resize(std::max<size_t>(serial + 1, 2 * bySerial.size()), none);
+    if (serial >= bySerial.size()) bySerial.resize(tableSizeFor(serial, bySerial.size()), none);
     return bySerial[serial];
 }
 
@@ -47,7 +47,7 @@ void PkgManager::PassRecord::Reads::note(const Package* package, uint32_t step) 
 const uint32_t* PkgManager::PassRecord::Reads::first(const Package* package) const {
     const uint32_t serial = package->getSerial();
     const uint32_t* place = nullptr;
-    if (serial == Package::noSerial) {
+    if (!bySerials || serial == Package::noSerial) {
         place = places.find(package);
     } else if (serial < bySerial.size()) {
         place = &bySerial[serial];
@@ -57,8 +57,9 @@ const uint32_t* PkgManager::PassRecord::Reads::first(const Package* package) con
 }
 
 void PkgManager::PassRecord::Reads::clear() {
-    // The places need no clearing: one is an answer only where the log
-    // still holds the package there.
+    // The places by serial need no clearing: one is an answer only where
+    // the log still holds the package there.
+    places.clear();
     log.clear();
 }
 
