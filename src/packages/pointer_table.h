@@ -184,12 +184,12 @@ public:
 
     bool contains(const DependencyPtr& dependency) const {
         const Dependency* wanted = dependency.get();
-        return find(wanted, keyOf(wanted), wanted->hash());
+        return find(wanted, keyOf(wanted), hashOf(wanted));
     }
     // Nothing when an equal one is in the set.
     void insert(const DependencyPtr& dependency) {
         const Dependency* wanted = dependency.get();
-        const Slot slot{keyOf(wanted), wanted, wanted->hash()};
+        const Slot slot{keyOf(wanted), wanted, hashOf(wanted)};
         if (find(wanted, slot.key, slot.hash)) return;
         if (2 * (kept.size() + 1) > slots.size()) grow();
         placed.push_back(place(slot));
@@ -227,6 +227,12 @@ private:
         if (!dependency->isLogical()) return dependency;
         return static_cast<const DependencyLogical*>(dependency)->textKey();
     }
+    // Requirements of one name that differ in the relation ("lib", "lib >=
+    // 2.0") get different hashes: fewer of them are compared in full.
+    static uint32_t hashOf(const Dependency* dependency) {
+        if (!dependency->isLogical()) return dependency->hash();
+        return static_cast<const DependencyLogical*>(dependency)->hashWithRelation();
+    }
 
     bool find(const Dependency* wanted, const void* key, uint32_t hash) const {
         for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
@@ -238,7 +244,7 @@ private:
     }
 
     // The hashes of logical dependencies are their interned names' bits
-    // turned: spread them over the slots.
+    // turned and mixed with the relation: spread them over the slots.
     size_t slotOf(uint32_t hash) const { return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> 32) & mask; }
 
     uint32_t place(const Slot& slot) {
