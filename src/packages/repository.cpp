@@ -704,6 +704,30 @@ void Repository::resolveRequires() {
     // are kept once, under the place of their first provider in the index.
     ResolverShares shares(provides->items.size());
     std::vector<DependencyPtr> candidates;
+    // Which provides match a requirement follows from its text alone, and a
+    // repository repeats each text many times: the matches of a text are
+    // found once, with their owners, and the provides are not read again.
+    struct Match {
+        uint32_t place;  // in the provides index
+        const Package* owner;
+        const char* ownerName;
+    };
+    struct Matches {
+        uint32_t start = 0;
+        uint32_t count = 0;
+    };
+    std::vector<Match> matches;
+    PointerMap<Matches> matchesOfText;
+    const auto findMatches = [&](const DependencyPtr& requirement) {
+        Matches found{static_cast<uint32_t>(matches.size()), 0};
+        for (const DependencyPtr& provide : findProvides(requirement)) {
+            if (!requirement->matches(provide)) continue;
+            const Package* owner = provide->getOwner();
+            matches.push_back(Match{static_cast<uint32_t>(&provide - provides->items.data()), owner, owner->getName()});
+            ++found.count;
+        }
+        return found;
+    };
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
@@ -714,17 +738,28 @@ void Repository::resolveRequires() {
             candidates.clear();
             size_t first = 0;
             bool withinPackage = false;
-            for (const DependencyPtr& provide : findProvides(requirement)) {
-                if (!requirement->matches(provide)) continue;
-                const Package* owner = provide->getOwner();
-                if (owner == package) {
+            Matches textMatches;
+            const size_t kept = matches.size();
+            if (requirement->isLogical()) {
+                bool added = false;
+                Matches& known = matchesOfText.insert(static_cast<const DependencyLogical&>(*requirement).textKey(), Matches(), added);
+                if (added) known = findMatches(requirement);
+                textMatches = known;
+            } else {
+                textMatches = findMatches(requirement);
+            }
+            for (uint32_t m = textMatches.start; m < textMatches.start + textMatches.count; ++m) {
+                const Match& match = matches[m];
+                if (match.owner == package) {
                     withinPackage = true;
                     break;
                 }
-                if (owner->getName() == package->getName()) continue;
-                if (candidates.empty()) first = static_cast<size_t>(&provide - provides->items.data());
-                candidates.push_back(provide);
+                if (match.ownerName == package->getName()) continue;
+                if (candidates.empty()) first = match.place;
+                candidates.push_back(provides->items[match.place]);
             }
+            // A file requirement's matches are not kept: its text has no shared terms.
+            if (!requirement->isLogical()) matches.resize(kept);
             if (withinPackage) {
                 // The package satisfies it itself; the next one moved into its place.
                 package->removeRequire(r);
