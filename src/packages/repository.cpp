@@ -39,6 +39,11 @@ struct HoldsPackages {
 
 // Interned pointers of one kind lie close together in a few arenas: mix
 // their bits, or the low bits that pick a bucket repeat.
+// The texts whose matching provides resolveRequires keeps at a time, and
+// how many matches one may have to be kept.
+constexpr size_t kKnownTexts = size_t(1) << 14;
+constexpr size_t kKnownMatches = 4;
+
 inline uint64_t mixBits(uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
@@ -705,29 +710,19 @@ void Repository::resolveRequires() {
     ResolverShares shares(provides->items.size());
     std::vector<DependencyPtr> candidates;
     // Which provides match a requirement follows from its text alone, and a
-    // repository repeats each text many times: the matches of a text are
-    // found once, with their owners, and the provides are not read again.
-    struct Match {
-        uint32_t place;  // in the provides index
-        const Package* owner;
-        const char* ownerName;
-    };
-    struct Matches {
-        uint32_t start = 0;
+    // repository repeats each text many times: the matches of a recent text
+    // are kept with their owners, and its provides are not read again. One
+    // cache line a text, in a table of fixed size: a text that finds its
+    // place taken is matched anew.
+    struct KnownText {
+        const void* key = nullptr;  // the text's shared terms
         uint32_t count = 0;
+        uint32_t places[kKnownMatches];  // in the provides index
+        const Package* owners[kKnownMatches];
     };
-    std::vector<Match> matches;
-    PointerMap<Matches> matchesOfText;
-    const auto findMatches = [&](const DependencyPtr& requirement) {
-        Matches found{static_cast<uint32_t>(matches.size()), 0};
-        for (const DependencyPtr& provide : findProvides(requirement)) {
-            if (!requirement->matches(provide)) continue;
-            const Package* owner = provide->getOwner();
-            matches.push_back(Match{static_cast<uint32_t>(&provide - provides->items.data()), owner, owner->getName()});
-            ++found.count;
-        }
-        return found;
-    };
+    static_assert(sizeof(KnownText) == 64, "a known text takes one cache line");
+    std::vector<KnownText> knownTexts(kKnownTexts);
+    std::vector<std::pair<uint32_t, const Package*>> fresh;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
@@ -738,28 +733,37 @@ void Repository::resolveRequires() {
             candidates.clear();
             size_t first = 0;
             bool withinPackage = false;
-            Matches textMatches;
-            const size_t kept = matches.size();
-            if (requirement->isLogical()) {
-                bool added = false;
-                Matches& known = matchesOfText.insert(static_cast<const DependencyLogical&>(*requirement).textKey(), Matches(), added);
-                if (added) known = findMatches(requirement);
-                textMatches = known;
-            } else {
-                textMatches = findMatches(requirement);
+            const void* key = requirement->isLogical() ? static_cast<const DependencyLogical&>(*requirement).textKey() : nullptr;
+            KnownText* known = key != nullptr ? &knownTexts[pointerSlot(key, kKnownTexts - 1)] : nullptr;
+            if (known == nullptr || known->key != key) {
+                fresh.clear();
+                for (const DependencyPtr& provide : findProvides(requirement)) {
+                    if (requirement->matches(provide))
+                        fresh.emplace_back(static_cast<uint32_t>(&provide - provides->items.data()), provide->getOwner());
+                }
+                if (known != nullptr && fresh.size() <= kKnownMatches) {
+                    known->key = key;
+                    known->count = static_cast<uint32_t>(fresh.size());
+                    for (size_t m = 0; m < fresh.size(); ++m) {
+                        known->places[m] = fresh[m].first;
+                        known->owners[m] = fresh[m].second;
+                    }
+                } else {
+                    known = nullptr;
+                }
             }
-            for (uint32_t m = textMatches.start; m < textMatches.start + textMatches.count; ++m) {
-                const Match& match = matches[m];
-                if (match.owner == package) {
+            const size_t matchCount = known != nullptr ? known->count : fresh.size();
+            for (size_t m = 0; m < matchCount; ++m) {
+                const uint32_t place = known != nullptr ? known->places[m] : fresh[m].first;
+                const Package* owner = known != nullptr ? known->owners[m] : fresh[m].second;
+                if (owner == package) {
                     withinPackage = true;
                     break;
                 }
-                if (match.ownerName == package->getName()) continue;
-                if (candidates.empty()) first = match.place;
-                candidates.push_back(provides->items[match.place]);
+                if (owner->getName() == package->getName()) continue;
+                if (candidates.empty()) first = place;
+                candidates.push_back(provides->items[place]);
             }
-            // A file requirement's matches are not kept: its text has no shared terms.
-            if (!requirement->isLogical()) matches.resize(kept);
             if (withinPackage) {
                 // The package satisfies it itself; the next one moved into its place.
                 package->removeRequire(r);
