@@ -290,6 +290,63 @@ TEST(Installation, RpmRoadRemovalsSayWhatTheyRemove) {
     EXPECT_EQ("", result);
 }
 
+// One run swaps the web servers of the radio group: the new one conflicts
+// with the installed one, whose removal the same run asks for. Without
+// "force-remove-packages-tree" the package tool is told to remove the old
+// one and install the new one, on both roads.
+TEST(Installation, SwappingTheWebServerInOneRun) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const struct {
+            const char* name;
+            std::vector<std::string> source;
+        } roads[] = {{"APT", {"--source", world.url()}}, {"rpm", rpmRoad(world)}};
+        for (const auto& road : roads) {
+            const std::string name = road.name;
+            const wxtest::RunResult install =
+                world.run(plus({"install", "talvo", "--components", "base,websrv-classic"}, road.source));
+            findings.expect(install.status == 0, name + ": install", &install);
+
+            std::vector<std::string> aptRuns;
+            wxtest::RunResult swap;
+            {
+                const wxtest::RecordingPath path({"apt-get"});
+                swap = world.run(plus({"--select-product-id", "talvo", "--install-component", "websrv-light",
+                                       "--remove-component", "websrv-classic"},
+                                      road.source));
+                for (const std::string& line : path.runs("apt-get"))
+                    if (contains(line, " install ") && !contains(line, "--just-print")) aptRuns.push_back(line);
+            }
+            const std::string said = swap.out + swap.err;
+            findings.expect(swap.status == 0 && contains(said, Messages::get("install_ok")), name + ": swap", &swap);
+            if (name == "APT") {
+                findings.expect(aptRuns.size() == 1 && contains(aptRuns[0], " talvo-websrv-light") &&
+                                    contains(aptRuns[0], " talvo-websrv-classic-"),
+                                "apt-get's install runs:\n" + wxtest::joinedLines(aptRuns));
+                const std::string dpkg = ProgramWorld::dpkgList();
+                findings.expect(contains(dpkg, "talvo-websrv-light 18.0.2-1\n") && !contains(dpkg, "talvo-websrv-classic"),
+                                "dpkg lists:\n" + dpkg);
+            } else {
+                findings.expect(contains(said, Messages::get("installing_pkglist") +
+                                                   "\n  talvo-websrv-light-18.0.2-1.noarch\n") &&
+                                    namedAsRemoved(said, "talvo-websrv-classic"),
+                                "rpm: the transaction's lists", &swap);
+                const std::string rpm = ProgramWorld::rpmList();
+                findings.expect(contains(rpm, "talvo-websrv-light-18.0.2-1") && !contains(rpm, "talvo-websrv-classic"),
+                                "rpm lists:\n" + rpm);
+            }
+            const wxtest::RunResult tree = world.run(plus({"list", "TALVO_18_0_2", "--components"}, road.source));
+            // The Debian build lists the radio group as its installed member.
+            findings.expect(contains(tree.out, "[up2date] - Light web server\n") &&
+                                !contains(tree.out, "[up2date] - Classic web server\n"),
+                            name + ": list --components", &tree);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The talvo-panel package of the served RPM build as it would be with a
 // requirement nothing offers, which the build's headers file does not name:
 // the program plans the panel after the base, and only rpm sees it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,43 @@ TEST(ResolverConsequencesTest, Obsoletes) {
           "of necessary package we will have the dependency 'old' of package user-1.0-1.x86_64 unresolved, add to removable "
           "user"}},
     });
+}
+
+// A removal the selection asks for itself (a radio group's member giving
+// way to another, whose package conflicts with it) is planned without
+// "force-remove-packages-tree"; what that removal breaks still needs it.
+TEST(ResolverConsequencesTest, TheSelectionsOwnRemovals) {
+    const std::string web = record("web-classic", "1.0-1");
+    const std::string light = record("web-light", "1.0-1", "x86_64", {"C:web-classic"});
+    const struct {
+        const char* name;
+        std::string installed;
+        std::set<std::string> planned;
+        lines_t plan;
+        std::string error;
+    } cases[] = {
+        {"the conflicting package is the selection's", web, {"web-classic"},
+         {"u web-light-1.0-1.x86_64", "d dummy_obsoleter_web-classic-0.0"}, ""},
+        {"another package is planned", web, {"web-other"}, {}, "web-classic-1.0-1.x86_64"},
+        {"what needs the removed one is not planned",
+         web + record("site", "1.0-1", "x86_64", {"R:web-classic"}), {"web-classic"}, {}, "site-1.0-1.x86_64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld world;
+        world.add('s', c.installed);
+        world.add('u', light);
+        ResolverOptions options;
+        options.plannedRemovals = std::make_shared<const std::set<std::string>>(c.planned);
+        const ResolverWorld::Outcome outcome = world.install({"web-light-1.0-1.x86_64"}, options);
+        if (c.error.empty()) {
+            EXPECT_FALSE(outcome.failed) << outcome.messages;
+            EXPECT_EQ(outcome.plan, c.plan);
+        } else {
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.messages, refused(c.error));
+        }
+    }
 }
 
 // Removing a package removes what needs it, and what needs that.
