@@ -347,6 +347,49 @@ TEST(Installation, SwappingTheWebServerInOneRun) {
     EXPECT_EQ("", result);
 }
 
+// A run that only removes packages heads its package stage as a removal,
+// in the text output and beside the XML answer; one that installs keeps the
+// installation's heading. The APT road.
+TEST(Installation, RemovalRunsSayTheyRemove) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> removal;
+        std::string answer;   // what the output holds besides the heading
+    };
+    // In this order: the panel comes back for each case, the core only at first.
+    const std::vector<Case> cases = {
+        {"one component, XML",
+         {"--select-product-id", "talvo", "--remove-component", "panel", "--enable-xml-output", "--no-daemon"},
+         "<wendrix status=\"install_ok\""},
+        {"one component, command interface", {"remove", "talvo", "--components", "panel"}, Messages::get("install_ok")},
+        {"everything", {"--select-product-id", "talvo", "--remove-everything"}, Messages::get("install_ok")},
+    };
+    const std::string installing = Messages::get("installling_pkgs") + "\n";
+    const std::string removing = Messages::get("removing_pkgs") + "\n";
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = {"--source", world.url()};
+        for (const Case& c : cases) {
+            const bool first = &c == &cases.front();
+            const wxtest::RunResult install =
+                world.run(plus({first ? "install" : "add", "talvo", "--components", first ? "base,panel" : "panel"}, source));
+            const std::string installed = install.out + install.err;
+            findings.expect(install.status == 0 && contains(installed, installing) && !contains(installed, removing),
+                            std::string(c.name) + ": install", &install);
+            const wxtest::RunResult removal = world.run(plus(c.removal, source));
+            const std::string said = removal.out + removal.err;
+            findings.expect(removal.status == 0 && contains(said, c.answer) && contains(said, removing) &&
+                                !contains(said, installing),
+                            std::string(c.name) + ": removal", &removal);
+            findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-panel"), std::string(c.name) + ": dpkg lists:\n" +
+                                                                                   ProgramWorld::dpkgList());
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The talvo-panel package of the served RPM build as it would be with a
 // requirement nothing offers, which the build's headers file does not name:
 // the program plans the panel after the base, and only rpm sees it.
