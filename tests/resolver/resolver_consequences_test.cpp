@@ -33,6 +33,17 @@ std::string refused(const std::string& printed) {
     return (boost::format(Messages::get("err_deps_badpkg")) % printed).str() + "\n";
 }
 
+// The plan when no package is named as refused, else the refusal naming it.
+void expectOutcome(const ResolverWorld::Outcome& outcome, const lines_t& plan, const std::string& error) {
+    if (error.empty()) {
+        EXPECT_FALSE(outcome.failed) << outcome.messages;
+        EXPECT_EQ(outcome.plan, plan);
+    } else {
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.messages, refused(error));
+    }
+}
+
 void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,13 +53,7 @@ void runCases(const std::vector<Case>& cases) {
         ResolverOptions options;
         options.removePackagesTree = c.removeTree;
         const ResolverWorld::Outcome outcome = world.install(c.start, options);
-        if (c.error.empty()) {
-            EXPECT_FALSE(outcome.failed) << outcome.messages;
-            EXPECT_EQ(outcome.plan, c.plan);
-        } else {
-            EXPECT_TRUE(outcome.failed);
-            EXPECT_EQ(outcome.messages, refused(c.error));
-        }
+        expectOutcome(outcome, c.plan, c.error);
         for (const std::string& line : c.logged) EXPECT_TRUE(hasLine(outcome.log, line)) << line;
     }
 }
@@ -154,14 +159,7 @@ TEST(ResolverConsequencesTest, TheSelectionsOwnRemovals) {
         world.add('u', light);
         ResolverOptions options;
         options.plannedRemovals = std::make_shared<const std::set<std::string>>(c.planned);
-        const ResolverWorld::Outcome outcome = world.install({"web-light-1.0-1.x86_64"}, options);
-        if (c.error.empty()) {
-            EXPECT_FALSE(outcome.failed) << outcome.messages;
-            EXPECT_EQ(outcome.plan, c.plan);
-        } else {
-            EXPECT_TRUE(outcome.failed);
-            EXPECT_EQ(outcome.messages, refused(c.error));
-        }
+        expectOutcome(world.install({"web-light-1.0-1.x86_64"}, options), c.plan, c.error);
     }
 }
 
