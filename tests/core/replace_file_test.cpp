@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/replace_file.h"
+#include "core/run_records.h"
 #include "support/error_text.h"
 #include "support/test_support.h"
 
@@ -157,6 +158,51 @@ TEST(StaleTemporaries, FailedReplacementLeavesNothing) {
     EXPECT_EQ((std::vector<std::string>{"VERSION"}), namesIn(dir.path()));
     EXPECT_EQ(before, inodeOf(target));
     EXPECT_EQ("old\n", wxtest::readFile(target));
+}
+
+// A run lists a directory for leftovers once, at its first replacement
+// there: each file's leftovers found then go with that file's replacement,
+// later or not, while what appears afterwards waits for the next run (the
+// lock keeps other installers away meanwhile). A temporary named by the
+// caller is swept under that name.
+TEST(StaleTemporaries, ARunListsEachDirectoryOnce) {
+    wxtest::TempDir dir;
+    for (const char* name : {"VERSION", "NOTES", "db.xml"}) wxtest::writeFile(dir / name, "old\n");
+    const auto left = [&](const std::string& name) { return fs::exists(fs::symlink_status(dir / name)); };
+    const auto plant = [&](const std::string& name) { wxtest::writeFile(dir / name, "half\n", 0600); };
+    for (const char* name : {".VERSION.aaaaaa", ".NOTES.bbbbbb", ".OTHER.cccccc", "mudbdddddd", ".db.xml.eeeeee"})
+        plant(name);
+    {
+        RunRecords run;
+        replaceFile(dir / "VERSION", "new\n", 0644);
+        EXPECT_FALSE(left(".VERSION.aaaaaa"));
+        EXPECT_TRUE(left(".NOTES.bbbbbb"));
+        plant(".NOTES.ffffff");
+        replaceFile(dir / "NOTES", "new\n", 0644);
+        EXPECT_FALSE(left(".NOTES.bbbbbb"));
+        EXPECT_TRUE(left(".NOTES.ffffff"));
+        EXPECT_EQ(0, tryReplaceFile(dir / "db.xml", "new\n", 0600, "mudb"));
+        EXPECT_FALSE(left("mudbdddddd"));
+        EXPECT_TRUE(left(".db.xml.eeeeee"));
+        EXPECT_EQ(0600, wxtest::modeOf(dir / "db.xml"));
+    }
+    {
+        RunRecords next;
+        replaceFile(dir / "NOTES", "newer\n", 0644);
+        EXPECT_FALSE(left(".NOTES.ffffff"));
+    }
+    EXPECT_TRUE(left(".OTHER.cccccc"));
+    EXPECT_EQ("newer\n", wxtest::readFile(dir / "NOTES"));
+}
+
+// tryReplaceFile reports a failure by its errno and leaves the file and the
+// directory as they were.
+TEST(StaleTemporaries, ATriedReplacementSaysWhyItFailed) {
+    wxtest::TempDir dir;
+    EXPECT_EQ(ENOENT, tryReplaceFile(dir / "missing/file", "x", 0600));
+    fs::create_directory(dir / "file");
+    EXPECT_EQ(EISDIR, tryReplaceFile(dir / "file", "x", 0600, "mudb"));
+    EXPECT_EQ((std::vector<std::string>{"file"}), namesIn(dir.path()));
 }
 
 } // namespace

@@ -370,16 +370,24 @@ std::time_t date_to_epoch(const char* s) {
 
 void parse_headers(const char* s, int len, parsed_headers* parsed) {
     const char* end = s + len;
+    // A line ends at its line feed (a carriage return before it is not the
+    // line's) or at its first zero, which cuts a request's lines already;
+    // what follows a zero up to the line feed is not read. Past the last line
+    // feed, each zero ends a line.
+    const char* last_eol = len > 0 ? static_cast<const char*>(memrchr(s, '\n', static_cast<std::size_t>(len))) : nullptr;
     while (s < end) {
-        const char* eol = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
-        const char* line_end = eol != nullptr ? eol : end;
-        std::size_t line_len = static_cast<std::size_t>(line_end - s);
-        if (line_len > 0 && s[line_len - 1] == '\r') --line_len;
-        // A request's lines are cut already: each ends at its first zero.
-        const char* zero = static_cast<const char*>(std::memchr(s, '\0', line_len));
-        if (zero != nullptr) line_len = static_cast<std::size_t>(zero - s);
-        read_header(s, line_len, parsed);
-        s = eol != nullptr ? eol + 1 : zero != nullptr ? zero + 1 : end;
+        const char* stop = s;
+        while (stop < end && *stop != '\n' && *stop != '\0') ++stop;
+        std::size_t line_len = static_cast<std::size_t>(stop - s);
+        if (stop < end && *stop == '\0') {
+            read_header(s, line_len, parsed);
+            if (last_eol != nullptr && stop < last_eol)
+                stop = static_cast<const char*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop)));
+        } else {
+            if (line_len > 0 && s[line_len - 1] == '\r') --line_len;
+            read_header(s, line_len, parsed);
+        }
+        s = stop < end ? stop + 1 : end;
     }
 }
 
