@@ -368,26 +368,39 @@ std::time_t date_to_epoch(const char* s) {
     return timegm(&parts);
 }
 
+namespace {
+
+// The first `ch` at or after `from` in the block, `end` when there is none.
+// `cached` keeps the last answer: it holds until the walk passes it, so that
+// the walk over a block looks at each byte once for each character.
+const char* next_of(char ch, const char* from, const char* end, const char*& cached) {
+    if (cached == nullptr || cached < from) {
+        const void* found = std::memchr(from, ch, static_cast<std::size_t>(end - from));
+        cached = found != nullptr ? static_cast<const char*>(found) : end;
+    }
+    return cached;
+}
+
+} // namespace
+
 void parse_headers(const char* s, int len, parsed_headers* parsed) {
     const char* end = s + len;
-    // A line ends at its line feed (a carriage return before it is not the
-    // line's) or at its first zero, which cuts a request's lines already;
-    // what follows a zero up to the line feed is not read. Past the last line
-    // feed, each zero ends a line.
-    const char* last_eol = len > 0 ? static_cast<const char*>(memrchr(s, '\n', static_cast<std::size_t>(len))) : nullptr;
+    const char* cached_eol = nullptr;
+    const char* cached_zero = nullptr;
     while (s < end) {
-        const char* stop = s;
-        while (stop < end && *stop != '\n' && *stop != '\0') ++stop;
-        std::size_t line_len = static_cast<std::size_t>(stop - s);
-        if (stop < end && *stop == '\0') {
-            read_header(s, line_len, parsed);
-            if (last_eol != nullptr && stop < last_eol)
-                stop = static_cast<const char*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop)));
-        } else {
-            if (line_len > 0 && s[line_len - 1] == '\r') --line_len;
-            read_header(s, line_len, parsed);
+        const char* eol = next_of('\n', s, end, cached_eol);
+        const char* zero = next_of('\0', s, end, cached_zero);
+        if (zero < eol) {
+            // A request's lines are cut already: each ends at its first zero.
+            // What follows it up to the line feed is not read.
+            read_header(s, static_cast<std::size_t>(zero - s), parsed);
+            s = eol < end ? eol + 1 : zero + 1;
+            continue;
         }
-        s = stop < end ? stop + 1 : end;
+        std::size_t line_len = static_cast<std::size_t>(eol - s);
+        if (line_len > 0 && s[line_len - 1] == '\r') --line_len;
+        read_header(s, line_len, parsed);
+        s = eol < end ? eol + 1 : end;
     }
 }
 
