@@ -208,26 +208,36 @@ void removeStaleTemporaries(int directory, const std::string& shownDirectory, co
 // Writes the temporary file beside the file named by `path` in the open
 // directory with `fill`, gives it the mode (and owner), flushes it and
 // renames it over the file; removes it on a failure. `fill` answers 0 or the
-// errno of its failure; so does this. The temporary file is named `prefix`
-// and six letters or digits ("" for "." + the file's name + ".").
+// errno of its failure. The temporary file is named `prefix` and six letters
+// or digits ("" for "." + the file's name + ".").
 template <typename Fill>
-int replaceWith(int directory, const std::string& path, const std::string& prefix, Fill fill, mode_t mode, uid_t uid,
-                gid_t gid) {
+ReplaceFailure replaceWith(int directory, const std::string& path, const std::string& prefix, Fill fill, mode_t mode,
+                           uid_t uid, gid_t gid) {
     const std::string name = lastComponent(path);
     const std::string temporaryPrefix = prefix.empty() ? "." + name + "." : prefix;
     removeStaleTemporaries(directory, directoryPart(path), temporaryPrefix);
+    ReplaceFailure failure;
     std::string temporary;
     UniqueFd fd = createTemporaryIn(directory, temporaryPrefix, temporary);
-    if (!fd.valid()) return errno;
-    int failure = fill(fd.get());
-    if (failure == 0 && (uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) &&
+    if (!fd.valid()) return ReplaceFailure{ReplaceFailure::CREATE, errno, std::string()};
+    failure.temporary = directoryPart(path) + "/" + temporary;
+    int written = fill(fd.get());
+    if (written == 0 && (uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) &&
         fchown(fd.get(), uid, gid) != 0)
-        failure = errno;
-    if (failure == 0 && (fchmod(fd.get(), mode) != 0 || fsync(fd.get()) != 0)) failure = errno;
+        written = errno;
+    if (written == 0 && (fchmod(fd.get(), mode) != 0 || fsync(fd.get()) != 0)) written = errno;
     const int closed = fd.close();
-    if (failure == 0) failure = closed;
-    if (failure == 0 && ::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) failure = errno;
-    if (failure != 0) ::unlinkat(directory, temporary.c_str(), 0);
+    if (written != 0) {
+        failure.step = ReplaceFailure::WRITE;
+        failure.errorNumber = written;
+    } else if (closed != 0) {
+        failure.step = ReplaceFailure::CLOSE;
+        failure.errorNumber = closed;
+    } else if (::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) {
+        failure.step = ReplaceFailure::RENAME;
+        failure.errorNumber = errno;
+    }
+    if (failure) ::unlinkat(directory, temporary.c_str(), 0);
     return failure;
 }
 
@@ -257,13 +267,14 @@ int copyFrom(const std::string& sourcePath, int fd) {
 } // namespace
 
 void replaceFile(const std::string& path, const std::string& content, mode_t mode) {
-    if (const int failure = tryReplaceFile(path, content, mode)) cannotWrite(path, std::strerror(failure));
+    if (const ReplaceFailure failure = tryReplaceFile(path, content, mode))
+        cannotWrite(path, std::strerror(failure.errorNumber));
 }
 
-int tryReplaceFile(const std::string& path, const std::string& content, mode_t mode,
-                   const std::string& temporaryPrefix) {
+ReplaceFailure tryReplaceFile(const std::string& path, const std::string& content, mode_t mode,
+                              const std::string& temporaryPrefix) {
     const UniqueFd directory = openDirectoryOf(path);
-    if (!directory.valid()) return errno;
+    if (!directory.valid()) return ReplaceFailure{ReplaceFailure::CREATE, errno, std::string()};
     return replaceWith(directory.get(), path, temporaryPrefix, writing(content), mode, -1, -1);
 }
 
@@ -271,8 +282,9 @@ void replaceFileInRealDirectory(const std::string& path, const std::string& cont
     std::string why;
     const UniqueFd directory = openRealDirectory(directoryPart(path), why);
     if (!directory.valid()) cannotWrite(path, why);
-    if (const int failure = replaceWith(directory.get(), path, std::string(), writing(content), mode, -1, -1))
-        cannotWrite(path, std::strerror(failure));
+    if (const ReplaceFailure failure =
+            replaceWith(directory.get(), path, std::string(), writing(content), mode, -1, -1))
+        cannotWrite(path, std::strerror(failure.errorNumber));
 }
 
 void replaceFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode, uid_t uid, gid_t gid) {
@@ -284,8 +296,8 @@ void replaceFileFrom(const std::string& path, const std::string& sourcePath, mod
 void replaceFileFromIn(int directory, const std::string& path, const std::string& sourcePath, mode_t mode,
                        uid_t uid, gid_t gid) {
     const auto copy = [&](int fd) { return copyFrom(sourcePath, fd); };
-    if (const int failure = replaceWith(directory, path, std::string(), copy, mode, uid, gid))
-        cannotWrite(path, std::strerror(failure));
+    if (const ReplaceFailure failure = replaceWith(directory, path, std::string(), copy, mode, uid, gid))
+        cannotWrite(path, std::strerror(failure.errorNumber));
 }
 
 StaleTemporariesRecord::StaleTemporariesRecord(const StaleTemporariesRecord& other) {

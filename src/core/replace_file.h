@@ -46,12 +46,29 @@ UniqueFd openRealDirectory(const std::string& directory, std::string& why);
 // reason. The directory is not checked here.
 void replaceFile(const std::string& path, const std::string& content, mode_t mode);
 
-// replaceFile for callers that report a failure in their own words: 0 when
-// the file is replaced, else the errno of what failed (the file is then as
-// it was and no temporary file stays). The temporary file is named
-// `temporaryPrefix` and six letters or digits, "" for replaceFile's name.
-int tryReplaceFile(const std::string& path, const std::string& content, mode_t mode,
-                   const std::string& temporaryPrefix = std::string());
+// Why a tried replacement failed: the step and the system's errno.
+struct ReplaceFailure {
+    enum Step {
+        NONE,    // it did not: the file is replaced
+        CREATE,  // the directory could not be opened or the temporary file made there
+        WRITE,   // the temporary file could not be written, given its mode or flushed
+        CLOSE,   // nor closed
+        RENAME   // nor renamed over the file
+    };
+    Step step = NONE;
+    int errorNumber = 0;
+    // The temporary file's path (removed by now); "" before it was made.
+    std::string temporary;
+
+    explicit operator bool() const { return step != NONE; }
+};
+
+// replaceFile for callers that report a failure in their own words: the file
+// is replaced, or it is as it was and no temporary file stays. The temporary
+// file is named `temporaryPrefix` and six letters or digits, "" for
+// replaceFile's name.
+ReplaceFailure tryReplaceFile(const std::string& path, const std::string& content, mode_t mode,
+                              const std::string& temporaryPrefix = std::string());
 
 // replaceFile with the bytes of the file at `sourcePath` (copied, which stays)
 // and, before the rename, the owner `uid` and group `gid` (-1: the creating

@@ -178,7 +178,7 @@ void ParamManager::saveToFile() {
     if (!fileops::exists(directory)) fileops::create_directory(directory);
     // Written beside the path and renamed over it: the settings file is never
     // left half written.
-    const int failure = blocked ? EISDIR : tryReplaceFile(path, content.str(), 0600);
+    const int failure = blocked ? EISDIR : tryReplaceFile(path, content.str(), 0600).errorNumber;
     if (failure == 0) {
         LogRecord(3, LOG_LINE) << "The settings are saved in " << path;
         return;

@@ -246,10 +246,19 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     document.Accept(&printer);
     // Written beside the database and renamed over it: the previous file
     // stays as it was unless the whole new one is there.
-    if (const int failure = tryReplaceFile(path, printer.Str(), 0600, "mudb"))
-        throw error(4, 2, 2, 2) << "Can't store installed patches DB to XML file " << path << ": "
-                                << std::strerror(failure);
-    return true;
+    const ReplaceFailure failure = tryReplaceFile(path, printer.Str(), 0600, "mudb");
+    const char* reason = std::strerror(failure.errorNumber);
+    switch (failure.step) {
+    case ReplaceFailure::NONE: return true;
+    case ReplaceFailure::CREATE:
+        LogRecord(3, LOG_LINE) << "DEBUG: mkstemp with template '" << directory + "/mudbXXXXXX" << "' failed.";
+        throw error(4, 2, 2, 2) << "Can't generate unique file name with mkstemp: " << reason;
+    case ReplaceFailure::WRITE:
+        throw error(4, 2, 2, 2) << "Can't store installed patches DB to XML file " << failure.temporary;
+    case ReplaceFailure::CLOSE: throw error(4, 2, 2, 2) << "Can't close descriptor of tmp file: " << reason;
+    case ReplaceFailure::RENAME: throw error(4, 2, 2, 2) << "Can't overwrite " << path << ": " << reason;
+    }
+    throw WX_INTERNAL_ERROR("mu_installed_db.cpp");
 }
 
 void MUInstalledDB::flush() {

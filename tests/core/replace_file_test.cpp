@@ -16,6 +16,7 @@
 #include "core/replace_file.h"
 #include "core/run_records.h"
 #include "support/error_text.h"
+#include "support/sized_mount.h"
 #include "support/test_support.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST(StaleTemporaries, ARunListsEachDirectoryOnce) {
         replaceFile(dir / "NOTES", "new\n", 0644);
         EXPECT_FALSE(left(".NOTES.bbbbbb"));
         EXPECT_TRUE(left(".NOTES.ffffff"));
-        EXPECT_EQ(0, tryReplaceFile(dir / "db.xml", "new\n", 0600, "mudb"));
+        EXPECT_FALSE(tryReplaceFile(dir / "db.xml", "new\n", 0600, "mudb"));
         EXPECT_FALSE(left("mudbdddddd"));
         EXPECT_TRUE(left(".db.xml.eeeeee"));
         EXPECT_EQ(0600, wxtest::modeOf(dir / "db.xml"));
@@ -195,14 +196,40 @@ TEST(StaleTemporaries, ARunListsEachDirectoryOnce) {
     EXPECT_EQ("newer\n", wxtest::readFile(dir / "NOTES"));
 }
 
-// tryReplaceFile reports a failure by its errno and leaves the file and the
-// directory as they were.
-TEST(StaleTemporaries, ATriedReplacementSaysWhyItFailed) {
+// tryReplaceFile names the step that failed and the system's reason, and
+// the temporary file once there was one; the file and the directory stay as
+// they were.
+TEST(StaleTemporaries, ATriedReplacementSaysWhereAndWhyItFailed) {
     wxtest::TempDir dir;
-    EXPECT_EQ(ENOENT, tryReplaceFile(dir / "missing/file", "x", 0600));
     fs::create_directory(dir / "file");
-    EXPECT_EQ(EISDIR, tryReplaceFile(dir / "file", "x", 0600, "mudb"));
-    EXPECT_EQ((std::vector<std::string>{"file"}), namesIn(dir.path()));
+    const std::string full = dir / "full";
+    wxtest::SizedMount small(full, 64);
+    wxtest::writeFile(full + "/db.xml", "old\n");
+    struct Row {
+        const char* name;
+        std::string path;
+        std::string content;
+        ReplaceFailure::Step step;
+        int errorNumber;
+        std::string temporaryIn;  // "": none
+    };
+    const std::vector<Row> rows = {
+        {"no directory", dir / "missing/file", "x", ReplaceFailure::CREATE, ENOENT, ""},
+        {"a full file system", full + "/db.xml", std::string(1 << 20, 'x'), ReplaceFailure::WRITE, ENOSPC, full},
+        {"a directory in the way", dir / "file", "x", ReplaceFailure::RENAME, EISDIR, dir.path()},
+    };
+    for (const Row& row : rows) {
+        const ReplaceFailure failure = tryReplaceFile(row.path, row.content, 0600, "mudb");
+        EXPECT_EQ(row.step, failure.step) << row.name;
+        EXPECT_EQ(row.errorNumber, failure.errorNumber) << row.name;
+        if (row.temporaryIn.empty())
+            EXPECT_EQ("", failure.temporary) << row.name;
+        else
+            EXPECT_EQ(0u, failure.temporary.find(row.temporaryIn + "/mudb")) << row.name << ": " << failure.temporary;
+    }
+    EXPECT_EQ((std::vector<std::string>{"file", "full"}), namesIn(dir.path()));
+    for (const std::string& name : namesIn(full)) EXPECT_NE(0u, name.rfind("mudb", 0)) << name;
+    EXPECT_EQ("old\n", wxtest::readFile(full + "/db.xml"));
 }
 
 } // namespace
