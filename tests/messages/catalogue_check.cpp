@@ -438,7 +438,7 @@ private:
         for (int g = 0; g < GroupCount; ++g) {
             const std::set<std::string> wanted(catalogueKeys()[g].begin(), catalogueKeys()[g].end());
             for (const std::string& key : wanted)
-                if (!tables.groups[g].count(key) && !untranslatedKeys().count(key))
+                if (!tables.groups[g].count(key))
                     failures.push_back(
                         {key, Rule::Coverage, std::string("missing from the ") + kGroupNames[g] + " table", ""});
             for (const auto& entry : tables.groups[g])
@@ -828,16 +828,6 @@ MessageMap englishCatalogue() {
     for (const char* catalogue : {"en_US_general", "en_US_usage", "en_US_web", "en_US_errors"})
         for (const MessageFileEntry& entry : readDataFile(catalogue).entries) m[entry.key] = entry.text;
     return m;
-}
-
-const std::set<std::string>& untranslatedKeys() {
-    static const std::set<std::string> keys = [] {
-        std::set<std::string> listed;
-        eachLine(wxtest::readFile(WX_TEST_SOURCE_ROOT "/tests/data/messages/untranslated.txt"),
-                 [&](const std::string& line, int) { listed.insert(line); });
-        return listed;
-    }();
-    return keys;
 }
 
 const KeyLists& catalogueKeys() {

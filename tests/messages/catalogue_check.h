@@ -83,10 +83,6 @@ const Frame& frameZhTW();
 // error key, as the errors group is filled last).
 using KeyLists = std::array<std::vector<std::string>, GroupCount>;
 const KeyLists& catalogueKeys();
-// The English keys whose translations are still to be made, which a locale
-// may lack until then (tests/data/messages/untranslated.txt, one key a
-// line); each must be a key of the English catalogue.
-const std::set<std::string>& untranslatedKeys();
 
 // The keys the program's sources look up: the quoted keys that stand as the
 // first argument of Messages::get, messageFormat or textFormat, or of any

@@ -373,13 +373,6 @@ TEST(CatalogueKeys, GroupsFollowTheEnglishFiles) {
     EXPECT_EQ(keys[General].size() + keys[Web].size() + keys[Errors].size(), englishCatalogue().size());
 }
 
-// A key waiting for its translations is still a key of the English
-// catalogue: the list excuses nothing else.
-TEST(CatalogueKeys, UntranslatedKeysAreEnglishKeys) {
-    const MessageMap english = englishCatalogue();
-    for (const std::string& key : untranslatedKeys()) EXPECT_EQ(1u, english.count(key)) << key;
-}
-
 // A locale whose data file is missing or holds no text fails, it is not
 // skipped: the file itself and each key it should hold.
 TEST(CatalogueKeys, AnEmptyLocaleFileFails) {
@@ -392,10 +385,7 @@ TEST(CatalogueKeys, AnEmptyLocaleFileFails) {
     std::vector<std::string> coverage;
     for (const Failure& failure : check(*japanese.frame, tables, englishCatalogue(), data))
         if (failure.rule == Rule::Coverage) coverage.push_back(describe(failure));
-    // Keys still waiting for their translations are excused.
-    std::size_t webKeys = 0;
-    for (const std::string& key : catalogueKeys()[Web]) webKeys += untranslatedKeys().count(key) == 0 ? 1 : 0;
-    ASSERT_EQ(coverage.size(), 1 + webKeys);
+    ASSERT_EQ(coverage.size(), 1 + catalogueKeys()[Web].size());
     EXPECT_EQ(coverage.front(), "<texts> [1 coverage]: ja_JP_web.texts: holds no text");
     EXPECT_EQ(coverage.back(), "web_works_better [1 coverage]: missing from the web table");
 }
