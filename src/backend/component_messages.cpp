@@ -99,6 +99,19 @@ private:
     std::set<std::string> leftOut;
 };
 
+// The report's type of an implied change, as the wizard names it: a
+// component that is not installed and leaves the selection is "deselect",
+// never "remove"; null for no change.
+const char* impliedType(ComponentsChangeset::ImpliedChange change) {
+    switch (change) {
+    case ComponentsChangeset::IMPLIED_INSTALL: return "install";
+    case ComponentsChangeset::IMPLIED_REMOVE: return "remove";
+    case ComponentsChangeset::IMPLIED_DESELECT: return "deselect";
+    case ComponentsChangeset::IMPLIED_NONE: break;
+    }
+    return nullptr;
+}
+
 class ConflictingComponentsCollector : public ComponentManager::Visitor {
 public:
     ConflictingComponentsCollector(TiXmlElement& info, const ComponentsChangeset& changes)
@@ -131,9 +144,8 @@ void sendComponentsDependenciesInfo(BackendProtocol& answer, const ComponentMana
     answer.setStatus("warning");
     auto info = std::make_unique<TiXmlElement>("dependencies_info");
     for (const auto& entry : changes.requests) {
-        if (changes.isRequestedDirectly(entry.first)) continue;
-        if (entry.second == REQ_INSTALL) appendDependencyComponent(*info, "install", entry.first);
-        if (entry.second == REQ_REMOVE) appendDependencyComponent(*info, "remove", entry.first);
+        if (const char* type = impliedType(changes.getImpliedChange(entry.first)))
+            appendDependencyComponent(*info, type, entry.first);
     }
     if (components == nullptr) throw WX_INTERNAL_ERROR("BackendProtocol");
     ConflictingComponentsCollector collector(*info, changes);

@@ -37,9 +37,10 @@ struct component_selection_t {
 std::vector<component_selection_t> parseComponentSelection(const tinybind::Element& root);
 
 // Sets the status "warning" and appends "dependencies_info": the components
-// the changeset installs ("install") or removes ("remove") without the user
-// asking for them, then those found conflicting ("conflict"); each component
-// once, with the first type found.
+// the changeset installs ("install"), removes ("remove": installed ones only)
+// or takes out of the selection ("deselect") without the user asking for
+// them (ComponentsChangeset::getImpliedChange), then those found conflicting
+// ("conflict"); each component once, with the first type found.
 void sendComponentsDependenciesInfo(BackendProtocol& answer, const ComponentManager* components,
                                     const ComponentsChangeset& changes);
 

@@ -59,8 +59,7 @@ public:
         setting->SetAttribute("value", value);
         answer::appendTextElement(*setting, "name", param->getName());
         answer::appendTextElement(*setting, "description", param->getDescription());
-        std::string message = param->getErrorMessage();
-        if (!param->getValidationError().empty()) message += " - " + param->getValidationError();
+        const std::string message = param->describeError();
         answer::appendTextElement(*setting, "error-message", message);
         // A value refused while its branch was chosen is no longer judged
         // once another value of the parent leaves that branch aside.
@@ -95,7 +94,7 @@ public:
     }
 
     void enterBranch(const ParamPtr& param, const std::string& value) override {
-        branchChosen.push_back(param->isUnset() || param->getStoredValue() == value);
+        branchChosen.push_back(ParamManager::choosesBranch(*param, value));
         if (dynamic_cast<const ParamEnum*>(param.get()) == nullptr) return;
         tags.push_back({"choice", "id", value});
         answer::appendElement(currentElement(*param), "settings");

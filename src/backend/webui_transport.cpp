@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,6 +19,7 @@
 #include "backend/backend_protocol.h"
 #include "backend/protocol_log.h"
 #include "core/error.h"
+#include "core/fileops.h"
 #include "core/log.h"
 #include "core/progress.h"
 #include "core/unique_fd.h"
@@ -137,73 +136,39 @@ const char* entryKind(mode_t mode) {
     return "a special file";
 }
 
-// Removes what the directory `dir` holds, and its subdirectories, working
-// only through descriptors opened without following links: whatever its
-// owner swaps in meanwhile, nothing outside the tree is touched. Bounded:
-// an owner who keeps adding entries is left with what remains.
-void removeContents(int dir, int depth, int& budget) {
-    if (depth > 32) return;
-    UniqueFd copy(dup(dir));
-    if (!copy.valid()) return;
-    DIR* listing = fdopendir(copy.get());
-    if (listing == nullptr) return;
-    copy.release();   // the listing owns it now
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-        if (static_cast<int>(names.size()) >= budget) break;
-    }
-    closedir(listing);
-    for (const std::string& name : names) {
-        if (--budget < 0) return;
-        if (unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) continue;
-        UniqueFd inner(openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!inner.valid()) continue;
-        removeContents(inner.get(), depth + 1, budget);
-        unlinkat(dir, name.c_str(), AT_REMOVEDIR);
-    }
-}
-
-// A directory at the socket path: moved out of the way at once (a new name
-// beside it, never one that exists), then emptied and removed as far as it
-// lets itself be.
-void removePlantedDirectory(const std::string& path) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".removed-%08x", static_cast<unsigned>(random()));
-        const std::string aside = path + suffix;
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
-            if (errno == EEXIST) continue;
-            throw systemError("BackendProtocol: bind socket failed: ", errno);
-        }
-        UniqueFd dir(open(aside.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        int budget = 100000;
-        if (dir.valid()) removeContents(dir.get(), 0, budget);
-        if (rmdir(aside.c_str()) != 0)
-            LogRecord(1, LOG_LINE) << "Warning: " << aside << " could not be removed entirely: " << std::strerror(errno);
-        return;
-    }
-    throw systemError("BackendProtocol: bind socket failed: ", EEXIST);
-}
-
 // Frees the socket path for a socket of ours. A socket of root's there was
 // left by an installer that ended without removing it; anything else was
 // put there by someone else and goes with a warning (the sticky bit of the
-// directory gives way to root).
+// directory gives way to root). A directory goes with what it holds, removed
+// with its owner's rights alone: root following its owner's links or mounts
+// could reach anything. Bounded: an entry that keeps coming back stays.
 void clearSocketPath() {
     const std::string path = WebUiTransport::kSocketPath;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return;
-        throw systemError("BackendProtocol: bind socket failed: ", errno);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return;
+            throw systemError("BackendProtocol: bind socket failed: ", errno);
+        }
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != 0)
+            LogRecord(1, LOG_LINE) << "Warning: " << path << " was " << entryKind(st.st_mode) << " of user id "
+                                   << st.st_uid
+                                   << ", not the installer's socket; it is removed and the installer's own takes its place";
+        if (!S_ISDIR(st.st_mode)) {
+            if (unlink(path.c_str()) != 0 && errno != ENOENT)
+                throw systemError("BackendProtocol: bind socket failed: ", errno);
+            return;
+        }
+        std::string leftAt;
+        const fileops::OwnedRemoval removal = fileops::removeOwnedBy(path, st.st_uid, st.st_gid, &leftAt);
+        // Gone meanwhile, or another's in its place: look again.
+        if (removal == fileops::OwnedRemoval::notTheirs) continue;
+        if (removal == fileops::OwnedRemoval::failed)
+            throw systemError("BackendProtocol: bind socket failed: ", EPERM);
+        if (!leftAt.empty()) LogRecord(1, LOG_LINE) << "Warning: " << leftAt << " could not be removed entirely";
+        return;
     }
-    if (!S_ISSOCK(st.st_mode) || st.st_uid != 0)
-        LogRecord(1, LOG_LINE) << "Warning: " << path << " was " << entryKind(st.st_mode) << " of user id " << st.st_uid
-                               << ", not the installer's socket; it is removed and the installer's own takes its place";
-    if (S_ISDIR(st.st_mode)) return removePlantedDirectory(path);
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) throw systemError("BackendProtocol: bind socket failed: ", errno);
+    throw systemError("BackendProtocol: bind socket failed: ", EEXIST);
 }
 
 } // namespace

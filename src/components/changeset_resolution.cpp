@@ -214,26 +214,27 @@ private:
     std::vector<std::pair<WxComponent*, WxComponent::RequestState>> saved;
 };
 
-} // namespace
-
-void ComponentManager::applyRequests(const ComponentsChangeset& changes) {
+// Applies the changeset's requests. The components get their requests back
+// when one of them refuses its request (the refusal passes on) and, without
+// `keep`, when none does.
+void applyRequestsTo(ComponentManager& manager, const ComponentsChangeset& changes, bool keep) {
     if (changes.requests.empty()) return;
     RequestStates before;
-    visit(before);
+    manager.visit(before);
     try {
-        applyEachRequest(*this, changes);
+        applyEachRequest(manager, changes);
     } catch (...) {
         before.restore();
         throw;
     }
+    if (!keep) before.restore();
 }
 
-void ComponentManager::checkRequests(const ComponentsChangeset& changes) {
-    RequestStates before;
-    visit(before);
-    applyRequests(changes);
-    before.restore();
-}
+} // namespace
+
+void ComponentManager::applyRequests(const ComponentsChangeset& changes) { applyRequestsTo(*this, changes, true); }
+
+void ComponentManager::checkRequests(const ComponentsChangeset& changes) { applyRequestsTo(*this, changes, false); }
 
 void ComponentManager::checkRadioGroups(const ComponentsChangeset& changes) const {
     for (const auto& entry : changes.requests) {

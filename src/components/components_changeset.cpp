@@ -91,15 +91,30 @@ std::vector<std::string> ComponentsChangeset::namesWithRequest(RequestMode reque
     return names;
 }
 
+ComponentsChangeset::ImpliedChange ComponentsChangeset::getImpliedChange(const WxComponent* component) const {
+    const auto it = requests.find(component);
+    if (it == requests.end() || isRequestedDirectly(component)) return IMPLIED_NONE;
+    if (it->second == REQ_INSTALL) return IMPLIED_INSTALL;
+    if (it->second == REQ_REMOVE && component->isInstalled()) return IMPLIED_REMOVE;
+    const RequestMode chosen = component->getRequest();
+    return chosen != REQ_LEAVE && chosen != it->second ? IMPLIED_DESELECT : IMPLIED_NONE;
+}
+
 bool ComponentsChangeset::hasImplicitChanges() const {
-    return !getAlsoRemove().empty() || !getAlsoInstall().empty() || !getAlsoUnmark().empty();
+    return std::any_of(requests.begin(), requests.end(),
+                       [this](const auto& entry) { return getImpliedChange(entry.first) != IMPLIED_NONE; });
+}
+
+bool ComponentsChangeset::hasImplicitRemovals() const {
+    return std::any_of(requests.begin(), requests.end(),
+                       [this](const auto& entry) { return getImpliedChange(entry.first) == IMPLIED_REMOVE; });
 }
 
 std::vector<const WxComponent*> ComponentsChangeset::getDenyImplicitRemoval() const {
     std::vector<const WxComponent*> denied;
     for (const auto& entry : requests) {
         const WxComponent* component = entry.first;
-        if (entry.second == REQ_REMOVE && component->deny_implicit_removal && !isRequestedDirectly(component))
+        if (component->deny_implicit_removal && getImpliedChange(component) == IMPLIED_REMOVE)
             denied.push_back(component);
     }
     return denied;

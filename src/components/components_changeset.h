@@ -51,9 +51,21 @@ public:
     std::vector<std::string> getAlsoRemove() const { return namesWithRequest(REQ_REMOVE, false); }
     std::vector<std::string> getAlsoInstall() const { return namesWithRequest(REQ_INSTALL, false); }
     std::vector<std::string> getAlsoUnmark() const { return namesWithRequest(REQ_LEAVE, false); }
+
+    // What the entry of a component that was not requested directly really
+    // changes, as every interface names it: an installation or upgrade, the
+    // removal of an installed component, or taking back the component's own
+    // request (a component that is not installed and gets REQ_REMOVE is only
+    // deselected: nothing is removed). NONE without an entry, for a direct
+    // request, and for an entry that leaves the component as it is selected.
+    enum ImpliedChange { IMPLIED_NONE, IMPLIED_INSTALL, IMPLIED_REMOVE, IMPLIED_DESELECT };
+    ImpliedChange getImpliedChange(const WxComponent* component) const;
+    // Whether an entry implies a change (getImpliedChange), and whether one
+    // removes an installed component.
     bool hasImplicitChanges() const;
-    // Removals of components that deny implicit removal and were not
-    // requested directly, in the order of `requests`.
+    bool hasImplicitRemovals() const;
+    // The implied removals (IMPLIED_REMOVE) of components that deny implicit
+    // removal, in the order of `requests`.
     std::vector<const WxComponent*> getDenyImplicitRemoval() const;
 
     requests_t requests;

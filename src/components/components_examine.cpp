@@ -260,7 +260,7 @@ void ComponentsExamine::runOne(const Examination& examination, results_t& result
         bool timedOut = false;
         {
             std::unique_ptr<ChildProcess> child =
-                ChildProcess::createInCurrentDir(commandLine, noInput, output, errorOutput, kHiddenFromScripts);
+                ChildProcess::createInCurrentDir(commandLine, noInput, output, errorOutput, kHiddenFromScripts, true);
             started = true;
             child->killOnCancel = true;
             child->timeLimit = timeLimit;

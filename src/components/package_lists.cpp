@@ -141,6 +141,17 @@ private:
     std::set<std::string> products;
 };
 
+// The names of the build packages of the components to be removed.
+class RemovedPackagesWalk : public ComponentManager::Visitor {
+public:
+    void visit(WxComponent* component) override {
+        if (!component->isToBeRemoved()) return;
+        for (const Package* package : component->packages) names.insert(package->getName());
+    }
+
+    std::set<std::string> names;
+};
+
 // The build packages of the components that are not requested for
 // installation.
 class NotRequestedWalk : public ComponentManager::Visitor {
@@ -189,6 +200,9 @@ InstallRequest ComponentManager::getInstallRequest(Repository* repository, Insta
     NotRequestedWalk notRequested;
     visit(notRequested);
     request.updatesOnly = notRequested.notRequested();
+    RemovedPackagesWalk removed;
+    visit(removed);
+    request.removedComponentPackages = std::move(removed.names);
     const bool hasComponent = std::any_of(topNodes.begin(), topNodes.end(), [](const std::shared_ptr<WxCompNode>& node) {
         return dynamic_cast<const WxComponent*>(node.get()) != nullptr;
     });

@@ -60,26 +60,29 @@ void ChildProcess::destroy() { process.closeEnds(); }
 
 std::unique_ptr<ChildProcess> ChildProcess::create(const std::string& command, std::istream& input, std::ostream& output,
                                                    std::ostream& errorOutput, const std::string& workingDirectory,
-                                                   const std::vector<std::string>& dropEnvironment) {
+                                                   const std::vector<std::string>& dropEnvironment, bool ownGroup) {
     std::unique_ptr<ChildProcess> child(new ChildProcess(input, output, errorOutput));
-    child->start(command, workingDirectory, dropEnvironment);
+    child->start(command, workingDirectory, dropEnvironment, ownGroup);
     return child;
 }
 
 std::unique_ptr<ChildProcess> ChildProcess::createInCurrentDir(const std::string& command, std::istream& input,
                                                                std::ostream& output, std::ostream& errorOutput,
-                                                               const std::vector<std::string>& dropEnvironment) {
-    return create(command, input, output, errorOutput, std::string(), dropEnvironment);
+                                                               const std::vector<std::string>& dropEnvironment,
+                                                               bool ownGroup) {
+    return create(command, input, output, errorOutput, std::string(), dropEnvironment, ownGroup);
 }
 
 void ChildProcess::start(const std::string& command, const std::string& workingDirectory,
-                         const std::vector<std::string>& dropEnvironment) {
+                         const std::vector<std::string>& dropEnvironment, bool ownGroup) {
     spawn::Command shell = shellCommandIn(command, workingDirectory, dropEnvironment);
     shell.setEnv("LC_ALL", "C").setEnv("LANG", "C").pipeToChild(0).pipeFromChild(1).pipeFromChild(2);
+    if (ownGroup) shell.ownProcessGroup();
     process = spawn::Process(shell);
 }
 
 int ChildProcess::wait(bool echo) {
+    process.setStopGrace(stopGrace);
     return process.communicate(*input, *output, *errorOutput, echo, killOnCancel, timeLimit);
 }
 
@@ -165,6 +168,13 @@ int executeCommandIn(const std::string& workingDirectory, const std::vector<std:
                      std::ostream* errorOutput) {
     return exitCode(runToEnd(shellCommandIn(command, workingDirectory, dropEnvironment), echo, output, errorOutput),
                     check, commandName(command));
+}
+
+int executeScriptIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
+                    const std::string& command, bool echo, bool check, std::ostream* output, std::ostream* errorOutput) {
+    spawn::Command script = shellCommandIn(command, workingDirectory, dropEnvironment);
+    script.ownProcessGroup();
+    return exitCode(runToEnd(std::move(script), echo, output, errorOutput), check, commandName(command));
 }
 
 int executeProgram(const std::vector<std::string>& argv, bool echo, bool check, std::ostream* output,

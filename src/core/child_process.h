@@ -21,12 +21,17 @@ public:
     // and must outlive the object; errorOutput may be output. The child
     // inherits the installer's environment except the variables named in
     // `dropEnvironment`.
+    // With ownGroup the child leads a process group of its own, which a stop
+    // (cancellation, time limit) ends as a whole: a script that starts
+    // children of its own leaves none behind.
     static std::unique_ptr<ChildProcess> create(const std::string& command, std::istream& input, std::ostream& output,
                                                 std::ostream& errorOutput, const std::string& workingDirectory,
-                                                const std::vector<std::string>& dropEnvironment = {});
+                                                const std::vector<std::string>& dropEnvironment = {},
+                                                bool ownGroup = false);
     static std::unique_ptr<ChildProcess> createInCurrentDir(const std::string& command, std::istream& input,
                                                             std::ostream& output, std::ostream& errorOutput,
-                                                            const std::vector<std::string>& dropEnvironment = {});
+                                                            const std::vector<std::string>& dropEnvironment = {},
+                                                            bool ownGroup = false);
     // Closes the descriptors; neither waits for the child nor stops it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -44,17 +49,20 @@ public:
     // Whether wait() stopped the child because it ran past timeLimit.
     bool timedOut() const { return process.timedOut(); }
 
-    // Set: the loop sends SIGTERM to the child (its process id only, never
-    // its group) when a cancellation is claimed.
+    // Set: the loop sends SIGTERM to the child (its process id only, unless
+    // it leads its own group) when a cancellation is claimed.
     bool killOnCancel;
     // Above zero: wait() kills the child (SIGKILL, its process id only) once
-    // it has waited this long.
+    // it has waited this long; one of its own group is stopped as a whole.
     std::chrono::milliseconds timeLimit{0};
+    // How long a child of its own group may take to end after SIGTERM
+    // before SIGKILL ends what is left of the group.
+    std::chrono::milliseconds stopGrace = spawn::kStopGrace;
 
 private:
     ChildProcess(std::istream& input, std::ostream& output, std::ostream& errorOutput);
     void start(const std::string& command, const std::string& workingDirectory,
-               const std::vector<std::string>& dropEnvironment);
+               const std::vector<std::string>& dropEnvironment, bool ownGroup);
 
     spawn::Process process;
     std::istream* input;
@@ -82,6 +90,13 @@ int executeCommand(const std::string& command, bool echo, bool check, std::ostre
 int executeCommandIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
                      const std::string& command, bool echo, bool check, std::ostream* output = nullptr,
                      std::ostream* errorOutput = nullptr);
+
+// executeCommandIn for a command line from the catalogue or the source (a
+// bootstrap action): it leads a process group of its own, which a
+// cancellation ends as a whole (ChildProcess's ownGroup).
+int executeScriptIn(const std::string& workingDirectory, const std::vector<std::string>& dropEnvironment,
+                    const std::string& command, bool echo, bool check, std::ostream* output = nullptr,
+                    std::ostream* errorOutput = nullptr);
 
 // executeCommand for a program and its arguments, run without a shell; a
 // program that is missing counts as exit code 127 and one that can't be

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -11,9 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/core_records.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "core/run_records.h"
 #include "core/secure_random.h"
 #include "core/whole_io.h"
 
@@ -136,18 +139,42 @@ UniqueFd openRealDirectory(const std::string& directory, std::string& why) {
     return current;
 }
 
-void removeStaleTemporaries(int directory, const std::string& shownDirectory, const std::string& prefix,
-                            const struct timespec& before) {
-    const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listing), ::closedir);
+namespace {
+
+// Lists the open directory for what may be our temporary files: entries
+// whose name ends in six letters or digits, by what comes before them.
+// Entries known to be no regular file are left out; the rest is checked
+// when removed.
+StaleTemporariesRecord::Listing listTemporaries(int directory) {
+    StaleTemporariesRecord::Listing listing;
+    ::clock_gettime(CLOCK_REALTIME, &listing.listedAt);
+    const int opened = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return listing;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(opened), ::closedir);
     if (!entries) {
-        ::close(listing);
-        return;
+        ::close(opened);
+        return listing;
     }
     while (const struct dirent* entry = ::readdir(entries.get())) {
+        if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG) continue;
         const std::string name = entry->d_name;
-        if (!isTemporaryName(name, prefix)) continue;
+        if (name.size() <= kTemporarySuffix) continue;
+        const std::string prefix = name.substr(0, name.size() - kTemporarySuffix);
+        if (isTemporaryName(name, prefix)) listing.byPrefix[prefix].push_back(name);
+    }
+    return listing;
+}
+
+// Removes the listed entries named `prefix` and six letters or digits that
+// a killed run left behind: regular files of the effective user with one
+// link (never a link, nor another user's file), last changed before the
+// listing. Each removal is logged at level 2 with `shownDirectory`.
+void removeListedTemporaries(int directory, const std::string& shownDirectory, const std::string& prefix,
+                             StaleTemporariesRecord::Listing& listing) {
+    const auto listed = listing.byPrefix.find(prefix);
+    if (listed == listing.byPrefix.end()) return;
+    const struct timespec& before = listing.listedAt;
+    for (const std::string& name : listed->second) {
         struct stat st;
         if (::fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) continue;
@@ -157,46 +184,71 @@ void removeStaleTemporaries(int directory, const std::string& shownDirectory, co
         if (::unlinkat(directory, name.c_str(), 0) == 0)
             LogRecord(2, LOG_LINE) << "Removed the stale temporary file " << shownDirectory << "/" << name;
     }
+    listing.byPrefix.erase(listed);
 }
 
-TemporaryName::~TemporaryName() {
-    if (!path.empty()) ::unlink(path.c_str());
+// Removes the leftovers named `prefix` from the open directory before a
+// replacement there. Within a run the directory is listed at its first
+// replacement only; outside every run, at each.
+void removeStaleTemporaries(int directory, const std::string& shownDirectory, const std::string& prefix) {
+    struct stat st;
+    if (!RunRecords::any() || ::fstat(directory, &st) != 0) {
+        StaleTemporariesRecord::Listing listing = listTemporaries(directory);
+        removeListedTemporaries(directory, shownDirectory, prefix, listing);
+        return;
+    }
+    StaleTemporariesRecord& record = RunRecords::current<StaleTemporariesRecord>();
+    std::lock_guard<std::mutex> guard(record.mutex);
+    const std::pair<dev_t, ino_t> identity(st.st_dev, st.st_ino);
+    auto listed = record.listings.find(identity);
+    if (listed == record.listings.end()) listed = record.listings.emplace(identity, listTemporaries(directory)).first;
+    removeListedTemporaries(directory, shownDirectory, prefix, listed->second);
 }
-
-namespace {
 
 // Writes the temporary file beside the file named by `path` in the open
 // directory with `fill`, gives it the mode (and owner), flushes it and
 // renames it over the file; removes it on a failure. `fill` answers 0 or the
-// errno of its failure.
+// errno of its failure. The temporary file is named `prefix` and six letters
+// or digits ("" for "." + the file's name + ".").
 template <typename Fill>
-void replaceWith(int directory, const std::string& path, Fill fill, mode_t mode, uid_t uid, gid_t gid) {
+ReplaceFailure replaceWith(int directory, const std::string& path, const std::string& prefix, Fill fill, mode_t mode,
+                           uid_t uid, gid_t gid) {
     const std::string name = lastComponent(path);
-    const std::string prefix = "." + name + ".";
-    struct timespec started;
-    ::clock_gettime(CLOCK_REALTIME, &started);
-    removeStaleTemporaries(directory, directoryPart(path), prefix, started);
+    const std::string temporaryPrefix = prefix.empty() ? "." + name + "." : prefix;
+    removeStaleTemporaries(directory, directoryPart(path), temporaryPrefix);
+    ReplaceFailure failure;
     std::string temporary;
-    UniqueFd fd = createTemporaryIn(directory, prefix, temporary);
-    if (!fd.valid()) cannotWrite(path, std::strerror(errno));
-    int failure = fill(fd.get());
-    if (failure == 0 && (uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) &&
+    UniqueFd fd = createTemporaryIn(directory, temporaryPrefix, temporary);
+    if (!fd.valid()) return ReplaceFailure{ReplaceFailure::CREATE, errno, std::string()};
+    failure.temporary = directoryPart(path) + "/" + temporary;
+    int written = fill(fd.get());
+    if (written == 0 && (uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) &&
         fchown(fd.get(), uid, gid) != 0)
-        failure = errno;
-    if (failure == 0 && (fchmod(fd.get(), mode) != 0 || fsync(fd.get()) != 0)) failure = errno;
+        written = errno;
+    if (written == 0 && (fchmod(fd.get(), mode) != 0 || fsync(fd.get()) != 0)) written = errno;
     const int closed = fd.close();
-    if (failure == 0) failure = closed;
-    if (failure == 0 && ::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) failure = errno;
-    if (failure == 0) return;
-    ::unlinkat(directory, temporary.c_str(), 0);
-    cannotWrite(path, std::strerror(failure));
+    if (written != 0) {
+        failure.step = ReplaceFailure::WRITE;
+        failure.errorNumber = written;
+    } else if (closed != 0) {
+        failure.step = ReplaceFailure::CLOSE;
+        failure.errorNumber = closed;
+    } else if (::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) {
+        failure.step = ReplaceFailure::RENAME;
+        failure.errorNumber = errno;
+    }
+    if (failure) ::unlinkat(directory, temporary.c_str(), 0);
+    return failure;
 }
 
-// The directory of the path as the path leads to it.
+// The directory of the path as the path leads to it; invalid with errno.
 UniqueFd openDirectoryOf(const std::string& path) {
-    UniqueFd directory(::open(directoryPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) cannotWrite(path, std::strerror(errno));
-    return directory;
+    return UniqueFd(::open(directoryPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// A fill for replaceWith that writes `content`.
+std::function<int(int)> writing(const std::string& content) {
+    return [&content](int fd) { return writeAll(fd, content) ? 0 : errno; };
 }
 
 // Copies the bytes of the file at `sourcePath` into `fd`: 0 or the errno.
@@ -215,23 +267,40 @@ int copyFrom(const std::string& sourcePath, int fd) {
 } // namespace
 
 void replaceFile(const std::string& path, const std::string& content, mode_t mode) {
+    if (const ReplaceFailure failure = tryReplaceFile(path, content, mode))
+        cannotWrite(path, std::strerror(failure.errorNumber));
+}
+
+ReplaceFailure tryReplaceFile(const std::string& path, const std::string& content, mode_t mode,
+                              const std::string& temporaryPrefix) {
     const UniqueFd directory = openDirectoryOf(path);
-    replaceWith(directory.get(), path, [&](int fd) { return writeAll(fd, content) ? 0 : errno; }, mode, -1, -1);
+    if (!directory.valid()) return ReplaceFailure{ReplaceFailure::CREATE, errno, std::string()};
+    return replaceWith(directory.get(), path, temporaryPrefix, writing(content), mode, -1, -1);
 }
 
 void replaceFileInRealDirectory(const std::string& path, const std::string& content, mode_t mode) {
     std::string why;
     const UniqueFd directory = openRealDirectory(directoryPart(path), why);
     if (!directory.valid()) cannotWrite(path, why);
-    replaceWith(directory.get(), path, [&](int fd) { return writeAll(fd, content) ? 0 : errno; }, mode, -1, -1);
+    if (const ReplaceFailure failure =
+            replaceWith(directory.get(), path, std::string(), writing(content), mode, -1, -1))
+        cannotWrite(path, std::strerror(failure.errorNumber));
 }
 
 void replaceFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode, uid_t uid, gid_t gid) {
     const UniqueFd directory = openDirectoryOf(path);
+    if (!directory.valid()) cannotWrite(path, std::strerror(errno));
     replaceFileFromIn(directory.get(), path, sourcePath, mode, uid, gid);
 }
 
 void replaceFileFromIn(int directory, const std::string& path, const std::string& sourcePath, mode_t mode,
                        uid_t uid, gid_t gid) {
-    replaceWith(directory, path, [&](int fd) { return copyFrom(sourcePath, fd); }, mode, uid, gid);
+    const auto copy = [&](int fd) { return copyFrom(sourcePath, fd); };
+    if (const ReplaceFailure failure = replaceWith(directory, path, std::string(), copy, mode, uid, gid))
+        cannotWrite(path, std::strerror(failure.errorNumber));
+}
+
+StaleTemporariesRecord::StaleTemporariesRecord(const StaleTemporariesRecord& other) {
+    std::lock_guard<std::mutex> guard(other.mutex);
+    listings = other.listings;
 }

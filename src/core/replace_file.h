@@ -1,8 +1,6 @@
 #pragma once
 
-#include <ctime>
 #include <string>
-#include <utility>
 
 #include <sys/types.h>
 
@@ -41,10 +39,36 @@ UniqueFd openRealDirectory(const std::string& directory, std::string& why);
 // written through; a failure leaves it as it was and removes the temporary
 // file. The temporary file is named "." + the file's name + "." and six
 // letters or digits; such files that a killed run left behind (regular files
-// of the effective user with one link, older than this call) are removed
-// first. Raises error (4, 1, 1, 2) with err_filewrite1, the path and the
-// system's reason. The directory is not checked here.
+// of the effective user with one link, never a link, changed before the
+// directory was listed) are removed first. A run lists each directory once,
+// at its first replacement there; outside every run each call lists it.
+// Raises error (4, 1, 1, 2) with err_filewrite1, the path and the system's
+// reason. The directory is not checked here.
 void replaceFile(const std::string& path, const std::string& content, mode_t mode);
+
+// Why a tried replacement failed: the step and the system's errno.
+struct ReplaceFailure {
+    enum Step {
+        NONE,    // it did not: the file is replaced
+        CREATE,  // the directory could not be opened or the temporary file made there
+        WRITE,   // the temporary file could not be written, given its mode or flushed
+        CLOSE,   // nor closed
+        RENAME   // nor renamed over the file
+    };
+    Step step = NONE;
+    int errorNumber = 0;
+    // The temporary file's path (removed by now); "" before it was made.
+    std::string temporary;
+
+    explicit operator bool() const { return step != NONE; }
+};
+
+// replaceFile for callers that report a failure in their own words: the file
+// is replaced, or it is as it was and no temporary file stays. The temporary
+// file is named `temporaryPrefix` and six letters or digits, "" for
+// replaceFile's name.
+ReplaceFailure tryReplaceFile(const std::string& path, const std::string& content, mode_t mode,
+                              const std::string& temporaryPrefix = std::string());
 
 // replaceFile with the bytes of the file at `sourcePath` (copied, which stays)
 // and, before the rename, the owner `uid` and group `gid` (-1: the creating
@@ -65,26 +89,3 @@ void replaceFileInRealDirectory(const std::string& path, const std::string& cont
 // component is the name in the directory.
 void replaceFileFromIn(int directory, const std::string& path, const std::string& sourcePath, mode_t mode,
                        uid_t uid = -1, gid_t gid = -1);
-
-// Removes from the open directory the temporary files of our own naming that
-// a killed run left behind: entries named `prefix` and six letters or
-// digits (mkstemp's "XXXXXX") that are regular files of the effective user
-// with one link (never a link, nor another user's file), last changed before
-// `before`. Each removal is logged at level 2 with `shownDirectory`.
-void removeStaleTemporaries(int directory, const std::string& shownDirectory, const std::string& prefix,
-                            const struct timespec& before);
-
-// The file at the path is removed when the object goes, unless released
-// first: the temporary file of a write that did not get to its rename.
-class TemporaryName {
-public:
-    explicit TemporaryName(std::string path) : path(std::move(path)) {}
-    ~TemporaryName();
-    TemporaryName(const TemporaryName&) = delete;
-    TemporaryName& operator=(const TemporaryName&) = delete;
-
-    void release() { path.clear(); }
-
-private:
-    std::string path;
-};

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <sstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -95,6 +98,41 @@ void added(int result) {
 
 std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
+// The state letter and the process group of a process, from its stat line:
+// "pid (name) state ppid pgrp ...", where the name may hold anything.
+bool readStat(const char* pid, char& state, long& group) {
+    const std::string path = std::string("/proc/") + pid + "/stat";
+    UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return false;
+    char line[512];
+    const ssize_t n = read(file.get(), line, sizeof line - 1);
+    if (n <= 0) return false;
+    line[n] = '\0';
+    const char* close = std::strrchr(line, ')');
+    long parent = 0;
+    return close != nullptr && std::sscanf(close + 1, " %c %ld %ld", &state, &parent, &group) == 3;
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+
+// Whether a process of the group is alive: those that have ended but are
+// not reaped yet are only zombies ('Z'), which hold nothing and take no
+// signal.
+bool groupHasLiveMembers(pid_t group) {
+    const std::unique_ptr<DIR, DirectoryCloser> proc(opendir("/proc"));
+    if (!proc) return false;
+    while (const dirent* entry = readdir(proc.get())) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        char state = 0;
+        long memberOf = 0;
+        if (!readStat(entry->d_name, state, memberOf) || memberOf != group) continue;
+        if (state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Everything a start needs, prepared before it: the pipes and files, the
@@ -118,7 +156,7 @@ public:
 private:
     void planDescriptors(const Command& command);
     void buildEnvironment(const Command& command);
-    void setSignals();
+    void setSignals(bool ownGroup);
 
     std::string path;
     bool searchPath;
@@ -139,7 +177,7 @@ Launch::Launch(const Command& command)
     if (!command.workingDirectory.empty())
         added(posix_spawn_file_actions_addchdir_np(actions.get(), command.workingDirectory.c_str()));
     buildEnvironment(command);
-    setSignals();
+    setSignals(command.separateGroup);
     // The pointer lists only once the strings no longer move.
     for (auto& arg : argv) argPointers.push_back(&arg[0]);
     argPointers.push_back(nullptr);
@@ -217,7 +255,7 @@ void Launch::buildEnvironment(const Command& command) {
     }
 }
 
-void Launch::setSignals() {
+void Launch::setSignals(bool ownGroup) {
     // SIGPIPE back to its default action and unblocked in the child: an
     // ignored signal stays ignored across exec, and the programs we run
     // expect to end on a broken pipe. The rest of the mask is the caller's.
@@ -228,7 +266,13 @@ void Launch::setSignals() {
     sigdelset(&mask, SIGPIPE);
     added(posix_spawnattr_setsigdefault(attributes.get(), &pipeOnly));
     added(posix_spawnattr_setsigmask(attributes.get(), &mask));
-    added(posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (ownGroup) {
+        // 0: the group of the child's own process id.
+        added(posix_spawnattr_setpgroup(attributes.get(), 0));
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    added(posix_spawnattr_setflags(attributes.get(), flags));
 }
 
 int Launch::run(pid_t& pid) {
@@ -289,6 +333,11 @@ Command& Command::openFile(int target, const std::string& file, int flags) {
 }
 Command& Command::close(int target) { return plan({target, Kind::Close, -1, {}, 0}); }
 
+Command& Command::ownProcessGroup() {
+    separateGroup = true;
+    return *this;
+}
+
 Process::Process(const Command& command) {
     ignoreBrokenPipe();
     Launch launch(command);
@@ -296,13 +345,14 @@ Process::Process(const Command& command) {
     const int result = launch.run(child);
     if (result != 0) throwStartFailure(launch.program(), result);
     id = child;
+    ownGroup = command.leadsOwnGroup();
     launch.closeChildEnds();
     ends = launch.takeParentEnds();
 }
 
 Process::Process(Process&& other) noexcept
     : id(std::exchange(other.id, -1)), waited(other.waited), expired(other.expired), status(other.status),
-      ends(std::move(other.ends)) {}
+      ownGroup(other.ownGroup), stopGrace(other.stopGrace), ends(std::move(other.ends)) {}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this == &other) return *this;
@@ -310,6 +360,8 @@ Process& Process::operator=(Process&& other) noexcept {
     waited = other.waited;
     expired = other.expired;
     status = other.status;
+    ownGroup = other.ownGroup;
+    stopGrace = other.stopGrace;
     ends = std::move(other.ends);
     return *this;
 }
@@ -344,6 +396,51 @@ bool Process::ended(bool block) {
     waited = true;
     status = raw;
     return true;
+}
+
+bool Process::endedUnreaped() {
+    if (waited) return true;
+    siginfo_t info = {};
+    for (;;) {
+        if (waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == id;
+        if (errno != EINTR) return true;   // reaped by someone else: ended() tells
+    }
+}
+
+void Process::stopGroup(int signal) {
+    if (stopping) return;
+    stopping = true;
+    stopStarted = std::chrono::steady_clock::now();
+    kill(-id, signal);
+}
+
+bool Process::groupStopped() {
+    const auto now = std::chrono::steady_clock::now();
+    const bool graceOver = now - stopStarted >= stopGrace;
+    if (!endedUnreaped()) {
+        if (graceOver) killGroup(now);
+        return false;
+    }
+    // The leader is not reaped yet, so the number still names its group.
+    // The others are looked for in /proc, which is not read at every pass.
+    if (now - lastLook < std::chrono::milliseconds(20)) return false;
+    lastLook = now;
+    if (!groupHasLiveMembers(id)) return true;
+    if (!groupKilled) {
+        if (graceOver) killGroup(now);
+        return false;
+    }
+    // SIGKILL can't be refused; a member stuck in the kernel gets a second.
+    return now - killedAt >= std::chrono::seconds(1);
+}
+
+void Process::killGroup(std::chrono::steady_clock::time_point now) {
+    if (groupKilled) return;
+    LogRecord(2, LOG_LINE) << "Process group " << id << " did not end within " << stopGrace.count()
+                           << " ms of the stop and is killed";
+    kill(-id, SIGKILL);
+    groupKilled = true;
+    killedAt = now;
 }
 
 std::optional<int> Process::wait() {
@@ -468,18 +565,26 @@ int Process::communicate(std::istream& input, std::ostream& output, std::ostream
         pump.pass();
         if (timeLimit.count() > 0 && !expired && std::chrono::steady_clock::now() >= deadline) {
             LogRecord(2, LOG_LINE) << "Process " << id << " ran past its time limit of " << timeLimit.count()
-                                   << " ms and is killed";
+                                   << (ownGroup ? " ms and is stopped with its process group" : " ms and is killed");
             expired = true;
-            kill(id, SIGKILL);
+            if (ownGroup)
+                stopGroup(SIGTERM);
+            else
+                kill(id, SIGKILL);
         }
         if (killOnCancel && !cancelSent && cancelRequested()) {
             LogRecord(3, LOG_LINE) << "DEBUG: send " << (cancelSignal == SIGTERM ? "SIGTERM" : strsignal(cancelSignal))
                                    << " to child process because Orventhal Installer was canceled by user.";
             // The child only, not its process group: a package tool's own
-            // children must not be hit in the middle of a transaction.
-            kill(id, cancelSignal);
+            // children must not be hit in the middle of a transaction. A
+            // script of its own group goes with everything it started.
+            if (ownGroup)
+                stopGroup(cancelSignal);
+            else
+                kill(id, cancelSignal);
             cancelSent = true;
         }
+        if (stopping && !groupStopped()) continue;
         if (!ended(false)) continue;
         if (waited) {
             pump.drain();

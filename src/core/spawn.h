@@ -60,9 +60,15 @@ public:
     Command& openFile(int target, const std::string& path, int flags);
     // The child starts without this descriptor.
     Command& close(int target);
+    // The child leads a process group of its own: a script from the
+    // catalogue or the source, which may start children of its own. A stop
+    // of such a child (Process::communicate) reaches the whole group, and it
+    // no longer gets the terminal's own signals.
+    Command& ownProcessGroup();
 
     const std::string& program() const { return path; }
     const std::vector<std::string>& arguments() const { return argv; }
+    bool leadsOwnGroup() const { return separateGroup; }
 
 private:
     friend class Launch;
@@ -82,7 +88,12 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     std::string workingDirectory;
     std::vector<Slot> slots;
+    bool separateGroup = false;
 };
+
+// How long a stopped process group may take to end after SIGTERM before
+// SIGKILL ends what is left of it.
+constexpr std::chrono::milliseconds kStopGrace{5000};
 
 // A program that could not be started: error (4, 1, 0, 3) with
 // err_exec_execfail, the program and the system's reason (`reason`, an errno
@@ -133,15 +144,33 @@ public:
     // the loop has run that long (timedOut() then tells). What the child
     // wrote before it ended is delivered; descendants that keep the pipes
     // open don't delay the return.
+    //
+    // A child that leads its own process group (Command::ownProcessGroup) is
+    // stopped as a whole instead, by the cancellation and by the time limit
+    // alike: the group gets the cancellation's signal (SIGTERM for the time
+    // limit) and, when anything of it still lives once the grace is over,
+    // SIGKILL. The loop returns once the leader has ended and nothing else
+    // of the group lives (or a second after SIGKILL).
     int communicate(std::istream& input, std::ostream& output, std::ostream& errorOutput, bool echo,
                     bool killOnCancel, std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0));
     bool timedOut() const { return expired; }
     // The signal a cancellation sends (SIGTERM unless set).
     void setCancelSignal(int number) { cancelSignal = number; }
+    // How long a stopped process group may take to end after the first
+    // signal (kStopGrace unless set).
+    void setStopGrace(std::chrono::milliseconds grace) { stopGrace = grace; }
 
 private:
     UniqueFd* slot(int target);
     bool ended(bool block);
+    // Whether the child has ended, without reaping it: while it is not
+    // reaped its process group's number can't be given to anyone else.
+    bool endedUnreaped();
+    // Sends the signal to the child's group and starts the grace.
+    void stopGroup(int signal);
+    // One pass of a stopped group's end; true once the leader may be reaped.
+    bool groupStopped();
+    void killGroup(std::chrono::steady_clock::time_point now);
 
     pid_t id = -1;
     bool waited = false;
@@ -149,8 +178,16 @@ private:
     int cancelSignal = SIGTERM;
     bool cancelSent = false;
     int status = 0;
+    bool ownGroup = false;
+    std::chrono::milliseconds stopGrace = kStopGrace;
+    bool stopping = false;
+    bool groupKilled = false;
+    std::chrono::steady_clock::time_point stopStarted;
+    std::chrono::steady_clock::time_point killedAt;
+    std::chrono::steady_clock::time_point lastLook;
     std::vector<std::pair<int, UniqueFd>> ends;
 };
+
 
 // What a program run to its end by run() left behind.
 struct Outcome {

@@ -24,13 +24,12 @@ std::unique_ptr<Installer> prepared(std::unique_ptr<Installer> installer, const 
     return installer;
 }
 
-// The selection with the run's choices and, unless checks are off, the
-// packages of the repositories the package manager refused.
+// The selection with the run's choices and the packages of the repositories
+// the package manager refused (none while checks are off).
 InstallRequest requestFor(const ComponentManager& components, Repository* repository,
                           const SystemSpecificConfigurator* configurator) {
     InstallRequest request = components.getInstallRequest(repository, InstallChoices::of(Options::instance()));
-    if (configurator != nullptr && !request.choices.skipGpgCheck)
-        request.refusedPackages = configurator->refusedPackages();
+    if (configurator != nullptr) request.refusedPackages = configurator->refusedPackages();
     return request;
 }
 

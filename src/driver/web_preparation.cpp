@@ -466,7 +466,7 @@ bool WebUi::applyComponentSelection() {
             for (WxComponent* component : objects.components->needAlsoRemove(resolved, *objects.repository, nullptr))
                 changes.requests[component] = REQ_REMOVE;
         }
-        const bool confirm = !changes.getAlsoRemove().empty() || !changes.getConflicting().empty() ||
+        const bool confirm = changes.hasImplicitRemovals() || !changes.getConflicting().empty() ||
                              (changes.hasImplicitChanges() && !sameComponentSelection(selection, shownSelection));
         if (confirm) {
             sendComponents(answer, objects.components.get(), presetProducts);

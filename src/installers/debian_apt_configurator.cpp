@@ -375,22 +375,6 @@ void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {
     if (!forgotten.empty()) forgetLists(forgotten);
 }
 
-std::map<std::string, std::string> DebianAPTConfigurator::refusedPackages() const {
-    // The packages of the plan are the build descriptions' and APT's own:
-    // those of a refused repository are known by their names.
-    std::map<std::string, std::string> names;
-    for (const RefusedSource& each : refused) {
-        const std::shared_ptr<Build> build = each.source->build.lock();
-        if (!build || !build->description) continue;
-        const BuildInfFile& description = *build->description;
-        for (const Package* package : description.build.bootstrapper.packages)
-            names.emplace(package->getName(), each.said);
-        for (const auto& component : description.components)
-            for (const Package* package : component->packages) names.emplace(package->getName(), each.said);
-    }
-    return names;
-}
-
 void DebianAPTConfigurator::forgetLists(const std::set<std::string>& locations) const {
     const std::string lists = std::string(kStateDirectory) + "/lists/";
     // apt-get names the files of each index it would fetch; the Release
@@ -595,11 +579,10 @@ const Package* DebianAPTConfigurator::doGetAvailablePackage(const std::string& n
 }
 
 std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator) {
-    const auto* apt = dynamic_cast<const DebianAPTConfigurator*>(configurator);
-    if (apt == nullptr || Options::instance().skipGpgCheck) return std::string();
+    if (configurator == nullptr) return std::string();
     std::string names;
     std::string aptSaid;
-    for (const DebianAPTConfigurator::RefusedSource& refused : apt->refused) {
+    for (const SystemSpecificConfigurator::RefusedSource& refused : configurator->refusedSources()) {
         const std::shared_ptr<Build> build = refused.source->build.lock();
         if (!build || !build->parent || !build->parent->selected) continue;
         const BuildList& own = build->parent->builds;

@@ -102,7 +102,7 @@ public:
     bool cdromSourceSeen = false;
     // What apt-get update refused ("GPG error", not or no longer signed),
     // with apt-get's lines about each source.
-    std::map<std::string, std::string> refusedPackages() const override;
+    std::vector<RefusedSource> refusedSources() const override { return refused; }
     // Pinned fingerprints for the keys of product sources (none: any key);
     // GPG_KEY_FINGERPRINTS of the rc file unless set otherwise.
     std::vector<std::string> trustedKeyFingerprints;
@@ -126,14 +126,6 @@ private:
     void forgetLists(const std::set<std::string>& locations) const;
 
     SourceManager* sourceManager;
-    // Names the selected releases among the refused sources.
-    friend std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator);
-
-    // A refused product source with apt-get's lines about it.
-    struct RefusedSource {
-        const SourceTalvo* source;
-        std::string said;
-    };
     std::vector<RefusedSource> refused;
     SummaryWriter summary;
     bool apt_conf_d_used = false;
@@ -157,7 +149,8 @@ private:
 // The notice for the repositories of selected product releases that the last
 // index refresh refused for their signatures, while signatures are checked:
 // without them nothing of the release can be installed, so the wizard says
-// so before its components are chosen. "" when there are none, or when the
-// configurator is no APT one. Refused repositories of add-ons are left to
-// the plan, which needs them only when their components are chosen.
+// so before its components are chosen. "" when there are none (signatures
+// are not checked, or the configurator is no APT one). Refused repositories
+// of add-ons are left to the plan, which needs them only when their
+// components are chosen.
 std::string untrustedReleaseRepositories(const SystemSpecificConfigurator* configurator);

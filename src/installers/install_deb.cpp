@@ -216,7 +216,6 @@ cpkgs_t& InstallDeb::resolvePackages() {
 }
 
 void InstallDeb::refuseUntrustedPackages() const {
-    if (request.choices.skipGpgCheck) return;
     for (const Package* package : installList) {
         if (package->getType() == 's' || package->getType() == 'd') continue;
         const auto refused = request.refusedPackages.find(package->getName());

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,6 +27,7 @@ ResolverOptions Installer::resolverOptions() const {
     ResolverOptions resolver;
     resolver.upgradeSystemPackages = request.choices.upgradeSystemPackages;
     resolver.removePackagesTree = request.choices.forceRemovePackagesTree;
+    resolver.plannedRemovals = std::make_shared<const std::set<std::string>>(request.removedComponentPackages);
     resolver.runState = resolverState;
     return resolver;
 }

@@ -48,7 +48,7 @@ cpkgs_t& InstallUp2date::resolvePackages() {
 void InstallUp2date::installPkgsStage(bool systemOnly) {
     Progress progress;
     progress.stage(4, 1);
-    progress.step("install", Messages::get("installling_pkgs"));
+    progress.step("install", Messages::get(stageTitleKey()));
     installPrep();
     installPackages(installList, systemOnly);
     installPost();

@@ -70,7 +70,7 @@ void Installer::installPkgsStage(bool systemOnly) {
     downloadPackages();
     checkSignatures();
 
-    const std::string& title = Messages::get("installling_pkgs");
+    const std::string& title = Messages::get(stageTitleKey());
     Progress progress;
     progress.stage(4, 1);
     progress.step("install_start", title);
@@ -103,6 +103,12 @@ void Installer::installPkgsStage(bool systemOnly) {
         if (!systemOnly) extensions->installPackages(installList);
     }
     LogRecord(1, LOG_LINE) << "Install command successfully completed";
+}
+
+const char* Installer::stageTitleKey() const {
+    const bool removes = std::any_of(installList.begin(), installList.end(),
+                                     [](const Package* package) { return package->getType() == 'd'; });
+    return removes && !installsPackages() && bootstrapperPackages.empty() ? "removing_pkgs" : "installling_pkgs";
 }
 
 bool Installer::installsPackages() const {

@@ -78,6 +78,9 @@ public:
     // Whether the plan puts a package on the system; a plan that only
     // removes needs no disk space for the products.
     bool installsPackages() const;
+    // The heading of the package stage: "removing_pkgs" for a plan that
+    // only removes packages, else "installling_pkgs".
+    const char* stageTitleKey() const;
 
     // Where the texts for the execution summary go (none: nowhere).
     void setSummaryWriter(SummaryWriter writer) { summary = std::move(writer); }

@@ -59,6 +59,25 @@ void setRuns(RpmGroupCommand& command, const std::vector<std::string>& word, con
     command.real.insert(command.real.end(), arguments.begin(), arguments.end());
 }
 
+// The title of a transaction that installs and removes: what it installs,
+// then what it removes, each under its own heading. A remover stands for the
+// package it takes away, never under its own made-up name.
+std::string mixedTitle(const cpkgs_t& group) {
+    std::ostringstream installs;
+    std::ostringstream removals;
+    for (const Package* package : group) {
+        std::ostringstream& list = isRemover(package) ? removals : installs;
+        if (list.tellp() > 0) list << ", ";
+        if (isRemover(package))
+            list << package->getObsolete(0)->getName();
+        else
+            list << *package;
+    }
+    std::string title;
+    if (installs.tellp() > 0) title = Messages::get("install_install_package") + installs.str() + "; ";
+    return title + Messages::get("install_remove") + removals.str();
+}
+
 } // namespace
 
 RpmGroupCommand rpmGroupCommand(const cpkgs_t& group, bool debug, const std::vector<std::string>& program) {
@@ -68,8 +87,7 @@ RpmGroupCommand rpmGroupCommand(const cpkgs_t& group, bool debug, const std::vec
     if (std::any_of(group.begin(), group.end(), isRemover)) {
         if (group.size() > 1) {
             command.kind = RpmGroupCommand::TRANSACTION;
-            command.title = Messages::get("install_remove");
-            for (const Package* package : group) command.title += std::string(package->getName()) + " ";
+            command.title = mixedTitle(group);
             return command;
         }
         const std::string name = group.front()->getObsolete(0)->getName();

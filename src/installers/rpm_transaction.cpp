@@ -78,42 +78,30 @@ void RpmTransaction::check() {
         std::cerr << "Warning: " << unordered << " of (added) packages could not be ordered\n" << std::endl;
 }
 
-void RpmTransaction::run() {
+void RpmTransaction::run(Mode mode) {
+    const bool testOnly = mode == TEST_ONLY;
+    if (testOnly) rpmtsSetFlags(transactionSet.get(), rpmtsFlags(transactionSet.get()) | RPMTRANS_FLAG_TEST);
     const rpmprobFilterFlags filter = rpmtsFilterFlags(transactionSet.get());
     rpmtsClean(transactionSet.get());
+    // A test prints no labels, yet needs the callback: rpm opens the package
+    // files through it (to verify them), and it prints nothing without its
+    // label and hash flags.
     rpmtsSetNotifyCallback(transactionSet.get(), rpmShowProgress,
-                           reinterpret_cast<rpmCallbackData>(static_cast<intptr_t>(INSTALL_LABEL)));
+                           testOnly ? nullptr : reinterpret_cast<rpmCallbackData>(static_cast<intptr_t>(INSTALL_LABEL)));
     std::cout.flush();
     const int result = rpmtsRun(transactionSet.get(), nullptr, filter);
     std::fflush(stdout);
     rpmpsFree(problems);
     problems = rpmtsProblems(transactionSet.get());
-    if (result > 0) {
-        std::cerr << "Error while running transaction" << std::endl;
-        if (rpmpsNumProblems(problems) > 0) {
-            rpmpsPrint(stderr, problems);
-            std::fflush(stderr);
-        }
-    }
-    if (result != 0) throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_err");
-}
-
-void RpmTransaction::test() {
-    rpmtsSetFlags(transactionSet.get(), rpmtsFlags(transactionSet.get()) | RPMTRANS_FLAG_TEST);
-    const rpmprobFilterFlags filter = rpmtsFilterFlags(transactionSet.get());
-    rpmtsClean(transactionSet.get());
-    // rpm opens the package files through the callback (to verify them),
-    // which prints nothing without its label and hash flags.
-    rpmtsSetNotifyCallback(transactionSet.get(), rpmShowProgress, nullptr);
-    const int result = rpmtsRun(transactionSet.get(), nullptr, filter);
-    rpmpsFree(problems);
-    problems = rpmtsProblems(transactionSet.get());
-    if (rpmpsNumProblems(problems) > 0) {
+    if (!testOnly && result > 0) std::cerr << "Error while running transaction" << std::endl;
+    if ((testOnly || result > 0) && rpmpsNumProblems(problems) > 0) {
         std::cerr.flush();
         rpmpsPrint(stderr, problems);
         std::fflush(stderr);
     }
-    if (result != 0) throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped");
+    if (result == 0) return;
+    if (testOnly) throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped");
+    throw error(6, 1, 3, 3) << Messages::get("err_rpmtrans_err");
 }
 
 std::vector<std::string> RpmTransactionPlan::arguments() const {
@@ -155,12 +143,8 @@ int runRpmTransactionHelper(int argc, char** argv) {
                 throw error(3, 1, 2, 3) << "The rpm transaction helper got an unknown argument: " << step.first;
         }
         transaction.check();
-        if (plan.testOnly) {
-            transaction.test();
-        } else {
-            std::cout << "Committing changes..." << std::endl;
-            transaction.run();
-        }
+        if (!plan.testOnly) std::cout << "Committing changes..." << std::endl;
+        transaction.run(plan.testOnly ? RpmTransaction::TEST_ONLY : RpmTransaction::COMMIT);
     } catch (const error& failure) {
         std::cerr << "ERROR: " << failure.getMessages() << std::flush;
         status = 1;

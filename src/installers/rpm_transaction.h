@@ -29,11 +29,15 @@ public:
     void remove(const std::string& name);
     // Dependency check and ordering; problems are printed to standard error.
     void check();
-    // Runs the transaction, printing each package's label.
-    void run();
-    // Runs it as rpm's "--test" does: every check (files, disk space)
-    // without a change; problems are printed to standard error.
-    void test();
+    enum Mode {
+        // Makes the changes, printing each package's label.
+        COMMIT,
+        // As rpm's "--test" does: every check (files, disk space) without a
+        // change; problems are printed to standard error.
+        TEST_ONLY
+    };
+    // Runs the transaction in the mode.
+    void run(Mode mode);
 
 private:
     // The configuration is read before the set is made: the set takes its

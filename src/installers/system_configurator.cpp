@@ -1,7 +1,10 @@
 #include "installers/system_configurator.h"
 
+#include "catalogue/build.h"
+#include "catalogue/build_inf_file.h"
 #include "core/error.h"
 #include "messages/messages.h"
+#include "sources/source_talvo.h"
 
 namespace {
 
@@ -60,4 +63,20 @@ void SystemSpecificConfigurator::offerAvailablePackagesTo(Repository* repository
 
 void SystemSpecificConfigurator::restoreIfConfigured() {
     if (configured) restoreConfiguration();
+}
+
+std::map<std::string, std::string> SystemSpecificConfigurator::refusedPackages() const {
+    // The packages of the plan are the build descriptions' and the package
+    // manager's own: those of a refused repository are known by their names.
+    std::map<std::string, std::string> names;
+    for (const RefusedSource& each : refusedSources()) {
+        const std::shared_ptr<Build> build = each.source->build.lock();
+        if (!build || !build->description) continue;
+        const BuildInfFile& description = *build->description;
+        for (const Package* package : description.build.bootstrapper.packages)
+            names.emplace(package->getName(), each.said);
+        for (const auto& component : description.components)
+            for (const Package* package : component->packages) names.emplace(package->getName(), each.said);
+    }
+    return names;
 }

@@ -11,6 +11,7 @@
 class Installer;
 class Package;
 class Repository;
+class SourceTalvo;
 
 // Makes the system's own package manager ready for one run (temporary
 // repository definitions, signing keys, helper scripts) and undoes that at
@@ -70,12 +71,20 @@ public:
     // otherwise); the base says no.
     virtual bool allowsDowngrades() const { return false; }
 
-    // The packages that the build descriptions of the product sources name
-    // whose repositories the package manager's last index refresh refused
-    // for their signatures (unsigned, no longer signed, or signed in a way
-    // that did not verify with the source's key), by name, with what the
-    // package manager said about the repository. The base refuses none.
-    virtual std::map<std::string, std::string> refusedPackages() const { return {}; }
+    // A product source whose repository the package manager's last index
+    // refresh refused for its signature (unsigned, no longer signed, or
+    // signed in a way that did not verify with the source's key), with what
+    // the package manager said about the repository.
+    struct RefusedSource {
+        const SourceTalvo* source;
+        std::string said;
+    };
+    // The refused product sources; none while signatures are not checked.
+    // The base refuses none.
+    virtual std::vector<RefusedSource> refusedSources() const { return {}; }
+    // The packages that the build descriptions of the refused sources name,
+    // by name, with what the package manager said about the repository.
+    std::map<std::string, std::string> refusedPackages() const;
 
 protected:
     virtual const Package* doGetAvailablePackage(const std::string& name) = 0;

@@ -46,6 +46,13 @@ struct InstallRequest {
     // for installation: the rpm road takes them only to update what is
     // installed.
     std::set<const Package*> updatesOnly;
+    // The names of the build packages of the components the selection
+    // removes. A removal that the dependency resolution needs for one of
+    // them is the administrator's own choice, not a breakage: it is planned
+    // without "force-remove-packages-tree" (a radio group's member that
+    // gives way to another goes only through the conflicts of the other's
+    // packages).
+    std::set<std::string> removedComponentPackages;
     // The release name of the base component's build ("" without one); the
     // APT road's target release.
     std::string targetRelease;

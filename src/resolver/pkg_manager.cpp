@@ -576,7 +576,8 @@ void PkgManager::markSolution(const Package* package) {
 void PkgManager::noteResolved(const DependencyPtr& dependency) { resolvedDependencies.insert(dependency); }
 
 void PkgManager::removeModeSolution(const Package* package) {
-    if (!options.removePackagesTree) throw error(5, 1, 1, 2) << (messageFormat("err_deps_badpkg") % *package);
+    if (!options.removePackagesTree && options.plannedRemovals->count(package->getName()) == 0)
+        throw error(5, 1, 1, 2) << (messageFormat("err_deps_badpkg") % *package);
     if (isRequested(package)) return;
     addRemoverPackage(package->getName());
 }

@@ -31,6 +31,9 @@ struct ResolverOptions {
     // "force-remove-packages-tree": installed packages that would break may
     // be removed; otherwise needing that fails the resolution.
     bool removePackagesTree = false;
+    // Installed packages (by name) that the selection itself removes: the
+    // resolution may remove them whatever removePackagesTree says.
+    std::shared_ptr<const std::set<std::string>> plannedRemovals = std::make_shared<const std::set<std::string>>();
     // A pass that ends in black-listing hands the steps it walked that the
     // black-listing could not have changed to the next pass, which takes
     // them over instead of walking them again. Off, every pass walks the

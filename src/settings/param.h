@@ -75,6 +75,11 @@ public:
     const std::string& getDescription() const { return description; }
     const std::string& getErrorMessage() const { return errorMessage; }
     const std::string& getValidationError() const { return validationError; }
+    // What is wrong with the value as the user reads it: the error message,
+    // then " - " and the validation's reason when there is one.
+    std::string describeError() const {
+        return validationError.empty() ? errorMessage : errorMessage + " - " + validationError;
+    }
     const std::string& getEnteredValue() const { return enteredValue; }
     bool isValid() const { return valid; }
     bool isUnset() const { return unset; }

@@ -3,12 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <sstream>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +22,6 @@
 #include "core/message_format.h"
 #include "core/replace_file.h"
 #include "core/util.h"
-#include "core/unique_fd.h"
-#include "core/whole_io.h"
 
 namespace {
 
@@ -98,31 +94,6 @@ ProductSettings readSavedSettings(const std::string& path, const SecretSetting& 
         unusable = trim(e.getMessages());
     }
     return saved;
-}
-
-// Writes the content to a new file beside the path and renames it over the
-// path, so that the settings file is never left half written. "" on
-// success, else the reason; the new file is then removed.
-std::string replaceFile(const std::string& path, const std::string& content) {
-    struct timespec started;
-    ::clock_gettime(CLOCK_REALTIME, &started);
-    const std::string prefix = "." + fileops::basename(path) + ".";
-    {
-        // A save killed before its rename left its temporary behind for good.
-        const UniqueFd directory(::open(fileops::dirname(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (directory.valid()) removeStaleTemporaries(directory.get(), fileops::dirname(path), prefix, started);
-    }
-    std::string name = fileops::dirname(path) + "/" + prefix + "XXXXXX";
-    // mkostemp creates the file with mode 0600 whatever the umask.
-    UniqueFd fd(::mkostemp(&name[0], O_CLOEXEC));
-    if (fd.get() < 0) return std::strerror(errno);
-    TemporaryName temporary(name);
-
-    if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) return std::strerror(errno);
-    if (const int closeError = fd.close()) return std::strerror(closeError);
-    if (::rename(name.c_str(), path.c_str()) != 0) return std::strerror(errno);
-    temporary.release();
-    return std::string();
 }
 
 } // namespace
@@ -205,12 +176,15 @@ void ParamManager::saveToFile() {
     }
 
     if (!fileops::exists(directory)) fileops::create_directory(directory);
-    const std::string reason = blocked ? std::strerror(EISDIR) : replaceFile(path, content.str());
-    if (reason.empty()) {
+    // Written beside the path and renamed over it: the settings file is never
+    // left half written.
+    const int failure = blocked ? EISDIR : tryReplaceFile(path, content.str(), 0600).errorNumber;
+    if (failure == 0) {
         LogRecord(3, LOG_LINE) << "The settings are saved in " << path;
         return;
     }
     LogRecord(0, LOG_LINE) << "ERROR: " << (messageFormat("err_file_create") % ".wendrix/options.ini");
+    const std::string reason = std::strerror(failure);
     LogRecord(2, LOG_LINE) << "Writing " << path << " failed: " << reason;
     runRecord().saveFailure = "writing " + path + " failed: " + reason;
 }

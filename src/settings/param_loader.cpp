@@ -32,8 +32,7 @@ void ParamManager::ParamLoader::visit(const ParamPtr& param) {
                            << param->getId() << "]=" << shown;
     if (param->setValue(value)) return;
 
-    std::string detail = param->getErrorMessage();
-    if (!param->getValidationError().empty()) detail += " - " + param->getValidationError();
+    const std::string detail = param->describeError();
     LogRecord(3, LOG_LINE) << "DEBUG: ParamLoader: Set param error: " << detail;
     errors << (messageFormat("err_param_invalid") % param->getId() % shown).str() << " : " << detail << "\n";
 }

@@ -252,6 +252,10 @@ std::string ParamManager::get_localized_text_from_subnode(const tinybind::Elemen
     return result;
 }
 
+bool ParamManager::choosesBranch(const Param& param, const std::string& value) {
+    return param.isUnset() || param.getStoredValue() == value;
+}
+
 void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip, Branches branches) const {
     bool started = !startParam;
     visitor.start();
@@ -270,15 +274,8 @@ void ParamManager::visitParam(Visitor& visitor, const ParamPtr& param, const Par
     if (sub == nullptr) return;
 
     if (started) visitor.enterSubParams(param);
-    std::vector<std::string> values = sub->getBranchValues();
-    if (!param->isUnset() && branches == Branches::CHOSEN) {
-        // A set value walks its own branch only (none when it has none).
-        const std::string own = param->getStoredValue();
-        const bool known = std::find(values.begin(), values.end(), own) != values.end();
-        values.clear();
-        if (known) values.push_back(own);
-    }
-    for (const std::string& value : values) {
+    for (const std::string& value : sub->getBranchValues()) {
+        if (branches == Branches::CHOSEN && !choosesBranch(*param, value)) continue;
         if (started) visitor.enterBranch(param, value);
         for (const ParamPtr& nested : sub->getBranch(value)) {
             if (nested == startParam) started = true;

@@ -71,6 +71,9 @@ public:
     // only the value's own (the settings that count), or every one (a form
     // that lets the value change must hold the settings of every value).
     enum class Branches { CHOSEN, ALL };
+    // Whether the boolean's or enum's value chooses its branch `value`: every
+    // branch of one that holds no value does, else its value's own alone.
+    static bool choosesBranch(const Param& param, const std::string& value);
 
     // Walks the settings from `startParam` (null: from the beginning); with
     // `skip`, top-level settings that are read-only or not applicable are

@@ -93,9 +93,10 @@ bool Action_ExecCmd::execute() const {
     Timer timer;
     timer.start();
     // The catalogue's command runs as root: from "/", with nothing to read,
-    // and without the installer's secrets in its environment.
+    // and without the installer's secrets in its environment; a
+    // cancellation stops it with everything it started.
     std::ostringstream output;
-    const int status = executeCommandIn("/", kHiddenFromScripts, command, true, false, &output, nullptr);
+    const int status = executeScriptIn("/", kHiddenFromScripts, command, true, false, &output, nullptr);
     LogRecord(2, LOG_LINE) << "Bootstrapper has finished action (exec time: "
                            << static_cast<long long>(timer.elapsed()) << " sec.): " << description
                            << ", output: " << LogLines(output.str());

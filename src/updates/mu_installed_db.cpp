@@ -1,13 +1,11 @@
 #include "updates/mu_installed_db.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iterator>
 #include <map>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +19,7 @@
 #include "core/message_format.h"
 #include "core/replace_file.h"
 #include "core/run_records.h"
-#include "core/unique_fd.h"
 #include "core/util.h"
-#include "core/whole_io.h"
 #include "updates/mu_patch.h"
 #include "updates/updates_records.h"
 
@@ -246,35 +242,23 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     }
     writeSummary(summary);
 
-    {
-        // A save killed (or stopped by a full disk) before its rename left
-        // its temporary file behind.
-        struct timespec started;
-        clock_gettime(CLOCK_REALTIME, &started);
-        const UniqueFd folder(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.valid()) removeStaleTemporaries(folder.get(), directory, "mudb", started);
-    }
-    std::string temporary = directory + "/mudbXXXXXX";
-    UniqueFd fd(mkostemp(&temporary[0], O_CLOEXEC));
-    if (!fd.valid()) {
-        const int failure = errno;
-        LogRecord(3, LOG_LINE) << "DEBUG: mkstemp with template '" << directory + "/mudbXXXXXX" << "' failed.";
-        throw error(4, 2, 2, 2) << "Can't generate unique file name with mkstemp: " << std::strerror(failure);
-    }
-    // Removed unless it becomes the database; the previous file stays as it was.
-    TemporaryName unfinished(temporary);
     TiXmlPrinter printer;
     document.Accept(&printer);
-    if (!writeAll(fd.get(), printer.Str()) || fsync(fd.get()) != 0) {
-        fd.close();
-        throw error(4, 2, 2, 2) << "Can't store installed patches DB to XML file " << temporary;
+    // Written beside the database and renamed over it: the previous file
+    // stays as it was unless the whole new one is there.
+    const ReplaceFailure failure = tryReplaceFile(path, printer.Str(), 0600, "mudb");
+    const char* reason = std::strerror(failure.errorNumber);
+    switch (failure.step) {
+    case ReplaceFailure::NONE: return true;
+    case ReplaceFailure::CREATE:
+        LogRecord(3, LOG_LINE) << "DEBUG: mkstemp with template '" << directory + "/mudbXXXXXX" << "' failed.";
+        throw error(4, 2, 2, 2) << "Can't generate unique file name with mkstemp: " << reason;
+    case ReplaceFailure::WRITE:
+        throw error(4, 2, 2, 2) << "Can't store installed patches DB to XML file " << failure.temporary;
+    case ReplaceFailure::CLOSE: throw error(4, 2, 2, 2) << "Can't close descriptor of tmp file: " << reason;
+    case ReplaceFailure::RENAME: throw error(4, 2, 2, 2) << "Can't overwrite " << path << ": " << reason;
     }
-    if (const int failure = fd.close())
-        throw error(4, 2, 2, 2) << "Can't close descriptor of tmp file: " << std::strerror(failure);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        throw error(4, 2, 2, 2) << "Can't overwrite " << path << ": " << std::strerror(errno);
-    unfinished.release();
-    return true;
+    throw WX_INTERNAL_ERROR("mu_installed_db.cpp");
 }
 
 void MUInstalledDB::flush() {

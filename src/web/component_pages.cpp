@@ -140,6 +140,7 @@ std::string productsConfigLiteral(const TiXmlElement* first) {
 void fillDependenciesWarning(const TiXmlElement* info, PageFields& fields) {
     std::vector<std::string> add;
     std::vector<std::string> remove;
+    std::vector<std::string> deselect;
     std::vector<std::string> conflict;
     for (const TiXmlElement* child = info->FirstChildElement("component"); child != nullptr;
          child = child->NextSiblingElement("component")) {
@@ -151,11 +152,14 @@ void fillDependenciesWarning(const TiXmlElement* info, PageFields& fields) {
             add.push_back(shown);
         else if (type == "remove")
             remove.push_back(shown);
+        else if (type == "deselect")
+            deselect.push_back(shown);
         else if (type == "conflict")
             conflict.push_back(shown);
     }
     appendListField(fields, "dependencies_also_add_list", add);
     appendListField(fields, "dependencies_also_remove_list", remove);
+    appendListField(fields, "dependencies_deselect_list", deselect);
     appendListField(fields, "dependencies_conflict_list", conflict);
 }
 

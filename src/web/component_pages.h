@@ -30,8 +30,8 @@ void sendComponentSelection(callback_arg* arg, Backend& backend, std::string& an
 std::string componentSelectionRequest(const std::string& form);
 
 // Sets the dependency warning fields from a "dependencies_info" element:
-// the descriptions the selection also installs, also removes and finds
-// conflicting, each list joined by ", ", and show_dependencies_warning.
+// the descriptions the selection also installs, also removes, deselects and
+// finds conflicting, each list joined by ", ", and show_dependencies_warning.
 void fillDependenciesWarning(const TiXmlElement* info, PageFields& fields);
 
 // The script literal of the page's products: one entry per "product" of the

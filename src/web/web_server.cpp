@@ -103,10 +103,6 @@ const std::vector<WebUri>& webUriTable() {
 
 WebServer::WebServer(int port, const std::string& certificate, const std::string& protocols,
                      const std::string& ciphers) {
-    // The secret is used once: nothing this process starts may inherit it,
-    // nor read it in this process's environment memory.
-    const std::string secret = takeEnv("WEB_SECRET");
-    if (!secret.empty()) setWebSecret(secret);
     OptionVector options(webServerOptions(port, certificate, protocols, ciphers));
     // Every option the interface needs is in the vector: a "shttpd.conf"
     // in the working directory (the service mode starts us wherever it was

@@ -34,9 +34,9 @@ void handleRoot(callback_arg* request, Backend& backend);
 // and the one connection to the installer that the pages share.
 class WebServer {
 public:
-    // Takes the one-time secret from WEB_SECRET (removing it from the
-    // environment and overwriting it there, core/util.h takeEnv), creates
-    // the server and registers the pages and the static resources. A fatal
+    // Creates the server and registers the pages and the static resources.
+    // The one-time secret is no business of the server's environment: its
+    // starter hands it over in memory (access_check.h setWebSecret). A fatal
     // start-up error of the server (port taken, certificate unusable) ends
     // the process with status 1.
     WebServer(int port, const std::string& certificate, const std::string& protocols, const std::string& ciphers);

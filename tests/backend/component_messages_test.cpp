@@ -256,19 +256,55 @@ TEST_F(DependenciesReport, WhatTheResolutionAddsAndWhatConflicts) {
     }
 
     // An implied installation that is also in conflict is reported once,
-    // as an installation; an implied removal as a removal.
+    // as an installation; an implied removal of the installed web server as
+    // a removal.
+    WxComponent* classic = run.component("websrv-classic");
+    ASSERT_TRUE(classic != nullptr && classic->isInstalled());
     ComponentsChangeset changes;
     changes.requests[legacy] = REQ_INSTALL;
-    changes.requests[panel] = REQ_REMOVE;
+    changes.requests[classic] = REQ_REMOVE;
     changes.conflicting.insert(legacy);
     BackendProtocol protocol;
     protocol.startAnswer();
     sendComponentsDependenciesInfo(protocol, &run.components, changes);
-    EXPECT_EQ("warning remove:panel=Control panel install:legacy-mail=Legacy mail server", reported(protocol));
+    EXPECT_EQ("warning remove:websrv-classic=Classic web server install:legacy-mail=Legacy mail server",
+              reported(protocol));
 
     protocol.startAnswer();
     EXPECT_EQ(0u, outcomeOf([&] { sendComponentsDependenciesInfo(protocol, nullptr, changes); }).find("3,1,1,3|"));
     EXPECT_EQ("warning no report", reported(protocol));
+}
+
+// The panel is not installed: a change that gives it REQ_REMOVE removes
+// nothing. Chosen before, it is reported as deselected, as the wizard says
+// it; not chosen, it is not reported at all.
+TEST_F(DependenciesReport, WhatIsNotInstalledIsDeselectedNotRemoved) {
+    LoadedTree run(wxtest::sampleSourceDirectory(), installed.adminDirectory(), {"TALVO_18_0_2"});
+    WxComponent* panel = run.component("panel");
+    ASSERT_TRUE(panel != nullptr && !panel->isInstalled());
+    const struct {
+        RequestMode chosen;   // the panel's own request before the change
+        RequestMode entry;
+        std::string report;
+    } cases[] = {
+        {REQ_INSTALL, REQ_REMOVE, "warning deselect:panel=Control panel"},
+        {REQ_INSTALL, REQ_LEAVE, "warning deselect:panel=Control panel"},
+        {REQ_LEAVE, REQ_REMOVE, "warning"},
+        {REQ_LEAVE, REQ_LEAVE, "warning"},
+        {REQ_LEAVE, REQ_INSTALL, "warning install:panel=Control panel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(requestModeName(c.chosen)) + " -> " + requestModeName(c.entry));
+        panel->setRequest(c.chosen);
+        ComponentsChangeset changes;
+        changes.requests[panel] = c.entry;
+        BackendProtocol protocol;
+        protocol.startAnswer();
+        sendComponentsDependenciesInfo(protocol, &run.components, changes);
+        EXPECT_EQ(c.report, reported(protocol));
+        EXPECT_EQ(changes.hasImplicitChanges(), c.report != "warning");
+        EXPECT_FALSE(changes.hasImplicitRemovals());
+    }
 }
 
 } // namespace

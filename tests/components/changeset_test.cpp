@@ -158,6 +158,50 @@ TEST_F(ChangesetTest, DenyImplicitRemoval) {
     EXPECT_EQ(changes.getDenyImplicitRemoval(), (std::vector<const WxComponent*>{&second}));
 }
 
+// What an entry really changes, by entry, install mode and the component's
+// own request: what is not installed is never removed, only deselected, and
+// only when it was chosen; a direct request implies nothing.
+TEST_F(ChangesetTest, ImpliedChangeTable) {
+    using Change = ComponentsChangeset::ImpliedChange;
+    const Change none = ComponentsChangeset::IMPLIED_NONE, install = ComponentsChangeset::IMPLIED_INSTALL,
+                 remove = ComponentsChangeset::IMPLIED_REMOVE, deselect = ComponentsChangeset::IMPLIED_DESELECT;
+    const struct {
+        int entry;
+        InstallMode mode;
+        RequestMode own;
+        bool direct;
+        Change expected;
+    } rows[] = {
+        {kNoEntry, kUp2date, REQ_INSTALL, false, none},
+        {REQ_INSTALL, kInstall, REQ_LEAVE, false, install},
+        {REQ_INSTALL, kUpgrade, REQ_LEAVE, false, install},
+        {REQ_INSTALL, kInstall, REQ_LEAVE, true, none},
+        {REQ_REMOVE, kUp2date, REQ_LEAVE, false, remove},
+        {REQ_REMOVE, kUpgrade, REQ_INSTALL, false, remove},
+        {REQ_REMOVE, kUp2date, REQ_LEAVE, true, none},
+        {REQ_REMOVE, kInstall, REQ_INSTALL, false, deselect},
+        {REQ_REMOVE, kInstall, REQ_LEAVE, false, none},
+        {REQ_REMOVE, kInstall, REQ_REMOVE, false, none},
+        {REQ_REMOVE, kError, REQ_INSTALL, false, deselect},
+        {REQ_LEAVE, kInstall, REQ_INSTALL, false, deselect},
+        {REQ_LEAVE, kUp2date, REQ_REMOVE, false, deselect},
+        {REQ_LEAVE, kUp2date, REQ_LEAVE, false, none},
+    };
+    for (const auto& row : rows) {
+        WxComponent& c = add("c", row.mode, row.own);
+        c.deny_implicit_removal = true;
+        ComponentsChangeset changes;
+        if (row.entry != kNoEntry) changes.requests[&c] = static_cast<RequestMode>(row.entry);
+        if (row.direct) changes.requestedDirectly.insert(&c);
+        const std::string what = "entry " + std::to_string(row.entry) + " mode " + std::to_string(row.mode) + " own " +
+                                 requestModeName(row.own) + (row.direct ? " direct" : "");
+        EXPECT_EQ(changes.getImpliedChange(&c), row.expected) << what;
+        EXPECT_EQ(changes.hasImplicitChanges(), row.expected != none) << what;
+        EXPECT_EQ(changes.hasImplicitRemovals(), row.expected == remove) << what;
+        EXPECT_EQ(changes.getDenyImplicitRemoval().size(), row.expected == remove ? 1u : 0u) << what;
+    }
+}
+
 TEST_F(ChangesetTest, SharedDefaultChangeset) {
     const ComponentsChangeset& first = ComponentsChangeset::orDefault(nullptr);
     EXPECT_EQ(&first, &ComponentsChangeset::orDefault(nullptr));

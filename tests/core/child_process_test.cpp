@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -291,6 +292,58 @@ TEST_F(ChildProcessTest, TimeLimitKillsOnlyAChildThatRunsPastIt) {
         EXPECT_EQ(child->timedOut(), c.stopped);
         EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, c.stopped) << status;
         EXPECT_EQ(out.str(), c.output) << "output before the stop is lost";
+    }
+}
+
+// The processes of the case whose command line holds the text.
+std::vector<std::string> runningWith(const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& process : wxtest::processesOfTheCase())
+        if (process.find(text) != std::string::npos) found.push_back(process);
+    return found;
+}
+
+// A script of its own process group is stopped with everything it started:
+// the group gets SIGTERM, and SIGKILL when anything of it still lives once
+// the grace is over; wait() returns when nothing of the group lives.
+TEST_F(ChildProcessTest, AStopEndsTheScriptsWholeProcessGroup) {
+    const std::string started = dir / "started";
+    const std::string touch = "touch '" + started + "'; wait";
+    const struct {
+        const char* name;
+        std::string script;
+        bool cancel;   // else the time limit stops it
+        bool killed;   // something of the group outlived the grace
+    } cases[] = {
+        {"time limit", "sleep 1000 & " + touch, false, false},
+        {"cancellation", "sleep 1000 & " + touch, true, false},
+        {"the script is deaf to SIGTERM", "trap '' TERM; sleep 1000 & " + touch, false, true},
+        {"the script ends, its child is deaf", "(trap '' TERM; exec sleep 1000) & " + touch, true, true},
+    };
+    const auto grace = std::chrono::seconds(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(started.c_str());
+        const auto logFrom = logText().size();
+        std::istringstream in;
+        std::ostringstream out, err;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::unique_ptr<Interrupter> interrupter;
+            if (c.cancel) interrupter = std::make_unique<Interrupter>(started);
+            auto child = ChildProcess::createInCurrentDir(c.script, in, out, err, {}, true);
+            child->killOnCancel = true;
+            child->stopGrace = grace;
+            if (!c.cancel) child->timeLimit = std::chrono::milliseconds(500);
+            child->wait(false);
+            EXPECT_EQ(child->timedOut(), !c.cancel);
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(runningWith("sleep 1000"), std::vector<std::string>()) << "left running";
+        EXPECT_EQ(took >= grace, c.killed) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        const std::string log = logText().substr(logFrom);
+        EXPECT_EQ(log.find("did not end within 3000 ms of the stop and is killed") != std::string::npos, c.killed) << log;
+        resetCancellation();
     }
 }
 

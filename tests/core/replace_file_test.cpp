@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "core/replace_file.h"
+#include "core/run_records.h"
 #include "support/error_text.h"
+#include "support/sized_mount.h"
 #include "support/test_support.h"
 
 namespace {
@@ -157,6 +159,77 @@ TEST(StaleTemporaries, FailedReplacementLeavesNothing) {
     EXPECT_EQ((std::vector<std::string>{"VERSION"}), namesIn(dir.path()));
     EXPECT_EQ(before, inodeOf(target));
     EXPECT_EQ("old\n", wxtest::readFile(target));
+}
+
+// A run lists a directory for leftovers once, at its first replacement
+// there: each file's leftovers found then go with that file's replacement,
+// later or not, while what appears afterwards waits for the next run (the
+// lock keeps other installers away meanwhile). A temporary named by the
+// caller is swept under that name.
+TEST(StaleTemporaries, ARunListsEachDirectoryOnce) {
+    wxtest::TempDir dir;
+    for (const char* name : {"VERSION", "NOTES", "db.xml"}) wxtest::writeFile(dir / name, "old\n");
+    const auto left = [&](const std::string& name) { return fs::exists(fs::symlink_status(dir / name)); };
+    const auto plant = [&](const std::string& name) { wxtest::writeFile(dir / name, "half\n", 0600); };
+    for (const char* name : {".VERSION.aaaaaa", ".NOTES.bbbbbb", ".OTHER.cccccc", "mudbdddddd", ".db.xml.eeeeee"})
+        plant(name);
+    {
+        RunRecords run;
+        replaceFile(dir / "VERSION", "new\n", 0644);
+        EXPECT_FALSE(left(".VERSION.aaaaaa"));
+        EXPECT_TRUE(left(".NOTES.bbbbbb"));
+        plant(".NOTES.ffffff");
+        replaceFile(dir / "NOTES", "new\n", 0644);
+        EXPECT_FALSE(left(".NOTES.bbbbbb"));
+        EXPECT_TRUE(left(".NOTES.ffffff"));
+        EXPECT_FALSE(tryReplaceFile(dir / "db.xml", "new\n", 0600, "mudb"));
+        EXPECT_FALSE(left("mudbdddddd"));
+        EXPECT_TRUE(left(".db.xml.eeeeee"));
+        EXPECT_EQ(0600, wxtest::modeOf(dir / "db.xml"));
+    }
+    {
+        RunRecords next;
+        replaceFile(dir / "NOTES", "newer\n", 0644);
+        EXPECT_FALSE(left(".NOTES.ffffff"));
+    }
+    EXPECT_TRUE(left(".OTHER.cccccc"));
+    EXPECT_EQ("newer\n", wxtest::readFile(dir / "NOTES"));
+}
+
+// tryReplaceFile names the step that failed and the system's reason, and
+// the temporary file once there was one; the file and the directory stay as
+// they were.
+TEST(StaleTemporaries, ATriedReplacementSaysWhereAndWhyItFailed) {
+    wxtest::TempDir dir;
+    fs::create_directory(dir / "file");
+    const std::string full = dir / "full";
+    wxtest::SizedMount small(full, 64);
+    wxtest::writeFile(full + "/db.xml", "old\n");
+    struct Row {
+        const char* name;
+        std::string path;
+        std::string content;
+        ReplaceFailure::Step step;
+        int errorNumber;
+        std::string temporaryIn;  // "": none
+    };
+    const std::vector<Row> rows = {
+        {"no directory", dir / "missing/file", "x", ReplaceFailure::CREATE, ENOENT, ""},
+        {"a full file system", full + "/db.xml", std::string(1 << 20, 'x'), ReplaceFailure::WRITE, ENOSPC, full},
+        {"a directory in the way", dir / "file", "x", ReplaceFailure::RENAME, EISDIR, dir.path()},
+    };
+    for (const Row& row : rows) {
+        const ReplaceFailure failure = tryReplaceFile(row.path, row.content, 0600, "mudb");
+        EXPECT_EQ(row.step, failure.step) << row.name;
+        EXPECT_EQ(row.errorNumber, failure.errorNumber) << row.name;
+        if (row.temporaryIn.empty())
+            EXPECT_EQ("", failure.temporary) << row.name;
+        else
+            EXPECT_EQ(0u, failure.temporary.find(row.temporaryIn + "/mudb")) << row.name << ": " << failure.temporary;
+    }
+    EXPECT_EQ((std::vector<std::string>{"file", "full"}), namesIn(dir.path()));
+    for (const std::string& name : namesIn(full)) EXPECT_NE(0u, name.rfind("mudb", 0)) << name;
+    EXPECT_EQ("old\n", wxtest::readFile(full + "/db.xml"));
 }
 
 } // namespace

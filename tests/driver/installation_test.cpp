@@ -290,6 +290,106 @@ TEST(Installation, RpmRoadRemovalsSayWhatTheyRemove) {
     EXPECT_EQ("", result);
 }
 
+// One run swaps the web servers of the radio group: the new one conflicts
+// with the installed one, whose removal the same run asks for. Without
+// "force-remove-packages-tree" the package tool is told to remove the old
+// one and install the new one, on both roads.
+TEST(Installation, SwappingTheWebServerInOneRun) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const struct {
+            const char* name;
+            std::vector<std::string> source;
+        } roads[] = {{"APT", {"--source", world.url()}}, {"rpm", rpmRoad(world)}};
+        for (const auto& road : roads) {
+            const std::string name = road.name;
+            const wxtest::RunResult install =
+                world.run(plus({"install", "talvo", "--components", "base,websrv-classic"}, road.source));
+            findings.expect(install.status == 0, name + ": install", &install);
+
+            std::vector<std::string> aptRuns;
+            wxtest::RunResult swap;
+            {
+                const wxtest::RecordingPath path({"apt-get"});
+                swap = world.run(plus({"--select-product-id", "talvo", "--install-component", "websrv-light",
+                                       "--remove-component", "websrv-classic"},
+                                      road.source));
+                for (const std::string& line : path.runs("apt-get"))
+                    if (contains(line, " install ") && !contains(line, "--just-print")) aptRuns.push_back(line);
+            }
+            const std::string said = swap.out + swap.err;
+            findings.expect(swap.status == 0 && contains(said, Messages::get("install_ok")), name + ": swap", &swap);
+            if (name == "APT") {
+                findings.expect(aptRuns.size() == 1 && contains(aptRuns[0], " talvo-websrv-light") &&
+                                    contains(aptRuns[0], " talvo-websrv-classic-"),
+                                "apt-get's install runs:\n" + wxtest::joinedLines(aptRuns));
+                const std::string dpkg = ProgramWorld::dpkgList();
+                findings.expect(contains(dpkg, "talvo-websrv-light 18.0.2-1\n") && !contains(dpkg, "talvo-websrv-classic"),
+                                "dpkg lists:\n" + dpkg);
+            } else {
+                findings.expect(contains(said, Messages::get("installing_pkglist") +
+                                                   "\n  talvo-websrv-light-18.0.2-1.noarch\n") &&
+                                    namedAsRemoved(said, "talvo-websrv-classic"),
+                                "rpm: the transaction's lists", &swap);
+                const std::string rpm = ProgramWorld::rpmList();
+                findings.expect(contains(rpm, "talvo-websrv-light-18.0.2-1") && !contains(rpm, "talvo-websrv-classic"),
+                                "rpm lists:\n" + rpm);
+            }
+            const wxtest::RunResult tree = world.run(plus({"list", "TALVO_18_0_2", "--components"}, road.source));
+            // The Debian build lists the radio group as its installed member.
+            findings.expect(contains(tree.out, "[up2date] - Light web server\n") &&
+                                !contains(tree.out, "[up2date] - Classic web server\n"),
+                            name + ": list --components", &tree);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A run that only removes packages heads its package stage as a removal,
+// in the text output and beside the XML answer; one that installs keeps the
+// installation's heading. The APT road.
+TEST(Installation, RemovalRunsSayTheyRemove) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> removal;
+        std::string answer;   // what the output holds besides the heading
+    };
+    // In this order: the panel comes back for each case, the core only at first.
+    const std::vector<Case> cases = {
+        {"one component, XML",
+         {"--select-product-id", "talvo", "--remove-component", "panel", "--enable-xml-output", "--no-daemon"},
+         "<wendrix status=\"install_ok\""},
+        {"one component, command interface", {"remove", "talvo", "--components", "panel"}, Messages::get("install_ok")},
+        {"everything", {"--select-product-id", "talvo", "--remove-everything"}, Messages::get("install_ok")},
+    };
+    const std::string installing = Messages::get("installling_pkgs") + "\n";
+    const std::string removing = Messages::get("removing_pkgs") + "\n";
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<std::string> source = {"--source", world.url()};
+        for (const Case& c : cases) {
+            const bool first = &c == &cases.front();
+            const wxtest::RunResult install =
+                world.run(plus({first ? "install" : "add", "talvo", "--components", first ? "base,panel" : "panel"}, source));
+            const std::string installed = install.out + install.err;
+            findings.expect(install.status == 0 && contains(installed, installing) && !contains(installed, removing),
+                            std::string(c.name) + ": install", &install);
+            const wxtest::RunResult removal = world.run(plus(c.removal, source));
+            const std::string said = removal.out + removal.err;
+            findings.expect(removal.status == 0 && contains(said, c.answer) && contains(said, removing) &&
+                                !contains(said, installing),
+                            std::string(c.name) + ": removal", &removal);
+            findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-panel"), std::string(c.name) + ": dpkg lists:\n" +
+                                                                                   ProgramWorld::dpkgList());
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The talvo-panel package of the served RPM build as it would be with a
 // requirement nothing offers, which the build's headers file does not name:
 // the program plans the panel after the base, and only rpm sees it.

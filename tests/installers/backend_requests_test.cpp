@@ -130,8 +130,8 @@ TEST_F(BackEndRequests, AptGetInstallsWhatTheRequestSays) {
 }
 
 // A package of a repository apt refused for its signature stops the plan
-// before apt-get runs, with apt's words; the skipped check lets it through
-// to apt-get, which then decides (not run here).
+// before apt-get runs, with apt's words. (With the check off the
+// configurator refuses no repository, so the request names none.)
 TEST_F(BackEndRequests, AptRefusesWhatTheRequestNamesAsRefused) {
     DebianAPTConfigurator apt("", nullptr, &sources, &repository);
     InstallRequest refused = request(choices(false, 3, false));

@@ -55,7 +55,7 @@ std::unique_ptr<Installer> installerOf(SystemSpecificConfigurator& configurator,
                                        Repository* repository) {
     // As the drivers make it: with the packages the package manager refused.
     InstallRequest request = requestOf(manager, repository);
-    if (!request.choices.skipGpgCheck) request.refusedPackages = configurator.refusedPackages();
+    request.refusedPackages = configurator.refusedPackages();
     std::unique_ptr<Installer> made(configurator.createInstaller(request));
     if (made) made->setStageActions(stageActionsOf(manager));
     return made;

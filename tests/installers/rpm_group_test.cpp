@@ -110,8 +110,10 @@ TEST(RpmGroupCommandTest, TitlesNameTheMembers) {
     EXPECT_EQ(rpmGroupCommand(world.group({"wx-a", "wx-b"}), false, {"rpm"}).title,
               "Installing the package wx-a-1.0-1.noarch, wx-b-2.0-1.noarch");
     EXPECT_EQ(rpmGroupCommand(world.group({"remover"}), false, {"rpm"}).title, "Removing the package wx-old");
+    // A transaction that installs and removes names what it removes, not the
+    // remover standing in for it.
     EXPECT_EQ(rpmGroupCommand(world.group({"remover", "wx-a"}), false, {"rpm"}).title,
-              "Removing the package dummy_obsoleter_wx-old wx-a ");
+              "Installing the package wx-a-1.0-1.noarch; Removing the package wx-old");
 }
 
 TEST(RpmGroupCommandTest, RefusesGroupsRpmMustNotSee) {

@@ -371,8 +371,8 @@ TEST_F(ExamineRunTest, MissingOrBrokenChconDoesNotStopTheScript) {
     }
 }
 
-// A script that hangs until the shell that runs it goes: the runner stops
-// that shell, never what it started, and the case must leave nothing behind.
+// A script that hangs until the shell that runs it goes; the case must leave
+// nothing behind.
 const char* const kHangWhileTheShellLives = "while kill -0 $PPID 2>/dev/null; do sleep 0.1; done";
 
 TEST_F(ExamineRunTest, HangingScriptIsStoppedAsCritical) {
@@ -404,6 +404,34 @@ TEST_F(ExamineRunTest, CancellationStopsTheScriptAndTheRun) {
     EXPECT_EQ("2,2,2,1|Interrupted by user\n", raised);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_FALSE(wxtest::exists(scratch / "next-ran"));
+}
+
+// A script stopped by its time limit or by a cancellation takes what it
+// started with it: nothing of it runs once the examination has returned.
+TEST_F(ExamineRunTest, AStoppedScriptLeavesNothingRunning) {
+    const std::string started = scratch / "started";
+    writeScript(source + "checks/spawn.sh", "sleep 1000 & touch '" + started + "'; wait");
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancellation" : "time limit");
+        std::remove(started.c_str());
+        auto examine = examiner({{"pre_any", "Spawn", "checks/spawn.sh", "", "", ""}});
+        examine->setTimeLimit(std::chrono::seconds(1));
+        std::thread canceller;
+        if (cancel) {
+            examine->setTimeLimit(std::chrono::seconds(60));
+            canceller = std::thread([&] {
+                if (wxtest::waitForFile(started)) onTerminationSignal(0);
+            });
+        }
+        const std::string raised = failureOf([&] { examine->doPreExamine(); });
+        if (canceller.joinable()) canceller.join();
+        EXPECT_EQ(cancel ? "2,2,2,1|Interrupted by user\n" : "none", raised);
+        std::vector<std::string> left;
+        for (const std::string& process : wxtest::processesOfTheCase())
+            if (process.find("sleep 1000") != std::string::npos) left.push_back(process);
+        EXPECT_EQ(std::vector<std::string>(), left);
+        resetCancellation();
+    }
 }
 
 TEST_F(ExamineRunTest, EmptyListsRunNothingAndReportNoStep) {

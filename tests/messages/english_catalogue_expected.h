@@ -8,7 +8,7 @@
 
 namespace english_catalogue {
 
-// The general texts, the command-line help texts among them (314).
+// The general texts, the command-line help texts among them (315).
 const char* const kGeneralKeys[] = {
     "Wendrix", "usage_header", "usage_download", "usage_proxy", "usage_selectors", "usage_install",
     "usage_remove", "usage_upgrade", "usage_no_warn", "usage_list", "usage_automation", "usage_web",
@@ -72,7 +72,7 @@ const char* const kGeneralKeys[] = {
     "diskspace_page_dir_required", "install_start", "install_remove", "install_install_package",
     "install_install_port", "install_upgrade_port", "install_ok", "install_error", "install_again",
     "err_port_mtime", "err_stat_file", "err_get_free_space", "err_send_mail", "err_rm_tmpdir",
-    "err_read_prodsinfo", "checking_comps_status", "err_set_proxyvar", "checking_deps", "installling_pkgs",
+    "err_read_prodsinfo", "checking_comps_status", "err_set_proxyvar", "checking_deps", "installling_pkgs", "removing_pkgs",
     "searching_need_pkgs", "searching_removed_pkgs", "installing_pkglist", "removing_pkglist", "err_no_librpm", "err_comp_version", "err_apt_reference",
     "err_rc_param", "warn_deprecated_option", "err_chk_md5", "new_build_avail", "read_dir_pkglist",
     "read_dir_pkginfo", "err_no_pagers", "zuvidor_using", "err_zuvidor_connect_rsn", "err_zuvidor_connect",
@@ -115,7 +115,7 @@ const char* const kUsageKeys[] = {
     "usage_opt_addremove_components",
 };
 
-// The web texts (144).
+// The web texts (145).
 const char* const kWebKeys[] = {
     "web_caption", "web_copyright", "web_intro1", "web_intro2", "web_language", "web_user_notice",
     "web_login", "web_password", "web_submit_user", "web_copyright_notice", "web_bad_login", "web_wait_note",
@@ -143,7 +143,7 @@ const char* const kWebKeys[] = {
     "web_components_intro", "web_components_add", "web_components_update", "web_components_all_select",
     "web_components_all_deselect", "web_show_only_installed", "web_add_components_intro",
     "web_update_components_intro", "web_components_deps_intro1", "web_components_deps_outtro",
-    "web_components_deps_remove_intro1", "web_components_deps_remove_outtro",
+    "web_components_deps_remove_intro1", "web_components_deps_remove_outtro", "web_components_deps_deselect_intro",
     "web_components_deps_conflict_intro", "web_components_deps_conflict_outro", "web_cancel_modifying",
     "web_cancel_updating", "web_install_product_legend1", "web_install_product_legend2",
     "web_install_product_legend3", "web_install_product_legend4", "web_ac_cancel_confirm",
@@ -873,6 +873,7 @@ const FixedText kFixedTexts[] = {
     {"err_set_proxyvar", "Warning: Failed to set the http_proxy environment variable."},
     {"checking_deps", "Checking whether the package dependencies are resolved."},
     {"installling_pkgs", "Installing packages"},
+    {"removing_pkgs", "Removing packages"},
     {"searching_need_pkgs", "Determining the packages that need to be installed."},
     {"installing_pkglist", "Installing the following packages:"},
     {"err_apt_reference",

@@ -69,9 +69,9 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         size_t count;
     };
     const Row table[] = {
-        {"general", fillMessages_en_US_general, list(kGeneralKeys), 314},
+        {"general", fillMessages_en_US_general, list(kGeneralKeys), 315},
         {"usage", fillMessages_en_US_usage, list(kUsageKeys), 83},
-        {"web", fillMessages_en_US_web, list(kWebKeys), 144},
+        {"web", fillMessages_en_US_web, list(kWebKeys), 145},
         {"errors", fillMessages_en_US_errors, list(kErrorKeys), 381},
     };
     for (const Row& row : table) {
@@ -85,7 +85,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         EXPECT_TRUE(missing.empty()) << row.group << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(extra.empty()) << row.group << " has extra " << ::testing::PrintToString(extra);
     }
-    EXPECT_EQ(englishCatalogue().size(), 838u);
+    EXPECT_EQ(englishCatalogue().size(), 840u);
 }
 
 TEST(EnglishCatalogue, FillingTwiceChangesNothing) {

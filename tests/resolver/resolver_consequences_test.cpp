@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,17 @@ std::string refused(const std::string& printed) {
     return (boost::format(Messages::get("err_deps_badpkg")) % printed).str() + "\n";
 }
 
+// The plan when no package is named as refused, else the refusal naming it.
+void expectOutcome(const ResolverWorld::Outcome& outcome, const lines_t& plan, const std::string& error) {
+    if (error.empty()) {
+        EXPECT_FALSE(outcome.failed) << outcome.messages;
+        EXPECT_EQ(outcome.plan, plan);
+    } else {
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.messages, refused(error));
+    }
+}
+
 void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,13 +53,7 @@ void runCases(const std::vector<Case>& cases) {
         ResolverOptions options;
         options.removePackagesTree = c.removeTree;
         const ResolverWorld::Outcome outcome = world.install(c.start, options);
-        if (c.error.empty()) {
-            EXPECT_FALSE(outcome.failed) << outcome.messages;
-            EXPECT_EQ(outcome.plan, c.plan);
-        } else {
-            EXPECT_TRUE(outcome.failed);
-            EXPECT_EQ(outcome.messages, refused(c.error));
-        }
+        expectOutcome(outcome, c.plan, c.error);
         for (const std::string& line : c.logged) EXPECT_TRUE(hasLine(outcome.log, line)) << line;
     }
 }
@@ -124,6 +131,36 @@ TEST(ResolverConsequencesTest, Obsoletes) {
           "of necessary package we will have the dependency 'old' of package user-1.0-1.x86_64 unresolved, add to removable "
           "user"}},
     });
+}
+
+// A removal the selection asks for itself (a radio group's member giving
+// way to another, whose package conflicts with it) is planned without
+// "force-remove-packages-tree"; what that removal breaks still needs it.
+TEST(ResolverConsequencesTest, TheSelectionsOwnRemovals) {
+    const std::string web = record("web-classic", "1.0-1");
+    const std::string light = record("web-light", "1.0-1", "x86_64", {"C:web-classic"});
+    const struct {
+        const char* name;
+        std::string installed;
+        std::set<std::string> planned;
+        lines_t plan;
+        std::string error;
+    } cases[] = {
+        {"the conflicting package is the selection's", web, {"web-classic"},
+         {"u web-light-1.0-1.x86_64", "d dummy_obsoleter_web-classic-0.0"}, ""},
+        {"another package is planned", web, {"web-other"}, {}, "web-classic-1.0-1.x86_64"},
+        {"what needs the removed one is not planned",
+         web + record("site", "1.0-1", "x86_64", {"R:web-classic"}), {"web-classic"}, {}, "site-1.0-1.x86_64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld world;
+        world.add('s', c.installed);
+        world.add('u', light);
+        ResolverOptions options;
+        options.plannedRemovals = std::make_shared<const std::set<std::string>>(c.planned);
+        expectOutcome(world.install({"web-light-1.0-1.x86_64"}, options), c.plan, c.error);
+    }
 }
 
 // Removing a package removes what needs it, and what needs that.

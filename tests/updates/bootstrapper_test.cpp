@@ -20,6 +20,7 @@
 #include "support/error_text.h"
 #include "support/installer_runs.h"
 #include "support/log_capture.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 #include "updates/bootstrapper.h"
 
@@ -374,9 +375,11 @@ TEST_F(BootstrapperRunning, FailuresToRunRaiseWithoutCommitOrRollback) {
     const std::vector<Case> cases = {
         {"signal", "kill -9 $$", false, "4,2,0,2|"},
         {"exit 255", "exit 255", false, "4,1,0,3|"},
-        // The sleep takes the shell's place: the cancellation stops the
-        // command's process, not what it started, and nothing may outlive the case.
+        // The sleep takes the shell's place; nothing may outlive the case.
         {"cancellation", "touch " + shellQuote(dir / "started") + " && exec sleep 60", true, "2,"},
+        // What the command started goes with it.
+        {"cancellation of a command with a child", "sleep 1000 & touch " + shellQuote(dir / "started") + "; wait",
+         true, "2,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,6 +402,9 @@ TEST_F(BootstrapperRunning, FailuresToRunRaiseWithoutCommitOrRollback) {
         if (interrupter.joinable()) interrupter.join();
         EXPECT_EQ(failure.substr(0, c.failure.size()), c.failure) << failure;
         EXPECT_EQ(marks(), Lines{"before"});
+        for (const std::string& process : wxtest::processesOfTheCase())
+            EXPECT_EQ(process.find("sleep"), std::string::npos) << "left running: " << process;
+        std::remove((dir / "started").c_str());
         resetCancellation();
     }
 }

@@ -169,6 +169,7 @@ TEST(ComponentPages, TheDependencyWarningAndTheOldPatchBox) {
     const std::string info =
         "<dependencies_info><component id=\"i\" description=\"Templates &lt;b&gt;\" type=\"install\" />"
         "<component id=\"c1\" description=\"One\" type=\"conflict\" /><component id=\"n\" type=\"remove\" />"
+        "<component id=\"d\" description=\"Site builder\" type=\"deselect\" />"
         "<component id=\"x\" description=\"Capitalised\" type=\"Install\" />"
         "<component id=\"c2\" description=\"Two\" type=\"conflict\" /></dependencies_info>";
     const std::string html = show(SELECT_COMPONENTS, answer("warning", kTree + info)).text;
@@ -176,6 +177,8 @@ TEST(ComponentPages, TheDependencyWarningAndTheOldPatchBox) {
     EXPECT_TRUE(contains(html, text("web_components_deps_intro1") + "\n        <b id=\"deps-add\">Templates &lt;b&gt;</b>"))
         << html;
     EXPECT_TRUE(contains(html, "<b id=\"deps-conflict\">One, Two</b>")) << html;
+    EXPECT_TRUE(contains(html, text("web_components_deps_deselect_intro") + "\n        <b id=\"deps-deselect\">Site builder</b>"))
+        << html;
     EXPECT_FALSE(contains(html, "deps-remove")) << html;
     EXPECT_FALSE(contains(html, "Capitalised")) << html;
     // The tree comes with the warning, so the user confirms by posting again.
@@ -187,6 +190,7 @@ TEST(ComponentPages, TheDependencyWarningAndTheOldPatchBox) {
     fillDependenciesWarning(document.RootElement(), fields);
     EXPECT_EQ((PageFields{{"dependencies_also_add_list", "Templates &lt;b&gt;"},
                           {"dependencies_conflict_list", "One, Two"},
+                          {"dependencies_deselect_list", "Site builder"},
                           {"show_dependencies_warning", "yes"}}),
               fields);
 
@@ -366,7 +370,9 @@ TEST(ComponentPages, InTheBrowser) {
          {"get_components_for_update", answer("ok", browserTree(false))},
          {"component_selection#1",
           answer("warning", browserTree(true) + "<dependencies_info><component id=\"templates\" "
-                                                "description=\"Site templates\" type=\"install\" /></dependencies_info>")},
+                                                "description=\"Site templates\" type=\"install\" />"
+                                                "<component id=\"extra\" description=\"Extra tools\" "
+                                                "type=\"deselect\" /></dependencies_info>")},
          {"component_selection", answer("ok")},
          {"get_current_page", answer("ok", "<page id=\"examine\" />")},
          {"*", answer("ok")}});
@@ -397,6 +403,7 @@ TEST(ComponentPages, InTheBrowser) {
               "mx: old remove new install\n"
               "mx: old leave new leave\n"
               "warning Site templates\n"
+              "deselected Extra tools\n"
               "after warning: sitebuilder install templates install\n"
               "after confirm: /examine.html\n"
               "update: a shows extra web group 0 extra install\n"

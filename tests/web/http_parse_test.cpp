@@ -139,4 +139,38 @@ TEST(HttpRequestLine, EachFormAndItsAnswer) {
     }
 }
 
+// Where a header line ends, for a request's block (its line ends already
+// turned into zeros) and a CGI script's (line feeds, with or without a
+// carriage return, the last line maybe unended): at its line feed, or at a
+// first zero, after which nothing up to the line feed is read.
+TEST(HttpHeaderLines, EachLineEndsWhereItShould) {
+    struct Row {
+        const char* name;
+        std::string block;
+        unsigned long length;
+        long status;
+    };
+    const std::string many = [] {
+        std::string lines;
+        for (int i = 0; i < 50000; ++i) lines += "X-Filler-" + std::to_string(i) + ": v" + std::string(2, '\0');
+        return lines;
+    }();
+    const std::vector<Row> rows = {
+        {"line feeds", "Content-Length: 12\r\nStatus: 201\n", 12, 201},
+        {"the last line unended", "Content-Length: 12\nStatus: 201", 12, 201},
+        {"cut lines", std::string("Content-Length: 12\0\0Status: 201\0\0", 33), 12, 201},
+        {"a zero before the line feed", std::string("Status: 201\0Content-Length: 5\nContent-Length: 7\n", 48), 7, 201},
+        {"zeros after the last line feed", std::string("Status: 2\nContent-Length: 7\0Status: 404", 39), 7, 404},
+        {"many cut lines", many + std::string("Content-Length: 9\0\0Status: 202\0\0", 32), 9, 202},
+        {"a huge cut line", "X-Long: " + std::string(400000, 'a') + std::string("\0\0Status: 203\0\0", 15), 0, 203},
+    };
+    for (const Row& row : rows) {
+        shttpd::parsed_headers parsed{};
+        shttpd::parse_headers(row.block.data(), static_cast<int>(row.block.size()), &parsed);
+        EXPECT_FALSE(parsed.bad_content_length) << row.name;
+        EXPECT_EQ(row.length, parsed.content_length) << row.name;
+        EXPECT_EQ(row.status, parsed.status) << row.name;
+    }
+}
+
 } // namespace

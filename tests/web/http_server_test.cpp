@@ -321,6 +321,35 @@ TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
     EXPECT_TRUE(contains(server.stats(), "echo_errors=1")) << server.stats();
 }
 
+// A header block near the request limit: tens of thousands of lines, and
+// one line of several hundred kilobytes. The headers after them count (the
+// body's length, a header the callback reads) and the callback's reply gets
+// its length.
+TEST_F(HttpServerRequests, ALongHeaderBlockIsReadWhole) {
+    struct Row {
+        const char* name;
+        std::string filler;
+    };
+    const std::vector<Row> rows = {
+        {"many lines",
+         [] {
+             std::string lines;
+             for (int i = 0; i < 40000; ++i) lines += "X-Filler-" + std::to_string(i) + ": v\r\n";
+             return lines;
+         }()},
+        {"one huge line", "X-Long: " + std::string(700000, 'a') + "\r\n"},
+    };
+    const std::string body = "method=POST\nuri=/echo\nquery=(null)\nbody o=1\nbody=3\nx-test=after\nhttps=(null)\n"
+                             "addr=127.0.0.1\nuser=(null)\nversion=1.0\n";
+    const std::string expected = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (const Row& row : rows) {
+        Client client(port());
+        client.send("POST /echo HTTP/1.0\r\n" + row.filler + "X-Test: after\r\nContent-Length: 3\r\n\r\no=1");
+        EXPECT_EQ(client.receiveAll(), expected) << row.name;
+    }
+}
+
 // ---------------------------------------------------------------- callbacks
 
 TEST(HttpServerCallbacks, CallbacksSeeTheRequestAndKeepTheirState) {

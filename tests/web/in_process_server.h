@@ -9,17 +9,19 @@
 #include "support/installer_runs.h"
 #include "support/loopback.h"
 #include "support/test_support.h"
+#include "core/util.h"
+#include "web/access_check.h"
 #include "web/web_server.h"
 
 namespace webtest {
 
 // The web server in this process on a free port of the private network
-// (made as the web server process makes it, taking WEB_SECRET) and its loop
-// on a thread.
+// (made as the web server process makes it: WEB_SECRET taken out of the
+// environment and handed over in memory) and its loop on a thread.
 class InProcessServer {
 public:
     explicit InProcessServer(const std::string& certificate = "")
-        : port(wxtest::freePort()), server(port, certificate, "", ""),
+        : port(wxtest::freePort()), secretTaken(takeSecret()), server(port, certificate, "", ""),
           loop([this] {
               while (!stop.load()) server.serve(20);
           }) {}
@@ -53,6 +55,13 @@ public:
     const int port;
 
 private:
+    static bool takeSecret() {
+        const std::string secret = takeEnv("WEB_SECRET");
+        if (!secret.empty()) setWebSecret(secret);
+        return !secret.empty();
+    }
+
+    const bool secretTaken;  // before the server, as its process does it
     WebServer server;
     std::atomic<bool> stop{false};
     std::thread loop;

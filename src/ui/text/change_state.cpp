@@ -55,17 +55,14 @@ ImpliedChanges impliedChanges(const ComponentsChangeset& changes) {
     ImpliedChanges implied;
     for (const auto& entry : changes.requests) {
         const WxComponent* component = entry.first;
-        const RequestMode now = component->getRequest();
-        if (changes.isRequestedDirectly(component)) continue;
-        if (entry.second == REQ_INSTALL) {
-            implied.install.push_back(component->getDescription());
-        } else if (entry.second == REQ_REMOVE && component->isInstalled()) {
-            implied.remove.push_back(component->getDescription());
-            if (component->deny_implicit_removal) implied.denying.push_back(component);
-        } else if (now != REQ_LEAVE) {
-            implied.deselect.push_back(component->getDescription());
+        switch (changes.getImpliedChange(component)) {
+        case ComponentsChangeset::IMPLIED_INSTALL: implied.install.push_back(component->getDescription()); break;
+        case ComponentsChangeset::IMPLIED_REMOVE: implied.remove.push_back(component->getDescription()); break;
+        case ComponentsChangeset::IMPLIED_DESELECT: implied.deselect.push_back(component->getDescription()); break;
+        case ComponentsChangeset::IMPLIED_NONE: break;
         }
     }
+    implied.denying = changes.getDenyImplicitRemoval();
     for (auto* list : {&implied.install, &implied.remove, &implied.deselect}) std::sort(list->begin(), list->end());
     return implied;
 }

@@ -163,9 +163,7 @@ void TextDlgOptions::Asker::storeUntilAccepted(const ParamPtr& param, const std:
         const std::string answer =
             password ? askPassword(param->getName(), shownDefault) : askText(param->getName(), shownDefault);
         if (param->setValue(answer)) return;
-        std::cout << param->getErrorMessage();
-        if (!param->getValidationError().empty()) std::cout << " - " << param->getValidationError();
-        std::cout << "\n";
+        std::cout << param->describeError() << "\n";
     }
 }
 

@@ -368,18 +368,39 @@ std::time_t date_to_epoch(const char* s) {
     return timegm(&parts);
 }
 
+namespace {
+
+// The first `ch` at or after `from` in the block, `end` when there is none.
+// `cached` keeps the last answer: it holds until the walk passes it, so that
+// the walk over a block looks at each byte once for each character.
+const char* next_of(char ch, const char* from, const char* end, const char*& cached) {
+    if (cached == nullptr || cached < from) {
+        const void* found = std::memchr(from, ch, static_cast<std::size_t>(end - from));
+        cached = found != nullptr ? static_cast<const char*>(found) : end;
+    }
+    return cached;
+}
+
+} // namespace
+
 void parse_headers(const char* s, int len, parsed_headers* parsed) {
     const char* end = s + len;
+    const char* cached_eol = nullptr;
+    const char* cached_zero = nullptr;
     while (s < end) {
-        const char* eol = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
-        const char* line_end = eol != nullptr ? eol : end;
-        std::size_t line_len = static_cast<std::size_t>(line_end - s);
+        const char* eol = next_of('\n', s, end, cached_eol);
+        const char* zero = next_of('\0', s, end, cached_zero);
+        if (zero < eol) {
+            // A request's lines are cut already: each ends at its first zero.
+            // What follows it up to the line feed is not read.
+            read_header(s, static_cast<std::size_t>(zero - s), parsed);
+            s = eol < end ? eol + 1 : zero + 1;
+            continue;
+        }
+        std::size_t line_len = static_cast<std::size_t>(eol - s);
         if (line_len > 0 && s[line_len - 1] == '\r') --line_len;
-        // A request's lines are cut already: each ends at its first zero.
-        const char* zero = static_cast<const char*>(std::memchr(s, '\0', line_len));
-        if (zero != nullptr) line_len = static_cast<std::size_t>(zero - s);
         read_header(s, line_len, parsed);
-        s = eol != nullptr ? eol + 1 : zero != nullptr ? zero + 1 : end;
+        s = eol < end ? eol + 1 : end;
     }
 }
 

@@ -252,20 +252,32 @@ void write_remote(connection* c) {
     }
 }
 
-// The length a callback's reply declares ("Content-Length" in its head), or 0.
-std::uint64_t declared_length(const char* reply, std::size_t len) {
+// What the head of a callback's first reply data says of its framing, read
+// in one walk over its lines.
+struct reply_head {
+    std::size_t len = 0;          // through the empty line; 0: no whole head
+    std::uint64_t declared = 0;   // the head and the body its first "Content-Length" gives; 0: none
+    bool transfer_encoding = false;
+};
+
+reply_head read_reply_head(const char* reply, std::size_t len) {
+    reply_head head;
     const char* end = static_cast<const char*>(memmem(reply, len, "\r\n\r\n", 4));
-    if (end == nullptr) return 0;
-    const std::size_t head = static_cast<std::size_t>(end - reply) + 4;
-    for (const char* line = static_cast<const char*>(std::memchr(reply, '\n', head)); line != nullptr && line + 1 < end;
+    if (end == nullptr) return head;
+    head.len = static_cast<std::size_t>(end - reply) + 4;
+    bool length_seen = false;
+    // Each line after the status line, to the last header's.
+    for (const char* line = static_cast<const char*>(std::memchr(reply, '\n', head.len)); line != nullptr && line + 1 < end;
          line = static_cast<const char*>(std::memchr(line + 1, '\n', static_cast<std::size_t>(end - line - 1)))) {
-        if (strncasecmp(line + 1, "Content-Length:", 15) != 0) continue;
+        if (strncasecmp(line + 1, "Transfer-Encoding:", 18) == 0) head.transfer_encoding = true;
+        if (length_seen || strncasecmp(line + 1, "Content-Length:", 15) != 0) continue;
+        // The first length decides, one without digits too.
+        length_seen = true;
         char* stop = nullptr;
         const unsigned long long body = std::strtoull(line + 16, &stop, 10);
-        if (stop == line + 16) return 0;
-        return head + body;
+        if (stop != line + 16) head.declared = head.len + body;
     }
-    return 0;
+    return head;
 }
 
 // A reply a callback made whole in one call, with no length of its own: the
@@ -273,16 +285,10 @@ std::uint64_t declared_length(const char* reply, std::size_t len) {
 // connection can carry the client's next request (a page without a length
 // could only end with the connection). Not for HEAD, whose reply carries no
 // body to measure, nor for a reply that frames itself some other way.
-std::uint64_t frame_whole_reply(connection* c) {
-    if (c->method == METHOD_HEAD) return 0;
-    const char* reply = io_data(&c->out);
+std::uint64_t frame_whole_reply(connection* c, const reply_head& parsed) {
+    if (c->method == METHOD_HEAD || parsed.len == 0 || parsed.transfer_encoding) return 0;
     const std::size_t len = io_data_len(&c->out);
-    const char* end = static_cast<const char*>(memmem(reply, len, "\r\n\r\n", 4));
-    if (end == nullptr) return 0;
-    const std::size_t head = static_cast<std::size_t>(end - reply) + 2;  // through the last header's line end
-    for (const char* line = static_cast<const char*>(std::memchr(reply, '\n', head)); line != nullptr && line + 1 < end;
-         line = static_cast<const char*>(std::memchr(line + 1, '\n', static_cast<std::size_t>(end - line - 1))))
-        if (strncasecmp(line + 1, "Transfer-Encoding:", 18) == 0) return 0;
+    const std::size_t head = parsed.len - 2;  // through the last header's line end
     char field[48];
     const int field_len = std::snprintf(field, sizeof field, "Content-Length: %zu\r\n", len - head - 2);
     if (field_len <= 0 || !io_reserve(&c->out, static_cast<std::size_t>(field_len)) ||
@@ -380,8 +386,9 @@ bool process_connection(connection* c, short revents) {
             const bool first = c->out.total == 0;
             call_callback(c, 0);
             if (first && c->out.total > 0) {
-                c->reply_len = declared_length(io_data(&c->out), io_data_len(&c->out));
-                if (c->reply_len == 0 && c->local_done) c->reply_len = frame_whole_reply(c);
+                const reply_head head = read_reply_head(io_data(&c->out), io_data_len(&c->out));
+                c->reply_len = head.declared;
+                if (c->reply_len == 0 && c->local_done) c->reply_len = frame_whole_reply(c, head);
             }
         }
         if (c->kind == LOCAL_CHANNEL && !c->local_done) pump_channel(c);

@@ -74,6 +74,7 @@ await runSteps(base, secret, async (page) => {
   // The installer asks to confirm what the choice implies.
   await Promise.all([page.waitForNavigation(), page.click('#continue_button')]);
   note(`warning ${await page.textContent('#deps-add')}`);
+  note(`deselected ${await page.textContent('#deps-deselect')}`);
   note(`after warning: sitebuilder ${await value('a_sitebuilder')} templates ${await value('a_templates')}`);
   await shot('4-warning');
   await Promise.all([page.waitForURL('**/examine.html'), page.click('#continue_button')]);
