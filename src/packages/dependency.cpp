@@ -761,6 +761,10 @@ uint32_t DependencyLogical::hash() const {
     return rotateRight(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(terms->name)), 11) * 5u;
 }
 
+uint32_t DependencyLogical::hashWithRelation() const {
+    return hash() ^ (static_cast<uint32_t>(entryOf(terms)->relation) * 0x9e3779b9u);
+}
+
 bool DependencyLogical::doSameName(const Dependency* other) const {
     return other->isLogical() && static_cast<const DependencyLogical*>(other)->terms->name == terms->name;
 }

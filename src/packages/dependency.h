@@ -146,6 +146,12 @@ public:
     Relation getRelation() const;
     // Null when the dependency has no version.
     const Version* getVersion() const;
+    // The terms every dependency of its text shares: dependencies with the
+    // same key are equal.
+    const void* textKey() const { return terms; }
+    // hash() with the relation mixed in: equal dependencies still hash
+    // alike, and those that differ only in the relation mostly do not.
+    uint32_t hashWithRelation() const;
 
     bool doMatches(const Dependency* other) const override;
     uint32_t hash() const override;

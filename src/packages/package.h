@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -80,6 +81,12 @@ public:
     virtual const Version& getVersion() const;
     bool hasVersion() const { return version != nullptr; }
     type_t getType() const { return type; }
+    // A number no other package of the process has, in the order they were
+    // made, for tables indexed by package; noSerial once the numbers ran out.
+    uint32_t getSerial() const { return serial; }
+    static constexpr uint32_t noSerial = UINT32_MAX;
+    // Serials handed out so far: each one is below this.
+    static size_t serialsIssued();
     void setType(type_t value) { type = value; }
     const char* getArch() const { return arch; }
     // An empty text stores "noarch".
@@ -207,28 +214,39 @@ private:
     // The file name, or "" when none is set.
     const char* fileNameText() const { return fileName ? fileName.get() : ""; }
 
-    // Words first, then the 16-byte values, the 4-byte ones and the type
-    // last, so that only the end is padded: a repository holds tens of
+    // What the resolver asks of every package it meets (name, version,
+    // arch, the dependency lists, serial and type) lies together at the
+    // front, within one or two cache lines, the rest after it; nothing is
+    // padded but three bytes after the type: a repository holds tens of
     // thousands of packages.
     const char* name;
     std::unique_ptr<const Version, VersionDrop> version;
     const char* arch;
+    // The four dependency lists one after the other in one allocation:
+    // requirements up to ends[REQUIRES], then provides, conflicts and obsoletes.
+    DependencyPtr* entries = nullptr;
+    uint32_t ends[LIST_KINDS] = {};
+    uint32_t serial = nextSerial();
+    type_t type = 'n';
     const Source* source = nullptr;
     mutable std::unique_ptr<Extras> extras;
     // NUL-terminated, null for none: one word, where a string object takes
     // four besides the text.
     mutable std::unique_ptr<char[]> fileName;
-    // The four dependency lists one after the other in one allocation:
-    // requirements up to ends[REQUIRES], then provides, conflicts and obsoletes.
-    DependencyPtr* entries = nullptr;
     Md5Rep md5;
-    uint32_t ends[LIST_KINDS] = {};
     uint32_t room = 0;
     int32_t buildTime = 0;
     int32_t fileTime = 0;
     int32_t size = 0;
-    type_t type = 'n';
+
+    static uint32_t nextSerial();
 };
+
+// The size for a table by serial that has `size` entries and must take
+// `serial`: twice as large, but never beyond the serials handed out.
+inline size_t tableSizeFor(uint32_t serial, size_t size) {
+    return std::max<size_t>(size_t(serial) + 1, std::min(2 * size, Package::serialsIssued()));
+}
 
 // "name[-version-release][.arch]"
 std::ostream& operator<<(std::ostream& out, const Package& package);

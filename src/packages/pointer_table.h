@@ -6,13 +6,12 @@
 
 #include "packages/dependency.h"
 
-// Objects lie close together: mix the bits, or the low ones repeat.
+// Objects lie close together: mix the bits, or the low ones repeat. The
+// upper half of the product depends on every bit below it, and takes two
+// instructions where a full mix takes six: the resolver asks these tables
+// millions of times.
 inline size_t pointerSlot(const void* key, size_t mask) {
-    uint64_t x = reinterpret_cast<uintptr_t>(key);
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    return static_cast<size_t>(x) & mask;
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
 }
 
 // Empties slot `gap` of a linear-probing table and moves later entries of
@@ -184,24 +183,23 @@ public:
     DependencySet() : slots(64), mask(63) {}
 
     bool contains(const DependencyPtr& dependency) const {
-        const uint32_t hash = dependency->hash();
-        for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
-            const Slot& slot = slots[i];
-            if (slot.dependency == nullptr) return false;
-            if (slot.hash == hash && slot.dependency->doEquals(dependency.get())) return true;
-        }
+        const Dependency* wanted = dependency.get();
+        return find(wanted, keyOf(wanted), hashOf(wanted));
     }
     // Nothing when an equal one is in the set.
     void insert(const DependencyPtr& dependency) {
-        if (contains(dependency)) return;
+        const Dependency* wanted = dependency.get();
+        const Slot slot{keyOf(wanted), wanted, hashOf(wanted)};
+        if (find(wanted, slot.key, slot.hash)) return;
         if (2 * (kept.size() + 1) > slots.size()) grow();
-        place(dependency.get(), dependency->hash());
+        placed.push_back(place(slot));
         kept.push_back(dependency);
     }
     void clear() {
         if (kept.empty()) return;
         for (Slot& slot : slots) slot.dependency = nullptr;
         kept.clear();
+        placed.clear();
     }
     size_t size() const { return kept.size(); }
     // Takes out the requirements inserted after the first `count`, the last
@@ -210,36 +208,62 @@ public:
     // order), so no probe of one that stays runs through a slot freed here.
     void truncate(size_t count) {
         while (kept.size() > count) {
-            const Dependency* last = kept.back().get();
-            size_t i = slotOf(last->hash());
-            while (slots[i].dependency != last) i = (i + 1) & mask;
-            slots[i].dependency = nullptr;
+            slots[placed.back()].dependency = nullptr;
+            placed.pop_back();
             kept.pop_back();
         }
     }
 
 private:
+    // The key spares most lookups a call through the kept requirement,
+    // which lies far from the table: requirements of one text share their
+    // terms, and equal keys are equal requirements.
     struct Slot {
-        uint32_t hash = 0;
+        const void* key = nullptr;
         const Dependency* dependency = nullptr;
+        uint32_t hash = 0;
     };
+    static const void* keyOf(const Dependency* dependency) {
+        if (!dependency->isLogical()) return dependency;
+        return static_cast<const DependencyLogical*>(dependency)->textKey();
+    }
+    // Requirements of one name that differ in the relation ("lib", "lib >=
+    // 2.0") get different hashes: fewer of them are compared in full.
+    static uint32_t hashOf(const Dependency* dependency) {
+        if (!dependency->isLogical()) return dependency->hash();
+        return static_cast<const DependencyLogical*>(dependency)->hashWithRelation();
+    }
+
+    bool find(const Dependency* wanted, const void* key, uint32_t hash) const {
+        for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.dependency == nullptr) return false;
+            if (slot.key == key) return true;
+            if (slot.hash == hash && slot.dependency->doEquals(wanted)) return true;
+        }
+    }
 
     // The hashes of logical dependencies are their interned names' bits
-    // turned: spread them over the slots.
+    // turned and mixed with the relation: spread them over the slots.
     size_t slotOf(uint32_t hash) const { return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> 32) & mask; }
 
-    void place(const Dependency* dependency, uint32_t hash) {
-        size_t i = slotOf(hash);
+    uint32_t place(const Slot& slot) {
+        size_t i = slotOf(slot.hash);
         while (slots[i].dependency != nullptr) i = (i + 1) & mask;
-        slots[i] = Slot{hash, dependency};
+        slots[i] = slot;
+        return static_cast<uint32_t>(i);
     }
+    // The slots keep what placing needs: growing reads none of the
+    // requirements, which lie far from the table.
     void grow() {
-        slots.assign(slots.size() * 2, Slot());
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
         mask = slots.size() - 1;
-        for (const DependencyPtr& dependency : kept) place(dependency.get(), dependency->hash());
+        for (uint32_t& at : placed) at = place(old[at]);
     }
 
     std::vector<Slot> slots;
     size_t mask;
     std::vector<DependencyPtr> kept;
+    std::vector<uint32_t> placed;  // the slot of each kept requirement, in the same order
 };

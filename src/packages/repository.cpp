@@ -22,6 +22,7 @@
 #include "packages/package_order.h"
 #include "packages/package_records.h"
 #include "packages/package_stage.h"
+#include "packages/pointer_table.h"
 #include "packages/source.h"
 #include "packages/system/source_sys_deb.h"
 #include "packages/system/source_sys_rpm.h"
@@ -38,6 +39,11 @@ struct HoldsPackages {
 
 // Interned pointers of one kind lie close together in a few arenas: mix
 // their bits, or the low bits that pick a bucket repeat.
+// The texts whose matching provides resolveRequires keeps at a time, and
+// how many matches one may have to be kept.
+constexpr size_t kKnownTexts = size_t(1) << 14;
+constexpr size_t kKnownMatches = 4;
+
 inline uint64_t mixBits(uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
@@ -69,7 +75,7 @@ struct FlatGroups {
     Group* findGroup(Key key) {
         if (slots.empty()) return nullptr;
         const size_t mask = slots.size() - 1;
-        for (size_t i = mixBits(reinterpret_cast<uintptr_t>(key)) & mask;; i = (i + 1) & mask) {
+        for (size_t i = pointerSlot(key, mask);; i = (i + 1) & mask) {
             if (slots[i] == 0) return nullptr;
             Group& group = groups[slots[i] - 1];
             if (group.key == key) return &group;
@@ -90,7 +96,7 @@ struct FlatGroups {
         emptyTable(count);
         const size_t mask = slots.size() - 1;
         for (size_t g = 0; g < count; ++g) {
-            size_t i = mixBits(reinterpret_cast<uintptr_t>(groups[g].key)) & mask;
+            size_t i = pointerSlot(groups[g].key, mask);
             while (slots[i] != 0) i = (i + 1) & mask;
             slots[i] = static_cast<uint32_t>(g + 1);
         }
@@ -100,7 +106,7 @@ struct FlatGroups {
     // group is in the table, which grows to stay at most half full.
     Group& groupFor(Key key) {
         const size_t mask = slots.size() - 1;
-        size_t i = mixBits(reinterpret_cast<uintptr_t>(key)) & mask;
+        size_t i = pointerSlot(key, mask);
         for (; slots[i] != 0; i = (i + 1) & mask) {
             Group& group = groups[slots[i] - 1];
             if (group.key == key) return group;
@@ -703,6 +709,20 @@ void Repository::resolveRequires() {
     // are kept once, under the place of their first provider in the index.
     ResolverShares shares(provides->items.size());
     std::vector<DependencyPtr> candidates;
+    // Which provides match a requirement follows from its text alone, and a
+    // repository repeats each text many times: the matches of a recent text
+    // are kept with their owners, and its provides are not read again. One
+    // cache line a text, in a table of fixed size: a text that finds its
+    // place taken is matched anew.
+    struct KnownText {
+        const void* key = nullptr;  // the text's shared terms
+        uint32_t count = 0;
+        uint32_t places[kKnownMatches];  // in the provides index
+        const Package* owners[kKnownMatches];
+    };
+    static_assert(sizeof(KnownText) == 64, "a known text takes one cache line");
+    std::vector<KnownText> knownTexts(kKnownTexts);
+    std::vector<std::pair<uint32_t, const Package*>> fresh;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
@@ -713,16 +733,36 @@ void Repository::resolveRequires() {
             candidates.clear();
             size_t first = 0;
             bool withinPackage = false;
-            for (const DependencyPtr& provide : findProvides(requirement)) {
-                if (!requirement->matches(provide)) continue;
-                const Package* owner = provide->getOwner();
+            const void* key = requirement->isLogical() ? static_cast<const DependencyLogical&>(*requirement).textKey() : nullptr;
+            KnownText* known = key != nullptr ? &knownTexts[pointerSlot(key, kKnownTexts - 1)] : nullptr;
+            if (known == nullptr || known->key != key) {
+                fresh.clear();
+                for (const DependencyPtr& provide : findProvides(requirement)) {
+                    if (requirement->matches(provide))
+                        fresh.emplace_back(static_cast<uint32_t>(&provide - provides->items.data()), provide->getOwner());
+                }
+                if (known != nullptr && fresh.size() <= kKnownMatches) {
+                    known->key = key;
+                    known->count = static_cast<uint32_t>(fresh.size());
+                    for (size_t m = 0; m < fresh.size(); ++m) {
+                        known->places[m] = fresh[m].first;
+                        known->owners[m] = fresh[m].second;
+                    }
+                } else {
+                    known = nullptr;
+                }
+            }
+            const size_t matchCount = known != nullptr ? known->count : fresh.size();
+            for (size_t m = 0; m < matchCount; ++m) {
+                const uint32_t place = known != nullptr ? known->places[m] : fresh[m].first;
+                const Package* owner = known != nullptr ? known->owners[m] : fresh[m].second;
                 if (owner == package) {
                     withinPackage = true;
                     break;
                 }
                 if (owner->getName() == package->getName()) continue;
-                if (candidates.empty()) first = static_cast<size_t>(&provide - provides->items.data());
-                candidates.push_back(provide);
+                if (candidates.empty()) first = place;
+                candidates.push_back(provides->items[place]);
             }
             if (withinPackage) {
                 // The package satisfies it itself; the next one moved into its place.

@@ -42,6 +42,8 @@ PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOpti
     if (list == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     startPackages = *list;
     for (const Package* package : startPackages) requested.insert(package);
+    pass.blackReads.findBySerial();
+    pass.obsoleterReads.findBySerial();
 }
 
 PkgManager::PkgManager(PkgManager& parent, cpkgs_t* list, bool extendsParentList)
@@ -288,9 +290,18 @@ void PkgManager::findRequiredFor(const Package* package) {
 
 uint8_t PkgManager::relationsOf(const Package* package) {
     if (package->getType() == 'd') return 0xff;
-    bool added = false;
-    uint8_t& known = relations->insert(package, 0, added);
-    if (!added) return known;
+    uint8_t* entry = nullptr;
+    const uint32_t serial = package->getSerial();
+    if (serial != Package::noSerial) {
+        std::vector<uint8_t>& known = relations->bySerial;
+        if (serial >= known.size()) known.resize(tableSizeFor(serial, known.size()), 0);
+        entry = &known[serial];
+        if (*entry != 0) return *entry;  // KNOWN is set in every answer
+    } else {
+        bool added = false;
+        entry = &relations->unnumbered.insert(package, 0, added);
+        if (!added) return *entry;
+    }
     uint8_t found = KNOWN;
     for (const Package* old : view.equalRangeByName(package->getName())) {
         if (old->getType() != 's' || !(old->getVersion() < package->getVersion())) continue;
@@ -307,8 +318,8 @@ uint8_t PkgManager::relationsOf(const Package* package) {
             if (other->getType() == 's') found |= CONFLICTS_INSTALLED;
         }
     }
-    // Nothing was added to the table since `known` was taken.
-    known = found;
+    // Nothing was added to the tables since `entry` was taken.
+    *entry = found;
     return found;
 }
 
@@ -436,11 +447,12 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
     // The packages a walk over the list would stop at: those of the same
     // name, those in conflict with the package and those that it obsoletes
     // or that obsolete it, in list order.
-    std::vector<size_t> positions;
-    std::vector<size_t> conflicting;
+    // Mostly a few: on the stack.
+    boost::container::small_vector<size_t, 8> positions;
+    boost::container::small_vector<size_t, 4> conflicting;
     for (size_t at = listed.firstOf(package->getName()); at != ListIndex::npos; at = listed.nextOf(at))
         positions.push_back(at);
-    auto addListed = [&](const Package* other, std::vector<size_t>* kind) {
+    auto addListed = [&](const Package* other, boost::container::small_vector<size_t, 4>* kind) {
         if (other->getName() == package->getName() || !listed.contains(other)) return;
         for (size_t at = listed.firstOf(other->getName()); at != ListIndex::npos; at = listed.nextOf(at)) {
             if ((*necessaryList)[at] != other) continue;

@@ -14,6 +14,7 @@
 
 #include "packages/dependency.h"
 #include "packages/package.h"
+#include "packages/package_set.h"
 #include "packages/package_table.h"
 #include "packages/pointer_table.h"
 #include "resolver/reason.h"
@@ -287,9 +288,10 @@ private:
             uint32_t step;
         };
         // The first step of the pass that asked about each package, in the
-        // order they were first asked: the map gives the place in the list,
-        // which is cut back with the steps; a place beyond the list's end, or
-        // taken by another package since, is no answer.
+        // order they were first asked: a table by the package's serial gives
+        // the place in the list, which is cut back with the steps; a place
+        // beyond the list's end, or taken by another package since, is no
+        // answer.
         class Reads {
         public:
             void note(const Package* package, uint32_t step);
@@ -298,9 +300,19 @@ private:
             size_t size() const { return log.size(); }
             void truncate(size_t count) { log.resize(count); }
             void clear();
+            // Finds the places by the packages' serials: a table as large as
+            // the repository, for the resolution itself; a trial asks about
+            // few packages, and keeps them in a hash table.
+            void findBySerial() { bySerials = true; }
 
         private:
-            PointerMap<uint32_t> places;
+            static constexpr uint32_t none = static_cast<uint32_t>(-1);
+            // The place in the log where the package was noted last, or
+            // where it was once: the log tells which.
+            uint32_t& placeOf(const Package* package);
+            bool bySerials = false;
+            std::vector<uint32_t> bySerial;
+            PointerMap<uint32_t> places;  // the others
             std::vector<Read> log;
         };
         static constexpr size_t none = static_cast<size_t>(-1);
@@ -342,7 +354,7 @@ private:
         // Forgets the packages from position `length` on; `list` still holds them.
         void truncate(const cpkgs_t& list, size_t length);
         bool contains(const Package* package) const { return objects.contains(package); }
-        const PointerSet& packages() const { return objects; }
+        const PackageSet& packages() const { return objects; }
         bool hasName(const char* name) const { return names.contains(name); }
         // The positions of the packages of the name, ascending: the first,
         // then each next one; npos after the last.
@@ -359,7 +371,7 @@ private:
             size_t last;
         };
         size_t indexed = 0;
-        PointerSet objects;
+        PackageSet objects;
         PointerMap<Chain> names;
         std::vector<size_t> nextSame;  // by position
         std::vector<size_t> previousSame;
@@ -396,7 +408,11 @@ private:
         CONFLICTS = 32,             // with any package, in either direction
         OBSOLETES = 64,             // any package
     };
-    typedef PointerMap<uint8_t> relations_t;
+    // By the packages' serials; a package without one in the map.
+    struct relations_t {
+        std::vector<uint8_t> bySerial;
+        PointerMap<uint8_t> unnumbered;
+    };
     // Removers, made during the resolution, are never kept: every bit is set.
     uint8_t relationsOf(const Package* package);
 
@@ -496,11 +512,11 @@ private:
     // the resolvers around it through `outer`, which stand still while it
     // runs (copying them made every trial pay for the whole list).
     blacklist_t blackList;
-    PointerSet blackSet;  // the same packages, for the many questions
+    PackageSet blackSet;  // the same packages, for the many questions
     const PkgManager* outer = nullptr;
     std::vector<std::string> problems;
-    PointerSet solutionPackages;
-    PointerSet requested;  // startPackages and what addPackages added
+    PackageSet solutionPackages;
+    PackageSet requested;  // startPackages and what addPackages added
     std::vector<std::shared_ptr<const package_set_t>> sharedRequested;
     ListIndex index;
     std::shared_ptr<hardwired_t> hardwired;

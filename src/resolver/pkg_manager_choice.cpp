@@ -201,11 +201,12 @@ int PkgManager::cmpListed(const Package* a, const Package* b) {
         logLine(3, "      reject currBest: currTest is in necessaryList.");
         return -1;
     }
-    if (b->getType() == 's' && a->getVersion() > b->getVersion() && conflictsWithListed(b) && !conflictsWithListed(a)) {
+    // Few packages conflict with anything: that is asked before the versions are compared.
+    if (b->getType() == 's' && conflictsWithListed(b) && a->getVersion() > b->getVersion() && !conflictsWithListed(a)) {
         logLine(3, "      select currBest: currTest is installed and conflicts with a package in necessaryList.");
         return 1;
     }
-    if (a->getType() == 's' && b->getVersion() > a->getVersion() && conflictsWithListed(a) && !conflictsWithListed(b)) {
+    if (a->getType() == 's' && conflictsWithListed(a) && b->getVersion() > a->getVersion() && !conflictsWithListed(b)) {
         logLine(3, "      reject currBest: it is installed and conflicts with a package in necessaryList.");
         return -1;
     }

@@ -33,6 +33,8 @@ size_t ResolverRepository::packageCount() const { return repository->getPkgList(
 
 Repository::RelationRange ResolverRepository::findObsoletersOf(const Package* package) {
     Repository::RelationRange found = repository->findObsoletersOf(package);
+    // Most resolutions make no remover: no table to ask.
+    if (obsoleters.empty()) return found;
     const auto mine = obsoleters.find(package);
     if (mine == obsoleters.end()) return found;
     std::vector<const Package*> all(found.begin(), found.end());
@@ -41,6 +43,7 @@ Repository::RelationRange ResolverRepository::findObsoletersOf(const Package* pa
 }
 
 Repository::RelationRange ResolverRepository::findObsoletedBy(const Package* package) {
+    if (obsoletes.empty()) return repository->findObsoletedBy(package);
     const auto mine = obsoletes.find(package);
     if (mine == obsoletes.end()) return repository->findObsoletedBy(package);
     return snapshot(mine->second);

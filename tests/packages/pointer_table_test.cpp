@@ -88,4 +88,37 @@ TEST(PointerTableTest, DependencySetGoesBackToItsFirstEntries) {
     for (const DependencyPtr& requirement : requirements) EXPECT_TRUE(set.contains(requirement));
 }
 
+// Requirements of one text share their terms and are found by them; an
+// equal requirement of another text must still be found, and one that
+// differs in name, relation or version must not.
+TEST(PointerTableTest, DependencySetTellsRequirementsApartAsEqualsDoes) {
+    struct Case {
+        const char* kept;
+        const char* asked;
+        bool found;
+    };
+    const Case cases[] = {
+        {"libx >= 1.0", "libx >= 1.0", true},
+        {"libx >= 01.0", "libx >= 1.0", true},   // other text, equal version
+        {"libx >= 1.0-1", "libx >= 1.0-01", true},
+        {"libx >= 1.0", "libx > 1.0", false},    // relation
+        {"libx >= 1.0", "libx >= 1.1", false},   // version
+        {"libx >= 1.0", "libx", false},          // unversioned
+        {"libx", "libx", true},
+        {"libx >= 1.0", "liby >= 1.0", false},   // name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kept) + " / " + c.asked);
+        DependencySet set;
+        // Others of the name first, so that the asked one meets them on its probe.
+        for (const char* other : {"libx >= 0.5", "libx < 9", "libx = 2.0"}) {
+            if (std::string(other) != c.asked) set.insert(DependencyPtr(new DependencyLogical(other, nullptr)));
+        }
+        set.insert(DependencyPtr(new DependencyLogical(c.kept, nullptr)));
+        const DependencyPtr asked(new DependencyLogical(c.asked, nullptr));
+        EXPECT_EQ(set.contains(asked), c.found);
+        EXPECT_EQ(set.contains(asked), asked->equals(DependencyPtr(new DependencyLogical(c.kept, nullptr))));
+    }
+}
+
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "packages/package.h"
+#include "packages/pointer_table.h"
+
+// A set of packages as one bit per serial number: a question costs one
+// memory access to a table that a repository's packages keep small (a bit
+// each), and a copy copies the bits. Packages without a serial go to a
+// hash table beside it.
+class PackageSet {
+public:
+    bool contains(const Package* package) const {
+        const uint32_t serial = package->getSerial();
+        if (serial == Package::noSerial) return others.contains(package);
+        const size_t word = serial / 64;
+        return word < bits.size() && ((bits[word] >> (serial % 64)) & 1) != 0;
+    }
+    // True when the package was new.
+    bool insert(const Package* package) {
+        const uint32_t serial = package->getSerial();
+        if (serial == Package::noSerial) return others.insert(package);
+        const size_t word = serial / 64;
+        if (word >= bits.size()) bits.resize(std::max(word + 1, std::min(2 * bits.size(), Package::serialsIssued() / 64 + 1)), 0);
+        const uint64_t bit = uint64_t(1) << (serial % 64);
+        if ((bits[word] & bit) != 0) return false;
+        bits[word] |= bit;
+        return true;
+    }
+    // Takes the package out, if it is in.
+    void erase(const Package* package) {
+        const uint32_t serial = package->getSerial();
+        if (serial == Package::noSerial) {
+            others.erase(package);
+            return;
+        }
+        const size_t word = serial / 64;
+        if (word < bits.size()) bits[word] &= ~(uint64_t(1) << (serial % 64));
+    }
+    void clear() {
+        std::fill(bits.begin(), bits.end(), 0);
+        others.clear();
+    }
+
+private:
+    std::vector<uint64_t> bits;
+    PointerSet others;
+};
