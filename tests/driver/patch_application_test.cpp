@@ -28,6 +28,7 @@
 #include "messages/messages.h"
 #include "program_world.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 #include "support/sized_mount.h"
 #include "updates/mu_installed_db.h"
 
@@ -323,6 +324,17 @@ std::string interruptedAtEachStage(int signal, StopStages half) {
             if (wxtest::exists(blocked))
                 wxtest::waitUntil([&] { return releaseFifo() || wxtest::exists(released); }, 20);
             world.trickle("");
+            // The package tools a killed run had started (apt-get and its
+            // methods) are orphans that finish on their own, later under load:
+            // they are waited for, as the next run waits for their lock.
+            if (signal == SIGKILL)
+                wxtest::waitUntil(
+                    [] {
+                        for (const std::string& process : wxtest::processesOfTheCase())
+                            if (contains(process, "apt")) return false;
+                        return true;
+                    },
+                    120);
             if (signal == SIGKILL) {
                 findings.expect(exit == 128 + SIGKILL, name + ": exit " + std::to_string(exit) + "\n" + output);
             } else {
