@@ -231,6 +231,10 @@ public:
     // packages the extension catalogue's tool takes care of, and the run's
     // choices.
     InstallRequest getInstallRequest(Repository* repository, InstallChoices choices) const;
+    // The names of the build packages that the selection's removals take
+    // away: those of the components to be removed, less those that a
+    // component that stays or is to be installed lists too.
+    std::set<std::string> getPackagesRemovedBySelection() const;
     // Appends the repository's package for each of the packages, credited to
     // the component (its port options, its release's progress). A package
     // the repository does not hold raises err_misheaders.

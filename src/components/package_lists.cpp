@@ -141,15 +141,17 @@ private:
     std::set<std::string> products;
 };
 
-// The names of the build packages of the components to be removed.
+// The names of the build packages of the components to be removed, and of
+// those that stay or are to be installed.
 class RemovedPackagesWalk : public ComponentManager::Visitor {
 public:
     void visit(WxComponent* component) override {
-        if (!component->isToBeRemoved()) return;
+        if (!component->isToBeRemoved() && !component->willBeInstalled()) return;
+        std::set<std::string>& names = component->isToBeRemoved() ? removed : kept;
         for (const Package* package : component->packages) names.insert(package->getName());
     }
 
-    std::set<std::string> names;
+    std::set<std::string> removed, kept;
 };
 
 // The build packages of the components that are not requested for
@@ -184,6 +186,15 @@ bool isExtensionPackage(const Package* package) {
 
 } // namespace
 
+std::set<std::string> ComponentManager::getPackagesRemovedBySelection() const {
+    RemovedPackagesWalk walk;
+    visit(walk);
+    std::set<std::string> names;
+    std::set_difference(walk.removed.begin(), walk.removed.end(), walk.kept.begin(), walk.kept.end(),
+                        std::inserter(names, names.end()));
+    return names;
+}
+
 InstallRequest ComponentManager::getInstallRequest(Repository* repository, InstallChoices choices) const {
     InstallRequest request;
     request.choices = std::move(choices);
@@ -200,9 +211,7 @@ InstallRequest ComponentManager::getInstallRequest(Repository* repository, Insta
     NotRequestedWalk notRequested;
     visit(notRequested);
     request.updatesOnly = notRequested.notRequested();
-    RemovedPackagesWalk removed;
-    visit(removed);
-    request.removedComponentPackages = std::move(removed.names);
+    request.removedComponentPackages = getPackagesRemovedBySelection();
     const bool hasComponent = std::any_of(topNodes.begin(), topNodes.end(), [](const std::shared_ptr<WxCompNode>& node) {
         return dynamic_cast<const WxComponent*>(node.get()) != nullptr;
     });

@@ -268,9 +268,11 @@ void Launch::setSignals(bool ownGroup) {
     added(posix_spawnattr_setsigmask(attributes.get(), &mask));
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
     if (ownGroup) {
-        // 0: the group of the child's own process id.
-        added(posix_spawnattr_setpgroup(attributes.get(), 0));
-        flags |= POSIX_SPAWN_SETPGROUP;
+        // A session of its own, which makes it the leader of a group of
+        // its own and leaves it without a controlling terminal: a script
+        // that tries to talk to the terminal fails at once instead of being
+        // stopped in a background group while the run waits for it.
+        flags |= POSIX_SPAWN_SETSID;
     }
     added(posix_spawnattr_setflags(attributes.get(), flags));
 }

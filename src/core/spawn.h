@@ -60,10 +60,11 @@ public:
     Command& openFile(int target, const std::string& path, int flags);
     // The child starts without this descriptor.
     Command& close(int target);
-    // The child leads a process group of its own: a script from the
-    // catalogue or the source, which may start children of its own. A stop
-    // of such a child (Process::communicate) reaches the whole group, and it
-    // no longer gets the terminal's own signals.
+    // The child leads a process group of its own, in a session of its own
+    // without a controlling terminal: a script from the catalogue or the
+    // source, which may start children of its own. A stop of such a child
+    // (Process::communicate) reaches the whole group; it no longer gets the
+    // terminal's own signals, and cannot open the terminal to ask anything.
     Command& ownProcessGroup();
 
     const std::string& program() const { return path; }

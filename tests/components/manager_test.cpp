@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "catalogue/build.h"
 #include "catalogue/release.h"
@@ -135,6 +139,29 @@ TEST(ComponentManagerQueries, AllInstalledNeedsEveryComponentUpToDate) {
     EXPECT_TRUE(trees.manager.isAllInstalled());
     trees("b").setMicroUpdateAvailable();
     EXPECT_FALSE(trees.manager.isAllInstalled());
+}
+
+// A package that a component leaving the system shares with one that stays
+// or comes is not the selection's to remove: only what the removed
+// components alone list may be taken away by the resolution.
+TEST(ComponentManagerQueries, PackagesRemovedBySelectionLeaveThoseOthersStillList) {
+    ManagedTrees trees;
+    trees.add(description(component("gone") + component("stays") + component("comes") + component("other")));
+    trees.check({{"gone", '='}, {"stays", '='}, {"comes", 'i'}, {"other", 'i'}});
+    std::vector<std::unique_ptr<Package>> owned;
+    const auto lists = [&](const std::string& name, const std::vector<std::string>& packages) {
+        for (const std::string& package : packages) {
+            owned.push_back(std::make_unique<Package>(package, "1.0-1"));
+            trees(name).packages.push_back(owned.back().get());
+        }
+    };
+    lists("gone", {"wx-gone", "libshared", "libcommon", "libalso"});
+    lists("stays", {"wx-stays", "libshared"});
+    lists("comes", {"wx-comes", "libcommon"});
+    lists("other", {"libalso"});   // neither installed nor requested
+    trees("gone").setRequest(REQ_REMOVE);
+    trees("comes").setRequest(REQ_INSTALL);
+    EXPECT_EQ(trees.manager.getPackagesRemovedBySelection(), (std::set<std::string>{"libalso", "wx-gone"}));
 }
 
 TEST(ComponentManagerDiskSpace, RequirementsAndSaturation) {
