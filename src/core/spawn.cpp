@@ -405,7 +405,11 @@ bool Process::endedUnreaped() {
     siginfo_t info = {};
     for (;;) {
         if (waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == id;
-        if (errno != EINTR) return true;   // reaped by someone else: ended() tells
+        if (errno == EINTR) continue;
+        // Reaped by someone else (ended() tells): its number may name another
+        // group by now, which is never signalled or looked for.
+        groupLost = true;
+        return true;
     }
 }
 
@@ -423,6 +427,7 @@ bool Process::groupStopped() {
         if (graceOver) killGroup(now);
         return false;
     }
+    if (groupLost) return true;
     // The leader is not reaped yet, so the number still names its group.
     // The others are looked for in /proc, which is not read at every pass.
     if (now - lastLook < std::chrono::milliseconds(20)) return false;

@@ -183,6 +183,8 @@ private:
     std::chrono::milliseconds stopGrace = kStopGrace;
     bool stopping = false;
     bool groupKilled = false;
+    // The leader was reaped elsewhere: its group is no longer known.
+    bool groupLost = false;
     std::chrono::steady_clock::time_point stopStarted;
     std::chrono::steady_clock::time_point killedAt;
     std::chrono::steady_clock::time_point lastLook;
