@@ -86,18 +86,30 @@ void Dependency::appendTo(std::string& out) const { out += toString(); }
 struct Dependency::ResolverBlock {
     static constexpr uint32_t kShared = 0x80000000u;
 
+    // A provide's owner never changes: kept beside the provide, it is read
+    // without the provide and without taking a share of it, after a test
+    // that the provide is still there (a plain load, where a lock takes two
+    // atomic operations on every candidate of every pass).
+    struct Item {
+        boost::weak_ptr<Dependency> provide;
+        const Package* owner;
+    };
+
     uint32_t count;
     std::atomic<uint32_t> word;  // the room, or kShared | holders
 
     bool shared() const { return (word.load(std::memory_order_relaxed) & kShared) != 0; }
     uint32_t room() const { return shared() ? count : word.load(std::memory_order_relaxed); }
-    boost::weak_ptr<Dependency>* items() { return reinterpret_cast<boost::weak_ptr<Dependency>*>(this + 1); }
+    Item* items() { return reinterpret_cast<Item*>(this + 1); }
 
     static ResolverBlock* make(size_t room, uint32_t word) {
+        static_assert(sizeof(ResolverBlock) % alignof(Item) == 0, "the items follow the header aligned");
         if (room >= kShared) throw WX_INTERNAL_ERROR("dependency.cpp");
-        void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(boost::weak_ptr<Dependency>));
+        void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(Item));
         return new (memory) ResolverBlock{0, {word}};
     }
+
+    void append(const DependencyPtr& provide) { new (items() + count++) Item{provide, provide->getOwner()}; }
 
     static void hold(ResolverBlock* block) { block->word.fetch_add(1, std::memory_order_relaxed); }
 
@@ -105,7 +117,7 @@ struct Dependency::ResolverBlock {
     static void drop(ResolverBlock* block) {
         if (block == nullptr) return;
         if (block->shared() && (block->word.fetch_sub(1, std::memory_order_acq_rel) & ~kShared) != 1) return;
-        for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~weak_ptr();
+        for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~Item();
         block->~ResolverBlock();
         ::operator delete(block);
     }
@@ -119,9 +131,9 @@ void Dependency::resizeResolvers(size_t room) {
     if (resolvers != nullptr) {
         const bool shared = resolvers->shared();
         for (uint32_t i = 0; i < resolvers->count; ++i) {
-            boost::weak_ptr<Dependency>& item = resolvers->items()[i];
-            if (shared) new (grown->items() + i) boost::weak_ptr<Dependency>(item);
-            else new (grown->items() + i) boost::weak_ptr<Dependency>(std::move(item));
+            ResolverBlock::Item& item = resolvers->items()[i];
+            if (shared) new (grown->items() + i) ResolverBlock::Item(item);
+            else new (grown->items() + i) ResolverBlock::Item(std::move(item));
         }
         grown->count = resolvers->count;
         ResolverBlock::drop(resolvers);
@@ -133,8 +145,7 @@ void Dependency::addResolver(const DependencyPtr& provide) {
     const size_t count = resolverCount();
     if (resolvers == nullptr || count == resolvers->room() || resolvers->shared())
         resizeResolvers(count == 0 ? 1 : count * 2);
-    new (resolvers->items() + count) boost::weak_ptr<Dependency>(provide);
-    ++resolvers->count;
+    resolvers->append(provide);
 }
 
 void Dependency::reserveResolvers(size_t more) {
@@ -148,7 +159,7 @@ void Dependency::setResolvers(const std::vector<DependencyPtr>& provides, Resolv
     ResolverBlock*& last = shares.last.at(key);
     if (last != nullptr && last->count == provides.size()) {
         bool same = true;
-        for (size_t i = 0; i < provides.size() && same; ++i) same = last->items()[i].lock() == provides[i];
+        for (size_t i = 0; i < provides.size() && same; ++i) same = last->items()[i].provide.lock() == provides[i];
         if (same) {
             ResolverBlock::hold(last);
             resolvers = last;
@@ -156,7 +167,7 @@ void Dependency::setResolvers(const std::vector<DependencyPtr>& provides, Resolv
         }
     }
     ResolverBlock* block = ResolverBlock::make(provides.size(), ResolverBlock::kShared | 1u);
-    for (const DependencyPtr& provide : provides) new (block->items() + block->count++) boost::weak_ptr<Dependency>(provide);
+    for (const DependencyPtr& provide : provides) block->append(provide);
     resolvers = block;
     ResolverBlock::hold(block);
     ResolverBlock::drop(last);
@@ -173,7 +184,13 @@ size_t Dependency::resolverCount() const { return resolvers == nullptr ? 0 : res
 
 DependencyPtr Dependency::getResolver(size_t index) const {
     if (index >= resolverCount()) return DependencyPtr();
-    return resolvers->items()[index].lock();
+    return resolvers->items()[index].provide.lock();
+}
+
+const Package* Dependency::getResolverOwner(size_t index) const {
+    if (index >= resolverCount()) return nullptr;
+    const ResolverBlock::Item& item = resolvers->items()[index];
+    return item.provide.expired() ? nullptr : item.owner;
 }
 
 void Dependency::clearResolvers() {

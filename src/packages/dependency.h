@@ -68,6 +68,10 @@ public:
     void reserveResolvers(size_t more);
     // The resolver at the index; empty past the end or when that provide is gone.
     DependencyPtr getResolver(size_t index) const;
+    // The owner of the resolver at the index, read without the provide and
+    // without a share of it (the resolver's passes ask this of every
+    // candidate again and again); null past the end or when that provide is gone.
+    const Package* getResolverOwner(size_t index) const;
     size_t resolverCount() const;
     void clearResolvers();
 
