@@ -78,50 +78,20 @@ std::string Dependency::toString() const {
 
 void Dependency::appendTo(std::string& out) const { out += toString(); }
 
-// A count and a room, then that many places for resolvers, of which the
-// first `count` are made. A block made by setResolvers is shared: its room
-// word holds kShared and the number of its holders, its room is its count,
-// and it never changes; a dependency that changes its resolvers takes a
-// copy of its own first.
-struct Dependency::ResolverBlock {
-    static constexpr uint32_t kShared = 0x80000000u;
+Dependency::ResolverBlock* Dependency::ResolverBlock::make(size_t room, uint32_t word) {
+    static_assert(sizeof(ResolverBlock) % alignof(Item) == 0, "the items follow the header aligned");
+    if (room >= kShared) throw WX_INTERNAL_ERROR("dependency.cpp");
+    void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(Item));
+    return new (memory) ResolverBlock{0, {word}};
+}
 
-    // A provide's owner never changes: kept beside the provide, it is read
-    // without the provide and without taking a share of it, after a test
-    // that the provide is still there (a plain load, where a lock takes two
-    // atomic operations on every candidate of every pass).
-    struct Item {
-        boost::weak_ptr<Dependency> provide;
-        const Package* owner;
-    };
-
-    uint32_t count;
-    std::atomic<uint32_t> word;  // the room, or kShared | holders
-
-    bool shared() const { return (word.load(std::memory_order_relaxed) & kShared) != 0; }
-    uint32_t room() const { return shared() ? count : word.load(std::memory_order_relaxed); }
-    Item* items() { return reinterpret_cast<Item*>(this + 1); }
-
-    static ResolverBlock* make(size_t room, uint32_t word) {
-        static_assert(sizeof(ResolverBlock) % alignof(Item) == 0, "the items follow the header aligned");
-        if (room >= kShared) throw WX_INTERNAL_ERROR("dependency.cpp");
-        void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(Item));
-        return new (memory) ResolverBlock{0, {word}};
-    }
-
-    void append(const DependencyPtr& provide) { new (items() + count++) Item{provide, provide->getOwner()}; }
-
-    static void hold(ResolverBlock* block) { block->word.fetch_add(1, std::memory_order_relaxed); }
-
-    // Lets go of one hold: an own block, or the last holder of a shared one, frees it.
-    static void drop(ResolverBlock* block) {
-        if (block == nullptr) return;
-        if (block->shared() && (block->word.fetch_sub(1, std::memory_order_acq_rel) & ~kShared) != 1) return;
-        for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~Item();
-        block->~ResolverBlock();
-        ::operator delete(block);
-    }
-};
+void Dependency::ResolverBlock::drop(ResolverBlock* block) {
+    if (block == nullptr) return;
+    if (block->shared() && (block->word.fetch_sub(1, std::memory_order_acq_rel) & ~kShared) != 1) return;
+    for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~Item();
+    block->~ResolverBlock();
+    ::operator delete(block);
+}
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a resolver block's header is two words");
 
 Dependency::~Dependency() { ResolverBlock::drop(resolvers); }
@@ -180,18 +150,11 @@ ResolverShares::~ResolverShares() {
     for (Dependency::ResolverBlock* block : last) Dependency::ResolverBlock::drop(block);
 }
 
-size_t Dependency::resolverCount() const { return resolvers == nullptr ? 0 : resolvers->count; }
-
 DependencyPtr Dependency::getResolver(size_t index) const {
     if (index >= resolverCount()) return DependencyPtr();
     return resolvers->items()[index].provide.lock();
 }
 
-const Package* Dependency::getResolverOwner(size_t index) const {
-    if (index >= resolverCount()) return nullptr;
-    const ResolverBlock::Item& item = resolvers->items()[index];
-    return item.provide.expired() ? nullptr : item.owner;
-}
 
 void Dependency::clearResolvers() {
     ResolverBlock::drop(resolvers);
