@@ -155,7 +155,6 @@ DependencyPtr Dependency::getResolver(size_t index) const {
     return resolvers->items()[index].provide.lock();
 }
 
-
 void Dependency::clearResolvers() {
     ResolverBlock::drop(resolvers);
     resolvers = nullptr;
