@@ -10,14 +10,14 @@
 // in use, and with it every table, then follows the packages alive at once,
 // and the end of the serials in use comes down again when the highest ones
 // are free. Each thread takes and gives back serials in batches through a
-// small cache of its own, used most recent first: making and deleting a
-// package takes no lock but once a batch, and the cache holds back at most
-// two batches a thread from the lowest-first order.
+// small cache of its own, a stack that gives the higher half back to the
+// pool when it is full: making and deleting a package takes no lock but
+// once a batch, and the cache holds back at most two batches a thread from
+// the lowest-first order.
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -161,10 +161,11 @@ void giveSerialSlowly(SerialCache& cache, uint32_t serial) {
         return;
     }
     if (cache.count == cache.limit) {
-        // The batch at the bottom, given back longest ago, goes to the pool.
-        SerialPool::global().give(cache.held, SerialCache::kBatch);
+        // The higher half goes to the pool, where it may lower the end of
+        // the serials in use; the thread keeps the lower one at hand.
+        std::nth_element(cache.held, cache.held + SerialCache::kBatch, cache.held + cache.count);
         cache.count -= SerialCache::kBatch;
-        std::memmove(cache.held, cache.held + SerialCache::kBatch, cache.count * sizeof(uint32_t));
+        SerialPool::global().give(cache.held + cache.count, SerialCache::kBatch);
     }
     cache.held[cache.count++] = serial;
 }

@@ -67,6 +67,21 @@ TEST(PackageSetTest, SerialsOfPackagesAliveAtOnceAreDistinctAcrossThreads) {
     }
 }
 
+// A thread that makes many packages and deletes them before it ends gives
+// every serial back: the end of the serials in use comes down to where it was.
+TEST(PackageSetTest, TheSerialsInUseEndWhereTheyDidOnceTheHighestAreFree) {
+    const size_t before = Package::serialsIssued();
+    size_t during = 0;
+    // More than the free serials below the end: some come from above it.
+    std::thread([&during, before] {
+        std::vector<std::unique_ptr<Package>> made = madePackages(before + 2000);
+        during = Package::serialsIssued();
+        std::shuffle(made.begin(), made.end(), std::mt19937(3));
+    }).join();
+    EXPECT_GE(during, before + 2000);
+    EXPECT_LE(Package::serialsIssued(), before);
+}
+
 std::string records(int load, size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {
