@@ -103,7 +103,15 @@ Package::~Package() {
     ::operator delete(entries);
 }
 
-void Package::setName(std::string_view text) { name = internString(text); }
+void Package::setName(std::string_view text) {
+    keepFileNameText();
+    name = internString(text);
+}
+
+void Package::replaceVersion(Version* value) {
+    keepFileNameText();
+    version.reset(value);
+}
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file) {
     return madeFromFileName(name_, versionText, file, nullptr);
@@ -143,7 +151,10 @@ const Version& Package::getVersion() const {
     return *checked_pointer<const Version>(version.get());
 }
 
-void Package::setArch(std::string_view text) { arch = internString(text.empty() ? std::string_view("noarch") : text); }
+void Package::setArch(std::string_view text) {
+    keepFileNameText();
+    arch = internString(text.empty() ? std::string_view("noarch") : text);
+}
 
 void Package::setBuildTime(const std::string& decimal) { buildTime = parseNumber(decimal); }
 
@@ -156,18 +167,29 @@ void Package::setMd5(std::string_view hex) { md5 = Md5Rep(hex); }
 namespace {
 
 // A NUL-terminated copy of the text; null for the empty text.
-std::unique_ptr<char[]> ownedText(std::string_view text) {
+char* ownedText(std::string_view text) {
     if (text.empty()) return nullptr;
-    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
-    text.copy(copy.get(), text.size());
+    char* copy = new char[text.size() + 1];
+    text.copy(copy, text.size());
     copy[text.size()] = '\0';
     return copy;
 }
 
 } // namespace
 
+char* Package::FileName::derivedMark() {
+    // Only its address counts: no text is ever read from it.
+    static char mark;
+    return &mark;
+}
+
+void Package::FileName::reset(char* owned) {
+    if (text != derivedMark()) delete[] text;
+    text = owned;
+}
+
 std::string Package::getFileName() const {
-    if (fileName) return fileName.get();
+    if (fileName.set()) return fileNameText();
     std::string made = name;
     if (version != nullptr) {
         made += "-";
@@ -175,11 +197,54 @@ std::string Package::getFileName() const {
     } else {
         made += "-(no version)";
     }
-    fileName = ownedText(made);
+    fileName.reset(ownedText(made));
     return made;
 }
 
-void Package::setFileName(std::string_view text) { fileName = ownedText(text); }
+void Package::setFileName(std::string_view text) { fileName.reset(ownedText(text)); }
+
+std::string Package::fileNameText() const {
+    if (fileName.derived()) return derivedFileName();
+    const char* own = fileName.own();
+    return own != nullptr ? own : "";
+}
+
+std::string Package::derivedFileName() const {
+    std::string made = name;
+    made += '-';
+    if (version != nullptr) {
+        made += version->getVersion();
+        if (!version->getRelease().empty()) {
+            made += '-';
+            made += version->getRelease();
+        }
+    }
+    made += '.';
+    made += arch;
+    made += ".rpm";
+    return made;
+}
+
+void Package::dropDerivableFileName() {
+    const char* own = fileName.own();
+    if (own == nullptr || version == nullptr) return;
+    // Compared piece by piece: no text is made for the many names that match.
+    std::string_view rest(own);
+    auto take = [&rest](std::string_view piece) {
+        if (rest.substr(0, piece.size()) != piece) return false;
+        rest.remove_prefix(piece.size());
+        return true;
+    };
+    const std::string& release = version->getRelease();
+    if (!take(name) || !take("-") || !take(version->getVersion())) return;
+    if (!release.empty() && !(take("-") && take(release))) return;
+    if (!take(".") || !take(arch) || rest != ".rpm") return;
+    fileName.setDerived();
+}
+
+void Package::keepFileNameText() {
+    if (fileName.derived()) fileName.reset(ownedText(derivedFileName()));
+}
 
 Package::Extras& Package::ownExtras() const {
     if (!extras) extras.reset(new Extras);
@@ -400,7 +465,7 @@ void Package::parseRequires() {
         else if (tag == "obsoletes") addObsolete(child->GetText());
         else if (tag == "actions") hasActions = true;
     }
-    if (!fileName && !hasActions) return;
+    if (!fileName.set() && !hasActions) return;
     const DependencyPtr& self = getSelfProvide();
     insert(PROVIDES, self);
     std::ostringstream line;

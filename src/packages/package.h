@@ -108,7 +108,13 @@ public:
     // An empty text clears it.
     void setFileName(std::string_view text);
     // Whether a file name was set (getFileName makes one up otherwise).
-    bool hasFileName() const { return fileName != nullptr; }
+    bool hasFileName() const { return fileName.set(); }
+    // Lets go of the file name's text where it reads
+    // "name-version-release.arch.rpm" of the package's own name, version
+    // and arch (as nearly every package of a repository's records does): it
+    // is made from them again when asked for. Changing any of the three
+    // later keeps the name as it was.
+    void dropDerivableFileName();
     const Source* getSource() const { return source; }
     void setSource(const Source* value) { source = value; }
     // The package's own copy of its package element; raises the
@@ -183,7 +189,7 @@ public:
 
 protected:
     // Replaces the version object (taking ownership).
-    void replaceVersion(Version* value) { version.reset(value); }
+    void replaceVersion(Version* value);
     void setName(std::string_view text);
 
 private:
@@ -212,7 +218,35 @@ private:
     };
     Extras& ownExtras() const;
     // The file name, or "" when none is set.
-    const char* fileNameText() const { return fileName ? fileName.get() : ""; }
+    std::string fileNameText() const;
+    // "name-version-release.arch.rpm" of the package's own fields.
+    std::string derivedFileName() const;
+    // A file name that is made from the fields gets its own text, before one of them changes.
+    void keepFileNameText();
+
+    // The file name: none, a NUL-terminated text of the package's own, or
+    // the mark that it is derivedFileName(). One word, where a string object
+    // takes four besides the text; and most packages of a repository keep
+    // no text at all (one allocation each took a twentieth of the memory).
+    class FileName {
+    public:
+        FileName() = default;
+        ~FileName() { reset(nullptr); }
+        FileName(const FileName&) = delete;
+        FileName& operator=(const FileName&) = delete;
+
+        bool set() const { return text != nullptr; }
+        bool derived() const { return text == derivedMark(); }
+        // The own text; null for none or a derived name.
+        const char* own() const { return derived() ? nullptr : text; }
+        // Takes the text (null for none).
+        void reset(char* owned);
+        void setDerived() { reset(derivedMark()); }
+
+    private:
+        static char* derivedMark();
+        char* text = nullptr;
+    };
 
     // What the resolver asks of every package it meets (name, version,
     // arch, the dependency lists, serial and type) lies together at the
@@ -230,9 +264,7 @@ private:
     type_t type = 'n';
     const Source* source = nullptr;
     mutable std::unique_ptr<Extras> extras;
-    // NUL-terminated, null for none: one word, where a string object takes
-    // four besides the text.
-    mutable std::unique_ptr<char[]> fileName;
+    mutable FileName fileName;
     Md5Rep md5;
     uint32_t room = 0;
     int32_t buildTime = 0;

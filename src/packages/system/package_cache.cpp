@@ -568,6 +568,7 @@ private:
         if (!single('B').empty()) built->setBuildTime(numberOf(single('B')));
         if (!single('s').empty()) built->setSize(numberOf(single('s')));
         if (!single('M').empty()) built->setMd5(single('M'));
+        built->dropDerivableFileName();
     }
 
     Lines& source;
@@ -664,7 +665,7 @@ std::unique_ptr<Package> PackageRecords::next() {
     return package;
 }
 void Package::dump(std::ostream& out, const char* fileNameOverride) const {
-    if (!fileName || *name == '\0') {
+    if (!fileName.set() || *name == '\0') {
         LogRecord(0, LOG_LINE) << "Cant dump package if name or filename is empty(name=" + std::string(name) + " filename=" + fileNameText();
         return;
     }
@@ -673,7 +674,10 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
         return;
     }
     const Version& v = getVersion();
-    out << "F:" << (fileNameOverride != nullptr ? fileNameOverride : fileName.get()) << "\n";
+    out << "F:";
+    if (fileNameOverride != nullptr) out << fileNameOverride;
+    else out << fileNameText();
+    out << "\n";
     out << "N:" << name << "\n";
     if (v.getVersion().empty()) {
         // The reader refuses an empty V line; the whole version text on the
