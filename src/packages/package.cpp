@@ -1,6 +1,7 @@
 #include "packages/package.h"
 
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <sstream>
@@ -49,9 +50,10 @@ const char* requiredAttribute(const TiXmlElement& element, const char* attribute
     throw error(1, 1, 1, 3) << Messages::get("err_bad_pkgtag");
 }
 
-// The package of createFromFileName; an RPM package's version through `texts` where given.
+// The package of createFromFileName; an RPM package's version through
+// `texts` and the arch set first where they are given.
 Package* madeFromFileName(std::string_view name_, std::string_view versionText, std::string_view file,
-                          DependencyTexts* texts) {
+                          const std::string_view* arch, DependencyTexts* texts) {
     auto endsWith = [file](std::string_view end) {
         return file.size() >= end.size() && file.substr(file.size() - end.size()) == end;
     };
@@ -66,6 +68,7 @@ Package* madeFromFileName(std::string_view name_, std::string_view versionText, 
     } else {
         throw error(0, 0, 0, 0) << "Unable to create package object from file " << std::string(file);
     }
+    if (arch != nullptr) package->setArch(*arch);
     package->setFileName(file);
     return package.release();
 }
@@ -114,12 +117,12 @@ void Package::replaceVersion(Version* value) {
 }
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file) {
-    return madeFromFileName(name_, versionText, file, nullptr);
+    return madeFromFileName(name_, versionText, file, nullptr, nullptr);
 }
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file,
-                                     DependencyTexts& texts) {
-    return madeFromFileName(name_, versionText, file, &texts);
+                                     std::string_view arch_, DependencyTexts* texts) {
+    return madeFromFileName(name_, versionText, file, &arch_, texts);
 }
 
 Package* Package::createFromXml(const TiXmlElement& element, type_t type_) {
@@ -201,7 +204,10 @@ std::string Package::getFileName() const {
     return made;
 }
 
-void Package::setFileName(std::string_view text) { fileName.reset(ownedText(text)); }
+void Package::setFileName(std::string_view text) {
+    if (!text.empty() && isDerivedFileName(text)) fileName.setDerived();
+    else fileName.reset(ownedText(text));
+}
 
 std::string Package::fileNameText() const {
     if (fileName.derived()) return derivedFileName();
@@ -225,21 +231,25 @@ std::string Package::derivedFileName() const {
     return made;
 }
 
-void Package::dropDerivableFileName() {
-    const char* own = fileName.own();
-    if (own == nullptr || version == nullptr) return;
-    // Compared piece by piece: no text is made for the many names that match.
-    std::string_view rest(own);
-    auto take = [&rest](std::string_view piece) {
-        if (rest.substr(0, piece.size()) != piece) return false;
-        rest.remove_prefix(piece.size());
-        return true;
-    };
+bool Package::isDerivedFileName(std::string_view text) const {
+    if (version == nullptr) return false;
+    const std::string& versionPart = version->getVersion();
     const std::string& release = version->getRelease();
-    if (!take(name) || !take("-") || !take(version->getVersion())) return;
-    if (!release.empty() && !(take("-") && take(release))) return;
-    if (!take(".") || !take(arch) || rest != ".rpm") return;
-    fileName.setDerived();
+    const size_t nameSize = std::strlen(name);
+    const size_t archSize = std::strlen(arch);
+    // The length first, which tells most other names apart; then the
+    // pieces in place, without making the text.
+    const size_t size = nameSize + 1 + versionPart.size() + (release.empty() ? 0 : 1 + release.size()) + 1 + archSize + 4;
+    if (text.size() != size) return false;
+    const char* at = text.data();
+    const auto next = [&at](const char* piece, size_t count) {
+        const bool same = std::memcmp(at, piece, count) == 0;
+        at += count;
+        return same;
+    };
+    if (!next(name, nameSize) || !next("-", 1) || !next(versionPart.data(), versionPart.size())) return false;
+    if (!release.empty() && !(next("-", 1) && next(release.data(), release.size()))) return false;
+    return next(".", 1) && next(arch, archSize) && next(".rpm", 4);
 }
 
 void Package::keepFileNameText() {

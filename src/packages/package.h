@@ -67,9 +67,11 @@ public:
     // ".rpm" makes an RPMPackage, ".deb" a DebPackage with a Debian version;
     // the file name is stored. Any other name raises an error.
     static Package* createFromFileName(std::string_view name, std::string_view versionText, std::string_view fileName);
-    // The same, the shared version of an RPM package found through a reader's `texts` first.
+    // The same from a package-cache record's fields, the arch set before
+    // the file name; an RPM package's shared version is found through a
+    // reader's `texts` first where they are given.
     static Package* createFromFileName(std::string_view name, std::string_view versionText, std::string_view fileName,
-                                       DependencyTexts& texts);
+                                       std::string_view arch, DependencyTexts* texts);
     // From a build description's package element.
     static Package* createFromXml(const TiXmlElement& element, type_t type);
     // Reads one package-cache record; the line counter goes up by one per line read.
@@ -105,16 +107,14 @@ public:
     void setMd5(std::string_view hex);
     // The file name; when none is set, "name-version" (epoch, no release) is made and kept.
     std::string getFileName() const;
-    // An empty text clears it.
+    // An empty text clears it. A text that reads
+    // "name-version-release.arch.rpm" of the package's own name, version and
+    // arch (as nearly every package of a repository's records does) is not
+    // kept but made from them when asked for; changing one of the three
+    // later keeps the name as it was.
     void setFileName(std::string_view text);
     // Whether a file name was set (getFileName makes one up otherwise).
     bool hasFileName() const { return fileName.set(); }
-    // Lets go of the file name's text where it reads
-    // "name-version-release.arch.rpm" of the package's own name, version
-    // and arch (as nearly every package of a repository's records does): it
-    // is made from them again when asked for. Changing any of the three
-    // later keeps the name as it was.
-    void dropDerivableFileName();
     const Source* getSource() const { return source; }
     void setSource(const Source* value) { source = value; }
     // The package's own copy of its package element; raises the
@@ -221,6 +221,8 @@ private:
     std::string fileNameText() const;
     // "name-version-release.arch.rpm" of the package's own fields.
     std::string derivedFileName() const;
+    // Whether the text is derivedFileName(), without making that.
+    bool isDerivedFileName(std::string_view text) const;
     // A file name that is made from the fields gets its own text, before one of them changes.
     void keepFileNameText();
 

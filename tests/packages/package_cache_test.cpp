@@ -427,7 +427,6 @@ TEST_F(CacheTest, FileNamesStayAsRead) {
             RenamablePackage p(row.version);
             p.setArch(row.arch);
             p.setFileName(row.file);
-            p.dropDerivableFileName();
             EXPECT_EQ(p.getFileName(), row.file);
             if (field == 0) p.rename("bar");
             else p.revise("9.9-9");

@@ -561,14 +561,12 @@ private:
             file = dummyFile;
         }
 
-        built.reset(maker ? Package::createFromFileName(pkgName, versionText, file, maker->textsSeen())
-                          : Package::createFromFileName(pkgName, versionText, file));
-        built->setArch(archText.empty() ? std::string_view("all") : archText);
+        built.reset(Package::createFromFileName(pkgName, versionText, file, archText.empty() ? std::string_view("all") : archText,
+                                                maker ? &maker->textsSeen() : nullptr));
         if (!single('f').empty()) built->setFileTime(numberOf(single('f')));
         if (!single('B').empty()) built->setBuildTime(numberOf(single('B')));
         if (!single('s').empty()) built->setSize(numberOf(single('s')));
         if (!single('M').empty()) built->setMd5(single('M'));
-        built->dropDerivableFileName();
     }
 
     Lines& source;
