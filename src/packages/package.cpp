@@ -1,6 +1,5 @@
 #include "packages/package.h"
 
-#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -82,19 +81,6 @@ bool Package::Predicate::operator()(const Package*) const { return true; }
 // Fifteen words, of which malloc makes sixteen: a word more would take eighteen.
 static_assert(sizeof(void*) != 8 || sizeof(Package) == 120, "a package's members are laid out without padding");
 
-namespace {
-std::atomic<uint64_t> serialsTaken{0};
-}
-
-uint32_t Package::nextSerial() {
-    const uint64_t taken = serialsTaken.fetch_add(1, std::memory_order_relaxed);
-    return taken < noSerial ? static_cast<uint32_t>(taken) : noSerial;
-}
-
-size_t Package::serialsIssued() {
-    return static_cast<size_t>(std::min<uint64_t>(serialsTaken.load(std::memory_order_relaxed), noSerial));
-}
-
 Package::Package(std::string_view name_, Version* version_)
     : name(internString(name_)), version(version_), arch(internString("")) {}
 
@@ -104,6 +90,7 @@ Package::Package(std::string_view name_, std::string_view versionText)
 Package::~Package() {
     for (size_t i = 0; i < ends[OBSOLETES]; ++i) entries[i].~DependencyPtr();
     ::operator delete(entries);
+    returnSerial(serial);
 }
 
 void Package::setName(std::string_view text) {

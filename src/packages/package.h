@@ -83,11 +83,14 @@ public:
     virtual const Version& getVersion() const;
     bool hasVersion() const { return version != nullptr; }
     type_t getType() const { return type; }
-    // A number no other package of the process has, in the order they were
-    // made, for tables indexed by package; noSerial once the numbers ran out.
+    // A number no other package alive has, for tables indexed by package;
+    // noSerial once the numbers ran out. A deleted package's number goes to
+    // the next package made (lowest free first): the numbers are in no
+    // particular order, and an entry for a package must go with it.
     uint32_t getSerial() const { return serial; }
     static constexpr uint32_t noSerial = UINT32_MAX;
-    // Serials handed out so far: each one is below this.
+    // Every serial in use is below this: the highest in use of late, plus a
+    // few free ones that threads keep at hand.
     static size_t serialsIssued();
     void setType(type_t value) { type = value; }
     const char* getArch() const { return arch; }
@@ -274,10 +277,11 @@ private:
     int32_t size = 0;
 
     static uint32_t nextSerial();
+    static void returnSerial(uint32_t serial);
 };
 
 // The size for a table by serial that has `size` entries and must take
-// `serial`: twice as large, but never beyond the serials handed out.
+// `serial`: twice as large, but never beyond the serials in use.
 inline size_t tableSizeFor(uint32_t serial, size_t size) {
     return std::max<size_t>(size_t(serial) + 1, std::min(2 * size, Package::serialsIssued()));
 }

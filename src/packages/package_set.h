@@ -11,7 +11,8 @@
 // A set of packages as one bit per serial number: a question costs one
 // memory access to a table that a repository's packages keep small (a bit
 // each), and a copy copies the bits. Packages without a serial go to a
-// hash table beside it.
+// hash table beside it. A set must not outlive the packages it holds: a
+// package made after one of them is deleted may take its serial.
 class PackageSet {
 public:
     bool contains(const Package* package) const {
@@ -41,6 +42,8 @@ public:
         const size_t word = serial / 64;
         if (word < bits.size()) bits[word] &= ~(uint64_t(1) << (serial % 64));
     }
+    // What the bits take: they grow to the highest serial inserted.
+    size_t tableBytes() const { return bits.capacity() * sizeof(uint64_t); }
     void clear() {
         std::fill(bits.begin(), bits.end(), 0);
         others.clear();
