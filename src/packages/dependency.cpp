@@ -20,6 +20,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "packages/interned.h"
+#include "packages/file_dependency.h"
 #include "packages/unaligned.h"
 #include "packages/package.h"
 
@@ -64,10 +65,39 @@ bool inRelations(DependencyLogical::Relation r, DependencyLogical::Relation x, D
 // --- Dependency -------------------------------------------------------------
 
 static_assert(alignof(Package) > Dependency::FILE, "a package's address leaves room for the kind");
-static_assert(sizeof(DependencyLogical) == 4 * sizeof(void*), "a logical dependency is four words");
+static_assert(sizeof(DependencyLogical) == 3 * sizeof(void*), "a logical dependency is three words");
 
 Dependency::Dependency(Kind kind, const Package* owner_)
     : ownerAndKind(reinterpret_cast<uintptr_t>(owner_ != nullptr ? owner_ : dummyMaster()) | kind) {}
+
+namespace {
+
+const DependencyLogical& asLogical(const Dependency& dependency) { return static_cast<const DependencyLogical&>(dependency); }
+const DependencyFile& asFile(const Dependency& dependency) { return static_cast<const DependencyFile&>(dependency); }
+
+} // namespace
+
+std::string Dependency::getName() const { return isLogical() ? asLogical(*this).getName() : asFile(*this).getName(); }
+
+bool Dependency::doMatches(const Dependency* other) const {
+    return isLogical() ? asLogical(*this).doMatches(other) : asFile(*this).doMatches(other);
+}
+
+uint32_t Dependency::hash() const { return isLogical() ? asLogical(*this).hash() : asFile(*this).hash(); }
+
+bool Dependency::doSameName(const Dependency* other) const {
+    return isLogical() ? asLogical(*this).doSameName(other) : asFile(*this).doSameName(other);
+}
+
+bool Dependency::doEquals(const Dependency* other) const {
+    return isLogical() ? asLogical(*this).doEquals(other) : asFile(*this).doEquals(other);
+}
+
+DependencyPtr Dependency::clone() const { return isLogical() ? asLogical(*this).clone() : asFile(*this).clone(); }
+
+std::ostream& Dependency::print(std::ostream& out) const {
+    return isLogical() ? asLogical(*this).print(out) : asFile(*this).print(out);
+}
 
 
 std::string Dependency::toString() const {
@@ -76,7 +106,10 @@ std::string Dependency::toString() const {
     return out.str();
 }
 
-void Dependency::appendTo(std::string& out) const { out += toString(); }
+void Dependency::appendTo(std::string& out) const {
+    if (isLogical()) asLogical(*this).appendTo(out);
+    else out += toString();
+}
 
 Dependency::ResolverBlock* Dependency::ResolverBlock::make(size_t room, uint32_t word) {
     static_assert(sizeof(ResolverBlock) % alignof(Item) == 0, "the items follow the header aligned");

@@ -25,11 +25,15 @@ typedef boost::shared_ptr<Dependency> DependencyPtr;
 // One entry of a package's requires, provides, conflicts or obsoletes: a
 // logical dependency (name, relation, version) or a file dependency (a path).
 // For a requirement the repository records the provides that resolve it.
+//
+// The functions that differ by kind go to the kind's own (DependencyLogical's
+// or DependencyFile's) by the kind bit, not through a table of virtual
+// functions: its pointer would take a word of every dependency, and a
+// repository holds more than a million of them.
 class Dependency {
 public:
     enum Kind : unsigned char { LOGICAL, FILE };
 
-    virtual ~Dependency();
     Dependency(const Dependency&) = delete;
     Dependency& operator=(const Dependency&) = delete;
 
@@ -40,24 +44,24 @@ public:
     // Never null: a dependency made without owner belongs to dummyMaster().
     const Package* getOwner() const { return reinterpret_cast<const Package*>(ownerAndKind & ~kKindBit); }
 
-    virtual std::string getName() const = 0;
+    std::string getName() const;
     // The interned name of a logical dependency; null for a file dependency.
     const char* getInternedName() const;
 
     // Whether `other` (usually a provide) satisfies this dependency.
     bool matches(const DependencyPtr& other) const { return doMatches(other.get()); }
-    virtual bool doMatches(const Dependency* other) const = 0;
-    virtual uint32_t hash() const = 0;
+    bool doMatches(const Dependency* other) const;
+    uint32_t hash() const;
     bool sameName(const DependencyPtr& other) const { return doSameName(other.get()); }
-    virtual bool doSameName(const Dependency* other) const = 0;
+    bool doSameName(const Dependency* other) const;
     bool equals(const DependencyPtr& other) const { return doEquals(other.get()); }
-    virtual bool doEquals(const Dependency* other) const = 0;
-    virtual DependencyPtr clone() const = 0;
+    bool doEquals(const Dependency* other) const;
+    DependencyPtr clone() const;
     // The dependency text: it parses back to an equal dependency.
-    virtual std::ostream& print(std::ostream& out) const = 0;
+    std::ostream& print(std::ostream& out) const;
     std::string toString() const;
     // The text print() writes, appended to `out`.
-    virtual void appendTo(std::string& out) const;
+    void appendTo(std::string& out) const;
 
     void addResolver(const DependencyPtr& provide);
     // Makes the resolvers exactly `provides`, in order. When the list last
@@ -89,6 +93,10 @@ public:
 
 protected:
     Dependency(Kind kind, const Package* owner);
+    // Not virtual: a dependency is destroyed as its own kind (the shared
+    // pointers made of one, and a generation's chunks, know it); deleting
+    // one through this class does not compile.
+    ~Dependency();
 
 private:
     friend class ResolverShares;
@@ -185,9 +193,9 @@ public:
     DependencyLogical(std::string_view text, const Package* owner);
     // The same, the text's terms found through `texts` first.
     DependencyLogical(std::string_view text, const Package* owner, DependencyTexts& texts);
-    ~DependencyLogical() override;
+    ~DependencyLogical();
 
-    std::string getName() const override;
+    std::string getName() const;
     const char* getInternedNamePtr() const;
     Relation getRelation() const;
     // Null when the dependency has no version.
@@ -199,13 +207,13 @@ public:
     // alike, and those that differ only in the relation mostly do not.
     uint32_t hashWithRelation() const;
 
-    bool doMatches(const Dependency* other) const override;
-    uint32_t hash() const override;
-    bool doSameName(const Dependency* other) const override;
-    bool doEquals(const Dependency* other) const override;
-    DependencyPtr clone() const override;
-    std::ostream& print(std::ostream& out) const override;
-    void appendTo(std::string& out) const override;
+    bool doMatches(const Dependency* other) const;
+    uint32_t hash() const;
+    bool doSameName(const Dependency* other) const;
+    bool doEquals(const Dependency* other) const;
+    DependencyPtr clone() const;
+    std::ostream& print(std::ostream& out) const;
+    void appendTo(std::string& out) const;
 
     static const char* relationText(Relation relation);
 

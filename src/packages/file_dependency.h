@@ -20,7 +20,7 @@ public:
 
     // Raises the MD5 parser's internal errors for a malformed MD5 text.
     DependencyFile(std::string_view path, uint32_t mode, std::string_view md5Text, const Package* owner);
-    ~DependencyFile() override;
+    ~DependencyFile();
 
     // An empty text changes nothing; a regular file takes it as its MD5,
     // any other entry as its link target.
@@ -39,14 +39,14 @@ public:
     bool isRegularFile() const;
     bool isDirectory() const;
 
-    std::string getName() const override;
-    bool doMatches(const Dependency* other) const override;
-    uint32_t hash() const override;
-    bool doSameName(const Dependency* other) const override;
-    bool doEquals(const Dependency* other) const override { return doSameName(other); }
+    std::string getName() const;
+    bool doMatches(const Dependency* other) const;
+    uint32_t hash() const;
+    bool doSameName(const Dependency* other) const;
+    bool doEquals(const Dependency* other) const { return doSameName(other); }
     // The same path with no MD5, counted as a regular file.
-    DependencyPtr clone() const override;
-    std::ostream& print(std::ostream& out) const override;
+    DependencyPtr clone() const;
+    std::ostream& print(std::ostream& out) const;
 
     static void* operator new(size_t size);
     static void operator delete(void*) noexcept {}

@@ -1,5 +1,6 @@
 #include "packages/package.h"
 
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <sstream>
@@ -48,9 +49,10 @@ const char* requiredAttribute(const TiXmlElement& element, const char* attribute
     throw error(1, 1, 1, 3) << Messages::get("err_bad_pkgtag");
 }
 
-// The package of createFromFileName; an RPM package's version through `texts` where given.
+// The package of createFromFileName; an RPM package's version through
+// `texts` and the arch set first where they are given.
 Package* madeFromFileName(std::string_view name_, std::string_view versionText, std::string_view file,
-                          DependencyTexts* texts) {
+                          const std::string_view* arch, DependencyTexts* texts) {
     auto endsWith = [file](std::string_view end) {
         return file.size() >= end.size() && file.substr(file.size() - end.size()) == end;
     };
@@ -65,6 +67,7 @@ Package* madeFromFileName(std::string_view name_, std::string_view versionText, 
     } else {
         throw error(0, 0, 0, 0) << "Unable to create package object from file " << std::string(file);
     }
+    if (arch != nullptr) package->setArch(*arch);
     package->setFileName(file);
     return package.release();
 }
@@ -90,15 +93,23 @@ Package::~Package() {
     returnSerial(serial);
 }
 
-void Package::setName(std::string_view text) { name = internString(text); }
+void Package::setName(std::string_view text) {
+    keepFileNameText();
+    name = internString(text);
+}
+
+void Package::replaceVersion(Version* value) {
+    keepFileNameText();
+    version.reset(value);
+}
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file) {
-    return madeFromFileName(name_, versionText, file, nullptr);
+    return madeFromFileName(name_, versionText, file, nullptr, nullptr);
 }
 
 Package* Package::createFromFileName(std::string_view name_, std::string_view versionText, std::string_view file,
-                                     DependencyTexts& texts) {
-    return madeFromFileName(name_, versionText, file, &texts);
+                                     std::string_view arch_, DependencyTexts* texts) {
+    return madeFromFileName(name_, versionText, file, &arch_, texts);
 }
 
 Package* Package::createFromXml(const TiXmlElement& element, type_t type_) {
@@ -130,7 +141,10 @@ const Version& Package::getVersion() const {
     return *checked_pointer<const Version>(version.get());
 }
 
-void Package::setArch(std::string_view text) { arch = internString(text.empty() ? std::string_view("noarch") : text); }
+void Package::setArch(std::string_view text) {
+    keepFileNameText();
+    arch = internString(text.empty() ? std::string_view("noarch") : text);
+}
 
 void Package::setBuildTime(const std::string& decimal) { buildTime = parseNumber(decimal); }
 
@@ -143,18 +157,29 @@ void Package::setMd5(std::string_view hex) { md5 = Md5Rep(hex); }
 namespace {
 
 // A NUL-terminated copy of the text; null for the empty text.
-std::unique_ptr<char[]> ownedText(std::string_view text) {
+char* ownedText(std::string_view text) {
     if (text.empty()) return nullptr;
-    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
-    text.copy(copy.get(), text.size());
+    char* copy = new char[text.size() + 1];
+    text.copy(copy, text.size());
     copy[text.size()] = '\0';
     return copy;
 }
 
 } // namespace
 
+char* Package::FileName::derivedMark() {
+    // Only its address counts: no text is ever read from it.
+    static char mark;
+    return &mark;
+}
+
+void Package::FileName::reset(char* owned) {
+    if (text != derivedMark()) delete[] text;
+    text = owned;
+}
+
 std::string Package::getFileName() const {
-    if (fileName) return fileName.get();
+    if (fileName.set()) return fileNameText();
     std::string made = name;
     if (version != nullptr) {
         made += "-";
@@ -162,11 +187,61 @@ std::string Package::getFileName() const {
     } else {
         made += "-(no version)";
     }
-    fileName = ownedText(made);
+    fileName.reset(ownedText(made));
     return made;
 }
 
-void Package::setFileName(std::string_view text) { fileName = ownedText(text); }
+void Package::setFileName(std::string_view text) {
+    if (!text.empty() && isDerivedFileName(text)) fileName.setDerived();
+    else fileName.reset(ownedText(text));
+}
+
+std::string Package::fileNameText() const {
+    if (fileName.derived()) return derivedFileName();
+    const char* own = fileName.own();
+    return own != nullptr ? own : "";
+}
+
+std::string Package::derivedFileName() const {
+    std::string made = name;
+    made += '-';
+    if (version != nullptr) {
+        made += version->getVersion();
+        if (!version->getRelease().empty()) {
+            made += '-';
+            made += version->getRelease();
+        }
+    }
+    made += '.';
+    made += arch;
+    made += ".rpm";
+    return made;
+}
+
+bool Package::isDerivedFileName(std::string_view text) const {
+    if (version == nullptr) return false;
+    const std::string& versionPart = version->getVersion();
+    const std::string& release = version->getRelease();
+    const size_t nameSize = std::strlen(name);
+    const size_t archSize = std::strlen(arch);
+    // The length first, which tells most other names apart; then the
+    // pieces in place, without making the text.
+    const size_t size = nameSize + 1 + versionPart.size() + (release.empty() ? 0 : 1 + release.size()) + 1 + archSize + 4;
+    if (text.size() != size) return false;
+    const char* at = text.data();
+    const auto next = [&at](const char* piece, size_t count) {
+        const bool same = std::memcmp(at, piece, count) == 0;
+        at += count;
+        return same;
+    };
+    if (!next(name, nameSize) || !next("-", 1) || !next(versionPart.data(), versionPart.size())) return false;
+    if (!release.empty() && !(next("-", 1) && next(release.data(), release.size()))) return false;
+    return next(".", 1) && next(arch, archSize) && next(".rpm", 4);
+}
+
+void Package::keepFileNameText() {
+    if (fileName.derived()) fileName.reset(ownedText(derivedFileName()));
+}
 
 Package::Extras& Package::ownExtras() const {
     if (!extras) extras.reset(new Extras);
@@ -387,7 +462,7 @@ void Package::parseRequires() {
         else if (tag == "obsoletes") addObsolete(child->GetText());
         else if (tag == "actions") hasActions = true;
     }
-    if (!fileName && !hasActions) return;
+    if (!fileName.set() && !hasActions) return;
     const DependencyPtr& self = getSelfProvide();
     insert(PROVIDES, self);
     std::ostringstream line;

@@ -67,9 +67,11 @@ public:
     // ".rpm" makes an RPMPackage, ".deb" a DebPackage with a Debian version;
     // the file name is stored. Any other name raises an error.
     static Package* createFromFileName(std::string_view name, std::string_view versionText, std::string_view fileName);
-    // The same, the shared version of an RPM package found through a reader's `texts` first.
+    // The same from a package-cache record's fields, the arch set before
+    // the file name; an RPM package's shared version is found through a
+    // reader's `texts` first where they are given.
     static Package* createFromFileName(std::string_view name, std::string_view versionText, std::string_view fileName,
-                                       DependencyTexts& texts);
+                                       std::string_view arch, DependencyTexts* texts);
     // From a build description's package element.
     static Package* createFromXml(const TiXmlElement& element, type_t type);
     // Reads one package-cache record; the line counter goes up by one per line read.
@@ -108,10 +110,14 @@ public:
     void setMd5(std::string_view hex);
     // The file name; when none is set, "name-version" (epoch, no release) is made and kept.
     std::string getFileName() const;
-    // An empty text clears it.
+    // An empty text clears it. A text that reads
+    // "name-version-release.arch.rpm" of the package's own name, version and
+    // arch (as nearly every package of a repository's records does) is not
+    // kept but made from them when asked for; changing one of the three
+    // later keeps the name as it was.
     void setFileName(std::string_view text);
     // Whether a file name was set (getFileName makes one up otherwise).
-    bool hasFileName() const { return fileName != nullptr; }
+    bool hasFileName() const { return fileName.set(); }
     const Source* getSource() const { return source; }
     void setSource(const Source* value) { source = value; }
     // The package's own copy of its package element; raises the
@@ -186,7 +192,7 @@ public:
 
 protected:
     // Replaces the version object (taking ownership).
-    void replaceVersion(Version* value) { version.reset(value); }
+    void replaceVersion(Version* value);
     void setName(std::string_view text);
 
 private:
@@ -215,7 +221,37 @@ private:
     };
     Extras& ownExtras() const;
     // The file name, or "" when none is set.
-    const char* fileNameText() const { return fileName ? fileName.get() : ""; }
+    std::string fileNameText() const;
+    // "name-version-release.arch.rpm" of the package's own fields.
+    std::string derivedFileName() const;
+    // Whether the text is derivedFileName(), without making that.
+    bool isDerivedFileName(std::string_view text) const;
+    // A file name that is made from the fields gets its own text, before one of them changes.
+    void keepFileNameText();
+
+    // The file name: none, a NUL-terminated text of the package's own, or
+    // the mark that it is derivedFileName(). One word, where a string object
+    // takes four besides the text; and most packages of a repository keep
+    // no text at all (one allocation each took a twentieth of the memory).
+    class FileName {
+    public:
+        FileName() = default;
+        ~FileName() { reset(nullptr); }
+        FileName(const FileName&) = delete;
+        FileName& operator=(const FileName&) = delete;
+
+        bool set() const { return text != nullptr; }
+        bool derived() const { return text == derivedMark(); }
+        // The own text; null for none or a derived name.
+        const char* own() const { return derived() ? nullptr : text; }
+        // Takes the text (null for none).
+        void reset(char* owned);
+        void setDerived() { reset(derivedMark()); }
+
+    private:
+        static char* derivedMark();
+        char* text = nullptr;
+    };
 
     // What the resolver asks of every package it meets (name, version,
     // arch, the dependency lists, serial and type) lies together at the
@@ -233,9 +269,7 @@ private:
     type_t type = 'n';
     const Source* source = nullptr;
     mutable std::unique_ptr<Extras> extras;
-    // NUL-terminated, null for none: one word, where a string object takes
-    // four besides the text.
-    mutable std::unique_ptr<char[]> fileName;
+    mutable FileName fileName;
     Md5Rep md5;
     uint32_t room = 0;
     int32_t buildTime = 0;

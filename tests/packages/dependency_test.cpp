@@ -454,7 +454,10 @@ TEST(DependencyTest, DummyMasterOwnsOrphans) {
 
 // The kind and the owner share a word: each must come back as it was made,
 // for packages at any address and for the dummy master.
-TEST(DependencyTest, KindAndOwnerComeBackAsMade) {
+// What differs by kind is answered by the kind's own functions, reached
+// through the kind bit: asked through a plain dependency, each answers as
+// its kind.
+TEST(DependencyTest, KindOwnerAndTextComeBackAsMade) {
     Package first("first", "1.0");
     Package second("second", "1.0");
     PackagePool::Generation generation;
@@ -464,21 +467,44 @@ TEST(DependencyTest, KindAndOwnerComeBackAsMade) {
         DependencyPtr dependency;
         Dependency::Kind kind;
         const Package* owner;
+        const char* text;
     } rows[] = {
-        {"logical", logical("bar >= 1", &first), Dependency::LOGICAL, &first},
-        {"logical without owner", logical("bar"), Dependency::LOGICAL, master},
-        {"logical of a generation", generation.makeLogical("bar = 2", &second), Dependency::LOGICAL, &second},
-        {"logical clone", logical("bar", &second)->clone(), Dependency::LOGICAL, &second},
-        {"file", DependencyPtr(new DependencyFile("/usr/bin/bar", 0100755, "", &first)), Dependency::FILE, &first},
-        {"file without owner", DependencyPtr(new DependencyFile("/usr/bin/bar", 0, "", nullptr)), Dependency::FILE, master},
-        {"file clone", DependencyPtr(new DependencyFile("/bar", 0, "", &second))->clone(), Dependency::FILE, &second},
+        {"logical", logical("bar >= 1", &first), Dependency::LOGICAL, &first, "bar >= 1"},
+        {"logical without owner", logical("bar"), Dependency::LOGICAL, master, "bar"},
+        {"logical of a generation", generation.makeLogical("bar = 2", &second), Dependency::LOGICAL, &second, "bar = 2"},
+        {"logical clone", logical("bar", &second)->clone(), Dependency::LOGICAL, &second, "bar"},
+        {"file", DependencyPtr(new DependencyFile("/usr/bin/bar", 0100755, "", &first)), Dependency::FILE, &first,
+         "/usr/bin/bar"},
+        {"file without owner", DependencyPtr(new DependencyFile("/usr/bin/bar", 0, "", nullptr)), Dependency::FILE, master,
+         "/usr/bin/bar"},
+        {"file clone", DependencyPtr(new DependencyFile("/bar", 0, "", &second))->clone(), Dependency::FILE, &second, "/bar"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(row.dependency->kind(), row.kind) << row.name;
-        EXPECT_EQ(row.dependency->isLogical(), row.kind == Dependency::LOGICAL) << row.name;
-        EXPECT_EQ(row.dependency->isFile(), row.kind == Dependency::FILE) << row.name;
-        EXPECT_EQ(row.dependency->getOwner(), row.owner) << row.name;
-        EXPECT_EQ(row.dependency->getInternedName() != nullptr, row.kind == Dependency::LOGICAL) << row.name;
+        SCOPED_TRACE(row.name);
+        const Dependency& d = *row.dependency;
+        EXPECT_EQ(d.kind(), row.kind);
+        EXPECT_EQ(d.isLogical(), row.kind == Dependency::LOGICAL);
+        EXPECT_EQ(d.isFile(), row.kind == Dependency::FILE);
+        EXPECT_EQ(d.getOwner(), row.owner);
+        EXPECT_EQ(d.getInternedName() != nullptr, row.kind == Dependency::LOGICAL);
+        EXPECT_EQ(d.getName(), row.kind == Dependency::LOGICAL ? "bar" : row.text);
+        EXPECT_EQ(d.toString(), row.text);
+        std::string appended = "[";
+        d.appendTo(appended);
+        EXPECT_EQ(appended, std::string("[") + row.text);
+        const uint32_t ownHash = row.kind == Dependency::LOGICAL ? static_cast<const DependencyLogical&>(d).hash()
+                                                                  : static_cast<const DependencyFile&>(d).hash();
+        EXPECT_EQ(d.hash(), ownHash);
+        const DependencyPtr copy = d.clone();
+        EXPECT_EQ(copy->kind(), row.kind);
+        EXPECT_EQ(copy->toString(), row.text);
+        EXPECT_TRUE(d.equals(copy));
+        EXPECT_TRUE(d.sameName(copy));
+        EXPECT_TRUE(d.matches(copy));
+        for (const auto& other : rows) {
+            if (other.kind == row.kind) continue;
+            EXPECT_FALSE(d.matches(other.dependency)) << other.name;
+        }
     }
 }
 

@@ -32,6 +32,15 @@ std::string dumped(const Package& p, const char* fileName = nullptr) {
     return out.str();
 }
 
+// A package named "foo" whose name and version can change, as a package
+// file's header changes them.
+class RenamablePackage : public Package {
+public:
+    explicit RenamablePackage(const char* version) : Package("foo", version) {}
+    void rename(const char* name) { setName(name); }
+    void revise(const char* version) { replaceVersion(new Version(version)); }
+};
+
 const DependencyFile& asFileDependency(const DependencyPtr& d) { return static_cast<const DependencyFile&>(*d); }
 
 // Collects the log file's text for the duration of a test.
@@ -373,6 +382,56 @@ TEST_F(CacheTest, DumpThenReadGivesTheSamePackage) {
         }
         ASSERT_EQ(second->requireList().size(), first->requireList().size());
         for (size_t i = 0; i < first->requireList().size(); ++i) EXPECT_TRUE(second->getRequire(i)->equals(first->getRequire(i)));
+    }
+}
+
+// Most records name their file "name-version-release.arch.rpm" of their own
+// fields, and the package keeps no text for it but makes it when asked. The
+// name stays the one read, whatever changes afterwards.
+TEST_F(CacheTest, FileNamesStayAsRead) {
+    const struct {
+        const char* file;
+        const char* version;  // as the record's E, V and L lines give it
+        const char* arch;
+    } rows[] = {
+        {"foo-1.0-2.x86_64.rpm", "1.0-2", "x86_64"},
+        {"foo-1.0-2.x86_64.rpm", "3:1.0-2", "x86_64"},
+        {"foo-1.0.noarch.rpm", "1.0", "noarch"},
+        {"foo-1.0-.noarch.rpm", "1.0", "noarch"},
+        {"foo-1.0-2.noarch.rpm", "1.0-2", "x86_64"},
+        {"foo-1.0-2.x86_64.rpm.rpm", "1.0-2", "x86_64"},
+        {"foo-1.0-2.x86_64.src.rpm", "1.0-2", "x86_64"},
+        {"fo-1.0-2.x86_64.rpm", "1.0-2", "x86_64"},
+        {"foo-1.0-22.x86_64.rpm", "1.0-2", "x86_64"},
+        {"dir/foo-1.0-2.x86_64.rpm", "1.0-2", "x86_64"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const Version version(row.version);
+        std::string record = std::string("F:") + row.file + "\nN:foo\n";
+        if (version.hasEpoch()) record += "E:" + std::to_string(version.getEpoch()) + "\n";
+        record += "V:" + version.getVersion() + "\n";
+        if (!version.getRelease().empty()) record += "L:" + version.getRelease() + "\n";
+        record += std::string("A:") + row.arch + "\nX:\n";
+        auto read = readOne(record);
+        read->setType('u');
+        EXPECT_TRUE(read->hasFileName());
+        EXPECT_EQ(read->getFileName(), row.file);
+        const std::string text = dumped(*read);
+        EXPECT_EQ(text.substr(0, text.find('\n')), std::string("F:") + row.file);
+        read->setArch("i686");
+        EXPECT_EQ(read->getFileName(), row.file);
+
+        // Each other field the name could be made of, changed: the name is the one set.
+        for (int field = 0; field < 2; ++field) {
+            RenamablePackage p(row.version);
+            p.setArch(row.arch);
+            p.setFileName(row.file);
+            EXPECT_EQ(p.getFileName(), row.file);
+            if (field == 0) p.rename("bar");
+            else p.revise("9.9-9");
+            EXPECT_EQ(p.getFileName(), row.file);
+        }
     }
 }
 

@@ -120,18 +120,19 @@ TEST(PackageTest, CreateFromFileNameThroughAReadersTexts) {
     const size_t versions = DependencyLogical::sharedVersionsCount();
     {
         DependencyTexts texts;
-        std::unique_ptr<Package> rpm(Package::createFromFileName("foo", "3.7.913-1", "foo-3.7.913-1.x86_64.rpm", texts));
+        std::unique_ptr<Package> rpm(Package::createFromFileName("foo", "3.7.913-1", "foo-3.7.913-1.x86_64.rpm", "x86_64", &texts));
         std::unique_ptr<Package> other(Package::createFromFileName("bar", "3.7.913-1", "bar-3.7.913-1.x86_64.rpm"));
         EXPECT_NE(dynamic_cast<RPMPackage*>(rpm.get()), nullptr);
         EXPECT_EQ(rpm->getFileName(), "foo-3.7.913-1.x86_64.rpm");
+        EXPECT_EQ(rpm->getArch(), internString("x86_64"));
         EXPECT_EQ(rpm->getVersion().toString(), "3.7.913-1");
         EXPECT_EQ(&rpm->getVersion(), &other->getVersion());
 
-        std::unique_ptr<Package> deb(Package::createFromFileName("foo", "1.0~rc1-1", "foo_1.0.deb", texts));
+        std::unique_ptr<Package> deb(Package::createFromFileName("foo", "1.0~rc1-1", "foo_1.0.deb", "amd64", &texts));
         EXPECT_NE(dynamic_cast<const DebVersion*>(&deb->getVersion()), nullptr);
-        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromFileName("foo", "1", "foo.tar", texts); }),
+        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromFileName("foo", "1", "foo.tar", "", &texts); }),
                   "0,0,0,0|Unable to create package object from file foo.tar\n");
-        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromFileName("foo", "", "foo.rpm", texts); }),
+        EXPECT_EQ(wxtest::failureOf([&] { delete Package::createFromFileName("foo", "", "foo.rpm", "", &texts); }),
                   "1,1,1,3|" + Messages::get("err_empty_version") + "\n");
         EXPECT_EQ(DependencyLogical::sharedVersionsCount(), versions + 1);
         rpm.reset();

@@ -561,9 +561,8 @@ private:
             file = dummyFile;
         }
 
-        built.reset(maker ? Package::createFromFileName(pkgName, versionText, file, maker->textsSeen())
-                          : Package::createFromFileName(pkgName, versionText, file));
-        built->setArch(archText.empty() ? std::string_view("all") : archText);
+        built.reset(Package::createFromFileName(pkgName, versionText, file, archText.empty() ? std::string_view("all") : archText,
+                                                maker ? &maker->textsSeen() : nullptr));
         if (!single('f').empty()) built->setFileTime(numberOf(single('f')));
         if (!single('B').empty()) built->setBuildTime(numberOf(single('B')));
         if (!single('s').empty()) built->setSize(numberOf(single('s')));
@@ -664,7 +663,7 @@ std::unique_ptr<Package> PackageRecords::next() {
     return package;
 }
 void Package::dump(std::ostream& out, const char* fileNameOverride) const {
-    if (!fileName || *name == '\0') {
+    if (!fileName.set() || *name == '\0') {
         LogRecord(0, LOG_LINE) << "Cant dump package if name or filename is empty(name=" + std::string(name) + " filename=" + fileNameText();
         return;
     }
@@ -673,7 +672,10 @@ void Package::dump(std::ostream& out, const char* fileNameOverride) const {
         return;
     }
     const Version& v = getVersion();
-    out << "F:" << (fileNameOverride != nullptr ? fileNameOverride : fileName.get()) << "\n";
+    out << "F:";
+    if (fileNameOverride != nullptr) out << fileNameOverride;
+    else out << fileNameText();
+    out << "\n";
     out << "N:" << name << "\n";
     if (v.getVersion().empty()) {
         // The reader refuses an empty V line; the whole version text on the
