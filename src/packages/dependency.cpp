@@ -111,38 +111,20 @@ void Dependency::appendTo(std::string& out) const {
     else out += toString();
 }
 
-// A count and a room, then that many places for resolvers, of which the
-// first `count` are made. A block made by setResolvers is shared: its room
-// word holds kShared and the number of its holders, its room is its count,
-// and it never changes; a dependency that changes its resolvers takes a
-// copy of its own first.
-struct Dependency::ResolverBlock {
-    static constexpr uint32_t kShared = 0x80000000u;
+Dependency::ResolverBlock* Dependency::ResolverBlock::make(size_t room, uint32_t word) {
+    static_assert(sizeof(ResolverBlock) % alignof(Item) == 0, "the items follow the header aligned");
+    if (room >= kShared) throw WX_INTERNAL_ERROR("dependency.cpp");
+    void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(Item));
+    return new (memory) ResolverBlock{0, {word}};
+}
 
-    uint32_t count;
-    std::atomic<uint32_t> word;  // the room, or kShared | holders
-
-    bool shared() const { return (word.load(std::memory_order_relaxed) & kShared) != 0; }
-    uint32_t room() const { return shared() ? count : word.load(std::memory_order_relaxed); }
-    boost::weak_ptr<Dependency>* items() { return reinterpret_cast<boost::weak_ptr<Dependency>*>(this + 1); }
-
-    static ResolverBlock* make(size_t room, uint32_t word) {
-        if (room >= kShared) throw WX_INTERNAL_ERROR("dependency.cpp");
-        void* memory = ::operator new(sizeof(ResolverBlock) + room * sizeof(boost::weak_ptr<Dependency>));
-        return new (memory) ResolverBlock{0, {word}};
-    }
-
-    static void hold(ResolverBlock* block) { block->word.fetch_add(1, std::memory_order_relaxed); }
-
-    // Lets go of one hold: an own block, or the last holder of a shared one, frees it.
-    static void drop(ResolverBlock* block) {
-        if (block == nullptr) return;
-        if (block->shared() && (block->word.fetch_sub(1, std::memory_order_acq_rel) & ~kShared) != 1) return;
-        for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~weak_ptr();
-        block->~ResolverBlock();
-        ::operator delete(block);
-    }
-};
+void Dependency::ResolverBlock::drop(ResolverBlock* block) {
+    if (block == nullptr) return;
+    if (block->shared() && (block->word.fetch_sub(1, std::memory_order_acq_rel) & ~kShared) != 1) return;
+    for (uint32_t i = 0; i < block->count; ++i) block->items()[i].~Item();
+    block->~ResolverBlock();
+    ::operator delete(block);
+}
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a resolver block's header is two words");
 
 Dependency::~Dependency() { ResolverBlock::drop(resolvers); }
@@ -152,9 +134,9 @@ void Dependency::resizeResolvers(size_t room) {
     if (resolvers != nullptr) {
         const bool shared = resolvers->shared();
         for (uint32_t i = 0; i < resolvers->count; ++i) {
-            boost::weak_ptr<Dependency>& item = resolvers->items()[i];
-            if (shared) new (grown->items() + i) boost::weak_ptr<Dependency>(item);
-            else new (grown->items() + i) boost::weak_ptr<Dependency>(std::move(item));
+            ResolverBlock::Item& item = resolvers->items()[i];
+            if (shared) new (grown->items() + i) ResolverBlock::Item(item);
+            else new (grown->items() + i) ResolverBlock::Item(std::move(item));
         }
         grown->count = resolvers->count;
         ResolverBlock::drop(resolvers);
@@ -166,8 +148,7 @@ void Dependency::addResolver(const DependencyPtr& provide) {
     const size_t count = resolverCount();
     if (resolvers == nullptr || count == resolvers->room() || resolvers->shared())
         resizeResolvers(count == 0 ? 1 : count * 2);
-    new (resolvers->items() + count) boost::weak_ptr<Dependency>(provide);
-    ++resolvers->count;
+    resolvers->append(provide);
 }
 
 void Dependency::reserveResolvers(size_t more) {
@@ -181,7 +162,7 @@ void Dependency::setResolvers(const std::vector<DependencyPtr>& provides, Resolv
     ResolverBlock*& last = shares.last.at(key);
     if (last != nullptr && last->count == provides.size()) {
         bool same = true;
-        for (size_t i = 0; i < provides.size() && same; ++i) same = last->items()[i].lock() == provides[i];
+        for (size_t i = 0; i < provides.size() && same; ++i) same = last->items()[i].provide.lock() == provides[i];
         if (same) {
             ResolverBlock::hold(last);
             resolvers = last;
@@ -189,7 +170,7 @@ void Dependency::setResolvers(const std::vector<DependencyPtr>& provides, Resolv
         }
     }
     ResolverBlock* block = ResolverBlock::make(provides.size(), ResolverBlock::kShared | 1u);
-    for (const DependencyPtr& provide : provides) new (block->items() + block->count++) boost::weak_ptr<Dependency>(provide);
+    for (const DependencyPtr& provide : provides) block->append(provide);
     resolvers = block;
     ResolverBlock::hold(block);
     ResolverBlock::drop(last);
@@ -202,11 +183,9 @@ ResolverShares::~ResolverShares() {
     for (Dependency::ResolverBlock* block : last) Dependency::ResolverBlock::drop(block);
 }
 
-size_t Dependency::resolverCount() const { return resolvers == nullptr ? 0 : resolvers->count; }
-
 DependencyPtr Dependency::getResolver(size_t index) const {
     if (index >= resolverCount()) return DependencyPtr();
-    return resolvers->items()[index].lock();
+    return resolvers->items()[index].provide.lock();
 }
 
 void Dependency::clearResolvers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -72,7 +73,11 @@ public:
     void reserveResolvers(size_t more);
     // The resolver at the index; empty past the end or when that provide is gone.
     DependencyPtr getResolver(size_t index) const;
-    size_t resolverCount() const;
+    // The owner of the resolver at the index, read without the provide and
+    // without a share of it (the resolver's passes ask this of every
+    // candidate again and again); null past the end or when that provide is gone.
+    inline const Package* getResolverOwner(size_t index) const;
+    inline size_t resolverCount() const;
     void clearResolvers();
 
     // Whether a provide of the package, or else its self-provide, matches.
@@ -113,6 +118,47 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const Dependency& dependency);
+
+// A count and a room, then that many places for resolvers, of which the
+// first `count` are made. A block made by setResolvers is shared: its room
+// word holds kShared and the number of its holders, its room is its count,
+// and it never changes; a dependency that changes its resolvers takes a
+// copy of its own first. Here, not in the source, so that the resolver's
+// passes read the count and the owners without a call.
+struct Dependency::ResolverBlock {
+    static constexpr uint32_t kShared = 0x80000000u;
+
+    // A provide's owner never changes: kept beside the provide, it is read
+    // without the provide and without taking a share of it, after a test
+    // that the provide is still there (a plain load, where a lock takes two
+    // atomic operations on every candidate of every pass).
+    struct Item {
+        boost::weak_ptr<Dependency> provide;
+        const Package* owner;
+    };
+
+    uint32_t count;
+    std::atomic<uint32_t> word;  // the room, or kShared | holders
+
+    bool shared() const { return (word.load(std::memory_order_relaxed) & kShared) != 0; }
+    uint32_t room() const { return shared() ? count : word.load(std::memory_order_relaxed); }
+    Item* items() { return reinterpret_cast<Item*>(this + 1); }
+    const Item* items() const { return reinterpret_cast<const Item*>(this + 1); }
+
+    static ResolverBlock* make(size_t room, uint32_t word);
+    void append(const DependencyPtr& provide) { new (items() + count++) Item{provide, provide->getOwner()}; }
+    static void hold(ResolverBlock* block) { block->word.fetch_add(1, std::memory_order_relaxed); }
+    // Lets go of one hold: an own block, or the last holder of a shared one, frees it.
+    static void drop(ResolverBlock* block);
+};
+
+inline size_t Dependency::resolverCount() const { return resolvers == nullptr ? 0 : resolvers->count; }
+
+inline const Package* Dependency::getResolverOwner(size_t index) const {
+    if (index >= resolverCount()) return nullptr;
+    const ResolverBlock::Item& item = resolvers->items()[index];
+    return item.provide.expired() ? nullptr : item.owner;
+}
 
 // The last resolver list set under each key by Dependency::setResolvers, for
 // the next requirement to share; holds a share of each until it goes. Keys

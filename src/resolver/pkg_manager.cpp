@@ -389,9 +389,8 @@ void PkgManager::UndecidedRequirements::clear() {
 std::vector<const void*> PkgManager::tournamentKeys(const DependencyPtr& requirement) {
     std::vector<const void*> keys;
     for (size_t i = 0; i < requirement->resolverCount(); ++i) {
-        const DependencyPtr provide = requirement->getResolver(i);
-        if (!provide) continue;
-        const Package* candidate = provide->getOwner();
+        const Package* candidate = requirement->getResolverOwner(i);
+        if (candidate == nullptr) continue;
         keys.push_back(candidate);
         keys.push_back(candidate->getName());
         if (relationsOf(candidate) & CONFLICTS) {
@@ -401,8 +400,8 @@ std::vector<const void*> PkgManager::tournamentKeys(const DependencyPtr& require
         // What the second level counts among the candidate's requirements.
         for (const DependencyPtr& need : candidate->requireList()) {
             for (size_t k = 0; k < need->resolverCount(); ++k) {
-                const DependencyPtr resolver = need->getResolver(k);
-                if (resolver && resolver->getOwner()->getType() != 's') keys.push_back(resolver->getOwner());
+                const Package* owner = need->getResolverOwner(k);
+                if (owner != nullptr && owner->getType() != 's') keys.push_back(owner);
             }
         }
     }

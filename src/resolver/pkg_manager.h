@@ -451,8 +451,8 @@ private:
     void giveUpTrials();
     // The tournament of selectBestResolvers; false on a tie at the level.
     struct Candidate {
-        DependencyPtr provide;
         const Package* package;
+        uint32_t resolver;  // its place among the requirement's resolvers
         bool black;
     };
     // Most requirements have a few resolvers: these stay on the stack.

@@ -102,10 +102,8 @@ void PkgManager::appendBlackPackage(const Package* package, const ReasonPtr& rea
                 if (!requirement->isSatisfiedBy(black)) continue;
                 bool solved = false;
                 for (size_t i = 0; i < requirement->resolverCount() && !solved; ++i) {
-                    const DependencyPtr provide = requirement->getResolver(i);
-                    if (!provide) continue;
-                    const Package* owner = provide->getOwner();
-                    if (isBlack(owner, true)) continue;
+                    const Package* owner = requirement->getResolverOwner(i);
+                    if (owner == nullptr || isBlack(owner, true)) continue;
                     if (owner->getName() == black->getName() && owner->getVersion() == black->getVersion() &&
                         owner->getArch() == black->getArch())
                         continue;

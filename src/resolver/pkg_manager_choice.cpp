@@ -48,10 +48,9 @@ bool PkgManager::selectBestResolvers(const DependencyPtr& dependency, bool asSol
     // ask it once per candidate.
     candidates_t candidates;
     for (size_t i = 0; i < dependency->resolverCount(); ++i) {
-        DependencyPtr provide = dependency->getResolver(i);
-        if (!provide) continue;
-        const Package* package = provide->getOwner();
-        candidates.push_back(Candidate{provide, package, blackFlag(package)});
+        const Package* package = dependency->getResolverOwner(i);
+        if (package == nullptr) continue;
+        candidates.push_back(Candidate{package, static_cast<uint32_t>(i), blackFlag(package)});
     }
 
     chosen_t chosen;
@@ -122,14 +121,14 @@ bool PkgManager::runTournament(const DependencyPtr& dependency, const candidates
         const Candidate& best = candidates[i];
         if (askBlack(best)) continue;
         ++considered;
-        logLine(3, "  currBest: ", *best.package, " ~", best.package->getType(), " (provides '", *best.provide, "')");
+        logLine(3, "  currBest: ", *best.package, " ~", best.package->getType(), " (provides '", ResolverOf{dependency.get(), best.resolver}, "')");
         bool tie = false;
         bool rejected = false;
         for (size_t k = 0; k < candidates.size() && !rejected; ++k) {
             const Candidate& test = candidates[k];
             if (test.package == best.package) continue;
             if (askBlack(test)) continue;
-            logLine(3, "    currTest: ", *test.package, " ~", test.package->getType(), " (provides '", *test.provide, "')");
+            logLine(3, "    currTest: ", *test.package, " ~", test.package->getType(), " (provides '", ResolverOf{dependency.get(), test.resolver}, "')");
             if (test.package->getName() == best.package->getName()) {
                 const int c = cmpListed(best.package, test.package);
                 if (c > 0) continue;
@@ -494,9 +493,8 @@ int PkgManager::countUnsatisfiedRequires(const Package* package) {
     for (const DependencyPtr& requirement : package->requireList()) {
         bool satisfied = false;
         for (size_t i = 0; i < requirement->resolverCount() && !satisfied; ++i) {
-            const DependencyPtr provide = requirement->getResolver(i);
-            if (!provide) continue;
-            const Package* owner = provide->getOwner();
+            const Package* owner = requirement->getResolverOwner(i);
+            if (owner == nullptr) continue;
             satisfied = owner->getType() == 's' || listed.contains(owner);
         }
         if (!satisfied) ++unsatisfied;

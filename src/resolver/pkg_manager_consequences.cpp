@@ -335,9 +335,8 @@ bool PkgManager::dependsOnlyOn(const Package* n, const Package* o) {
     if (!n->requiresPackage(o)) return false;
     for (const DependencyPtr& requirement : n->requireList()) {
         for (size_t i = 0; i < requirement->resolverCount(); ++i) {
-            const DependencyPtr provide = requirement->getResolver(i);
-            if (!provide) continue;
-            const Package* owner = provide->getOwner();
+            const Package* owner = requirement->getResolverOwner(i);
+            if (owner == nullptr) continue;
             if (owner->getName() != o->getName() || !(owner->getVersion() == o->getVersion()) || owner->getArch() != o->getArch())
                 return false;
         }

@@ -50,6 +50,13 @@ struct FileNameOf {
     const Package* package;
 };
 
+// A requirement's resolver as a part of a line: the provide's text, taken
+// only when the line is written; nothing when that provide is gone.
+struct ResolverOf {
+    const Dependency* requirement;
+    size_t index;
+};
+
 namespace resolverlog {
 
 // A text literal of a line: the program's own text, its line feeds kept.
@@ -64,6 +71,8 @@ template <class T>
 void appendValue(std::string& out, const T& part) {
     if constexpr (std::is_same_v<T, FileNameOf>) {
         out += part.package->getFileName();
+    } else if constexpr (std::is_same_v<T, ResolverOf>) {
+        if (const DependencyPtr provide = part.requirement->getResolver(part.index)) provide->appendTo(out);
     } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
         if (part != nullptr) out += part;  // a stream writes nothing for a null text
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {

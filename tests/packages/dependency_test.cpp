@@ -263,6 +263,45 @@ TEST(DependencyTest, SharedResolversStayEachRequirementsOwn) {
     EXPECT_TRUE(d->getResolver(1));
 }
 
+// The resolver reads a resolver's owner without the provide: it must be the
+// provide's owner at every place, through growth and copies of shared
+// lists, and null once the provide is gone or past the end.
+TEST(DependencyTest, ResolverOwnersFollowTheirProvides) {
+    std::vector<std::unique_ptr<Package>> owners;
+    std::vector<DependencyPtr> provides;
+    for (const char* version : {"1.0", "2.0", "3.0", "4.0", "5.0"}) {
+        owners.push_back(std::make_unique<Package>("bar", version));
+        provides.push_back(logical(std::string("bar = ") + version, owners.back().get()));
+    }
+    const auto expectOwners = [&](const DependencyPtr& requirement, const std::vector<const Package*>& expected) {
+        ASSERT_EQ(requirement->resolverCount(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(requirement->getResolverOwner(i), expected[i]) << i;
+            const DependencyPtr provide = requirement->getResolver(i);
+            EXPECT_EQ(provide ? provide->getOwner() : nullptr, expected[i]) << i;
+        }
+        EXPECT_EQ(requirement->getResolverOwner(expected.size()), nullptr);
+    };
+    const DependencyPtr grown = logical("bar");
+    for (const DependencyPtr& provide : provides) grown->addResolver(provide);
+    const DependencyPtr shared = logical("bar >= 2.0");
+    const DependencyPtr copied = logical("bar >= 2.0");
+    {
+        ResolverShares shares(1);
+        shared->setResolvers({provides[1], provides[2]}, shares, 0);
+        copied->setResolvers({provides[1], provides[2]}, shares, 0);
+    }
+    copied->addResolver(provides[3]);  // its own copy of the shared list, then one more
+    expectOwners(grown, {owners[0].get(), owners[1].get(), owners[2].get(), owners[3].get(), owners[4].get()});
+    expectOwners(shared, {owners[1].get(), owners[2].get()});
+    expectOwners(copied, {owners[1].get(), owners[2].get(), owners[3].get()});
+
+    provides[2].reset();  // gone: no owner, though the owner itself still lives
+    expectOwners(grown, {owners[0].get(), owners[1].get(), nullptr, owners[3].get(), owners[4].get()});
+    expectOwners(shared, {owners[1].get(), nullptr});
+    expectOwners(copied, {owners[1].get(), nullptr, owners[3].get()});
+}
+
 // Equal texts of different packages share one name, relation and version;
 // what a text reads as lives while any dependency of it does, and goes with
 // the generation of packages that held it last.
