@@ -191,6 +191,10 @@ TEST(PackagesPager, Less) {
     session.type("!");
     ASSERT_TRUE(session.waitFor("Command not available")) << session.screen();
     session.press("C-c");
+    // The prompt back in place of the message: less has dealt with the
+    // interrupt. A key typed before that may go with the interrupt (as the
+    // answer to the message, or dropped with the terminal's input).
+    ASSERT_TRUE(session.waitFor(kLessPrompt)) << session.screen();
     session.type("q");
     // The page again right behind the answer: no wait for Enter.
     ASSERT_TRUE(session.waitFor(kShownHint + " s\n\n\n\n\n\n" + text("packages_page_hdr"))) << session.screen();
