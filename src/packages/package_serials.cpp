@@ -3,18 +3,18 @@
 //
 // Tables by serial (the resolver's, the package sets) are as large as the
 // highest serial they are asked about. Were serials never reused, a long
-// process that loads its repositories again and again (the web interface,
-// the service mode) would grow them with every load, and would run out of
-// serials in the end. So a deleted package's serial goes back to the pool,
-// and the pool hands out the lowest free serials first: the highest serial
-// in use, and with it every table, then follows the packages alive at once,
-// and the end of the serials in use comes down again when the highest ones
-// are free and no thread holds them at hand (a thread keeps up to 64 until
-// it hands them out again or ends). Each thread takes and gives back
-// serials in batches through a small cache of its own, a stack that gives the higher half back to the
-// pool when it is full: making and deleting a package takes no lock but
-// once a batch, and the cache holds back at most two batches a thread from
-// the lowest-first order.
+// process that loads its repositories again and again (the web interface, the
+// service mode) would grow them with every load, and would run out of serials
+// in the end. So a deleted package's serial goes back to the pool, and the
+// pool hands out the lowest free serials first: the highest serial in use,
+// and with it every table, then follows the packages alive at once, and the
+// end of the serials in use comes down again when the highest ones are free
+// and no thread holds them at hand (a thread keeps up to 64 until it hands
+// them out again or ends). Each thread takes and gives back serials in
+// batches through a small cache of its own, a stack that gives the higher
+// half back to the pool when it is full: making and deleting a package takes
+// no lock but once a batch, and the cache holds back at most two batches a
+// thread from the lowest-first order.
 
 #include <algorithm>
 #include <atomic>
