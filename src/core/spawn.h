@@ -191,7 +191,6 @@ private:
     std::vector<std::pair<int, UniqueFd>> ends;
 };
 
-
 // What a program run to its end by run() left behind.
 struct Outcome {
     int status = 0;             // the raw wait status

@@ -99,7 +99,6 @@ std::ostream& Dependency::print(std::ostream& out) const {
     return isLogical() ? asLogical(*this).print(out) : asFile(*this).print(out);
 }
 
-
 std::string Dependency::toString() const {
     std::ostringstream out;
     print(out);

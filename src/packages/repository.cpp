@@ -37,13 +37,13 @@ struct HoldsPackages {
     std::shared_ptr<PackagePool::Generation> generation;
 };
 
-// Interned pointers of one kind lie close together in a few arenas: mix
-// their bits, or the low bits that pick a bucket repeat.
 // The texts whose matching provides resolveRequires keeps at a time, and
 // how many matches one may have to be kept.
 constexpr size_t kKnownTexts = size_t(1) << 14;
 constexpr size_t kKnownMatches = 4;
 
+// Interned pointers of one kind lie close together in a few arenas: mix
+// their bits, or the low bits that pick a bucket repeat.
 inline uint64_t mixBits(uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
