@@ -53,3 +53,40 @@ private:
     std::vector<uint64_t> bits;
     PointerSet others;
 };
+
+// Values by package: in a table by serial (one slot a package, which grows
+// to the serials in use), and in a hash map for the packages without a
+// serial, or for every package while the table is off (a map costs less
+// where few packages are asked about). A slot the table never set, and the
+// entry a map makes, hold `absent`.
+template <class V>
+class SerialMap {
+public:
+    SerialMap(V absent, bool bySerial) : absent(absent), bySerial(bySerial) {}
+    void useSerials() { bySerial = true; }
+
+    // The package's value, made `absent` where it had none.
+    V& at(const Package* package) {
+        const uint32_t serial = package->getSerial();
+        if (!bySerial || serial == Package::noSerial) {
+            bool added = false;
+            return others.insert(package, absent, added);
+        }
+        if (serial >= table.size()) table.resize(tableSizeFor(serial, table.size()), absent);
+        return table[serial];
+    }
+    // Null where the package has no slot yet.
+    const V* find(const Package* package) const {
+        const uint32_t serial = package->getSerial();
+        if (!bySerial || serial == Package::noSerial) return others.find(package);
+        return serial < table.size() ? &table[serial] : nullptr;
+    }
+    // Forgets the map's entries; the table keeps its values.
+    void clearMap() { others.clear(); }
+
+private:
+    V absent;
+    bool bySerial;
+    std::vector<V> table;
+    PointerMap<V> others;
+};

@@ -37,7 +37,7 @@ Repository* checkedRepository(Repository* repository) {
 
 PkgManager::PkgManager(Repository* repository, cpkgs_t* list, const ResolverOptions& options)
     : view(checkedRepository(repository)), necessaryList(list), options(options), hardwired(std::make_shared<hardwired_t>()),
-      relations(std::make_shared<relations_t>()),
+      relations(std::make_shared<relations_t>(0, true)),
       trialWork(std::make_shared<TrialWork>()) {
     if (list == nullptr) throw WX_INTERNAL_ERROR("PkgManager.cpp");
     startPackages = *list;
@@ -290,18 +290,8 @@ void PkgManager::findRequiredFor(const Package* package) {
 
 uint8_t PkgManager::relationsOf(const Package* package) {
     if (package->getType() == 'd') return 0xff;
-    uint8_t* entry = nullptr;
-    const uint32_t serial = package->getSerial();
-    if (serial != Package::noSerial) {
-        std::vector<uint8_t>& known = relations->bySerial;
-        if (serial >= known.size()) known.resize(tableSizeFor(serial, known.size()), 0);
-        entry = &known[serial];
-        if (*entry != 0) return *entry;  // KNOWN is set in every answer
-    } else {
-        bool added = false;
-        entry = &relations->unnumbered.insert(package, 0, added);
-        if (!added) return *entry;
-    }
+    uint8_t& entry = relations->at(package);
+    if (entry != 0) return entry;  // KNOWN is set in every answer
     uint8_t found = KNOWN;
     for (const Package* old : view.equalRangeByName(package->getName())) {
         if (old->getType() != 's' || !(old->getVersion() < package->getVersion())) continue;
@@ -319,7 +309,7 @@ uint8_t PkgManager::relationsOf(const Package* package) {
         }
     }
     // Nothing was added to the tables since `entry` was taken.
-    *entry = found;
+    entry = found;
     return found;
 }
 

@@ -303,16 +303,13 @@ private:
             // Finds the places by the packages' serials: a table as large as
             // the repository, for the resolution itself; a trial asks about
             // few packages, and keeps them in a hash table.
-            void findBySerial() { bySerials = true; }
+            void findBySerial() { places.useSerials(); }
 
         private:
             static constexpr uint32_t none = static_cast<uint32_t>(-1);
-            // The place in the log where the package was noted last, or
+            // The place in the log where each package was noted last, or
             // where it was once: the log tells which.
-            uint32_t& placeOf(const Package* package);
-            bool bySerials = false;
-            std::vector<uint32_t> bySerial;
-            PointerMap<uint32_t> places;  // the others
+            SerialMap<uint32_t> places{none, false};
             std::vector<Read> log;
         };
         static constexpr size_t none = static_cast<size_t>(-1);
@@ -408,11 +405,8 @@ private:
         CONFLICTS = 32,             // with any package, in either direction
         OBSOLETES = 64,             // any package
     };
-    // By the packages' serials; a package without one in the map.
-    struct relations_t {
-        std::vector<uint8_t> bySerial;
-        PointerMap<uint8_t> unnumbered;
-    };
+    // 0 for a package not asked about yet.
+    typedef SerialMap<uint8_t> relations_t;
     // Removers, made during the resolution, are never kept: every bit is set.
     uint8_t relationsOf(const Package* package);
 

@@ -27,31 +27,15 @@
 #include "resolver/pkg_manager.h"
 #include "resolver/resolver_log.h"
 
-uint32_t& PkgManager::PassRecord::Reads::placeOf(const Package* package) {
-    const uint32_t serial = package->getSerial();
-    if (!bySerials || serial == Package::noSerial) {
-        bool added = false;
-        return places.insert(package, none, added);
-    }
-    if (serial >= bySerial.size()) bySerial.resize(tableSizeFor(serial, bySerial.size()), none);
-    return bySerial[serial];
-}
-
 void PkgManager::PassRecord::Reads::note(const Package* package, uint32_t step) {
-    uint32_t& place = placeOf(package);
+    uint32_t& place = places.at(package);
     if (place < log.size() && log[place].package == package) return;
     place = static_cast<uint32_t>(log.size());
     log.push_back(Read{package, step});
 }
 
 const uint32_t* PkgManager::PassRecord::Reads::first(const Package* package) const {
-    const uint32_t serial = package->getSerial();
-    const uint32_t* place = nullptr;
-    if (!bySerials || serial == Package::noSerial) {
-        place = places.find(package);
-    } else if (serial < bySerial.size()) {
-        place = &bySerial[serial];
-    }
+    const uint32_t* place = places.find(package);
     if (place == nullptr || *place >= log.size() || log[*place].package != package) return nullptr;
     return &log[*place].step;
 }
@@ -59,7 +43,7 @@ const uint32_t* PkgManager::PassRecord::Reads::first(const Package* package) con
 void PkgManager::PassRecord::Reads::clear() {
     // The places by serial need no clearing: one is an answer only where
     // the log still holds the package there.
-    places.clear();
+    places.clearMap();
     log.clear();
 }
 
