@@ -558,6 +558,11 @@ TEST(HttpServerOptions, AclLogsAndThreadsTakeEffect) {
         const wxtest::RunResult r = curl({"-A", "agent/1", "-w", " %{num_connects}", url(server, "/sized"), url(server, "/sized")});
         EXPECT_EQ(r.out, row.served ? "sized\n 1sized\n 0" : " 1 1") << row.name << ": " << r.err;
         EXPECT_EQ(contains(server.output(), "127.0.0.1 is not allowed to connect"), !row.served) << row.name;
+        // The server logs a request once its reply is sent, so curl may be
+        // done before the line is written; the server is killed at the
+        // row's end and must have written it by then.
+        if (row.served)
+            wxtest::waitUntil([&] { return wxtest::readLines(dir / "access.log").size() >= 2; }, 20);
     }
     const std::vector<std::string> log = wxtest::readLines(dir / "access.log");
     ASSERT_EQ(log.size(), 2u) << wxtest::readFile(dir / "access.log");
