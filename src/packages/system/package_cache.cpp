@@ -551,9 +551,15 @@ private:
             throw cacheError("err_cache_pkgvers");
         }
         versionText.clear();
-        if (!single('E').empty()) versionText.append(single('E')).append(1, ':');
+        if (!single('E').empty()) {
+            versionText.append(single('E'));
+            versionText.push_back(':');
+        }
         versionText.append(single('V'));
-        if (!single('L').empty()) versionText.append(1, '-').append(single('L'));
+        if (!single('L').empty()) {
+            versionText.push_back('-');
+            versionText.append(single('L'));
+        }
         const std::string_view archText = single('A');
         std::string_view file = single('F');
         if (file.empty()) {
