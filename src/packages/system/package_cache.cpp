@@ -437,7 +437,10 @@ private:
             source.mayHoldParen(read)) {
             return otherLine(read);
         }
-        line = rawLine = read;
+        // Each from the line in registers: `line = rawLine` read rawLine
+        // back whole right after its halves were stored, a stall again.
+        rawLine = read;
+        line = read;
         if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(read.data() - source.record());
         lineMayHoldParen = false;
         return true;
