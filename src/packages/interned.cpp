@@ -84,7 +84,7 @@ const char* StringPool::intern(const char* text, size_t length) {
     if (length > UINT32_MAX) throw WX_INTERNAL_ERROR("interned.cpp");
     const uint32_t hash = internHash(text, length);
     for (Node* n = buckets[hash % buckets.size()]; n != nullptr; n = n->next) {
-        if (n->hash == hash && n->length == length && (length == 0 || std::memcmp(n->text, text, length) == 0)) return n->text;
+        if (n->hash == hash && n->length == length && sameBytes(n->text, text, length)) return n->text;
     }
     const char* copy = copyText(text, length);
     if (count + 1 > buckets.size()) grow(count + 1);
@@ -141,7 +141,7 @@ thread_local RecentCopies recentCopies;
 const char* internString(std::string_view text) {
     RecentCopies::Entry& recent = recentCopies.entries[RecentCopies::indexOf(text)];
     if (recent.copy != nullptr && recent.length == text.size() &&
-        (text.empty() || std::memcmp(recent.copy, text.data(), text.size()) == 0)) {
+        sameBytes(recent.copy, text.data(), text.size())) {
         return recent.copy;
     }
     static std::mutex* const mutex = new std::mutex;  // never destroyed, as the pool

@@ -21,6 +21,7 @@
 #include "packages/file_dependency.h"
 #include "packages/interned.h"
 #include "packages/rpm_package.h"
+#include "packages/unaligned.h"
 
 namespace {
 
@@ -81,11 +82,21 @@ bool Package::Predicate::operator()(const Package*) const { return true; }
 // Fifteen words, of which malloc makes sixteen: a word more would take eighteen.
 static_assert(sizeof(void*) != 8 || sizeof(Package) == 120, "a package's members are laid out without padding");
 
+namespace {
+
+// A package has no arch until it is given one; each package read asks.
+const char* noArch() {
+    static const char* const empty = internString("");
+    return empty;
+}
+
+} // namespace
+
 Package::Package(std::string_view name_, Version* version_)
-    : name(internString(name_)), version(version_), arch(internString("")) {}
+    : name(internString(name_)), version(version_), arch(noArch()) {}
 
 Package::Package(std::string_view name_, std::string_view versionText)
-    : name(internString(name_)), version(sharedVersion(versionText)), arch(internString("")) {}
+    : name(internString(name_)), version(sharedVersion(versionText)), arch(noArch()) {}
 
 Package::~Package() {
     for (size_t i = 0; i < ends[OBSOLETES]; ++i) entries[i].~DependencyPtr();
@@ -230,7 +241,7 @@ bool Package::isDerivedFileName(std::string_view text) const {
     if (text.size() != size) return false;
     const char* at = text.data();
     const auto next = [&at](const char* piece, size_t count) {
-        const bool same = std::memcmp(at, piece, count) == 0;
+        const bool same = sameBytes(at, piece, count);
         at += count;
         return same;
     };

@@ -10,6 +10,7 @@
 #include "core/byte_source.h"
 #include "core/log.h"
 #include "packages/file_dependency.h"
+#include "packages/package_pool.h"
 #include "packages/package_records.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
@@ -255,6 +256,51 @@ TEST(PackageRecordsTest, LimitsRefuseTheInput) {
         EXPECT_EQ(failure, c.failure);
         EXPECT_TRUE(records.refused());
     }
+}
+
+// Read into a generation, as a repository reads its files, each record
+// writes back as it was written: every field, the file name whether or not
+// it is made of the fields, every dependency's text. So does a record read
+// alone, without a generation.
+TEST(PackageRecordsTest, RecordsReadIntoAGenerationWriteBackAsWritten) {
+    const std::string tail = "f:0\ns:1000\nB:1700000000\nM:0123456789abcdef0123456789abcdef\n";
+    const std::string records[] = {
+        // File names made of the fields: epochs, releases with dots, arch
+        // variants, names with dashes and digits.
+        "F:foo-1.0-2.x86_64.rpm\nN:foo\nV:1.0\nL:2\nA:x86_64\n" + tail + "P:foo = 1.0-2\nX:\n",
+        "F:foo-1.0-2.el9_3.1.x86_64.rpm\nN:foo\nE:3\nV:1.0\nL:2.el9_3.1\nA:x86_64\n" + tail +
+            "R:bar >= 1:2.0-1.el9\nR:/bin/sh\nP:foo = 3:1.0-2.el9_3.1\nP:foo(x86-64) = 3:1.0-2.el9_3.1\nX:\n",
+        "F:lib-2-3-4.5-6.noarch.rpm\nN:lib-2-3\nV:4.5\nL:6\nA:noarch\n" + tail + "P:lib-2-3 = 4.5-6\nC:lib-2-3-old\nO:lib2 < 4\nX:\n",
+        "F:x11-font-7z-0.1.i686.rpm\nN:x11-font-7z\nV:0.1\nL:\nA:i686\n" + tail + "P:x11-font-7z = 0.1\nX:\n",
+        // File names that are not.
+        "F:foo-1.0-2.i686.rpm\nN:foo\nV:1.0\nL:2\nA:x86_64\n" + tail + "P:foo = 1.0-2\nX:\n",
+        "F:foo-1.0-22.x86_64.rpm\nN:foo\nV:1.0\nL:2\nA:x86_64\n" + tail + "X:\n",
+        "F:dir/foo-1.0-2.x86_64.rpm\nN:foo\nV:1.0\nL:2\nA:x86_64\n" + tail + "X:\n",
+        "F:foo-3:1.0-2.x86_64.rpm\nN:foo\nE:3\nV:1.0\nL:2\nA:x86_64\n" + tail + "X:\n",
+        "F:foo_1.0-2_amd64.deb\nN:foo\nV:1.0\nL:2\nA:amd64\n" + tail + "P:foo-virtual = 1.0\nX:\n",
+        "F:dummy_filename_foo-1.0-2.rpm\nN:foo\nV:1.0\nL:2\nA:noarch\n" + tail + "X:\n",
+    };
+    std::string text;
+    for (const std::string& record : records) text += record;
+
+    PackagePool pool;
+    Trickle source(text, 7);
+    PackageRecords read(source, "input", *pool.current());
+    std::istringstream alone(text);
+    int counter = 0;
+    for (const std::string& record : records) {
+        SCOPED_TRACE(record);
+        std::unique_ptr<Package> fromGeneration = read.next();
+        ASSERT_NE(fromGeneration, nullptr);
+        std::unique_ptr<Package> fromStream(Package::createFromCache(alone, &counter));
+        for (Package* p : {fromGeneration.get(), fromStream.get()}) {
+            p->setType('u');
+            std::ostringstream written;
+            p->dump(written);
+            EXPECT_EQ(written.str(), record);
+        }
+    }
+    EXPECT_EQ(read.next(), nullptr);
 }
 
 } // namespace

@@ -28,8 +28,9 @@
 namespace {
 
 // Where the record lines come from: a class with
-//   bool readLine(std::string_view& line)  false at the end of the input; the
-//                                          line end is not part of the line
+//   std::string_view readLine()            the next line, without its end; one
+//                                          without data (null) at the end of
+//                                          the input
 //   int peek()                             the next character, not taken; EOF at the end
 //   bool mayHoldParen(std::string_view)    false only if the line last read
 //                                          holds no '(' (most do not)
@@ -51,13 +52,12 @@ public:
     FileLines(const FileLines&) = delete;
     FileLines& operator=(const FileLines&) = delete;
 
-    bool readLine(std::string_view& line) {
+    std::string_view readLine() {
         const ssize_t length = ::getline(&buffer, &capacity, in);
-        if (length < 0) return false;
+        if (length < 0) return std::string_view();
         size_t n = static_cast<size_t>(length);
         if (n > 0 && buffer[n - 1] == '\n') --n;
-        line = std::string_view(buffer, n);
-        return true;
+        return std::string_view(buffer, n);
     }
     static bool mayHoldParen(std::string_view) { return true; }
     int peek() {
@@ -77,10 +77,9 @@ public:
     static constexpr bool kKeepsRecord = false;
 
     explicit StreamLines(std::istream& in_) : in(in_) {}
-    bool readLine(std::string_view& line) {
-        if (!std::getline(in, text)) return false;
-        line = text;
-        return true;
+    std::string_view readLine() {
+        if (!std::getline(in, text)) return std::string_view();
+        return text;
     }
     static bool mayHoldParen(std::string_view) { return true; }
     int peek() { return in.peek(); }
@@ -146,15 +145,17 @@ public:
     BufferedLines(ByteSource& source_, const std::string& name_, size_t recordLimit_)
         : source(source_), name(name_), recordLimit(recordLimit_), buffer(new char[kChunk]), capacity(kChunk) {}
 
-    [[gnu::always_inline]] bool readLine(std::string_view& line) {
+    // Returned, not written through a reference: a line that the caller
+    // kept in memory was read back as a whole right after its two halves
+    // were stored, a stall of the processor on every line.
+    [[gnu::always_inline]] std::string_view readLine() {
         const char* start = buffer.get() + next;
         const char* end = lineEnd(start, buffer.get() + filled);
-        if (end == nullptr) return readLastOrMore(line);
+        if (end == nullptr) return readLastOrMore();
         const size_t length = static_cast<size_t>(end - start);
-        line = std::string_view(start, length);
         next += length + 1;
         if (next - recordBegin > recordLimit) refuse(length > recordLimit);
-        return true;
+        return std::string_view(start, length);
     }
 
     // Takes the white space up to the next record; answers its first
@@ -204,16 +205,16 @@ private:
 
     // No line end in the buffer: reads more, or hands out the input's last
     // line, which has none.
-    bool readLastOrMore(std::string_view& line) {
+    std::string_view readLastOrMore() {
         while (!ended) {
             fill();
-            if (std::memchr(buffer.get() + next, '\n', filled - next) != nullptr) return readLine(line);
+            if (std::memchr(buffer.get() + next, '\n', filled - next) != nullptr) return readLine();
         }
-        if (next == filled) return false;
-        line = std::string_view(buffer.get() + next, filled - next);
+        if (next == filled) return std::string_view();
+        const std::string_view line(buffer.get() + next, filled - next);
         next = filled;
         if (next - recordBegin > recordLimit) refuse(line.size() > recordLimit);
-        return true;
+        return line;
     }
 
     // Reads more, keeping the current record in place at the front.
@@ -428,15 +429,18 @@ private:
     // checked. The usual line, "T:value" with printable ends and no '(',
     // is taken here; otherLine sees to the others.
     [[gnu::always_inline]] bool nextLine() {
-        std::string_view read;
-        if (!source.readLine(read)) return false;
+        const std::string_view read = source.readLine();
+        if (read.data() == nullptr) return false;
         ++*counter;
         const size_t n = read.size();
         if (n < 2 || read[1] != ':' || read[0] == '#' || !printable(read[0]) || !printable(read[n - 1]) ||
             source.mayHoldParen(read)) {
             return otherLine(read);
         }
-        line = rawLine = read;
+        // Each from the line in registers: `line = rawLine` read rawLine
+        // back whole right after its halves were stored, a stall again.
+        rawLine = read;
+        line = read;
         if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(read.data() - source.record());
         lineMayHoldParen = false;
         return true;
@@ -448,7 +452,8 @@ private:
             rawLine = trimmed(read);
             if constexpr (Lines::kKeepsRecord) rawOffset = static_cast<size_t>(rawLine.data() - source.record());
             if (rawLine.empty() || rawLine[0] != '#') break;
-            if (!source.readLine(read)) return false;
+            read = source.readLine();
+            if (read.data() == nullptr) return false;
             ++*counter;
         }
         lineMayHoldParen = source.mayHoldParen(read);
@@ -551,9 +556,15 @@ private:
             throw cacheError("err_cache_pkgvers");
         }
         versionText.clear();
-        if (!single('E').empty()) versionText.append(single('E')).append(1, ':');
+        if (!single('E').empty()) {
+            versionText.append(single('E'));
+            versionText.push_back(':');
+        }
         versionText.append(single('V'));
-        if (!single('L').empty()) versionText.append(1, '-').append(single('L'));
+        if (!single('L').empty()) {
+            versionText.push_back('-');
+            versionText.append(single('L'));
+        }
         const std::string_view archText = single('A');
         std::string_view file = single('F');
         if (file.empty()) {
