@@ -129,33 +129,44 @@ struct FlatGroups {
     // key first comes and counts its pairs; the groups are then sorted and
     // the values placed, so that no copy of the pairs is made and the
     // values get their exact size. With the most keys there can be, the
-    // groups and their table get their room at once: growing them would
-    // hold the old and the new arrays together (of tens of thousands of
-    // groups) at the highest point of a run.
+    // groups and their table get their room at once (reserveKeys).
     template <class Visit>
     static FlatGroups laidOut(const Visit& visit, size_t keysAtMost = 0) {
         FlatGroups flat;
-        flat.groups.reserve(keysAtMost);
-        flat.emptyTable(keysAtMost);
+        flat.reserveKeys(keysAtMost);
         visit([&flat](Key key, Value) { ++flat.groupFor(key).count; });
-        std::sort(flat.groups.begin(), flat.groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
+        flat.placeCounted();
+        visit([&flat](Key key, Value value) { flat.place(*flat.findGroup(key), value); });
+        return flat;
+    }
+
+    // Room for `keysAtMost` groups and their table, before the first
+    // walk of a layout: growing them would hold the old and the new arrays
+    // together (of tens of thousands of groups) at the highest point of a run.
+    void reserveKeys(size_t keysAtMost) {
+        groups.reserve(keysAtMost);
+        emptyTable(keysAtMost);
+    }
+
+    // Between the two walks of a layout: the groups opened by groupFor,
+    // each with the count of its values, sorted, in the table, and given
+    // their starts; place() then puts each value after those before it.
+    void placeCounted() {
+        std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
         // Spare room of up to an eighth stays: copying would cost more at once.
-        if (flat.groups.capacity() - flat.groups.size() > flat.groups.size() / 8) flat.groups.shrink_to_fit();
-        flat.sorted = flat.groups.size();
-        flat.hashGroups(flat.sorted);
+        if (groups.capacity() - groups.size() > groups.size() / 8) groups.shrink_to_fit();
+        sorted = groups.size();
+        hashGroups(sorted);
         uint32_t start = 0;
-        for (Group& group : flat.groups) {
+        for (Group& group : groups) {
             group.start = start;
             start += group.count;
             group.count = 0;
         }
-        flat.items.resize(start);
-        visit([&flat](Key key, Value value) {
-            Group& group = *flat.findGroup(key);
-            flat.items[group.start + group.count++] = value;
-        });
-        return flat;
+        items.resize(start);
     }
+
+    void place(Group& group, Value value) { items[group.start + group.count++] = value; }
 
     // Sorts every group in (stable, so equal keys keep the order in which
     // they were added) and makes one group per key; frees the spare room.
@@ -264,6 +275,41 @@ struct RequiresIndex : HoldsPackages {
     FlatGroups<const Package*, uint32_t> requirersOf;
 };
 
+// RequiresIndex::requirersOf laid out as FlatGroups::laidOut does, in two
+// walks over the requirers in list order, but with each pair of a provider
+// and a requirer taken once without a search among the requirer's pairs.
+class RequirersLayout {
+public:
+    typedef FlatGroups<const Package*, uint32_t> Flat;
+
+    explicit RequirersLayout(size_t providersAtMost) { flat.reserveKeys(providersAtMost); }
+
+    // Counts the pair once for `requirer`, a number that is not 0 and that
+    // no other requirer has: until placeCounted, a group's start holds the
+    // number of the requirer that counted it last.
+    void count(const Package* provider, uint32_t requirer) {
+        Flat::Group& group = flat.groupFor(provider);
+        if (group.start == requirer) return;
+        group.start = requirer;
+        ++group.count;
+    }
+
+    void placeCounted() { flat.placeCounted(); }
+
+    // Places the pair once: a requirer's pairs come one after the other, so
+    // one it placed already is its group's last.
+    void place(const Package* provider, uint32_t requirer) {
+        Flat::Group& group = *flat.findGroup(provider);
+        if (group.count != 0 && flat.items[group.start + group.count - 1] == requirer) return;
+        flat.place(group, requirer);
+    }
+
+    Flat take() { return std::move(flat); }
+
+private:
+    Flat flat;
+};
+
 // The key of a provide: the interned name of a logical dependency, the
 // interned directory and base name of a file. The two kinds never share a key.
 struct ProvideKey {
@@ -333,6 +379,62 @@ struct ProvidesIndex : HoldsPackages {
             if (group.key == key) return &group;
         }
     }
+};
+
+// The provides of the index that match requirements. Which provides match
+// a requirement follows from its text alone, and a repository repeats each
+// text many times: the matches of a recent text are kept with their owners,
+// and its provides are not read again. One cache line a text, in a table of
+// fixed size: a text that finds its place taken is matched anew. Reads the
+// index and the dependencies only, so that one per thread may run at once.
+class RequirementMatcher {
+public:
+    // The places in the index of the matching provides, in index order, and their owners.
+    struct Matches {
+        const uint32_t* places;
+        const Package* const* owners;
+        size_t count;
+    };
+
+    explicit RequirementMatcher(const ProvidesIndex& provides_) : provides(provides_), known(kKnownTexts) {}
+
+    // Valid until the next call.
+    Matches match(const Dependency& requirement) {
+        const void* key = requirement.isLogical() ? static_cast<const DependencyLogical&>(requirement).textKey() : nullptr;
+        KnownText* text = key != nullptr ? &known[pointerSlot(key, kKnownTexts - 1)] : nullptr;
+        if (text != nullptr && text->key == key) return Matches{text->places, text->owners, text->count};
+        freshPlaces.clear();
+        freshOwners.clear();
+        if (const ProvidesIndex::Group* group = provides.find(provideKey(requirement))) {
+            for (uint32_t place = group->offset; place < group->offset + group->count; ++place) {
+                const Dependency* provide = provides.items[place].get();
+                if (!requirement.doMatches(provide)) continue;
+                freshPlaces.push_back(place);
+                freshOwners.push_back(provide->getOwner());
+            }
+        }
+        if (text == nullptr || freshPlaces.size() > kKnownMatches)
+            return Matches{freshPlaces.data(), freshOwners.data(), freshPlaces.size()};
+        text->key = key;
+        text->count = static_cast<uint32_t>(freshPlaces.size());
+        std::copy(freshPlaces.begin(), freshPlaces.end(), text->places);
+        std::copy(freshOwners.begin(), freshOwners.end(), text->owners);
+        return Matches{text->places, text->owners, text->count};
+    }
+
+private:
+    struct KnownText {
+        const void* key = nullptr;  // the text's shared terms
+        uint32_t count = 0;
+        uint32_t places[kKnownMatches];
+        const Package* owners[kKnownMatches];
+    };
+    static_assert(sizeof(KnownText) == 64, "a known text takes one cache line");
+
+    const ProvidesIndex& provides;
+    std::vector<KnownText> known;
+    std::vector<uint32_t> freshPlaces;
+    std::vector<const Package*> freshOwners;
 };
 
 } // namespace repository_detail
@@ -693,6 +795,44 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 
 // --- Requirements --------------------------------------------------------------------
 
+namespace {
+
+// Sorts the requirers and places the pairs counted in `layout`, reading the
+// providers from the requirements' resolvers.
+void layOutRequirers(const std::vector<Package*>& packages, RequiresIndex& index, RequirersLayout& layout) {
+    // Listed in list order; the packages mostly lie in memory in that
+    // order too, and then each one's place in the sorted list is the
+    // number of those before it.
+    std::vector<const Package*>& requirers = index.requirers;
+    const bool inListOrder = std::is_sorted(requirers.begin(), requirers.end(), std::less<const Package*>());
+    if (!inListOrder) std::sort(requirers.begin(), requirers.end(), std::less<const Package*>());
+    requirers.shrink_to_fit();
+    if (requirers.size() > UINT32_MAX) throw WX_INTERNAL_ERROR("repository.cpp");
+    layout.placeCounted();
+    uint32_t next = 0;
+    for (const Package* package : packages) {
+        bool counted = false;
+        uint32_t place = 0;
+        for (const DependencyPtr& requirement : package->requireList()) {
+            for (size_t i = 0; i < requirement->resolverCount(); ++i) {
+                const Package* owner = requirement->getResolverOwner(i);
+                if (owner == nullptr) continue;
+                if (!counted) {
+                    counted = true;
+                    place = inListOrder ? next++
+                                        : static_cast<uint32_t>(std::lower_bound(requirers.begin(), requirers.end(),
+                                                                                 package, std::less<const Package*>()) -
+                                                                requirers.begin());
+                }
+                layout.place(owner, place);
+            }
+        }
+    }
+    index.requirersOf = layout.take();
+}
+
+} // namespace
+
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
     // The sources have added their packages one by one; the set for their
@@ -708,61 +848,37 @@ void Repository::resolveRequires() {
     // Requirements of one text mostly find the same providers: those lists
     // are kept once, under the place of their first provider in the index.
     ResolverShares shares(provides->items.size());
-    std::vector<DependencyPtr> candidates;
-    // Which provides match a requirement follows from its text alone, and a
-    // repository repeats each text many times: the matches of a recent text
-    // are kept with their owners, and its provides are not read again. One
-    // cache line a text, in a table of fixed size: a text that finds its
-    // place taken is matched anew.
-    struct KnownText {
-        const void* key = nullptr;  // the text's shared terms
-        uint32_t count = 0;
-        uint32_t places[kKnownMatches];  // in the provides index
-        const Package* owners[kKnownMatches];
-    };
-    static_assert(sizeof(KnownText) == 64, "a known text takes one cache line");
-    std::vector<KnownText> knownTexts(kKnownTexts);
-    std::vector<std::pair<uint32_t, const Package*>> fresh;
+    RequirementMatcher matcher(*provides);
+    // Each provider -> the packages that require it, each once, in list
+    // order (a repository of tens of thousands of packages holds hundreds of
+    // thousands of such pairs): counted here, placed below. The providers
+    // are listed packages.
+    RequirersLayout layout(pkgList.size());
+    std::vector<const DependencyPtr*> candidates;
+    std::vector<const Package*> candidateOwners;
     for (size_t p = 0; p < pkgList.size(); ++p) {
         checkCancel();
         Package* package = pkgList[p];
         size_t r = 0;
         size_t found = 0;
-        while (DependencyPtr requirement = package->getRequire(r)) {
-            requirement->clearResolvers();
+        while (r < package->requireList().size() && package->requireList()[r]) {
+            Dependency& requirement = *package->requireList()[r];
+            requirement.clearResolvers();
             candidates.clear();
+            candidateOwners.clear();
             size_t first = 0;
             bool withinPackage = false;
-            const void* key = requirement->isLogical() ? static_cast<const DependencyLogical&>(*requirement).textKey() : nullptr;
-            KnownText* known = key != nullptr ? &knownTexts[pointerSlot(key, kKnownTexts - 1)] : nullptr;
-            if (known == nullptr || known->key != key) {
-                fresh.clear();
-                for (const DependencyPtr& provide : findProvides(requirement)) {
-                    if (requirement->matches(provide))
-                        fresh.emplace_back(static_cast<uint32_t>(&provide - provides->items.data()), provide->getOwner());
-                }
-                if (known != nullptr && fresh.size() <= kKnownMatches) {
-                    known->key = key;
-                    known->count = static_cast<uint32_t>(fresh.size());
-                    for (size_t m = 0; m < fresh.size(); ++m) {
-                        known->places[m] = fresh[m].first;
-                        known->owners[m] = fresh[m].second;
-                    }
-                } else {
-                    known = nullptr;
-                }
-            }
-            const size_t matchCount = known != nullptr ? known->count : fresh.size();
-            for (size_t m = 0; m < matchCount; ++m) {
-                const uint32_t place = known != nullptr ? known->places[m] : fresh[m].first;
-                const Package* owner = known != nullptr ? known->owners[m] : fresh[m].second;
+            const RequirementMatcher::Matches matches = matcher.match(requirement);
+            for (size_t m = 0; m < matches.count; ++m) {
+                const Package* owner = matches.owners[m];
                 if (owner == package) {
                     withinPackage = true;
                     break;
                 }
                 if (owner->getName() == package->getName()) continue;
-                if (candidates.empty()) first = place;
-                candidates.push_back(provides->items[place]);
+                if (candidates.empty()) first = matches.places[m];
+                candidates.push_back(&provides->items[matches.places[m]]);
+                candidateOwners.push_back(owner);
             }
             if (withinPackage) {
                 // The package satisfies it itself; the next one moved into its place.
@@ -770,51 +886,25 @@ void Repository::resolveRequires() {
                 continue;
             }
             if (candidates.empty()) {
-                const std::string text = printed(*requirement);
+                const std::string text = printed(requirement);
                 if (text.compare(0, 7, "rpmlib(") != 0) {
                     LogRecord(1, LOG_LINE) << "Warning: unresolved requires '" << text << "' from " << *package;
                     if (package->getType() != 's' && unresolvedIndex.insert(package).second)
-                        unresolvedRequires.emplace_back(package, requirement);
+                        unresolvedRequires.emplace_back(package, package->requireList()[r]);
                 }
             }
-            requirement->setResolvers(candidates, shares, first);
+            requirement.setResolvers(candidates.data(), candidates.size(), shares, first);
+            for (const Package* owner : candidateOwners) layout.count(owner, static_cast<uint32_t>(p + 1));
             found += candidates.size();
             ++r;
         }
         if (found != 0) index->requirers.push_back(package);
     }
-    std::vector<const Package*>& requirers = index->requirers;
-    std::sort(requirers.begin(), requirers.end(), std::less<const Package*>());
-    requirers.shrink_to_fit();
-    if (requirers.size() > UINT32_MAX) throw WX_INTERNAL_ERROR("repository.cpp");
-    // Each provider -> the packages that require it, each once, in list
-    // order (a repository of tens of thousands of packages holds hundreds of
-    // thousands of such pairs).
-    std::vector<const Package*> owners;
-    const auto visit = [&](auto&& take) {
-        for (const Package* package : pkgList) {
-            owners.clear();
-            uint32_t place = 0;
-            for (const DependencyPtr& requirement : package->requireList()) {
-                for (size_t i = 0; i < requirement->resolverCount(); ++i) {
-                    const Package* owner = requirement->getResolver(i)->getOwner();
-                    if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
-                    if (owners.empty()) {
-                        place = static_cast<uint32_t>(
-                            std::lower_bound(requirers.begin(), requirers.end(), package, std::less<const Package*>()) -
-                            requirers.begin());
-                    }
-                    owners.push_back(owner);
-                    take(owner, place);
-                }
-            }
-        }
-    };
-    // The providers are listed packages.
-    index->requirersOf = FlatGroups<const Package*, uint32_t>::laidOut(visit, pkgList.size());
+    layOutRequirers(pkgList, *index, layout);
     requiresCache = index;
     requiresStale = false;
 }
+
 
 Repository::unresolved_t Repository::getUnresolvedRequires() const {
     unresolved_t ordered(unresolvedRequires);
