@@ -1,14 +1,19 @@
 #include "packages/repository.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -396,12 +401,13 @@ public:
         size_t count;
     };
 
-    explicit RequirementMatcher(const ProvidesIndex& provides_) : provides(provides_), known(kKnownTexts) {}
+    // Keeps up to `texts` texts, a power of two.
+    RequirementMatcher(const ProvidesIndex& provides_, size_t texts) : provides(provides_), known(texts) {}
 
     // Valid until the next call.
     Matches match(const Dependency& requirement) {
         const void* key = requirement.isLogical() ? static_cast<const DependencyLogical&>(requirement).textKey() : nullptr;
-        KnownText* text = key != nullptr ? &known[pointerSlot(key, kKnownTexts - 1)] : nullptr;
+        KnownText* text = key != nullptr ? &known[pointerSlot(key, known.size() - 1)] : nullptr;
         if (text != nullptr && text->key == key) return Matches{text->places, text->owners, text->count};
         freshPlaces.clear();
         freshOwners.clear();
@@ -435,6 +441,171 @@ private:
     std::vector<KnownText> known;
     std::vector<uint32_t> freshPlaces;
     std::vector<const Package*> freshOwners;
+};
+
+// What the matching found for the requirements of a range of the package
+// list, in list order: for each package, how many of its requirements it
+// looked at (up to the first empty entry); for each of those, the end of
+// its providers among `places` and `owners` (they start where the previous
+// requirement's end), or kWithinPackage when the package provides it itself.
+struct MatchedRange {
+    static constexpr uint32_t kWithinPackage = UINT32_MAX;
+    std::vector<uint32_t> requirements;
+    std::vector<uint32_t> ends;
+    std::vector<uint32_t> places;
+    std::vector<const Package*> owners;
+};
+
+// Matches the requirements of packages [first, last) into `out`. Reads the
+// packages, their dependencies and the index, changes none of them: a
+// worker thread runs it ahead of the caller, which changes only the
+// packages of ranges it has taken.
+void matchRange(RequirementMatcher& matcher, const std::vector<Package*>& packages, size_t first, size_t last,
+                MatchedRange& out) {
+    out.requirements.clear();
+    out.ends.clear();
+    out.places.clear();
+    out.owners.clear();
+    for (size_t p = first; p < last; ++p) {
+        checkCancel();
+        const Package* package = packages[p];
+        const DependencyList requirements = package->requireList();
+        uint32_t r = 0;
+        for (; r < requirements.size() && requirements[r]; ++r) {
+            const RequirementMatcher::Matches matches = matcher.match(*requirements[r]);
+            const size_t start = out.places.size();
+            uint32_t end = 0;
+            for (size_t m = 0; m < matches.count; ++m) {
+                const Package* owner = matches.owners[m];
+                if (owner == package) {
+                    end = MatchedRange::kWithinPackage;
+                    break;
+                }
+                // Another version of the package itself is no provider for it.
+                if (owner->getName() == package->getName()) continue;
+                out.places.push_back(matches.places[m]);
+                out.owners.push_back(owner);
+            }
+            if (end == MatchedRange::kWithinPackage) {
+                out.places.resize(start);
+                out.owners.resize(start);
+            } else {
+                if (out.places.size() >= MatchedRange::kWithinPackage) throw WX_INTERNAL_ERROR("repository.cpp");
+                end = static_cast<uint32_t>(out.places.size());
+            }
+            out.ends.push_back(end);
+        }
+        out.requirements.push_back(r);
+    }
+}
+
+// Matches the ranges of the package list on worker threads, a few ranges
+// ahead of the caller, which takes them in list order and lets go of each
+// before it takes one that many further on. Every thread is joined before
+// the object ends, also when the caller raises; a worker's failure (a
+// cancellation) stops the others and is raised to the caller.
+class ParallelMatching {
+public:
+    ParallelMatching(const std::vector<Package*>& packages_, const ProvidesIndex& provides_, size_t rangeSize_,
+                     unsigned workers)
+        : packages(packages_), provides(provides_), rangeSize(rangeSize_),
+          rangeCount((packages_.size() + rangeSize_ - 1) / rangeSize_), textsPerWorker(textsFor(workers)),
+          slots(2 * size_t(workers)), ready(slots.size(), 0) {
+        try {
+            for (unsigned w = 0; w < workers; ++w) threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for still do the work; none at all is for the caller to see.
+        }
+    }
+
+    ~ParallelMatching() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (std::thread& thread : threads) thread.join();
+    }
+
+    ParallelMatching(const ParallelMatching&) = delete;
+    ParallelMatching& operator=(const ParallelMatching&) = delete;
+
+    bool running() const { return !threads.empty(); }
+
+    // The matches of range `range`, once a worker has them. Raises a worker's failure.
+    const MatchedRange& take(size_t range) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return failure || ready[range % slots.size()] == range + 1; });
+        if (failure) std::rethrow_exception(failure);
+        return slots[range % slots.size()];
+    }
+
+    // The caller is done with range `range` (the last it took).
+    void release(size_t range) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready[range % slots.size()] = 0;
+            released = range + 1;
+        }
+        changed.notify_all();
+    }
+
+private:
+    // The workers together keep no more texts than one matcher alone: the
+    // matching runs at the highest memory of a run.
+    static size_t textsFor(unsigned workers) {
+        size_t texts = kKnownTexts;
+        while (texts * workers > kKnownTexts && texts > 1024) texts /= 2;
+        return texts;
+    }
+
+    void work() {
+        RequirementMatcher matcher(provides, textsPerWorker);
+        for (;;) {
+            size_t range = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                // A range's buffer is free once the range that many before it was released.
+                changed.wait(lock, [&] { return stopping || next == rangeCount || next < released + slots.size(); });
+                if (stopping || next == rangeCount) return;
+                range = next++;
+            }
+            try {
+                matchRange(matcher, packages, range * rangeSize, std::min(packages.size(), (range + 1) * rangeSize),
+                           slots[range % slots.size()]);
+            } catch (...) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!failure) failure = std::current_exception();
+                    stopping = true;
+                }
+                changed.notify_all();
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ready[range % slots.size()] = range + 1;
+            }
+            changed.notify_all();
+        }
+    }
+
+    const std::vector<Package*>& packages;
+    const ProvidesIndex& provides;
+    const size_t rangeSize;
+    const size_t rangeCount;
+    const size_t textsPerWorker;
+    std::vector<MatchedRange> slots;
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under the mutex: per slot, 1 + the range it holds ready, 0 for none.
+    std::vector<size_t> ready;
+    size_t next = 0;
+    size_t released = 0;
+    bool stopping = false;
+    std::exception_ptr failure;
+    // Last: the threads start once everything they read is made.
+    std::vector<std::thread> threads;
 };
 
 } // namespace repository_detail
@@ -475,6 +646,10 @@ std::string printed(const Dependency& dependency) {
 }
 
 } // namespace
+
+// Measured on generated repositories (bench/README.md): below some thousands
+// of packages the threads cost more than they save.
+Repository::RequiresMatching Repository::requiresMatching{8000, 512, 0};
 
 Repository::Repository() : generation(std::make_shared<PackagePool::Generation>()) {}
 
@@ -797,6 +972,16 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 
 namespace {
 
+// The processors this process may run on (a container or taskset may
+// allow fewer than the machine has); at least 1.
+unsigned processorsAvailable() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 // Sorts the requirers and places the pairs counted in `layout`, reading the
 // providers from the requirements' resolvers.
 void layOutRequirers(const std::vector<Package*>& packages, RequiresIndex& index, RequirersLayout& layout) {
@@ -848,43 +1033,68 @@ void Repository::resolveRequires() {
     // Requirements of one text mostly find the same providers: those lists
     // are kept once, under the place of their first provider in the index.
     ResolverShares shares(provides->items.size());
-    RequirementMatcher matcher(*provides);
     // Each provider -> the packages that require it, each once, in list
     // order (a repository of tens of thousands of packages holds hundreds of
     // thousands of such pairs): counted here, placed below. The providers
     // are listed packages.
     RequirersLayout layout(pkgList.size());
+    // The matching has no effects and may run on other threads; what
+    // follows from it is done here, in list order, so that the resolvers,
+    // the log and the unresolved list are the same however it ran.
+    const RequiresMatching matching = requiresMatching;
+    const size_t rangeSize = std::max<size_t>(matching.rangePackages, 1);
+    const size_t ranges = (pkgList.size() + rangeSize - 1) / rangeSize;
+    std::unique_ptr<ParallelMatching> parallel;
+    if (pkgList.size() >= matching.fromPackages && ranges > 1) {
+        unsigned workers = matching.workers;
+        if (workers == 0) workers = std::min(processorsAvailable(), 4u) - 1;
+        if (workers >= 1 && workers <= 64) parallel.reset(new ParallelMatching(pkgList, *provides, rangeSize, workers));
+        if (parallel && !parallel->running()) parallel.reset();
+    }
+    std::unique_ptr<RequirementMatcher> matcher;
+    MatchedRange own;
+    if (!parallel) matcher.reset(new RequirementMatcher(*provides, kKnownTexts));
+    for (size_t range = 0; range < ranges; ++range) {
+        const size_t first = range * rangeSize;
+        const size_t last = std::min(pkgList.size(), first + rangeSize);
+        if (parallel) {
+            applyMatches(first, last, parallel->take(range), *provides, shares, layout, *index);
+            parallel->release(range);
+        } else {
+            matchRange(*matcher, pkgList, first, last, own);
+            applyMatches(first, last, own, *provides, shares, layout, *index);
+        }
+    }
+    parallel.reset();
+    layOutRequirers(pkgList, *index, layout);
+    requiresCache = index;
+    requiresStale = false;
+}
+
+
+// Does what follows from the matches of packages [first, last), in list
+// order: drops the requirements they provide themselves, reports the
+// unresolved ones, sets the resolvers and counts the index's pairs.
+void Repository::applyMatches(size_t first, size_t last, const MatchedRange& matched, const ProvidesIndex& provides,
+                              ResolverShares& shares, RequirersLayout& layout, RequiresIndex& index) {
     std::vector<const DependencyPtr*> candidates;
-    std::vector<const Package*> candidateOwners;
-    for (size_t p = 0; p < pkgList.size(); ++p) {
-        checkCancel();
+    size_t at = 0;      // in matched.ends
+    uint32_t from = 0;  // in matched.places and owners
+    for (size_t p = first; p < last; ++p) {
         Package* package = pkgList[p];
         size_t r = 0;
         size_t found = 0;
-        while (r < package->requireList().size() && package->requireList()[r]) {
+        for (uint32_t k = 0; k < matched.requirements[p - first]; ++k) {
             Dependency& requirement = *package->requireList()[r];
             requirement.clearResolvers();
-            candidates.clear();
-            candidateOwners.clear();
-            size_t first = 0;
-            bool withinPackage = false;
-            const RequirementMatcher::Matches matches = matcher.match(requirement);
-            for (size_t m = 0; m < matches.count; ++m) {
-                const Package* owner = matches.owners[m];
-                if (owner == package) {
-                    withinPackage = true;
-                    break;
-                }
-                if (owner->getName() == package->getName()) continue;
-                if (candidates.empty()) first = matches.places[m];
-                candidates.push_back(&provides->items[matches.places[m]]);
-                candidateOwners.push_back(owner);
-            }
-            if (withinPackage) {
+            const uint32_t end = matched.ends[at++];
+            if (end == MatchedRange::kWithinPackage) {
                 // The package satisfies it itself; the next one moved into its place.
                 package->removeRequire(r);
                 continue;
             }
+            candidates.clear();
+            for (uint32_t c = from; c < end; ++c) candidates.push_back(&provides.items[matched.places[c]]);
             if (candidates.empty()) {
                 const std::string text = printed(requirement);
                 if (text.compare(0, 7, "rpmlib(") != 0) {
@@ -893,18 +1103,16 @@ void Repository::resolveRequires() {
                         unresolvedRequires.emplace_back(package, package->requireList()[r]);
                 }
             }
-            requirement.setResolvers(candidates.data(), candidates.size(), shares, first);
-            for (const Package* owner : candidateOwners) layout.count(owner, static_cast<uint32_t>(p + 1));
-            found += candidates.size();
+            // Lists are shared under the place of their first provider.
+            requirement.setResolvers(candidates.data(), candidates.size(), shares, from < end ? matched.places[from] : 0);
+            for (uint32_t c = from; c < end; ++c) layout.count(matched.owners[c], static_cast<uint32_t>(p + 1));
+            found += end - from;
+            from = end;
             ++r;
         }
-        if (found != 0) index->requirers.push_back(package);
+        if (found != 0) index.requirers.push_back(package);
     }
-    layOutRequirers(pkgList, *index, layout);
-    requiresCache = index;
-    requiresStale = false;
 }
-
 
 Repository::unresolved_t Repository::getUnresolvedRequires() const {
     unresolved_t ordered(unresolvedRequires);
