@@ -402,7 +402,10 @@ public:
     };
 
     // Keeps up to `texts` texts, a power of two.
-    RequirementMatcher(const ProvidesIndex& provides_, size_t texts) : provides(provides_), known(texts) {}
+    RequirementMatcher(const ProvidesIndex& provides_, size_t texts) : provides(provides_), known(texts) {
+        freshPlaces.reserve(256);
+        freshOwners.reserve(256);
+    }
 
     // Valid until the next call.
     Matches match(const Dependency& requirement) {
@@ -454,6 +457,15 @@ struct MatchedRange {
     std::vector<uint32_t> ends;
     std::vector<uint32_t> places;
     std::vector<const Package*> owners;
+
+    // Room for a range of that many packages of the usual kind: a few
+    // requirements each, with a few providers each.
+    void reserve(size_t packages) {
+        requirements.reserve(packages);
+        ends.reserve(8 * packages);
+        places.reserve(32 * packages);
+        owners.reserve(32 * packages);
+    }
 };
 
 // Matches the requirements of packages [first, last) into `out`. Reads the
@@ -511,8 +523,15 @@ public:
         : packages(packages_), provides(provides_), rangeSize(rangeSize_),
           rangeCount((packages_.size() + rangeSize_ - 1) / rangeSize_), textsPerWorker(textsFor(workers)),
           slots(2 * size_t(workers)), ready(slots.size(), 0) {
+        // What the workers use is made here: memory a thread takes comes
+        // from an arena of its own, which keeps it after the thread ends,
+        // and would raise the run's highest memory by as much.
+        matchers.reserve(workers);
+        for (unsigned w = 0; w < workers; ++w) matchers.emplace_back(provides, textsPerWorker);
+        for (MatchedRange& slot : slots) slot.reserve(rangeSize);
+        threads.reserve(workers);
         try {
-            for (unsigned w = 0; w < workers; ++w) threads.emplace_back([this] { work(); });
+            for (unsigned w = 0; w < workers; ++w) threads.emplace_back([this, w] { work(matchers[w]); });
         } catch (const std::system_error&) {
             // Fewer threads than asked for still do the work; none at all is for the caller to see.
         }
@@ -559,8 +578,7 @@ private:
         return texts;
     }
 
-    void work() {
-        RequirementMatcher matcher(provides, textsPerWorker);
+    void work(RequirementMatcher& matcher) {
         for (;;) {
             size_t range = 0;
             {
@@ -595,6 +613,7 @@ private:
     const size_t rangeSize;
     const size_t rangeCount;
     const size_t textsPerWorker;
+    std::vector<RequirementMatcher> matchers;  // one per worker
     std::vector<MatchedRange> slots;
     std::mutex mutex;
     std::condition_variable changed;
