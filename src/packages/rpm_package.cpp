@@ -116,15 +116,11 @@ private:
 
 } // namespace
 
-RPMPackage::RPMPackage(std::string_view name, std::string_view versionText) : Package(name, versionText) {
-    initRpmConfig();
-}
+RPMPackage::RPMPackage(std::string_view name, std::string_view versionText) : Package(name, versionText) {}
 
 // The package lets go of a shared version as it takes it (VersionDrop).
 RPMPackage::RPMPackage(std::string_view name, std::unique_ptr<const Version, VersionDrop> version)
-    : Package(name, const_cast<Version*>(version.release())) {
-    initRpmConfig();
-}
+    : Package(name, const_cast<Version*>(version.release())) {}
 
 RPMPackage::~RPMPackage() = default;
 
@@ -157,6 +153,7 @@ void RPMPackage::readInfo() {
     const std::string file = getFileName();
     const error readError = error(4, 1, 1, 2) << (messageFormat("err_pkgread") % file);
 
+    initRpmConfig();
     RpmTransactionSet transactions;
     RpmHeader header;
     {

@@ -21,6 +21,10 @@ public:
 
     // Reads the rpm library's default configuration once per process; a
     // failure raises err_rpm_read_config and the next call tries again.
+    // Whatever calls into the library calls this (or databasePathOverride)
+    // first; a package made from a record or a file name needs none of it,
+    // and reading it (the rc files and every macro file) costs a process
+    // that only resolves about as much as reading a thousand records.
     static void initRpmConfig();
 
     // "/var/lib/rpm" when the configured database path lies in the home

@@ -293,9 +293,11 @@ private:
 };
 
 // Paths requested from nginx, in order.
-std::vector<std::string> requestedPaths(const wxtest::Nginx& nginx) {
+// The paths asked for so far, once at least `atLeast` of them are logged
+// (nginx logs a request after answering it).
+std::vector<std::string> requestedPaths(const wxtest::Nginx& nginx, std::size_t atLeast) {
     std::vector<std::string> paths;
-    for (const wxtest::NginxRequest& request : nginx.requests()) {
+    for (const wxtest::NginxRequest& request : nginx.requests(atLeast)) {
         const std::string& line = request.request;
         const auto from = line.find(' ') + 1;
         paths.push_back(line.substr(from, line.rfind(' ') - from));
@@ -323,7 +325,7 @@ TEST(SelfUpgradeDownload, FetchesChecksAndKeepsTheRequiredBinary) {
         const mode_t before = umask(022);
         SelfUpgrade::download(source);
         findings.expect(umask(before) == 022, "umask restored");
-        findings.expect(requestedPaths(nginx) == std::vector<std::string>{"/Orventhal_Installer/" + name},
+        findings.expect(requestedPaths(nginx, 1) == std::vector<std::string>{"/Orventhal_Installer/" + name},
                         "only the binary requested");
         findings.expect(wxtest::modeOf(kCache) == 0700, "cache mode 0700");
         findings.expect(wxtest::modeOf(binary) == 0500, "binary mode 0500");
@@ -335,7 +337,7 @@ TEST(SelfUpgradeDownload, FetchesChecksAndKeepsTheRequiredBinary) {
         chmod(binary.c_str(), 0644);
         wxtest::writeFile(binary + ".md5sum", "left alone");
         SelfUpgrade::download(source);
-        findings.expect(requestedPaths(nginx).size() == 1, "no second request");
+        findings.expect(requestedPaths(nginx, 1).size() == 1, "no second request");
         findings.expect(wxtest::modeOf(binary) == 0500, "mode 0500 again");
         findings.expect(wxtest::readFile(binary + ".md5sum") == "left alone", "md5sum file not rewritten");
         findings.expect(wxtest::readFile(probes) == "probe\nprobe\n", "version probed again");
@@ -344,7 +346,7 @@ TEST(SelfUpgradeDownload, FetchesChecksAndKeepsTheRequiredBinary) {
         unlink(binary.c_str());
         require("version=\"3.19.0\"");
         SelfUpgrade::download(source);
-        const std::vector<std::string> paths = requestedPaths(nginx);
+        const std::vector<std::string> paths = requestedPaths(nginx, 3);
         findings.expect(paths == std::vector<std::string>{"/Orventhal_Installer/" + name,
                                                           "/Orventhal_Installer/" + name + ".md5sum",
                                                           "/Orventhal_Installer/" + name},
