@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -22,6 +21,7 @@
 #include "packages/system/work_dir.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -436,15 +436,6 @@ private:
     const Repository::RequiresMatching saved;
 };
 
-size_t threadsOfProcess() {
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
-
 // Matched on threads in ranges of a few packages, the requirements end as
 // they do on one thread: the same resolvers in the same order, the same
 // requirements gone, the same index both ways, the same unresolved list
@@ -481,15 +472,15 @@ TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
 TEST(RepositoryRequirements, CancelDuringThreadedMatchingStopsIt) {
     RequirementWorld world(200);
     MatchingSettings matching({0, 2, 3});
-    const size_t threadsBefore = threadsOfProcess();
+    const size_t threadsBefore = wxtest::threadsOfThisProcess();
     onTerminationSignal(0);
     EXPECT_EQ(wxtest::failureOf([&] { world.repository.resolveRequires(); }), wxtest::describeError(canceledError()));
     resetCancellation();
-    EXPECT_EQ(threadsOfProcess(), threadsBefore);
+    EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(threadsBefore), threadsBefore);
     const Package* lib0 = world.repository.findLatest("lib0");
     ASSERT_NE(lib0, nullptr);
     EXPECT_FALSE(world.repository.findRequirers(lib0).empty());
-    EXPECT_EQ(threadsOfProcess(), threadsBefore);
+    EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(threadsBefore), threadsBefore);
 }
 
 TEST_F(RepositoryTest, FileConflictsAreSeenFromBothSides) {
