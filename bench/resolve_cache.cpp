@@ -4,14 +4,16 @@
 //   resolve_cache --installed FILE --available FILE
 //                 [--request FILE] [NAME[=VERSION-RELEASE]...]
 //                 [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree] [--walk-every-pass]
-//                 [--log FILE] [--log-level N]
+//                 [--log FILE] [--log-level N] [--threaded-matching-from N]
 //
 // The installed records become packages of type 's', the available ones of
 // type 'u'. Each requested name stands for its newest available package, or
 // for the one of the given version. The answer goes to standard output as
 // "install NAME VERSION-RELEASE" lines, then "remove NAME VERSION-RELEASE"
 // lines, each group sorted by name and version. Exit status: 0 resolved,
-// 1 failed (the reason on standard error).
+// 1 failed (the reason on standard error). --threaded-matching-from sets the
+// size of package list from which the repository matches the requirements
+// on several threads (for measuring where that starts to gain).
 
 #include <algorithm>
 #include <cctype>
@@ -53,7 +55,7 @@ struct Options {
 const char kUsage[] =
     "usage: resolve_cache --installed FILE --available FILE [--request FILE] [NAME[=VERSION-RELEASE]...]\n"
     "                     [--arch ARCH] [--upgrade-system-packages] [--remove-packages-tree] [--walk-every-pass]\n"
-    "                     [--log FILE] [--log-level N]\n";
+    "                     [--log FILE] [--log-level N] [--threaded-matching-from N]\n";
 
 Options parseOptions(int argc, char** argv) {
     Options o;
@@ -82,6 +84,8 @@ Options parseOptions(int argc, char** argv) {
             o.logFile = value(i);
         } else if (arg == "--log-level") {
             o.logLevel = std::stoi(value(i));
+        } else if (arg == "--threaded-matching-from") {
+            Repository::requiresMatching.fromPackages = std::stoul(value(i));
         } else if (arg.empty() || arg[0] == '-') {
             throw std::invalid_argument("unknown option " + arg);
         } else {

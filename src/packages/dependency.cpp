@@ -156,20 +156,27 @@ void Dependency::reserveResolvers(size_t more) {
 }
 
 void Dependency::setResolvers(const std::vector<DependencyPtr>& provides, ResolverShares& shares, size_t key) {
+    std::vector<const DependencyPtr*> pointers;
+    pointers.reserve(provides.size());
+    for (const DependencyPtr& provide : provides) pointers.push_back(&provide);
+    setResolvers(pointers.data(), pointers.size(), shares, key);
+}
+
+void Dependency::setResolvers(const DependencyPtr* const* provides, size_t count, ResolverShares& shares, size_t key) {
     clearResolvers();
-    if (provides.empty()) return;
+    if (count == 0) return;
     ResolverBlock*& last = shares.last.at(key);
-    if (last != nullptr && last->count == provides.size()) {
+    if (last != nullptr && last->count == count) {
         bool same = true;
-        for (size_t i = 0; i < provides.size() && same; ++i) same = last->items()[i].provide.lock() == provides[i];
+        for (size_t i = 0; i < count && same; ++i) same = last->items()[i].provide.lock() == *provides[i];
         if (same) {
             ResolverBlock::hold(last);
             resolvers = last;
             return;
         }
     }
-    ResolverBlock* block = ResolverBlock::make(provides.size(), ResolverBlock::kShared | 1u);
-    for (const DependencyPtr& provide : provides) block->append(provide);
+    ResolverBlock* block = ResolverBlock::make(count, ResolverBlock::kShared | 1u);
+    for (size_t i = 0; i < count; ++i) block->append(*provides[i]);
     resolvers = block;
     ResolverBlock::hold(block);
     ResolverBlock::drop(last);

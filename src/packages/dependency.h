@@ -69,6 +69,8 @@ public:
     // shares it (the requirements of one text mostly get the same list);
     // changing the resolvers of either one later leaves the other's as they were.
     void setResolvers(const std::vector<DependencyPtr>& provides, ResolverShares& shares, size_t key);
+    // The same from `count` pointers to the provides, which stay where they are.
+    void setResolvers(const DependencyPtr* const* provides, size_t count, ResolverShares& shares, size_t key);
     // Room for that many more resolvers, so that adding them takes no more memory than they need.
     void reserveResolvers(size_t more);
     // The resolver at the index; empty past the end or when that provide is gone.

@@ -1,14 +1,19 @@
 #include "packages/repository.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -129,33 +134,44 @@ struct FlatGroups {
     // key first comes and counts its pairs; the groups are then sorted and
     // the values placed, so that no copy of the pairs is made and the
     // values get their exact size. With the most keys there can be, the
-    // groups and their table get their room at once: growing them would
-    // hold the old and the new arrays together (of tens of thousands of
-    // groups) at the highest point of a run.
+    // groups and their table get their room at once (reserveKeys).
     template <class Visit>
     static FlatGroups laidOut(const Visit& visit, size_t keysAtMost = 0) {
         FlatGroups flat;
-        flat.groups.reserve(keysAtMost);
-        flat.emptyTable(keysAtMost);
+        flat.reserveKeys(keysAtMost);
         visit([&flat](Key key, Value) { ++flat.groupFor(key).count; });
-        std::sort(flat.groups.begin(), flat.groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
+        flat.placeCounted();
+        visit([&flat](Key key, Value value) { flat.place(*flat.findGroup(key), value); });
+        return flat;
+    }
+
+    // Room for `keysAtMost` groups and their table, before the first
+    // walk of a layout: growing them would hold the old and the new arrays
+    // together (of tens of thousands of groups) at the highest point of a run.
+    void reserveKeys(size_t keysAtMost) {
+        groups.reserve(keysAtMost);
+        emptyTable(keysAtMost);
+    }
+
+    // Between the two walks of a layout: the groups opened by groupFor,
+    // each with the count of its values, sorted, in the table, and given
+    // their starts; place() then puts each value after those before it.
+    void placeCounted() {
+        std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
         // Spare room of up to an eighth stays: copying would cost more at once.
-        if (flat.groups.capacity() - flat.groups.size() > flat.groups.size() / 8) flat.groups.shrink_to_fit();
-        flat.sorted = flat.groups.size();
-        flat.hashGroups(flat.sorted);
+        if (groups.capacity() - groups.size() > groups.size() / 8) groups.shrink_to_fit();
+        sorted = groups.size();
+        hashGroups(sorted);
         uint32_t start = 0;
-        for (Group& group : flat.groups) {
+        for (Group& group : groups) {
             group.start = start;
             start += group.count;
             group.count = 0;
         }
-        flat.items.resize(start);
-        visit([&flat](Key key, Value value) {
-            Group& group = *flat.findGroup(key);
-            flat.items[group.start + group.count++] = value;
-        });
-        return flat;
+        items.resize(start);
     }
+
+    void place(Group& group, Value value) { items[group.start + group.count++] = value; }
 
     // Sorts every group in (stable, so equal keys keep the order in which
     // they were added) and makes one group per key; frees the spare room.
@@ -264,6 +280,41 @@ struct RequiresIndex : HoldsPackages {
     FlatGroups<const Package*, uint32_t> requirersOf;
 };
 
+// RequiresIndex::requirersOf laid out as FlatGroups::laidOut does, in two
+// walks over the requirers in list order, but with each pair of a provider
+// and a requirer taken once without a search among the requirer's pairs.
+class RequirersLayout {
+public:
+    typedef FlatGroups<const Package*, uint32_t> Flat;
+
+    explicit RequirersLayout(size_t providersAtMost) { flat.reserveKeys(providersAtMost); }
+
+    // Counts the pair once for `requirer`, a number that is not 0 and that
+    // no other requirer has: until placeCounted, a group's start holds the
+    // number of the requirer that counted it last.
+    void count(const Package* provider, uint32_t requirer) {
+        Flat::Group& group = flat.groupFor(provider);
+        if (group.start == requirer) return;
+        group.start = requirer;
+        ++group.count;
+    }
+
+    void placeCounted() { flat.placeCounted(); }
+
+    // Places the pair once: a requirer's pairs come one after the other, so
+    // one it placed already is its group's last.
+    void place(const Package* provider, uint32_t requirer) {
+        Flat::Group& group = *flat.findGroup(provider);
+        if (group.count != 0 && flat.items[group.start + group.count - 1] == requirer) return;
+        flat.place(group, requirer);
+    }
+
+    Flat take() { return std::move(flat); }
+
+private:
+    Flat flat;
+};
+
 // The key of a provide: the interned name of a logical dependency, the
 // interned directory and base name of a file. The two kinds never share a key.
 struct ProvideKey {
@@ -335,6 +386,247 @@ struct ProvidesIndex : HoldsPackages {
     }
 };
 
+// The provides of the index that match requirements. Which provides match
+// a requirement follows from its text alone, and a repository repeats each
+// text many times: the matches of a recent text are kept with their owners,
+// and its provides are not read again. One cache line a text, in a table of
+// fixed size: a text that finds its place taken is matched anew. Reads the
+// index and the dependencies only, so that one per thread may run at once.
+class RequirementMatcher {
+public:
+    // The places in the index of the matching provides, in index order, and their owners.
+    struct Matches {
+        const uint32_t* places;
+        const Package* const* owners;
+        size_t count;
+    };
+
+    // Keeps up to `texts` texts, a power of two.
+    RequirementMatcher(const ProvidesIndex& provides_, size_t texts) : provides(provides_), known(texts) {
+        freshPlaces.reserve(256);
+        freshOwners.reserve(256);
+    }
+
+    // Valid until the next call.
+    Matches match(const Dependency& requirement) {
+        const void* key = requirement.isLogical() ? static_cast<const DependencyLogical&>(requirement).textKey() : nullptr;
+        KnownText* text = key != nullptr ? &known[pointerSlot(key, known.size() - 1)] : nullptr;
+        if (text != nullptr && text->key == key) return Matches{text->places, text->owners, text->count};
+        freshPlaces.clear();
+        freshOwners.clear();
+        if (const ProvidesIndex::Group* group = provides.find(provideKey(requirement))) {
+            for (uint32_t place = group->offset; place < group->offset + group->count; ++place) {
+                const Dependency* provide = provides.items[place].get();
+                if (!requirement.doMatches(provide)) continue;
+                freshPlaces.push_back(place);
+                freshOwners.push_back(provide->getOwner());
+            }
+        }
+        if (text == nullptr || freshPlaces.size() > kKnownMatches)
+            return Matches{freshPlaces.data(), freshOwners.data(), freshPlaces.size()};
+        text->key = key;
+        text->count = static_cast<uint32_t>(freshPlaces.size());
+        std::copy(freshPlaces.begin(), freshPlaces.end(), text->places);
+        std::copy(freshOwners.begin(), freshOwners.end(), text->owners);
+        return Matches{text->places, text->owners, text->count};
+    }
+
+private:
+    struct KnownText {
+        const void* key = nullptr;  // the text's shared terms
+        uint32_t count = 0;
+        uint32_t places[kKnownMatches];
+        const Package* owners[kKnownMatches];
+    };
+    static_assert(sizeof(KnownText) == 64, "a known text takes one cache line");
+
+    const ProvidesIndex& provides;
+    std::vector<KnownText> known;
+    std::vector<uint32_t> freshPlaces;
+    std::vector<const Package*> freshOwners;
+};
+
+// What the matching found for the requirements of a range of the package
+// list, in list order: for each package, how many of its requirements it
+// looked at (up to the first empty entry); for each of those, the end of
+// its providers among `places` and `owners` (they start where the previous
+// requirement's end), or kWithinPackage when the package provides it itself.
+struct MatchedRange {
+    static constexpr uint32_t kWithinPackage = UINT32_MAX;
+    std::vector<uint32_t> requirements;
+    std::vector<uint32_t> ends;
+    std::vector<uint32_t> places;
+    std::vector<const Package*> owners;
+
+    // Room for a range of that many packages of the usual kind: a few
+    // requirements each, with a few providers each.
+    void reserve(size_t packages) {
+        requirements.reserve(packages);
+        ends.reserve(8 * packages);
+        places.reserve(32 * packages);
+        owners.reserve(32 * packages);
+    }
+};
+
+// Matches the requirements of packages [first, last) into `out`. Reads the
+// packages, their dependencies and the index, changes none of them: a
+// worker thread runs it ahead of the caller, which changes only the
+// packages of ranges it has taken.
+void matchRange(RequirementMatcher& matcher, const std::vector<Package*>& packages, size_t first, size_t last,
+                MatchedRange& out) {
+    out.requirements.clear();
+    out.ends.clear();
+    out.places.clear();
+    out.owners.clear();
+    for (size_t p = first; p < last; ++p) {
+        checkCancel();
+        const Package* package = packages[p];
+        const DependencyList requirements = package->requireList();
+        uint32_t r = 0;
+        for (; r < requirements.size() && requirements[r]; ++r) {
+            const RequirementMatcher::Matches matches = matcher.match(*requirements[r]);
+            const size_t start = out.places.size();
+            uint32_t end = 0;
+            for (size_t m = 0; m < matches.count; ++m) {
+                const Package* owner = matches.owners[m];
+                if (owner == package) {
+                    end = MatchedRange::kWithinPackage;
+                    break;
+                }
+                // Another version of the package itself is no provider for it.
+                if (owner->getName() == package->getName()) continue;
+                out.places.push_back(matches.places[m]);
+                out.owners.push_back(owner);
+            }
+            if (end == MatchedRange::kWithinPackage) {
+                out.places.resize(start);
+                out.owners.resize(start);
+            } else {
+                if (out.places.size() >= MatchedRange::kWithinPackage) throw WX_INTERNAL_ERROR("repository.cpp");
+                end = static_cast<uint32_t>(out.places.size());
+            }
+            out.ends.push_back(end);
+        }
+        out.requirements.push_back(r);
+    }
+}
+
+// Matches the ranges of the package list on worker threads, a few ranges
+// ahead of the caller, which takes them in list order and lets go of each
+// before it takes one that many further on. Every thread is joined before
+// the object ends, also when the caller raises; a worker's failure (a
+// cancellation) stops the others and is raised to the caller.
+class ParallelMatching {
+public:
+    ParallelMatching(const std::vector<Package*>& packages_, const ProvidesIndex& provides_, size_t rangeSize_,
+                     unsigned workers)
+        : packages(packages_), provides(provides_), rangeSize(rangeSize_),
+          rangeCount((packages_.size() + rangeSize_ - 1) / rangeSize_), textsPerWorker(textsFor(workers)),
+          slots(2 * size_t(workers)), ready(slots.size(), 0) {
+        // What the workers use is made here: memory a thread takes comes
+        // from an arena of its own, which keeps it after the thread ends,
+        // and would raise the run's highest memory by as much.
+        matchers.reserve(workers);
+        for (unsigned w = 0; w < workers; ++w) matchers.emplace_back(provides, textsPerWorker);
+        for (MatchedRange& slot : slots) slot.reserve(rangeSize);
+        threads.reserve(workers);
+        try {
+            for (unsigned w = 0; w < workers; ++w) threads.emplace_back([this, w] { work(matchers[w]); });
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for still do the work; none at all is for the caller to see.
+        }
+    }
+
+    ~ParallelMatching() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (std::thread& thread : threads) thread.join();
+    }
+
+    ParallelMatching(const ParallelMatching&) = delete;
+    ParallelMatching& operator=(const ParallelMatching&) = delete;
+
+    bool running() const { return !threads.empty(); }
+
+    // The matches of range `range`, once a worker has them. Raises a worker's failure.
+    const MatchedRange& take(size_t range) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return failure || ready[range % slots.size()] == range + 1; });
+        if (failure) std::rethrow_exception(failure);
+        return slots[range % slots.size()];
+    }
+
+    // The caller is done with range `range` (the last it took).
+    void release(size_t range) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready[range % slots.size()] = 0;
+            released = range + 1;
+        }
+        changed.notify_all();
+    }
+
+private:
+    // The workers together keep no more texts than one matcher alone: the
+    // matching runs at the highest memory of a run.
+    static size_t textsFor(unsigned workers) {
+        size_t texts = kKnownTexts;
+        while (texts * workers > kKnownTexts && texts > 1024) texts /= 2;
+        return texts;
+    }
+
+    void work(RequirementMatcher& matcher) {
+        for (;;) {
+            size_t range = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                // A range's buffer is free once the range that many before it was released.
+                changed.wait(lock, [&] { return stopping || next == rangeCount || next < released + slots.size(); });
+                if (stopping || next == rangeCount) return;
+                range = next++;
+            }
+            try {
+                matchRange(matcher, packages, range * rangeSize, std::min(packages.size(), (range + 1) * rangeSize),
+                           slots[range % slots.size()]);
+            } catch (...) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!failure) failure = std::current_exception();
+                    stopping = true;
+                }
+                changed.notify_all();
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ready[range % slots.size()] = range + 1;
+            }
+            changed.notify_all();
+        }
+    }
+
+    const std::vector<Package*>& packages;
+    const ProvidesIndex& provides;
+    const size_t rangeSize;
+    const size_t rangeCount;
+    const size_t textsPerWorker;
+    std::vector<RequirementMatcher> matchers;  // one per worker
+    std::vector<MatchedRange> slots;
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under the mutex: per slot, 1 + the range it holds ready, 0 for none.
+    std::vector<size_t> ready;
+    size_t next = 0;
+    size_t released = 0;
+    bool stopping = false;
+    std::exception_ptr failure;
+    // Last: the threads start once everything they read is made.
+    std::vector<std::thread> threads;
+};
+
 } // namespace repository_detail
 
 using namespace repository_detail;
@@ -373,6 +665,10 @@ std::string printed(const Dependency& dependency) {
 }
 
 } // namespace
+
+// Measured on generated repositories (bench/README.md): below some thousands
+// of packages the threads cost more than they save.
+Repository::RequiresMatching Repository::requiresMatching{8000, 512, 0};
 
 Repository::Repository() : generation(std::make_shared<PackagePool::Generation>()) {}
 
@@ -693,6 +989,54 @@ Repository::ProvideRange Repository::findProvides(const DependencyPtr& dependenc
 
 // --- Requirements --------------------------------------------------------------------
 
+namespace {
+
+// The processors this process may run on (a container or taskset may
+// allow fewer than the machine has); at least 1.
+unsigned processorsAvailable() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+// Sorts the requirers and places the pairs counted in `layout`, reading the
+// providers from the requirements' resolvers.
+void layOutRequirers(const std::vector<Package*>& packages, RequiresIndex& index, RequirersLayout& layout) {
+    // Listed in list order; the packages mostly lie in memory in that
+    // order too, and then each one's place in the sorted list is the
+    // number of those before it.
+    std::vector<const Package*>& requirers = index.requirers;
+    const bool inListOrder = std::is_sorted(requirers.begin(), requirers.end(), std::less<const Package*>());
+    if (!inListOrder) std::sort(requirers.begin(), requirers.end(), std::less<const Package*>());
+    requirers.shrink_to_fit();
+    if (requirers.size() > UINT32_MAX) throw WX_INTERNAL_ERROR("repository.cpp");
+    layout.placeCounted();
+    uint32_t next = 0;
+    for (const Package* package : packages) {
+        bool counted = false;
+        uint32_t place = 0;
+        for (const DependencyPtr& requirement : package->requireList()) {
+            for (size_t i = 0; i < requirement->resolverCount(); ++i) {
+                const Package* owner = requirement->getResolverOwner(i);
+                if (owner == nullptr) continue;
+                if (!counted) {
+                    counted = true;
+                    place = inListOrder ? next++
+                                        : static_cast<uint32_t>(std::lower_bound(requirers.begin(), requirers.end(),
+                                                                                 package, std::less<const Package*>()) -
+                                                                requirers.begin());
+                }
+                layout.place(owner, place);
+            }
+        }
+    }
+    index.requirersOf = layout.take();
+}
+
+} // namespace
+
 void Repository::resolveRequires() {
     LogRecord(3, LOG_LINE) << "Resolve requires dependencies in repository.";
     // The sources have added their packages one by one; the set for their
@@ -708,112 +1052,85 @@ void Repository::resolveRequires() {
     // Requirements of one text mostly find the same providers: those lists
     // are kept once, under the place of their first provider in the index.
     ResolverShares shares(provides->items.size());
-    std::vector<DependencyPtr> candidates;
-    // Which provides match a requirement follows from its text alone, and a
-    // repository repeats each text many times: the matches of a recent text
-    // are kept with their owners, and its provides are not read again. One
-    // cache line a text, in a table of fixed size: a text that finds its
-    // place taken is matched anew.
-    struct KnownText {
-        const void* key = nullptr;  // the text's shared terms
-        uint32_t count = 0;
-        uint32_t places[kKnownMatches];  // in the provides index
-        const Package* owners[kKnownMatches];
-    };
-    static_assert(sizeof(KnownText) == 64, "a known text takes one cache line");
-    std::vector<KnownText> knownTexts(kKnownTexts);
-    std::vector<std::pair<uint32_t, const Package*>> fresh;
-    for (size_t p = 0; p < pkgList.size(); ++p) {
-        checkCancel();
+    // Each provider -> the packages that require it, each once, in list
+    // order (a repository of tens of thousands of packages holds hundreds of
+    // thousands of such pairs): counted here, placed below. The providers
+    // are listed packages.
+    RequirersLayout layout(pkgList.size());
+    // The matching has no effects and may run on other threads; what
+    // follows from it is done here, in list order, so that the resolvers,
+    // the log and the unresolved list are the same however it ran.
+    const RequiresMatching matching = requiresMatching;
+    const size_t rangeSize = std::max<size_t>(matching.rangePackages, 1);
+    const size_t ranges = (pkgList.size() + rangeSize - 1) / rangeSize;
+    std::unique_ptr<ParallelMatching> parallel;
+    if (pkgList.size() >= matching.fromPackages && ranges > 1) {
+        unsigned workers = matching.workers;
+        if (workers == 0) workers = std::min(processorsAvailable(), 4u) - 1;
+        if (workers >= 1 && workers <= 64) parallel.reset(new ParallelMatching(pkgList, *provides, rangeSize, workers));
+        if (parallel && !parallel->running()) parallel.reset();
+    }
+    std::unique_ptr<RequirementMatcher> matcher;
+    MatchedRange own;
+    if (!parallel) matcher.reset(new RequirementMatcher(*provides, kKnownTexts));
+    for (size_t range = 0; range < ranges; ++range) {
+        const size_t first = range * rangeSize;
+        const size_t last = std::min(pkgList.size(), first + rangeSize);
+        if (parallel) {
+            applyMatches(first, last, parallel->take(range), *provides, shares, layout, *index);
+            parallel->release(range);
+        } else {
+            matchRange(*matcher, pkgList, first, last, own);
+            applyMatches(first, last, own, *provides, shares, layout, *index);
+        }
+    }
+    parallel.reset();
+    layOutRequirers(pkgList, *index, layout);
+    requiresCache = index;
+    requiresStale = false;
+}
+
+
+// Does what follows from the matches of packages [first, last), in list
+// order: drops the requirements they provide themselves, reports the
+// unresolved ones, sets the resolvers and counts the index's pairs.
+void Repository::applyMatches(size_t first, size_t last, const MatchedRange& matched, const ProvidesIndex& provides,
+                              ResolverShares& shares, RequirersLayout& layout, RequiresIndex& index) {
+    std::vector<const DependencyPtr*> candidates;
+    size_t at = 0;      // in matched.ends
+    uint32_t from = 0;  // in matched.places and owners
+    for (size_t p = first; p < last; ++p) {
         Package* package = pkgList[p];
         size_t r = 0;
         size_t found = 0;
-        while (DependencyPtr requirement = package->getRequire(r)) {
-            requirement->clearResolvers();
-            candidates.clear();
-            size_t first = 0;
-            bool withinPackage = false;
-            const void* key = requirement->isLogical() ? static_cast<const DependencyLogical&>(*requirement).textKey() : nullptr;
-            KnownText* known = key != nullptr ? &knownTexts[pointerSlot(key, kKnownTexts - 1)] : nullptr;
-            if (known == nullptr || known->key != key) {
-                fresh.clear();
-                for (const DependencyPtr& provide : findProvides(requirement)) {
-                    if (requirement->matches(provide))
-                        fresh.emplace_back(static_cast<uint32_t>(&provide - provides->items.data()), provide->getOwner());
-                }
-                if (known != nullptr && fresh.size() <= kKnownMatches) {
-                    known->key = key;
-                    known->count = static_cast<uint32_t>(fresh.size());
-                    for (size_t m = 0; m < fresh.size(); ++m) {
-                        known->places[m] = fresh[m].first;
-                        known->owners[m] = fresh[m].second;
-                    }
-                } else {
-                    known = nullptr;
-                }
-            }
-            const size_t matchCount = known != nullptr ? known->count : fresh.size();
-            for (size_t m = 0; m < matchCount; ++m) {
-                const uint32_t place = known != nullptr ? known->places[m] : fresh[m].first;
-                const Package* owner = known != nullptr ? known->owners[m] : fresh[m].second;
-                if (owner == package) {
-                    withinPackage = true;
-                    break;
-                }
-                if (owner->getName() == package->getName()) continue;
-                if (candidates.empty()) first = place;
-                candidates.push_back(provides->items[place]);
-            }
-            if (withinPackage) {
+        for (uint32_t k = 0; k < matched.requirements[p - first]; ++k) {
+            Dependency& requirement = *package->requireList()[r];
+            requirement.clearResolvers();
+            const uint32_t end = matched.ends[at++];
+            if (end == MatchedRange::kWithinPackage) {
                 // The package satisfies it itself; the next one moved into its place.
                 package->removeRequire(r);
                 continue;
             }
+            candidates.clear();
+            for (uint32_t c = from; c < end; ++c) candidates.push_back(&provides.items[matched.places[c]]);
             if (candidates.empty()) {
-                const std::string text = printed(*requirement);
+                const std::string text = printed(requirement);
                 if (text.compare(0, 7, "rpmlib(") != 0) {
                     LogRecord(1, LOG_LINE) << "Warning: unresolved requires '" << text << "' from " << *package;
                     if (package->getType() != 's' && unresolvedIndex.insert(package).second)
-                        unresolvedRequires.emplace_back(package, requirement);
+                        unresolvedRequires.emplace_back(package, package->requireList()[r]);
                 }
             }
-            requirement->setResolvers(candidates, shares, first);
-            found += candidates.size();
+            // Lists are shared under the place of their first provider.
+            requirement.setResolvers(candidates.data(), candidates.size(), shares, from < end ? matched.places[from] : 0);
+            for (uint32_t c = from; c < end; ++c) layout.count(matched.owners[c], static_cast<uint32_t>(p + 1));
+            found += end - from;
+            from = end;
             ++r;
         }
-        if (found != 0) index->requirers.push_back(package);
+        if (found != 0) index.requirers.push_back(package);
     }
-    std::vector<const Package*>& requirers = index->requirers;
-    std::sort(requirers.begin(), requirers.end(), std::less<const Package*>());
-    requirers.shrink_to_fit();
-    if (requirers.size() > UINT32_MAX) throw WX_INTERNAL_ERROR("repository.cpp");
-    // Each provider -> the packages that require it, each once, in list
-    // order (a repository of tens of thousands of packages holds hundreds of
-    // thousands of such pairs).
-    std::vector<const Package*> owners;
-    const auto visit = [&](auto&& take) {
-        for (const Package* package : pkgList) {
-            owners.clear();
-            uint32_t place = 0;
-            for (const DependencyPtr& requirement : package->requireList()) {
-                for (size_t i = 0; i < requirement->resolverCount(); ++i) {
-                    const Package* owner = requirement->getResolver(i)->getOwner();
-                    if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
-                    if (owners.empty()) {
-                        place = static_cast<uint32_t>(
-                            std::lower_bound(requirers.begin(), requirers.end(), package, std::less<const Package*>()) -
-                            requirers.begin());
-                    }
-                    owners.push_back(owner);
-                    take(owner, place);
-                }
-            }
-        }
-    };
-    // The providers are listed packages.
-    index->requirersOf = FlatGroups<const Package*, uint32_t>::laidOut(visit, pkgList.size());
-    requiresCache = index;
-    requiresStale = false;
 }
 
 Repository::unresolved_t Repository::getUnresolvedRequires() const {

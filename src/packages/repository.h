@@ -22,10 +22,12 @@ class Source;
 class SystemAvailableSource;
 
 namespace repository_detail {
+struct MatchedRange;
 struct NamesIndex;
 struct ProvidesIndex;
 struct RelationIndex;
 struct RequiresIndex;
+class RequirersLayout;
 } // namespace repository_detail
 
 // Every package known during a run: the installed ones, those the sources
@@ -208,6 +210,19 @@ public:
     // Resolves every requirement of every listed package against the
     // provides; rebuilds the requirement indexes.
     void resolveRequires();
+    // How resolveRequires spreads the matching of requirements over
+    // threads: a list of at least `fromPackages` packages is matched in
+    // ranges of `rangePackages` by `workers` threads (0: one fewer than the
+    // machine's processors, at most 3), the rest of the work staying on the
+    // caller's; a smaller list is matched on the caller's thread alone. The
+    // result is the same either way. Tests lower the numbers to run the
+    // threads on small repositories.
+    struct RequiresMatching {
+        size_t fromPackages;
+        size_t rangePackages;
+        unsigned workers;
+    };
+    static RequiresMatching requiresMatching;
     RelationRange findRequirers(const Package* package);     // packages that require it
     RelationRange findProvidersFor(const Package* package);  // packages that resolve its requirements
     RelationRange findObsoletersOf(const Package* package);  // packages that obsolete it
@@ -248,6 +263,9 @@ private:
     void updateConflictsCache();
     void ensureNames();
     void ensureProvides();
+    void applyMatches(size_t first, size_t last, const repository_detail::MatchedRange& matched,
+                      const repository_detail::ProvidesIndex& provides, ResolverShares& shares,
+                      repository_detail::RequirersLayout& layout, repository_detail::RequiresIndex& index);
     void addObsoletesOf(Package* package, repository_detail::RelationIndex& index);
     void addConflictsOf(Package* package, repository_detail::RelationIndex& index);
     void addFileConflictsOf(Package* package, repository_detail::RelationIndex& index);

@@ -21,6 +21,7 @@
 #include "packages/system/work_dir.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -345,6 +346,141 @@ TEST_F(RepositoryTest, UnresolvedRequirementsInPackageOrder) {
     std::vector<std::string> order;
     for (const auto& entry : repository.getUnresolvedRequires()) order.push_back(entry.second->toString());
     EXPECT_EQ(order, (std::vector<std::string>{"missing-alpha4", "missing-alpha2", "missing-mid3", "missing-copy", "missing-zeta1"}));
+}
+
+// A repository whose requirements take every road of the resolution: texts
+// many packages share, with few and with many providers, providers of the
+// requirer's own name, requirements the package provides itself, file
+// requirements, unresolved ones of installed and of other packages, rpm's
+// own. Half of the packages lie in memory against the list's order.
+class RequirementWorld {
+    // First, so that the repository, which points to them, goes before them.
+    std::vector<std::unique_ptr<Package>> owned;
+
+public:
+    explicit RequirementWorld(int apps) {
+        for (int v = 1; v <= 2; ++v) {
+            for (int l = 0; l < 5; ++l) {
+                Package* lib = make("lib" + std::to_string(l), std::to_string(v) + ".0", v == 1 ? 'u' : 's');
+                lib->addProvide(std::string_view("lib" + std::to_string(l) + " = " + std::to_string(v) + ".0"));
+                lib->addProvide(std::string_view("cap-shared"));
+                if (v == 1) lib->addRequire(std::string_view("lib" + std::to_string(l) + " >= 2.0"));
+            }
+        }
+        Package* tools = make("tools", "1.0", 'u');
+        tools->addProvide(DependencyPtr(new DependencyFile("/usr/bin/tool", 0100755, "", tools)));
+        for (int i = 0; i < apps; ++i) {
+            const std::string n = std::to_string(i);
+            Package* app = make("app" + n, "1.0", i % 4 == 0 ? 's' : 'u');
+            app->addProvide(std::string_view("app" + n + " = 1.0"));
+            app->addRequire(std::string_view("lib" + std::to_string(i % 5) + " >= 1.5"));
+            app->addProvide(std::string_view("self" + n));
+            app->addRequire(std::string_view("self" + n));
+            app->addRequire(std::string_view("cap-shared"));
+            if (i % 3 == 0) app->addRequire(std::string_view("/usr/bin/tool"));
+            if (i % 7 == 0) app->addRequire(std::string_view("missing" + n));
+            if (i % 5 == 0) app->addRequire(std::string_view("rpmlib(PayloadIsXz) <= 5.2-1"));
+            if (i > 0) app->addRequire(std::string_view("app" + std::to_string(i - 1)));
+        }
+        for (size_t i = 0; i < owned.size(); ++i) {
+            Package* package = owned[i % 2 == 0 ? i : owned.size() - i].get();
+            repository.addPackage(package, nullptr);
+        }
+    }
+
+    // Everything resolveRequires leaves behind, packages by their place in the list.
+    std::string outcome() {
+        const std::vector<Package*>& packages = repository.getPkgList();
+        const auto place = [&](const Package* package) {
+            return std::to_string(std::find(packages.begin(), packages.end(), package) - packages.begin());
+        };
+        std::ostringstream out;
+        for (const Package* package : packages) {
+            out << place(package) << ":";
+            for (const DependencyPtr& requirement : package->requireList()) {
+                out << " [" << requirement->toString();
+                for (size_t i = 0; i < requirement->resolverCount(); ++i)
+                    out << " " << place(requirement->getResolverOwner(i)) << "/" << requirement->getResolver(i)->toString();
+                out << "]";
+            }
+            out << " requirers";
+            for (const Package* requirer : repository.findRequirers(package)) out << " " << place(requirer);
+            out << " providers";
+            for (const Package* provider : repository.findProvidersFor(package)) out << " " << place(provider);
+            out << (repository.hasUnresolvedRequire(package) ? " unresolved\n" : "\n");
+        }
+        for (const auto& entry : repository.getUnresolvedRequires())
+            out << "unresolved " << place(entry.first) << " " << entry.second->toString() << "\n";
+        return out.str();
+    }
+
+    Repository repository;
+
+private:
+    Package* make(const std::string& name, const std::string& version, char type) {
+        owned.push_back(std::make_unique<Package>(name, version));
+        owned.back()->setType(type);
+        return owned.back().get();
+    }
+};
+
+// Sets how resolveRequires spreads its matching until the end of the scope.
+class MatchingSettings {
+public:
+    explicit MatchingSettings(const Repository::RequiresMatching& settings) : saved(Repository::requiresMatching) {
+        Repository::requiresMatching = settings;
+    }
+    ~MatchingSettings() { Repository::requiresMatching = saved; }
+
+private:
+    const Repository::RequiresMatching saved;
+};
+
+// Matched on threads in ranges of a few packages, the requirements end as
+// they do on one thread: the same resolvers in the same order, the same
+// requirements gone, the same index both ways, the same unresolved list
+// and the same log, line by line.
+TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
+    const auto resolved = [](const Repository::RequiresMatching& settings, std::vector<std::string>& logLines) {
+        RequirementWorld world(60);
+        MatchingSettings matching(settings);
+        wxtest::LogCapture log;
+        world.repository.resolveRequires();
+        logLines = log.lines();
+        return world.outcome();
+    };
+    std::vector<std::string> sequentialLog;
+    const std::string sequential = resolved({SIZE_MAX, 512, 0}, sequentialLog);
+    // The world takes every road.
+    EXPECT_NE(sequential.find(" lib0 >= 2.0\n"), std::string::npos) << sequential;
+    EXPECT_EQ(sequential.find("[self"), std::string::npos) << sequential;
+    EXPECT_NE(sequential.find("[/usr/bin/tool "), std::string::npos) << sequential;
+    EXPECT_EQ(std::count_if(sequentialLog.begin(), sequentialLog.end(),
+                            [](const std::string& line) { return line.find("'missing7' from app7-") != std::string::npos; }),
+              1);
+    for (const Repository::RequiresMatching threaded :
+         {Repository::RequiresMatching{0, 1, 3}, Repository::RequiresMatching{0, 7, 2}, Repository::RequiresMatching{0, 16, 1}}) {
+        std::vector<std::string> threadedLog;
+        EXPECT_EQ(resolved(threaded, threadedLog), sequential) << threaded.rangePackages;
+        EXPECT_EQ(threadedLog, sequentialLog) << threaded.rangePackages;
+    }
+}
+
+// A cancellation met by a worker stops the resolution with the
+// cancellation's error, leaves no thread behind and the index stale: the
+// next lookup resolves again.
+TEST(RepositoryRequirements, CancelDuringThreadedMatchingStopsIt) {
+    RequirementWorld world(200);
+    MatchingSettings matching({0, 2, 3});
+    const size_t threadsBefore = wxtest::threadsOfThisProcess();
+    onTerminationSignal(0);
+    EXPECT_EQ(wxtest::failureOf([&] { world.repository.resolveRequires(); }), wxtest::describeError(canceledError()));
+    resetCancellation();
+    EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(threadsBefore), threadsBefore);
+    const Package* lib0 = world.repository.findLatest("lib0");
+    ASSERT_NE(lib0, nullptr);
+    EXPECT_FALSE(world.repository.findRequirers(lib0).empty());
+    EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(threadsBefore), threadsBefore);
 }
 
 TEST_F(RepositoryTest, FileConflictsAreSeenFromBothSides) {
