@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -352,13 +354,26 @@ TEST_F(RepositoryTest, UnresolvedRequirementsInPackageOrder) {
 // many packages share, with few and with many providers, providers of the
 // requirer's own name, requirements the package provides itself, file
 // requirements, unresolved ones of installed and of other packages, rpm's
-// own. Half of the packages lie in memory against the list's order.
+// own. The packages lie side by side in memory in the order they are made.
 class RequirementWorld {
+    // Destroys a package and leaves its room to the slab.
+    struct Destroy {
+        void operator()(Package* package) const { package->~Package(); }
+    };
+    struct alignas(Package) Room {
+        unsigned char bytes[sizeof(Package)];
+    };
     // First, so that the repository, which points to them, goes before them.
-    std::vector<std::unique_ptr<Package>> owned;
+    std::unique_ptr<Room[]> slab;
+    size_t slabSize;
+    std::vector<std::unique_ptr<Package, Destroy>> owned;
 
 public:
-    explicit RequirementWorld(int apps) {
+    // `againstMemory`: every other package is listed from the back, so
+    // half of them lie in memory against the list's order; otherwise the
+    // list follows the order they were made in, which is their order in
+    // memory.
+    RequirementWorld(int apps, bool againstMemory) : slab(new Room[11 + apps]), slabSize(11 + apps) {
         for (int v = 1; v <= 2; ++v) {
             for (int l = 0; l < 5; ++l) {
                 Package* lib = make("lib" + std::to_string(l), std::to_string(v) + ".0", v == 1 ? 'u' : 's');
@@ -383,10 +398,12 @@ public:
             if (i > 0) app->addRequire(std::string_view("app" + std::to_string(i - 1)));
         }
         for (size_t i = 0; i < owned.size(); ++i) {
-            Package* package = owned[i % 2 == 0 ? i : owned.size() - i].get();
-            repository.addPackage(package, nullptr);
+            const size_t made = !againstMemory ? i : i % 2 == 0 ? i / 2 : owned.size() - 1 - i / 2;
+            repository.addPackage(owned[made].get(), nullptr);
         }
     }
+
+    size_t made() const { return owned.size(); }
 
     // Everything resolveRequires leaves behind, packages by their place in the list.
     std::string outcome() {
@@ -414,11 +431,39 @@ public:
         return out.str();
     }
 
+    // The index both ways as the resolvers say it must be: a package's
+    // requirers are the listed packages with a requirement it resolves,
+    // each once, in list order; its providers are the owners of its
+    // requirements' resolvers, in order.
+    void expectIndexFollowsResolvers() {
+        const std::vector<Package*>& packages = repository.getPkgList();
+        for (const Package* provider : packages) {
+            std::vector<const Package*> requirers;
+            for (const Package* requirer : packages) {
+                bool takes = false;
+                for (const DependencyPtr& requirement : requirer->requireList()) {
+                    for (size_t i = 0; i < requirement->resolverCount(); ++i) takes |= requirement->getResolverOwner(i) == provider;
+                }
+                if (takes) requirers.push_back(requirer);
+            }
+            const Repository::RelationRange found = repository.findRequirers(provider);
+            EXPECT_EQ(std::vector<const Package*>(found.begin(), found.end()), requirers) << *provider;
+
+            std::vector<const Package*> providers;
+            for (const DependencyPtr& requirement : provider->requireList()) {
+                for (size_t i = 0; i < requirement->resolverCount(); ++i) providers.push_back(requirement->getResolverOwner(i));
+            }
+            const Repository::RelationRange of = repository.findProvidersFor(provider);
+            EXPECT_EQ(std::vector<const Package*>(of.begin(), of.end()), providers) << *provider;
+        }
+    }
+
     Repository repository;
 
 private:
     Package* make(const std::string& name, const std::string& version, char type) {
-        owned.push_back(std::make_unique<Package>(name, version));
+        if (owned.size() == slabSize) throw std::logic_error("the slab is full");
+        owned.emplace_back(new (&slab[owned.size()]) Package(name, version));
         owned.back()->setType(type);
         return owned.back().get();
     }
@@ -439,30 +484,38 @@ private:
 // Matched on threads in ranges of a few packages, the requirements end as
 // they do on one thread: the same resolvers in the same order, the same
 // requirements gone, the same index both ways, the same unresolved list
-// and the same log, line by line.
+// and the same log, line by line; and the index is what the resolvers say,
+// whether the packages lie in memory in the list's order or not.
 TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
-    const auto resolved = [](const Repository::RequiresMatching& settings, std::vector<std::string>& logLines) {
-        RequirementWorld world(60);
-        MatchingSettings matching(settings);
-        wxtest::LogCapture log;
-        world.repository.resolveRequires();
-        logLines = log.lines();
-        return world.outcome();
-    };
-    std::vector<std::string> sequentialLog;
-    const std::string sequential = resolved({SIZE_MAX, 512, 0}, sequentialLog);
-    // The world takes every road.
-    EXPECT_NE(sequential.find(" lib0 >= 2.0\n"), std::string::npos) << sequential;
-    EXPECT_EQ(sequential.find("[self"), std::string::npos) << sequential;
-    EXPECT_NE(sequential.find("[/usr/bin/tool "), std::string::npos) << sequential;
-    EXPECT_EQ(std::count_if(sequentialLog.begin(), sequentialLog.end(),
-                            [](const std::string& line) { return line.find("'missing7' from app7-") != std::string::npos; }),
-              1);
-    for (const Repository::RequiresMatching threaded :
-         {Repository::RequiresMatching{0, 1, 3}, Repository::RequiresMatching{0, 7, 2}, Repository::RequiresMatching{0, 16, 1}}) {
-        std::vector<std::string> threadedLog;
-        EXPECT_EQ(resolved(threaded, threadedLog), sequential) << threaded.rangePackages;
-        EXPECT_EQ(threadedLog, sequentialLog) << threaded.rangePackages;
+    for (const bool againstMemory : {true, false}) {
+        SCOPED_TRACE(againstMemory ? "listed against memory order" : "listed in memory order");
+        const auto resolved = [againstMemory](const Repository::RequiresMatching& settings, std::vector<std::string>& logLines) {
+            RequirementWorld world(60, againstMemory);
+            EXPECT_EQ(world.repository.getPkgList().size(), world.made());
+            MatchingSettings matching(settings);
+            wxtest::LogCapture log;
+            world.repository.resolveRequires();
+            logLines = log.lines();
+            world.expectIndexFollowsResolvers();
+            return world.outcome();
+        };
+        std::vector<std::string> sequentialLog;
+        const std::string sequential = resolved({SIZE_MAX, 512, 0}, sequentialLog);
+        // The world takes every road: lib0 2.0 is listed and provides what
+        // lib0 1.0 asks for, but as another version of the requirer itself.
+        EXPECT_NE(sequential.find(" lib0 >= 2.0\n"), std::string::npos) << sequential;
+        EXPECT_EQ(sequential.find("[self"), std::string::npos) << sequential;
+        EXPECT_NE(sequential.find("[/usr/bin/tool "), std::string::npos) << sequential;
+        EXPECT_NE(sequential.find("[app58 "), std::string::npos) << sequential;
+        EXPECT_EQ(std::count_if(sequentialLog.begin(), sequentialLog.end(),
+                                [](const std::string& line) { return line.find("'missing7' from app7-") != std::string::npos; }),
+                  1);
+        for (const Repository::RequiresMatching threaded :
+             {Repository::RequiresMatching{0, 1, 3}, Repository::RequiresMatching{0, 7, 2}, Repository::RequiresMatching{0, 16, 1}}) {
+            std::vector<std::string> threadedLog;
+            EXPECT_EQ(resolved(threaded, threadedLog), sequential) << threaded.rangePackages;
+            EXPECT_EQ(threadedLog, sequentialLog) << threaded.rangePackages;
+        }
     }
 }
 
@@ -470,13 +523,20 @@ TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
 // cancellation's error, leaves no thread behind and the index stale: the
 // next lookup resolves again.
 TEST(RepositoryRequirements, CancelDuringThreadedMatchingStopsIt) {
-    RequirementWorld world(200);
+    RequirementWorld world(200, true);
+    // The provides index first: making it checks for a cancellation on
+    // the caller's thread, before any worker starts.
+    world.repository.findProvides(DependencyPtr(new DependencyLogical("cap-shared", nullptr)));
     MatchingSettings matching({0, 2, 3});
     const size_t threadsBefore = wxtest::threadsOfThisProcess();
     onTerminationSignal(0);
     EXPECT_EQ(wxtest::failureOf([&] { world.repository.resolveRequires(); }), wxtest::describeError(canceledError()));
     resetCancellation();
     EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(threadsBefore), threadsBefore);
+    // Met by a worker: the caller stopped before it had set any resolvers.
+    for (const Package* package : world.repository.getPkgList()) {
+        for (const DependencyPtr& requirement : package->requireList()) EXPECT_EQ(requirement->resolverCount(), 0u) << *package;
+    }
     const Package* lib0 = world.repository.findLatest("lib0");
     ASSERT_NE(lib0, nullptr);
     EXPECT_FALSE(world.repository.findRequirers(lib0).empty());
