@@ -523,9 +523,10 @@ public:
         : packages(packages_), provides(provides_), rangeSize(rangeSize_),
           rangeCount((packages_.size() + rangeSize_ - 1) / rangeSize_), textsPerWorker(textsFor(workers)),
           slots(2 * size_t(workers)), ready(slots.size(), 0) {
-        // What the workers use is made here: memory a thread takes comes
-        // from an arena of its own, which keeps it after the thread ends,
-        // and would raise the run's highest memory by as much.
+        // What the workers use is made here, their buffers for ranges of
+        // the usual kind: memory a thread takes comes from an arena of its
+        // own, which keeps it after the thread ends, and would raise the
+        // run's highest memory by as much.
         matchers.reserve(workers);
         for (unsigned w = 0; w < workers; ++w) matchers.emplace_back(provides, textsPerWorker);
         for (MatchedRange& slot : slots) slot.reserve(rangeSize);
