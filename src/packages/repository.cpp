@@ -1091,7 +1091,6 @@ void Repository::resolveRequires() {
     requiresStale = false;
 }
 
-
 // Does what follows from the matches of packages [first, last), in list
 // order: drops the requirements they provide themselves, reports the
 // unresolved ones, sets the resolvers and counts the index's pairs.
@@ -1117,7 +1116,7 @@ void Repository::applyMatches(size_t first, size_t last, const MatchedRange& mat
             for (uint32_t c = from; c < end; ++c) candidates.push_back(&provides.items[matched.places[c]]);
             if (candidates.empty()) {
                 const std::string text = printed(requirement);
-                if (text.compare(0, 7, "rpmlib(") != 0) {
+                if (!Dependency::isIgnored(text)) {
                     LogRecord(1, LOG_LINE) << "Warning: unresolved requires '" << text << "' from " << *package;
                     if (package->getType() != 's' && unresolvedIndex.insert(package).second)
                         unresolvedRequires.emplace_back(package, package->requireList()[r]);
