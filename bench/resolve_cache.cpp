@@ -50,6 +50,7 @@ struct Options {
     bool walkEveryPass = false;
     std::string logFile = "/dev/null";
     int logLevel = 2;
+    Repository::RequiresMatching matching = Repository::defaultRequiresMatching;
 };
 
 const char kUsage[] =
@@ -85,7 +86,7 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--log-level") {
             o.logLevel = std::stoi(value(i));
         } else if (arg == "--threaded-matching-from") {
-            Repository::requiresMatching.fromPackages = std::stoul(value(i));
+            o.matching.fromPackages = std::stoul(value(i));
         } else if (arg.empty() || arg[0] == '-') {
             throw std::invalid_argument("unknown option " + arg);
         } else {
@@ -153,6 +154,7 @@ cpkgs_t resolve(const PackageList& installed, const PackageList& available, cpkg
                                const Options& options) {
     // Kept to the end of the process, as the installer's repository is.
     static Repository* repository = new Repository;
+    repository->setRequiresMatching(options.matching);
     for (const PackageList* list : {&installed, &available}) {
         for (Package* package : *list) repository->addPackage(package, nullptr);
     }

@@ -667,10 +667,6 @@ std::string printed(const Dependency& dependency) {
 
 } // namespace
 
-// Measured on generated repositories (bench/README.md): below some thousands
-// of packages the threads cost more than they save.
-Repository::RequiresMatching Repository::requiresMatching{8000, 512, 0};
-
 Repository::Repository() : generation(std::make_shared<PackagePool::Generation>()) {}
 
 Repository::Repository(PackagePool& pool) : generation(pool.current()) {}

@@ -216,13 +216,16 @@ public:
     // machine's processors, at most 3), the rest of the work staying on the
     // caller's; a smaller list is matched on the caller's thread alone. The
     // result is the same either way. Tests lower the numbers to run the
-    // threads on small repositories.
+    // threads on small repositories; the benchmark moves the threshold.
     struct RequiresMatching {
         size_t fromPackages;
         size_t rangePackages;
         unsigned workers;
     };
-    static RequiresMatching requiresMatching;
+    // Measured on generated repositories (bench/README.md): below some
+    // thousands of packages the threads cost more than they save.
+    static constexpr RequiresMatching defaultRequiresMatching{8000, 512, 0};
+    void setRequiresMatching(const RequiresMatching& settings) { requiresMatching = settings; }
     RelationRange findRequirers(const Package* package);     // packages that require it
     RelationRange findProvidersFor(const Package* package);  // packages that resolve its requirements
     RelationRange findObsoletersOf(const Package* package);  // packages that obsolete it
@@ -301,4 +304,5 @@ private:
     bool namesStale = true;
     std::shared_ptr<const repository_detail::ProvidesIndex> providesCache;
     bool providesStale = true;
+    RequiresMatching requiresMatching = defaultRequiresMatching;
 };

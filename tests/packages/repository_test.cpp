@@ -469,18 +469,6 @@ private:
     }
 };
 
-// Sets how resolveRequires spreads its matching until the end of the scope.
-class MatchingSettings {
-public:
-    explicit MatchingSettings(const Repository::RequiresMatching& settings) : saved(Repository::requiresMatching) {
-        Repository::requiresMatching = settings;
-    }
-    ~MatchingSettings() { Repository::requiresMatching = saved; }
-
-private:
-    const Repository::RequiresMatching saved;
-};
-
 // Matched on threads in ranges of a few packages, the requirements end as
 // they do on one thread: the same resolvers in the same order, the same
 // requirements gone, the same index both ways, the same unresolved list
@@ -492,7 +480,7 @@ TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
         const auto resolved = [againstMemory](const Repository::RequiresMatching& settings, std::vector<std::string>& logLines) {
             RequirementWorld world(60, againstMemory);
             EXPECT_EQ(world.repository.getPkgList().size(), world.made());
-            MatchingSettings matching(settings);
+            world.repository.setRequiresMatching(settings);
             wxtest::LogCapture log;
             world.repository.resolveRequires();
             logLines = log.lines();
@@ -527,7 +515,7 @@ TEST(RepositoryRequirements, CancelDuringThreadedMatchingStopsIt) {
     // The provides index first: making it checks for a cancellation on
     // the caller's thread, before any worker starts.
     world.repository.findProvides(DependencyPtr(new DependencyLogical("cap-shared", nullptr)));
-    MatchingSettings matching({0, 2, 3});
+    world.repository.setRequiresMatching({0, 2, 3});
     const size_t threadsBefore = wxtest::threadsOfThisProcess();
     onTerminationSignal(0);
     EXPECT_EQ(wxtest::failureOf([&] { world.repository.resolveRequires(); }), wxtest::describeError(canceledError()));
