@@ -550,7 +550,7 @@ public:
     ParallelMatching(const ParallelMatching&) = delete;
     ParallelMatching& operator=(const ParallelMatching&) = delete;
 
-    bool running() const { return !threads.empty(); }
+    size_t threadCount() const { return threads.size(); }
 
     // The matches of range `range`, once a worker has them. Raises a worker's failure.
     const MatchedRange& take(size_t range) {
@@ -1061,11 +1061,13 @@ void Repository::resolveRequires() {
     const size_t rangeSize = std::max<size_t>(matching.rangePackages, 1);
     const size_t ranges = (pkgList.size() + rangeSize - 1) / rangeSize;
     std::unique_ptr<ParallelMatching> parallel;
+    matchingThreads = 0;
     if (pkgList.size() >= matching.fromPackages && ranges > 1) {
         unsigned workers = matching.workers;
         if (workers == 0) workers = std::min(processorsAvailable(), 4u) - 1;
         if (workers >= 1 && workers <= 64) parallel.reset(new ParallelMatching(pkgList, *provides, rangeSize, workers));
-        if (parallel && !parallel->running()) parallel.reset();
+        if (parallel && parallel->threadCount() == 0) parallel.reset();
+        if (parallel) matchingThreads = parallel->threadCount();
     }
     std::unique_ptr<RequirementMatcher> matcher;
     MatchedRange own;

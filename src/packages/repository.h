@@ -42,7 +42,7 @@ class RequirersLayout;
 // a pointer stays valid after the package left the list, as long as one of
 // them lives. Packages added from outside stay their caller's.
 //
-// Copies (the resolver's trial resolutions) share the indexes with the
+// Copies (tests, the repository benchmark) share the indexes with the
 // original until either side changes one; a change never reaches the other
 // side, and copying costs the package list, not the indexes.
 class Repository {
@@ -226,6 +226,8 @@ public:
     // thousands of packages the threads cost more than they save.
     static constexpr RequiresMatching defaultRequiresMatching{8000, 512, 0};
     void setRequiresMatching(const RequiresMatching& settings) { requiresMatching = settings; }
+    // The worker threads the last resolveRequires matched on; 0: the caller's thread alone.
+    size_t lastMatchingThreads() const { return matchingThreads; }
     RelationRange findRequirers(const Package* package);     // packages that require it
     RelationRange findProvidersFor(const Package* package);  // packages that resolve its requirements
     RelationRange findObsoletersOf(const Package* package);  // packages that obsolete it
@@ -305,4 +307,5 @@ private:
     std::shared_ptr<const repository_detail::ProvidesIndex> providesCache;
     bool providesStale = true;
     RequiresMatching requiresMatching = defaultRequiresMatching;
+    size_t matchingThreads = 0;
 };

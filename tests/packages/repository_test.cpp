@@ -484,6 +484,9 @@ TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
             wxtest::LogCapture log;
             world.repository.resolveRequires();
             logLines = log.lines();
+            // Threaded settings must have run the workers they name, or
+            // the comparison below would compare the sequential path with itself.
+            EXPECT_EQ(world.repository.lastMatchingThreads(), settings.fromPackages == 0 ? settings.workers : 0u);
             world.expectIndexFollowsResolvers();
             return world.outcome();
         };
@@ -520,6 +523,7 @@ TEST(RepositoryRequirements, CancelDuringThreadedMatchingStopsIt) {
     onTerminationSignal(0);
     EXPECT_EQ(wxtest::failureOf([&] { world.repository.resolveRequires(); }), wxtest::describeError(canceledError()));
     resetCancellation();
+    EXPECT_EQ(world.repository.lastMatchingThreads(), 3u);
     EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(threadsBefore), threadsBefore);
     // Met by a worker: the caller stopped before it had set any resolvers.
     for (const Package* package : world.repository.getPkgList()) {
