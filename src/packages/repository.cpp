@@ -1061,14 +1061,13 @@ void Repository::resolveRequires() {
     const size_t rangeSize = std::max<size_t>(matching.rangePackages, 1);
     const size_t ranges = (pkgList.size() + rangeSize - 1) / rangeSize;
     std::unique_ptr<ParallelMatching> parallel;
-    matchingThreads = 0;
     if (pkgList.size() >= matching.fromPackages && ranges > 1) {
         unsigned workers = matching.workers;
         if (workers == 0) workers = std::min(processorsAvailable(), 4u) - 1;
         if (workers >= 1 && workers <= 64) parallel.reset(new ParallelMatching(pkgList, *provides, rangeSize, workers));
-        if (parallel && parallel->threadCount() == 0) parallel.reset();
-        if (parallel) matchingThreads = parallel->threadCount();
     }
+    matchingThreads = parallel ? parallel->threadCount() : 0;
+    if (matchingThreads == 0) parallel.reset();
     std::unique_ptr<RequirementMatcher> matcher;
     MatchedRange own;
     if (!parallel) matcher.reset(new RequirementMatcher(*provides, kKnownTexts));
