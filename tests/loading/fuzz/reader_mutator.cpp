@@ -9,7 +9,7 @@
 //                                                   "seed:N" stands for sample input N)
 //
 // READER is one of: cache, deb, gzip, build, catalogue, patches, settings, rc,
-// repodata, feed, patchlist, options.
+// repodata, feed, patchlist, options, tree.
 // Each input is a sample input with a few seeded mutations (byte flips, cuts
 // at line and markup boundaries, repeated and dropped lines, huge numbers,
 // empty values, long lines, NUL bytes, bad UTF-8, deep nesting, unknown keys).
@@ -48,6 +48,7 @@
 #include "catalogue/product.h"
 #include "catalogue/release.h"
 #include "components/component_manager.h"
+#include "components/components_changeset.h"
 #include "components/wx_component.h"
 #include "config/options.h"
 #include "config/setting_line.h"
@@ -58,6 +59,10 @@
 #include "core/fileops.h"
 #include "core/gzip_file.h"
 #include "core/log.h"
+#include "core/opsys.h"
+#include "loading/build_loader.h"
+#include "settings/param_manager.h"
+#include "sources/source_manager.h"
 #include "core/run_records.h"
 #include "core/tinybind.h"
 #include "packages/package_records.h"
@@ -256,6 +261,38 @@ std::string gzipped(const std::string& text, const fs::path& path) {
     gzwrite(out, text.data(), unsigned(text.size()));
     gzclose(out);
     return readFile(path);
+}
+
+// Loads the whole catalogue of the source with every release selected, as
+// the command line does, and asks for every component.
+void loadTree(const fs::path& source, const fs::path& dpkg, const fs::path& target) {
+    fs::remove_all(target);
+    fs::create_directories(target);
+    Repository repository;
+    SourceSysDeb system(&repository, dpkg);
+    FileFetcher fetcher(SourceUrl(source.string() + "/"), target, nullptr);
+    SourceManager sourceManager(&repository);
+    ComponentManager components;
+    ParamManager settings;
+    MicroUpdateManager patches(&fetcher, &components);
+    guard_list_t guards;
+    BuildManager catalogue(fetcher, "");
+    system.loadFull();
+    catalogue.checkInstalledReleases(&repository);
+    for (const auto& release : catalogue.releases) release->selected = true;
+    {
+        BuildLoader loader(&repository, &components, &fetcher, &sourceManager, &settings, &patches, &guards);
+        catalogue.visit(loader);
+        loader.commit();
+    }
+    ComponentManager::CheckInstalled check(&repository);
+    components.visit(check);
+    components.setRequestByName(REQ_INSTALL, "");
+    ComponentsChangeset changes;
+    components.getCurrentChanges(&changes);
+    if (components.resolveComponents(&changes)) components.applyChangeset(changes);
+    cpkgs_t packages;
+    components.getPackagesToInstall(packages, &repository);
 }
 
 // The catalogue files of the sample source below `root`, by their relative paths.
@@ -475,6 +512,33 @@ std::map<std::string, Reader> readers(const fs::path& work, const fs::path& samp
                           RunRecords optionsRun;
                           Options options(1, args);
                       }};
+
+    // The component tree, settings and package lists the build loader makes
+    // of the sample's build descriptions, one of them the input (its name on
+    // the first line, as for the catalogue), with every component asked for.
+    const fs::path treeSource = work / "tree-source";
+    fs::remove_all(treeSource);
+    fs::copy(sample, treeSource, fs::copy_options::recursive);
+    const fs::path dpkgDirectory = work / "dpkg";
+    fs::create_directories(dpkgDirectory / "updates");
+    fs::create_directories(dpkgDirectory / "info");
+    writeFile(dpkgDirectory / "status", "");
+    std::vector<std::string> descriptions;
+    for (const char* name : {"talvo/18.0.2/debian-12-x86_64.xml", "talvo/17.8.11/debian-12-x86_64.xml",
+                             "ovq/4.2.1/debian-12-x86_64.xml", "mailguard/1.3.0/debian-12-x86_64.xml"})
+        descriptions.push_back(name + std::string("\n") + files.at(name));
+    all["tree"] = {descriptions, [treeSource, dpkgDirectory, files, work](const std::string& input) {
+                       const size_t end = input.find('\n');
+                       const std::string name = input.substr(0, end);
+                       if (end == std::string::npos || files.count(name) == 0) return;
+                       writeFile(treeSource / name, input.substr(end + 1));
+                       struct Restore {
+                           fs::path path;
+                           std::string text;
+                           ~Restore() { writeFile(path, text); }
+                       } restore{treeSource / name, files.at(name)};
+                       loadTree(treeSource, dpkgDirectory, work / "target");
+                   }};
     return all;
 }
 
@@ -498,7 +562,18 @@ std::string kindOf(const std::exception& e) { return typeid(e).name(); }
 
 } // namespace
 
+int mutate(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    try {
+        return mutate(argc, argv);
+    } catch (const error& e) {
+        std::cerr << "reader_mutator: " << e.getMessages();
+        return 2;
+    }
+}
+
+int mutate(int argc, char** argv) {
     const bool replay = argc >= 4 && std::string(argv[2]) == "replay";
     if ((argc != 5 && argc != 6) && !replay) {
         std::cerr << "usage: reader_mutator READER SEED SECONDS WORKDIR [MAX_INPUTS]\n"
@@ -512,6 +587,11 @@ int main(int argc, char** argv) {
     Log::consoleLevel = -1;
     Log::fileLevel = -1;
     RunRecords run;
+    // The sample's builds are for Debian 12 on x86_64, whatever runs this.
+    Opsys::overrides().name = "Linux";
+    Opsys::overrides().vendor = "Debian";
+    Opsys::overrides().version = "12";
+    Opsys::overrides().arch = "x86_64";
 
     const fs::path sample = fs::path(WX_SAMPLE_SOURCE_DIR);
     std::map<std::string, Reader> all = readers(work, sample);
