@@ -241,12 +241,15 @@ struct Reader {
 
 const char kSplit[] = "\n@@@@\n";
 
+// A package-cache record with a line of every kind the reader knows.
 std::string cacheRecord(int i) {
     const std::string n = std::to_string(i);
-    return "F:pkg" + n + "-1." + n + "-1.x86_64.rpm\nN:pkg" + n + "\nE:(none)\nV:1." + n + "\nL:1\nA:x86_64\ns:" + n +
-           "\nM:0123456789abcdef0123456789abcdef\n# a comment\nR:lib" + n + " >= 2\nR:rpmlib(Feature) <= 1\nP:pkg" + n +
-           " = 1." + n + "-1\nP:/usr/bin/pkg" + n + "\n5:0123456789abcdef0123456789abcdef\nm:33261\nP:/usr/lib/link" + n +
-           "\nm:41471\n5:target" + n + "\nC:other" + n + "\nO:old" + n + " < 2\nX:\n";
+    const std::string md5 = "0123456789abcdef0123456789abcdef";
+    std::string text = "F:tool" + n + "-2." + n + "-1.noarch.rpm\nN:tool" + n + "\nE:" + (i % 2 ? "1" : "(none)");
+    text += "\nV:2." + n + "\nL:1\nA:noarch\ns:" + std::to_string(1000 + i) + "\nM:" + md5 + "\n# a comment\n";
+    text += "R:libc" + n + " >= 2\nR:rpmlib(Feature) <= 1\nP:tool" + n + " = 2." + n + "-1\n";
+    text += "P:/usr/bin/tool" + n + "\n5:" + md5 + "\nm:33261\nP:/usr/lib/tool" + n + "\nm:41471\n5:target\n";
+    return text + "C:rival" + n + "\nO:oldtool" + n + " < 2\nX:\n";
 }
 
 void readCache(std::istream& in) {
@@ -262,6 +265,33 @@ std::string gzipped(const std::string& text, const fs::path& path) {
     gzclose(out);
     return readFile(path);
 }
+
+// An input that stands for one file of a copy of the sample source: the
+// file's name on its first line, its content after. The copy's file is the
+// input while this lives, and the sample's again afterwards.
+class SourceFileInput {
+public:
+    SourceFileInput(const fs::path& copy, const std::map<std::string, std::string>& files, const std::string& input) {
+        const size_t end = input.find('\n');
+        const auto found = files.find(input.substr(0, end));
+        applies = end != std::string::npos && found != files.end();
+        if (!applies) return;
+        path = copy / found->first;
+        original = found->second;
+        writeFile(path, input.substr(end + 1));
+    }
+    ~SourceFileInput() {
+        if (applies) writeFile(path, original);
+    }
+    SourceFileInput(const SourceFileInput&) = delete;
+    SourceFileInput& operator=(const SourceFileInput&) = delete;
+
+    bool applies;
+
+private:
+    fs::path path;
+    std::string original;
+};
 
 // Loads the whole catalogue of the source with every release selected, as
 // the command line does, and asks for every component.
@@ -360,15 +390,8 @@ std::map<std::string, Reader> readers(const fs::path& work, const fs::path& samp
             lists.push_back(name + "\n" + text);
     lists.push_back("talvo/18.0.2/debian-12-x86_64.xml\n" + files.at("talvo/18.0.2/debian-12-x86_64.xml"));
     all["catalogue"] = {lists, [source, files, work](const std::string& input) {
-                            const size_t end = input.find('\n');
-                            const std::string name = input.substr(0, end);
-                            if (end == std::string::npos || files.count(name) == 0) return;
-                            writeFile(source / name, input.substr(end + 1));
-                            struct Restore {
-                                fs::path path;
-                                std::string text;
-                                ~Restore() { writeFile(path, text); }
-                            } restore{source / name, files.at(name)};
+                            SourceFileInput replaced(source, files, input);
+                            if (!replaced.applies) return;
                             const fs::path target = work / "target";
                             fs::remove_all(target);
                             fs::create_directories(target);
@@ -528,15 +551,8 @@ std::map<std::string, Reader> readers(const fs::path& work, const fs::path& samp
                              "ovq/4.2.1/debian-12-x86_64.xml", "mailguard/1.3.0/debian-12-x86_64.xml"})
         descriptions.push_back(name + std::string("\n") + files.at(name));
     all["tree"] = {descriptions, [treeSource, dpkgDirectory, files, work](const std::string& input) {
-                       const size_t end = input.find('\n');
-                       const std::string name = input.substr(0, end);
-                       if (end == std::string::npos || files.count(name) == 0) return;
-                       writeFile(treeSource / name, input.substr(end + 1));
-                       struct Restore {
-                           fs::path path;
-                           std::string text;
-                           ~Restore() { writeFile(path, text); }
-                       } restore{treeSource / name, files.at(name)};
+                       SourceFileInput replaced(treeSource, files, input);
+                       if (!replaced.applies) return;
                        loadTree(treeSource, dpkgDirectory, work / "target");
                    }};
     return all;
