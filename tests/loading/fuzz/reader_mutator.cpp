@@ -12,7 +12,8 @@
 // repodata, feed, patchlist, options, tree.
 // Each input is a sample input with a few seeded mutations (byte flips, cuts
 // at line and markup boundaries, repeated and dropped lines, huge numbers,
-// empty values, long lines, NUL bytes, bad UTF-8, deep nesting, unknown keys).
+// empty values, long lines, NUL bytes, bad UTF-8, deep nesting, unknown keys,
+// values swapped between attributes and elements).
 // The harness runs in a mount namespace of its own with empty file systems
 // over the home directory and the installer's state directory, so that the
 // readers that also write (the installed-patches summary, the options) never
@@ -121,6 +122,21 @@ private:
         return at.empty() ? below(text.size() + 1) : std::min(at[below(at.size())], text.size());
     }
 
+    // The places of the quoted values and of the texts between a ">" and the
+    // next "<" (start, length).
+    static std::vector<std::pair<size_t, size_t>> values(const std::string& text) {
+        std::vector<std::pair<size_t, size_t>> all;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char open = text[i];
+            if (open != '"' && open != '\'' && open != '>') continue;
+            const size_t end = text.find(open == '>' ? '<' : open, i + 1);
+            if (end == std::string::npos) break;
+            if (open != '>' || text.find_first_not_of(" \t\r\n", i + 1) < end) all.emplace_back(i + 1, end - i - 1);
+            if (open != '>') i = end;
+        }
+        return all;
+    }
+
     // The lines of the text with their ends.
     static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> all;
@@ -149,7 +165,7 @@ private:
         static const char* const kUnknown[] = {"<unknown a='1'/>", "<unknown>", "</unknown>", "Z:zz\n", "unknown_key=1\n",
                                                "[unknown]\n", "<!DOCTYPE x [<!ENTITY e 'x'>]>", "<?pi x?>",
                                                "<![CDATA[x]]>", " unknown='1'", "\n\n\n", "X:\n", "N:\n", "s:\n"};
-        switch (below(14)) {
+        switch (below(17)) {
         case 0:  // byte flips
             if (!text.empty())
                 for (int i = 0, n = 1 + below(8); i < n; ++i) text[below(text.size())] ^= char(1u << below(8));
@@ -220,6 +236,24 @@ private:
             const size_t from = below(text.size());
             const std::string piece = text.substr(from, below(std::min<size_t>(text.size() - from, 4096)) + 1);
             return text.insert(boundary(text), piece);
+        }
+        case 14:
+        case 15: {  // a quoted value or an element's text replaced by another of the same text
+            const std::vector<std::pair<size_t, size_t>> all = values(text);
+            if (all.size() < 2) return text;
+            const auto to = all[below(all.size())];
+            const auto from = all[below(all.size())];
+            return text.replace(to.first, to.second, text.substr(from.first, from.second));
+        }
+        case 16: {  // a quoted value or an element's text replaced by an odd one
+            static const char* const kValues[] = {"", " ", "0", "-1", "99999999999999999999", "4294967296", "1e308",
+                                                  "../../../../etc/passwd", "/", "//", ".", "..", "a/../../b", "%s%n",
+                                                  "yes", "no", "true", "false", "*", ",", ", ,", "(none)", "\xff\xfe"};
+            const std::vector<std::pair<size_t, size_t>> all = values(text);
+            if (all.empty()) return text;
+            const auto to = all[below(all.size())];
+            const std::string odd = below(8) == 0 ? std::string(size_t(1) << (6 + below(12)), 'v') : kValues[below(std::size(kValues))];
+            return text.replace(to.first, to.second, odd);
         }
         default: {  // a line swapped with another
             std::vector<std::string> all = lines(text);
