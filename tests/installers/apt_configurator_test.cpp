@@ -28,7 +28,7 @@ namespace {
 
 std::string lineFor(const std::string& location, const std::string& aptRepository, const std::string& aptSource,
                     const std::string& productDir) {
-    DebianAPTConfigurator configurator(location, nullptr, nullptr, nullptr);
+    DebianAPTConfigurator configurator(location, nullptr, nullptr, nullptr, InstallChoices());
     return configurator.getSourceLine(aptRepository, aptSource, productDir);
 }
 
@@ -200,9 +200,10 @@ TEST_F(AptProducts, KeysAreCheckedBeforeTheyAreWrittenAndNeverGoToTheGlobalKeyRi
 TEST_F(AptProducts, SkippedSignatureChecksTrustTheProductLinesOnly) {
     wxtest::SigningKey key;
     add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}, &key));
-    Options::instance().skipGpgCheck = true;
+    InstallChoices choices;
+    choices.skipGpgCheck = true;
     const std::string debianSources = wxtest::readFile("/etc/apt/sources.list.d/debian.sources");
-    auto apt = configurator();
+    auto apt = configurator(choices);
     apt->configureSystem();
     EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
               std::string(kHeader) + "deb [trusted=yes] " + line("alpha") + "\n");
@@ -210,6 +211,55 @@ TEST_F(AptProducts, SkippedSignatureChecksTrustTheProductLinesOnly) {
     EXPECT_EQ(wxtest::AptWorld::filesBelow("/etc/apt/keyrings"), "");
     EXPECT_FALSE(apt->allSigned);
     apt->restoreIfConfigured();
+}
+
+// The choices the configurator is given decide the signature check,
+// whatever the process-wide options say: the option of the line, the key
+// ring, which keys are taken, and whether a repository apt refused counts.
+TEST_F(AptProducts, SignatureChecksGoByTheChoicesGiven) {
+    wxtest::SigningKey key;
+    wxtest::SigningKey other;
+    add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}, &key));
+    const std::string keyring = "/etc/apt/keyrings/wendrix-ALPHA_1.asc";
+    const std::string signedBy = "[signed-by=" + keyring + "] ";
+    const std::string refusal = "W: GPG error: file:" + mirror.path() + "/alpha/1.0/dist bookworm InRelease: BADSIG\n";
+    struct Case {
+        const char* name;
+        bool skipGpgCheck;
+        std::vector<std::string> pinned;
+        std::vector<std::string> optionsPinned;
+        std::string option;   // of the list line
+        std::string failure;  // of the key import
+        std::size_t refused;
+    };
+    const std::vector<Case> cases = {
+        {"checks on", false, {}, {other.fingerprint()}, signedBy, "none", 1},
+        {"its key pinned", false, {key.fingerprint()}, {other.fingerprint()}, signedBy, "none", 1},
+        {"another key pinned", false, {other.fingerprint()}, {}, signedBy,
+         "1,1,1,3|The signing key of the package source ALPHA_1 (fingerprint " + key.fingerprint() +
+             ") is not one of the trusted keys.\n",
+         1},
+        {"checks off", true, {other.fingerprint()}, {}, "[trusted=yes] ", "none", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options& options = wxtest::freshOptions();
+        options.skipGpgCheck = !c.skipGpgCheck;
+        options.gpgKeyFingerprints = c.optionsPinned;
+        InstallChoices choices;
+        choices.skipGpgCheck = c.skipGpgCheck;
+        choices.gpgKeyFingerprints = c.pinned;
+        auto apt = configurator(choices);
+        apt->writeSourcesList();
+        EXPECT_EQ(wxtest::failureOf([&] { apt->importSourceKeys(); }), c.failure);
+        EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
+                  std::string(kHeader) + "deb " + c.option + line("alpha") + "\n");
+        EXPECT_EQ(wxtest::exists(keyring), !c.skipGpgCheck && c.failure == "none");
+        apt->noteRefusedSources(refusal);
+        EXPECT_EQ(apt->refusedSources().size(), c.refused);
+        apt->restoreIfConfigured();
+        EXPECT_FALSE(wxtest::exists(keyring));
+    }
 }
 
 TEST(AptReleaseCheckTest, SystemReleaseAndItsSections) {
@@ -229,7 +279,7 @@ TEST(AptReleaseCheckTest, SystemReleaseAndItsSections) {
     for (const Case& c : cases) {
         wxtest::AptWorld world(c.sections, c.version);
         wxtest::LogCapture log(3);
-        DebianAPTConfigurator apt("/srv/", nullptr, nullptr, nullptr);
+        DebianAPTConfigurator apt("/srv/", nullptr, nullptr, nullptr, InstallChoices());
         apt.runAptGetUpdate(false);
         const std::string failure = wxtest::failureOf([&] { apt.checkSourceForCurrentRelease(); });
         if (c.failure == "none") {
