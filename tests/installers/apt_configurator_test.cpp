@@ -223,40 +223,24 @@ TEST_F(AptProducts, SignatureChecksGoByTheChoicesGiven) {
     const std::string keyring = "/etc/apt/keyrings/wendrix-ALPHA_1.asc";
     const std::string signedBy = "[signed-by=" + keyring + "] ";
     const std::string refusal = "W: GPG error: file:" + mirror.path() + "/alpha/1.0/dist bookworm InRelease: BADSIG\n";
-    struct Case {
-        const char* name;
-        bool skipGpgCheck;
-        std::vector<std::string> pinned;
-        std::vector<std::string> optionsPinned;
-        std::string option;   // of the list line
-        std::string failure;  // of the key import
-        std::size_t refused;
-    };
-    const std::vector<Case> cases = {
-        {"checks on", false, {}, {other.fingerprint()}, signedBy, "none", 1},
-        {"its key pinned", false, {key.fingerprint()}, {other.fingerprint()}, signedBy, "none", 1},
-        {"another key pinned", false, {other.fingerprint()}, {}, signedBy,
-         "1,1,1,3|The signing key of the package source ALPHA_1 (fingerprint " + key.fingerprint() +
-             ") is not one of the trusted keys.\n",
-         1},
-        {"checks off", true, {other.fingerprint()}, {}, "[trusted=yes] ", "none", 0},
-    };
-    for (const Case& c : cases) {
+    std::vector<wxtest::SignatureChoices> cases =
+        wxtest::pinnedKeyCases(key.fingerprint(), other.fingerprint(),
+                               "1,1,1,3|The signing key of the package source ALPHA_1 (fingerprint " +
+                                   key.fingerprint() + ") is not one of the trusted keys.\n");
+    cases.push_back({"checks on, nothing pinned", false, {}, {other.fingerprint()}, "none"});
+    for (const wxtest::SignatureChoices& c : cases) {
         SCOPED_TRACE(c.name);
-        Options& options = wxtest::freshOptions();
-        options.skipGpgCheck = !c.skipGpgCheck;
-        options.gpgKeyFingerprints = c.optionsPinned;
-        InstallChoices choices;
-        choices.skipGpgCheck = c.skipGpgCheck;
-        choices.gpgKeyFingerprints = c.pinned;
-        auto apt = configurator(choices);
+        auto apt = configurator(c.given());
         apt->writeSourcesList();
         EXPECT_EQ(wxtest::failureOf([&] { apt->importSourceKeys(); }), c.failure);
+        // With checks on the line names the key ring, also when its key was
+        // refused (apt then refuses the repository).
         EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
-                  std::string(kHeader) + "deb " + c.option + line("alpha") + "\n");
+                  std::string(kHeader) + "deb " + (c.skipGpgCheck ? "[trusted=yes] " : signedBy) + line("alpha") +
+                      "\n");
         EXPECT_EQ(wxtest::exists(keyring), !c.skipGpgCheck && c.failure == "none");
         apt->noteRefusedSources(refusal);
-        EXPECT_EQ(apt->refusedSources().size(), c.refused);
+        EXPECT_EQ(apt->refusedSources().size(), c.skipGpgCheck ? 0u : 1u);
         apt->restoreIfConfigured();
         EXPECT_FALSE(wxtest::exists(keyring));
     }

@@ -340,29 +340,13 @@ TEST_F(Up2dateConfiguratorTest, FailuresAreReportedAndPutBack) {
 TEST_F(Up2dateConfiguratorTest, TheSystemsKeyManagerGetsThePinnedFingerprints) {
     static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
     static wxtest::RpmSigningKey other("Somebody Else <else@elsewhere.test>");
-    struct Case {
-        const char* name;
-        bool skipGpgCheck;
-        Lines pinned;
-        Lines optionsPinned;
-        std::string failure;
-    };
-    const std::vector<Case> cases = {
-        {"its key pinned", false, {key.fingerprint()}, {other.fingerprint()}, "none"},
-        {"another key pinned", false, {other.fingerprint()}, {},
-         "1,1,1,3|Failed to configure the up2date utility.\nThe signing key of the package source r1 (fingerprint " +
-             key.fingerprint() + ") is not one of the trusted keys.\n"},
-        {"checks off", true, {other.fingerprint()}, {}, "none"},
-    };
-    for (const Case& c : cases) {
+    for (const wxtest::SignatureChoices& c : wxtest::pinnedKeyCases(
+             key.fingerprint(), other.fingerprint(),
+             "1,1,1,3|Failed to configure the up2date utility.\nThe signing key of the package source r1 (fingerprint " +
+                 key.fingerprint() + ") is not one of the trusted keys.\n")) {
         SCOPED_TRACE(c.name);
         Up2dateWorld world;
-        Options& options = wxtest::freshOptions();
-        options.skipGpgCheck = !c.skipGpgCheck;
-        options.gpgKeyFingerprints = c.optionsPinned;
-        InstallChoices choices;
-        choices.skipGpgCheck = c.skipGpgCheck;
-        choices.gpgKeyFingerprints = c.pinned;
+        const InstallChoices choices = c.given();
         manager.sources.clear();
         addBuild("r1", true, key.armoured());
         wxtest::writeFile(kUp2dateConfig, "debug=0\n");

@@ -178,30 +178,13 @@ TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
 TEST_F(YumConfiguratorTest, TheSystemsKeyManagerGetsThePinnedFingerprints) {
     static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
     static wxtest::RpmSigningKey other("Somebody Else <else@elsewhere.test>");
-    struct Case {
-        const char* name;
-        bool skipGpgCheck;
-        Lines pinned;
-        Lines optionsPinned;
-        std::string failure;
-    };
-    const std::vector<Case> cases = {
-        {"its key pinned", false, {key.fingerprint()}, {other.fingerprint()}, "none"},
-        {"another key pinned", false, {other.fingerprint()}, {},
-         "1,1,1,3|The signing key of the package source R1 (fingerprint " + key.fingerprint() +
-             ") is not one of the trusted keys.\n"},
-        {"checks off", true, {other.fingerprint()}, {}, "none"},
-    };
     addBuild("R1", true, key.armoured());
-    for (const Case& c : cases) {
+    for (const wxtest::SignatureChoices& c :
+         wxtest::pinnedKeyCases(key.fingerprint(), other.fingerprint(),
+                                "1,1,1,3|The signing key of the package source R1 (fingerprint " + key.fingerprint() +
+                                    ") is not one of the trusted keys.\n")) {
         SCOPED_TRACE(c.name);
-        Options& options = wxtest::freshOptions();
-        options.skipGpgCheck = !c.skipGpgCheck;
-        options.gpgKeyFingerprints = c.optionsPinned;
-        InstallChoices choices;
-        choices.skipGpgCheck = c.skipGpgCheck;
-        choices.gpgKeyFingerprints = c.pinned;
-        YumConfigurator yum(source, &manager, &repository, choices);
+        YumConfigurator yum(source, &manager, &repository, c.given());
         EXPECT_EQ(wxtest::failureOf([&] { yum.configureSystem(); }), c.failure);
         yum.restoreIfConfigured();
     }
