@@ -96,7 +96,8 @@ void mountEmpty(const char* place) {
 struct Road {
     explicit Road(const std::string& mirror, const std::shared_ptr<Build>& build) : sources(&repository) {
         sources.addBuildSources(FileFetcher(SourceUrl(mirror + "/"), target.path(), nullptr), build);
-        configurator = std::make_unique<DebianAPTConfigurator>(mirror + "/", nullptr, &sources, &repository);
+        configurator = std::make_unique<DebianAPTConfigurator>(mirror + "/", nullptr, &sources, &repository,
+                                                               InstallChoices::of(Options::instance()));
     }
     wxtest::TempDir target;
     Repository repository;
@@ -199,11 +200,13 @@ int main(int argc, char** argv) {
                 std::vector<Measure> batch, single;
                 for (int run = 0; run < runs; ++run) {
                     batch.push_back(measure([&] {
-                        DebianAPTConfigurator fresh(mirror.path() + "/", nullptr, &road.sources, &road.repository);
+                        DebianAPTConfigurator fresh(mirror.path() + "/", nullptr, &road.sources, &road.repository,
+                                                    InstallChoices::of(Options::instance()));
                         fresh.prepareAvailablePackagesList(all.begin(), all.end());
                     }));
                     // A configurator that was never handed a batch asks APT for each name.
-                    DebianAPTConfigurator asker(mirror.path() + "/", nullptr, &road.sources, &road.repository);
+                    DebianAPTConfigurator asker(mirror.path() + "/", nullptr, &road.sources, &road.repository,
+                                                InstallChoices::of(Options::instance()));
                     asker.configureSystem();
                     single.push_back(measure([&] {
                         for (const std::string& name : all) asker.getAvailablePackage(name);

@@ -72,11 +72,11 @@ std::unique_ptr<SystemSpecificConfigurator> usableYum(Run& run, const std::strin
 }
 
 YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository) {
-    auto yum = std::make_unique<YumConfigurator>(source, sourceManager, repository);
+    const Options& options = Options::instance();
+    auto yum = std::make_unique<YumConfigurator>(source, sourceManager, repository, InstallChoices::of(options));
     yum->setCatalogueInstall([](SourceManager& manager) { installYumFromCatalogue(manager); });
     // A command that only lists or plans (everything but an installation,
     // addition, update or removal) installs nothing, yum included.
-    const Options& options = Options::instance();
     yum->setLookOnly(options.mode == MODE_COMMAND_LINE && options.action != ACTION_INSTALL);
     yum->setSummaryWriter(ReportError::writer(-1));
     YumConfigurator* typed = yum.get();
@@ -108,11 +108,12 @@ std::unique_ptr<SystemSpecificConfigurator> configuratorFor(Run& run, Repository
     }
 
     if (RHNChecker().isUp2dateConfigured() && isOldRedHat() && in.allowUp2date)
-        return std::make_unique<Up2dateConfigurator>(source, sourceManager, repository);
+        return std::make_unique<Up2dateConfigurator>(source, sourceManager, repository, InstallChoices::of(options));
     if (!in.yumRepository) LogRecord(2, LOG_LINE) << LogLines(Messages::get("system_native_pkg_managers_disabled"));
     if (yumChosen(in)) return usableYum(run, source, sourceManager, repository);
     if (in.baseIsDeb) {
-        auto apt = std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository);
+        auto apt = std::make_unique<DebianAPTConfigurator>(source, componentManager, sourceManager, repository,
+                                                           InstallChoices::of(options));
         apt->setSummaryWriter(ReportError::writer(-1));
         return apt;
     }

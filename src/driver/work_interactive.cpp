@@ -276,16 +276,6 @@ private:
     // the objects made in it.
     SelectionRun selectionRun{session};
     InstallationObjects objects{"Wizard", !options.skipCleanup};
-    // Short names of the objects, which live as long as the wizard.
-    std::unique_ptr<Repository>& repository = objects.repository;
-    std::unique_ptr<FileFetcher>& fetcher = objects.fetcher;
-    std::unique_ptr<BuildManager>& catalogue = objects.catalogue;
-    std::unique_ptr<ComponentManager>& components = objects.components;
-    std::unique_ptr<SourceManager>& sources = objects.sources;
-    std::unique_ptr<ParamManager>& settings = objects.settings;
-    ScopedConfigurator& configurator = *objects.configurator;
-    std::unique_ptr<Installer>& installer = objects.installer;
-    std::unique_ptr<MicroUpdateManager>& microUpdates = objects.microUpdates;
 
     std::unique_ptr<DlgMaker> maker;
     std::unique_ptr<DlgHello> helloPage;
@@ -350,7 +340,7 @@ void InteractiveRun::start() {
         return;
     }
     makeReleasesPages();
-    selectReleasesFromOptions(options, catalogue.get());
+    selectReleasesFromOptions(options, objects.catalogue.get());
     startSelectionRun();
     noteSelectedReleases();
     step = Step::componentTree;
@@ -434,8 +424,8 @@ void InteractiveRun::makeReleasesPages() {
     advSettingsPage.reset();
     makeAdvSettingsPage();
     loadProductCatalogue(session, source, targetDir, objects);
-    catalogue->selectDefaultProductRelease();
-    releasesPage = maker->createReleases(*catalogue, repository.get());
+    objects.catalogue->selectDefaultProductRelease();
+    releasesPage = maker->createReleases(*objects.catalogue, objects.repository.get());
     releasesPage->settingsDialog = advSettingsPage.get();
 }
 
@@ -450,10 +440,10 @@ void InteractiveRun::releases() {
             return;
         }
     }
-    for (const std::string& notice : catalogue->os_support_notes) tell(notice);
+    for (const std::string& notice : objects.catalogue->os_support_notes) tell(notice);
     result = releasesPage->run();
     if (result != kForward) return;
-    if (catalogue->getSelectedReleaseIds() == lastReleaseIds && reached >= Step::releases) return;
+    if (objects.catalogue->getSelectedReleaseIds() == lastReleaseIds && reached >= Step::releases) return;
     // Another selection: whatever stops its run from starting, the next
     // forward move is a new selection again.
     lastReleaseIds.clear();
@@ -464,9 +454,9 @@ void InteractiveRun::releases() {
 
 // The selection the later steps are prepared for.
 void InteractiveRun::noteSelectedReleases() {
-    lastReleaseIds = catalogue->getSelectedReleaseIds();
+    lastReleaseIds = objects.catalogue->getSelectedReleaseIds();
     LogRecord(2, LOG_LINE) << "Product page: selected releases:" << quotedList(lastReleaseIds);
-    for (const auto& release : catalogue->releases)
+    for (const auto& release : objects.catalogue->releases)
         if (release->selected) ReportError::set_product_version(release->product->id, release->version.toString());
 }
 
@@ -491,7 +481,7 @@ void InteractiveRun::restartWithState() {
     pagesAside.putBack();
     try {
         SelfUpgrade::restart(SelfUpgrade::get_arguments_with_state("textUI", SourceUrl(source), targetDir,
-                                                                   Downloader::proxy(), catalogue.get()));
+                                                                   Downloader::proxy(), objects.catalogue.get()));
     } catch (...) {
         // A binary that failed its last check: the wizard's failure.
         if (runSwitches().xmlOutput) pagesAside.setAside();
@@ -502,31 +492,32 @@ void InteractiveRun::restartWithState() {
 void InteractiveRun::componentTree() {
     if (reached >= Step::componentTree) return;
     renewBuildObjects(objects, true);
-    repository->leaveOnlySystemPackages();
+    objects.repository->leaveOnlySystemPackages();
     try {
         loadBuildDescriptions(objects, selectionRun->resolverState);
     } catch (const SelfUpgrade::NeedSelfUpgrade&) {
         restartWithState();
     }
     CautionCollector cautions(*maker);
-    catalogue->visit(cautions);
-    sources->addExtensionSource(components.get());
-    sources->addAdditionalSources(options.additionalSources, targetDir, DownloadProgressRenderer::create);
+    objects.catalogue->visit(cautions);
+    objects.sources->addExtensionSource(objects.components.get());
+    objects.sources->addAdditionalSources(options.additionalSources, targetDir, DownloadProgressRenderer::create);
     Run& selection = *selectionRun;
-    configurator.reset(configuratorFor(selection, repository.get(), source, components.get(), sources.get()));
-    configurator->configureSystem();
-    const std::string untrusted = untrustedReleaseRepositories(configurator.get());
+    objects.configurator->reset(configuratorFor(selection, objects.repository.get(), source, objects.components.get(),
+                                                objects.sources.get()));
+    (*objects.configurator)->configureSystem();
+    const std::string untrusted = untrustedReleaseRepositories(objects.configurator->get());
     if (!untrusted.empty()) {
         // Back to the releases page, where another choice can be made. The
         // components loaded are checked as on the way forward: the end of
         // the run reads their state.
-        repository->getBriefInfo();
+        objects.repository->getBriefInfo();
         checkInstalledState(objects);
         tell(untrusted);
         result = kBack;
         return;
     }
-    const std::string notice = configuratorWarning(selection, configurator.get());
+    const std::string notice = configuratorWarning(selection, objects.configurator->get());
     if (!notice.empty() && ask(maker->createYesNo(notice + "\n" + Messages::get("question_continue"))) == kNo)
         throw (error(1, 1, 1, 2) << Messages::get("err_stopped_by_user")).addFlag(ERROR_FLAG_NOT_A_FAULT);
     reached = Step::componentTree;
@@ -534,14 +525,14 @@ void InteractiveRun::componentTree() {
 
 void InteractiveRun::installationTypes() {
     if (reached < Step::installationTypes) {
-        repository->getBriefInfo();
+        objects.repository->getBriefInfo();
         checkInstalledState(objects);
-        WxComponent* base = components->getBaseComponent("");
-        if (base != nullptr && base->getInstallMode() == 2) components->selectBaseComponent();
-        instTypesPage = maker->createInstTypes(nullptr, components.get());
+        WxComponent* base = objects.components->getBaseComponent("");
+        if (base != nullptr && base->getInstallMode() == 2) objects.components->selectBaseComponent();
+        instTypesPage = maker->createInstTypes(nullptr, objects.components.get());
     }
     if (instTypesPage->productTypes.empty()) {
-        productsNeedingComponents = productsForComponentChoice(catalogue.get());
+        productsNeedingComponents = productsForComponentChoice(objects.catalogue.get());
         return;
     }
     result = instTypesPage->run();
@@ -557,14 +548,14 @@ void InteractiveRun::installationTypes() {
 
 void InteractiveRun::applyTypeChoice() {
     lastTypeChoice = instTypesPage->productTypes;
-    productsNeedingComponents = productsForComponentChoice(catalogue.get());
+    productsNeedingComponents = productsForComponentChoice(objects.catalogue.get());
     for (const auto& choice : lastTypeChoice) {
         const std::string& product = choice.first;
         LogRecord(2, LOG_LINE) << "Installation types page: product: " << product
                                << ", installation type: " << choice.second;
-        components->setRequestByName(components->topNodes, REQ_LEAVE, product, false);
-        selectComponentsByInstallationType(components.get(), choice.second, product);
-        const InstTypesData& types = InstTypesData::getProduct(components->installationTypes, product);
+        objects.components->setRequestByName(objects.components->topNodes, REQ_LEAVE, product, false);
+        selectComponentsByInstallationType(objects.components.get(), choice.second, product);
+        const InstTypesData& types = InstTypesData::getProduct(objects.components->installationTypes, product);
         if (types.getType(choice.second).kind == InstTypesData::CUSTOM)
             productsNeedingComponents.insert(product);
         else
@@ -574,18 +565,18 @@ void InteractiveRun::applyTypeChoice() {
             productsNeedingComponents.insert(product);
         }
     }
-    ReportError::set_to_install(catalogue.get(), components.get());
+    ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
     reached = Step::installationTypes;
 }
 
 void InteractiveRun::componentsAndPlan() {
-    if (reached < Step::components) componentsPage = maker->createComponents(*components, *catalogue);
+    if (reached < Step::components) componentsPage = maker->createComponents(*objects.components, *objects.catalogue);
     componentsShown = !productsNeedingComponents.empty();
     if (componentsShown) {
         componentsPage->productIds = productsNeedingComponents;
         result = componentsPage->run();
         if (result != kForward) return;
-        if (components->getSelection() != lastSelection) reached = Step::installationTypes;
+        if (objects.components->getSelection() != lastSelection) reached = Step::installationTypes;
     }
     if (reached >= Step::components) {
         // The old patch declined with no page to come back to: that answer
@@ -597,18 +588,19 @@ void InteractiveRun::componentsAndPlan() {
 }
 
 void InteractiveRun::buildPlan() {
-    lastSelection = components->getSelection();
+    lastSelection = objects.components->getSelection();
     LogRecord(2, LOG_LINE) << "The following components were selected:" << quotedList(lastSelection);
     {
-        ComponentManager::MarkNeedForChecked needs(components.get());
-        components->visit(needs);
-        LazyAddonProcessor lazyAddons(repository.get(), fetcher.get(), sources.get(), configurator.get());
-        components->visit(lazyAddons);
+        ComponentManager::MarkNeedForChecked needs(objects.components.get());
+        objects.components->visit(needs);
+        LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                      objects.configurator->get());
+        objects.components->visit(lazyAddons);
         lazyAddons.finish();
     }
     std::unique_ptr<ComponentsExamine>& examination = objects.examination;
     examination.reset();
-    examination = std::make_unique<ComponentsExamine>(components.get(), fetcher.get());
+    examination = std::make_unique<ComponentsExamine>(objects.components.get(), objects.fetcher.get());
     if (!options.skipComponentsCheck && !examination->doPreExamine()) {
         ExamineResultFormatter formatter;
         const std::string text = ComponentsExamine::getResultsText(formatter, examination->preResults);
@@ -624,23 +616,25 @@ void InteractiveRun::buildPlan() {
             throw (error(4, 1, 1, 2) << Messages::get("err_stopped_by_user") << Messages::get("err_examine_stopped"))
                 .addFlag(ERROR_FLAG_NOT_A_FAULT);
     }
-    settings->prepare(*repository);
-    settings->loadFromOptions();
-    ReportError::set_to_install(catalogue.get(), components.get());
+    objects.settings->prepare(*objects.repository);
+    objects.settings->loadFromOptions();
+    ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
 
-    installer.reset();
+    objects.installer.reset();
     objects.progress.reset();
     objects.progress = std::make_unique<ProductsProgress>();
-    installer = makeInstaller(repository.get(), components.get(), configurator.get(), sources.get());
-    installer->setResolverState(selectionRun->resolverState);
-    installer->setStageListener(objects.progress.get());
-    const cpkgs_t& plan = installer->resolvePackages();
-    ReportError::set_packages(installer->getInstallList(), repository.get());
+    objects.installer = makeInstaller(objects.repository.get(), objects.components.get(), objects.configurator->get(),
+                                      objects.sources.get());
+    objects.installer->setResolverState(selectionRun->resolverState);
+    objects.installer->setStageListener(objects.progress.get());
+    const cpkgs_t& plan = objects.installer->resolvePackages();
+    ReportError::set_packages(objects.installer->getInstallList(), objects.repository.get());
     if (plan.empty()) applyPatchesOnly();
 
-    microUpdates->setForceReinstall(false);
-    if (!microUpdates->needsPatch("") && microUpdates->isPatchUnsafe()) result = confirmOldPatch() ? kYes : kNo;
-    installer->checkPackageSet(options.holdPackages);
+    objects.microUpdates->setForceReinstall(false);
+    if (!objects.microUpdates->needsPatch("") && objects.microUpdates->isPatchUnsafe())
+        result = confirmOldPatch() ? kYes : kNo;
+    objects.installer->checkPackageSet(options.holdPackages);
     confirmComponentChanges(plan);
 }
 
@@ -649,8 +643,8 @@ void InteractiveRun::applyPatchesOnly() {
     selectionRun->reach(Reached::patches);
     const auto started = std::chrono::steady_clock::now();
     TimeReport patchesTime;
-    if (microUpdates->installPatches(installer.get(), repository.get())) {
-        patchesTime.report(catalogue.get(), nullptr, true);
+    if (objects.microUpdates->installPatches(objects.installer.get(), objects.repository.get())) {
+        patchesTime.report(objects.catalogue.get(), nullptr, true);
         LogRecord(0, LOG_LINE) << Messages::get("install_ok");
     } else {
         LogRecord(0, LOG_LINE) << LogLines(Messages::get("components_allready_installed"));
@@ -668,13 +662,13 @@ bool InteractiveRun::confirmOldPatch() {
         return false;
     }
     LogRecord(3, LOG_LINE) << "DEBUG: old patch reinstallation is confirmed";
-    microUpdates->setForceReinstall(true);
+    objects.microUpdates->setForceReinstall(true);
     return true;
 }
 
 // The components the plan adds or removes beyond the selection.
 void InteractiveRun::confirmComponentChanges(const cpkgs_t& plan) {
-    const std::vector<const WxComponent*> added = components->needAlsoInstallComponents(plan);
+    const std::vector<const WxComponent*> added = objects.components->needAlsoInstallComponents(plan);
     if (!added.empty()) {
         std::string text = Messages::get("need_also_message");
         for (size_t i = 0; i < added.size(); ++i)
@@ -682,7 +676,7 @@ void InteractiveRun::confirmComponentChanges(const cpkgs_t& plan) {
         tell(text);
     }
     bool denied = false;
-    const std::vector<WxComponent*> removed = components->needAlsoRemove(plan, *repository, &denied);
+    const std::vector<WxComponent*> removed = objects.components->needAlsoRemove(plan, *objects.repository, &denied);
     if (removed.empty()) {
         reached = Step::components;
         if (result == kYes) result = kForward;
@@ -714,9 +708,10 @@ void InteractiveRun::diskSpace() {
     }
     ComponentManager::disk_space_t required;
     const bool localSource = !source.empty() && source[0] == '/';
-    if (!localSource && installer->getTotalSizeKb() != 0)
-        required[targetDir] = static_cast<uint32_t>(installer->getTotalSizeKb());
-    if (options.checkDiskSpace && installer->installsPackages()) components->getDiskSpaceRequirements(required);
+    if (!localSource && objects.installer->getTotalSizeKb() != 0)
+        required[targetDir] = static_cast<uint32_t>(objects.installer->getTotalSizeKb());
+    if (options.checkDiskSpace && objects.installer->installsPackages())
+        objects.components->getDiskSpaceRequirements(required);
     diskSpacePage = maker->createDiskSpace(required);
     if (required.empty()) {
         result = kForward;
@@ -728,20 +723,20 @@ void InteractiveRun::diskSpace() {
 }
 
 void InteractiveRun::componentSettings() {
-    if (settings->countComponentsWithSettings() == 0) {
+    if (objects.settings->countComponentsWithSettings() == 0) {
         LogRecord(3, LOG_LINE)
             << "DEBUG: Skipping the component options page because no components need to be set up";
         return;
     }
     LogRecord(2, LOG_LINE) << "Custom configuration page: create";
-    settingsPage = maker->createOptions(*settings, repository.get());
+    settingsPage = maker->createOptions(*objects.settings, objects.repository.get());
     result = settingsPage->run();
     LogRecord(2, LOG_LINE) << "Custom configuration page: close";
 }
 
 void InteractiveRun::packages() {
-    packagesPage = maker->createPackages(installer->getInstallList(), *repository,
-                                         containsNewKernel(installer->getInstallList()));
+    packagesPage = maker->createPackages(objects.installer->getInstallList(), *objects.repository,
+                                         containsNewKernel(objects.installer->getInstallList()));
     result = packagesPage->run();
 }
 

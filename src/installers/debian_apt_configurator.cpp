@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <boost/filesystem.hpp>
 
@@ -16,7 +17,6 @@
 #include "catalogue/build.h"
 #include "catalogue/build_inf_file.h"
 #include "catalogue/release.h"
-#include "config/options.h"
 #include "core/control_characters.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -127,9 +127,10 @@ bool isHostName(const std::string& host) {
 } // namespace
 
 DebianAPTConfigurator::DebianAPTConfigurator(const std::string& source, ComponentManager*,
-                                             SourceManager* sourceManager, Repository* repository)
-    : trustedKeyFingerprints(Options::instance().gpgKeyFingerprints),
-      sourceManager(sourceManager),
+                                             SourceManager* sourceManager, Repository* repository,
+                                             InstallChoices choices)
+    : sourceManager(sourceManager),
+      choices(std::move(choices)),
       source(source),
       repository(repository) {}
 
@@ -246,7 +247,7 @@ std::vector<const SourceTalvo*> DebianAPTConfigurator::distributionSources() con
 }
 
 std::string DebianAPTConfigurator::optionsFor(const SourceTalvo& talvo) const {
-    if (Options::instance().skipGpgCheck) return "[trusted=yes] ";
+    if (choices.skipGpgCheck) return "[trusted=yes] ";
     if (talvo.gpgKey.empty()) return std::string();
     return "[signed-by=" + AptGpgKeyManager({}, kKeyringDirectory).keyringPath(talvo.name) + "] ";
 }
@@ -286,11 +287,11 @@ void DebianAPTConfigurator::writeSourcesList() {
 
 void DebianAPTConfigurator::importSourceKeys() {
     allSigned = true;
-    if (Options::instance().skipGpgCheck) {
+    if (choices.skipGpgCheck) {
         allSigned = false;
         return;
     }
-    AptGpgKeyManager keys(trustedKeyFingerprints, kKeyringDirectory);
+    AptGpgKeyManager keys(choices.gpgKeyFingerprints, kKeyringDirectory);
     for (const SourceTalvo* source : distributionSources()) {
         const SourceTalvo& talvo = *source;
         if (!talvo.gpgCheck) {
@@ -350,7 +351,7 @@ void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
 void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {
     refused.clear();
     // With the check off every product repository is trusted as it is.
-    if (Options::instance().skipGpgCheck) return;
+    if (choices.skipGpgCheck) return;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         const std::string location = refusedLocation(line);

@@ -37,9 +37,11 @@ public:
     static const char* const kStateDirectory;    // "/var/cache/wendrix/apt"
 
     // `source`: the installation source location as SourceUrl normalised
-    // it. The component manager is not kept. Touches no file.
+    // it. The component manager is not kept. Of the run's choices it reads
+    // whether signatures are checked and the pinned fingerprints the keys of
+    // product sources must have (none: any key). Touches no file.
     DebianAPTConfigurator(const std::string& source, ComponentManager* componentManager, SourceManager* sourceManager,
-                          Repository* repository);
+                          Repository* repository, InstallChoices choices);
     ~DebianAPTConfigurator() override;
 
     // The product sources changed: list file and keys again, index refresh.
@@ -103,9 +105,6 @@ public:
     // What apt-get update refused ("GPG error", not or no longer signed),
     // with apt-get's lines about each source.
     std::vector<RefusedSource> refusedSources() const override { return refused; }
-    // Pinned fingerprints for the keys of product sources (none: any key);
-    // GPG_KEY_FINGERPRINTS of the rc file unless set otherwise.
-    std::vector<std::string> trustedKeyFingerprints;
 
 protected:
     // The whole configuration: proxy file, list file, keys, the private
@@ -126,6 +125,7 @@ private:
     void forgetLists(const std::set<std::string>& locations) const;
 
     SourceManager* sourceManager;
+    const InstallChoices choices;
     std::vector<RefusedSource> refused;
     SummaryWriter summary;
     bool apt_conf_d_used = false;

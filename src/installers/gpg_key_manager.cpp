@@ -7,7 +7,6 @@
 #include <set>
 #include <sstream>
 
-#include "config/options.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -53,9 +52,8 @@ public:
 
 GpgKeyManager::~GpgKeyManager() = default;
 
-std::unique_ptr<GpgKeyManager> GpgKeyManager::create() {
+std::unique_ptr<GpgKeyManager> GpgKeyManager::create(const std::vector<std::string>& pinned) {
     const Opsys system;
-    const std::vector<std::string>& pinned = Options::instance().gpgKeyFingerprints;
     if (system.isDebianFamily()) return std::make_unique<AptGpgKeyManager>(pinned);
     if (system.isRedHatFamily()) return std::make_unique<YumGpgKeyManager>(pinned);
     throw error(1, 1, 1, 3) << "GpgKeyManager is not implemented for current OS";

@@ -18,10 +18,10 @@ public:
     // package manager reads it from, or "" when it keeps it elsewhere.
     virtual std::string importKey(const std::string& sourceName, const std::string& keyText) = 0;
 
-    // The manager of the running system's package manager, with the pinned
-    // fingerprints of the options. Raises (1, 1, 1, 3) "GpgKeyManager is not
-    // implemented for current OS" on any other system.
-    static std::unique_ptr<GpgKeyManager> create();
+    // The manager of the running system's package manager, which takes only
+    // keys with the pinned fingerprints (none: any key). Raises (1, 1, 1, 3)
+    // "GpgKeyManager is not implemented for current OS" on any other system.
+    static std::unique_ptr<GpgKeyManager> create(const std::vector<std::string>& pinnedFingerprints);
 };
 
 class SourceTalvo;

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <unistd.h>
 
-#include "config/options.h"
 #include "core/control_characters.h"
 #include "core/child_process.h"
 #include "core/error.h"
@@ -157,8 +157,12 @@ public:
 } // namespace
 
 Up2dateConfigurator::Up2dateConfigurator(const std::string& source, SourceManager* sourceManager,
-                                         Repository* repository)
-    : source(source), sourceManager(sourceManager), repository(repository), keyManagerFactory(&GpgKeyManager::create) {
+                                         Repository* repository, InstallChoices choices)
+    : source(source),
+      sourceManager(sourceManager),
+      repository(repository),
+      choices(std::move(choices)),
+      keyManagerFactory([pinned = this->choices.gpgKeyFingerprints] { return GpgKeyManager::create(pinned); }) {
     restoreBackups();
 }
 
@@ -201,7 +205,7 @@ void Up2dateConfigurator::runConfigureScript() {
     const ScriptFile script;
     std::vector<std::string> command{"python", script.path};
     if (Opsys().getEnvironment() != "kx") command.push_back("skip-dummy-selinux");
-    if (Options::instance().debug) command.push_back("debug");
+    if (choices.debug) command.push_back("debug");
     executeProgram(command, true, true);
 }
 
@@ -216,7 +220,7 @@ std::vector<const SourceTalvo*> Up2dateConfigurator::productSources() const {
 }
 
 void Up2dateConfigurator::importKeys() {
-    if (Options::instance().skipGpgCheck) return;
+    if (choices.skipGpgCheck) return;
     const std::vector<const SourceTalvo*> sources = productSources();
     if (std::none_of(sources.begin(), sources.end(), [](const SourceTalvo* s) { return !s->gpgKey.empty(); })) return;
     const std::unique_ptr<GpgKeyManager> keys = keyManagerFactory();

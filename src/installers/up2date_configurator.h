@@ -24,8 +24,10 @@ class SourceTalvo;
 class Up2dateConfigurator : public SystemSpecificConfigurator {
 public:
     // Puts back what an interrupted earlier run left; its errors leave the
-    // constructor.
-    Up2dateConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository);
+    // constructor. Of the run's choices it reads whether signatures are
+    // checked, the pinned key fingerprints and whether the script logs more.
+    Up2dateConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository,
+                        InstallChoices choices);
 
     // Puts the files back, then configures again from them.
     void configureSources() override;
@@ -43,7 +45,8 @@ public:
     static const char* const scriptText;
 
     typedef std::function<std::unique_ptr<GpgKeyManager>()> KeyManagerFactory;
-    // The key manager of the running system unless set otherwise.
+    // The key manager of the running system, with the choices' pinned
+    // fingerprints, unless set otherwise.
     void setKeyManagerFactory(KeyManagerFactory factory) { keyManagerFactory = std::move(factory); }
 
 protected:
@@ -62,5 +65,6 @@ private:
     std::string source;
     SourceManager* sourceManager;
     Repository* repository;
+    const InstallChoices choices;
     KeyManagerFactory keyManagerFactory;
 };

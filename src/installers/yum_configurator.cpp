@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <sys/wait.h>
 
 #include "common/checked_pointer.h"
-#include "config/options.h"
 #include "core/control_characters.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -45,8 +45,13 @@ void checkRepositoryValue(const SourceTalvo& source, const char* what, const std
 
 } // namespace
 
-YumConfigurator::YumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository)
-    : source(source), sourceManager(sourceManager), repository(repository), keyManagerFactory(&GpgKeyManager::create) {}
+YumConfigurator::YumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository,
+                                 InstallChoices choices)
+    : source(source),
+      sourceManager(sourceManager),
+      repository(repository),
+      choices(std::move(choices)),
+      keyManagerFactory([pinned = this->choices.gpgKeyFingerprints] { return GpgKeyManager::create(pinned); }) {}
 
 YumConfigurator::~YumConfigurator() = default;
 
@@ -79,7 +84,7 @@ std::vector<YumConfigurator::ProductRepository> YumConfigurator::productReposito
 }
 
 std::string YumConfigurator::repositoryFileText() {
-    const bool skipGpgCheck = Options::instance().skipGpgCheck;
+    const bool skipGpgCheck = choices.skipGpgCheck;
     std::string text = kRepositoryHeader;
     std::set<std::string> written;
     for (const ProductRepository& product : productRepositories()) {
@@ -112,7 +117,7 @@ void YumConfigurator::doConfigureSystem() {
 }
 
 void YumConfigurator::importKeys() {
-    if (Options::instance().skipGpgCheck) return;
+    if (choices.skipGpgCheck) return;
     std::unique_ptr<GpgKeyManager> keys = keyManagerFactory();
     std::vector<const SourceTalvo*> sources;
     for (const ProductRepository& product : productRepositories()) sources.push_back(product.source);

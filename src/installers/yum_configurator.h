@@ -44,9 +44,12 @@ public:
     typedef std::function<void(SourceManager& sourceManager)> CatalogueInstall;
     typedef std::function<std::unique_ptr<GpgKeyManager>()> KeyManagerFactory;
 
-    // Keeps the three values; touches no file. The repository may be null,
-    // which only createInstaller refuses.
-    YumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository);
+    // Keeps the values; touches no file. The repository may be null, which
+    // only createInstaller refuses. Of the run's choices it reads whether
+    // signatures are checked, the pinned key fingerprints and the helper's
+    // download attempts.
+    YumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository,
+                    InstallChoices choices);
     ~YumConfigurator() override;
 
     // Writes the repository file again from the current source list, imports
@@ -89,7 +92,8 @@ public:
     // yum would first be installed or updated, ensureYumUsable says what is
     // missing and that an installation would fetch it, and goes on.
     void setLookOnly(bool value) { lookOnly = value; }
-    // The key manager of the running system unless set otherwise.
+    // The key manager of the running system, with the choices' pinned
+    // fingerprints, unless set otherwise.
     void setKeyManagerFactory(KeyManagerFactory factory) { keyManagerFactory = std::move(factory); }
     // Where the texts for the execution summary go (none: nowhere).
     void setSummaryWriter(SummaryWriter writer) { summary = std::move(writer); }
@@ -115,6 +119,7 @@ private:
     std::string source;
     SourceManager* sourceManager;
     Repository* repository;
+    const InstallChoices choices;
     std::set<std::string> repositoryIds;
     // The key files written, removed again with the repository file.
     std::vector<std::string> keyFiles;

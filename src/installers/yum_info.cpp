@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include "common/checked_pointer.h"
-#include "config/options.h"
 #include "config/secret_mask.h"
 #include "core/child_process.h"
 #include "core/error.h"
@@ -93,7 +92,7 @@ void YumConfigurator::keep(const std::string& name, std::unique_ptr<Package> pac
 void YumConfigurator::prepareAvailablePackagesList(name_iterator first, name_iterator last) {
     LogRecord(3, LOG_LINE) << "DEBUG prepareAvailablePackagesList";
     const std::vector<std::string> helper = {yum_helper::kPath, "-s", "-l", Log::getFileName(),
-                                             "--tries=" + std::to_string(Options::instance().retryCount)};
+                                             "--tries=" + std::to_string(choices.retryCount)};
     try {
         std::string output, errors;
         const int status = yum_helper::run(helper, output, errors, true, false);

@@ -57,9 +57,10 @@ TEST(MakeInstaller, TheConfiguratorsBackEndElseRpmElseANamedError) {
             configurator = std::make_unique<auto_configurator::DummyConfigurator>();
         if (row.configurator == Configurator::Apt)
             configurator = std::make_unique<DebianAPTConfigurator>("/srv/products.inf3", &tree.components,
-                                                                   &tree.sources, &tree.repository);
+                                                                   &tree.sources, &tree.repository, InstallChoices());
         if (row.configurator == Configurator::Yum)
-            configurator = std::make_unique<YumConfigurator>("/srv/products.inf3", &tree.sources, &tree.repository);
+            configurator = std::make_unique<YumConfigurator>("/srv/products.inf3", &tree.sources, &tree.repository,
+                                                              InstallChoices());
         std::unique_ptr<Installer> installer;
         const std::string failure = wxtest::failureOf([&] {
             installer = driver::makeInstaller(&tree.repository, &tree.components, configurator.get(), &tree.sources);

@@ -127,7 +127,8 @@ protected:
 
     // A configurator whose list file exists and is its own to remove.
     std::unique_ptr<DebianAPTConfigurator> configured() {
-        auto apt = std::make_unique<DebianAPTConfigurator>(mirror.path() + "/", &components, &sources, &repository);
+        auto apt = std::make_unique<DebianAPTConfigurator>(mirror.path() + "/", &components, &sources, &repository,
+                                                           InstallChoices());
         apt->writeSourcesList();
         EXPECT_TRUE(wxtest::exists(DebianAPTConfigurator::kListFile));
         return apt;

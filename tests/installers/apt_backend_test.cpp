@@ -156,9 +156,9 @@ BackEnd backEnd(const char* name, Repository* repository, SystemSpecificConfigur
 // themselves, may install an older version than the installed one.
 TEST_F(HoldList, EveryBackEndChecksThePlan) {
     wxtest::freshOptions();
-    DebianAPTConfigurator apt("/srv/", wxtest::someComponentManager(), nullptr, &repository);
-    YumConfigurator yum("/srv/", nullptr, &repository);
-    Up2dateConfigurator up2date("/srv/", nullptr, &repository);
+    DebianAPTConfigurator apt("/srv/", wxtest::someComponentManager(), nullptr, &repository, InstallChoices());
+    YumConfigurator yum("/srv/", nullptr, &repository, InstallChoices());
+    Up2dateConfigurator up2date("/srv/", nullptr, &repository, InstallChoices());
     std::vector<BackEnd> backEnds;
     backEnds.push_back(backEnd<InstallRPM>("rpm", &repository, nullptr));
     backEnds.push_back(backEnd<InstallDeb>("apt", &repository, &apt));
@@ -205,7 +205,7 @@ class AptBackEnd : public testing::Test {
 protected:
     AptBackEnd()
         : options(wxtest::freshOptions()),
-          configurator("/srv/", wxtest::someComponentManager(), nullptr, &repository),
+          configurator("/srv/", wxtest::someComponentManager(), nullptr, &repository, InstallChoices()),
           installer(&repository, targetRequest("bookworm"), &configurator) {
         installer.setSummaryWriter([this](const std::string& text) { summary += text; });
     }

@@ -28,7 +28,7 @@ namespace {
 
 std::string lineFor(const std::string& location, const std::string& aptRepository, const std::string& aptSource,
                     const std::string& productDir) {
-    DebianAPTConfigurator configurator(location, nullptr, nullptr, nullptr);
+    DebianAPTConfigurator configurator(location, nullptr, nullptr, nullptr, InstallChoices());
     return configurator.getSourceLine(aptRepository, aptSource, productDir);
 }
 
@@ -200,9 +200,10 @@ TEST_F(AptProducts, KeysAreCheckedBeforeTheyAreWrittenAndNeverGoToTheGlobalKeyRi
 TEST_F(AptProducts, SkippedSignatureChecksTrustTheProductLinesOnly) {
     wxtest::SigningKey key;
     add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}, &key));
-    Options::instance().skipGpgCheck = true;
+    InstallChoices choices;
+    choices.skipGpgCheck = true;
     const std::string debianSources = wxtest::readFile("/etc/apt/sources.list.d/debian.sources");
-    auto apt = configurator();
+    auto apt = configurator(choices);
     apt->configureSystem();
     EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
               std::string(kHeader) + "deb [trusted=yes] " + line("alpha") + "\n");
@@ -210,6 +211,39 @@ TEST_F(AptProducts, SkippedSignatureChecksTrustTheProductLinesOnly) {
     EXPECT_EQ(wxtest::AptWorld::filesBelow("/etc/apt/keyrings"), "");
     EXPECT_FALSE(apt->allSigned);
     apt->restoreIfConfigured();
+}
+
+// The choices the configurator is given decide the signature check,
+// whatever the process-wide options say: the option of the line, the key
+// ring, which keys are taken, and whether a repository apt refused counts.
+TEST_F(AptProducts, SignatureChecksGoByTheChoicesGiven) {
+    wxtest::SigningKey key;
+    wxtest::SigningKey other;
+    add(wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}, &key));
+    const std::string keyring = "/etc/apt/keyrings/wendrix-ALPHA_1.asc";
+    const std::string signedBy = "[signed-by=" + keyring + "] ";
+    const std::string refusal = "W: GPG error: file:" + mirror.path() + "/alpha/1.0/dist bookworm InRelease: BADSIG\n";
+    std::vector<wxtest::SignatureChoices> cases =
+        wxtest::pinnedKeyCases(key.fingerprint(), other.fingerprint(),
+                               "1,1,1,3|The signing key of the package source ALPHA_1 (fingerprint " +
+                                   key.fingerprint() + ") is not one of the trusted keys.\n");
+    cases.push_back({"checks on, nothing pinned", false, {}, {other.fingerprint()}, "none"});
+    for (const wxtest::SignatureChoices& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto apt = configurator(c.given());
+        apt->writeSourcesList();
+        EXPECT_EQ(wxtest::failureOf([&] { apt->importSourceKeys(); }), c.failure);
+        // With checks on the line names the key ring, also when its key was
+        // refused (apt then refuses the repository).
+        EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
+                  std::string(kHeader) + "deb " + (c.skipGpgCheck ? "[trusted=yes] " : signedBy) + line("alpha") +
+                      "\n");
+        EXPECT_EQ(wxtest::exists(keyring), !c.skipGpgCheck && c.failure == "none");
+        apt->noteRefusedSources(refusal);
+        EXPECT_EQ(apt->refusedSources().size(), c.skipGpgCheck ? 0u : 1u);
+        apt->restoreIfConfigured();
+        EXPECT_FALSE(wxtest::exists(keyring));
+    }
 }
 
 TEST(AptReleaseCheckTest, SystemReleaseAndItsSections) {
@@ -229,7 +263,7 @@ TEST(AptReleaseCheckTest, SystemReleaseAndItsSections) {
     for (const Case& c : cases) {
         wxtest::AptWorld world(c.sections, c.version);
         wxtest::LogCapture log(3);
-        DebianAPTConfigurator apt("/srv/", nullptr, nullptr, nullptr);
+        DebianAPTConfigurator apt("/srv/", nullptr, nullptr, nullptr, InstallChoices());
         apt.runAptGetUpdate(false);
         const std::string failure = wxtest::failureOf([&] { apt.checkSourceForCurrentRelease(); });
         if (c.failure == "none") {

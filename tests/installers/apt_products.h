@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/build.h"
+#include "config/options.h"
 #include "installers/apt_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "installers/installer_fixture.h"
@@ -30,9 +32,11 @@ protected:
     std::string line(const std::string& productDir) const {
         return "file://" + mirror.path() + "/" + productDir + "/1.0/dist bookworm main";
     }
-    std::unique_ptr<DebianAPTConfigurator> configurator() {
+    // With the run's choices as the driver gives them, or with its own.
+    std::unique_ptr<DebianAPTConfigurator> configurator() { return configurator(InstallChoices::of(Options::instance())); }
+    std::unique_ptr<DebianAPTConfigurator> configurator(InstallChoices choices) {
         return std::make_unique<DebianAPTConfigurator>(mirror.path() + "/", wxtest::someComponentManager(), &sources,
-                                                       &repository);
+                                                       &repository, std::move(choices));
     }
 
     wxtest::AptWorld world;

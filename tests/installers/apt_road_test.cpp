@@ -115,7 +115,8 @@ TEST(AptRoadTest, InstallsTheSampleBuildThroughItsSignedRepository) {
         wxtest::SelectionTree selection(signedSample.description->build.os_release_name);
         selectFrom(*signedSample.description, {"base", "panel"}, selection, repository);
         ComponentManager* tree = selection.manager();
-        DebianAPTConfigurator configurator(nginx.url() + "/", tree, &sources, &repository);
+        DebianAPTConfigurator configurator(nginx.url() + "/", tree, &sources, &repository,
+                                           InstallChoices::of(Options::instance()));
         std::vector<std::string> summary;
         configurator.setSummaryWriter([&](const std::string& part) { summary.push_back(part); });
 
@@ -235,7 +236,8 @@ TEST(AptRoadTest, ProxyCarriesEveryRequestOfApt) {
         Repository repository;
         SourceManager sources(&repository);
         sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr), build);
-        DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository);
+        DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository,
+                                  InstallChoices::of(Options::instance()));
         apt.configureSystem();
         std::string text = "proxy file mode: " + std::to_string(wxtest::modeOf(DebianAPTConfigurator::kProxyFile)) + "\n";
         wxtest::SelectionTree tree;
@@ -301,7 +303,8 @@ TEST(AptRoadTest, ProxyCredentialsWithColonAndAtPassUnchanged) {
         Repository repository;
         SourceManager sources(&repository);
         sources.addBuildSources(FileFetcher(SourceUrl(nginx.url() + "/"), target.path(), nullptr), build);
-        DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository);
+        DebianAPTConfigurator apt(nginx.url() + "/", wxtest::someComponentManager(), &sources, &repository,
+                                  InstallChoices::of(Options::instance()));
         apt.configureSystem();
         const std::vector<std::string> names = {"wx-base"};
         apt.prepareAvailablePackagesList(names.begin(), names.end());

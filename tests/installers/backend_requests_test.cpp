@@ -114,7 +114,7 @@ TEST_F(BackEndRequests, AptGetInstallsWhatTheRequestSays) {
         {"another release", request(choices(true, 5, true), "jammy"), false,
          {"Acquire::Retries=5", "-t", "jammy*", "install", "wx-app=2.0-3", "libwx", "legacy-"}},
     };
-    DebianAPTConfigurator apt("", nullptr, &sources, &repository);
+    DebianAPTConfigurator apt("", nullptr, &sources, &repository, InstallChoices());
     const Lines head = requestWords(requestWords({"apt-get"}, apt.stateOptions()),
                               {"--assume-yes", "--show-upgraded", "--purge", "--no-reinstall", "-o",
                                "APT::Get::List-Cleanup=true", "-o", "Dpkg::options::=--force-confdef", "-o",
@@ -133,7 +133,7 @@ TEST_F(BackEndRequests, AptGetInstallsWhatTheRequestSays) {
 // before apt-get runs, with apt's words. (With the check off the
 // configurator refuses no repository, so the request names none.)
 TEST_F(BackEndRequests, AptRefusesWhatTheRequestNamesAsRefused) {
-    DebianAPTConfigurator apt("", nullptr, &sources, &repository);
+    DebianAPTConfigurator apt("", nullptr, &sources, &repository, InstallChoices());
     InstallRequest refused = request(choices(false, 3, false));
     refused.refusedPackages = {{"libwx", "W: GPG error: file:/srv/wx bookworm InRelease: BADSIG"}};
     InstallDeb deb(&repository, refused, &apt);
@@ -159,7 +159,7 @@ TEST_F(BackEndRequests, TheYumHelperGetsWhatTheRequestSays) {
         {"debug, no retry limit", choices(true, 0, false),
          requestWords(requestWords({yum_helper::kPath, "-p", "-l", log, "-v"}, names), {"--tries=0"})},
     };
-    YumConfigurator yum("http://mirror.example.test/", &sources, &repository);
+    YumConfigurator yum("http://mirror.example.test/", &sources, &repository, InstallChoices());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const InstallRequest asked = request(c.choices);

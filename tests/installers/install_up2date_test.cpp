@@ -234,7 +234,7 @@ TEST(Up2dateRunTest, InstallsTheSampleBuildAndLeavesNoTrace) {
     wxtest::SelectionTree& selection = run.selection;
 
     {
-        Up2dateConfigurator configurator(source, &manager, &repository);
+        Up2dateConfigurator configurator(source, &manager, &repository, InstallChoices());
         configurator.configureSystem();
         const std::string during = wxtest::readFile("/etc/sysconfig/rhn/sources");
         const std::string block = "\n## This is temporary appended by Wendrix in order to \n"
@@ -260,7 +260,7 @@ TEST(Up2dateRunTest, InstallsTheSampleBuildAndLeavesNoTrace) {
         EXPECT_NE(Up2dateWorld::rhnFiles(), before);
     }
     // ... is repaired by the next configurator.
-    Up2dateConfigurator next(source, &manager, &repository);
+    Up2dateConfigurator next(source, &manager, &repository, InstallChoices());
     EXPECT_EQ(Up2dateWorld::rhnFiles(), before);
 }
 

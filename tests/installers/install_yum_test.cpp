@@ -49,7 +49,8 @@ protected:
             manager.addBuildSources(FileFetcher(SourceUrl("http://mirror.example.test/"), target.path(), nullptr),
                                     build);
         }
-        configurator = std::make_unique<YumConfigurator>("http://mirror.example.test/", &manager, &repository);
+        configurator =
+            std::make_unique<YumConfigurator>("http://mirror.example.test/", &manager, &repository, InstallChoices());
         configurator->setSummaryWriter([this](const std::string& text) { summary += text; });
         configurator->configureSystem();
         world.recordingHelper("\n\n");
@@ -138,7 +139,7 @@ TEST_F(InstallYumTest, HelperCommand) {
         EXPECT_EQ(installer()->helperCommand("-p", c.install, c.remove), c.argv);
     }
     // Only the yum configurator's repositories can be passed.
-    Up2dateConfigurator other("http://mirror.example.test/", &manager, &repository);
+    Up2dateConfigurator other("http://mirror.example.test/", &manager, &repository, InstallChoices());
     InstallYum wrong(&repository, InstallRequest(), &other);
     const std::string failure = wxtest::failureOf([&] { wrong.helperCommand("-s", {}, {}); });
     EXPECT_NE(failure.find("InstallYum, line 138"), std::string::npos) << failure;

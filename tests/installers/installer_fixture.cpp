@@ -23,6 +23,25 @@ Options& freshOptions() {
     return Options::instance();
 }
 
+InstallChoices SignatureChoices::given() const {
+    Options& options = freshOptions();
+    options.skipGpgCheck = !skipGpgCheck;
+    options.gpgKeyFingerprints = optionsPinned;
+    InstallChoices choices;
+    choices.skipGpgCheck = skipGpgCheck;
+    choices.gpgKeyFingerprints = pinned;
+    return choices;
+}
+
+std::vector<SignatureChoices> pinnedKeyCases(const std::string& keyPrint, const std::string& otherPrint,
+                                             const std::string& refusal) {
+    return {
+        {"its key pinned", false, {keyPrint}, {otherPrint}, "none"},
+        {"another key pinned", false, {otherPrint}, {}, refusal},
+        {"checks off", true, {otherPrint}, {}, "none"},
+    };
+}
+
 namespace {
 
 const std::vector<std::string> kRecordedSequences = {Bootstrapper::kSequencePrep, Bootstrapper::kSequencePost,

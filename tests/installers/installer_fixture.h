@@ -21,6 +21,27 @@ namespace wxtest {
 // each fixture.
 Options& freshOptions();
 
+// A case of the signature check a configurator is given: whether it is off
+// and the pinned fingerprints, while the process-wide options hold their own
+// list and the opposite check (a configurator must go by what it is given).
+struct SignatureChoices {
+    const char* name;
+    bool skipGpgCheck;
+    std::vector<std::string> pinned;
+    std::vector<std::string> optionsPinned;
+    // The failure of the key import ("none" when the key is taken).
+    std::string failure;
+
+    // Makes the process-wide options fresh with the opposite values, and
+    // gives the configurator's choices.
+    InstallChoices given() const;
+};
+// The cases of a product source signed with the key of `keyPrint`, another
+// key being `otherPrint`: its key pinned, the other key pinned (the import
+// fails with `refusal`), checks off with the other key pinned.
+std::vector<SignatureChoices> pinnedKeyCases(const std::string& keyPrint, const std::string& otherPrint,
+                                             const std::string& refusal);
+
 // A component tree of one installed component left as it is, of a product
 // of its own: the back ends only hand it to the bootstrap actions, which run
 // that product's build actions (a StageRecorder's). Not for resolving.

@@ -91,7 +91,7 @@ public:
 
 TEST_F(RpmKeyManagerTest, UnsupportedSystemIsRefusedBeforeAnyFile) {
     Opsys::overrides().vendor = "Plan9";
-    const std::string failure = wxtest::failureOf([] { GpgKeyManager::create(); });
+    const std::string failure = wxtest::failureOf([] { GpgKeyManager::create({}); });
     wxtest::describeSystemAfresh();
     EXPECT_EQ(failure, "1,1,1,3|GpgKeyManager is not implemented for current OS\n");
     EXPECT_EQ(keyFilesLeft(), Lines());
@@ -218,11 +218,10 @@ TEST_F(RpmKeyManagerTest, KeysOutsideThePinnedListNeverReachRpm) {
     }
 }
 
-// The rc setting is the list the managers get.
-TEST_F(RpmKeyManagerTest, CreateTakesThePinnedListOfTheOptions) {
-    Options::instance().gpgKeyFingerprints = {foreign->fingerprint()};
+// The list the system's manager is made with is the one it checks.
+TEST_F(RpmKeyManagerTest, CreateTakesThePinnedListItIsGiven) {
     Opsys::overrides().vendor = "CentOS";
-    std::unique_ptr<GpgKeyManager> keys = GpgKeyManager::create();
+    std::unique_ptr<GpgKeyManager> keys = GpgKeyManager::create({foreign->fingerprint()});
     wxtest::describeSystemAfresh();
     ASSERT_NE(dynamic_cast<YumGpgKeyManager*>(keys.get()), nullptr);
     EXPECT_EQ(wxtest::failureOf([&] { keys->importKey("ALPHA_1", makerA->armoured()); }).substr(0, 8), "1,1,1,3|");

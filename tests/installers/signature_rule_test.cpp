@@ -379,7 +379,7 @@ TEST_F(SignatureRule, YumFileAsksForTheCheckInEverySection) {
     const std::string keyFile = "/etc/pki/rpm-gpg/RPM-GPG-KEY-wendrix-WX_1";
     forEachConfiguratorRow([&](char kind, Attribute attribute, bool skip) {
         ConfiguratorRun run(attribute, named->armoured());
-        YumConfigurator yum(kMirror, &run.product.manager, &run.repository);
+        YumConfigurator yum(kMirror, &run.product.manager, &run.repository, InstallChoices::of(Options::instance()));
         yum.setKeyManagerFactory(run.keyManager());
         yum.configureSystem();
         const std::string text = wxtest::readFile(YumConfigurator::kRepositoryFile);
@@ -413,7 +413,8 @@ TEST_F(SignatureRule, Up2dateChecksUnlessTheAdministratorSaysOtherwise) {
     wxtest::writeFile("/etc/sysconfig/rhn/up2date", "noReplaceConfig=1\n");
     forEachConfiguratorRow([&](char kind, Attribute attribute, bool skip) {
         ConfiguratorRun run(attribute, named->armoured());
-        Up2dateConfigurator configurator(kMirror, &run.product.manager, &run.repository);
+        Up2dateConfigurator configurator(kMirror, &run.product.manager, &run.repository,
+                                         InstallChoices::of(Options::instance()));
         configurator.setKeyManagerFactory(run.keyManager());
         configurator.configureSystem();
         std::istringstream record("F:wx-signed-1.0-1.noarch.rpm\nN:wx-signed\nV:1.0\nL:1\nA:noarch\nX:\n");
@@ -481,7 +482,8 @@ void AptSignatureRule::checkAttribute(Attribute attribute) {
         Repository repository;
         SourceManager sources(&repository);
         sources.addBuildSources(FileFetcher(SourceUrl(mirror.path() + "/"), target.path(), nullptr), build);
-        DebianAPTConfigurator apt(mirror.path() + "/", wxtest::someComponentManager(), &sources, &repository);
+        DebianAPTConfigurator apt(mirror.path() + "/", wxtest::someComponentManager(), &sources, &repository,
+                                  InstallChoices::of(Options::instance()));
         apt.configureSystem();
         wxtest::SelectionTree tree;
         tree.request("base", repository, packageName, "2.0-1");

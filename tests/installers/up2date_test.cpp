@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/build.h"
@@ -13,6 +14,7 @@
 #include "core/fileops.h"
 #include "core/progress.h"
 #include "installer_fixture.h"
+#include "installers/gpg_key_manager.h"
 #include "installers/install_up2date.h"
 #include "installers/up2date_configurator.h"
 #include "installers/up2date_detection.h"
@@ -25,6 +27,7 @@
 #include "support/error_text.h"
 #include "support/log_capture.h"
 #include "support/sample_source.h"
+#include "rpm_keys.h"
 #include "up2date_world.h"
 
 namespace {
@@ -85,11 +88,12 @@ protected:
     void SetUp() override { wxtest::freshOptions(); }
 
     // Adds the sources of a build (distribution, updates, thirdparty).
-    void addBuild(const std::string& release, bool gpgcheck = false) {
+    void addBuild(const std::string& release, bool gpgcheck = false, const std::string& key = "") {
         auto build = std::make_shared<Build>(nullptr, "Linux", "RedHat", "el4", "i386", "", "",
                                              "talvo/" + release + "/rhel-4-i386.xml", "");
         build->base_dir = "talvo/" + release;
         build->gpgcheck = gpgcheck;
+        build->gpg_public_key = key;
         build->description = std::make_shared<BuildInfFile>();
         BuildInfFile& d = *build->description;
         d.release_id = release;
@@ -100,8 +104,8 @@ protected:
         builds.push_back(build);
         manager.addBuildSources(FileFetcher(SourceUrl(source), target.path(), nullptr), build);
     }
-    std::unique_ptr<Up2dateConfigurator> configurator() {
-        return std::make_unique<Up2dateConfigurator>(source, &manager, &repository);
+    std::unique_ptr<Up2dateConfigurator> configurator(InstallChoices choices = InstallChoices()) {
+        return std::make_unique<Up2dateConfigurator>(source, &manager, &repository, std::move(choices));
     }
     // The lines of the release on this mirror, as up2date reads them.
     std::string lines(const std::string& release) const {
@@ -255,12 +259,16 @@ TEST_F(Up2dateConfiguratorTest, TheScriptAdjustsTheConfiguration) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Up2dateWorld world("RedHat", "el4", c.environment, c.module);
-        wxtest::freshOptions().debug = c.debug;
+        // The process-wide options say the opposite: the configurator goes
+        // by the choices it is given.
+        wxtest::freshOptions().debug = !c.debug;
+        InstallChoices choices;
+        choices.debug = c.debug;
         manager.sources.clear();
         addBuild("r1");
         wxtest::writeFile(kUp2dateConfig, c.before);
         wxtest::LogCapture log;
-        auto configurator = this->configurator();
+        auto configurator = this->configurator(choices);
         configurator->configureSystem();
         EXPECT_EQ(wxtest::readFile(kUp2dateConfig), c.after);
         EXPECT_EQ(log.contains("Notice: turn 'noReplaceConfig' option off"),
@@ -323,6 +331,28 @@ TEST_F(Up2dateConfiguratorTest, FailuresAreReportedAndPutBack) {
         EXPECT_FALSE(fileops::exists(kSources));
         configurator->restoreIfConfigured();
         EXPECT_EQ(Up2dateWorld::rhnFiles(), "up2date=debug=0\n;");
+    }
+}
+
+// The keys the product sources name go to the running system's key manager,
+// with the pinned fingerprints the configurator was given (the process-wide
+// options say otherwise); with checks off no key is looked at.
+TEST_F(Up2dateConfiguratorTest, TheSystemsKeyManagerGetsThePinnedFingerprints) {
+    static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
+    static wxtest::RpmSigningKey other("Somebody Else <else@elsewhere.test>");
+    for (const wxtest::SignatureChoices& c : wxtest::pinnedKeyCases(
+             key.fingerprint(), other.fingerprint(),
+             "1,1,1,3|Failed to configure the up2date utility.\nThe signing key of the package source r1 (fingerprint " +
+                 key.fingerprint() + ") is not one of the trusted keys.\n")) {
+        SCOPED_TRACE(c.name);
+        Up2dateWorld world;
+        const InstallChoices choices = c.given();
+        manager.sources.clear();
+        addBuild("r1", true, key.armoured());
+        wxtest::writeFile(kUp2dateConfig, "debug=0\n");
+        auto configurator = this->configurator(choices);
+        EXPECT_EQ(wxtest::failureOf([&] { configurator->configureSystem(); }), c.failure);
+        configurator->restoreIfConfigured();
     }
 }
 

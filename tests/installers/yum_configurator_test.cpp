@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -68,8 +69,8 @@ public:
         builds.push_back(build);
         manager.addBuildSources(FileFetcher(SourceUrl(source), target.path(), nullptr), build);
     }
-    std::unique_ptr<YumConfigurator> configurator() {
-        auto made = std::make_unique<YumConfigurator>(source, &manager, &repository);
+    std::unique_ptr<YumConfigurator> configurator(InstallChoices choices = InstallChoices()) {
+        auto made = std::make_unique<YumConfigurator>(source, &manager, &repository, std::move(choices));
         const std::string rootDir = root;
         made->setKeyManagerFactory([rootDir] {
             return std::unique_ptr<GpgKeyManager>(new YumGpgKeyManager({}, {"rpm", "--root", rootDir, "--dbpath", "/var/lib/rpm"}));
@@ -138,8 +139,12 @@ TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wxtest::freshOptions().skipGpgCheck = c.skipGpgCheck;
+        // The process-wide options say the opposite: the configurator goes
+        // by the choices it is given.
+        wxtest::freshOptions().skipGpgCheck = !c.skipGpgCheck;
         Options::instance().useTalvoUpdates = true;
+        InstallChoices choices;
+        choices.skipGpgCheck = c.skipGpgCheck;
         manager.sources.clear();
         source = c.source;
         for (const std::string& release : c.releases) {
@@ -150,7 +155,7 @@ TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
         std::filesystem::remove_all(root);
         wxtest::initRpmRoot(root);
         wxtest::LogCapture log;
-        auto yum = configurator();
+        auto yum = configurator(choices);
         yum->configureSystem();
         EXPECT_EQ(wxtest::readFile(kRepoFile), kHeader + c.sections);
         EXPECT_EQ(Lines(yum->getRepositoryIds().begin(), yum->getRepositoryIds().end()), c.ids);
@@ -164,6 +169,24 @@ TEST_F(YumConfiguratorTest, RepositoryFileAndKeys) {
         yum->restoreIfConfigured();
         EXPECT_FALSE(wxtest::exists(kRepoFile));
         EXPECT_FALSE(wxtest::exists(keyFile));
+    }
+}
+
+// Without a key manager of the test's the configurator makes the running
+// system's, with the pinned fingerprints it was given (the process-wide
+// options say otherwise); with checks off no key is looked at.
+TEST_F(YumConfiguratorTest, TheSystemsKeyManagerGetsThePinnedFingerprints) {
+    static wxtest::RpmSigningKey key(makerKeyOwners().at(0));
+    static wxtest::RpmSigningKey other("Somebody Else <else@elsewhere.test>");
+    addBuild("R1", true, key.armoured());
+    for (const wxtest::SignatureChoices& c :
+         wxtest::pinnedKeyCases(key.fingerprint(), other.fingerprint(),
+                                "1,1,1,3|The signing key of the package source R1 (fingerprint " + key.fingerprint() +
+                                    ") is not one of the trusted keys.\n")) {
+        SCOPED_TRACE(c.name);
+        YumConfigurator yum(source, &manager, &repository, c.given());
+        EXPECT_EQ(wxtest::failureOf([&] { yum.configureSystem(); }), c.failure);
+        yum.restoreIfConfigured();
     }
 }
 
@@ -335,7 +358,7 @@ TEST_F(YumConfiguratorTest, CheckWithTheCarriedHelper) {
 }
 
 TEST_F(YumConfiguratorTest, InstallerNeedsARepository) {
-    YumConfigurator yum(source, &manager, nullptr);
+    YumConfigurator yum(source, &manager, nullptr, InstallChoices());
     const std::string failure = wxtest::failureOf([&] { wxtest::installerOf(yum, wxtest::someComponentManager(), &repository); });
     EXPECT_EQ(failure.find("3,1,0,3|Try of use NULL pointer: "), 0u) << failure;
 }
@@ -357,13 +380,17 @@ TEST_F(YumConfiguratorTest, AvailableVersionsInOneQuery) {
     world.yumInfo("talvo-base", kRecords);
     world.yumInfo("talvo-panel", "Available Packages\nName    : talvo-panel\nVersion : 18.0.2\n");
     world.recordingHelper("\n\n");
-    auto yum = configurator();
+    // The helper's attempts are the configurator's, not the process-wide
+    // options' (3).
+    InstallChoices choices;
+    choices.retryCount = 5;
+    auto yum = configurator(choices);
     yum->configureSystem();
     world.recordingHelper("\n\n");
     const Lines names = {"talvo-base", "talvo-panel", "talvo-unknown", "-bad"};
     wxtest::LogCapture log;
     yum->prepareAvailablePackagesList(names.begin(), names.end());
-    EXPECT_EQ(world.helperRuns(), Lines{"-s|-l||--tries=3|"});
+    EXPECT_EQ(world.helperRuns(), Lines{"-s|-l||--tries=5|"});
     EXPECT_EQ(world.yumRuns(),
               Lines{"info|--enablerepo=R1-dist|--enablerepo=R1-thirdparty|talvo-base|talvo-panel|talvo-unknown|"});
     // The later record wins; epoch 0 stays; no release, no "-".
@@ -418,7 +445,8 @@ class YumFitnessTest : public testing::Test {
 protected:
     void SetUp() override { wxtest::freshOptions(); }
     std::unique_ptr<YumConfigurator> configurator(wxtest::RpmRootWorld& root) {
-        auto made = std::make_unique<YumConfigurator>("http://mirror.example.test/", &manager, &root.repository);
+        auto made = std::make_unique<YumConfigurator>("http://mirror.example.test/", &manager, &root.repository,
+                                                      InstallChoices());
         made->setSummaryWriter([this](const std::string& text) { summary += text; });
         return made;
     }

@@ -83,7 +83,7 @@ TEST(DnfReadsTheYumRepositoryFile, AndInstallsOnlyWhatVerifies) {
             SourceManager sources(&repository);
             sources.addBuildSources(FileFetcher(SourceUrl(server.url()), downloads.path(), nullptr), build);
             fs::create_directories(fs::path(YumConfigurator::kRepositoryFile).parent_path());
-            YumConfigurator yum(server.url(), &sources, &repository);
+            YumConfigurator yum(server.url(), &sources, &repository, InstallChoices());
             const std::string root = rpmRoot.path();
             wxtest::initRpmRoot(root);
             yum.setKeyManagerFactory([root] {

@@ -56,7 +56,7 @@ TEST(YumRoadTest, InstallsTheSampleBuildThroughTheHelper) {
     Repository& repository = run.repository;
     SourceManager& manager = run.manager;
 
-    YumConfigurator configurator(source, &manager, &repository);
+    YumConfigurator configurator(source, &manager, &repository, InstallChoices());
     configurator.configureSystem();
     const std::string section = "[TALVO_18_0_2-dist]\nname=TALVO_18_0_2 dist\nbaseurl=file://" + source +
                                 "talvo/18.0.2/dist-centos-7-x86_64/\nenabled=0\ngpgcheck=1\n\n";

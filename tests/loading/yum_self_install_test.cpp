@@ -67,7 +67,7 @@ std::string ensureYum(const std::string& installedYum, const std::string& catalo
     SourceManager manager(&repository);
     manager.setYumSource(yumSource, description.build.yum_minimal_version);
 
-    YumConfigurator configurator(server.url(), &manager, &repository);
+    YumConfigurator configurator(server.url(), &manager, &repository, InstallChoices::of(Options::instance()));
     configurator.setCatalogueInstall([&](SourceManager& from) { installYumFromCatalogue(from, root); });
     const std::string outcome = wxtest::failureOf([&] { configurator.ensureYumUsable(); });
 
