@@ -48,12 +48,85 @@ bool readAll(int fd, std::string& content) {
     }
 }
 
+// The row and column, both from 1, of the byte at `at` of the text.
+struct Place {
+    int row;
+    int col;
+};
+
+Place placeOf(const std::string& text, size_t at) {
+    const size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    const auto before = text.begin() + static_cast<std::string::difference_type>(at);
+    return Place{static_cast<int>(std::count(text.begin(), before, '\n')) + 1,
+                 static_cast<int>(at - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1};
+}
+
 // What a span of an XML text is, as TinyXML tells its nodes apart.
 enum SpanKind { TEXT_SPAN, START_TAG_SPAN, EMPTY_TAG_SPAN, MARKUP_SPAN };
 
+// TinyXML's white space: the C locale's, and in a UTF-8 document also the
+// three-byte marks EF BB BF, EF BF BE and EF BF BF.
+size_t skipXmlSpace(const std::string& text, size_t at, bool marks) {
+    while (at < text.size()) {
+        const auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
+        if (marks && byte(at) == 0xef &&
+            ((byte(at + 1) == 0xbb && byte(at + 2) == 0xbf) || (byte(at + 1) == 0xbf && byte(at + 2) >= 0xbe))) {
+            at += 3;
+        } else if (std::isspace(byte(at))) {
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+bool isXmlNameByte(unsigned char c) { return c >= 0x7f || std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ':'; }
+
+bool startsWithNoCase(const std::string& text, size_t at, const char* word) {
+    for (size_t k = 0; word[k] != '\0'; ++k)
+        if (at + k >= text.size() || std::tolower(static_cast<unsigned char>(text[at + k])) != word[k]) return false;
+    return true;
+}
+
+// Where TinyXML's reading of the declaration "<?xml" (in any case) at `at`
+// ends: just past its '>', or npos where TinyXML gives up and reads no more
+// of the document. Its "version", "encoding" and "standalone" attributes
+// are read as attributes, whose quoted values may hold '>'; anything else
+// is skipped up to white space or '>'. `marks`: whether white space takes
+// in the UTF-8 marks, as in a document TinyXML reads as UTF-8.
+size_t declarationEnd(const std::string& text, size_t at, bool marks) {
+    const size_t npos = std::string::npos;
+    size_t p = at + 5;
+    while (p < text.size()) {
+        if (text[p] == '>') return p + 1;
+        p = skipXmlSpace(text, p, marks);
+        if (!startsWithNoCase(text, p, "version") && !startsWithNoCase(text, p, "encoding") &&
+            !startsWithNoCase(text, p, "standalone")) {
+            while (p < text.size() && text[p] != '>' && !std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+            continue;
+        }
+        while (p < text.size() && isXmlNameByte(static_cast<unsigned char>(text[p]))) ++p;
+        p = skipXmlSpace(text, p, marks);
+        if (p >= text.size() || text[p] != '=') return npos;
+        p = skipXmlSpace(text, p + 1, marks);
+        if (p >= text.size()) return npos;
+        if (text[p] == '"' || text[p] == '\'') {
+            const size_t close = text.find(text[p], p + 1);
+            if (close == npos) return npos;
+            p = close + 1;
+            continue;
+        }
+        for (; p < text.size() && !std::isspace(static_cast<unsigned char>(text[p])) && text[p] != '/' && text[p] != '>'; ++p)
+            if (text[p] == '"' || text[p] == '\'') return npos;
+    }
+    return npos;
+}
+
 // Cuts the text into character data and markup (comments, CDATA sections,
-// declarations and other "<!"/"<?" nodes, end tags, empty-element tags and
-// start tags, whose quoted attribute values may hold ">") and calls
+// XML declarations, whose quoted attribute values may hold ">", other
+// "<!"/"<?" nodes, end tags, empty-element tags and start tags, whose quoted
+// attribute values may hold ">") and calls
 // visit(begin, end, kind, depth) for each span in order until it returns
 // false. `depth` counts the elements open after the span: a start tag
 // counts itself, character data the elements around it.
@@ -74,7 +147,20 @@ void walkSpans(const std::string& text, Visit visit) {
         }
         SpanKind kind = MARKUP_SPAN;
         size_t next;
-        if (text.compare(i, 4, "<!--") == 0) {
+        if (startsWithNoCase(text, i, "<?xml")) {
+            // Whether white space takes in the UTF-8 marks depends on the
+            // encoding TinyXML settled on; a declaration that reads apart
+            // the two ways is refused rather than guessed at.
+            next = declarationEnd(text, i, false);
+            if (next != declarationEnd(text, i, true)) {
+                const Place place = placeOf(text, i);
+                throw parse_err(TiXmlBase::TIXML_ERROR_PARSING_DECLARATION,
+                                "Error parsing Declaration: byte-order marks between its attributes.", place.row,
+                                place.col);
+            }
+            // Where TinyXML gives up, it reads nothing further.
+            if (next == std::string::npos) next = text.size();
+        } else if (text.compare(i, 4, "<!--") == 0) {
             next = skipPast(i + 4, "-->");
         } else if (text.compare(i, 9, "<![CDATA[") == 0) {
             next = skipPast(i + 9, "]]>");
@@ -256,19 +342,6 @@ long referencedCharacter(const std::string& text, size_t at, size_t end) {
         value = value * (hex ? 16 : 10) + digit;
     }
     return digits > 0 && k < end && text[k] == ';' ? value : -1;
-}
-
-// The row and column, both from 1, of the byte at `at` of the text.
-struct Place {
-    int row;
-    int col;
-};
-
-Place placeOf(const std::string& text, size_t at) {
-    const size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
-    const auto before = text.begin() + static_cast<std::string::difference_type>(at);
-    return Place{static_cast<int>(std::count(text.begin(), before, '\n')) + 1,
-                 static_cast<int>(at - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1};
 }
 
 // Refuses a control character written as a character reference in an

@@ -355,6 +355,41 @@ TEST_F(DocumentLoad, NestingIsLimitedBeforeTinyXmlRecursesIntoIt) {
     }
 }
 
+// An XML declaration ends where TinyXML ends it: after the quoted values of
+// its attributes, which may hold '>' and end tags. Nesting behind one is
+// still counted, and a declaration that reads apart with and without the
+// UTF-8 marks in its white space is refused.
+TEST_F(DocumentLoad, NestingBehindADeclarationIsCounted) {
+    const std::string deep = nested(200000);
+    std::string inner, closing;
+    for (int i = 0; i < 400; ++i) inner += "<a>", closing += "</a>";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string failure;
+    } cases[] = {
+        {"a quoted '>' puts the next tag's quote off", "<?xml version=\">\n<x a=\" encoding=\"UTF-8\"?>\n<r>" + deep + "</r>",
+         "Error parsing Element: nested deeper than 512 levels."},
+        {"any case, single quotes", "<?XML Version='>'\n<x a=' ?>\n<r>" + deep + "</r>",
+         "Error parsing Element: nested deeper than 512 levels."},
+        {"end tags in a quoted value", "<r>" + inner + "<?xml version=\"" + closing + "\"?>" + inner + inner + "</r>",
+         "Error parsing Element: nested deeper than 512 levels."},
+        {"a mark before an attribute", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><?xml \xef\xbb\xbfversion=\">\"?>" +
+                                          deep + "</r>",
+         "Error parsing Declaration: byte-order marks between its attributes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Caught caught = catchOf<tinybind::parse_err>([&] { tinybind::Document doc(write("decl.xml", c.text)); });
+        EXPECT_TRUE(caught.raised);
+        EXPECT_EQ(caught.text, c.failure);
+    }
+    // A '>' in a declaration's quoted values hides nothing of a shallow document.
+    tinybind::Document doc(write("ok.xml", "<?xml version=\"1>0\" encoding='x>y' standalone=\"a\"?>\n<r>" +
+                                               nested(tinybind::kMaxNestingDepth - 1) + "</r>"));
+    EXPECT_NE(doc.rootElement("r"), nullptr);
+}
+
 TEST_F(DocumentLoad, NestingCountIgnoresWhatIsNoOpenElement) {
     // Empty elements, comments, CDATA, declarations and quoted ">" never deepen.
     std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r><r>";
