@@ -64,23 +64,6 @@ Place placeOf(const std::string& text, size_t at) {
 // What a span of an XML text is, as TinyXML tells its nodes apart.
 enum SpanKind { TEXT_SPAN, START_TAG_SPAN, EMPTY_TAG_SPAN, MARKUP_SPAN };
 
-// TinyXML's white space: the C locale's, and in a UTF-8 document also the
-// three-byte marks EF BB BF, EF BF BE and EF BF BF.
-size_t skipXmlSpace(const std::string& text, size_t at, bool marks) {
-    while (at < text.size()) {
-        const auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
-        if (marks && byte(at) == 0xef &&
-            ((byte(at + 1) == 0xbb && byte(at + 2) == 0xbf) || (byte(at + 1) == 0xbf && byte(at + 2) >= 0xbe))) {
-            at += 3;
-        } else if (std::isspace(byte(at))) {
-            ++at;
-        } else {
-            break;
-        }
-    }
-    return at;
-}
-
 bool isXmlNameByte(unsigned char c) { return c >= 0x7f || std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ':'; }
 
 bool startsWithNoCase(const std::string& text, size_t at, const char* word) {
@@ -89,27 +72,31 @@ bool startsWithNoCase(const std::string& text, size_t at, const char* word) {
     return true;
 }
 
+size_t skipSpace(const std::string& text, size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+}
+
 // Where TinyXML's reading of the declaration "<?xml" (in any case) at `at`
-// ends: just past its '>', or npos where TinyXML gives up and reads no more
-// of the document. Its "version", "encoding" and "standalone" attributes
-// are read as attributes, whose quoted values may hold '>'; anything else
-// is skipped up to white space or '>'. `marks`: whether white space takes
-// in the UTF-8 marks, as in a document TinyXML reads as UTF-8.
-size_t declarationEnd(const std::string& text, size_t at, bool marks) {
+// ends, for a declaration of ASCII text without references: just past its
+// '>', or npos where TinyXML gives up. Its "version", "encoding" and
+// "standalone" attributes are read as attributes, whose quoted values may
+// hold '>'; anything else is skipped up to white space or '>'.
+size_t declarationEnd(const std::string& text, size_t at) {
     const size_t npos = std::string::npos;
     size_t p = at + 5;
     while (p < text.size()) {
         if (text[p] == '>') return p + 1;
-        p = skipXmlSpace(text, p, marks);
+        p = skipSpace(text, p);
         if (!startsWithNoCase(text, p, "version") && !startsWithNoCase(text, p, "encoding") &&
             !startsWithNoCase(text, p, "standalone")) {
             while (p < text.size() && text[p] != '>' && !std::isspace(static_cast<unsigned char>(text[p]))) ++p;
             continue;
         }
         while (p < text.size() && isXmlNameByte(static_cast<unsigned char>(text[p]))) ++p;
-        p = skipXmlSpace(text, p, marks);
+        p = skipSpace(text, p);
         if (p >= text.size() || text[p] != '=') return npos;
-        p = skipXmlSpace(text, p + 1, marks);
+        p = skipSpace(text, p + 1);
         if (p >= text.size()) return npos;
         if (text[p] == '"' || text[p] == '\'') {
             const size_t close = text.find(text[p], p + 1);
@@ -123,10 +110,28 @@ size_t declarationEnd(const std::string& text, size_t at, bool marks) {
     return npos;
 }
 
+// Whether the declaration "<?xml" (in any case) at `at` ends, for TinyXML
+// as for the walk below, at its first '>'. Only a declaration of ASCII text
+// without references and without a '>' in its values does for certain:
+// TinyXML reads a character of several bytes, or a reference, on past a
+// quote, and reads a quoted value on past a '>'. Where the two readings
+// differ, tags the walk counts may be no tags to TinyXML and the other way
+// round, which hides nesting from the walk; a real document's declaration
+// is plain.
+bool plainDeclaration(const std::string& text, size_t at) {
+    const size_t close = text.find('>', at);
+    if (close == std::string::npos) return false;
+    for (size_t k = at; k < close; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        if (c == '&' || c == '\0' || c >= 0x80) return false;
+    }
+    return declarationEnd(text, at) == close + 1;
+}
+
 // Cuts the text into character data and markup (comments, CDATA sections,
-// XML declarations, whose quoted attribute values may hold ">", other
-// "<!"/"<?" nodes, end tags, empty-element tags and start tags, whose quoted
-// attribute values may hold ">") and calls
+// XML declarations, which must be plain, other "<!"/"<?" nodes, end tags,
+// empty-element tags and start tags, whose quoted attribute values may hold
+// ">") and calls
 // visit(begin, end, kind, depth) for each span in order until it returns
 // false. `depth` counts the elements open after the span: a start tag
 // counts itself, character data the elements around it.
@@ -148,18 +153,13 @@ void walkSpans(const std::string& text, Visit visit) {
         SpanKind kind = MARKUP_SPAN;
         size_t next;
         if (startsWithNoCase(text, i, "<?xml")) {
-            // Whether white space takes in the UTF-8 marks depends on the
-            // encoding TinyXML settled on; a declaration that reads apart
-            // the two ways is refused rather than guessed at.
-            next = declarationEnd(text, i, false);
-            if (next != declarationEnd(text, i, true)) {
+            if (!plainDeclaration(text, i)) {
                 const Place place = placeOf(text, i);
                 throw parse_err(TiXmlBase::TIXML_ERROR_PARSING_DECLARATION,
-                                "Error parsing Declaration: byte-order marks between its attributes.", place.row,
-                                place.col);
+                                "Error parsing Declaration: not plain ASCII with its values quoted apart from '>'.",
+                                place.row, place.col);
             }
-            // Where TinyXML gives up, it reads nothing further.
-            if (next == std::string::npos) next = text.size();
+            next = skipPast(i + 5, ">");
         } else if (text.compare(i, 4, "<!--") == 0) {
             next = skipPast(i + 4, "-->");
         } else if (text.compare(i, 9, "<![CDATA[") == 0) {

@@ -355,39 +355,64 @@ TEST_F(DocumentLoad, NestingIsLimitedBeforeTinyXmlRecursesIntoIt) {
     }
 }
 
-// An XML declaration ends where TinyXML ends it: after the quoted values of
-// its attributes, which may hold '>' and end tags. Nesting behind one is
-// still counted, and a declaration that reads apart with and without the
-// UTF-8 marks in its white space is refused.
-TEST_F(DocumentLoad, NestingBehindADeclarationIsCounted) {
+// The nesting count takes an XML declaration to end at its first '>'.
+// TinyXML reads a quoted value on past a '>', and a reference or a character
+// of several bytes on past a quote; a declaration where that could happen
+// is refused, or tags behind it would be counted that TinyXML does not see,
+// or the other way round, and nesting would reach TinyXML's recursion
+// uncounted. Plain declarations, in any case and with either quote, are read.
+TEST_F(DocumentLoad, OnlyAPlainXmlDeclarationIsRead) {
     const std::string deep = nested(200000);
     std::string inner, closing;
     for (int i = 0; i < 400; ++i) inner += "<a>", closing += "</a>";
+    const std::string refused = "Error parsing Declaration: not plain ASCII with its values quoted apart from '>'.";
     const struct {
         const char* what;
         std::string text;
-        std::string failure;
+        int row;
+        int col;
     } cases[] = {
         {"a quoted '>' puts the next tag's quote off", "<?xml version=\">\n<x a=\" encoding=\"UTF-8\"?>\n<r>" + deep + "</r>",
-         "Error parsing Element: nested deeper than 512 levels."},
-        {"any case, single quotes", "<?XML Version='>'\n<x a=' ?>\n<r>" + deep + "</r>",
-         "Error parsing Element: nested deeper than 512 levels."},
-        {"end tags in a quoted value", "<r>" + inner + "<?xml version=\"" + closing + "\"?>" + inner + inner + "</r>",
-         "Error parsing Element: nested deeper than 512 levels."},
-        {"a mark before an attribute", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><?xml \xef\xbb\xbfversion=\">\"?>" +
-                                          deep + "</r>",
-         "Error parsing Declaration: byte-order marks between its attributes."},
+         1, 1},
+        {"any case, single quotes", "<?XML Version='>'\n<x a=' ?>\n<r>" + deep + "</r>", 1, 1},
+        {"end tags in a quoted value", "<r>" + inner + "<?xml version=\"" + closing + "\"?>" + inner + inner + "</r>", 1,
+         4 + 3 * 400},
+        {"a mark before an attribute",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><?xml \xef\xbb\xbfversion=\">\"?>" + deep + "</r>", 2, 4},
+        {"a reference across the quote", "<?xml version=\"&#\" standalone=#;\">" + nested(600) + "</r>", 1, 1},
+        {"a hexadecimal reference across the quote", "<?xml version=\"&#x\" encoding='x;\">" + nested(600) + "'?>", 1, 1},
+        {"a character of two bytes takes the quote",
+         "\xef\xbb\xbf<?xml version=\"\xc3\" standalone=\">" + nested(600) + "\"?>", 1, 4},
+        {"a value never closed", "<r><?xml version=\"1.0>" + deep + "</r>", 1, 4},
+        {"no end", "<r><?xml version=\"1.0\"", 1, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Caught caught = catchOf<tinybind::parse_err>([&] { tinybind::Document doc(write("decl.xml", c.text)); });
-        EXPECT_TRUE(caught.raised);
-        EXPECT_EQ(caught.text, c.failure);
+        bool raised = false;
+        try {
+            tinybind::Document doc(write("decl.xml", c.text));
+        } catch (const tinybind::parse_err& e) {
+            raised = true;
+            EXPECT_EQ(e.code, TiXmlBase::TIXML_ERROR_PARSING_DECLARATION);
+            EXPECT_EQ(e.text, refused);
+            EXPECT_EQ(e.row, c.row);
+            EXPECT_EQ(e.col, c.col);
+        }
+        EXPECT_TRUE(raised);
     }
-    // A '>' in a declaration's quoted values hides nothing of a shallow document.
-    tinybind::Document doc(write("ok.xml", "<?xml version=\"1>0\" encoding='x>y' standalone=\"a\"?>\n<r>" +
-                                               nested(tinybind::kMaxNestingDepth - 1) + "</r>"));
-    EXPECT_NE(doc.rootElement("r"), nullptr);
+    for (const std::string declaration :
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>", "<?XML Version='1.0' Encoding='utf-8'?>",
+          "<?xml version = \"1.0\"\n\tencoding=\"ISO-8859-1\"?>", "<?xml?>"}) {
+        SCOPED_TRACE(declaration);
+        {
+            tinybind::Document doc(write("ok.xml", declaration + "\n<r>" + nested(tinybind::kMaxNestingDepth - 1) + "</r>"));
+            EXPECT_NE(doc.rootElement("r"), nullptr);
+        }
+        Caught caught = catchOf<tinybind::parse_err>(
+            [&] { tinybind::Document doc(write("deep.xml", declaration + "\n<r>" + deep + "</r>")); });
+        EXPECT_TRUE(caught.raised);
+        EXPECT_EQ(caught.text, "Error parsing Element: nested deeper than 512 levels.");
+    }
 }
 
 TEST_F(DocumentLoad, NestingCountIgnoresWhatIsNoOpenElement) {
