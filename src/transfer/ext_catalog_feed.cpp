@@ -128,7 +128,21 @@ private:
             const size_t place = what.find(": ");
             if (place != std::string::npos) what.erase(0, place + 2);
         }
-        return what;
+        return withShortToken(what);
+    }
+
+    // What the parser read of the last token may be the rest of the feed
+    // (a string never closed): its start is enough to find it by, and a
+    // message of the whole would fill the console.
+    static std::string withShortToken(std::string what) {
+        static const std::string lastRead = "; last read: '";
+        constexpr size_t kKept = 60;
+        const size_t token = what.find(lastRead);
+        if (token == std::string::npos || what.size() <= token + lastRead.size() + kKept + 1) return what;
+        size_t cut = token + lastRead.size() + kKept;
+        // Not within a character of several bytes.
+        while (cut > token + lastRead.size() && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+        return what.substr(0, cut) + "...'";
     }
 
     const std::string& text;

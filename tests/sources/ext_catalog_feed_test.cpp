@@ -179,6 +179,29 @@ TEST(ExtCatalogFeedTest, DocumentThatIsNotJsonFails) {
     }
 }
 
+// A string never closed: the message quotes the start of what was read of
+// it, not the rest of the feed, and cuts no character of several bytes.
+TEST(ExtCatalogFeedTest, AnUnclosedStringIsQuotedByItsStart) {
+    const std::string refused = "4,1,1,2|Failed to parse Extensions Catalog feed: <unspecified file>(2): "
+                                "syntax error while parsing value - invalid string: missing closing quote; last read: '";
+    const std::string start(58, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string failure;
+    } rows[] = {
+        {"short", "[\n\"abc", refused + "\"abc'.\n"},
+        {"200,000 bytes", "[\n\"" + start + std::string(200000, 'b'), refused + "\"" + start + "b...'.\n"},
+        {"a character of two bytes at the cut", "[\n\"" + start + "\xC3\xA9" + std::string(1000, 'c'),
+         refused + "\"" + start + "...'.\n"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(wxtest::failureOf([&] { ExtCatalog::loadFeed(std::make_shared<FixedFeed>(row.text), "unix", "1"); }),
+                  row.failure)
+            << row.name;
+    }
+}
+
 // Values read as the property tree's JSON reader reads them: numbers as
 // written, null by name, and the first of a repeated member.
 TEST(ExtCatalogFeedTest, ScalarsReadAsWritten) {
