@@ -61,7 +61,7 @@ bool yumChosen(const ChoiceInputs& in) {
 
 std::unique_ptr<SystemSpecificConfigurator> usableYum(Run& run, const std::string& source,
                                                       SourceManager* sourceManager, Repository* repository) {
-    YumRoad::Made yum = run.yumRoad.make(source, sourceManager, repository);
+    YumRoad::Made yum = run.yumRoad.make(source, sourceManager, repository, run.options());
     try {
         yum.ensureUsable();
     } catch (const error& e) {
@@ -71,8 +71,8 @@ std::unique_ptr<SystemSpecificConfigurator> usableYum(Run& run, const std::strin
     return std::move(yum.configurator);
 }
 
-YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository) {
-    const Options& options = Options::instance();
+YumRoad::Made yumConfigurator(const std::string& source, SourceManager* sourceManager, Repository* repository,
+                              const Options& options) {
     auto yum = std::make_unique<YumConfigurator>(source, sourceManager, repository, InstallChoices::of(options));
     yum->setCatalogueInstall([](SourceManager& manager) { installYumFromCatalogue(manager); });
     // A command that only lists or plans (everything but an installation,

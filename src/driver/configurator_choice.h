@@ -5,6 +5,7 @@
 #include <string>
 
 class ComponentManager;
+class Options;
 class Repository;
 class SourceManager;
 class SystemSpecificConfigurator;
@@ -41,7 +42,9 @@ struct YumRoad {
         // Raises when yum can't be used; may be called again after that.
         std::function<void()> ensureUsable;
     };
-    std::function<Made(const std::string& source, SourceManager*, Repository*)> make;
+    // The run's options give the configurator its choices (signature check,
+    // pinned keys, retries) and tell whether the command only looks.
+    std::function<Made(const std::string& source, SourceManager*, Repository*, const Options&)> make;
 
     // The YumConfigurator's road.
     static YumRoad standard();

@@ -39,12 +39,12 @@ class RecordingYumRoad {
 public:
     RecordingYumRoad(driver::Run& run, bool real, int failures = 0)
         : run(run), saved(run.yumRoad), failuresLeft(failures) {
-        run.yumRoad.make = [this, real](const std::string& source, SourceManager* manager,
-                                              Repository* repository) {
+        run.yumRoad.make = [this, real](const std::string& source, SourceManager* manager, Repository* repository,
+                                        const Options& options) {
             sources.push_back(source);
             const std::string name = "yum " + std::to_string(sources.size());
             driver::YumRoad::Made made;
-            if (real) made.configurator = saved.make(source, manager, repository).configurator;
+            if (real) made.configurator = saved.make(source, manager, repository, options).configurator;
             else made.configurator = std::make_unique<wxtest::RecordingConfigurator>(name, log);
             made.ensureUsable = [this, name] {
                 log.push_back(name + " ensure usable");
