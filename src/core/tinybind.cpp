@@ -81,15 +81,17 @@ size_t skipSpace(const std::string& text, size_t at) {
 // ends, for a declaration of ASCII text without references: just past its
 // '>', or npos where TinyXML gives up. Its "version", "encoding" and
 // "standalone" attributes are read as attributes, whose quoted values may
-// hold '>'; anything else is skipped up to white space or '>'.
-size_t declarationEnd(const std::string& text, size_t at) {
+// hold '>'; anything else is skipped up to white space or '>'. The last
+// value of an "encoding" attribute goes to `encoding` where one is given.
+size_t declarationEnd(const std::string& text, size_t at, std::string* encoding = nullptr) {
     const size_t npos = std::string::npos;
     size_t p = at + 5;
     while (p < text.size()) {
         if (text[p] == '>') return p + 1;
         p = skipSpace(text, p);
-        if (!startsWithNoCase(text, p, "version") && !startsWithNoCase(text, p, "encoding") &&
-            !startsWithNoCase(text, p, "standalone")) {
+        const bool isVersion = startsWithNoCase(text, p, "version");
+        const bool isEncoding = !isVersion && startsWithNoCase(text, p, "encoding");
+        if (!isVersion && !isEncoding && !startsWithNoCase(text, p, "standalone")) {
             while (p < text.size() && text[p] != '>' && !std::isspace(static_cast<unsigned char>(text[p]))) ++p;
             continue;
         }
@@ -98,14 +100,17 @@ size_t declarationEnd(const std::string& text, size_t at) {
         if (p >= text.size() || text[p] != '=') return npos;
         p = skipSpace(text, p + 1);
         if (p >= text.size()) return npos;
+        const size_t value = p;
         if (text[p] == '"' || text[p] == '\'') {
             const size_t close = text.find(text[p], p + 1);
             if (close == npos) return npos;
+            if (isEncoding && encoding != nullptr) *encoding = text.substr(value + 1, close - value - 1);
             p = close + 1;
             continue;
         }
         for (; p < text.size() && !std::isspace(static_cast<unsigned char>(text[p])) && text[p] != '/' && text[p] != '>'; ++p)
             if (text[p] == '"' || text[p] == '\'') return npos;
+        if (isEncoding && encoding != nullptr) *encoding = text.substr(value, p - value);
     }
     return npos;
 }
@@ -383,6 +388,59 @@ size_t utf8Length(unsigned char lead) {
     return 1;
 }
 
+// Whether TinyXML reads the text a byte at a time: it begins, without a
+// byte-order mark, with a plain declaration naming an encoding that is not
+// UTF-8 (by TinyXML's test: a name that begins "UTF-8" or "UTF8", in any
+// case). Any other text it may read as UTF-8.
+bool readByteByByte(const std::string& text) {
+    const size_t at = skipSpace(text, 0);
+    if (!startsWithNoCase(text, at, "<?xml") || !plainDeclaration(text, at)) return false;
+    std::string encoding;
+    declarationEnd(text, at, &encoding);
+    return !encoding.empty() && !startsWithNoCase(encoding, 0, "utf-8") && !startsWithNoCase(encoding, 0, "utf8");
+}
+
+// TinyXML reads a character reference ("&#...;") on to the first ';' after
+// it, and in a text it reads as UTF-8 it takes for a character as many bytes
+// as its first byte announces. Either way it may step over a quote, a '<' or
+// a '>' that the nesting count reads as markup, and nesting hidden from the
+// count would reach TinyXML's recursion. A document's references are digits
+// closed by ';', and its characters are whole: others are refused, with
+// their place, before the count.
+void refuseSteppedOverMarkup(const std::string& text) {
+    const bool utf8 = !readByteByByte(text);
+    for (size_t at = 0; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == '&' && at + 1 < text.size() && text[at + 1] == '#') {
+            size_t k = at + 2;
+            const bool hex = k < text.size() && text[k] == 'x';
+            if (hex) ++k;
+            const size_t digits = k;
+            while (k < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[k]))
+                                           : std::isdigit(static_cast<unsigned char>(text[k]))))
+                ++k;
+            if (k == digits || k >= text.size() || text[k] != ';') {
+                const Place place = placeOf(text, at);
+                throw parse_err(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT,
+                                "Error parsing: a character reference is not digits closed by ';'.", place.row,
+                                place.col);
+            }
+            at = k;
+            continue;
+        }
+        if (!utf8 || c < 0xC0) continue;
+        // Checked at every byte: a character TinyXML begins elsewhere than
+        // this reading does takes no ASCII byte either.
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        for (size_t k = at + 1; k < at + length; ++k) {
+            if (k < text.size() && static_cast<unsigned char>(text[k]) >= 0x80) continue;
+            const Place place = placeOf(text, at);
+            throw parse_err(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT,
+                            "Error parsing: a UTF-8 character is cut short.", place.row, place.col);
+        }
+    }
+}
+
 // TinyXML reads a document it takes for UTF-8 (one that declares no other
 // encoding) a whole character at a time, by the length the character's
 // first byte announces, and looks for the end of its buffer only where it
@@ -502,6 +560,7 @@ void Document::parse(const std::string& text) {
 
 void Document::parseChecked(std::string& content, const std::string& unreadable, bool oneLineAttributes) {
     refuseCutCharacter(content);
+    refuseSteppedOverMarkup(content);
     int row = 0, col = 0;
     if (findTooDeepElement(content, row, col))
         throw parse_err(TIXML_ERROR_PARSING_ELEMENT,

@@ -34,6 +34,14 @@ std::string request(const std::string& command, const std::string& children) {
 
 const std::string kMiB(1 << 20, 'x');
 const std::string kBadUtf8 = "\xff\xfe\xc3(";
+// The outcome of a row whose request holds kBadUtf8: the reader refuses the
+// text at its first byte, whose character would take the '('.
+const std::string kBadUtf8Refused = "refused at the invalid UTF-8";
+
+std::string badUtf8Refusal(const std::string& request) {
+    return "tinybind: line 1, column " + std::to_string(request.find(kBadUtf8) + 1) +
+           ": Error parsing: a UTF-8 character is cut short.";
+}
 
 std::string nested(int depth) {
     std::string text;
@@ -56,11 +64,12 @@ void check(const std::vector<Row>& rows, const std::function<std::string(Backend
             result = parser(parsed, answer);
         });
         if (outcome == "none") outcome = "=" + result;
-        const bool exact = row.outcome[0] == '=' && row.outcome.back() != '*';
+        const std::string expected = row.outcome == kBadUtf8Refused ? badUtf8Refusal(row.request) : row.outcome;
+        const bool exact = expected[0] == '=' && expected.back() != '*';
         if (exact)
-            EXPECT_EQ(row.outcome, outcome.substr(0, 400));
+            EXPECT_EQ(expected, outcome.substr(0, 400));
         else
-            EXPECT_EQ(0u, outcome.find(row.outcome.substr(0, row.outcome.size() - (row.outcome.back() == '*'))))
+            EXPECT_EQ(0u, outcome.find(expected.substr(0, expected.size() - (expected.back() == '*'))))
                 << outcome.substr(0, 400);
         // The answer stays printable whatever went in.
         EXPECT_FALSE(printCompact(answer.getAnswer()).empty());
@@ -107,7 +116,7 @@ TEST(BadRequest, Preferences) {
               {"1 MiB source", request(p, "<preferences><source type=\"mirror\"><mirror src=\"" + kMiB + "\"/><target path=\"/t\"/></source></preferences>"),
                "=1"},
               {"invalid UTF-8", request(p, "<preferences><source type=\"" + kBadUtf8 + "\"><target path=\"/t\"/></source></preferences>"),
-               "=0 <source type=\"*"},
+               kBadUtf8Refused},
           }),
           [](BackendRequest& r, BackendProtocol& answer) {
               Preferences preferences;
@@ -128,7 +137,7 @@ TEST(BadRequest, Locale) {
               {"no name", request(l, "<locale/>"), "2,1,1,1|Invalid 'set_locale' request: unknown locale ''"},
               {"two locales, the first counts", request(l, R"(<locale name="fr_FR"/><locale name="../x"/>)"), "=fr_FR"},
               {"1 MiB name", request(l, "<locale name=\"" + kMiB + "\"/>"), "2,1,1,1|Invalid 'set_locale' request: unknown locale 'xxx"},
-              {"invalid UTF-8", request(l, "<locale name=\"de_DE" + kBadUtf8 + "\"/>"), "2,1,1,1|Invalid 'set_locale' request: unknown locale 'de_DE"},
+              {"invalid UTF-8", request(l, "<locale name=\"de_DE" + kBadUtf8 + "\"/>"), kBadUtf8Refused},
               {"a new line", request(l, "<locale name=\"de_DE&#x0A;LANG=C\"/>"), "2,1,1,1|Invalid 'set_locale' request: unknown locale 'de_DE\\nLANG=C'"},
               {"text instead of the attribute", request(l, "<locale>de_DE</locale>"), "2,1,1,1|"},
           }),
@@ -152,7 +161,7 @@ TEST(BadRequest, ProductSelection) {
               {"unknown customize", request(c, R"(<products><product id="a" customize="True"/></products>)"),
                "tinybind: There is incorrect boolean attribute 'customize' in element product (row:1 col:"},
               {"1 MiB id", request(c, "<products><product id=\"" + kMiB + "\"/></products>"), "=xxxxxxxx///0;"},
-              {"invalid UTF-8", request(c, "<products><product id=\"a\" release_id=\"" + kBadUtf8 + "\"/></products>"), "=a/" + kBadUtf8 + "//0;"},
+              {"invalid UTF-8", request(c, "<products><product id=\"a\" release_id=\"" + kBadUtf8 + "\"/></products>"), kBadUtf8Refused},
           }),
           [](BackendRequest& r, BackendProtocol&) {
               std::vector<ReleaseSelection> list;
@@ -175,7 +184,7 @@ TEST(BadRequest, ComponentSelection) {
               {"1 MiB id", request(c, "<products><product id=\"p\"><components><component id=\"" + kMiB + "\" state=\"remove\"/></components></product></products>"),
                "=p::xxxxxxxx,;"},
               {"invalid UTF-8 state", request(c, "<products><product id=\"p\"><components><component id=\"a\" state=\"" + kBadUtf8 + "\"/></components></product></products>"),
-               "=p::;"},
+               kBadUtf8Refused},
           }),
           [](BackendRequest& r, BackendProtocol&) {
               std::string text;
@@ -200,7 +209,7 @@ TEST(BadRequest, Settings) {
               {"1 MiB value", request(c, "<products><product id=\"p\"><settings><setting id=\"a\" value=\"" + kMiB + "\"/></settings></product></products>"),
                "=p/a=1048576;"},
               {"invalid UTF-8 value", request(c, "<products><product id=\"p\"><settings><setting id=\"a\" value=\"" + kBadUtf8 + "\"/></settings></product></products>"),
-               "=p/a=4;"},
+               kBadUtf8Refused},
           }),
           [](BackendRequest& r, BackendProtocol&) {
               std::string text;
@@ -220,7 +229,7 @@ TEST(BadRequest, ExaminationAnswer) {
               {"empty ignore", request(c, R"(<examine ignore=""/>)"), "tinybind: There is incorrect boolean attribute 'ignore'"},
               {"two examine, the first counts", request(c, R"(<examine ignore="yes"/><examine ignore="no"/>)"), "=1"},
               {"1 MiB ignore", request(c, "<examine ignore=\"" + kMiB + "\"/>"), "tinybind: There is incorrect boolean attribute 'ignore'"},
-              {"invalid UTF-8", request(c, "<examine ignore=\"" + kBadUtf8 + "\"/>"), "tinybind: There is incorrect boolean attribute 'ignore'"},
+              {"invalid UTF-8", request(c, "<examine ignore=\"" + kBadUtf8 + "\"/>"), kBadUtf8Refused},
           }),
           [](BackendRequest& r, BackendProtocol& answer) {
               return std::string(parseExamineIgnore(answer, r.root, {}) ? "1" : "0");
@@ -236,7 +245,7 @@ TEST(BadRequest, Icon) {
               {"no enabled", icon("prod_id=\"a\""), "tinybind: There is no attribute 'enabled' in element command"},
               {"duplicate attribute", icon("enabled=\"yes\" enabled=\"no\""), "tinybind: "},
               {"1 MiB id", icon("prod_id=\"" + kMiB + "\" enabled=\"no\""), "=1048576/0"},
-              {"invalid UTF-8", icon("prod_id=\"" + kBadUtf8 + "\" enabled=\"yes\""), "=4/1"},
+              {"invalid UTF-8", icon("prod_id=\"" + kBadUtf8 + "\" enabled=\"yes\""), kBadUtf8Refused},
           }),
           [](BackendRequest& r, BackendProtocol&) {
               const ProductIconRequest request = parseGetProductIcon(r.root);
@@ -255,7 +264,7 @@ TEST(BadRequest, LogSize) {
               {"negative", log("size=\"-5\""), kBadSize},
               {"not a number", log("size=\"ten\""), kBadSize},
               {"1 MiB of digits", log("size=\"" + std::string(1 << 20, '9') + "\""), kBadSize},
-              {"invalid UTF-8", log("size=\"1" + kBadUtf8 + "\""), kBadSize},
+              {"invalid UTF-8", log("size=\"1" + kBadUtf8 + "\""), kBadUtf8Refused},
           }),
           [](BackendRequest& r, BackendProtocol&) { return std::to_string(parseGetLog(r.root)); });
 }

@@ -331,6 +331,17 @@ std::string nested(int depth, const std::string& name = "a") {
     return text;
 }
 
+// How the loader answers the file: "code|row,col|text" of its parse error,
+// or "read".
+std::string refusalOf(const std::string& path) {
+    try {
+        tinybind::Document doc(path);
+    } catch (const tinybind::parse_err& e) {
+        return std::to_string(e.code) + "|" + std::to_string(e.row) + "," + std::to_string(e.col) + "|" + e.text;
+    }
+    return "read";
+}
+
 TEST_F(DocumentLoad, NestingIsLimitedBeforeTinyXmlRecursesIntoIt) {
     {
         tinybind::Document doc(write("ok.xml", nested(tinybind::kMaxNestingDepth)));
@@ -338,9 +349,10 @@ TEST_F(DocumentLoad, NestingIsLimitedBeforeTinyXmlRecursesIntoIt) {
     }
     // Far beyond what the parser's recursion survives: a clear error, no crash,
     // whatever byte names the elements that TinyXML takes for a letter (DEL
-    // and every byte above it among them).
+    // and every byte above it among them, in a text it reads byte by byte).
     for (const std::string name : {"a", "_", "\x7f", "\x80", "\xff"}) {
-        const std::string path = write("deep.xml", "<r>\n  " + nested(200000, name) + "</r>");
+        const std::string path =
+            write("deep.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\n  " + nested(200000, name) + "</r>");
         bool raised = false;
         try {
             tinybind::Document doc(path);
@@ -387,18 +399,10 @@ TEST_F(DocumentLoad, OnlyAPlainXmlDeclarationIsRead) {
         {"no end", "<r><?xml version=\"1.0\"", 1, 4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        bool raised = false;
-        try {
-            tinybind::Document doc(write("decl.xml", c.text));
-        } catch (const tinybind::parse_err& e) {
-            raised = true;
-            EXPECT_EQ(e.code, TiXmlBase::TIXML_ERROR_PARSING_DECLARATION);
-            EXPECT_EQ(e.text, refused);
-            EXPECT_EQ(e.row, c.row);
-            EXPECT_EQ(e.col, c.col);
-        }
-        EXPECT_TRUE(raised);
+        EXPECT_EQ(refusalOf(write("decl.xml", c.text)),
+                  std::to_string(TiXmlBase::TIXML_ERROR_PARSING_DECLARATION) + "|" + std::to_string(c.row) + "," +
+                      std::to_string(c.col) + "|" + refused)
+            << c.what;
     }
     for (const std::string declaration :
          {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>", "<?XML Version='1.0' Encoding='utf-8'?>",
@@ -412,6 +416,65 @@ TEST_F(DocumentLoad, OnlyAPlainXmlDeclarationIsRead) {
             [&] { tinybind::Document doc(write("deep.xml", declaration + "\n<r>" + deep + "</r>")); });
         EXPECT_TRUE(caught.raised);
         EXPECT_EQ(caught.text, "Error parsing Element: nested deeper than 512 levels.");
+    }
+}
+
+// TinyXML reads a character reference on to the first ';' after it, and a
+// character of a text it reads as UTF-8 by the length its first byte
+// announces: either may step over a quote, a '<' or a '>', and the nesting
+// behind it would reach TinyXML's recursion uncounted. Such references and
+// characters are refused with their place; whole ones, and any byte of a
+// text declared in another encoding, are read.
+TEST_F(DocumentLoad, NothingStepsOverMarkupUnseen) {
+    const std::string deep = nested(200000, "d");
+    std::string over;
+    for (int i = 0; i < 1000; ++i) over += "<d>&#x</d>x41;";
+    std::string lead;
+    for (int i = 0; i < 1000; ++i) lead += "<d>\xC3</d>";
+    const std::string utf8 = "<?xml version=\"1.0\"?>";
+    const std::string reference = "Error parsing: a character reference is not digits closed by ';'.";
+    const std::string cut = "Error parsing: a UTF-8 character is cut short.";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string failure;
+        int col;
+    } cases[] = {
+        {"a reference over end tags", "<r>" + over + "</r>", reference, 7},
+        {"a reference over a quote", "<r a=\"&#x\" x41;\">" + deep + "\">", reference, 7},
+        {"a reference over a comment's start", "<r>&#x<!--x41;" + deep + "-->", reference, 4},
+        {"a reference over a CDATA section's start", "<r>&#x<![CDATA[x41;" + deep + "]]>", reference, 4},
+        {"a decimal reference over a quote", "<r a=\"&#\"59;\">" + deep + "\">", reference, 7},
+        {"a reference without digits", "<r>&#x;</r>", reference, 4},
+        {"a lead byte over end tags", utf8 + "<r>" + lead + "</r>", cut, 28},
+        {"a lead byte over end tags, byte-order mark", "\xEF\xBB\xBF<r>" + lead + "</r>", cut, 10},
+        {"a lead byte over a quote", utf8 + "<r a=\"\xC3\"\">" + deep + "\">", cut, 28},
+        {"a lead byte over a comment's start", utf8 + "<r>\xE0<!--" + deep + "-->", cut, 25},
+        {"a byte that begins no character", utf8 + "<r>\xFF</r>", cut, 25},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusalOf(write("over.xml", c.text)),
+                  std::to_string(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT) + "|1," + std::to_string(c.col) + "|" + c.failure)
+            << c.what;
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        std::string value;
+        std::string content;
+    } read[] = {
+        {"references of digits", "<r v=\"&#x41;&#66;&amp;\">&#x43;&#68; &amp; &lt;&gt;</r>", "AB&", "CD & <>"},
+        {"whole characters", utf8 + "<r v=\"\xC3\xA9\">\xE2\x82\xAC\xF0\x9F\x98\x80</r>", "\xC3\xA9",
+         "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v=\"\xC3\">\xF4\xE9</r>", "\xC3",
+         "\xF4\xE9"},
+    };
+    for (const auto& r : read) {
+        SCOPED_TRACE(r.what);
+        tinybind::Document doc(write("ok.xml", r.text));
+        TiXmlElement* root = doc.rootElement("r");
+        EXPECT_EQ(tinybind::attributeOrEmpty(root, "v"), r.value);
+        EXPECT_EQ(tinybind::getText(root, true), r.content);
     }
 }
 
