@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "core/terminal_text.h"
 #include "messages/messages.h"
 
 namespace {
@@ -33,9 +34,7 @@ const size_t kQuotedWidth = 100;
 std::string quotedLine(const std::string& line, const std::string& key) {
     if (isSecretName(key)) return key;
     if (line.size() <= kQuotedWidth) return escapeControls(line);
-    size_t cut = kQuotedWidth;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    return escapeControls(line.substr(0, cut)) + "...";
+    return escapeControls(line.substr(0, characterStart(line, kQuotedWidth))) + "...";
 }
 
 error lineError(const char* messageKey, const std::string& line, const std::string& key) {

@@ -1,11 +1,21 @@
 #pragma once
 
-// UTF-8 text as a terminal shows it: the columns a text takes (East Asian
-// wide and full-width characters two, the others one) and help texts
-// wrapped to the terminal's width by those columns.
+// UTF-8 text: its code points, where it may be cut, and as a terminal shows
+// it: the columns a text takes (East Asian wide and full-width characters
+// two, the others one) and help texts wrapped to the terminal's width by
+// those columns.
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// The place at or before `at` (at most the text's size) where a character
+// begins: the text cut there keeps no part of a character of several bytes.
+// Continuation bytes are stepped over back to 0 at most.
+inline std::size_t characterStart(const std::string& text, std::size_t at) {
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
 
 // The code points of the text; false when it is not strict UTF-8 (a stray
 // or missing continuation byte, an overlong form, a surrogate, a value past

@@ -123,14 +123,15 @@ size_t declarationEnd(const std::string& text, size_t at, std::string* encoding 
 // differ, tags the walk counts may be no tags to TinyXML and the other way
 // round, which hides nesting from the walk; a real document's declaration
 // is plain.
-bool plainDeclaration(const std::string& text, size_t at) {
+// Its "encoding" goes to `encoding` where one is given.
+bool plainDeclaration(const std::string& text, size_t at, std::string* encoding = nullptr) {
     const size_t close = text.find('>', at);
     if (close == std::string::npos) return false;
     for (size_t k = at; k < close; ++k) {
         const unsigned char c = static_cast<unsigned char>(text[k]);
         if (c == '&' || c == '\0' || c >= 0x80) return false;
     }
-    return declarationEnd(text, at) == close + 1;
+    return declarationEnd(text, at, encoding) == close + 1;
 }
 
 // Cuts the text into character data and markup (comments, CDATA sections,
@@ -394,9 +395,8 @@ size_t utf8Length(unsigned char lead) {
 // case). Any other text it may read as UTF-8.
 bool readByteByByte(const std::string& text) {
     const size_t at = skipSpace(text, 0);
-    if (!startsWithNoCase(text, at, "<?xml") || !plainDeclaration(text, at)) return false;
     std::string encoding;
-    declarationEnd(text, at, &encoding);
+    if (!startsWithNoCase(text, at, "<?xml") || !plainDeclaration(text, at, &encoding)) return false;
     return !encoding.empty() && !startsWithNoCase(encoding, 0, "utf-8") && !startsWithNoCase(encoding, 0, "utf8");
 }
 
@@ -430,7 +430,8 @@ void refuseSteppedOverMarkup(const std::string& text) {
         }
         if (!utf8 || c < 0xC0) continue;
         // Checked at every byte: a character TinyXML begins elsewhere than
-        // this reading does takes no ASCII byte either.
+        // this reading does takes no ASCII byte either. A byte from 0xF8 on
+        // begins no character; it counts as the longest, four bytes.
         const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
         for (size_t k = at + 1; k < at + length; ++k) {
             if (k < text.size() && static_cast<unsigned char>(text[k]) >= 0x80) continue;

@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/message_format.h"
+#include "core/terminal_text.h"
 #include "messages/messages.h"
 
 namespace ExtCatalog {
@@ -139,9 +140,8 @@ private:
         constexpr size_t kKept = 60;
         const size_t token = what.find(lastRead);
         if (token == std::string::npos || what.size() <= token + lastRead.size() + kKept + 1) return what;
-        size_t cut = token + lastRead.size() + kKept;
-        // Not within a character of several bytes.
-        while (cut > token + lastRead.size() && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+        // Not within a character of several bytes, nor before the token.
+        const size_t cut = std::max(characterStart(what, token + lastRead.size() + kKept), token + lastRead.size());
         return what.substr(0, cut) + "...'";
     }
 

@@ -61,13 +61,6 @@ namespace readermutation {
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -569,6 +562,13 @@ std::map<std::string, Reader> readers(const fs::path& work, const fs::path& samp
                        loadTree(treeSource, dpkgDirectory, work / "target");
                    }};
     return all;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 void setUpRun() {

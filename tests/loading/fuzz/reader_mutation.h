@@ -44,6 +44,10 @@ struct Outcome {
     long escaped = 0;  // other exceptions, each kept as WORKDIR/escaped-N
 };
 
+// The file's bytes, as the harness reads its sample inputs; empty when it
+// cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
 // The system the sample's builds are for (Debian 12 on x86_64), whatever
 // runs the harness, and no log lines.
 void setUpRun();

@@ -17,9 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "core/error.h"
@@ -48,13 +46,6 @@ void isolate() {
     }
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 int mutate(int argc, char** argv) {
     const bool replay = argc >= 4 && std::string(argv[2]) == "replay";
     if ((argc != 5 && argc != 6) && !replay) {
@@ -79,7 +70,7 @@ int mutate(int argc, char** argv) {
         for (int i = 4; i < argc; ++i) {
             try {
                 const std::string file = argv[i];
-                reader.read(file.compare(0, 5, "seed:") == 0 ? reader.seeds.at(std::stoul(file.substr(5))) : readFile(file));
+                reader.read(file.compare(0, 5, "seed:") == 0 ? reader.seeds.at(std::stoul(file.substr(5))) : readermutation::readFile(file));
                 std::cout << argv[i] << ": read\n";
             } catch (const error& e) {
                 std::cout << argv[i] << ": refused: " << e.getMessages();
