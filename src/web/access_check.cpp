@@ -18,12 +18,24 @@ namespace {
 
 std::string secretCopy;
 
-// The login attempts that wait for their turn, by connection.
+// The login attempts that wait for their turn, by connection. Each holds
+// its connection until then, up to these bounds (far below the server's
+// connections).
 struct HeldLogin {
     LoginThrottle::Time due{0};
     bool woken = false;
+    std::string address;
 };
 std::map<const void*, HeldLogin> heldLogins;
+constexpr std::size_t kMaxHeldPerAddress = 4;
+constexpr std::size_t kMaxHeldLogins = 64;
+
+std::size_t heldFrom(const std::string& address) {
+    std::size_t count = 0;
+    for (const auto& held : heldLogins)
+        if (held.second.address == address) ++count;
+    return count;
+}
 
 LoginThrottle::Time throttleNow() {
     return std::chrono::duration_cast<LoginThrottle::Time>(std::chrono::system_clock::now().time_since_epoch());
@@ -54,7 +66,11 @@ SecretLogin loginWithSecret(Session*& session, const char* query, callback_arg* 
     // One byte more than the 256-byte buffer holds: a longer value cannot match.
     const std::string received = queryVariable(query, "secret", 257);
     if (received.empty()) return SecretLogin::NONE;
-    if (!takeLoginTurn(request)) return SecretLogin::HELD;
+    switch (takeLoginTurn(request)) {
+    case LoginTurn::HELD: return SecretLogin::HELD;
+    case LoginTurn::REFUSED: return SecretLogin::NONE;
+    case LoginTurn::NOW: break;
+    }
     const std::string address = remoteAddress(request);
     if (!equalInConstantTime(received, secretCopy)) {
         loginThrottle().recordFailure(address);
@@ -88,22 +104,30 @@ bool isOfferedLocale(const std::string& code) {
     return false;
 }
 
-bool takeLoginTurn(callback_arg* request) {
+LoginTurn takeLoginTurn(callback_arg* request) {
     const auto held = heldLogins.find(request->connection);
     const LoginThrottle::Time now = throttleNow();
     if (held != heldLogins.end()) {
         if (now >= held->second.due) {
             heldLogins.erase(held);
-            return true;
+            return LoginTurn::NOW;
         }
         request->flags |= ARG_SUSPEND;
-        return false;
+        return LoginTurn::HELD;
     }
-    const LoginThrottle::Time turn = loginThrottle().admit(remoteAddress(request));
-    if (turn <= now) return true;
-    heldLogins[request->connection] = HeldLogin{turn, false};
+    const std::string address = remoteAddress(request);
+    LoginThrottle& throttle = loginThrottle();
+    if (throttle.nextTurn(address) > now &&
+        (heldFrom(address) >= kMaxHeldPerAddress || heldLogins.size() >= kMaxHeldLogins)) {
+        LogRecord(1, LOG_LINE) << "Warning: a login attempt from " << address
+                               << " is refused unjudged: too many attempts wait for their turn";
+        return LoginTurn::REFUSED;
+    }
+    const LoginThrottle::Time turn = throttle.admit(address);
+    if (turn <= now) return LoginTurn::NOW;
+    heldLogins[request->connection] = HeldLogin{turn, false, address};
     request->flags |= ARG_SUSPEND;
-    return false;
+    return LoginTurn::HELD;
 }
 
 int wakeHeldLogins() {

@@ -40,11 +40,16 @@ bool requestIsTls(callback_arg* request);
 // The failed-login throttle of the web server, by client address.
 LoginThrottle& loginThrottle();
 
+enum class LoginTurn { NOW, HELD, REFUSED };
+
 // Whether the login attempt of the request (a password or a secret) may be
 // judged now. When the client's address must wait, the request is held
-// (suspended) and false returned; the server's loop wakes it at its turn
-// (wakeHeldLogins) and the handler runs again from the start.
-bool takeLoginTurn(callback_arg* request);
+// (suspended), HELD returned, and the server's loop wakes it at its turn
+// (wakeHeldLogins); the handler then runs again from the start. A held
+// attempt keeps its connection, so only a few may wait from one address and
+// a few dozen in all: beyond that an attempt that would wait is REFUSED at
+// once, unjudged, and others can still connect.
+LoginTurn takeLoginTurn(callback_arg* request);
 
 // Wakes the held login attempts whose turn has come. Returns the
 // milliseconds until the next held one is due, or -1 when none waits.

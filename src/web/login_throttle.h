@@ -33,6 +33,8 @@ public:
     // while the address has fewer than three failures; later otherwise.
     // Each call takes a turn, so attempts sent at once are spaced out too.
     Time admit(const std::string& address);
+    // The turn admit would give the address now, without taking it.
+    Time nextTurn(const std::string& address) const;
     void recordFailure(const std::string& address);
     void recordSuccess(const std::string& address);
 
@@ -46,6 +48,8 @@ private:
     };
 
     static std::chrono::microseconds delayAfter(unsigned failures);
+    // Whether the address has been quiet long enough to start afresh.
+    static bool forgotten(const Entry& entry, Time now);
     Entry* live(const std::string& address, Time now);
     void makeRoom();
     Time now() const { return clock(); }

@@ -211,6 +211,11 @@ protected:
     static bool isFailedLoginPage(const LoginReply& reply) {
         return isLoginPage(reply) && contains(reply.body, "<div class=\"msg-error\">" + Messages::get("web_bad_login"));
     }
+    // The login page that refuses an attempt unjudged while the address's
+    // earlier ones wait.
+    static bool isBusyLoginPage(const LoginReply& reply) {
+        return isLoginPage(reply) && contains(reply.body, "<div class=\"msg-error\">" + Messages::get("web_login_busy"));
+    }
     // The failed-login page that says why an account other than the
     // installer's is refused.
     static bool isOtherAccountPage(const LoginReply& reply) {
@@ -461,14 +466,14 @@ TEST_F(LoginTest, FortyBrowsersWithoutCookiesAtOnce) {
 
 // Failed attempts from one address are answered later and later, without
 // holding up the server: meanwhile another address logs in at once and
-// files are served.
+// files are served. Only four attempts of an address wait; the rest are
+// refused at once, unjudged.
 TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
     start();
     const std::string attacker = "127.0.0.2";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
     // Now each further guess waits, a second at first and longer after each
-    // failure; sent at once, they are spaced out: the tenth is due ten
-    // seconds or more from now.
+    // failure; sent at once, they are spaced out.
     const auto sent = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<Connection>> held;
     for (int i = 0; i < 10; ++i) {
@@ -481,16 +486,23 @@ TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
     const LoginReply file =
         parse(webtest::curl({"-i", "http://127.0.0.1:" + std::to_string(server->port) + "/css/style.css"}).out);
     EXPECT_EQ("HTTP/1.1 200 OK", file.statusLine());
-    const auto answered = [&held] {
+    std::vector<std::unique_ptr<Connection>> waiting;
+    for (auto& guess : held) {
+        if (guess->answered())
+            EXPECT_TRUE(isBusyLoginPage(parse(guess->receiveAll())));
+        else
+            waiting.push_back(std::move(guess));
+    }
+    ASSERT_EQ(4u, waiting.size());
+    // The first guess to be judged is answered a second or more after it came.
+    const auto answered = [&waiting] {
         int count = 0;
-        for (auto& guess : held) count += guess->answered() ? 1 : 0;
+        for (auto& guess : waiting) count += guess->answered() ? 1 : 0;
         return count;
     };
-    EXPECT_LT(answered(), 10);
-    // The first guess to be judged is answered a second or more after it came.
     ASSERT_TRUE(wxtest::waitUntil([&] { return answered() > 0; }, 60));
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(900));
-    for (auto& guess : held) {
+    for (auto& guess : waiting) {
         if (!guess->answered()) continue;
         EXPECT_TRUE(isFailedLoginPage(parse(guess->receiveAll())));
     }
@@ -601,6 +613,27 @@ TEST(WebServerOptions, TheWordsOfTheServer) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.words, webServerOptions(8447, row.certificate, row.protocols, row.ciphers)) << row.certificate;
+}
+
+// An address that keeps guessing cannot fill the server with attempts that
+// wait their turn (passwords and secrets alike, and the secret is taken from
+// anywhere): whatever it sends at once, the installer's user on another
+// address still gets the login page and logs in.
+TEST_F(LoginTest, HeldGuessesDoNotTakeEveryConnection) {
+    start();
+    const std::string attacker = "127.0.0.2";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
+    std::vector<std::unique_ptr<Connection>> guesses;
+    for (int i = 0; i < 600; ++i) {
+        guesses.push_back(std::make_unique<Connection>(server->port, attacker));
+        guesses.back()->send(i % 2 == 0 ? request("POST", "/", "", loginForm("root", "guess"))
+                                         : request("GET", "/?secret=guessguessguessguess", "", ""));
+    }
+    EXPECT_TRUE(isLoginPage(get("/")));
+    const std::string id = logIn("127.0.0.1");
+    EXPECT_TRUE(isRedirectToExamine(get("/", id)));
+    EXPECT_TRUE(isBusyLoginPage(parse(guesses[598]->receiveAll())));
+    EXPECT_TRUE(isLoginPage(parse(guesses[599]->receiveAll())));
 }
 
 } // namespace
