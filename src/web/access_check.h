@@ -37,8 +37,13 @@ bool isOfferedLocale(const std::string& code);
 // Whether the request came over TLS.
 bool requestIsTls(callback_arg* request);
 
-// The failed-login throttle of the web server, by client address.
+// The failed-login throttle of the web server, by client (loginClient).
 LoginThrottle& loginThrottle();
+
+// The client of the request as the login throttle counts it: its address,
+// or for IPv6 the /64 network of it, since one host may send from any
+// address of its network.
+std::string loginClient(callback_arg* request);
 
 enum class LoginTurn { NOW, HELD, REFUSED };
 

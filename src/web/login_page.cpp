@@ -87,9 +87,9 @@ Verdict judgePassword(callback_arg* request, const std::string& login, const std
         verdict = Verdict::ACCEPTED;
     }
     if (verdict == Verdict::ACCEPTED)
-        loginThrottle().recordSuccess(address);
+        loginThrottle().recordSuccess(loginClient(request));
     else
-        loginThrottle().recordFailure(address);
+        loginThrottle().recordFailure(loginClient(request));
     return verdict;
 }
 

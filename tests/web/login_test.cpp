@@ -47,22 +47,36 @@ const char kLoginSecret[] = "qwertyuiopasdfghjklz";
 const char kPromptRecord[] = "/tmp/pam-prompts";
 using wxtest::kDeclaration;
 
-// A client connection from a chosen loopback address; it never half-closes,
-// as browsers don't.
+// A client connection from a chosen loopback address (IPv4, or IPv6 when it
+// holds a colon); it never half-closes, as browsers don't.
 class Connection {
 public:
     Connection(int port, const std::string& from = "127.0.0.1", const std::string& to = "127.0.0.1")
-        : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        : fd(::socket(isV6(from) ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         if (fd < 0) throw std::runtime_error("socket");
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-        sockaddr_in remote{};
-        remote.sin_family = AF_INET;
-        remote.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, to.c_str(), &remote.sin_addr);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-            ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        sockaddr_storage local{};
+        sockaddr_storage remote{};
+        socklen_t length = sizeof(sockaddr_in);
+        if (isV6(from)) {
+            length = sizeof(sockaddr_in6);
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&local);
+            in6->sin6_family = AF_INET6;
+            inet_pton(AF_INET6, from.c_str(), &in6->sin6_addr);
+            in6 = reinterpret_cast<sockaddr_in6*>(&remote);
+            in6->sin6_family = AF_INET6;
+            in6->sin6_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET6, to.c_str(), &in6->sin6_addr);
+        } else {
+            auto* in = reinterpret_cast<sockaddr_in*>(&local);
+            in->sin_family = AF_INET;
+            inet_pton(AF_INET, from.c_str(), &in->sin_addr);
+            in = reinterpret_cast<sockaddr_in*>(&remote);
+            in->sin_family = AF_INET;
+            in->sin_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET, to.c_str(), &in->sin_addr);
+        }
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&remote), length) != 0) {
             ::close(fd);
             throw std::runtime_error(std::string("connect from ") + from + ": " + std::strerror(errno));
         }
@@ -98,6 +112,8 @@ public:
     }
 
 private:
+    static bool isV6(const std::string& address) { return address.find(':') != std::string::npos; }
+
     int fd;
 };
 
@@ -506,6 +522,36 @@ TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
         if (!guess->answered()) continue;
         EXPECT_TRUE(isFailedLoginPage(parse(guess->receiveAll())));
     }
+}
+
+// An IPv6 client has a whole network of its own addresses (a /64): its
+// guesses wait their turn from any of them, while another network is not
+// slowed down.
+TEST_F(LoginTest, GuessesFromOneIpv6NetworkShareTheirTurn) {
+    for (const char* address : {"2001:db8:1::1", "2001:db8:1::2", "2001:db8:2::1"})
+        wxtest::runChecked({"ip", "-6", "addr", "add", std::string(address) + "/128", "dev", "lo", "nodad"});
+    start();
+    const auto secretGuess = [](const std::string& secret) { return request("GET", "/?secret=" + secret, "", ""); };
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < 3; ++i) {
+        Connection guess(server->port, "2001:db8:1::1", "2001:db8:1::1");
+        guess.send(secretGuess("guessguessguessguess"));
+        EXPECT_TRUE(isLoginPage(parse(guess.receiveAll())));
+    }
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<Connection>(server->port, "2001:db8:1::1", "2001:db8:1::1"));
+        held.back()->send(secretGuess("guessguessguessguess"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (auto& guess : held) EXPECT_FALSE(guess->answered());
+    // The right secret from the same network waits as well: the four before
+    // it are all its network has, so it is refused at once, unjudged.
+    Connection neighbour(server->port, "2001:db8:1::2", "2001:db8:1::1");
+    neighbour.send(secretGuess(kLoginSecret));
+    EXPECT_TRUE(isLoginPage(parse(neighbour.receiveAll())));
+    Connection other(server->port, "2001:db8:2::1", "2001:db8:1::1");
+    other.send(secretGuess(kLoginSecret));
+    EXPECT_TRUE(isRedirectToExamine(parse(other.receiveAll())));
 }
 
 // Over plain HTTP a password is taken only from this host; over TLS from
