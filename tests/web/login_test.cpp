@@ -56,25 +56,8 @@ public:
         if (fd < 0) throw std::runtime_error("socket");
         sockaddr_storage local{};
         sockaddr_storage remote{};
-        socklen_t length = sizeof(sockaddr_in);
-        if (isV6(from)) {
-            length = sizeof(sockaddr_in6);
-            auto* in6 = reinterpret_cast<sockaddr_in6*>(&local);
-            in6->sin6_family = AF_INET6;
-            inet_pton(AF_INET6, from.c_str(), &in6->sin6_addr);
-            in6 = reinterpret_cast<sockaddr_in6*>(&remote);
-            in6->sin6_family = AF_INET6;
-            in6->sin6_port = htons(static_cast<uint16_t>(port));
-            inet_pton(AF_INET6, to.c_str(), &in6->sin6_addr);
-        } else {
-            auto* in = reinterpret_cast<sockaddr_in*>(&local);
-            in->sin_family = AF_INET;
-            inet_pton(AF_INET, from.c_str(), &in->sin_addr);
-            in = reinterpret_cast<sockaddr_in*>(&remote);
-            in->sin_family = AF_INET;
-            in->sin_port = htons(static_cast<uint16_t>(port));
-            inet_pton(AF_INET, to.c_str(), &in->sin_addr);
-        }
+        const socklen_t length = socketAddress(from, 0, local);
+        socketAddress(to, port, remote);
         if (::bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0 ||
             ::connect(fd, reinterpret_cast<sockaddr*>(&remote), length) != 0) {
             ::close(fd);
@@ -113,6 +96,21 @@ public:
 
 private:
     static bool isV6(const std::string& address) { return address.find(':') != std::string::npos; }
+    // Fills `out` with the address and port: its length.
+    static socklen_t socketAddress(const std::string& address, int port, sockaddr_storage& out) {
+        if (isV6(address)) {
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&out);
+            in6->sin6_family = AF_INET6;
+            in6->sin6_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET6, address.c_str(), &in6->sin6_addr);
+            return sizeof *in6;
+        }
+        auto* in = reinterpret_cast<sockaddr_in*>(&out);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, address.c_str(), &in->sin_addr);
+        return sizeof *in;
+    }
 
     int fd;
 };
