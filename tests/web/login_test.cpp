@@ -659,6 +659,56 @@ TEST(WebServerOptions, TheWordsOfTheServer) {
         EXPECT_EQ(row.words, webServerOptions(8447, row.certificate, row.protocols, row.ciphers)) << row.certificate;
 }
 
+// Every page and action, by every method, as strangers reach it: without
+// a cookie, with a forged, malformed or unauthenticated id, with the id of
+// a session a later login displaced, or with the logged-in id made
+// unreadable. Each gets the login page (the icons their default image) and
+// nothing reaches the installer; the logged-in session stays logged in and
+// the language stays.
+TEST_F(LoginTest, NoPageOrActionAnswersAStranger) {
+    start();
+    const std::string displaced = logIn();
+    const std::string current = logIn();
+    const std::string stranger = get("/").cookie();
+    ASSERT_FALSE(displaced.empty() || current.empty() || stranger.empty());
+    const std::vector<std::pair<const char*, std::string>> strangers = {
+        {"no cookie", ""},
+        {"a forged id", "sessionID=abcdefghijklmnopqrstuvwx"},
+        {"a session never logged in", "sessionID=" + stranger},
+        {"a session a later login displaced", "sessionID=" + displaced},
+        {"a malformed header", "sessionID"},
+        {"the id, then a forged one", "sessionID=" + current + "; sessionID=abcdefghijklmnopqrstuvwx"},
+        {"the id and a blank", "sessionID=" + current + " "},
+        {"the name in capitals", "SESSIONID=" + current},
+    };
+    const std::string form = "csrf_token=x&strong_yes=true&srctype=official&product_list=p&p_parameters=a&p_a=1";
+    const std::size_t before = installer.requests().size();
+    for (const WebUri& page : webUriTable()) {
+        const bool icon = contains(page.uri, "icon");
+        for (const std::string method : {"GET", "POST", "HEAD", "PUT", "DELETE"}) {
+            for (const auto& [name, cookieHeader] : strangers) {
+                Connection connection(server->port);
+                std::string text = method + " " + page.uri + "?locale=de_DE&prod_id=p HTTP/1.1\r\nConnection: close\r\n";
+                if (!cookieHeader.empty()) text += "Cookie: " + cookieHeader + "\r\n";
+                connection.send(text + "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form);
+                const LoginReply reply = parse(connection.receiveAll());
+                const std::string where = method + " " + page.uri + " with " + name + "\n" + reply.raw.substr(0, 300);
+                if (icon)
+                    EXPECT_EQ("image/png", reply.header("Content-Type")) << where;
+                else if (method == "HEAD")
+                    EXPECT_EQ("sessionID=", reply.header("Set-Cookie").substr(0, 10)) << where;
+                else
+                    EXPECT_TRUE(isLoginPage(reply)) << where;
+            }
+        }
+    }
+    const std::vector<std::string> sent = installer.requests();
+    for (std::size_t i = before; i < sent.size(); ++i) ADD_FAILURE() << "the installer got " << sent[i];
+    EXPECT_TRUE(isRedirectToExamine(get("/", current)));
+    // Nor did a stranger's "?locale=" change the language.
+    EXPECT_EQ(0u, Messages::getLocale().rfind("en_US", 0)) << Messages::getLocale();
+}
+
 // An address that keeps guessing cannot fill the server with attempts that
 // wait their turn (passwords and secrets alike, and the secret is taken from
 // anywhere): whatever it sends at once, the installer's user on another
