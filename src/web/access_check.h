@@ -48,10 +48,10 @@ std::string loginClient(callback_arg* request);
 enum class LoginTurn { NOW, HELD, REFUSED };
 
 // Whether the login attempt of the request (a password or a secret) may be
-// judged now. When the client's address must wait, the request is held
+// judged now. When its client (loginClient) must wait, the request is held
 // (suspended), HELD returned, and the server's loop wakes it at its turn
 // (wakeHeldLogins); the handler then runs again from the start. A held
-// attempt keeps its connection, so only a few may wait from one address and
+// attempt keeps its connection, so only a few may wait from one client and
 // a few dozen in all: beyond that an attempt that would wait is REFUSED at
 // once, unjudged, and others can still connect.
 LoginTurn takeLoginTurn(callback_arg* request);

@@ -1,11 +1,12 @@
 #pragma once
 
 // Slows down the guessing of passwords and secrets at the login page without
-// locking anyone out: per client address, after three failed attempts each
-// further attempt must wait, one second at first and twice as long after
-// every further failure, at most a minute. The wait is a time the caller
-// answers at ("not before"), so the server goes on serving others. A
-// success clears the address; other addresses are never affected.
+// locking anyone out: per client address (or the network the caller counts
+// as one client), after three failed attempts each further attempt must
+// wait, one second at first and twice as long after every further failure,
+// at most a minute. The wait is a time the caller answers at ("not before"),
+// so the server goes on serving others. A success clears the client; other
+// clients are never affected.
 
 #include <chrono>
 #include <cstddef>
