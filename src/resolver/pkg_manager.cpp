@@ -189,6 +189,7 @@ void PkgManager::findNecessaryPackages(bool fromLast) {
             trialPackage = necessaryList->back();
         }
         try {
+            if (passNumber == 0 && trialDepth == 0) checkStartPackages();
             walkPass(start);
             logLine(2, "=== Package resolving sucessfuly ends ===");
             logPackageList(2, *necessaryList);
@@ -269,7 +270,7 @@ void PkgManager::findRequiredFor(const Package* package) {
         const char* end;
     };
     static const Consequence consequences[] = {
-        {OLDER_INSTALLED, &PkgManager::findHardwiredDependencies, "Problem occured during searching indirect dependencies for package ", ""},
+        {OTHER_VERSION_INSTALLED, &PkgManager::findHardwiredDependencies, "Problem occured during searching indirect dependencies for package ", ""},
         {OBSOLETES_INSTALLED, &PkgManager::findObsoletesDependencies,
          "Problem occured during search indirect dependencies produced by obsolete tags for package ", ""},
         {CONFLICTS_INSTALLED, &PkgManager::findConflictsDependencies, "Problem occured during searching conflicts for package ", " "},
@@ -294,9 +295,9 @@ uint8_t PkgManager::relationsOf(const Package* package) {
     if (entry != 0) return entry;  // KNOWN is set in every answer
     uint8_t found = KNOWN;
     for (const Package* old : view.equalRangeByName(package->getName())) {
-        if (old->getType() != 's' || !(old->getVersion() < package->getVersion())) continue;
-        if (archEquivalent(package->getArch(), old->getArch())) found |= OLDER_INSTALLED;
-        if (old->getArch() != package->getArch()) found |= OLDER_OTHER_ARCH;
+        if (old->getType() != 's' || old->getVersion() == package->getVersion()) continue;
+        if (archEquivalent(package->getArch(), old->getArch())) found |= OTHER_VERSION_INSTALLED;
+        if (old->getVersion() < package->getVersion() && old->getArch() != package->getArch()) found |= OLDER_OTHER_ARCH;
     }
     for (const Package* victim : view.findObsoletedBy(package)) {
         found |= OBSOLETES;
@@ -520,6 +521,34 @@ void PkgManager::blackListClashing(const Package* listedPackage, const Package* 
         appendBlackPackage(listedPackage, reason);
         appendBlackPackage(package, reason);
         break;
+    }
+}
+
+// The start list enters the necessary list as it stands, so
+// appendNecessaryPackage never compares its packages with each other: two
+// requested packages in conflict, or one obsoleting the other, are settled
+// here as that comparison would settle them (with both requested, the
+// resolution fails naming them), not left for the plan check to find.
+void PkgManager::checkStartPackages() {
+    const cpkgs_t start = *necessaryList;
+    auto isNew = [](const Package* p) { return p->getType() != 's' && p->getType() != 'd'; };
+    for (size_t i = 1; i < start.size(); ++i) {
+        const Package* package = start[i];
+        if (!isNew(package)) continue;
+        for (size_t j = 0; j < i; ++j) {
+            const Package* listedPackage = start[j];
+            if (!isNew(listedPackage) || listedPackage->getName() == package->getName()) continue;
+            const uint8_t both = relationsOf(package) & relationsOf(listedPackage);
+            const uint8_t either = relationsOf(package) | relationsOf(listedPackage);
+            if (!(both & CONFLICTS) && !(either & OBSOLETES)) continue;
+            if (view.conflicts(listedPackage, package) || view.conflicts(package, listedPackage)) {
+                logLine(2, " - conflicts with ", *listedPackage, " which is already in necessaryList");
+                const ReasonPtr reason(new ReasonClash(listedPackage, package));
+                blackListClashing(listedPackage, package, reason, selectBlackPackage(listedPackage, package, reason));
+            } else if (view.isObsoletedBy(package, listedPackage) || view.isObsoletedBy(listedPackage, package)) {
+                settleObsoletes(listedPackage, package);
+            }
+        }
     }
 }
 

@@ -398,7 +398,7 @@ private:
     // the trials: the checks that can find nothing for it are not made.
     enum Relations : uint8_t {
         KNOWN = 1,
-        OLDER_INSTALLED = 2,        // an installed older version in an equivalent arch
+        OTHER_VERSION_INSTALLED = 2,  // an installed older or newer version in an equivalent arch
         OLDER_OTHER_ARCH = 4,       // an installed older version in another arch
         OBSOLETES_INSTALLED = 8,
         CONFLICTS_INSTALLED = 16,   // in either direction
@@ -480,6 +480,7 @@ private:
     void blackListClashing(const Package* listedPackage, const Package* package, const ReasonPtr& reason, int choice);
     // A listed package and a new one of which one obsoletes the other.
     void settleObsoletes(const Package* listedPackage, const Package* package);
+    void checkStartPackages();
     // Upgrade, obsolete or remove an installed package in conflict with a new one.
     void solveConflict(const Package* package, const Package* other, bool backward);
     // The subject of a requirement: what Dependency::sameName compares.

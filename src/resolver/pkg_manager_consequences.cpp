@@ -136,9 +136,12 @@ std::vector<DependencyPtr> PkgManager::brokenRequirements(const Package* package
 
 void PkgManager::findHardwiredDependencies(const Package* package) {
     logLine(3, "  find indirect hardwired dependencies for ", *package);
+    // A lower version replaces a newer installed one as an upgrade replaces an
+    // older one, and breaks the installed packages that need the newer one
+    // the same way: both are checked.
     for (const Package* old : view.equalRangeByName(package->getName())) {
         if (!installed(old)) continue;
-        if (!(old->getVersion() < package->getVersion()) || !archEquivalent(package->getArch(), old->getArch())) continue;
+        if (old->getVersion() == package->getVersion() || !archEquivalent(package->getArch(), old->getArch())) continue;
         // Which installed requirers the upgrade breaks follows from the
         // packages alone: found once per resolution, not in every pass.
         const HardwiredCheck& check = hardwiredCheck(package, old);

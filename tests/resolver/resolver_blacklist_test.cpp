@@ -266,6 +266,36 @@ TEST_F(ResolverBlackListTest, BothRequested) {
     EXPECT_EQ(log.count("PkgManager: start resolving packages"), 0);
 }
 
+// Two requested packages that cannot be installed together, whichever of
+// them names the other: the resolution fails naming the first, as for a
+// clash met later in the list, where before it planned both and ended in an
+// internal error.
+TEST(ResolverRequestedClashTest, RequestedPackagesThatExcludeEachOther) {
+    const std::string available = record("p", "1.0-1", "x86_64", {"C:q"}) + record("q", "1.0-1") +
+                                  record("r", "1.0-1", "x86_64", {"O:q", "R:s"}) + record("s", "1.0-1");
+    const struct {
+        const char* name;
+        lines_t start;
+        const char* explained;  // in the dependency report
+    } cases[] = {
+        {"the later conflicts with the earlier", {"q-1.0-1.x86_64", "p-1.0-1.x86_64"}, "conflicts with \"q\""},
+        {"the earlier conflicts with the later", {"p-1.0-1.x86_64", "q-1.0-1.x86_64"}, "conflicts with \"q\""},
+        {"the later obsoletes the earlier", {"q-1.0-1.x86_64", "r-1.0-1.x86_64"}, "\"r-1.0-1.x86_64\""},
+        {"the earlier obsoletes the later", {"r-1.0-1.x86_64", "q-1.0-1.x86_64"}, "\"q-1.0-1.x86_64\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld world;
+        world.add('u', available);
+        const ResolverWorld::Outcome outcome = world.install(c.start);
+        ASSERT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.messages.rfind(unableToInstall(c.start[0]), 0), 0u) << outcome.messages;
+        EXPECT_NE(outcome.report.find("cannot be installed at the same time"), std::string::npos) << outcome.report;
+        EXPECT_NE(outcome.report.find(c.explained), std::string::npos) << outcome.report;
+        EXPECT_EQ(outcome.messages.find("internal error"), std::string::npos) << outcome.messages;
+    }
+}
+
 TEST_F(ResolverBlackListTest, Statistics) {
     world.add('s', record("sys", "1.0-1") + record("lib", "1.0-1") + record("tool", "1.0-1"));
     world.add('u', record("lib", "2.0-1", "x86_64", {"s:2147483647"}) + record("new", "1.0-1", "x86_64", {"s:2147483647"}));

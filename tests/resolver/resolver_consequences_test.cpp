@@ -91,6 +91,25 @@ TEST(ResolverConsequencesTest, OlderVersionRequiredByInstalledPackages) {
     });
 }
 
+// A requirement met only by a lower version of an installed package: the
+// lower version replaces the installed one, and the installed packages that
+// need the newer one must be mended like those an upgrade breaks, not left
+// broken in the plan (which ended in an internal error).
+TEST(ResolverConsequencesTest, LowerVersionRequiredByInstalledPackages) {
+    const std::string installed = record("lib", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:lib >= 2"});
+    const std::string available = record("lib", "1.0-1", "x86_64", {"P:cap"}) + record("app", "1.0-1", "x86_64", {"R:cap"});
+    runCases({
+        {"removal refused", installed, available, {"app-1.0-1.x86_64"}, false, {}, "user-1.0-1.x86_64", {}},
+        {"removal", installed, available, {"app-1.0-1.x86_64"}, true,
+         {"u app-1.0-1.x86_64", "u lib-1.0-1.x86_64", "d dummy_obsoleter_user-0.0"}, "",
+         {"Hardwired package detected: dependency 'lib >= 2' of package user-1.0-1.x86_64 is resolved by old "
+          "lib-2.0-1.x86_64 but not resolved by necessary lib-1.0-1.x86_64"}},
+        {"a newer requirer accepts the lower version", installed,
+         available + record("user", "2.0-1", "x86_64", {"R:lib"}), {"app-1.0-1.x86_64"}, false,
+         {"u app-1.0-1.x86_64", "u lib-1.0-1.x86_64", "u user-2.0-1.x86_64"}, "", {}},
+    });
+}
+
 TEST(ResolverConsequencesTest, Conflicts) {
     runCases({
         {"a newer version that does not conflict", record("tool", "1.0-1"),
