@@ -64,6 +64,7 @@ struct Case {
     std::vector<bench::SynthPackage> installed;
     std::vector<bench::SynthPackage> available;
     std::vector<std::pair<std::string, std::string>> request;  // name, version-release
+    bool removeTree = false;  // resolve_cache --remove-packages-tree
 };
 
 const char* const kVersions[] = {"1.0", "2.0", "3.0"};
@@ -248,6 +249,8 @@ public:
             for (int r = 0; r < options.requestsPerSeed; ++r) {
                 Case c = base;
                 c.request = pickRequest(c, rng);
+                // Every third request may remove installed packages to make room.
+                c.removeTree = r % 3 == 2;
                 ++requests;
                 packages += c.available.size() + c.installed.size();
                 const Verdict v = judge(c, options.work + "/current");
@@ -296,10 +299,11 @@ private:
         bench::writeForms(m.repo, dir);
         const bench::Scenario& s = m.repo.scenarios[0];
         const bench::Measured peer = runner.run({"testsolv", "-r", bench::paths::testsolvCase(dir, s.name)});
-        const bench::Measured ours = runner.run({resolveCache, "--installed", bench::paths::installedCache(dir), "--available",
-                                                 bench::paths::availableCache(dir), "--request",
-                                                 bench::paths::scenarioRequests(dir, s.name), "--log", dir + "/resolver.log",
-                                                 "--log-level", "2"});
+        std::vector<std::string> args{resolveCache, "--installed", bench::paths::installedCache(dir), "--available",
+                                      bench::paths::availableCache(dir), "--request", bench::paths::scenarioRequests(dir, s.name),
+                                      "--log", dir + "/resolver.log", "--log-level", "2"};
+        if (c.removeTree) args.push_back("--remove-packages-tree");
+        const bench::Measured ours = runner.run(args);
         const bench::Outcome peerOutcome = bench::readTestsolv(peer);
         const std::string peerFaults = peerOutcome.solved ? bench::judgeAnswer(m.repo, s, peerOutcome) : "";
         const bool peerSound = peerOutcome.solved && peerFaults.empty();
@@ -446,6 +450,7 @@ private:
             }
         }
         for (const auto& [name, version] : c.request) std::cout << "    request " << name << ' ' << version << '\n';
+        if (c.removeTree) std::cout << "    with --remove-packages-tree\n";
     }
 
     Options options;

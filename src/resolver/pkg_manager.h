@@ -481,6 +481,8 @@ private:
     // A listed package and a new one of which one obsoletes the other.
     void settleObsoletes(const Package* listedPackage, const Package* package);
     void checkStartPackages();
+    // Whether installing the package replaces the installed one (same name, equivalent arch).
+    static bool replacedBy(const Package* installedPackage, const Package* package);
     // Upgrade, obsolete or remove an installed package in conflict with a new one.
     void solveConflict(const Package* package, const Package* other, bool backward);
     // The subject of a requirement: what Dependency::sameName compares.

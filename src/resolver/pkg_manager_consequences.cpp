@@ -296,18 +296,27 @@ void PkgManager::solveConflict(const Package* package, const Package* other, boo
     }
 }
 
+// The installed package of the new one's name and arch goes when the new one
+// is installed (the package manager replaces it in the same transaction): a
+// conflict between the two, such as a package's conflict with its own name,
+// asks for nothing more. Removing it instead would take the name away with
+// the new package planned.
+bool PkgManager::replacedBy(const Package* installedPackage, const Package* package) {
+    return installedPackage->getName() == package->getName() && archEquivalent(package->getArch(), installedPackage->getArch());
+}
+
 void PkgManager::findConflictsDependencies(const Package* package) {
     if (installed(package)) return;
     logLine(3, "  find indirect conflicts dependency for ", *package);
     for (const Package* other : view.findConflictsOf(package)) {
-        if (installed(other)) solveConflict(package, other, false);
+        if (installed(other) && !replacedBy(other, package)) solveConflict(package, other, false);
     }
 }
 
 void PkgManager::findBackConflicts(const Package* package) {
     logLine(3, "  find indirect back conflicts for ", *package);
     for (const Package* other : view.findConflictersOf(package)) {
-        if (installed(other)) solveConflict(package, other, true);
+        if (installed(other) && !replacedBy(other, package)) solveConflict(package, other, true);
     }
 }
 

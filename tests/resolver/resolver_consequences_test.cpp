@@ -130,6 +130,16 @@ TEST(ResolverConsequencesTest, Conflicts) {
          {"new-1.0-1.x86_64"}, false, {}, "tool-1.0-1.x86_64",
          {"A dependency problem was found: the package tool-1.0-1.x86_64 conflicts with required package new-1.0-1.x86_64. "
           "No upgrade or obsolete solution was found. Try to add tool to removable list"}},
+        // The installed version that the new one replaces is no conflict:
+        // refused, or with removals its name taken away beside the upgrade.
+        {"a conflict with its own name", record("tool", "1.0-1"), record("tool", "2.0-1", "x86_64", {"C:tool"}),
+         {"tool-2.0-1.x86_64"}, false, {"u tool-2.0-1.x86_64"}, "", {}},
+        {"a conflict with its own name, removals allowed", record("tool", "1.0-1"),
+         record("tool", "2.0-1", "x86_64", {"C:tool"}), {"tool-2.0-1.x86_64"}, true, {"u tool-2.0-1.x86_64"}, "", {}},
+        {"the installed version conflicts with the new one", record("tool", "1.0-1", "x86_64", {"C:tool > 1.0"}),
+         record("tool", "2.0-1"), {"tool-2.0-1.x86_64"}, true, {"u tool-2.0-1.x86_64"}, "", {}},
+        {"a conflict with its own name in another arch stays one", record("tool", "1.0-1", "ppc"),
+         record("tool", "2.0-1", "x86_64", {"C:tool"}), {"tool-2.0-1.x86_64"}, false, {}, "tool-1.0-1.ppc", {}},
     });
 }
 
