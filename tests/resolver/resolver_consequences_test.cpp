@@ -162,6 +162,37 @@ TEST(ResolverConsequencesTest, Obsoletes) {
     });
 }
 
+// Not mended yet. A removal ("force-remove-packages-tree") plans a dummy
+// remover that obsoletes the removed package's name, matched against
+// provides; a new package of the plan that provides that name, or a lower
+// version of the removed package that the plan needs again, is taken away
+// with it, and the plan check ends the resolution in an internal error. A
+// sound answer is a plan that keeps what it installs, or a refusal.
+TEST(ResolverConsequencesTest, DISABLED_RemovalThatTakesAPlannedPackageAway) {
+    const struct {
+        const char* name;
+        std::string installed;
+        std::string available;
+    } cases[] = {
+        {"the requested package provides the removed name",
+         record("tool", "3.0-1", "x86_64", {"C:tool"}), record("app", "3.0-1", "x86_64", {"P:tool = 2.0"})},
+        {"a lower version of the removed package is needed again",
+         record("user", "0.5-1", "x86_64", {"R:lib"}) + record("lib", "2.0-1", "x86_64", {"C:cap >= 2.0"}),
+         record("app", "3.0-1", "x86_64", {"P:cap = 3.0"}) + record("user", "2.0-1", "x86_64", {"R:lib"}) +
+             record("lib", "1.0-1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolverWorld world;
+        world.add('s', c.installed);
+        world.add('u', c.available);
+        ResolverOptions options;
+        options.removePackagesTree = true;
+        const ResolverWorld::Outcome outcome = world.install({"app-3.0-1.x86_64"}, options);
+        EXPECT_EQ(outcome.messages.find("internal error"), std::string::npos) << outcome.messages;
+    }
+}
+
 // A removal the selection asks for itself (a radio group's member giving
 // way to another, whose package conflicts with it) is planned without
 // "force-remove-packages-tree"; what that removal breaks still needs it.
