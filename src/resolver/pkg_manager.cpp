@@ -456,13 +456,13 @@ bool PkgManager::appendNecessaryPackage(const Package* package, bool asSolution)
         for (const Package* other : view.findConflictersOf(package)) addListed(other, &conflicting);
     }
     // An installed package stays as it is: what it obsoletes is gone already.
+    // A planned removal takes away every package it obsoletes, new ones too
+    // (one of the removed name, or one that provides it).
     if (package->getType() != 's' && (related & OBSOLETES)) {
-        for (const Package* victim : view.findObsoletedBy(package)) {
-            if (package->getType() != 'd' || victim->getType() == 's') addListed(victim, nullptr);
-        }
+        for (const Package* victim : view.findObsoletedBy(package)) addListed(victim, nullptr);
     }
     for (const Package* obsoleter : obsoletersOf(package)) {
-        if (obsoleter->getType() == 's' || (obsoleter->getType() == 'd' && package->getType() != 's')) continue;
+        if (obsoleter->getType() == 's') continue;
         addListed(obsoleter, nullptr);
     }
     std::sort(positions.begin(), positions.end());

@@ -168,7 +168,7 @@ TEST(ResolverConsequencesTest, Obsoletes) {
 // version of the removed package that the plan needs again, is taken away
 // with it, and the plan check ends the resolution in an internal error. A
 // sound answer is a plan that keeps what it installs, or a refusal.
-TEST(ResolverConsequencesTest, DISABLED_RemovalThatTakesAPlannedPackageAway) {
+TEST(ResolverConsequencesTest, RemovalThatTakesAPlannedPackageAway) {
     const struct {
         const char* name;
         std::string installed;
