@@ -40,23 +40,12 @@ struct Options {
     bool shrink = true;
 };
 
-// splitmix64, as the generator of the benchmark's repositories: a seed names
-// one repository on every machine.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : state(seed * 0x2545f4914f6cdd1dULL + 7) {}
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
-    bool chance(unsigned percent) { return below(100) < percent; }
+using bench::Rng;
 
-private:
-    uint64_t state;
-};
+// A seed of the driver names one repository on every machine.
+Rng rngFor(uint64_t seed) { return Rng(seed * 0x2545f4914f6cdd1dULL + 7); }
+
+bool chance(Rng& rng, unsigned percent) { return rng.below(100) < percent; }
 
 // A repository the shrinker can cut: packages by value, the request by name
 // and version, so that dropping a package never leaves a dangling pointer.
@@ -132,14 +121,14 @@ void makeInstalledConsistent(Case& c) {
 // that may run in cycles, conflicts (some on the package's own name or a
 // name it provides), renames that obsolete and provide an older name.
 Case generateCase(uint64_t seed) {
-    Rng rng(seed);
+    Rng rng = rngFor(seed);
     Case c;
-    const size_t names = 5 + rng.below(rng.chance(70) ? 25 : 60);
+    const size_t names = 5 + rng.below(chance(rng, 70) ? 25 : 60);
     const size_t virtuals = 1 + rng.below(names / 4 + 1);
     std::vector<std::string> nameOf;
     for (size_t i = 0; i < names; ++i) nameOf.push_back("p" + std::to_string(i));
     auto target = [&]() {
-        return rng.chance(25) ? "v" + std::to_string(rng.below(virtuals)) : nameOf[rng.below(names)];
+        return chance(rng, 25) ? "v" + std::to_string(rng.below(virtuals)) : nameOf[rng.below(names)];
     };
     for (size_t i = 0; i < names; ++i) {
         const size_t versions = 1 + rng.below(3);
@@ -151,26 +140,26 @@ Case generateCase(uint64_t seed) {
             p.version = kVersions[v];
             p.release = "1";
             for (size_t k = rng.below(4); k > 0; --k) p.requires_.push_back(randomRelation(rng, target()));
-            if (rng.chance(30)) {
+            if (chance(rng, 30)) {
                 p.provides.push_back(bench::Relation{"v" + std::to_string(rng.below(virtuals)), "=", randomVersion(rng)});
             }
-            if (rng.chance(20)) p.conflicts.push_back(randomRelation(rng, target()));
-            if (rng.chance(4)) p.conflicts.push_back(bench::Relation{p.name, "", ""});
-            if (rng.chance(8)) {
+            if (chance(rng, 20)) p.conflicts.push_back(randomRelation(rng, target()));
+            if (chance(rng, 4)) p.conflicts.push_back(bench::Relation{p.name, "", ""});
+            if (chance(rng, 8)) {
                 // A rename: the old name goes, and is still offered where the package provides it.
                 const std::string old = nameOf[rng.below(names)];
                 if (old != p.name) {
                     const std::string at = randomVersion(rng);
-                    p.obsoletes.push_back(rng.chance(50) ? bench::Relation{old, "<", at} : bench::Relation{old, "", ""});
-                    if (rng.chance(60)) p.provides.push_back(bench::Relation{old, "=", at});
+                    p.obsoletes.push_back(chance(rng, 50) ? bench::Relation{old, "<", at} : bench::Relation{old, "", ""});
+                    if (chance(rng, 60)) p.provides.push_back(bench::Relation{old, "=", at});
                 }
             }
             made.push_back(p);
         }
         for (const bench::SynthPackage& p : made) c.available.push_back(p);
-        if (!rng.chance(35)) continue;
+        if (!chance(rng, 35)) continue;
         // Installed: one of the offered versions, or an older one no longer offered.
-        if (rng.chance(20)) {
+        if (chance(rng, 20)) {
             bench::SynthPackage old = made.front();
             old.version = "0.5";
             c.installed.push_back(old);
@@ -245,7 +234,7 @@ public:
     int run() {
         for (uint64_t seed = options.firstSeed; seed < options.firstSeed + options.seedCount; ++seed) {
             Case base = generateCase(seed);
-            Rng rng(seed ^ 0xa77ac4ULL);
+            Rng rng = rngFor(seed ^ 0xa77ac4ULL);
             for (int r = 0; r < options.requestsPerSeed; ++r) {
                 Case c = base;
                 c.request = pickRequest(c, rng);

@@ -7,9 +7,36 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
+
+// splitmix64: tiny, and unlike the standard distributions it gives the same
+// numbers with every compiler and library, so a seed names one universe.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state(seed) {}
+
+    uint64_t next() {
+        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // The modulo bias is far below anything a benchmark could notice.
+    size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
+    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    bool chance(double p) { return unit() < p; }
+
+    template <typename T>
+    void shuffle(std::vector<T>& items) {
+        for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[below(i)]);
+    }
+
+private:
+    uint64_t state;
+};
 
 // One dependency: a name, optionally with a relation ("<", "<=", "=", ">=",
 // ">") and a version made of digits and dots.
