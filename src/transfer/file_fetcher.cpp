@@ -44,13 +44,16 @@ std::string localNameOf(std::string name) {
     return name;
 }
 
+error refusedPath(const std::string& urlPart) {
+    return error(1, 1, 1, 2) << (messageFormat("err_pkg_dwnld") % escapeControls(urlPart) %
+                                 Messages::get("param_path_not_valid"));
+}
+
 // Names come from remote texts (header records, catalogues, patch lists):
 // one that leaves its directory is refused before anything is written.
 std::string checkedRelativePath(const std::string& path, const std::string& urlPart) {
     const std::string folded = foldedRelativePath(path);
-    if (folded.empty())
-        throw error(1, 1, 1, 2)
-            << (messageFormat("err_pkg_dwnld") % urlPart % Messages::get("param_path_not_valid"));
+    if (folded.empty()) throw refusedPath(urlPart);
     return folded;
 }
 
@@ -113,6 +116,11 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     LogRecord(2, LOG_LINE) << "FileFetcher: get file (" << subdirsOffset << ")/" << path;
     kept = false;
     const std::string urlPart = subdirsOffset + path;
+    // The system and libcurl end a name at a NUL byte: the file written and
+    // the URL asked for would be others than those checked here, the file
+    // of the name's first part written in place of its ".tmp".
+    if (urlPart.find('\0') != std::string::npos || localName.find('\0') != std::string::npos)
+        throw refusedPath(urlPart);
     std::string checkPath;
     std::string resultPath;
     std::string arrivedSum;  // of a download, computed as it arrived

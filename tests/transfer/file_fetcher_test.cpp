@@ -218,6 +218,32 @@ TEST(FileFetcherTest, NamesThatLeaveTheirDirectoryAreRefusedBeforeAnyRequest) {
               result);
 }
 
+// The system and libcurl end a name at a NUL byte: a name that holds one
+// once fetched the file of its first part and wrote it in place of its
+// ".tmp", over the present file of that name, which a failed check then
+// left holding what it refused.
+TEST(FileFetcherTest, NamesWithANulByteAreRefusedBeforeAnyRequest) {
+    World world;
+    world.put("pkg.rpm", kContent);
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+        FileFetcher fetcher = networkFetcher(nginx, world);
+        FileFetcher local(SourceUrl(world.served / "products.inf3"), world.target.path(), nullptr);
+        wxtest::writeFile(world.target / "pkg.rpm", "present");
+        const std::string nul("pkg.rpm\0x", 9);
+        std::string text;
+        text += got(world, fetcher, nul, md5Of("another")) + "|";
+        text += got(world, fetcher, nul, md5Of(kContent)) + "|";
+        text += got(world, fetcher, "pkg.rpm", "", nul) + "|";
+        text += got(world, local, nul) + "|";
+        return text + wxtest::readFile(world.target / "pkg.rpm") + "|" + requestsOf(nginx);
+    });
+    const std::string refused =
+        "1,1,1,2|Failed to download the file pkg.rpm\\x00x:\nThe specified path is not valid.\n|";
+    EXPECT_EQ(refused + refused + "1,1,1,2|Failed to download the file pkg.rpm:\nThe specified path is not valid.\n|" +
+                  refused + "present|",
+              result);
+}
+
 TEST(FileFetcherTest, AFailedDownloadRemovesTheTemporaryFileAndPassesTheError) {
     World world;
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
