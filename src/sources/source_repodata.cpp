@@ -153,18 +153,23 @@ std::string SourceRepodata::checkedMetadataFile(const std::string& href, const s
                                << href;
         return local;
     }
+    checkDigest(local, href, checksum, {"metadata file", "the repodata index"});
+    return local;
+}
+
+void SourceRepodata::checkDigest(const std::string& local, const std::string& href, const std::string& checksum,
+                                 const DigestOrigin& origin) const {
     const std::string::size_type colon = checksum.find(':');
     const std::string type = boost::algorithm::to_lower_copy(checksum.substr(0, colon));
     const std::string expected = boost::algorithm::to_lower_copy(trim(checksum.substr(colon + 1)));
     const std::string actual = digestOfFile(local, type);
     if (actual.empty())
-        throw error(1, 1, 1, 2) << "The repodata index of '" << repositoryName() << "' gives a checksum of " << href
-                                << " of the unknown type '" << escapeControls(type) << "'.";
+        throw error(1, 1, 1, 2) << "The " << origin.list << " of '" << repositoryName() << "' gives a checksum of "
+                                << escapeControls(href) << " of the unknown type '" << escapeControls(type) << "'.";
     if (actual != expected)
-        throw error(1, 1, 1, 2) << "The metadata file " << local << " does not match the " << type
-                                << " checksum that the repodata index gives for it (" << escapeControls(expected)
+        throw error(1, 1, 1, 2) << "The " << origin.file << " " << local << " does not match the " << type
+                                << " checksum that " << origin.list << " gives for it (" << escapeControls(expected)
                                 << "); it is damaged or was changed.";
-    return local;
 }
 
 SourceRepodata::~SourceRepodata() = default;
@@ -196,6 +201,7 @@ std::string SourceRepodata::entryToDependency(const TiXmlElement& entry) const {
 void SourceRepodata::doGetBrief() {
     packagesById.clear();
     refusedIds.clear();
+    packageChecksums.clear();
     if (primaryHref.empty()) {
         LogRecord(1, LOG_LINE) << "Warning: the repodata repository '" << repositoryName()
                                << "' names no primary metadata file; it offers no packages.";
@@ -218,7 +224,8 @@ void SourceRepodata::doGetBrief() {
         std::unique_ptr<Package> package(new RPMPackage(name, versionText));
         package->setType('u');
         package->setArch(tinybind::getText(tinybind::getChild(element, "arch"), false));
-        const std::string pkgid = tinybind::getText(tinybind::getChild(element, "checksum"), false);
+        const tinybind::Element checksum = tinybind::getChild(element, "checksum");
+        const std::string pkgid = tinybind::getText(checksum, false);
         package->setSize(numberAttribute(tinybind::getChild(element, "size"), "package", file.path));
         const tinybind::Element time = tinybind::getChild(element, "time");
         package->setBuildTime(numberAttribute(time, "build", file.path));
@@ -252,6 +259,7 @@ void SourceRepodata::doGetBrief() {
         Package* added = keepPackage(std::move(package));
         LogRecord(3, LOG_LINE) << "DEBUG: SourceRepodata (" << addressOf(this) << "): add " << *added;
         packagesById[pkgid] = added;
+        if (!pkgid.empty()) packageChecksums[added] = tinybind::attributeOrEmpty(checksum, "type") + ":" + pkgid;
         refusedIds.erase(pkgid);
     }
 }
@@ -292,5 +300,17 @@ void SourceRepodata::doGetFull() {
 
 void SourceRepodata::downloadPackage(Package* package) {
     LogRecord(3, LOG_LINE) << "SourceRepodata: download " << package->getFileName();
-    package->setFileName(fetcher.getFile(package->getFileName()));
+    const std::string local = fetcher.getFile(package->getFileName());
+    const auto checksum = packageChecksums.find(package);
+    if (checksum != packageChecksums.end()) {
+        try {
+            checkDigest(local, package->getFileName(), checksum->second, {"package file", "the primary metadata"});
+        } catch (const error&) {
+            // A downloaded copy that failed its check keeps no package's name;
+            // a local source's own file stays.
+            if (!fetcher.isLocal()) ::unlink(local.c_str());
+            throw;
+        }
+    }
+    package->setFileName(local);
 }

@@ -50,8 +50,19 @@ private:
     // The file fetched for the href, refused (the metadata error naming it)
     // when its digest differs from what the index gives.
     std::string checkedMetadataFile(const std::string& href, const std::string& checksum);
+    // Where a checksum comes from, for the error of a file that fails it.
+    struct DigestOrigin {
+        const char* file;   // "metadata file"
+        const char* list;   // "the repodata index"
+    };
+    // Raises the error naming `local` (fetched for `href`) unless its digest
+    // is the "type:digest" `checksum`.
+    void checkDigest(const std::string& local, const std::string& href, const std::string& checksum,
+                     const DigestOrigin& origin) const;
     // By pkgid; the repository owns the packages.
     std::map<std::string, Package*> packagesById;
     // The pkgids whose package the repository refused: their file lists are skipped.
     std::set<std::string> refusedIds;
+    // What the primary file gives for each package's file: "type:digest".
+    std::map<const Package*, std::string> packageChecksums;
 };

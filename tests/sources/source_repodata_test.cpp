@@ -431,6 +431,42 @@ TEST_F(RealRepository, MetadataThatDoesNotMatchItsChecksumIsRefused) {
     }
 }
 
+// A package file must be the one the primary file sums up: one that a
+// mirror changed is refused, naming it, and a downloaded copy that fails
+// leaves nothing under the package's name; a local repository's own file
+// stays where it is.
+TEST_F(RealRepository, PackagesThatDoNotMatchTheirChecksumAreRefused) {
+    wxtest::TempDir copy;
+    wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::Nginx nginx(copy.path());
+        std::string text;
+        for (const std::string& location : {nginx.url(), copy.path()}) {
+            wxtest::TempDir target;
+            Repository repository;
+            SourceRepodata source(&repository, location, "", "", target.path(), nullptr);
+            source.loadFull();
+            Package* base = const_cast<Package*>(named(repository, "wx-base"));
+            Package* app = const_cast<Package*>(named(repository, "wx-app"));
+            const std::string changed = copy.path() + "/" + app->getFileName();
+            const std::string original = wxtest::readFile(changed);
+            std::string bytes = original;
+            bytes.back() = static_cast<char>(bytes.back() ^ 1);
+            wxtest::writeFile(changed, bytes);
+            const bool local = location == copy.path();
+            const std::string expectedPath = local ? changed : target / app->getFileName();
+            std::string failure = wxtest::failureOf([&] { source.downloadPackage(app); });
+            const std::string start = "1,1,1,2|The package file " + expectedPath + " does not match the sha256 checksum";
+            text += std::to_string(failure.rfind(start, 0) == 0) + std::to_string(wxtest::exists(expectedPath));
+            wxtest::writeFile(changed, original);
+            source.downloadPackage(base);
+            text += std::to_string(wxtest::exists(base->getFileName())) + ";";
+        }
+        return text;
+    });
+    EXPECT_EQ(result, "101;111;");
+}
+
 TEST_F(RealRepository, BasicAuthenticationNeedsTheEntrysUserAndPassword) {
     wxtest::TempDir auth;
     const wxtest::RunResult hash = wxtest::run({"openssl", "passwd", "-apr1", "s3cret word"});
