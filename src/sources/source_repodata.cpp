@@ -300,7 +300,7 @@ void SourceRepodata::doGetFull() {
 
 void SourceRepodata::downloadPackage(Package* package) {
     LogRecord(3, LOG_LINE) << "SourceRepodata: download " << package->getFileName();
-    const std::string local = fetcher.getFile(package->getFileName());
+    const std::string local = fetcher.getSizedFile(package->getFileName(), package->getSize());
     const auto checksum = packageChecksums.find(package);
     if (checksum != packageChecksums.end()) {
         try {

@@ -171,20 +171,33 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     return resultPath;
 }
 
+// The bounds of the downloads of one getFile call, lifted again when it ends.
+struct FileFetcher::BoundsScope {
+    BoundsScope(FileFetcher& fetcher, std::int64_t maxBytes, long deadlineSeconds) : fetcher(fetcher) {
+        fetcher.boundBytes = maxBytes;
+        fetcher.boundSeconds = deadlineSeconds;
+    }
+    ~BoundsScope() {
+        fetcher.boundBytes = 0;
+        fetcher.boundSeconds = 0;
+    }
+    BoundsScope(const BoundsScope&) = delete;
+    BoundsScope& operator=(const BoundsScope&) = delete;
+    FileFetcher& fetcher;
+};
+
+std::string FileFetcher::getSizedFile(const std::string& path, std::int64_t size) {
+    const BoundsScope bounds(*this, size > 0 ? size : 0, 0);
+    return getFile(path);
+}
+
 std::string FileFetcher::getCatalogueFile(const std::string& path, const std::string& localName) {
     const CatalogueBounds bounds = catalogueBounds();
-    boundBytes = bounds.maxBytes;
-    boundSeconds = bounds.deadlineSeconds;
     std::string local;
-    try {
+    {
+        const BoundsScope scope(*this, bounds.maxBytes, bounds.deadlineSeconds);
         local = getFile(path, "", localName);
-    } catch (...) {
-        boundBytes = 0;
-        boundSeconds = 0;
-        throw;
     }
-    boundBytes = 0;
-    boundSeconds = 0;
     struct stat status;
     if (bounds.maxBytes > 0 && ::stat(local.c_str(), &status) == 0 && status.st_size > bounds.maxBytes)
         throw error(1, 1, 1, 2) << "The catalogue file " << local << " is larger than " << bounds.maxBytes

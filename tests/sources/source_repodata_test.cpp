@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -465,6 +466,31 @@ TEST_F(RealRepository, PackagesThatDoNotMatchTheirChecksumAreRefused) {
         return text;
     });
     EXPECT_EQ(result, "101;111;");
+}
+
+// A mirror that sends more than the primary file declares for a package is
+// stopped there, not once the disk is full.
+TEST_F(RealRepository, APackageDownloadEndsAtItsDeclaredSize) {
+    wxtest::TempDir copy, target;
+    wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::Nginx nginx(copy.path());
+        Repository repository;
+        SourceRepodata source(&repository, nginx.url(), "", "", target.path(), nullptr);
+        source.loadFull();
+        Package* app = const_cast<Package*>(named(repository, "wx-app"));
+        const std::string remote = app->getFileName();
+        wxtest::writeFile(copy / remote, std::string(8 << 20, 'x'));
+        const std::string failure = wxtest::failureOf([&] { source.downloadPackage(app); });
+        std::size_t sent = 0;
+        for (const wxtest::NginxRequest& r : nginx.requests()) sent += r.bodyBytes;
+        return failure + (sent < (2 << 20) ? "" : " sent " + std::to_string(sent)) +
+               (wxtest::exists(target / remote) || wxtest::exists(target / remote + ".tmp") ? " left" : "");
+    });
+    const std::string prefix = "4,1,1,2|Failed to download the file http://127.0.0.1:";
+    EXPECT_EQ(0u, result.find(prefix)) << result;
+    const std::regex reason(".*:\\nthe file is larger than \\d+ bytes\\n");
+    EXPECT_TRUE(std::regex_match(result, reason)) << result;
 }
 
 TEST_F(RealRepository, BasicAuthenticationNeedsTheEntrysUserAndPassword) {
