@@ -80,15 +80,7 @@ bool ScriptedHttpServer::pause(int client, int milliseconds) {
 }
 
 void ScriptedHttpServer::answer(int client) {
-    std::string head;
-    char buffer[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536 && !stopping) {
-        pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) continue;
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        head.append(buffer, static_cast<std::size_t>(n));
-    }
+    const std::string head = readRequestHead(client, stopping, 65536);
     int request;
     {
         std::lock_guard<std::mutex> guard(mutex);
