@@ -439,9 +439,10 @@ TEST(SelfUpgradeDownload, FailuresEndWithTheRequiredVersionLine) {
             } catch (const error& e) {
                 text = errorLines(e);
             }
-            // A binary that failed a check leaves the cache at once, with its sum.
+            // A binary that failed a check leaves the cache at once, with its
+            // sum and what a download that failed its sum wrote.
             const std::string cached = kCache + cachedName("3.19.0");
-            for (const std::string& left : {cached, cached + ".md5sum"})
+            for (const std::string& left : {cached, cached + ".md5sum", cached + ".tmp"})
                 if (wxtest::exists(left)) text = "left in the cache: " + left + "\n" + text;
             return std::string(umask(before) == 022 ? "" : "umask changed\n") + text;
         });
