@@ -231,6 +231,8 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     handle.set(CURLOPT_HEADERDATA, static_cast<void*>(&response));
     handle.set(CURLOPT_FOLLOWLOCATION, 1L);
     handle.set(CURLOPT_MAXREDIRS, 1L);
+    // The plain-channel warnings and checks go by the source's URL.
+    handle.keepTlsOnRedirects(fullUrl);
     handle.set(CURLOPT_FAILONERROR, 1L);
     handle.set(CURLOPT_CONNECTTIMEOUT, downloadTimings().connectSeconds);
     // A server that sends nothing for this long fails the attempt instead of

@@ -408,6 +408,39 @@ TEST(DownloaderTest, HttpsChecksThePeerAndTheHostName) {
     }
 }
 
+// A redirect never drops TLS: the plain-channel warnings go by the
+// source's URL, so an https:// source must not end up on plain http://.
+TEST(DownloaderTest, AnHttpsSourceIsFollowedOnlyToHttps) {
+    World world;
+    world.put("pkg.rpm", "over tls");
+    wxtest::TestCa ca("localhost");
+    const std::string result = withNginx(world, ca.nginxDirectives(), [&](wxtest::Nginx& nginx) {
+        ca.trustOnlyThis();
+        Options::instance().retryCount = 1;
+        wxtest::ScriptedHttpServer plain([](int, const std::string&) {
+            return wxtest::ScriptedAnswer::of(wxtest::httpHead("200 OK", "Content-Length: 5\r\n") + "plain");
+        });
+        wxtest::NginxOptions options;
+        options.root = world.served.path();
+        options.listenExtra = "ssl";
+        options.serverExtra = ca.nginxDirectives() + " location = /moved.rpm { return 302 /pkg.rpm; }" +
+                              " location = /plain.rpm { return 302 " + plain.url() + "pkg.rpm; }";
+        nginx.reconfigure(options);
+        const std::string url = "https://localhost:" + std::to_string(nginx.port());
+        std::string text;
+        for (const char* path : {"moved.rpm", "plain.rpm"}) {
+            const std::string failure = fetch(url, path, world.target / path);
+            text += std::string(path) + ": " +
+                    (failure == "none" ? wxtest::readFile(world.target / path) : failure.substr(failure.rfind(":\n") + 2)) +
+                    "\n";
+        }
+        return text + "plain requests: " + std::to_string(plain.heads().size());
+    });
+    EXPECT_EQ("moved.rpm: over tls\nplain.rpm: Protocol \"http\" not supported or disabled in libcurl\n\n"
+              "plain requests: 0",
+              result);
+}
+
 // A server that lies about the part it sends: libcurl checks only where a
 // partial answer starts, so each lie below once ended in a cut file taken
 // for the whole one. The first answer of a resumed file is cut at 600 of
