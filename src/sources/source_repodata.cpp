@@ -126,7 +126,7 @@ SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, 
     fetcher.user = user;
     fetcher.password = password;
 
-    tinybind::Document index(fetcher.getFile("repodata/repomd.xml"));
+    tinybind::Document index(fetcher.getCatalogueFile("repodata/repomd.xml"));
     const tinybind::Element root(index.rootElement("repomd"));
     for (tinybind::ChildIterator data(root, "data"); data; ++data) {
         const tinybind::Element location = tinybind::getChild(*data, "location");
@@ -136,24 +136,29 @@ SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, 
             const tinybind::Element element(const_cast<TiXmlElement*>(sum));
             checksum = tinybind::attributeOrEmpty(element, "type") + ":" + tinybind::getText(element, false);
         }
+        // What the index declares the file's size; 0 when it does not.
+        std::int64_t size = 0;
+        if (const TiXmlElement* sizeElement = (*data)->FirstChildElement("size")) {
+            const std::string text = trim(tinybind::getText(tinybind::Element(const_cast<TiXmlElement*>(sizeElement)), false));
+            if (!text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos)
+                size = std::stoll(text);
+        }
         if (type == "primary") {
-            primaryHref = tinybind::getRequiredAttribute(location, "href");
-            primaryChecksum = checksum;
+            primary = {tinybind::getRequiredAttribute(location, "href"), checksum, size};
         } else if (type == "filelists") {
-            filelistsHref = tinybind::getRequiredAttribute(location, "href");
-            filelistsChecksum = checksum;
+            filelists = {tinybind::getRequiredAttribute(location, "href"), checksum, size};
         }
     }
 }
 
-std::string SourceRepodata::checkedMetadataFile(const std::string& href, const std::string& checksum) {
-    const std::string local = fetcher.getFile(href);
-    if (checksum.empty()) {
+std::string SourceRepodata::checkedMetadataFile(const MetadataEntry& entry) {
+    const std::string local = fetcher.getSizedFile(entry.href, entry.size);
+    if (entry.checksum.empty()) {
         LogRecord(1, LOG_LINE) << "Warning: the repodata index of '" << repositoryName() << "' gives no checksum of "
-                               << href;
+                               << entry.href;
         return local;
     }
-    checkDigest(local, href, checksum, {"metadata file", "the repodata index"});
+    checkDigest(local, entry.href, entry.checksum, {"metadata file", "the repodata index"});
     return local;
 }
 
@@ -202,12 +207,12 @@ void SourceRepodata::doGetBrief() {
     packagesById.clear();
     refusedIds.clear();
     packageChecksums.clear();
-    if (primaryHref.empty()) {
+    if (primary.href.empty()) {
         LogRecord(1, LOG_LINE) << "Warning: the repodata repository '" << repositoryName()
                                << "' names no primary metadata file; it offers no packages.";
         return;
     }
-    const MetadataFile file(checkedMetadataFile(primaryHref, primaryChecksum), "primary", true);
+    const MetadataFile file(checkedMetadataFile(primary), "primary", true);
     tinybind::Document document(file.path);
     const tinybind::Element root(document.rootElement("metadata"));
     const std::vector<std::string> zeroEpoch = zeroEpochNames();
@@ -265,12 +270,12 @@ void SourceRepodata::doGetBrief() {
 }
 
 void SourceRepodata::doGetFull() {
-    if (filelistsHref.empty()) {
+    if (filelists.href.empty()) {
         LogRecord(1, LOG_LINE) << "Warning: the repodata repository '" << repositoryName()
                                << "' names no filelists metadata file; its packages have no file lists.";
         return;
     }
-    const MetadataFile file(checkedMetadataFile(filelistsHref, filelistsChecksum), "filelist", false);
+    const MetadataFile file(checkedMetadataFile(filelists), "filelist", false);
     tinybind::Document document(file.path);
     const tinybind::Element root(document.rootElement("filelists"));
     for (tinybind::ChildIterator item(root, "package"); item; ++item) {
@@ -280,7 +285,7 @@ void SourceRepodata::doGetFull() {
         const auto found = packagesById.find(pkgid);
         if (found == packagesById.end()) {
             if (refusedIds.count(pkgid) != 0) continue;
-            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync") % primaryHref % filelistsHref);
+            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync") % primary.href % filelists.href);
         }
         Package* package = found->second;
         if (package->getSource() != this)
@@ -288,7 +293,7 @@ void SourceRepodata::doGetFull() {
                                     << " (this " << addressOf(this) << " pkgfromsource "
                                     << addressOf(package->getSource());
         if (name != package->getName())
-            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync2") % primaryHref % filelistsHref);
+            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync2") % primary.href % filelists.href);
         for (tinybind::ChildIterator entry(element, "file"); entry; ++entry) {
             const std::string type = tinybind::attributeOrEmpty(*entry, "type");
             const uint32_t mode = type == "dir" ? 0x4000 : type == "ghost" ? 0xA000 : 0;

@@ -17,6 +17,7 @@
 #include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/system/work_dir.h"
+#include "transfer/downloader.h"
 #include "transfer/http_error.h"
 #include "sources/source_repodata.h"
 #include "support/error_text.h"
@@ -466,6 +467,44 @@ TEST_F(RealRepository, PackagesThatDoNotMatchTheirChecksumAreRefused) {
         return text;
     });
     EXPECT_EQ(result, "101;111;");
+}
+
+// The index is bounded as a catalogue file, and a metadata file by the size
+// the index declares for it: a mirror that sends more is stopped there, not
+// once the disk is full.
+TEST_F(RealRepository, IndexAndMetadataDownloadsEndAtTheirBounds) {
+    const std::string primary = trim(wxtest::run({"sh", "-c", "cd " + repo->path() + " && ls repodata/*-primary.xml.gz"}).out);
+    ASSERT_FALSE(primary.empty());
+    struct BoundsBack {
+        CatalogueBounds saved = catalogueBounds();
+        ~BoundsBack() { catalogueBounds() = saved; }
+    } back;
+    catalogueBounds().maxBytes = 1 << 20;
+    for (const std::string& grown : {std::string("repodata/repomd.xml"), primary}) {
+        wxtest::TempDir copy, target;
+        wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            wxtest::Nginx nginx(copy.path());
+            const std::string failure = wxtest::failureOf([&] {
+                if (grown == primary) {
+                    std::string text = wxtest::readFile(copy / grown);
+                    text.resize(8 << 20, 'x');
+                    wxtest::writeFile(copy / grown, text);
+                } else {
+                    wxtest::writeFile(copy / grown, std::string(8 << 20, ' '));
+                }
+                Repository repository;
+                SourceRepodata source(&repository, nginx.url(), "", "", target.path(), nullptr);
+                source.loadBrief();
+            });
+            std::size_t sent = 0;
+            for (const wxtest::NginxRequest& r : nginx.requests()) sent += r.bodyBytes;
+            return failure + (sent < (3 << 20) ? "" : " sent " + std::to_string(sent));
+        });
+        const std::regex reason("4,1,1,2\\|Failed to download the file http://127.0.0.1:\\d+/" + grown +
+                                ":\\nthe file is larger than \\d+ bytes\\n");
+        EXPECT_TRUE(std::regex_match(result, reason)) << result;
+    }
 }
 
 // A mirror that sends more than the primary file declares for a package is
