@@ -187,7 +187,7 @@ void fetchAndCheck(const std::string& source, const DownloadProgressSinkMaker& m
     try {
         if (required.md5.empty()) {
             if (sameChannelOnly(source)) LogRecord(0, LOG_LINE) << Messages::get("warn_selfupg_md5_same_server");
-            const std::string sums = fetcher.getFile(required.binary_name + ".md5sum", "", name + ".md5sum");
+            const std::string sums = fetcher.getCatalogueFile(required.binary_name + ".md5sum", name + ".md5sum");
             setRequiredMd5(read_md5sum_file(sums));
         }
         std::string why;
