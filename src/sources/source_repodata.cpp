@@ -106,6 +106,16 @@ private:
     std::string temporary;
 };
 
+// The size in bytes that a "data" element of repomd.xml declares for its
+// file; 0 when it declares none that reads as one.
+std::int64_t declaredSize(const tinybind::Element& data) {
+    const TiXmlElement* size = data->FirstChildElement("size");
+    if (size == nullptr || size->GetText() == nullptr) return 0;
+    const std::string text = trim(size->GetText());
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoll(text);
+}
+
 int numberAttribute(const tinybind::Element& element, const char* name, const std::string& file) {
     try {
         return parseNumber(tinybind::attributeOrEmpty(element, name));
@@ -136,13 +146,7 @@ SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, 
             const tinybind::Element element(const_cast<TiXmlElement*>(sum));
             checksum = tinybind::attributeOrEmpty(element, "type") + ":" + tinybind::getText(element, false);
         }
-        // What the index declares the file's size; 0 when it does not.
-        std::int64_t size = 0;
-        if (const TiXmlElement* sizeElement = (*data)->FirstChildElement("size")) {
-            const std::string text = trim(tinybind::getText(tinybind::Element(const_cast<TiXmlElement*>(sizeElement)), false));
-            if (!text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos)
-                size = std::stoll(text);
-        }
+        const std::int64_t size = declaredSize(*data);
         if (type == "primary") {
             primary = {tinybind::getRequiredAttribute(location, "href"), checksum, size};
         } else if (type == "filelists") {
