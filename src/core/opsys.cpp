@@ -156,9 +156,22 @@ Opsys::opsys_detect::opsys_detect(const Overrides& overrides, const std::string&
 
 Opsys::Opsys() {
     OpsysRecord& run = RunRecords::current<OpsysRecord>();
+    Overrides overrides;
+    {
+        std::lock_guard<std::mutex> guard(run.mutex);
+        rep = run.running;
+        overrides = run.overrides;
+    }
+    if (rep) return;
+    // The detection logs, and a log line may ask for the run's records:
+    // it runs outside the record's lock, so that this lock is never held
+    // while the log's is taken (a job's run copies this record under the
+    // run's lock). Two threads may both detect; the first description
+    // kept is the one every later caller gets. A detection that raises
+    // leaves the record empty for the next attempt.
+    std::shared_ptr<const opsys_rep> detected = std::make_shared<const opsys_detect>(overrides);
     std::lock_guard<std::mutex> guard(run.mutex);
-    // A detection that raises leaves the record empty for the next attempt.
-    if (!run.running) run.running = std::make_shared<const opsys_detect>(run.overrides);
+    if (!run.running) run.running = std::move(detected);
     rep = run.running;
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include <arpa/inet.h>
+
 #include "core/log.h"
 #include "core/secure_random.h"
 #include "messages/messages.h"
@@ -18,12 +20,24 @@ namespace {
 
 std::string secretCopy;
 
-// The login attempts that wait for their turn, by connection.
+// The login attempts that wait for their turn, by connection. Each holds
+// its connection until then, up to these bounds (far below the server's
+// connections).
 struct HeldLogin {
     LoginThrottle::Time due{0};
     bool woken = false;
+    std::string client;  // as the throttle counts it
 };
 std::map<const void*, HeldLogin> heldLogins;
+constexpr std::size_t kMaxHeldPerClient = 4;
+constexpr std::size_t kMaxHeldLogins = 64;
+
+std::size_t heldFrom(const std::string& client) {
+    std::size_t count = 0;
+    for (const auto& held : heldLogins)
+        if (held.second.client == client) ++count;
+    return count;
+}
 
 LoginThrottle::Time throttleNow() {
     return std::chrono::duration_cast<LoginThrottle::Time>(std::chrono::system_clock::now().time_since_epoch());
@@ -32,6 +46,17 @@ LoginThrottle::Time throttleNow() {
 std::string remoteAddress(callback_arg* request) {
     const char* address = shttpd_get_env(request, "REMOTE_ADDR");
     return address == nullptr ? std::string() : std::string(address);
+}
+
+// An IPv6 address as the network of its first 64 bits ("2001:db8::/64");
+// any other text as it is.
+std::string ipv6Network(const std::string& address) {
+    in6_addr parsed{};
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &parsed) != 1) return address;
+    std::memset(parsed.s6_addr + 8, 0, 8);
+    char text[INET6_ADDRSTRLEN];
+    if (inet_ntop(AF_INET6, &parsed, text, sizeof text) == nullptr) return address;
+    return std::string(text) + "/64";
 }
 
 // The query variable, or "" when absent; `capacity` bounds the value as the
@@ -54,15 +79,18 @@ SecretLogin loginWithSecret(Session*& session, const char* query, callback_arg* 
     // One byte more than the 256-byte buffer holds: a longer value cannot match.
     const std::string received = queryVariable(query, "secret", 257);
     if (received.empty()) return SecretLogin::NONE;
-    if (!takeLoginTurn(request)) return SecretLogin::HELD;
-    const std::string address = remoteAddress(request);
+    switch (takeLoginTurn(request)) {
+    case LoginTurn::HELD: return SecretLogin::HELD;
+    case LoginTurn::REFUSED: return SecretLogin::NONE;
+    case LoginTurn::NOW: break;
+    }
     if (!equalInConstantTime(received, secretCopy)) {
-        loginThrottle().recordFailure(address);
-        LogRecord(2, LOG_LINE) << "DEBUG: a wrong one-time secret from " << address;
+        loginThrottle().recordFailure(loginClient(request));
+        LogRecord(2, LOG_LINE) << "DEBUG: a wrong one-time secret from " << remoteAddress(request);
         return SecretLogin::NONE;
     }
     secretCopy.clear();
-    loginThrottle().recordSuccess(address);
+    loginThrottle().recordSuccess(loginClient(request));
     session = SessionTable::instance().logIn(session);
     currentSession = session;
     sendSessionCookieRedirect(request, backend, *session);
@@ -77,6 +105,8 @@ bool webSecretIsSet() { return !secretCopy.empty(); }
 
 bool requestIsTls(callback_arg* request) { return shttpd_get_env(request, "HTTPS") != nullptr; }
 
+std::string loginClient(callback_arg* request) { return ipv6Network(remoteAddress(request)); }
+
 LoginThrottle& loginThrottle() {
     static LoginThrottle throttle;
     return throttle;
@@ -88,22 +118,30 @@ bool isOfferedLocale(const std::string& code) {
     return false;
 }
 
-bool takeLoginTurn(callback_arg* request) {
+LoginTurn takeLoginTurn(callback_arg* request) {
     const auto held = heldLogins.find(request->connection);
     const LoginThrottle::Time now = throttleNow();
     if (held != heldLogins.end()) {
         if (now >= held->second.due) {
             heldLogins.erase(held);
-            return true;
+            return LoginTurn::NOW;
         }
         request->flags |= ARG_SUSPEND;
-        return false;
+        return LoginTurn::HELD;
     }
-    const LoginThrottle::Time turn = loginThrottle().admit(remoteAddress(request));
-    if (turn <= now) return true;
-    heldLogins[request->connection] = HeldLogin{turn, false};
+    const std::string client = loginClient(request);
+    LoginThrottle& throttle = loginThrottle();
+    if (throttle.nextTurn(client) > now &&
+        (heldFrom(client) >= kMaxHeldPerClient || heldLogins.size() >= kMaxHeldLogins)) {
+        LogRecord(1, LOG_LINE) << "Warning: a login attempt from " << remoteAddress(request)
+                               << " is refused unjudged: too many attempts wait for their turn";
+        return LoginTurn::REFUSED;
+    }
+    const LoginThrottle::Time turn = throttle.admit(client);
+    if (turn <= now) return LoginTurn::NOW;
+    heldLogins[request->connection] = HeldLogin{turn, false, client};
     request->flags |= ARG_SUSPEND;
-    return false;
+    return LoginTurn::HELD;
 }
 
 int wakeHeldLogins() {

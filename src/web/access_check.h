@@ -37,14 +37,24 @@ bool isOfferedLocale(const std::string& code);
 // Whether the request came over TLS.
 bool requestIsTls(callback_arg* request);
 
-// The failed-login throttle of the web server, by client address.
+// The failed-login throttle of the web server, by client (loginClient).
 LoginThrottle& loginThrottle();
 
+// The client of the request as the login throttle counts it: its address,
+// or for IPv6 the /64 network of it, since one host may send from any
+// address of its network.
+std::string loginClient(callback_arg* request);
+
+enum class LoginTurn { NOW, HELD, REFUSED };
+
 // Whether the login attempt of the request (a password or a secret) may be
-// judged now. When the client's address must wait, the request is held
-// (suspended) and false returned; the server's loop wakes it at its turn
-// (wakeHeldLogins) and the handler runs again from the start.
-bool takeLoginTurn(callback_arg* request);
+// judged now. When its client (loginClient) must wait, the request is held
+// (suspended), HELD returned, and the server's loop wakes it at its turn
+// (wakeHeldLogins); the handler then runs again from the start. A held
+// attempt keeps its connection, so only a few may wait from one client and
+// a few dozen in all: beyond that an attempt that would wait is REFUSED at
+// once, unjudged, and others can still connect.
+LoginTurn takeLoginTurn(callback_arg* request);
 
 // Wakes the held login attempts whose turn has come. Returns the
 // milliseconds until the next held one is due, or -1 when none waits.

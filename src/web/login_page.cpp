@@ -64,12 +64,16 @@ void renderLoginPage(callback_arg* request, const Session& session, PageFields& 
 
 std::string currentLanguage() { return beforeFirstDot(Messages::getLocale()); }
 
-enum class Verdict { WAITS, ACCEPTED, REFUSED, NOT_INSTALLER_USER };
+enum class Verdict { WAITS, BUSY, ACCEPTED, REFUSED, NOT_INSTALLER_USER };
 
 // Judges a posted password; WAITS, and nothing written, when the attempt
 // waits for its turn.
 Verdict judgePassword(callback_arg* request, const std::string& login, const std::string& password) {
-    if (!takeLoginTurn(request)) return Verdict::WAITS;
+    switch (takeLoginTurn(request)) {
+    case LoginTurn::HELD: return Verdict::WAITS;
+    case LoginTurn::REFUSED: return Verdict::BUSY;
+    case LoginTurn::NOW: break;
+    }
     const char* remote = shttpd_get_env(request, "REMOTE_ADDR");
     const std::string address = remote == nullptr ? std::string() : std::string(remote);
     Verdict verdict = Verdict::REFUSED;
@@ -83,14 +87,15 @@ Verdict judgePassword(callback_arg* request, const std::string& login, const std
         verdict = Verdict::ACCEPTED;
     }
     if (verdict == Verdict::ACCEPTED)
-        loginThrottle().recordSuccess(address);
+        loginThrottle().recordSuccess(loginClient(request));
     else
-        loginThrottle().recordFailure(address);
+        loginThrottle().recordFailure(loginClient(request));
     return verdict;
 }
 
 // Why the login failed, as the page's error box shows it.
 std::string refusalText(Verdict verdict) {
+    if (verdict == Verdict::BUSY) return Messages::get("web_login_busy");
     if (verdict != Verdict::NOT_INSTALLER_USER) return Messages::get("web_bad_login");
     return (messageFormat("web_login_not_installer_user") % escapeForPage(currentUserName())).str();
 }

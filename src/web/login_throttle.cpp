@@ -27,16 +27,29 @@ std::chrono::microseconds LoginThrottle::delayAfter(unsigned failures) {
     return std::min<std::chrono::microseconds>(kFirstDelay * (1u << doublings), kLongestDelay);
 }
 
+bool LoginThrottle::forgotten(const Entry& entry, Time now) {
+    return now - entry.lastFailure >= kForgetAfter && now >= entry.nextTurn;
+}
+
 // The entry of the address, or null when it has none or it has been quiet
 // long enough to be forgotten (then it is dropped).
 LoginThrottle::Entry* LoginThrottle::live(const std::string& address, Time now) {
     const auto it = entries.find(address);
     if (it == entries.end()) return nullptr;
-    if (now - it->second.lastFailure >= kForgetAfter && now >= it->second.nextTurn) {
+    if (forgotten(it->second, now)) {
         entries.erase(it);
         return nullptr;
     }
     return &it->second;
+}
+
+LoginThrottle::Time LoginThrottle::nextTurn(const std::string& address) const {
+    const Time current = now();
+    const auto it = entries.find(address);
+    if (it == entries.end() || it->second.failures < kFreeAttempts) return current;
+    const Entry& entry = it->second;
+    if (forgotten(entry, current)) return current;
+    return std::max(current, entry.nextTurn);
 }
 
 LoginThrottle::Time LoginThrottle::admit(const std::string& address) {

@@ -1,11 +1,12 @@
 #pragma once
 
 // Slows down the guessing of passwords and secrets at the login page without
-// locking anyone out: per client address, after three failed attempts each
-// further attempt must wait, one second at first and twice as long after
-// every further failure, at most a minute. The wait is a time the caller
-// answers at ("not before"), so the server goes on serving others. A
-// success clears the address; other addresses are never affected.
+// locking anyone out: per client address (or the network the caller counts
+// as one client), after three failed attempts each further attempt must
+// wait, one second at first and twice as long after every further failure,
+// at most a minute. The wait is a time the caller answers at ("not before"),
+// so the server goes on serving others. A success clears the client; other
+// clients are never affected.
 
 #include <chrono>
 #include <cstddef>
@@ -33,6 +34,8 @@ public:
     // while the address has fewer than three failures; later otherwise.
     // Each call takes a turn, so attempts sent at once are spaced out too.
     Time admit(const std::string& address);
+    // The turn admit would give the address now, without taking it.
+    Time nextTurn(const std::string& address) const;
     void recordFailure(const std::string& address);
     void recordSuccess(const std::string& address);
 
@@ -46,6 +49,8 @@ private:
     };
 
     static std::chrono::microseconds delayAfter(unsigned failures);
+    // Whether the address has been quiet long enough to start afresh.
+    static bool forgotten(const Entry& entry, Time now);
     Entry* live(const std::string& address, Time now);
     void makeRoom();
     Time now() const { return clock(); }

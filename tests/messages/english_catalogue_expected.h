@@ -115,7 +115,7 @@ const char* const kUsageKeys[] = {
     "usage_opt_addremove_components",
 };
 
-// The web texts (145).
+// The web texts (146).
 const char* const kWebKeys[] = {
     "web_caption", "web_copyright", "web_intro1", "web_intro2", "web_language", "web_user_notice",
     "web_login", "web_password", "web_submit_user", "web_copyright_notice", "web_bad_login", "web_wait_note",
@@ -158,6 +158,7 @@ const char* const kWebKeys[] = {
     "web_err_pl_responce_no_prodname", "web_err_pl_responce_no_prodid",
     "web_downgrade_warning_for_talvo_10_line1", "web_downgrade_warning_for_talvo_10_line2",
     "web_customer_feedback", "web_confirm_reinstallation_of_old_patch", "web_login_not_installer_user",
+    "web_login_busy",
 };
 
 // The error texts (381).

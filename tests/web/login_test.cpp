@@ -47,22 +47,19 @@ const char kLoginSecret[] = "qwertyuiopasdfghjklz";
 const char kPromptRecord[] = "/tmp/pam-prompts";
 using wxtest::kDeclaration;
 
-// A client connection from a chosen loopback address; it never half-closes,
-// as browsers don't.
+// A client connection from a chosen loopback address (IPv4, or IPv6 when it
+// holds a colon); it never half-closes, as browsers don't.
 class Connection {
 public:
     Connection(int port, const std::string& from = "127.0.0.1", const std::string& to = "127.0.0.1")
-        : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        : fd(::socket(isV6(from) ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         if (fd < 0) throw std::runtime_error("socket");
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-        sockaddr_in remote{};
-        remote.sin_family = AF_INET;
-        remote.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, to.c_str(), &remote.sin_addr);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-            ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        sockaddr_storage local{};
+        sockaddr_storage remote{};
+        const socklen_t length = socketAddress(from, 0, local);
+        socketAddress(to, port, remote);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&remote), length) != 0) {
             ::close(fd);
             throw std::runtime_error(std::string("connect from ") + from + ": " + std::strerror(errno));
         }
@@ -98,6 +95,23 @@ public:
     }
 
 private:
+    static bool isV6(const std::string& address) { return address.find(':') != std::string::npos; }
+    // Fills `out` with the address and port: its length.
+    static socklen_t socketAddress(const std::string& address, int port, sockaddr_storage& out) {
+        if (isV6(address)) {
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&out);
+            in6->sin6_family = AF_INET6;
+            in6->sin6_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET6, address.c_str(), &in6->sin6_addr);
+            return sizeof *in6;
+        }
+        auto* in = reinterpret_cast<sockaddr_in*>(&out);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, address.c_str(), &in->sin_addr);
+        return sizeof *in;
+    }
+
     int fd;
 };
 
@@ -210,6 +224,11 @@ protected:
     }
     static bool isFailedLoginPage(const LoginReply& reply) {
         return isLoginPage(reply) && contains(reply.body, "<div class=\"msg-error\">" + Messages::get("web_bad_login"));
+    }
+    // The login page that refuses an attempt unjudged while the address's
+    // earlier ones wait.
+    static bool isBusyLoginPage(const LoginReply& reply) {
+        return isLoginPage(reply) && contains(reply.body, "<div class=\"msg-error\">" + Messages::get("web_login_busy"));
     }
     // The failed-login page that says why an account other than the
     // installer's is refused.
@@ -461,14 +480,14 @@ TEST_F(LoginTest, FortyBrowsersWithoutCookiesAtOnce) {
 
 // Failed attempts from one address are answered later and later, without
 // holding up the server: meanwhile another address logs in at once and
-// files are served.
+// files are served. Only four attempts of an address wait; the rest are
+// refused at once, unjudged.
 TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
     start();
     const std::string attacker = "127.0.0.2";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
     // Now each further guess waits, a second at first and longer after each
-    // failure; sent at once, they are spaced out: the tenth is due ten
-    // seconds or more from now.
+    // failure; sent at once, they are spaced out.
     const auto sent = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<Connection>> held;
     for (int i = 0; i < 10; ++i) {
@@ -481,19 +500,56 @@ TEST_F(LoginTest, GuessesWaitTheirTurnWhileOthersAreServed) {
     const LoginReply file =
         parse(webtest::curl({"-i", "http://127.0.0.1:" + std::to_string(server->port) + "/css/style.css"}).out);
     EXPECT_EQ("HTTP/1.1 200 OK", file.statusLine());
-    const auto answered = [&held] {
+    std::vector<std::unique_ptr<Connection>> waiting;
+    for (auto& guess : held) {
+        if (guess->answered())
+            EXPECT_TRUE(isBusyLoginPage(parse(guess->receiveAll())));
+        else
+            waiting.push_back(std::move(guess));
+    }
+    ASSERT_EQ(4u, waiting.size());
+    // The first guess to be judged is answered a second or more after it came.
+    const auto answered = [&waiting] {
         int count = 0;
-        for (auto& guess : held) count += guess->answered() ? 1 : 0;
+        for (auto& guess : waiting) count += guess->answered() ? 1 : 0;
         return count;
     };
-    EXPECT_LT(answered(), 10);
-    // The first guess to be judged is answered a second or more after it came.
     ASSERT_TRUE(wxtest::waitUntil([&] { return answered() > 0; }, 60));
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(900));
-    for (auto& guess : held) {
+    for (auto& guess : waiting) {
         if (!guess->answered()) continue;
         EXPECT_TRUE(isFailedLoginPage(parse(guess->receiveAll())));
     }
+}
+
+// An IPv6 client has a whole network of its own addresses (a /64): its
+// guesses wait their turn from any of them, while another network is not
+// slowed down.
+TEST_F(LoginTest, GuessesFromOneIpv6NetworkShareTheirTurn) {
+    for (const char* address : {"2001:db8:1::1", "2001:db8:1::2", "2001:db8:2::1"})
+        wxtest::runChecked({"ip", "-6", "addr", "add", std::string(address) + "/128", "dev", "lo", "nodad"});
+    start();
+    const auto secretGuess = [](const std::string& secret) { return request("GET", "/?secret=" + secret, "", ""); };
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < 3; ++i) {
+        Connection guess(server->port, "2001:db8:1::1", "2001:db8:1::1");
+        guess.send(secretGuess("guessguessguessguess"));
+        EXPECT_TRUE(isLoginPage(parse(guess.receiveAll())));
+    }
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<Connection>(server->port, "2001:db8:1::1", "2001:db8:1::1"));
+        held.back()->send(secretGuess("guessguessguessguess"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (auto& guess : held) EXPECT_FALSE(guess->answered());
+    // The right secret from the same network waits as well: the four before
+    // it are all its network has, so it is refused at once, unjudged.
+    Connection neighbour(server->port, "2001:db8:1::2", "2001:db8:1::1");
+    neighbour.send(secretGuess(kLoginSecret));
+    EXPECT_TRUE(isLoginPage(parse(neighbour.receiveAll())));
+    Connection other(server->port, "2001:db8:2::1", "2001:db8:1::1");
+    other.send(secretGuess(kLoginSecret));
+    EXPECT_TRUE(isRedirectToExamine(parse(other.receiveAll())));
 }
 
 // Over plain HTTP a password is taken only from this host; over TLS from
@@ -601,6 +657,77 @@ TEST(WebServerOptions, TheWordsOfTheServer) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.words, webServerOptions(8447, row.certificate, row.protocols, row.ciphers)) << row.certificate;
+}
+
+// Every page and action, by every method, as strangers reach it: without
+// a cookie, with a forged, malformed or unauthenticated id, with the id of
+// a session a later login displaced, or with the logged-in id made
+// unreadable. Each gets the login page (the icons their default image) and
+// nothing reaches the installer; the logged-in session stays logged in and
+// the language stays.
+TEST_F(LoginTest, NoPageOrActionAnswersAStranger) {
+    start();
+    const std::string displaced = logIn();
+    const std::string current = logIn();
+    const std::string stranger = get("/").cookie();
+    ASSERT_FALSE(displaced.empty() || current.empty() || stranger.empty());
+    const std::vector<std::pair<const char*, std::string>> strangers = {
+        {"no cookie", ""},
+        {"a forged id", "sessionID=abcdefghijklmnopqrstuvwx"},
+        {"a session never logged in", "sessionID=" + stranger},
+        {"a session a later login displaced", "sessionID=" + displaced},
+        {"a malformed header", "sessionID"},
+        {"the id, then a forged one", "sessionID=" + current + "; sessionID=abcdefghijklmnopqrstuvwx"},
+        {"the id and a blank", "sessionID=" + current + " "},
+        {"the name in capitals", "SESSIONID=" + current},
+    };
+    const std::string form = "csrf_token=x&strong_yes=true&srctype=official&product_list=p&p_parameters=a&p_a=1";
+    const std::size_t before = installer.requests().size();
+    for (const WebUri& page : webUriTable()) {
+        const bool icon = contains(page.uri, "icon");
+        for (const std::string method : {"GET", "POST", "HEAD", "PUT", "DELETE"}) {
+            for (const auto& [name, cookieHeader] : strangers) {
+                Connection connection(server->port);
+                std::string text = method + " " + page.uri + "?locale=de_DE&prod_id=p HTTP/1.1\r\nConnection: close\r\n";
+                if (!cookieHeader.empty()) text += "Cookie: " + cookieHeader + "\r\n";
+                connection.send(text + "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form);
+                const LoginReply reply = parse(connection.receiveAll());
+                const std::string where = method + " " + page.uri + " with " + name + "\n" + reply.raw.substr(0, 300);
+                if (icon)
+                    EXPECT_EQ("image/png", reply.header("Content-Type")) << where;
+                else if (method == "HEAD")
+                    EXPECT_EQ("sessionID=", reply.header("Set-Cookie").substr(0, 10)) << where;
+                else
+                    EXPECT_TRUE(isLoginPage(reply)) << where;
+            }
+        }
+    }
+    const std::vector<std::string> sent = installer.requests();
+    for (std::size_t i = before; i < sent.size(); ++i) ADD_FAILURE() << "the installer got " << sent[i];
+    EXPECT_TRUE(isRedirectToExamine(get("/", current)));
+    // Nor did a stranger's "?locale=" change the language.
+    EXPECT_EQ(0u, Messages::getLocale().rfind("en_US", 0)) << Messages::getLocale();
+}
+
+// An address that keeps guessing cannot fill the server with attempts that
+// wait their turn (passwords and secrets alike, and the secret is taken from
+// anywhere): whatever it sends at once, the installer's user on another
+// address still gets the login page and logs in.
+TEST_F(LoginTest, HeldGuessesDoNotTakeEveryConnection) {
+    start();
+    const std::string attacker = "127.0.0.2";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isFailedLoginPage(post(loginForm("root", "guess"), "", attacker)));
+    std::vector<std::unique_ptr<Connection>> guesses;
+    for (int i = 0; i < 600; ++i) {
+        guesses.push_back(std::make_unique<Connection>(server->port, attacker));
+        guesses.back()->send(i % 2 == 0 ? request("POST", "/", "", loginForm("root", "guess"))
+                                         : request("GET", "/?secret=guessguessguessguess", "", ""));
+    }
+    EXPECT_TRUE(isLoginPage(get("/")));
+    const std::string id = logIn("127.0.0.1");
+    EXPECT_TRUE(isRedirectToExamine(get("/", id)));
+    EXPECT_TRUE(isBusyLoginPage(parse(guesses[598]->receiveAll())));
+    EXPECT_TRUE(isLoginPage(parse(guesses[599]->receiveAll())));
 }
 
 } // namespace

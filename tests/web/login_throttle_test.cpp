@@ -54,8 +54,15 @@ TEST_F(LoginThrottleTest, ASuccessClearsTheAddress) {
 TEST_F(LoginThrottleTest, AttemptsSentAtOnceAreSpacedOut) {
     for (int i = 0; i < 3; ++i) failedAttempt("192.0.2.7");
     std::vector<Time> turns;
-    for (int i = 0; i < 4; ++i) turns.push_back(throttle.admit("192.0.2.7"));
+    for (int i = 0; i < 4; ++i) {
+        // Looking at the next turn does not take it.
+        const Time next = throttle.nextTurn("192.0.2.7");
+        EXPECT_EQ(next, throttle.nextTurn("192.0.2.7"));
+        turns.push_back(throttle.admit("192.0.2.7"));
+        EXPECT_EQ(next, turns.back());
+    }
     EXPECT_EQ((std::vector<Time>{now + seconds(1), now + seconds(2), now + seconds(3), now + seconds(4)}), turns);
+    EXPECT_EQ(now, throttle.nextTurn("192.0.2.8"));
 }
 
 TEST_F(LoginThrottleTest, AnAddressQuietForAnHourStartsAfresh) {
@@ -65,6 +72,7 @@ TEST_F(LoginThrottleTest, AnAddressQuietForAnHourStartsAfresh) {
     throttle.recordFailure("192.0.2.7");
     EXPECT_EQ(seconds(60), throttle.admit("192.0.2.7") - now);
     now += seconds(3600);
+    EXPECT_EQ(now, throttle.nextTurn("192.0.2.7"));
     EXPECT_EQ(now, throttle.admit("192.0.2.7"));
     EXPECT_EQ(0u, throttle.size());
 }
