@@ -314,7 +314,7 @@ void WebUi::getProductIcon(const BackendRequest& request) {
     if (!product) throw error(3, 1, 1, 1) << "Unknown product '" << wanted.productId << "'";
     const std::string url = wanted.enabled ? product->active_icon : product->disabled_icon;
     if (url.empty()) throw error(3, 1, 1, 1) << "A URL for a product icon is not defined.";
-    const std::vector<char> bytes = downloadUrl(url);
+    const std::vector<char> bytes = downloadUrl(url, objects.fetcher && objects.fetcher->isLocal());
     sendProductIcon(answer, std::string(bytes.begin(), bytes.end()));
 }
 

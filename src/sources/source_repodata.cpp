@@ -106,6 +106,16 @@ private:
     std::string temporary;
 };
 
+// The size in bytes that a "data" element of repomd.xml declares for its
+// file; 0 when it declares none that reads as one.
+std::int64_t declaredSize(const tinybind::Element& data) {
+    const TiXmlElement* size = data->FirstChildElement("size");
+    if (size == nullptr || size->GetText() == nullptr) return 0;
+    const std::string text = trim(size->GetText());
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoll(text);
+}
+
 int numberAttribute(const tinybind::Element& element, const char* name, const std::string& file) {
     try {
         return parseNumber(tinybind::attributeOrEmpty(element, name));
@@ -126,7 +136,7 @@ SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, 
     fetcher.user = user;
     fetcher.password = password;
 
-    tinybind::Document index(fetcher.getFile("repodata/repomd.xml"));
+    tinybind::Document index(fetcher.getCatalogueFile("repodata/repomd.xml"));
     const tinybind::Element root(index.rootElement("repomd"));
     for (tinybind::ChildIterator data(root, "data"); data; ++data) {
         const tinybind::Element location = tinybind::getChild(*data, "location");
@@ -136,35 +146,39 @@ SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, 
             const tinybind::Element element(const_cast<TiXmlElement*>(sum));
             checksum = tinybind::attributeOrEmpty(element, "type") + ":" + tinybind::getText(element, false);
         }
+        const std::int64_t size = declaredSize(*data);
         if (type == "primary") {
-            primaryHref = tinybind::getRequiredAttribute(location, "href");
-            primaryChecksum = checksum;
+            primary = {tinybind::getRequiredAttribute(location, "href"), checksum, size};
         } else if (type == "filelists") {
-            filelistsHref = tinybind::getRequiredAttribute(location, "href");
-            filelistsChecksum = checksum;
+            filelists = {tinybind::getRequiredAttribute(location, "href"), checksum, size};
         }
     }
 }
 
-std::string SourceRepodata::checkedMetadataFile(const std::string& href, const std::string& checksum) {
-    const std::string local = fetcher.getFile(href);
-    if (checksum.empty()) {
+std::string SourceRepodata::checkedMetadataFile(const MetadataEntry& entry) {
+    const std::string local = fetcher.getSizedFile(entry.href, entry.size);
+    if (entry.checksum.empty()) {
         LogRecord(1, LOG_LINE) << "Warning: the repodata index of '" << repositoryName() << "' gives no checksum of "
-                               << href;
+                               << entry.href;
         return local;
     }
+    checkDigest(local, entry.href, entry.checksum, {"metadata file", "the repodata index"});
+    return local;
+}
+
+void SourceRepodata::checkDigest(const std::string& local, const std::string& href, const std::string& checksum,
+                                 const DigestOrigin& origin) const {
     const std::string::size_type colon = checksum.find(':');
     const std::string type = boost::algorithm::to_lower_copy(checksum.substr(0, colon));
     const std::string expected = boost::algorithm::to_lower_copy(trim(checksum.substr(colon + 1)));
     const std::string actual = digestOfFile(local, type);
     if (actual.empty())
-        throw error(1, 1, 1, 2) << "The repodata index of '" << repositoryName() << "' gives a checksum of " << href
-                                << " of the unknown type '" << escapeControls(type) << "'.";
+        throw error(1, 1, 1, 2) << "The " << origin.list << " of '" << repositoryName() << "' gives a checksum of "
+                                << escapeControls(href) << " of the unknown type '" << escapeControls(type) << "'.";
     if (actual != expected)
-        throw error(1, 1, 1, 2) << "The metadata file " << local << " does not match the " << type
-                                << " checksum that the repodata index gives for it (" << escapeControls(expected)
+        throw error(1, 1, 1, 2) << "The " << origin.file << " " << local << " does not match the " << type
+                                << " checksum that " << origin.list << " gives for it (" << escapeControls(expected)
                                 << "); it is damaged or was changed.";
-    return local;
 }
 
 SourceRepodata::~SourceRepodata() = default;
@@ -196,12 +210,13 @@ std::string SourceRepodata::entryToDependency(const TiXmlElement& entry) const {
 void SourceRepodata::doGetBrief() {
     packagesById.clear();
     refusedIds.clear();
-    if (primaryHref.empty()) {
+    packageChecksums.clear();
+    if (primary.href.empty()) {
         LogRecord(1, LOG_LINE) << "Warning: the repodata repository '" << repositoryName()
                                << "' names no primary metadata file; it offers no packages.";
         return;
     }
-    const MetadataFile file(checkedMetadataFile(primaryHref, primaryChecksum), "primary", true);
+    const MetadataFile file(checkedMetadataFile(primary), "primary", true);
     tinybind::Document document(file.path);
     const tinybind::Element root(document.rootElement("metadata"));
     const std::vector<std::string> zeroEpoch = zeroEpochNames();
@@ -218,7 +233,8 @@ void SourceRepodata::doGetBrief() {
         std::unique_ptr<Package> package(new RPMPackage(name, versionText));
         package->setType('u');
         package->setArch(tinybind::getText(tinybind::getChild(element, "arch"), false));
-        const std::string pkgid = tinybind::getText(tinybind::getChild(element, "checksum"), false);
+        const tinybind::Element checksum = tinybind::getChild(element, "checksum");
+        const std::string pkgid = tinybind::getText(checksum, false);
         package->setSize(numberAttribute(tinybind::getChild(element, "size"), "package", file.path));
         const tinybind::Element time = tinybind::getChild(element, "time");
         package->setBuildTime(numberAttribute(time, "build", file.path));
@@ -252,17 +268,18 @@ void SourceRepodata::doGetBrief() {
         Package* added = keepPackage(std::move(package));
         LogRecord(3, LOG_LINE) << "DEBUG: SourceRepodata (" << addressOf(this) << "): add " << *added;
         packagesById[pkgid] = added;
+        if (!pkgid.empty()) packageChecksums[added] = tinybind::attributeOrEmpty(checksum, "type") + ":" + pkgid;
         refusedIds.erase(pkgid);
     }
 }
 
 void SourceRepodata::doGetFull() {
-    if (filelistsHref.empty()) {
+    if (filelists.href.empty()) {
         LogRecord(1, LOG_LINE) << "Warning: the repodata repository '" << repositoryName()
                                << "' names no filelists metadata file; its packages have no file lists.";
         return;
     }
-    const MetadataFile file(checkedMetadataFile(filelistsHref, filelistsChecksum), "filelist", false);
+    const MetadataFile file(checkedMetadataFile(filelists), "filelist", false);
     tinybind::Document document(file.path);
     const tinybind::Element root(document.rootElement("filelists"));
     for (tinybind::ChildIterator item(root, "package"); item; ++item) {
@@ -272,7 +289,7 @@ void SourceRepodata::doGetFull() {
         const auto found = packagesById.find(pkgid);
         if (found == packagesById.end()) {
             if (refusedIds.count(pkgid) != 0) continue;
-            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync") % primaryHref % filelistsHref);
+            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync") % primary.href % filelists.href);
         }
         Package* package = found->second;
         if (package->getSource() != this)
@@ -280,7 +297,7 @@ void SourceRepodata::doGetFull() {
                                     << " (this " << addressOf(this) << " pkgfromsource "
                                     << addressOf(package->getSource());
         if (name != package->getName())
-            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync2") % primaryHref % filelistsHref);
+            throw error(1, 1, 1, 2) << (messageFormat("err_repodata_sync2") % primary.href % filelists.href);
         for (tinybind::ChildIterator entry(element, "file"); entry; ++entry) {
             const std::string type = tinybind::attributeOrEmpty(*entry, "type");
             const uint32_t mode = type == "dir" ? 0x4000 : type == "ghost" ? 0xA000 : 0;
@@ -292,5 +309,17 @@ void SourceRepodata::doGetFull() {
 
 void SourceRepodata::downloadPackage(Package* package) {
     LogRecord(3, LOG_LINE) << "SourceRepodata: download " << package->getFileName();
-    package->setFileName(fetcher.getFile(package->getFileName()));
+    const std::string local = fetcher.getSizedFile(package->getFileName(), package->getSize());
+    const auto checksum = packageChecksums.find(package);
+    if (checksum != packageChecksums.end()) {
+        try {
+            checkDigest(local, package->getFileName(), checksum->second, {"package file", "the primary metadata"});
+        } catch (const error&) {
+            // A downloaded copy that failed its check keeps no package's name;
+            // a local source's own file stays.
+            if (!fetcher.isLocal()) ::unlink(local.c_str());
+            throw;
+        }
+    }
+    package->setFileName(local);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -42,16 +43,31 @@ private:
     std::string repositoryName() const;
 
     FileFetcher fetcher;
-    std::string primaryHref;
-    std::string filelistsHref;
-    // What repomd.xml gives for each: "type:digest", "" when it gives none.
-    std::string primaryChecksum;
-    std::string filelistsChecksum;
-    // The file fetched for the href, refused (the metadata error naming it)
-    // when its digest differs from what the index gives.
-    std::string checkedMetadataFile(const std::string& href, const std::string& checksum);
+    // What repomd.xml gives for a metadata file.
+    struct MetadataEntry {
+        std::string href;
+        std::string checksum;    // "type:digest", "" when it gives none
+        std::int64_t size = 0;   // in bytes, 0 when it gives none
+    };
+    MetadataEntry primary;
+    MetadataEntry filelists;
+    // The file fetched for the entry, its download ending at the declared
+    // size, refused (the metadata error naming it) when its digest differs
+    // from what the index gives.
+    std::string checkedMetadataFile(const MetadataEntry& entry);
+    // Where a checksum comes from, for the error of a file that fails it.
+    struct DigestOrigin {
+        const char* file;   // "metadata file"
+        const char* list;   // "the repodata index"
+    };
+    // Raises the error naming `local` (fetched for `href`) unless its digest
+    // is the "type:digest" `checksum`.
+    void checkDigest(const std::string& local, const std::string& href, const std::string& checksum,
+                     const DigestOrigin& origin) const;
     // By pkgid; the repository owns the packages.
     std::map<std::string, Package*> packagesById;
     // The pkgids whose package the repository refused: their file lists are skipped.
     std::set<std::string> refusedIds;
+    // What the primary file gives for each package's file: "type:digest".
+    std::map<const Package*, std::string> packageChecksums;
 };

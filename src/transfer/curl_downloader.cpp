@@ -20,6 +20,12 @@
 struct CurlDownloader::Response {
     std::string etag;
     std::string lastModified;
+    std::int64_t length = -1;   // Content-Length; -1: none
+    // Content-Range of a partial answer: its first and last byte and the
+    // size of the whole file; -1: none (or a size given as "*").
+    std::int64_t rangeFirst = -1;
+    std::int64_t rangeLast = -1;
+    std::int64_t rangeTotal = -1;
 
     // The validator that lets a later request ask for the rest of this very
     // body (If-Range); empty when the server gave none that may be used.
@@ -27,6 +33,16 @@ struct CurlDownloader::Response {
         // A weak entity tag never matches an If-Range.
         if (!etag.empty() && etag.compare(0, 2, "W/") != 0) return etag;
         return lastModified;
+    }
+
+    // Whether this partial answer was the rest that was asked for: from
+    // byte `kept` to the end of the file of `keptTotal` bytes (-1: not
+    // known) whose first bytes the file holds, the file now `size` bytes.
+    // libcurl checks only the first byte; a server may lie about the rest.
+    bool completes(std::int64_t kept, std::int64_t keptTotal, std::int64_t size) const {
+        if (rangeFirst != kept || rangeLast + 1 != size) return false;
+        if (rangeTotal >= 0 && rangeTotal != size) return false;
+        return keptTotal < 0 || keptTotal == size;
     }
 };
 
@@ -80,6 +96,31 @@ std::string headerValue(const char* line, size_t size, size_t nameLength) {
 bool hasName(const char* line, size_t size, const char* name) {
     const size_t length = std::strlen(name);
     return size >= length && strncasecmp(line, name, length) == 0;
+}
+
+// A decimal number of at most 18 digits at `at`, moved past it; -1 when there is none.
+std::int64_t readNumber(const std::string& text, size_t& at) {
+    std::int64_t number = 0;
+    const size_t start = at;
+    while (at < text.size() && at - start < 18 && text[at] >= '0' && text[at] <= '9')
+        number = number * 10 + (text[at++] - '0');
+    return at == start ? -1 : number;
+}
+
+// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*"); false when it is not that.
+bool readContentRange(const std::string& value, std::int64_t& first, std::int64_t& last, std::int64_t& total) {
+    if (value.compare(0, 6, "bytes ") != 0) return false;
+    size_t at = 6;
+    first = readNumber(value, at);
+    if (first < 0 || at >= value.size() || value[at++] != '-') return false;
+    last = readNumber(value, at);
+    if (last < first || at >= value.size() || value[at++] != '/') return false;
+    if (value.compare(at, std::string::npos, "*") == 0) {
+        total = -1;
+        return true;
+    }
+    total = readNumber(value, at);
+    return total > last && at == value.size();
 }
 
 } // namespace
@@ -137,6 +178,15 @@ size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* tar
             response->etag = headerValue(data, length, 5);
         } else if (hasName(data, length, "Last-Modified:")) {
             response->lastModified = headerValue(data, length, 14);
+        } else if (hasName(data, length, "Content-Length:")) {
+            size_t at = 0;
+            const std::string value = headerValue(data, length, 15);
+            response->length = readNumber(value, at);
+            if (at != value.size()) response->length = -1;
+        } else if (hasName(data, length, "Content-Range:")) {
+            Response& r = *response;
+            if (!readContentRange(headerValue(data, length, 14), r.rangeFirst, r.rangeLast, r.rangeTotal))
+                r.rangeFirst = r.rangeLast = r.rangeTotal = -1;
         }
     } catch (...) {
         // Out of memory: the attempt simply has no validator.
@@ -181,6 +231,8 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     handle.set(CURLOPT_HEADERDATA, static_cast<void*>(&response));
     handle.set(CURLOPT_FOLLOWLOCATION, 1L);
     handle.set(CURLOPT_MAXREDIRS, 1L);
+    // The plain-channel warnings and checks go by the source's URL.
+    handle.keepTlsOnRedirects(fullUrl);
     handle.set(CURLOPT_FAILONERROR, 1L);
     handle.set(CURLOPT_CONNECTTIMEOUT, downloadTimings().connectSeconds);
     // A server that sends nothing for this long fails the attempt instead of
@@ -275,6 +327,7 @@ void CurlDownloader::download() {
     setOptions(fullUrl, file.file, response);
     CurlHandle& handle = *this->handle;
     std::string validator;   // of the body whose first bytes the file holds
+    std::int64_t keptTotal = -1;   // that body's whole length; -1: not known
     keptBytes = 0;
     typedef std::chrono::steady_clock Clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(deadlineSeconds);
@@ -312,10 +365,14 @@ void CurlDownloader::download() {
         long code = 0;
         if (http) handle.responseCode(code);
         // Asked for the rest but not given it: a refused range (416), the
-        // whole body of a changed file (33), or a plain 200 that libcurl
-        // took for "already complete". Start again from the first byte.
-        const bool resumeRefused = keptBytes > 0 && (result == CURLE_RANGE_ERROR || code == 416 ||
-                                                     (result == CURLE_OK && code != 206));
+        // whole body of a changed file (33), a plain 200 that libcurl took
+        // for "already complete", or a partial answer that does not end the
+        // file the kept bytes began (libcurl checks only where it starts).
+        // Start again from the first byte.
+        const bool resumeRefused =
+            keptBytes > 0 && (result == CURLE_RANGE_ERROR || code == 416 ||
+                              (result == CURLE_OK && (code != 206 || !response.completes(keptBytes, keptTotal,
+                                                                                         ftello(file.file)))));
         if (resumeRefused) {
             LogRecord(2, LOG_LINE) << "CurlDownloader: the server did not continue " << maskedUrl(fullUrl)
                                    << ", fetching it again from the start";
@@ -324,7 +381,10 @@ void CurlDownloader::download() {
             validator.clear();
             continue;
         }
-        if (result == CURLE_OK) {
+        // A part of the file in answer to a request for all of it: libcurl
+        // takes it for the whole file.
+        const bool partUnasked = result == CURLE_OK && keptBytes == 0 && code == 206;
+        if (result == CURLE_OK && !partUnasked) {
             state = FINISHED;
             file.close();
             sum = summed.hex();
@@ -333,14 +393,17 @@ void CurlDownloader::download() {
         }
         state = FAILED;
         if (result == CURLE_WRITE_ERROR) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
-        const std::string reason = handle.errorText(result);
+        const std::string reason = partUnasked ? Messages::get("err_cache_unexpend") : handle.errorText(result);
         LogRecord(2, LOG_LINE) << "CurlDownloader: attempt failed for " << maskedUrl(fullUrl) << ": " << reason;
         if (http && isFinalHttpCode(code)) giveUp(fullUrl, http, reason);
         if (retryProgress->maximum != 0 && retryProgress->value == retryProgress->maximum) {
             retryProgress->setText(reason);
             giveUp(fullUrl, http, reason);
         }
-        if (keptBytes == 0 && http) validator = response.validator();
+        if (keptBytes == 0 && http && !partUnasked) {
+            validator = response.validator();
+            keptTotal = response.length;
+        }
         waitBeforeRetry(reason);
 
         // Keep what arrived when the server can be asked for exactly the rest of it.

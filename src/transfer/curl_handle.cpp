@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -109,6 +110,10 @@ void CurlHandle::reset() {
 CURLcode CurlHandle::perform() {
     errorBuffer[0] = '\0';
     return curl_easy_perform(handle);
+}
+
+void CurlHandle::keepTlsOnRedirects(const std::string& url) {
+    if (strncasecmp(url.c_str(), "https://", 8) == 0) set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
 }
 
 bool CurlHandle::responseCode(long& code) const {

@@ -34,6 +34,10 @@ public:
 
     CURL* get() const { return handle; }
 
+    // Follows redirects only to https:// when `url` is an https:// one: a
+    // redirect never drops the protection the URL asked for.
+    void keepTlsOnRedirects(const std::string& url);
+
 private:
     [[noreturn]] static void failSetup();
 

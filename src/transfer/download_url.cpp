@@ -28,7 +28,7 @@ DownloadUrlLimits& downloadUrlLimits() {
     return limits;
 }
 
-std::vector<char> downloadUrl(const std::string& url) {
+std::vector<char> downloadUrl(const std::string& url, bool localFiles) {
     if (url.empty()) throw internalError("DownloadUrl", 14);
     std::vector<char> body;
     CURLcode result = CURLE_FAILED_INIT;
@@ -36,6 +36,11 @@ std::vector<char> downloadUrl(const std::string& url) {
     try {
         CurlHandle handle;
         handle.set(CURLOPT_URL, url.c_str());
+        // The URL comes from the catalogue and the bytes go to the web
+        // interface: an icon is fetched from a web server, never asked of
+        // another kind of service, nor read from a local file for a
+        // catalogue that a server sent.
+        handle.set(CURLOPT_PROTOCOLS_STR, localFiles ? "http,https,file" : "http,https");
         handle.set(CURLOPT_WRITEFUNCTION, &append);
         handle.set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
         // Limits of the feed's transfer: an icon must never hold up the web interface.

@@ -71,6 +71,7 @@ std::string CurlFeedDownloader::download(const std::string& platform, const std:
     // kind of service, also after a redirect.
     curl.set(CURLOPT_PROTOCOLS_STR, "http,https");
     curl.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.keepTlsOnRedirects(url);
     if (bounds.maxBytes > 0) curl.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bounds.maxBytes));
     if (bounds.deadlineSeconds > 0) curl.set(CURLOPT_TIMEOUT, bounds.deadlineSeconds);
     curl.set(CURLOPT_FOLLOWLOCATION, 1L);

@@ -44,13 +44,16 @@ std::string localNameOf(std::string name) {
     return name;
 }
 
+error refusedPath(const std::string& urlPart) {
+    return error(1, 1, 1, 2) << (messageFormat("err_pkg_dwnld") % escapeControls(urlPart) %
+                                 Messages::get("param_path_not_valid"));
+}
+
 // Names come from remote texts (header records, catalogues, patch lists):
 // one that leaves its directory is refused before anything is written.
 std::string checkedRelativePath(const std::string& path, const std::string& urlPart) {
     const std::string folded = foldedRelativePath(path);
-    if (folded.empty())
-        throw error(1, 1, 1, 2)
-            << (messageFormat("err_pkg_dwnld") % urlPart % Messages::get("param_path_not_valid"));
+    if (folded.empty()) throw refusedPath(urlPart);
     return folded;
 }
 
@@ -113,6 +116,11 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     LogRecord(2, LOG_LINE) << "FileFetcher: get file (" << subdirsOffset << ")/" << path;
     kept = false;
     const std::string urlPart = subdirsOffset + path;
+    // The system and libcurl end a name at a NUL byte: the file written and
+    // the URL asked for would be others than those checked here, the file
+    // of the name's first part written in place of its ".tmp".
+    if (urlPart.find('\0') != std::string::npos || localName.find('\0') != std::string::npos)
+        throw refusedPath(urlPart);
     std::string checkPath;
     std::string resultPath;
     std::string arrivedSum;  // of a download, computed as it arrived
@@ -163,20 +171,33 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     return resultPath;
 }
 
+// The bounds of the downloads of one getFile call, lifted again when it ends.
+struct FileFetcher::BoundsScope {
+    BoundsScope(FileFetcher& fetcher, std::int64_t maxBytes, long deadlineSeconds) : fetcher(fetcher) {
+        fetcher.boundBytes = maxBytes;
+        fetcher.boundSeconds = deadlineSeconds;
+    }
+    ~BoundsScope() {
+        fetcher.boundBytes = 0;
+        fetcher.boundSeconds = 0;
+    }
+    BoundsScope(const BoundsScope&) = delete;
+    BoundsScope& operator=(const BoundsScope&) = delete;
+    FileFetcher& fetcher;
+};
+
+std::string FileFetcher::getSizedFile(const std::string& path, std::int64_t size) {
+    const BoundsScope bounds(*this, size > 0 ? size : 0, 0);
+    return getFile(path);
+}
+
 std::string FileFetcher::getCatalogueFile(const std::string& path, const std::string& localName) {
     const CatalogueBounds bounds = catalogueBounds();
-    boundBytes = bounds.maxBytes;
-    boundSeconds = bounds.deadlineSeconds;
     std::string local;
-    try {
+    {
+        const BoundsScope scope(*this, bounds.maxBytes, bounds.deadlineSeconds);
         local = getFile(path, "", localName);
-    } catch (...) {
-        boundBytes = 0;
-        boundSeconds = 0;
-        throw;
     }
-    boundBytes = 0;
-    boundSeconds = 0;
     struct stat status;
     if (bounds.maxBytes > 0 && ::stat(local.c_str(), &status) == 0 && status.st_size > bounds.maxBytes)
         throw error(1, 1, 1, 2) << "The catalogue file " << local << " is larger than " << bounds.maxBytes

@@ -39,6 +39,11 @@ public:
     // error naming it before anyone parses it.
     std::string getCatalogueFile(const std::string& path, const std::string& localName = "");
 
+    // getFile for a file whose size in bytes its source's list declares: a
+    // download that grows past it fails at once with the download error (a
+    // size of 0 or less bounds nothing).
+    std::string getSizedFile(const std::string& path, std::int64_t size);
+
     // The display also shows this counter (the patches of a micro-update run).
     void setProgressValue(const ProgressValuePtr& value);
     // Progress as plain log lines of level 1 instead of the console display.
@@ -71,6 +76,8 @@ private:
     // when there is none).
     std::string download(const std::string& urlPart, const std::string& resultPath, const std::string& md5,
                          std::string& sum);
+
+    struct BoundsScope;
 
     DownloadProgressSinkMaker makeProgress;
     std::shared_ptr<DownloadProgressSink> progress;

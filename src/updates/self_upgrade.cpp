@@ -170,9 +170,10 @@ void writeMd5File(const std::string& path, const std::string& md5) {
 }
 
 // Takes a binary that failed a check out of the cache, with its ".md5sum":
-// left there, the start-up switch would find it.
+// left there, the start-up switch would find it. A download that failed its
+// sum leaves the mirror's bytes as its ".tmp", of no use to anyone.
 void discardCached(const std::string& binary) {
-    for (const std::string& path : {binary, binary + ".md5sum"})
+    for (const std::string& path : {binary, binary + ".md5sum", binary + ".tmp"})
         if (::unlink(path.c_str()) == 0) LogRecord(2, LOG_LINE) << "SelfUpgrade: removed " << path;
 }
 
@@ -186,7 +187,7 @@ void fetchAndCheck(const std::string& source, const DownloadProgressSinkMaker& m
     try {
         if (required.md5.empty()) {
             if (sameChannelOnly(source)) LogRecord(0, LOG_LINE) << Messages::get("warn_selfupg_md5_same_server");
-            const std::string sums = fetcher.getFile(required.binary_name + ".md5sum", "", name + ".md5sum");
+            const std::string sums = fetcher.getCatalogueFile(required.binary_name + ".md5sum", name + ".md5sum");
             setRequiredMd5(read_md5sum_file(sums));
         }
         std::string why;

@@ -57,7 +57,8 @@ void makeCertificate(const std::string& dir, const std::string& name, const std:
 
 // The feed's files served by nginx on 127.0.0.1 over HTTP (with a redirect
 // and a redirect loop), and over HTTPS with a certificate for 127.0.0.1
-// (`local`) and one for another host name (`other`).
+// (`local`) and one for another host name (`other`), each with a redirect
+// to the HTTP server.
 class FeedServers {
 public:
     FeedServers() {
@@ -108,7 +109,8 @@ private:
     wxtest::NginxOptions tls(const std::string& name) {
         return wxtest::NginxOptions{files / "www", "",
                                     "ssl_certificate " + files / (name + ".pem") + "; ssl_certificate_key " +
-                                        files / (name + ".key") + ";",
+                                        files / (name + ".key") + "; location = /to-plain { return 302 " +
+                                        http->url() + "/feed.json; }",
                                     "ssl", false};
     }
 };
@@ -296,7 +298,7 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
     struct Row {
         const char* name;
         std::vector<std::string> trusted;
-        std::string server;     // http, loop, local, other, refused, missing, file, endless
+        std::string server;     // http, loop, local, to plain, other, refused, missing, file, endless
         std::string failure;    // with BASE for the server's URL, up to libcurl's details
     };
     const std::string query = "?platform=unix&version=1&wx-compatible";
@@ -306,6 +308,8 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
         {"nobody listens", {}, "refused", failed + "/feed.json" + query + ":\nFailed to connect to 127.0.0.1 port 1"},
         {"redirect loop", {}, "loop", failed + "/loop" + query + ":\nMaximum (30) redirects followed\n"},
         {"trusted certificate for the address", {"local", "other"}, "local", "none"},
+        {"a redirect from https to plain http", {"local", "other"}, "to plain",
+         failed + "/to-plain" + query + ":\nProtocol \"http\" not supported"},
         {"untrusted certificate", {"other"}, "local",
          failed + "/feed.json" + query + ":\nSSL certificate problem: self-signed certificate\n"},
         {"trusted certificate for another host", {"local", "other"}, "other",
@@ -331,7 +335,8 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
             if (row.server == "missing" || row.server == "loop") base = servers.http->url();
             if (row.server == "missing") path = "/missing.json";
             if (row.server == "loop") path = "/loop";
-            if (row.server == "local") base = servers.local->url();
+            if (row.server == "local" || row.server == "to plain") base = servers.local->url();
+            if (row.server == "to plain") path = "/to-plain";
             if (row.server == "other") base = servers.other->url();
             if (row.server == "endless") base = endless.url().substr(0, endless.url().size() - 1);
             if (row.server == "file") {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "packages/interned.h"
 #include "packages/repository.h"
 #include "packages/system/work_dir.h"
+#include "transfer/downloader.h"
 #include "transfer/http_error.h"
 #include "sources/source_repodata.h"
 #include "support/error_text.h"
@@ -429,6 +431,104 @@ TEST_F(RealRepository, MetadataThatDoesNotMatchItsChecksumIsRefused) {
         EXPECT_EQ(failure.rfind("1,1,1,2|The metadata file " + damaged + " does not match the sha256 checksum", 0), 0u)
             << row.name << ": " << failure;
     }
+}
+
+// A package file must be the one the primary file sums up: one that a
+// mirror changed is refused, naming it, and a downloaded copy that fails
+// leaves nothing under the package's name; a local repository's own file
+// stays where it is.
+TEST_F(RealRepository, PackagesThatDoNotMatchTheirChecksumAreRefused) {
+    wxtest::TempDir copy;
+    wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::Nginx nginx(copy.path());
+        std::string text;
+        for (const std::string& location : {nginx.url(), copy.path()}) {
+            wxtest::TempDir target;
+            Repository repository;
+            SourceRepodata source(&repository, location, "", "", target.path(), nullptr);
+            source.loadFull();
+            Package* base = const_cast<Package*>(named(repository, "wx-base"));
+            Package* app = const_cast<Package*>(named(repository, "wx-app"));
+            const std::string changed = copy.path() + "/" + app->getFileName();
+            const std::string original = wxtest::readFile(changed);
+            std::string bytes = original;
+            bytes.back() = static_cast<char>(bytes.back() ^ 1);
+            wxtest::writeFile(changed, bytes);
+            const bool local = location == copy.path();
+            const std::string expectedPath = local ? changed : target / app->getFileName();
+            std::string failure = wxtest::failureOf([&] { source.downloadPackage(app); });
+            const std::string start = "1,1,1,2|The package file " + expectedPath + " does not match the sha256 checksum";
+            text += std::to_string(failure.rfind(start, 0) == 0) + std::to_string(wxtest::exists(expectedPath));
+            wxtest::writeFile(changed, original);
+            source.downloadPackage(base);
+            text += std::to_string(wxtest::exists(base->getFileName())) + ";";
+        }
+        return text;
+    });
+    EXPECT_EQ(result, "101;111;");
+}
+
+// The index is bounded as a catalogue file, and a metadata file by the size
+// the index declares for it: a mirror that sends more is stopped there, not
+// once the disk is full.
+TEST_F(RealRepository, IndexAndMetadataDownloadsEndAtTheirBounds) {
+    const std::string primary = trim(wxtest::run({"sh", "-c", "cd " + repo->path() + " && ls repodata/*-primary.xml.gz"}).out);
+    ASSERT_FALSE(primary.empty());
+    struct BoundsBack {
+        CatalogueBounds saved = catalogueBounds();
+        ~BoundsBack() { catalogueBounds() = saved; }
+    } back;
+    catalogueBounds().maxBytes = 1 << 20;
+    for (const std::string& grown : {std::string("repodata/repomd.xml"), primary}) {
+        wxtest::TempDir copy, target;
+        wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            wxtest::Nginx nginx(copy.path());
+            const std::string failure = wxtest::failureOf([&] {
+                if (grown == primary) {
+                    std::string text = wxtest::readFile(copy / grown);
+                    text.resize(8 << 20, 'x');
+                    wxtest::writeFile(copy / grown, text);
+                } else {
+                    wxtest::writeFile(copy / grown, std::string(8 << 20, ' '));
+                }
+                Repository repository;
+                SourceRepodata source(&repository, nginx.url(), "", "", target.path(), nullptr);
+                source.loadBrief();
+            });
+            // The reason shows the bound stopped the transfer; what nginx
+            // counts as sent includes what the sockets' buffers took
+            // before the close, several MiB on loopback, so it shows nothing.
+            return failure;
+        });
+        const std::regex reason("4,1,1,2\\|Failed to download the file http://127.0.0.1:\\d+/" + grown +
+                                ":\\nthe file is larger than \\d+ bytes\\n");
+        EXPECT_TRUE(std::regex_match(result, reason)) << result;
+    }
+}
+
+// A mirror that sends more than the primary file declares for a package is
+// stopped there, not once the disk is full.
+TEST_F(RealRepository, APackageDownloadEndsAtItsDeclaredSize) {
+    wxtest::TempDir copy, target;
+    wxtest::runChecked({"cp", "-a", repo->path() + "/.", copy.path()});
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::Nginx nginx(copy.path());
+        Repository repository;
+        SourceRepodata source(&repository, nginx.url(), "", "", target.path(), nullptr);
+        source.loadFull();
+        Package* app = const_cast<Package*>(named(repository, "wx-app"));
+        const std::string remote = app->getFileName();
+        wxtest::writeFile(copy / remote, std::string(8 << 20, 'x'));
+        const std::string failure = wxtest::failureOf([&] { source.downloadPackage(app); });
+        return failure +
+               (wxtest::exists(target / remote) || wxtest::exists(target / remote + ".tmp") ? " left" : "");
+    });
+    const std::string prefix = "4,1,1,2|Failed to download the file http://127.0.0.1:";
+    EXPECT_EQ(0u, result.find(prefix)) << result;
+    const std::regex reason(".*:\\nthe file is larger than \\d+ bytes\\n");
+    EXPECT_TRUE(std::regex_match(result, reason)) << result;
 }
 
 TEST_F(RealRepository, BasicAuthenticationNeedsTheEntrysUserAndPassword) {

@@ -39,15 +39,7 @@ void EndlessHttpServer::acceptLoop() {
 
 void EndlessHttpServer::answer(int client) {
     // The request's head, as far as it comes within a few kilobytes.
-    std::string head;
-    char buffer[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384 && !stopping) {
-        pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) continue;
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        head.append(buffer, static_cast<std::size_t>(n));
-    }
+    readRequestHead(client, stopping, 16384);
     const std::string status = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
     bool open = ::send(client, status.data(), status.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(status.size());
     while (open && !stopping) {

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -76,6 +77,19 @@ int freePort() {
     if (fd < 0) throw std::runtime_error(std::string("no free port: ") + std::strerror(errno));
     ::close(fd);
     return port;
+}
+
+std::string readRequestHead(int client, const std::atomic<bool>& stopping, std::size_t limit) {
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < limit && !stopping) {
+        pollfd p{client, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        head.append(buffer, static_cast<std::size_t>(n));
+    }
+    return head;
 }
 
 bool accepts(int port) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ int freePort();
 // A socket listening on a free port of 127.0.0.1 (close-on-exec), and that
 // port; raises std::runtime_error naming `who` when it cannot be made.
 int listenOnLoopback(const std::string& who, int& port);
+
+// The head of an HTTP request read from a connected socket: up to its empty
+// line, or what came before the client closed, `stopping` became true or
+// `limit` bytes arrived.
+std::string readRequestHead(int client, const std::atomic<bool>& stopping, std::size_t limit);
 
 // True when something accepts TCP connections on 127.0.0.1:port.
 bool accepts(int port);

@@ -17,9 +17,9 @@ using transfertest::withNginx;
 using transfertest::World;
 
 // The body's size and whether it equals `expected`, or the error.
-std::string fetched(const std::string& url, const std::string& expected) {
+std::string fetched(const std::string& url, const std::string& expected, bool localFiles = false) {
     try {
-        const std::vector<char> body = downloadUrl(url);
+        const std::vector<char> body = downloadUrl(url, localFiles);
         return std::to_string(body.size()) + (std::string(body.begin(), body.end()) == expected ? " same" : " differs");
     } catch (const error& e) {
         return wxtest::describeError(e);
@@ -60,6 +60,22 @@ TEST(DownloadUrlTest, FailuresNameTheUrl) {
         << result;
     EXPECT_NE(std::string::npos, result.find("|4,1,1,2|Failed to download the file http://127.0.0.1:")) << result;
     EXPECT_NE(std::string::npos, result.find(" in time")) << result;
+}
+
+// The URL comes from the catalogue of a mirror and the bytes go to the web
+// interface: a URL of another scheme once read any local file there. Only a
+// catalogue of a local source may name local files.
+TEST(DownloadUrlTest, OnlyWebServersAreAsked) {
+    World world;
+    world.put("icon.png", "local bytes");
+    EXPECT_EQ("11 same", fetched("file://" + world.served / "icon.png", "local bytes", true));
+    for (const std::string& url : {"file://" + world.served / "icon.png", std::string("dict://127.0.0.1:1/icon"),
+                                   std::string("ftp://127.0.0.1:1/icon.png")}) {
+        const std::string scheme = url.substr(0, url.find(':'));
+        EXPECT_EQ("4,1,1,2|Failed to download the file " + url + ":\nProtocol \"" + scheme +
+                      "\" not supported or disabled in libcurl\n",
+                  fetched(url, ""));
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "core/md5.h"
 #include "support/error_text.h"
 #include "support/processes.h"
+#include "support/scripted_http.h"
 #include "support/sized_mount.h"
 #include "support/tcp_relay.h"
 #include "support/test_ca.h"
@@ -405,6 +406,106 @@ TEST(DownloaderTest, HttpsChecksThePeerAndTheHostName) {
         });
         EXPECT_EQ(c.works ? "over tls" : "http 0 ", result) << c.name;
     }
+}
+
+// A redirect never drops TLS: the plain-channel warnings go by the
+// source's URL, so an https:// source must not end up on plain http://.
+TEST(DownloaderTest, AnHttpsSourceIsFollowedOnlyToHttps) {
+    World world;
+    world.put("pkg.rpm", "over tls");
+    wxtest::TestCa ca("localhost");
+    const std::string result = withNginx(world, ca.nginxDirectives(), [&](wxtest::Nginx& nginx) {
+        ca.trustOnlyThis();
+        Options::instance().retryCount = 1;
+        wxtest::ScriptedHttpServer plain([](int, const std::string&) {
+            return wxtest::ScriptedAnswer::of(wxtest::httpHead("200 OK", "Content-Length: 5\r\n") + "plain");
+        });
+        wxtest::NginxOptions options;
+        options.root = world.served.path();
+        options.listenExtra = "ssl";
+        options.serverExtra = ca.nginxDirectives() + " location = /moved.rpm { return 302 /pkg.rpm; }" +
+                              " location = /plain.rpm { return 302 " + plain.url() + "pkg.rpm; }";
+        nginx.reconfigure(options);
+        const std::string url = "https://localhost:" + std::to_string(nginx.port());
+        std::string text;
+        for (const char* path : {"moved.rpm", "plain.rpm"}) {
+            const std::string failure = fetch(url, path, world.target / path);
+            text += std::string(path) + ": " +
+                    (failure == "none" ? wxtest::readFile(world.target / path) : failure.substr(failure.rfind(":\n") + 2)) +
+                    "\n";
+        }
+        return text + "plain requests: " + std::to_string(plain.heads().size());
+    });
+    EXPECT_EQ("moved.rpm: over tls\nplain.rpm: Protocol \"http\" not supported or disabled in libcurl\n\n"
+              "plain requests: 0",
+              result);
+}
+
+// A server that lies about the part it sends: libcurl checks only where a
+// partial answer starts, so each lie below once ended in a cut file taken
+// for the whole one. The first answer of a resumed file is cut at 600 of
+// its 1000 bytes; whatever is not taken is fetched again whole.
+TEST(DownloaderTest, APartialAnswerIsTakenOnlyAsTheRestThatWasAskedFor) {
+    const std::string body = bytes(1000);
+    const std::string cutFirst = wxtest::httpHead("200 OK", "Content-Length: 1000\r\nETag: \"e\"\r\n") +
+                                 body.substr(0, 600);
+    const auto partial = [](const std::string& range, const std::string& bytes) {
+        return wxtest::httpHead("206 Partial Content", "Content-Length: " + std::to_string(bytes.size()) +
+                                                           "\r\nETag: \"e\"\r\n" + range) +
+               bytes;
+    };
+    const std::string whole = wxtest::httpHead("200 OK", "Content-Length: 1000\r\n") + body;
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;   // the last one answers every later request too
+        std::string expected;               // outcome, requests and the Range of each
+    } cases[] = {
+        {"the rest, as asked", {cutFirst, partial("Content-Range: bytes 600-999/1000\r\n", body.substr(600))},
+         "none requests:2 [][bytes=600-]"},
+        {"a part for a whole request", {partial("Content-Range: bytes 500-899/1000\r\n", body.substr(500, 400)), whole},
+         "none requests:2 [][]"},
+        {"no range and no bytes", {cutFirst, partial("", ""), whole}, "none requests:3 [][bytes=600-][]"},
+        {"the range ends early", {cutFirst, partial("Content-Range: bytes 600-699/1000\r\n", body.substr(600, 100)), whole},
+         "none requests:3 [][bytes=600-][]"},
+        {"a range of a longer file",
+         {cutFirst, partial("Content-Range: bytes 600-1099/1100\r\n", bytes(500, 'z')), whole},
+         "none requests:3 [][bytes=600-][]"},
+        {"a range of unknown size that ends early",
+         {cutFirst, partial("Content-Range: bytes 600-699/*\r\n", body.substr(600, 100)), whole},
+         "none requests:3 [][bytes=600-][]"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+            wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
+                return wxtest::ScriptedAnswer::of(c.answers[std::min<size_t>(request, c.answers.size() - 1)]);
+            });
+            std::string text = fetch(server.url(), "f", world.target / "f");
+            if (wxtest::readFile(world.target / "f") != body) text += " not the file";
+            text += " requests:" + std::to_string(server.heads().size()) + " ";
+            for (const std::string& head : server.heads()) text += "[" + wxtest::requestHeader(head, "Range") + "]";
+            return text;
+        });
+        EXPECT_EQ(c.expected, result) << c.name;
+    }
+}
+
+// A server that answers every request for the whole file with a part of it
+// fails the download with the reason, after the retries.
+TEST(DownloaderTest, OnlyPartsOfTheFileEndInAnError) {
+    World world;
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+        wxtest::ScriptedHttpServer server([](int, const std::string&) {
+            return wxtest::ScriptedAnswer::of(
+                wxtest::httpHead("206 Partial Content", "Content-Length: 4\r\nContent-Range: bytes 4-7/8\r\n") + "half");
+        });
+        const std::string failure = fetch(server.url(), "f", world.target / "f");
+        return failure + " seconds waited:" + std::to_string(waits().size()) +
+               " requests:" + std::to_string(server.heads().size());
+    });
+    EXPECT_EQ(std::string("http 206 URL ") + "1,2,1,2|Failed to download the file URL:\n" +
+                  "The file is incomplete\n seconds waited:25 requests:4",
+              std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL"));
 }
 
 } // namespace

@@ -194,27 +194,40 @@ TEST(FileFetcherTest, ALocalSourceIsUsedInPlace) {
     EXPECT_EQ("", wxtest::run({"ls", "-A", world.target.path()}).out);   // nothing copied
 }
 
-TEST(FileFetcherTest, NamesThatLeaveTheirDirectoryAreRefusedBeforeAnyRequest) {
+// Names that leave their directory, and names with a NUL byte: the system
+// and libcurl end a name there, so such a name once fetched the file of its
+// first part and wrote it in place of its ".tmp", over the present file of
+// that name, which a failed check then left holding what it refused.
+TEST(FileFetcherTest, NamesThatLeaveTheirDirectoryOrHoldANulByteAreRefusedBeforeAnyRequest) {
     World world;
     world.put("pool/pkg.rpm", kContent);
     const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
         FileFetcher fetcher = networkFetcher(nginx, world);
         FileFetcher local(SourceUrl(world.served / "pool/products.inf3"), world.target.path(), nullptr);
+        wxtest::run({"mkdir", world.target / "pool"});
+        wxtest::writeFile(world.target / "pool/pkg.rpm", "present");
+        const std::string nul("pool/pkg.rpm\0x", 14);
         std::string text;
         text += got(world, fetcher, "../../etc/passwd") + "|";
         text += got(world, fetcher, "pool/pkg.rpm", "", "../outside.rpm") + "|";
         text += got(world, fetcher, "pool/pkg.rpm", "", "x/./../../outside.rpm") + "|";
         text += got(world, local, "../../pool/pkg.rpm") + "|";
-        text += std::to_string(nginx.requests().size()) + "|";
+        text += got(world, fetcher, nul, md5Of("another")) + "|";
+        text += got(world, fetcher, nul, md5Of(kContent)) + "|";
+        text += got(world, fetcher, "pool/pkg.rpm", "", nul) + "|";
+        text += got(world, local, nul) + "|";
+        text += std::to_string(nginx.requests().size()) + "|" + wxtest::readFile(world.target / "pool/pkg.rpm") + "|";
         // ".." that stays inside works.
         text += got(world, fetcher, "pool/pkg.rpm", "", "sub/../kept.rpm") + "|";
         text += got(world, local, "sub/.././pkg.rpm");
         return text;
     });
     const std::string refused = "1,1,1,2|Failed to download the file %s:\nThe specified path is not valid.\n";
-    auto refusal = [&](const std::string& path) { return std::regex_replace(refused, std::regex("%s"), path); };
-    EXPECT_EQ(refusal("../../etc/passwd") + "|" + refusal("pool/pkg.rpm") + "|" + refusal("pool/pkg.rpm") + "|" +
-                  refusal("../../pool/pkg.rpm") + "|0|kept.rpm=" + kContent + "|local:pool/pkg.rpm=" + kContent,
+    auto refusal = [&](const std::string& path) { return std::regex_replace(refused, std::regex("%s"), path) + "|"; };
+    EXPECT_EQ(refusal("../../etc/passwd") + refusal("pool/pkg.rpm") + refusal("pool/pkg.rpm") +
+                  refusal("../../pool/pkg.rpm") + refusal("pool/pkg.rpm\\x00x") + refusal("pool/pkg.rpm\\x00x") +
+                  refusal("pool/pkg.rpm") + refusal("pool/pkg.rpm\\x00x") + "0|present|kept.rpm=" + kContent +
+                  "|local:pool/pkg.rpm=" + kContent,
               result);
 }
 

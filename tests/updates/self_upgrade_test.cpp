@@ -28,6 +28,7 @@
 #include "support/private_host.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
+#include "transfer/downloader.h"
 #include "updates/self_upgrade.h"
 
 namespace {
@@ -414,6 +415,11 @@ TEST(SelfUpgradeDownload, FailuresEndWithTheRequiredVersionLine) {
          },
          "", Messages::get("err_self_upgrade_no_md5sum")},
         {"missing md5sum", [&](const Mirror& m) { m.put(name, installerScript("3.19.0")); }, "", name + ".md5sum"},
+        {"md5sum without end", [&](const Mirror& m) {
+             m.put(name, installerScript("3.19.0"));
+             m.put(name + ".md5sum", std::string(4 << 20, '0'));
+         },
+         "", ".md5sum:\nthe file is larger than 1048576 bytes"},
         {"cache is a file", [&](const Mirror& m) {
              m.put(name, installerScript("3.19.0"));
              system(("rm -rf " + kCache).c_str());
@@ -421,6 +427,11 @@ TEST(SelfUpgradeDownload, FailuresEndWithTheRequiredVersionLine) {
          },
          "md5=\"MD5\"", "/var/cache/orventhal_installer"},
     };
+    struct BoundsBack {
+        CatalogueBounds saved = catalogueBounds();
+        ~BoundsBack() { catalogueBounds() = saved; }
+    } back;
+    catalogueBounds().maxBytes = 1 << 20;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Mirror mirror;
@@ -439,9 +450,10 @@ TEST(SelfUpgradeDownload, FailuresEndWithTheRequiredVersionLine) {
             } catch (const error& e) {
                 text = errorLines(e);
             }
-            // A binary that failed a check leaves the cache at once, with its sum.
+            // A binary that failed a check leaves the cache at once, with its
+            // sum and what a download that failed its sum wrote.
             const std::string cached = kCache + cachedName("3.19.0");
-            for (const std::string& left : {cached, cached + ".md5sum"})
+            for (const std::string& left : {cached, cached + ".md5sum", cached + ".tmp"})
                 if (wxtest::exists(left)) text = "left in the cache: " + left + "\n" + text;
             return std::string(umask(before) == 022 ? "" : "umask changed\n") + text;
         });
