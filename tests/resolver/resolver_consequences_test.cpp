@@ -162,12 +162,13 @@ TEST(ResolverConsequencesTest, Obsoletes) {
     });
 }
 
-// Not mended yet. A removal ("force-remove-packages-tree") plans a dummy
-// remover that obsoletes the removed package's name, matched against
-// provides; a new package of the plan that provides that name, or a lower
-// version of the removed package that the plan needs again, is taken away
-// with it, and the plan check ends the resolution in an internal error. A
-// sound answer is a plan that keeps what it installs, or a refusal.
+// A removal ("force-remove-packages-tree") plans a dummy remover that
+// obsoletes the removed package's name, matched against provides; a new
+// package of the plan that provides that name, or a lower version of the
+// removed package that the plan needs again, goes with it. The two must
+// clash as a removal and an installed package do, or the plan check ends
+// the resolution in an internal error. A sound answer is a plan that keeps
+// what it installs, or a refusal.
 TEST(ResolverConsequencesTest, RemovalThatTakesAPlannedPackageAway) {
     const struct {
         const char* name;
