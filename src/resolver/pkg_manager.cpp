@@ -296,7 +296,7 @@ uint8_t PkgManager::relationsOf(const Package* package) {
     uint8_t found = KNOWN;
     for (const Package* old : view.equalRangeByName(package->getName())) {
         if (old->getType() != 's' || old->getVersion() == package->getVersion()) continue;
-        if (archEquivalent(package->getArch(), old->getArch())) found |= OTHER_VERSION_INSTALLED;
+        if (replaces(package, old)) found |= OTHER_VERSION_INSTALLED;
         if (old->getVersion() < package->getVersion() && old->getArch() != package->getArch()) found |= OLDER_OTHER_ARCH;
     }
     for (const Package* victim : view.findObsoletedBy(package)) {

@@ -231,6 +231,10 @@ public:
     bool replaceModeSolution(const DependencyPtr& dependency, const Package* oldPackage, const Package* newPackage);
     bool obsoleteModeSolution(const Package* package);
     static bool archEquivalent(const char* x, const char* y);
+    // Whether installing `newer` replaces the installed package (rpm -U):
+    // the same name, and the same architecture family or either without
+    // an architecture ("noarch"). The plan check uses the same rule.
+    static bool replaces(const Package* newer, const Package* installedPackage);
     bool dependsOnlyOn(const Package* n, const Package* o);
 
     // --- State for callers and tests --------------------------------------
@@ -481,8 +485,6 @@ private:
     // A listed package and a new one of which one obsoletes the other.
     void settleObsoletes(const Package* listedPackage, const Package* package);
     void checkStartPackages();
-    // Whether installing the package replaces the installed one (same name, equivalent arch).
-    static bool replacedBy(const Package* installedPackage, const Package* package);
     // Upgrade, obsolete or remove an installed package in conflict with a new one.
     void solveConflict(const Package* package, const Package* other, bool backward);
     // The subject of a requirement: what Dependency::sameName compares.

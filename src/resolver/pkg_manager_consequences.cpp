@@ -66,9 +66,12 @@ bool PkgManager::replaceModeSolution(const DependencyPtr& dependency, const Pack
         if (isBlack(candidate, false)) continue;
         bool take = true;
         if (candidate->getName() == oldPackage->getName()) {
+            // Another version of the name may stand in for the old one only
+            // beside an upgrade: a lower version being installed takes the
+            // name, and a newer one would clash with it.
+            const bool upgrade = newPackage->getVersion() > oldPackage->getVersion();
             const bool otherArch = candidate->getVersion() == newPackage->getVersion() && candidate->getArch() != newPackage->getArch();
-            const bool newer = candidate->getVersion() > oldPackage->getVersion() &&
-                               archEquivalent(oldPackage->getArch(), candidate->getArch());
+            const bool newer = upgrade && candidate->getVersion() > oldPackage->getVersion() && replaces(candidate, oldPackage);
             take = otherArch || newer;
         }
         if (!take) continue;
@@ -141,7 +144,7 @@ void PkgManager::findHardwiredDependencies(const Package* package) {
     // the same way: both are checked.
     for (const Package* old : view.equalRangeByName(package->getName())) {
         if (!installed(old)) continue;
-        if (old->getVersion() == package->getVersion() || !archEquivalent(package->getArch(), old->getArch())) continue;
+        if (old->getVersion() == package->getVersion() || !replaces(package, old)) continue;
         // Which installed requirers the upgrade breaks follows from the
         // packages alone: found once per resolution, not in every pass.
         const HardwiredCheck& check = hardwiredCheck(package, old);
@@ -275,7 +278,10 @@ bool PkgManager::hasListedObsoleter(const Package* requirer) {
 void PkgManager::solveConflict(const Package* package, const Package* other, bool backward) {
     logLine(3, "Found conflict with ", *other);
     const Package* newer = findNewerNonBlackPackage(other);
-    if (newer != nullptr && !view.conflicts(package, newer) && upgradeModeSolution(newer)) return;
+    // Only a version that replaces the installed one takes its conflict
+    // away: one of another architecture would be installed beside it.
+    if (newer != nullptr && replaces(newer, other) && !view.conflicts(package, newer) && upgradeModeSolution(newer))
+        return;
     if (obsoleteModeSolution(other)) return;
     if (options.runState->reportedConflictNames.insert(other->getName()).second) {
         if (backward) {
@@ -296,27 +302,29 @@ void PkgManager::solveConflict(const Package* package, const Package* other, boo
     }
 }
 
-// The installed package of the new one's name and arch goes when the new one
-// is installed (the package manager replaces it in the same transaction): a
-// conflict between the two, such as a package's conflict with its own name,
-// asks for nothing more. Removing it instead would take the name away with
-// the new package planned.
-bool PkgManager::replacedBy(const Package* installedPackage, const Package* package) {
-    return installedPackage->getName() == package->getName() && archEquivalent(package->getArch(), installedPackage->getArch());
+bool PkgManager::replaces(const Package* newer, const Package* installedPackage) {
+    if (newer->getName() != installedPackage->getName()) return false;
+    const char* a = newer->getArch();
+    const char* b = installedPackage->getArch();
+    return archEquivalent(a, b) || std::strcmp(a, "noarch") == 0 || std::strcmp(b, "noarch") == 0;
 }
 
+// The installed package that the new one replaces goes in the same
+// transaction: a conflict between the two, such as a package's conflict with
+// its own name, asks for nothing more. Removing it instead would take the
+// name away with the new package planned.
 void PkgManager::findConflictsDependencies(const Package* package) {
     if (installed(package)) return;
     logLine(3, "  find indirect conflicts dependency for ", *package);
     for (const Package* other : view.findConflictsOf(package)) {
-        if (installed(other) && !replacedBy(other, package)) solveConflict(package, other, false);
+        if (installed(other) && !replaces(package, other)) solveConflict(package, other, false);
     }
 }
 
 void PkgManager::findBackConflicts(const Package* package) {
     logLine(3, "  find indirect back conflicts for ", *package);
     for (const Package* other : view.findConflictersOf(package)) {
-        if (installed(other) && !replacedBy(other, package)) solveConflict(package, other, true);
+        if (installed(other) && !replaces(package, other)) solveConflict(package, other, true);
     }
 }
 

@@ -19,12 +19,7 @@ bool isNew(const Package* package) {
 
 // rpm -U replaces the installed copies of the name in the same architecture
 // family; a package without an architecture replaces and is replaced by any.
-bool replaces(const Package* newer, const Package* installed) {
-    if (newer->getName() != installed->getName()) return false;
-    const char* a = newer->getArch();
-    const char* b = installed->getArch();
-    return PkgManager::archEquivalent(a, b) || std::strcmp(a, "noarch") == 0 || std::strcmp(b, "noarch") == 0;
-}
+bool replaces(const Package* newer, const Package* installed) { return PkgManager::replaces(newer, installed); }
 
 class PlanCheck {
 public:

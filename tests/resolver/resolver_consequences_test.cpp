@@ -107,6 +107,30 @@ TEST(ResolverConsequencesTest, LowerVersionRequiredByInstalledPackages) {
         {"a newer requirer accepts the lower version", installed,
          available + record("user", "2.0-1", "x86_64", {"R:lib"}), {"app-1.0-1.x86_64"}, false,
          {"u app-1.0-1.x86_64", "u lib-1.0-1.x86_64", "u user-2.0-1.x86_64"}, "", {}},
+        // A still newer version of the name meets the requirer but cannot
+        // stand beside the lower one that is installed.
+        {"a newer version of the name is offered too", installed, available + record("lib", "3.0-1"),
+         {"app-1.0-1.x86_64"}, true, {"u app-1.0-1.x86_64", "u lib-1.0-1.x86_64", "d dummy_obsoleter_user-0.0"}, "", {}},
+    });
+}
+
+// A package without an architecture replaces an installed copy of its name
+// of any architecture, as rpm -U does and as the plan check counts it; an
+// upgrade of another architecture does not.
+TEST(ResolverConsequencesTest, WhatReplacesAnInstalledPackageFollowsItsArchitecture) {
+    runCases({
+        {"a conflict with its own name, the new version without an architecture", record("tool", "1.0-1"),
+         record("tool", "2.0-1", "noarch", {"C:tool"}), {"tool-2.0-1.noarch"}, false, {"u tool-2.0-1.noarch"}, "", {}},
+        {"a lower version without an architecture breaks an installed requirer",
+         record("lib", "2.0-1") + record("user", "1.0-1", "x86_64", {"R:lib >= 2"}),
+         record("lib", "1.0-1", "noarch", {"P:cap"}) + record("app", "1.0-1", "x86_64", {"R:cap"}), {"app-1.0-1.x86_64"},
+         false, {}, "user-1.0-1.x86_64", {}},
+        {"an upgrade without an architecture breaks an installed requirer",
+         record("lib", "1.0-1") + record("user", "1.0-1", "x86_64", {"R:lib = 1.0-1"}),
+         record("lib", "2.0-1", "noarch"), {"lib-2.0-1.noarch"}, false, {}, "user-1.0-1.x86_64", {}},
+        {"the only newer version of a conflicting package is of another architecture",
+         record("tool", "1.0-1", "x86_64", {"C:tool > 1.0"}) + record("tool", "1.0-1", "i686", {"C:tool > 1.0"}),
+         record("tool", "2.0-1"), {"tool-2.0-1.x86_64"}, false, {}, "tool-1.0-1.i686", {}},
     });
 }
 
