@@ -44,15 +44,20 @@ void expectOutcome(const ResolverWorld::Outcome& outcome, const lines_t& plan, c
     }
 }
 
+ResolverWorld::Outcome resolved(const std::string& installed, const std::string& available, const lines_t& start,
+                                bool removeTree) {
+    ResolverWorld world;
+    world.add('s', installed);
+    world.add('u', available);
+    ResolverOptions options;
+    options.removePackagesTree = removeTree;
+    return world.install(start, options);
+}
+
 void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResolverWorld world;
-        world.add('s', c.installed);
-        world.add('u', c.available);
-        ResolverOptions options;
-        options.removePackagesTree = c.removeTree;
-        const ResolverWorld::Outcome outcome = world.install(c.start, options);
+        const ResolverWorld::Outcome outcome = resolved(c.installed, c.available, c.start, c.removeTree);
         expectOutcome(outcome, c.plan, c.error);
         for (const std::string& line : c.logged) EXPECT_TRUE(hasLine(outcome.log, line)) << line;
     }
@@ -208,12 +213,7 @@ TEST(ResolverConsequencesTest, RemovalThatTakesAPlannedPackageAway) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResolverWorld world;
-        world.add('s', c.installed);
-        world.add('u', c.available);
-        ResolverOptions options;
-        options.removePackagesTree = true;
-        const ResolverWorld::Outcome outcome = world.install({"app-3.0-1.x86_64"}, options);
+        const ResolverWorld::Outcome outcome = resolved(c.installed, c.available, {"app-3.0-1.x86_64"}, true);
         EXPECT_EQ(outcome.messages.find("internal error"), std::string::npos) << outcome.messages;
     }
 }
