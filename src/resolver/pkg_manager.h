@@ -402,7 +402,7 @@ private:
     // the trials: the checks that can find nothing for it are not made.
     enum Relations : uint8_t {
         KNOWN = 1,
-        OTHER_VERSION_INSTALLED = 2,  // an installed older or newer version in an equivalent arch
+        OTHER_VERSION_INSTALLED = 2,  // an installed older or newer version that the package replaces
         OLDER_OTHER_ARCH = 4,       // an installed older version in another arch
         OBSOLETES_INSTALLED = 8,
         CONFLICTS_INSTALLED = 16,   // in either direction

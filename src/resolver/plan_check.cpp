@@ -1,6 +1,5 @@
 #include "resolver/plan_check.h"
 
-#include <cstring>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -16,10 +15,6 @@ bool isNew(const Package* package) {
     const Package::type_t type = package->getType();
     return type != 's' && type != 'd' && type != 'z';
 }
-
-// rpm -U replaces the installed copies of the name in the same architecture
-// family; a package without an architecture replaces and is replaced by any.
-bool replaces(const Package* newer, const Package* installed) { return PkgManager::replaces(newer, installed); }
 
 class PlanCheck {
 public:
@@ -49,7 +44,7 @@ private:
             } else if (isNew(package)) {
                 for (const Package* victim : repository.findObsoletedBy(package)) takeAway(victim, "obsoleted by", package);
                 for (const Package* old : repository.equalRangeByName(package->getName())) {
-                    if (old->getType() == 's' && replaces(package, old)) takeAway(old, "replaced by", package);
+                    if (old->getType() == 's' && PkgManager::replaces(package, old)) takeAway(old, "replaced by", package);
                 }
             }
         }

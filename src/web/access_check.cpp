@@ -43,11 +43,6 @@ LoginThrottle::Time throttleNow() {
     return std::chrono::duration_cast<LoginThrottle::Time>(std::chrono::system_clock::now().time_since_epoch());
 }
 
-std::string remoteAddress(callback_arg* request) {
-    const char* address = shttpd_get_env(request, "REMOTE_ADDR");
-    return address == nullptr ? std::string() : std::string(address);
-}
-
 // An IPv6 address as the network of its first 64 bits ("2001:db8::/64");
 // any other text as it is.
 std::string ipv6Network(const std::string& address) {
@@ -104,6 +99,11 @@ void setWebSecret(const std::string& secret) { secretCopy = secret; }
 bool webSecretIsSet() { return !secretCopy.empty(); }
 
 bool requestIsTls(callback_arg* request) { return shttpd_get_env(request, "HTTPS") != nullptr; }
+
+std::string remoteAddress(callback_arg* request) {
+    const char* address = shttpd_get_env(request, "REMOTE_ADDR");
+    return address == nullptr ? std::string() : std::string(address);
+}
 
 std::string loginClient(callback_arg* request) { return ipv6Network(remoteAddress(request)); }
 

@@ -40,6 +40,9 @@ bool requestIsTls(callback_arg* request);
 // The failed-login throttle of the web server, by client (loginClient).
 LoginThrottle& loginThrottle();
 
+// The client's address as the server gives it; "" when it gives none.
+std::string remoteAddress(callback_arg* request);
+
 // The client of the request as the login throttle counts it: its address,
 // or for IPv6 the /64 network of it, since one host may send from any
 // address of its network.

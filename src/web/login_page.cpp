@@ -42,8 +42,7 @@ bool isLoopback(const std::string& address) {
 // Passwords travel in the clear over plain HTTP: taken only from this host.
 bool passwordLoginAllowed(callback_arg* request) {
     if (requestIsTls(request)) return true;
-    const char* address = shttpd_get_env(request, "REMOTE_ADDR");
-    return address != nullptr && isLoopback(address);
+    return isLoopback(remoteAddress(request));
 }
 
 void writeLoginHeaders(callback_arg* request, const Session& session) {
@@ -74,8 +73,7 @@ Verdict judgePassword(callback_arg* request, const std::string& login, const std
     case LoginTurn::REFUSED: return Verdict::BUSY;
     case LoginTurn::NOW: break;
     }
-    const char* remote = shttpd_get_env(request, "REMOTE_ADDR");
-    const std::string address = remote == nullptr ? std::string() : std::string(remote);
+    const std::string address = remoteAddress(request);
     Verdict verdict = Verdict::REFUSED;
     if (!passwordLoginAllowed(request)) {
         LogRecord(1, LOG_LINE) << "Warning: a password login over plain HTTP from " << address << " is refused";
@@ -86,10 +84,11 @@ Verdict judgePassword(callback_arg* request, const std::string& login, const std
     } else if (!login.empty() && checkPassword(PasswordCheck{login, password, address})) {
         verdict = Verdict::ACCEPTED;
     }
+    const std::string client = loginClient(request);
     if (verdict == Verdict::ACCEPTED)
-        loginThrottle().recordSuccess(loginClient(request));
+        loginThrottle().recordSuccess(client);
     else
-        loginThrottle().recordFailure(loginClient(request));
+        loginThrottle().recordFailure(client);
     return verdict;
 }
 
