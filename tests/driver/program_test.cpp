@@ -428,6 +428,35 @@ TEST_F(ProgramTest, ServiceModeHandsTheProxyPasswordOverOffTheCommandLine) {
     EXPECT_FALSE(contains(logText(), secret));
 }
 
+// What the log masks of a command line leaves the process list, which every
+// local user reads, as the program starts: the value of any installation
+// setting (the catalogue tells which ones are secret only later) and the
+// password of a URL. The web interface's copy lives for half an hour.
+TEST_F(ProgramTest, SettingValuesAndUrlPasswordsLeaveTheProcessList) {
+    const std::vector<std::string> secrets = {"Hunter2-Secret", "Catalogue-Pw-3"};
+    const wxtest::RunResult run =
+        wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/", "--ext-catalog-url",
+                            "http://catalogue:" + secrets[1] + "@127.0.0.1:9/", "--set-option",
+                            "status_password=" + secrets[0]});
+    EXPECT_EQ(0, run.status) << run.err;
+    ASSERT_TRUE(wxtest::waitUntil([&] {
+        return contains(logText(), "--set-option status_password=*** --web-interface --with-ssl --disable-browser \n");
+    })) << logText();
+    const pid_t copy = processWithWords({"--web-interface", "--set-option"});
+    ASSERT_NE(0, copy);
+    const std::string arguments = wxtest::readFile("/proc/" + std::to_string(copy) + "/cmdline");
+    EXPECT_TRUE(contains(arguments, std::string(1, '\0') + "http://catalogue:" + std::string(secrets[1].size(), 'x') +
+                                        "@127.0.0.1:9/" + std::string(1, '\0')))
+        << wxtest::replacedEvery(arguments, std::string(1, '\0'), " ");
+    EXPECT_TRUE(contains(arguments, "status_password=" + std::string(secrets[0].size(), 'x')));
+    EXPECT_TRUE(webInterfaceClosedOnExit());
+    EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
+    for (const std::string& secret : secrets) {
+        EXPECT_FALSE(contains(arguments, secret)) << secret;
+        EXPECT_FALSE(contains(logText(), secret)) << secret;
+    }
+}
+
 TEST_F(ProgramTest, RefusesAUserWhoIsNotRoot) {
     const std::string refusal = text("err_not_root");
     const std::string xmlAnswer = kDeclaration + "<wendrix status=\"error\" error_message=\"" + refusal + "\" />\n";
