@@ -189,6 +189,15 @@ std::string maskedCommandLine(const std::vector<std::string>& arguments, const s
 
 std::string maskedUrl(const std::string& url) { return masked(url, urlSecret(url)); }
 
+bool holdsUrlPassword(const std::string& text) {
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (!urlSecret(text.substr(start, end - start)).empty()) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings,
                               bool everySetting) {
     std::vector<std::string> arguments;

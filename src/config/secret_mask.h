@@ -24,6 +24,9 @@ std::string maskedSourceDefinition(const std::string& definition);
 // "http://user:***@host/path". Other URLs are returned unchanged.
 std::string maskedUrl(const std::string& url);
 
+// True when a line of the text holds a URL with a password in its user part.
+bool holdsUrlPassword(const std::string& text);
+
 // The command line as a log shows it: values of options whose name is a
 // secret's name, values of "--add-source" past the user field, NAME=value
 // words whose NAME is a secret's name or one of `secretSettings` (the

@@ -1,4 +1,5 @@
 #include "config/source_url.h"
+#include "config/secret_mask.h"
 
 #include <boost/filesystem.hpp>
 
@@ -41,7 +42,7 @@ void debug(const char* text) { LogRecord(3, LOG_LINE) << text; }
 } // namespace
 
 SourceUrl::SourceUrl(const std::string& text) : url(text) {
-    LogRecord(2, LOG_LINE) << "SourceUrl: original source url is " << text;
+    LogRecord(2, LOG_LINE) << "SourceUrl: original source url is " << maskedUrl(text);
     if (url.empty()) return;
 
     if (startsWith(text, "file://")) {
@@ -63,7 +64,7 @@ SourceUrl::SourceUrl(const std::string& text) : url(text) {
         debug("DEBUG: SourceUrl: process as network with hope on success.");
         url = normaliseNetwork(text);
     }
-    LogRecord(2, LOG_LINE) << "SourceUrl: fixed url is " << url;
+    LogRecord(2, LOG_LINE) << "SourceUrl: fixed url is " << maskedUrl(url);
 }
 
 std::string urlDirName(const std::string& location) {
