@@ -47,9 +47,9 @@ error fileError(const char* key, const std::string& path, int errnum, int retry,
     return e;
 }
 
-// A new file beside `destination`, created exclusively with mode 0666 so the
-// umask narrows it exactly as it would the destination itself.
-UniqueFd createSibling(const std::string& destination, std::string& name) {
+// A new file beside `destination`, created exclusively with `mode`, which
+// the umask narrows exactly as it would the destination itself.
+UniqueFd createSibling(const std::string& destination, std::string& name, mode_t mode) {
     const std::string dir = fileops::dirname(destination);
     const std::string prefix = (destination.find('/') == std::string::npos ? std::string() : dir + "/") + "." +
                                fileops::basename(destination) + ".wxtmp.";
@@ -60,7 +60,7 @@ UniqueFd createSibling(const std::string& destination, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
         for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
     }
     errno = EEXIST;
@@ -160,8 +160,10 @@ void copy_file(const std::string& source, const std::string& destination) {
 
     UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) throw fileError("err_fileread1", source, errno, 1);
+    struct stat status;
+    if (::fstat(in.get(), &status) != 0) throw fileError("err_fileread1", source, errno, 1);
     std::string temporary;
-    UniqueFd out = createSibling(destination, temporary);
+    UniqueFd out = createSibling(destination, temporary, status.st_mode & 0777);
     if (!out.valid()) throw fileError("err_filewrite1", destination, errno, 1);
 
     // Until the rename, the copy is only a temporary file: any failure

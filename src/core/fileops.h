@@ -37,7 +37,9 @@ void touch(const std::string& path);
 void copy_synced(const std::string& source, const std::string& destination);
 // Replaces the destination with a copy of the source. The copy is written
 // beside the destination and renamed into place, so the destination is never
-// left half written; it gets mode 0666 narrowed by the umask.
+// left half written; it gets the source's permission bits narrowed by the
+// umask, so that a copy (a backup) of a file only root may read is no more
+// open than the file.
 void copy_file(const std::string& source, const std::string& destination);
 // Creates the directory and its missing parents (mode 0755 before the umask);
 // false when the path already existed.

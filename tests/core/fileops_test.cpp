@@ -255,9 +255,19 @@ TEST(FileopsCopyFile, ReplacesTheDestination) {
     wxtest::writeFile(copy, "old content that is longer than nothing", 0644);
     fileops::copy_file(source, copy);
     EXPECT_EQ(wxtest::readFile(copy), data);
-    // A new file: the mode of a fresh file under the umask, not the old one's.
-    EXPECT_EQ(wxtest::modeOf(copy), 0640);
+    // A new file: the source's permission bits under the umask, not the old
+    // destination's; a copy of a file only root may read stays so.
+    EXPECT_EQ(wxtest::modeOf(copy), 0600);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"copy", "source"}));
+    const struct {
+        int source;
+        int copy;
+    } modes[] = {{0644, 0640}, {0755, 0750}, {04755, 0750}, {0400, 0400}};
+    for (const auto& row : modes) {
+        ASSERT_EQ(chmod(source.c_str(), static_cast<mode_t>(row.source)), 0);
+        fileops::copy_file(source, copy);
+        EXPECT_EQ(wxtest::modeOf(copy), row.copy) << std::oct << row.source;
+    }
 
     // A destination without a directory part lies in the current directory.
     InDirectory here(dir.path());

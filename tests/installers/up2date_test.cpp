@@ -162,6 +162,26 @@ TEST_F(Up2dateConfiguratorTest, AppendsTheChannelsAndPutsEverythingBack) {
     }
 }
 
+// up2date's configuration holds its proxy password and only root may read
+// it: neither its backup during the run nor the file put back after it is
+// open to other local users.
+TEST_F(Up2dateConfiguratorTest, ARootOnlyConfigurationStaysRootOnly) {
+    Up2dateWorld world;
+    addBuild("r1");
+    const std::string config = "enableProxyAuth=1\nproxyPassword=Proxy-Pw-5\n";
+    wxtest::writeFile(kUp2dateConfig, config, 0600);
+    wxtest::writeFile(kSources, "yum base http://os.example.test/4\n", 0644);
+    auto configurator = this->configurator();
+    configurator->configureSystem();
+    EXPECT_EQ(wxtest::modeOf(kUp2dateConfig + ".wxback"), 0600);
+    EXPECT_EQ(wxtest::readFile(kUp2dateConfig + ".wxback"), config);
+    EXPECT_EQ(wxtest::modeOf(kSources + ".wxback"), 0644);
+    configurator->restoreIfConfigured();
+    EXPECT_EQ(wxtest::readFile(kUp2dateConfig), config);
+    EXPECT_EQ(wxtest::modeOf(kUp2dateConfig), 0600);
+    EXPECT_EQ(wxtest::modeOf(kSources), 0644);
+}
+
 TEST_F(Up2dateConfiguratorTest, LinesAlreadyThereAreNotAddedAgain) {
     Up2dateWorld world;
     addBuild("r1");
