@@ -44,16 +44,6 @@ private:
     mode_t old;
 };
 
-// Works in a directory for its lifetime.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& dir) : old(boost::filesystem::current_path()) { boost::filesystem::current_path(dir); }
-    ~InDirectory() { boost::filesystem::current_path(old); }
-
-private:
-    boost::filesystem::path old;
-};
-
 // The names in a directory.
 std::vector<std::string> entries(const std::string& dir) {
     std::vector<std::string> names;
@@ -98,7 +88,7 @@ TEST(FileopsPaths, TrailingCharacters) {
 
 TEST(FileopsQueries, PackageSourceUrlsAreNeverLocal) {
     wxtest::TempDir dir;
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     // Relative paths that exist locally under the same spelling.
     boost::filesystem::create_directories("http:/host");
     boost::filesystem::create_directories("ftp:/host");
@@ -270,7 +260,7 @@ TEST(FileopsCopyFile, ReplacesTheDestination) {
     }
 
     // A destination without a directory part lies in the current directory.
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     fileops::copy_file("source", "relative");
     EXPECT_EQ(wxtest::readFile(dir / "relative"), data);
 }
@@ -343,7 +333,7 @@ TEST(FileopsCreateDirectory, WalksThePath) {
     const std::string a = dir / "a";
     mkdir(a.c_str(), 0700);
 
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     EXPECT_TRUE(fileops::create_directory(""));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a"});
     EXPECT_FALSE(fileops::create_directory("a"));
@@ -365,7 +355,7 @@ TEST(FileopsCreateDirectory, WalksThePath) {
 
 TEST(FileopsCreateDirectory, PrefixThatIsAFileFails) {
     wxtest::TempDir dir;
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     mkdir("a", 0755);
     wxtest::writeFile(dir / "a/f", "");
     wxtest::LogCapture log;

@@ -241,6 +241,27 @@ TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
     EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & 07777) == 0600);
 }
 
+// Started from a directory where other users write (/tmp), the program
+// keeps to the network address of its default source: a directory spelt
+// like that address, which another user made there with a catalogue of
+// their own, is not where it takes products from.
+TEST_F(ProgramTest, TheDefaultSourceIsNeverADirectoryOfTheWorkingDirectory) {
+    wxtest::TempDir place;
+    ASSERT_EQ(0, chmod(place.path().c_str(), 01777));
+    ASSERT_EQ(0, mkdir((place / "https:").c_str(), 0755));
+    ASSERT_EQ(0, symlink(wxtest::sampleSourceDirectory().c_str(), (place / "https:/updates.talvo.example").c_str()));
+    ASSERT_EQ(0, lchown((place / "https:").c_str(), 65534, 65534));
+    wxtest::RunResult run;
+    {
+        wxtest::WorkingDirectory inPlace(place.path());
+        run = wxtest::runWendrix({"list", "--tries", "1"});
+    }
+    EXPECT_NE(0, run.status) << run.out;
+    EXPECT_FALSE(contains(run.out, "talvo ")) << run.out;
+    EXPECT_TRUE(contains(logText(), "SourceUrl: fixed url is https://updates.talvo.example/\n")) << logText();
+    EXPECT_FALSE(contains(logText(), place.path())) << logText();
+}
+
 // A command-line value with a line feed (a selector, a source) can't write
 // a line of the log that looks like a record of its own: every line of the
 // log starts with the time stamp of the record it belongs to, and the value
