@@ -246,6 +246,10 @@ OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, st
     const std::string aside = asideName(path);
     // Made before the fork: the child only makes system calls and an exec.
     const char* const removeTree[] = {"rm", "-rf", "--", aside.c_str(), nullptr};
+    // rm runs as the owner, who may read what its /proc entry shows: none of
+    // our environment (a web interface's one-time secret, a status cookie,
+    // a proxy's credentials) goes with it.
+    const char* const noEnvironment[] = {nullptr};
     const pid_t child = _Fork();
     if (child < 0) return OwnedRemoval::failed;
     if (child == 0) {
@@ -258,7 +262,7 @@ OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, st
             _exit(errno == EPERM || errno == EACCES || errno == ENOENT ? CHILD_NOT_THEIRS : CHILD_FAILED);
         if (unlink(aside.c_str()) == 0 || (errno == EISDIR && rmdir(aside.c_str()) == 0)) _exit(0);
         syscall(SYS_close_range, 3, ~0U, 0);
-        execv("/bin/rm", const_cast<char* const*>(removeTree));
+        execve("/bin/rm", const_cast<char* const*>(removeTree), const_cast<char* const*>(noEnvironment));
         _exit(0);  // moved aside: the path is free
     }
     int status = 0;

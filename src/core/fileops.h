@@ -63,7 +63,8 @@ enum class OwnedRemoval { removed, notTheirs, failed };
 // included) put at the path meanwhile stays: notTheirs, as for an entry
 // gone. What the owner may not remove of a directory's contents stays at the
 // new name, which `leftAt` then gets; the path is free all the same.
-// No fork handler runs: callers may hold the mutexes those take.
+// The owner may watch the removal: it carries none of the caller's
+// environment. No fork handler runs: callers may hold the mutexes those take.
 OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, std::string* leftAt);
 
 } // namespace fileops
