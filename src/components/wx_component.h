@@ -54,6 +54,8 @@ public:
     // Raises an internal error before the status check ran; up to date with a
     // pending micro-update counts as upgrade.
     InstallMode getInstallMode() const;
+    // Whether the status check gave the component its mode.
+    bool isChecked() const { return installMode != NOT_CHECKED; }
     void setInstallMode(InstallMode mode) { installMode = mode; }
     // "install", "upgrade", "up2date" or "error"; err_unkn_comp_status else.
     std::string getInstallModeName() const;

@@ -66,6 +66,12 @@ bool Param::is_readonly() const {
     return readonly;
 }
 
+bool Param::isDecided() const {
+    for (const auto& component : components)
+        if (!component->isChecked()) return false;
+    return true;
+}
+
 bool Param::isNotApplicable() const {
     for (const auto& component : components)
         if (!component->isToBeInstalled()) return true;

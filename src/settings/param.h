@@ -55,6 +55,9 @@ public:
     bool is_readonly() const;
     // True when some owning component is not to be installed.
     bool isNotApplicable() const;
+    // Whether the status check ran for every owning component: until then
+    // neither of the two above can be answered.
+    bool isDecided() const;
 
     void addComponent(checked_pointer<WxComponent> owner);
     // Takes a component that leaves the tree out of the owners of this

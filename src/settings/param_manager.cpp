@@ -260,7 +260,10 @@ void ParamManager::visit(Visitor& visitor, const ParamPtr& startParam, bool skip
     bool started = !startParam;
     visitor.start();
     for (const ParamPtr& param : params) {
-        if (skip && (param->is_readonly() || param->isNotApplicable())) continue;
+        // A run that ended before the status check (a refused source, a
+        // product already installed) decided nothing about the setting: the
+        // file keeps what it holds for it.
+        if (skip && (!param->isDecided() || param->is_readonly() || param->isNotApplicable())) continue;
         if (param == startParam) started = true;
         visitParam(visitor, param, startParam, started, branches);
     }

@@ -725,4 +725,23 @@ TEST_F(ProgramTest, FeedbackOptionsRecordTheChoiceAndEndSuccessfully) {
     }
 }
 
+// An installation refused before the components' status is known (here:
+// the system's own packages have no APT source) ends with that refusal
+// alone: the settings file keeps what it holds, and nothing of the run's
+// end is an internal error or a settings file said to be unsaved.
+TEST_F(ProgramTest, ARunRefusedBeforeTheStatusCheckLeavesTheSettingsFileAsItIs) {
+    ASSERT_EQ(0, system("mkdir -p -m 0700 /root/.wendrix"));
+    const std::string settings = "[talvo]\nserver_name=kept.example.org\n";
+    wxtest::writeFile("/root/.wendrix/options.ini", settings, 0600);
+    const wxtest::RunResult run = wxtest::runWendrix({"install", "talvo", "--components", "base,panel", "--source",
+                                                      sampleSource(), "--skip-gpg-check", "--options",
+                                                      "server_name=other.example.org"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_TRUE(contains(run.out, "Not found source for system packages")) << run.out;
+    EXPECT_EQ(settings, wxtest::readFile("/root/.wendrix/options.ini"));
+    EXPECT_FALSE(contains(logText(), "internal error")) << logText();
+    for (const char* unsaved : {"settings file could not be written", "saving the settings file", "not saved"})
+        EXPECT_FALSE(contains(run.out + run.err + logText(), unsaved)) << unsaved;
+    ASSERT_EQ(0, system("rm -rf /root/.wendrix"));
+}
 } // namespace
