@@ -342,12 +342,27 @@ int installerMain(int argc, char** argv) {
     return runGuarded([&run, argc, own] { runInstaller(run, argc, own); });
 }
 
+namespace {
+
+// The log is opened before the lock is taken: while another installer runs,
+// the log file is that run's, and this one, refused a moment later, must not
+// empty it. A lock that cannot be tested counts as held.
+bool anotherInstallerMayRun() {
+    try {
+        return Lock::test(Lock::SLOT_INSTALLER) != 0;
+    } catch (const error&) {
+        return true;
+    }
+}
+
+} // namespace
+
 void setupLogFile(const Options& options, std::time_t when) {
     if (!Log::getFileName().empty()) return;
     if (options.isHelpCompletionRequested()) return;
     // A restarted image appends to the log its first image began.
-    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs,
-                   options.truncateLog && !SelfUpgrade::continuesRun());
+    const bool truncate = options.truncateLog && !SelfUpgrade::continuesRun() && !anotherInstallerMayRun();
+    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, truncate);
 }
 
 namespace {

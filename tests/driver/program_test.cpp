@@ -223,6 +223,23 @@ TEST_F(ProgramTest, RefusesToRunBesideAnotherInstaller) {
     EXPECT_FALSE(leftControlGroups());
 }
 
+// The log is opened before the lock is taken: a run that asks for an empty
+// log and is then refused leaves the running installer's log as it is.
+TEST_F(ProgramTest, ARefusedRunLeavesTheRunningInstallersLog) {
+    OtherInstaller other;
+    ASSERT_TRUE(fileops::create_directory(kLogDir));
+    const std::string theirs = "[the running installer's records]\n";
+    wxtest::writeFile(kLog, theirs, 0600);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--install-everything", "--enable-xml-output", "--truncate-log"},
+             {"--console-interface", "--truncate-log"}}) {
+        SCOPED_TRACE(args.front());
+        const wxtest::RunResult run = wxtest::runWendrix(args);
+        EXPECT_NE(run.out.find(text("status_locked_by_another")), std::string::npos) << run.out << run.err;
+    }
+    EXPECT_EQ(logText().compare(0, theirs.size(), theirs), 0) << logText();
+}
+
 // Anybody may leave something at the lock file's path in /tmp: a run
 // replaces another user's entry by a lock file of its own, says so in the
 // log, and goes on.
