@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,14 +224,7 @@ TEST_F(Export, FileThatCannotBeWrittenWholeFailsTheExportAndNoFileStays) {
     const std::string full = dir / "full";
     wxtest::SizedMount disk(full, 64);
     ASSERT_EQ(chmod(full.c_str(), 0700), 0);
-    {
-        const int fd = open((full + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'x');
-        while (write(fd, block.data(), block.size()) > 0) {
-        }
-        close(fd);
-    }
+    disk.fill();
     panelFile = full + "/panel.params";
     settingstest::setParametersFile(*panel, panelFile);
 
