@@ -304,46 +304,64 @@ const size_t kTextMax = 4095;
 
 } // namespace
 
-std::string get_home_dir() {
-    HomeDirCache& cache = homeDirCache();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    if (!cache.dir.empty()) return cache.dir;
+namespace {
 
+// The home directory of the effective user from the password database, with
+// the debug lines of the search in `notes`: getpwent walks one process-wide
+// cursor, so the caller holds the cache's lock, and logging under it would
+// order that lock after the log's, which callers composing a log line take
+// first.
+std::string lookUpHomeDir(std::vector<std::string>& notes) {
     const uid_t uid = geteuid();
-    LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: myUID=" << static_cast<unsigned long>(uid);
+    notes.push_back("DEBUG: get_home_dir: myUID=" + std::to_string(static_cast<unsigned long>(uid)));
     errno = 0;
     const struct passwd* byId = getpwuid(uid);
     const int lookupErrno = errno;
-    LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: myPWD=" << addressText(byId);
-    if (byId == nullptr)
-        LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: Can't get getpwuid: " << std::strerror(lookupErrno);
+    notes.push_back("DEBUG: get_home_dir: myPWD=" + addressText(byId));
+    if (byId == nullptr) notes.push_back(std::string("DEBUG: get_home_dir: Can't get getpwuid: ") + std::strerror(lookupErrno));
 
     std::string dir;
     bool matched = false;
     setpwent();
     for (;;) {
         const struct passwd* entry = getpwent();
-        LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine=" << addressText(entry);
+        notes.push_back("DEBUG: get_home_dir: passwdLine=" + addressText(entry));
         if (entry == nullptr) break;
         if (entry->pw_uid != uid) continue;
         const std::string home = entry->pw_dir == nullptr ? std::string() : std::string(entry->pw_dir);
-        LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine not NULL, get value " + home;
+        notes.push_back("DEBUG: get_home_dir: passwdLine not NULL, get value " + home);
         dir = home.substr(0, kTextMax);
         matched = true;
         break;
     }
     if (!matched) {
-        if (fileops::exists("/root")) {
+        struct stat root {};
+        if (::stat("/root", &root) == 0) {
             dir = "/root";
-            LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine is NULL, return /root";
+            notes.push_back("DEBUG: get_home_dir: passwdLine is NULL, return /root");
         } else {
             dir = "/";
-            LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine is NULL, return /";
+            notes.push_back("DEBUG: get_home_dir: passwdLine is NULL, return /");
         }
     }
     endpwent();
-    LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: return " + dir;
-    cache.dir = dir;
+    notes.push_back("DEBUG: get_home_dir: return " + dir);
+    return dir;
+}
+
+} // namespace
+
+std::string get_home_dir() {
+    HomeDirCache& cache = homeDirCache();
+    std::vector<std::string> notes;
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> guard(cache.mutex);
+        if (!cache.dir.empty()) return cache.dir;
+        dir = lookUpHomeDir(notes);
+        cache.dir = dir;
+    }
+    for (const std::string& note : notes) LogRecord(3, LOG_LINE) << note;
     return dir;
 }
 
