@@ -1,15 +1,21 @@
 #include "core/lock.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "core/error.h"
@@ -156,6 +162,63 @@ int openLockFile() {
     refuseFile(reason == 0 ? EPERM : reason);
 }
 
+// Whether the process `pid` has open the inode `inode` of device `device`
+// as the lock file that has since left its path.
+bool holdsRemovedLockFile(pid_t pid, dev_t device, ino_t inode) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(fds.c_str()), closedir);
+    if (!entries) return false;
+    const std::string removed = std::string(kPath) + " (deleted)";
+    while (const struct dirent* entry = readdir(entries.get())) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string fd = fds + "/" + entry->d_name;
+        struct stat st;
+        if (stat(fd.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode) continue;
+        char target[sizeof kPath + 16];
+        const ssize_t length = readlink(fd.c_str(), target, sizeof target);
+        if (length > 0 && std::string(target, static_cast<size_t>(length)) == removed) return true;
+    }
+    return false;
+}
+
+// The process, other than this one, that holds the slot on an earlier lock
+// file that was removed from its path while it held it (a cleaner of /tmp,
+// an administrator): a lock on the file at the path no longer shows it, yet
+// it runs. The system's table of locks names the locked file by device and
+// inode only; the holder's open files tell whether that was our lock file.
+// 0 when there is none.
+pid_t holderOfRemovedLockFile(int slot, int fd) {
+    struct stat current;
+    if (fstat(fd, &current) != 0) return 0;
+    std::ifstream table("/proc/locks");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string id, kind, mode, access, file, start, end;
+        long pid = 0;
+        if (!(fields >> id >> kind >> mode >> access >> pid >> file >> start >> end)) continue;
+        if (kind != "POSIX" || access != "WRITE" || pid <= 0 || pid == getpid()) continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        char colon1 = 0, colon2 = 0;
+        std::istringstream name(file);
+        if (!(name >> std::hex >> major >> colon1 >> minor >> colon2 >> std::dec >> inode) || colon1 != ':' ||
+            colon2 != ':')
+            continue;
+        const dev_t device = makedev(major, minor);
+        if (device != current.st_dev || inode == current.st_ino) continue;
+        char* rest = nullptr;
+        const long long first = std::strtoll(start.c_str(), &rest, 10);
+        if (*rest != '\0') continue;
+        const long long last = end == "EOF" ? slot : std::strtoll(end.c_str(), &rest, 10);
+        if (end != "EOF" && *rest != '\0') continue;
+        const bool covered = first <= slot && last >= slot;
+        if (covered && holdsRemovedLockFile(static_cast<pid_t>(pid), device, static_cast<ino_t>(inode)))
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
 } // namespace
 
 const char* Lock::path() { return kPath; }
@@ -235,7 +298,8 @@ pid_t Lock::test(int slot) {
         }
         throw error(4, 2, 1, 2) << messageFormat("err_lock_test") % kPath % strerror(errno);
     }
-    return request.l_type == F_UNLCK ? 0 : request.l_pid;
+    if (request.l_type != F_UNLCK) return request.l_pid;
+    return holderOfRemovedLockFile(slot, s.fd);
 }
 
 Lock::Lock(int slot_, bool wait) : slot(slot_), owner(getpid()), uncaughtAtStart(std::uncaught_exceptions()) {
@@ -246,10 +310,15 @@ Lock::Lock(int slot_, bool wait) : slot(slot_), owner(getpid()), uncaughtAtStart
     std::lock_guard<std::mutex> guard(s.mutex);
     if (s.fd < 0) openFile();
     if (s.holders[slot] == 0) {
-        if (wait)
+        if (wait) {
             lockWait(slot);
-        else if (lockNoWait(slot) == 1)
-            throw error(4, 2, 1, 1) << messageFormat("err_lock_locked");
+        } else {
+            if (lockNoWait(slot) == 1) throw error(4, 2, 1, 1) << messageFormat("err_lock_locked");
+            if (holderOfRemovedLockFile(slot, s.fd) != 0) {
+                unlock(slot);
+                throw error(4, 2, 1, 1) << messageFormat("err_lock_locked");
+            }
+        }
     }
     ++s.holders[slot];
     ++s.total;

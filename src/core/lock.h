@@ -23,7 +23,9 @@ public:
     Lock& operator=(const Lock&) = delete;
 
     // 0 when no other process holds the slot, else the holder's process id.
-    // A process never sees its own locks.
+    // A process never sees its own locks. A holder of the slot on a lock file
+    // that was removed from its path (or replaced there) while held counts
+    // too, and so does it for a Lock taken without waiting.
     static pid_t test(int slot);
 
     static const char* path();

@@ -227,17 +227,72 @@ void refuseBesideAnotherInstaller(driver::Run& run, const Options& options) {
     });
 }
 
+// The pipe end on which a run gone to the background tells the command line
+// that started it that it holds the installer lock; -1 elsewhere, and once
+// told.
+int backgroundStartReport = -1;
+
+void reportBackgroundLockTaken() {
+    if (backgroundStartReport < 0) return;
+    (void)writeAll(backgroundStartReport, "k");
+    close(backgroundStartReport);
+    backgroundStartReport = -1;
+}
+
+// What daemon() makes of the process, after its fork: a session of its own,
+// the root as its directory, its standard streams on /dev/null.
+void detachFromTheCaller() {
+    (void)setsid();
+    if (chdir("/") != 0)
+        LogRecord(2, LOG_LINE) << "Unable to change to the root directory: " << strerror(errno);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0) return;
+    for (int target : {0, 1, 2}) (void)dup2(null, target);
+    if (null > 2) close(null);
+}
+
 // Only the command-line run of a command-line installation detaches (the
 // run decides): never a web interface's process, nor a job inside one.
+// The caller hears "Installation started" only once the run in the
+// background holds the lock: another installer may take it between the
+// test and the taking, and the run would then end unseen after the caller
+// was told that it installs.
 void goToBackgroundIfAsked(driver::Run& run) {
     if (!run.goesToBackground()) return;
     // A restarted image is in the background already, and holds the lock:
-    // a second daemon() would leave the lock with the exiting parent.
+    // a second fork would leave the lock with the exiting parent.
     if (SelfUpgrade::continuesRun()) return;
-    Reporter(Reporter::STATUS_OK, "Installation started").put(std::cout);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw error(4, 1, 0, 2) << Messages::get("err_exec_pipefail");
+    UniqueFd reading(ends[0]);
+    UniqueFd writing(ends[1]);
     std::cout.flush();
-    LogRecord(2, LOG_LINE) << "Installer was successfully started. The packages are being installed in the background mode.";
-    if (daemon(0, 0) != 0) throw error(4, 1, 1, 2) << "daemon: " << strerror(errno);
+    const pid_t child = fork();
+    if (child < 0) throw error(4, 1, 1, 2) << "fork: " << strerror(errno);
+    if (child == 0) {
+        reading.close();
+        detachFromTheCaller();
+        backgroundStartReport = writing.release();
+        return;
+    }
+    writing.close();
+    char answer = 0;
+    ssize_t got = 0;
+    do {
+        got = read(reading.get(), &answer, 1);
+    } while (got < 0 && errno == EINTR);
+    // The run in the background goes on alone: this process ends here, as
+    // daemon() ends it, without the clean-up of a run.
+    if (got == 1 && answer == 'k') {
+        Reporter(Reporter::STATUS_OK, "Installation started").put(std::cout);
+        std::cout.flush();
+        LogRecord(2, LOG_LINE)
+            << "Installer was successfully started. The packages are being installed in the background mode.";
+        _exit(0);
+    }
+    Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+    std::cout.flush();
+    _exit(runSwitches().xmlOutput ? 0 : 1);
 }
 
 void dispatch(driver::Run& run, const Options& options) {
@@ -268,6 +323,7 @@ void dispatch(driver::Run& run, const Options& options) {
 [[noreturn]] void runLocked(driver::Run& run, const Options& options) {
     withMainHandlers(run, [&run, &options] {
         Lock installerLock(Lock::SLOT_INSTALLER, false);
+        reportBackgroundLockTaken();
         setupLogFile(options, run.startTime);
         driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
@@ -342,12 +398,27 @@ int installerMain(int argc, char** argv) {
     return runGuarded([&run, argc, own] { runInstaller(run, argc, own); });
 }
 
+namespace {
+
+// The log is opened before the lock is taken: while another installer runs,
+// the log file is that run's, and this one, refused a moment later, must not
+// empty it. A lock that cannot be tested counts as held.
+bool anotherInstallerMayRun() {
+    try {
+        return Lock::test(Lock::SLOT_INSTALLER) != 0;
+    } catch (const error&) {
+        return true;
+    }
+}
+
+} // namespace
+
 void setupLogFile(const Options& options, std::time_t when) {
     if (!Log::getFileName().empty()) return;
     if (options.isHelpCompletionRequested()) return;
     // A restarted image appends to the log its first image began.
-    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs,
-                   options.truncateLog && !SelfUpgrade::continuesRun());
+    const bool truncate = options.truncateLog && !SelfUpgrade::continuesRun() && !anotherInstallerMayRun();
+    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, truncate);
 }
 
 namespace {

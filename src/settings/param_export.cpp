@@ -111,6 +111,7 @@ bool ParamManager::ParamFileExport::file_t::open() {
     }
     device = st.st_dev;
     inode = st.st_ino;
+    opened = true;
     return true;
 }
 
@@ -120,23 +121,29 @@ ParamManager::ParamFileExport::file_t::~file_t() {
 }
 
 void ParamManager::ParamFileExport::file_t::write(const std::string& line) {
-    if (fd < 0 || failed) return;
+    if (fd < 0 || failure != 0) return;
     size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            refuse(path, std::string("writing failed: ") + strerror(errno));
-            failed = true;
+            failure = n < 0 ? errno : ENOSPC;
+            refuse(path, std::string("writing failed: ") + strerror(failure));
             return;
         }
         done += static_cast<size_t>(n);
     }
 }
 
+int ParamManager::ParamFileExport::file_t::finish() {
+    if (fd >= 0 && close(fd) != 0 && failure == 0) failure = errno;
+    fd = -1;
+    return failure;
+}
+
 std::string ParamManager::ParamFileExport::file_t::identification() const {
     if (path.empty()) return "<none> (product " + productId + ")";
-    return fd >= 0 ? path : path + " (not written)";
+    return opened ? path : path + " (not written)";
 }
 
 ParamManager::ParamFileExport::ParamFileExport() = default;

@@ -24,10 +24,14 @@ public:
         file_t(const file_t&) = delete;
         file_t& operator=(const file_t&) = delete;
 
-        // Writes a line to the file (and nowhere when it is not open).
+        // Writes a line to the file (and nowhere when it is not open). After a
+        // failed write the later lines go nowhere either.
         void write(const std::string& line);
+        // Closes the file: 0 when every line reached it, else the errno of
+        // the first write (or of the close) that failed.
+        int finish();
         // True when this run opened the file for writing.
-        bool isWritten() const { return fd >= 0; }
+        bool isWritten() const { return opened; }
         // How the log names it.
         std::string identification() const;
 
@@ -40,7 +44,8 @@ public:
         bool open();
 
         int fd = -1;
-        bool failed = false;
+        bool opened = false;
+        int failure = 0;
     };
 
     ParamFileExport();

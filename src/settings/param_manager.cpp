@@ -18,6 +18,7 @@
 #include "settings/param_loader.h"
 #include "settings/param_types.h"
 #include "settings/settings_records.h"
+#include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/message_format.h"
@@ -335,6 +336,17 @@ void ParamManager::exportToFiles() {
         if (!file->isWritten()) continue;
         exportedFiles.push_back(file->path);
         exportedIdentities.push_back({file->device, file->inode});
+    }
+    // A file that lost lines (a full disk) would give the product's
+    // installation some of its settings and defaults for the rest: the
+    // installation does not start, and no file of the export stays.
+    for (const auto& file : exporter.getFiles()) {
+        const int failure = file->finish();
+        if (failure == 0) continue;
+        removeExportedFiles();
+        exportedFiles.clear();
+        exportedIdentities.clear();
+        throw error(4, 2, 1, 2) << messageFormat("err_filewrite2") % file->path % strerror(failure);
     }
 }
 

@@ -113,7 +113,9 @@ public:
     static void noteUnsavedSettings(const std::string& failure);
 
     // Writes the parameters files of the products; the files written are
-    // removed when the manager is destroyed.
+    // removed when the manager is destroyed. A file that could not be
+    // written whole raises error (4, 2, 1, 2) with err_filewrite2, after
+    // every file of the export was removed.
     void exportToFiles();
     const std::vector<std::string>& getExportedFiles() const { return exportedFiles; }
 

@@ -35,7 +35,6 @@
 #include "core/spawn.h"
 #include "core/unique_fd.h"
 #include "core/util.h"
-#include "core/whole_io.h"
 #include "messages/messages.h"
 #include "packages/version.h"
 #include "sources/mirror.h"
@@ -162,11 +161,12 @@ bool sameChannelOnly(const std::string& source) {
     return source.compare(0, 7, "http://") == 0 || source.compare(0, 6, "ftp://") == 0;
 }
 
+// In one step: a sum file cut short by a full disk or a kill would be read
+// at the next start-up as the sum of the binary beside it.
 void writeMd5File(const std::string& path, const std::string& md5) {
-    UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd.valid()) return;
-    if (!writeAll(fd.get(), md5.data(), md5.size()))
-        LogRecord(2, LOG_LINE) << "SelfUpgrade: unable to write " << path << ": " << std::strerror(errno);
+    if (const ReplaceFailure failure = tryReplaceFile(path, md5, 0644))
+        LogRecord(2, LOG_LINE) << "SelfUpgrade: unable to write " << path << ": "
+                               << std::strerror(failure.errorNumber);
 }
 
 // Takes a binary that failed a check out of the cache, with its ".md5sum":

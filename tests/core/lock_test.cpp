@@ -319,4 +319,43 @@ TEST_F(LockTest, TheLockFileOfAnotherInstallerStays) {
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
+// A cleaner of /tmp (or an administrator) takes the lock file away from
+// under a running installer and its status server, or puts another file in
+// its place: the file at the path shows no lock, yet they still run, and a
+// second installer must not start beside them.
+TEST_F(LockTest, HoldersOfARemovedLockFileStillHoldTheirSlots) {
+    const struct {
+        const char* name;
+        bool (*takeAway)();
+    } cases[] = {
+        {"removed", [] { return unlink(kLockPath.c_str()) == 0; }},
+        {"replaced",
+         [] {
+             const std::string other = kLockPath + ".new";
+             wxtest::writeFile(other, "", 0600);
+             return rename(other.c_str(), kLockPath.c_str()) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string seen = wxtest::inChild([&c] {
+            wxtest::Holder holder([] {
+                new Lock(Lock::SLOT_INSTALLER, false);
+                new Lock(Lock::SLOT_STATUS_SERVER, false);
+            });
+            if (!c.takeAway()) return std::string("the lock file stayed");
+            std::string found;
+            for (int slot = 0; slot < 3; ++slot)
+                found += std::to_string(Lock::test(slot) == holder.pid() ? 1 : 0);
+            found += " " + failureOf([] { Lock second(Lock::SLOT_INSTALLER, false); });
+            holder.kill();
+            found += std::to_string(Lock::test(Lock::SLOT_INSTALLER)) + " ";
+            found += failureOf([] { Lock installer(Lock::SLOT_INSTALLER, false); });
+            return found;
+        });
+        EXPECT_EQ(seen, "110 " + lockedText() + "0 none");
+        unlink(kLockPath.c_str());
+    }
+}
+
 } // namespace

@@ -576,14 +576,7 @@ TEST(PatchApplication, AFullSettingsFolderLeavesNoTemporaryBehind) {
         fs::remove_all(home);
         wxtest::SizedMount folder(home, 64);
         for (const auto& file : kept) wxtest::writeFile(home + "/" + file.first, file.second, 0600);
-        // Whatever room is left goes to a filler.
-        {
-            const int fd = open((home + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            const std::string block(4096, 'f');
-            while (write(fd, block.data(), block.size()) > 0) {
-            }
-            close(fd);
-        }
+        folder.fill();
         const std::string before = wxtest::readFile(MUInstalledDB::dbPath());
         const wxtest::RunResult run = patched.update();
         findings.expect(run.status != 0 && contains(run.out + run.err, "Can't store installed patches DB"),

@@ -2,12 +2,14 @@
 // separate process in the test's private namespaces, judged by its output,
 // exit status and files.
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -221,6 +223,23 @@ TEST_F(ProgramTest, RefusesToRunBesideAnotherInstaller) {
         EXPECT_EQ(c.out, run.out);
     }
     EXPECT_FALSE(leftControlGroups());
+}
+
+// The log is opened before the lock is taken: a run that asks for an empty
+// log and is then refused leaves the running installer's log as it is.
+TEST_F(ProgramTest, ARefusedRunLeavesTheRunningInstallersLog) {
+    OtherInstaller other;
+    ASSERT_TRUE(fileops::create_directory(kLogDir));
+    const std::string theirs = "[the running installer's records]\n";
+    wxtest::writeFile(kLog, theirs, 0600);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--install-everything", "--enable-xml-output", "--truncate-log"},
+             {"--console-interface", "--truncate-log"}}) {
+        SCOPED_TRACE(args.front());
+        const wxtest::RunResult run = wxtest::runWendrix(args);
+        EXPECT_NE(run.out.find(text("status_locked_by_another")), std::string::npos) << run.out << run.err;
+    }
+    EXPECT_EQ(logText().compare(0, theirs.size(), theirs), 0) << logText();
 }
 
 // Anybody may leave something at the lock file's path in /tmp: a run
@@ -623,6 +642,41 @@ TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
         return contains(log, "The packages are being installed in the background mode.") &&
                contains(log, "Error: " + text("releases_no_selected")) && Lock::test(Lock::SLOT_INSTALLER) == 0;
     })) << logText();
+}
+
+// Another installer may take the lock between the lock test of a run that
+// goes to the background and its taking of the lock (here while the run in
+// the background waits to leave a control group): its caller hears that the
+// installation started only once the lock is held, and here that the
+// installer is busy.
+TEST_F(ProgramTest, ABackgroundRunThatLosesTheLockIsNotReportedAsStarted) {
+    const std::string tasks = wxtest::FakeCgroupTree::root() + "/systemd/user/root/tasks";
+    ASSERT_EQ(0, unlink(tasks.c_str()));
+    ASSERT_EQ(0, mkfifo(tasks.c_str(), 0600));
+    wxtest::TempDir scratch;
+    const std::string output = scratch / "output";
+    const std::size_t before = logText().size();
+    const auto logOfTheRun = [before] { return logText().substr(std::min(before, logText().size())); };
+    wxtest::BackgroundRun run({"--install-everything", "--enable-xml-output", "--debug", "--source", sampleSource()},
+                              output);
+    ASSERT_TRUE(wxtest::waitUntil([&] { return contains(logOfTheRun(), "DEBUG: detaching from current cgroups"); }))
+        << logText();
+    OtherInstaller other;
+    {
+        // Meets the run, which waits to write its process id there.
+        const int fd = open(tasks.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        char buffer[16];
+        while (read(fd, buffer, sizeof buffer) > 0) {
+        }
+        close(fd);
+    }
+    EXPECT_EQ(0, run.wait(60));
+    EXPECT_EQ(kDeclaration + "<wendrix status=\"install_busy\" error_message=\"" + text("status_locked_by_another") +
+                  "\" />\n",
+              wxtest::readFile(output));
+    EXPECT_TRUE(wxtest::waitUntil([&] { return contains(logOfTheRun(), text("err_lock_locked")); })) << logText();
+    EXPECT_FALSE(contains(logOfTheRun(), "The packages are being installed in the background mode.")) << logText();
 }
 
 TEST_F(ProgramTest, DebugModeSaysSoInTheLog) {

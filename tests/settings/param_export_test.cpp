@@ -12,6 +12,7 @@
 #include "settings/param_manager.h"
 #include "settings/param_types.h"
 #include "settings_fixture.h"
+#include "support/sized_mount.h"
 #include "support/test_support.h"
 
 namespace {
@@ -213,6 +214,33 @@ TEST_F(RefusedPaths, MissingDirectoryIsReportedNotDropped) {
     const std::string path = dir / "missing/panel.params";
     EXPECT_EQ(exportTo(path), "ERROR: the parameters file " + path + " is not written: " + dir.path() +
                                   "/missing: No such file or directory\n");
+}
+
+// A full disk under one product's file: the installation must not start with
+// some of the product's settings and defaults for the rest, so the export
+// fails with the file's name, and no file of it stays (the other product's
+// holds passwords as well).
+TEST_F(Export, FileThatCannotBeWrittenWholeFailsTheExportAndNoFileStays) {
+    const std::string full = dir / "full";
+    wxtest::SizedMount disk(full, 64);
+    ASSERT_EQ(chmod(full.c_str(), 0700), 0);
+    disk.fill();
+    panelFile = full + "/panel.params";
+    settingstest::setParametersFile(*panel, panelFile);
+
+    wxtest::StderrCapture console;
+    ParamManager m;
+    create(m, *mailer, R"(<setting id="relay" type="password"/>)");
+    create(m, *panel, R"(<setting id="pw" type="password"/>)");
+    ASSERT_TRUE(byId(m, "relay")->setValue("relay-secret"));
+    ASSERT_TRUE(byId(m, "pw")->setValue("panel-secret"));
+    EXPECT_EQ(wxtest::failureOf([&] { m.exportToFiles(); }),
+              "4,2,1,2|" + settingstest::formatted("err_filewrite2", {panelFile, strerror(ENOSPC)}) + "\n");
+    EXPECT_FALSE(wxtest::exists(panelFile));
+    EXPECT_FALSE(wxtest::exists(mailerFile));
+    EXPECT_TRUE(m.getExportedFiles().empty());
+    EXPECT_EQ(console.text(), "ERROR: the parameters file " + panelFile + " is not written: writing failed: " +
+                                  strerror(ENOSPC) + "\n");
 }
 
 TEST_F(Export, SecondExportReplacesTheListOfFilesToRemove) {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,14 +394,7 @@ TEST_F(Saving, FileThatCannotBeWrittenIsLogged) {
     const std::string saved = "[panel]\ns=\"old\"\n";
     wxtest::writeFile(path, saved, 0600);
     ASSERT_EQ(chmod(directory.c_str(), 0700), 0);
-    {
-        const int fd = open((directory + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'x');
-        while (write(fd, block.data(), block.size()) > 0) {
-        }
-        close(fd);
-    }
+    disk.fill();
     wxtest::StderrCapture console;
     managerWith("panel", "a value that does not fit").reset();
     EXPECT_EQ(console.text(), "ERROR: " + settingstest::formatted("err_file_create", {".wendrix/options.ini"}) + "\n");

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -67,6 +68,16 @@ std::uint64_t SizedMount::freeKbByStat() const {
     std::uint64_t blocks = 0, size = 0;
     in >> blocks >> size;
     return blocks * size / 1024;
+}
+
+void SizedMount::fill(const std::string& name) const {
+    const std::string path = where + "/" + name;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("open " + path + ": " + std::strerror(errno));
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    close(fd);
 }
 
 } // namespace wxtest

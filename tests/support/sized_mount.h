@@ -21,6 +21,9 @@ public:
     bool isTmpfs() const { return tmpfs; }
     // Free KiB as `stat -f` reports them (available blocks times their size).
     std::uint64_t freeKbByStat() const;
+    // Gives whatever room is left to a new file `name` (mode 0600) in the
+    // mount: the next write of a byte to any other file fails with ENOSPC.
+    void fill(const std::string& name = "filler") const;
 
 private:
     std::string where;

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "support/log_capture.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/sized_mount.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
 #include "transfer/downloader.h"
@@ -389,6 +392,30 @@ TEST(SelfUpgradeDownload, LocalSourceLeavesItsFileAndPlacesACopy) {
     EXPECT_TRUE(wxtest::exists(mirror.path() + "/Orventhal_Installer/" + name));
     EXPECT_EQ(installerScript("3.19.0"), wxtest::readFile(kCache + cachedName("3.19.0")));
     EXPECT_EQ(0500, wxtest::modeOf(kCache + cachedName("3.19.0")));
+}
+
+// A full cache: the binary fits, its sum does not. The download goes on
+// (the sum is known to the run), and no empty ".md5sum" is left for the next
+// start-up to read as the binary's sum.
+TEST(SelfUpgradeDownload, SumThatDoesNotFitLeavesNoSumFile) {
+    Mirror mirror;
+    const std::string name = SelfUpgrade::get_default_binary_name();
+    mirror.put(name, installerScript("3.19.0"));
+    ASSERT_EQ(0, system(("rm -rf " + kCache).c_str()));
+    wxtest::SizedMount disk(kCache.substr(0, kCache.size() - 1), 64);
+    ASSERT_EQ(0, chmod(kCache.c_str(), 0700));
+    // One page stays free: enough for the binary alone.
+    wxtest::writeFile(kCache + "room", std::string(4096, 'r'), 0600);
+    disk.fill();
+    ASSERT_EQ(0, unlink((kCache + "room").c_str()));
+
+    wxtest::LogCapture log(2);
+    require("version=\"3.19.0\" md5=\"" + mirror.md5(name) + "\"");
+    SelfUpgrade::download(mirror.path() + "/");
+    const std::string binary = kCache + cachedName("3.19.0");
+    EXPECT_EQ(installerScript("3.19.0"), wxtest::readFile(binary));
+    EXPECT_FALSE(wxtest::exists(binary + ".md5sum"));
+    EXPECT_TRUE(log.contains("SelfUpgrade: unable to write " + binary + ".md5sum: " + std::strerror(ENOSPC)));
 }
 
 TEST(SelfUpgradeDownload, FailuresEndWithTheRequiredVersionLine) {
