@@ -26,8 +26,9 @@ int sequenceLength(unsigned char lead, char32_t& bits) {
     return 0;
 }
 
-// Decodes one character at `at`; 0 bytes taken when there is none.
-size_t decodeOne(const std::string& text, size_t at, char32_t& point) {
+} // namespace
+
+size_t decodeUtf8At(const std::string& text, size_t at, char32_t& point) {
     const int length = sequenceLength(static_cast<unsigned char>(text[at]), point);
     if (length == 0 || at + length > text.size()) return 0;
     for (int i = 1; i < length; ++i) {
@@ -39,6 +40,8 @@ size_t decodeOne(const std::string& text, size_t at, char32_t& point) {
     if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
     return static_cast<size_t>(length);
 }
+
+namespace {
 
 // One character of a line as the terminal shows it; a byte that is no UTF-8
 // is a character of its own.
@@ -53,7 +56,7 @@ std::vector<Glyph> glyphsOf(const std::string& text) {
     std::vector<Glyph> glyphs;
     for (size_t at = 0; at < text.size();) {
         char32_t point = 0;
-        size_t taken = decodeOne(text, at, point);
+        size_t taken = decodeUtf8At(text, at, point);
         if (taken == 0) {
             taken = 1;
             point = static_cast<unsigned char>(text[at]);
@@ -132,7 +135,7 @@ bool decodeUtf8(const std::string& text, std::vector<char32_t>& points) {
     points.clear();
     for (size_t at = 0; at < text.size();) {
         char32_t point = 0;
-        const size_t taken = decodeOne(text, at, point);
+        const size_t taken = decodeUtf8At(text, at, point);
         if (taken == 0) return false;
         points.push_back(point);
         at += taken;

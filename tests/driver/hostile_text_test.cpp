@@ -1,0 +1,141 @@
+// The built program's answers when the texts it shows come from a hostile
+// catalogue or hostile arguments: terminal commands hidden in names (a title,
+// a clipboard write, a carriage return or backspaces that overwrite the
+// line), characters that XML 1.0 forbids, and bytes that are no UTF-8. The
+// text answers show such characters as visible escapes; the XML answers stay
+// well-formed for an XML reader, failures included.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_world.h"
+#include "support/installer_runs.h"
+#include "support/private_host.h"
+#include "support/test_support.h"
+#include "tools/package_builders.h"
+
+namespace {
+
+using wxtest::contains;
+using wxtest::Findings;
+using wxtest::ProgramWorld;
+
+// The names of the hostile copy as the catalogue files write them: markup
+// characters and a C1 control (the catalogue reader refuses C0 control
+// characters, written or referenced, and bytes that are no UTF-8).
+const char* const kProductName = "Talvo ]]&gt; &quot;'&lt;&amp;";
+const char* const kReleaseName = "Talvo 18.0.2 \xc2\x9b" "2J";
+// The served copy with those texts for the product and its newest release.
+void makeHostileTexts(const ProgramWorld& world) {
+    world.replaceInServed("products.inf3", "name=\"Talvo\"", std::string("name=\"") + kProductName + "\"");
+    world.replaceInServed("talvo/versions.inf3", "name=\"Talvo 18.0.2\"",
+                          std::string("name=\"") + kReleaseName + "\"");
+    const char* const build = "talvo/18.0.2/debian-12-x86_64.xml";
+    world.replaceInServed(build, "name=\"Talvo 18.0.2\"", std::string("name=\"") + kReleaseName + "\"");
+}
+
+// The bytes that make a terminal act instead of show (the control
+// characters but line feed and tab), by their values.
+std::string terminalCommands(const std::string& text) {
+    std::string found;
+    for (const unsigned char c : text)
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) found += std::to_string(c) + " ";
+    return found;
+}
+
+// What an XML reader says about the answer; "" when it is well-formed.
+std::string xmlReaderComplaint(const std::string& answer) {
+    const wxtest::RunResult check = wxtest::run({"xmllint", "--noout", "-"}, answer);
+    return check.status == 0 ? "" : check.out + check.err;
+}
+
+struct HostileListing {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string shown;   // in the text answer, as a visible escape
+};
+
+// Each listing and a refusal that quotes an argument, as text and as XML:
+// the text answer holds no byte a terminal acts on and shows the hostile
+// name escaped; the XML answer is read by xmllint without complaint and
+// keeps the name's ordinary characters.
+TEST(HostileText, CatalogueNamesAndArgumentsStayTextAndKeepXmlWellFormed) {
+    const std::vector<HostileListing> rows = {
+        {"products", {"list"}, 0, "Talvo ]]> \"'<&"},
+        {"releases", {"list", "talvo"}, 0, "Talvo 18.0.2"},
+        {"a product the catalogue lacks",
+         {"install", "talvo\x1b]0;pwned\x07\x01", "--dry-run"},
+         1,
+         "talvo\\x1b]0;pwned\\x07\\x01"},
+        {"a source that cannot be read",
+         {"list", "--source", "/nonexistent/\x1b]0;pwned\x07\r\b\xff\x7f/"},
+         1,
+         "/nonexistent/\\x1b]0;pwned\\x07\\r\\x08"},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&rows] {
+        Findings findings;
+        wxtest::ProgramWorldOptions unsignedSource;
+        unsignedSource.signedSource = false;
+        ProgramWorld world(unsignedSource);
+        makeHostileTexts(world);
+        for (const HostileListing& row : rows) {
+            std::vector<std::string> args = row.args;
+            if (std::find(args.begin(), args.end(), "--source") == args.end())
+                args.insert(args.end(), {"--source", world.url()});
+            const wxtest::RunResult text = world.run(args);
+            findings.expect(text.status == row.status, std::string(row.name) + ": text status", &text);
+            findings.expect(terminalCommands(text.out + text.err).empty(),
+                            std::string(row.name) + ": the text answer sends the terminal " +
+                                terminalCommands(text.out + text.err),
+                            &text);
+            findings.expect(contains(text.out, row.shown), std::string(row.name) + ": not shown escaped", &text);
+
+            args.push_back("--xml");
+            const wxtest::RunResult xml = world.run(args);
+            // The XML answer alone says whether the run failed.
+            findings.expect(xml.status == 0, std::string(row.name) + ": XML status", &xml);
+            findings.expect(contains(xml.out, row.status == 0 ? "status=\"ok\"" : "status=\"error\""),
+                            std::string(row.name) + ": XML answer's status", &xml);
+            const std::string complaint = xmlReaderComplaint(xml.out);
+            findings.expect(complaint.empty(), std::string(row.name) + ": not well-formed: " + complaint, &xml);
+            findings.expect(terminalCommands(xml.err).empty(),
+                            std::string(row.name) + ": standard error sends the terminal " + terminalCommands(xml.err),
+                            &xml);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// A package's maintainer script that writes terminal commands on both its
+// streams and fails: the run's progress and its failure show them as escapes,
+// and dpkg's own carriage returns as line ends.
+TEST(HostileText, PackageScriptOutputReachesNoTerminalAsCommands) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::DebRecipe base = wxtest::debRecipe("talvo-base", "18.0.2-1", "");
+        base.architecture = "amd64";
+        base.scripts["postinst"] =
+            "#!/bin/sh\nprintf 'out\\033]0;pwned\\007\\rOwned\\n'\n"
+            "printf 'setup failed\\033]52;c;cHduZWQ=\\007\\033[2J\\010\\n' >&2\nexit 1\n";
+        world.replaceServedPackage(base);
+        const wxtest::RunResult run =
+            world.run({"install", "talvo", "--components", "base", "--source", world.url()});
+        const std::string shown = run.out + run.err;
+        findings.expect(run.status == 1, "exit status", &run);
+        findings.expect(terminalCommands(shown).empty(), "the run sends the terminal " + terminalCommands(shown), &run);
+        findings.expect(contains(shown, "out\\x1b]0;pwned\\x07\nOwned\n") &&
+                            contains(shown, "setup failed\\x1b]52;c;cHduZWQ=\\x07\\x1b[2J\\x08\n") &&
+                            contains(shown, "Setting up talvo-base (18.0.2-1) ...\nout"),
+                        "the script's output is not shown escaped", &run);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+} // namespace
