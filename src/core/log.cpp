@@ -190,12 +190,9 @@ std::string commandOutputForTerminal(std::string_view text, bool& endedInReturn)
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
-        const bool lineEndOfReturn = endedInReturn && c == '\n';
+        if (endedInReturn && c != '\n') shown += '\n';
         endedInReturn = c == '\r';
-        if (lineEndOfReturn) continue;
-        if (c == '\r')
-            shown += '\n';
-        else if (ownCharacter(static_cast<unsigned char>(c)))
+        if (ownCharacter(static_cast<unsigned char>(c)) || c == '\r')
             shown += c;
         else
             appendEscaped(shown, static_cast<unsigned char>(c));

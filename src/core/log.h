@@ -130,12 +130,13 @@ void escapeControlsFrom(std::string& text, std::size_t from);
 // line says nor send the terminal a command (a title, the clipboard).
 std::string escapeControlsForTerminal(std::string_view text);
 // A piece of a command's output as the console shows it: what
-// escapeControlsForTerminal keeps, each carriage return a line end (a
-// terminal's "\r\n" one line end, and a line a tool redraws, such as
-// dpkg's count of its database, one line a state, so no text can hide what
-// stood before it on its line), the other control characters escaped.
-// `endedInReturn` carries whether the piece before ended in a carriage
-// return, as pieces come in any sizes.
+// escapeControlsForTerminal keeps and the carriage returns, each of them
+// followed by a line feed (a terminal's "\r\n" stays as it is; a line that
+// a tool redraws, such as dpkg's count of its database, shows each state on
+// a line of its own), so that no text can hide what stood before it on its
+// line; the other control characters escaped. `endedInReturn` carries
+// whether the piece before ended in a carriage return, as pieces come in
+// any sizes.
 std::string commandOutputForTerminal(std::string_view text, bool& endedInReturn);
 
 class error;

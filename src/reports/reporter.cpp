@@ -5,7 +5,6 @@
 #include <tinyxml.h>
 
 #include "config/config_records.h"
-#include "core/log.h"
 #include "core/xml_text.h"
 
 

@@ -38,11 +38,15 @@ void makeHostileTexts(const ProgramWorld& world) {
 }
 
 // The bytes that make a terminal act instead of show (the control
-// characters but line feed and tab), by their values.
+// characters but line feed, tab, and a carriage return before a line feed),
+// by their values.
 std::string terminalCommands(const std::string& text) {
     std::string found;
-    for (const unsigned char c : text)
+    for (size_t at = 0; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
         if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) found += std::to_string(c) + " ";
+    }
     return found;
 }
 
@@ -112,8 +116,9 @@ TEST(HostileText, CatalogueNamesAndArgumentsStayTextAndKeepXmlWellFormed) {
 }
 
 // A package's maintainer script that writes terminal commands on both its
-// streams and fails: the run's progress and its failure show them as escapes,
-// and dpkg's own carriage returns as line ends.
+// streams and fails: the run's progress and its failure show them as
+// escapes, and each carriage return that is no line end goes on to a new
+// line (dpkg's count of its database too).
 TEST(HostileText, PackageScriptOutputReachesNoTerminalAsCommands) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
@@ -129,10 +134,52 @@ TEST(HostileText, PackageScriptOutputReachesNoTerminalAsCommands) {
         const std::string shown = run.out + run.err;
         findings.expect(run.status == 1, "exit status", &run);
         findings.expect(terminalCommands(shown).empty(), "the run sends the terminal " + terminalCommands(shown), &run);
-        findings.expect(contains(shown, "out\\x1b]0;pwned\\x07\nOwned\n") &&
-                            contains(shown, "setup failed\\x1b]52;c;cHduZWQ=\\x07\\x1b[2J\\x08\n") &&
-                            contains(shown, "Setting up talvo-base (18.0.2-1) ...\nout"),
+        findings.expect(contains(shown, "out\\x1b]0;pwned\\x07\r\nOwned\r\n") &&
+                            contains(shown, "setup failed\\x1b]52;c;cHduZWQ=\\x07\\x1b[2J\\x08\r\n") &&
+                            contains(shown, "(Reading database ... \r\n(Reading database ... 100%\r\n"),
                         "the script's output is not shown escaped", &run);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// The value of an attribute of the XML answer's root, as an XML reader
+// gives it.
+std::string rootAttribute(const std::string& answer, const std::string& name) {
+    return wxtest::run({"xmllint", "--xpath", "string(/wendrix/@" + name + ")", "-"}, answer).out;
+}
+
+// A selector with terminal commands, markup and quotes refused in each
+// language of the messages: the XML answer is well-formed and its message is
+// the text answer's, letter for letter (the escapes of the selector's
+// control characters included), in every script.
+TEST(HostileText, RefusalsInEveryLanguageAreTheSameTextInBothAnswers) {
+    const char* const locales[] = {"en_US.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8",
+                                   "ja_JP.UTF-8", "ko_KR.UTF-8", "nl_NL.UTF-8", "pl_PL.UTF-8", "pt_BR.UTF-8",
+                                   "ru_RU.UTF-8", "zh_CN.UTF-8", "zh_TW.UTF-8"};
+    const std::string result = wxtest::inPrivateHost({}, [&locales] {
+        Findings findings;
+        wxtest::ProgramWorldOptions unsignedSource;
+        unsignedSource.signedSource = false;
+        ProgramWorld world(unsignedSource);
+        for (const std::string locale : locales) {
+            const std::vector<std::string> env = {"LC_ALL=" + locale, "LANG=" + locale,
+                                                  std::string("LOCPATH=") + WX_TEST_LOCALE_DIR};
+            const std::vector<std::string> args = {"list", "talvo\x1b]0;pwned\x07<&'\"\x01", "--source",
+                                                   world.source().path() + "/"};
+            const wxtest::RunResult text = world.run(args, env);
+            std::vector<std::string> xmlArgs = args;
+            xmlArgs.push_back("--xml");
+            const wxtest::RunResult xml = world.run(xmlArgs, env);
+            const std::string complaint = xmlReaderComplaint(xml.out);
+            findings.expect(complaint.empty(), locale + ": not well-formed: " + complaint, &xml);
+            std::string message = rootAttribute(xml.out, "error_message");
+            message.erase(message.find_last_not_of('\n') + 1);
+            findings.expect(contains(message, "'talvo\\x1b]0;pwned\\x07<&'\"\\x01'"),
+                            locale + ": the selector is not in the message: " + message, &xml);
+            findings.expect(text.status == 1 && contains(text.out, "\nERROR: " + message + "\n"),
+                            locale + ": the text answer says otherwise than the XML message " + message, &text);
+        }
         return findings.result();
     });
     EXPECT_EQ(result, "");
