@@ -6,11 +6,13 @@
 // well-formed for an XML reader, failures included.
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/message_format.h"
 #include "program_world.h"
 #include "support/installer_runs.h"
 #include "support/private_host.h"
@@ -180,6 +182,47 @@ TEST(HostileText, RefusalsInEveryLanguageAreTheSameTextInBothAnswers) {
             findings.expect(text.status == 1 && contains(text.out, "\nERROR: " + message + "\n"),
                             locale + ": the text answer says otherwise than the XML message " + message, &text);
         }
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// An option that takes a value, given without one before another option:
+// the option after it is no value. "--target --dry-run" asked for a dry run,
+// and must not install into a directory named "--dry-run"; the value that
+// truly begins with dashes goes after an equal sign.
+TEST(HostileArguments, AnOptionIsNeverTakenForTheValueOfTheOneBefore) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        // A relative target lands in the working directory.
+        const std::string previous = std::filesystem::current_path();
+        wxtest::TempDir here;
+        std::filesystem::current_path(here.path());
+        const std::string before = ProgramWorld::dpkgStatus();
+        const std::vector<std::vector<std::string>> refused = {
+            {"install", "talvo", "--components", "base", "--source", world.url(), "--target", "--dry-run"},
+            {"install", "talvo", "--components", "base", "--source", world.url(), "--target", "--dry"},
+            {"list", "--source", "--xml"},
+        };
+        for (const auto& args : refused) {
+            const wxtest::RunResult run = world.run(args);
+            const std::string option = args[args.size() - 2];
+            findings.expect(run.status == 1 &&
+                                contains(run.out, "\nERROR: the required argument for option '" + option +
+                                                      "' is missing\n" +
+                                                      (messageFormat("err_opt_parse_add") % args.front()).str()),
+                            args.back() + ": not refused", &run);
+            findings.expect(ProgramWorld::dpkgStatus() == before, args.back() + ": the packages changed");
+        }
+        // After an equal sign the value is the option's, dashes and all.
+        const wxtest::RunResult dashes =
+            world.run({"install", "talvo", "--components", "base", "--source", world.url(), "--target=--dry-run",
+                       "--dry-run"});
+        findings.expect(dashes.status == 0 && !contains(dashes.out, "is missing"),
+                        "--target=--dry-run --dry-run", &dashes);
+        findings.expect(ProgramWorld::dpkgStatus() == before, "the dry run changed the packages");
+        std::filesystem::current_path(previous);
         return findings.result();
     });
     EXPECT_EQ(result, "");
