@@ -14,6 +14,7 @@
 
 #include "core/message_format.h"
 #include "program_world.h"
+#include "wizard_session.h"
 #include "support/installer_runs.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
@@ -223,6 +224,31 @@ TEST(HostileArguments, AnOptionIsNeverTakenForTheValueOfTheOneBefore) {
                         "--target=--dry-run --dry-run", &dashes);
         findings.expect(ProgramWorld::dpkgStatus() == before, "the dry run changed the packages");
         std::filesystem::current_path(previous);
+        return findings.result();
+    });
+    EXPECT_EQ(result, "");
+}
+
+// A release named with a megabyte of words: the wizard's releases page
+// shows the whole name wrapped to the terminal, its end included, and is
+// left as usual. (Wrapping took time that grew with the square of a line's
+// length: such a page never came.) Two rows turn the paging off.
+TEST(HostileText, AReleaseNameOfAMegabyteIsWrappedAndThePageLeft) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        std::string name = "Talvo 18.0.2";
+        while (name.size() < (1u << 20)) name += " lorem ipsum dolor";
+        name += " END-OF-NAME";
+        world.replaceInServed("talvo/versions.inf3", "name=\"Talvo 18.0.2\"", "name=\"" + name + "\"");
+        wxtest::WizardSession wizard({"--source", world.url()}, 132, 2);
+        const std::string stopped = wizard.play({{wxtest::kHelloPrompt, "F"},
+                                                 {wxtest::kReleasesHeader, "", false},
+                                                 {"lorem ipsum dolor END-OF-NAME", "", false},
+                                                 {wxtest::kNumberPrompt, "q"}});
+        if (!stopped.empty()) return stopped.substr(0, 2000);
+        const int status = wizard.exitStatus();
+        findings.expect(status == 0, "exit status " + std::to_string(status));
         return findings.result();
     });
     EXPECT_EQ(result, "");
