@@ -20,15 +20,76 @@ std::string trimmed(const std::string& text) {
 
 bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// "NAME=value" where NAME looks like a setting name: masked when NAME is a
-// secret's name or one of the secret settings, or always with everySetting.
-std::string maskedAssignment(const std::string& word, const std::set<std::string>& secretSettings,
-                             bool everySetting) {
+// Where a secret lies in a text: from `begin` to `end`. An empty span
+// still counts: "NAME=" of a secret setting shows as "NAME=***" as well.
+struct Span {
+    size_t begin;
+    size_t end;
+};
+using Spans = std::vector<Span>;
+
+// The text with each span (in order, none overlapping) written as "***".
+std::string masked(const std::string& text, const Spans& spans) {
+    std::string shown;
+    size_t from = 0;
+    for (const Span& span : spans) {
+        shown += text.substr(from, span.begin - from) + kMaskedSecret;
+        from = span.end;
+    }
+    return shown + text.substr(from);
+}
+
+// The password of the user part of a URL anywhere in the text.
+Spans urlSecret(const std::string& text) {
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos) return {};
+    const size_t authority = scheme + 3;
+    // The user part ends at the last '@' before the path: a password may hold '@' itself.
+    const size_t pathStart = text.find_first_of("/?#", authority);
+    const size_t at = text.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart - 1);
+    if (at == std::string::npos || at < authority) return {};
+    const size_t colon = text.find(':', authority);
+    if (colon == std::string::npos || colon > at) return {};
+    return {{colon + 1, at}};
+}
+
+// "NAME=value" where NAME looks like a setting name: the value is secret
+// when NAME is a secret's name or one of the secret settings, or always
+// with everySetting.
+Spans assignmentSecret(const std::string& word, const std::set<std::string>& secretSettings, bool everySetting) {
     const size_t eq = word.find('=');
-    if (eq == std::string::npos || eq == 0) return word;
+    if (eq == std::string::npos || eq == 0) return {};
     const std::string name = word.substr(0, eq);
-    if (!everySetting && !isSecretName(name) && secretSettings.count(trimmed(name)) == 0) return word;
-    return word.substr(0, eq + 1) + kMaskedSecret;
+    if (!everySetting && !isSecretName(name) && secretSettings.count(trimmed(name)) == 0) return {};
+    return {{eq + 1, word.size()}};
+}
+
+// A word that may be a setting's assignment, else a URL.
+Spans assignmentOrUrlSecret(const std::string& word, const std::set<std::string>& secretSettings, bool everySetting) {
+    Spans spans = assignmentSecret(word, secretSettings, everySetting);
+    return spans.empty() ? urlSecret(word) : spans;
+}
+
+// type,priority,url[,user,password]: everything from the fifth field on,
+// and a password in the URL.
+Spans sourceDefinitionSecret(const std::string& definition) {
+    // Count the separating commas the way the list parser sees them: a comma
+    // inside double quotes separates nothing.
+    bool quoted = false;
+    int commas = 0;
+    size_t fifth = std::string::npos;
+    for (size_t i = 0; i < definition.size() && fifth == std::string::npos; ++i) {
+        const char c = definition[i];
+        if (c == '\\' && quoted) {
+            ++i;
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted && ++commas == 4) fifth = i + 1;
+    }
+    Spans spans = urlSecret(definition.substr(0, fifth));
+    if (fifth != std::string::npos) spans.push_back({fifth, definition.size()});
+    return spans;
 }
 
 // What an option's value holds, for the options whose values need masking.
@@ -57,16 +118,50 @@ ValueKind valueKind(const std::string& optionName) {
     return isSecretName(optionName) ? ValueKind::SECRET : ValueKind::PLAIN;
 }
 
-// The masked form of an option's value, given the option's name.
-std::string maskedOptionValue(const std::string& optionName, const std::string& value,
-                              const std::set<std::string>& secretSettings, bool everySetting) {
+// The secrets of an option's value, given the option's name.
+Spans optionValueSecret(const std::string& optionName, const std::string& value,
+                        const std::set<std::string>& secretSettings, bool everySetting) {
     switch (valueKind(optionName)) {
-    case ValueKind::SECRET: return kMaskedSecret;
-    case ValueKind::SOURCE_DEFINITION: return maskedSourceDefinition(value);
-    case ValueKind::ASSIGNMENT: return maskedAssignment(value, secretSettings, everySetting);
+    case ValueKind::SECRET: return {{0, value.size()}};
+    case ValueKind::SOURCE_DEFINITION: return sourceDefinitionSecret(value);
+    case ValueKind::ASSIGNMENT: return assignmentOrUrlSecret(value, secretSettings, everySetting);
     case ValueKind::PLAIN: break;
     }
-    return value;
+    return urlSecret(value);
+}
+
+// Moves the spans of a value that starts at `offset` of its word.
+Spans shifted(Spans spans, size_t offset) {
+    for (Span& span : spans) span.begin += offset, span.end += offset;
+    return spans;
+}
+
+// The secrets of each word of a command line, as maskedCommandLine shows
+// them; words after `stop` (when given) are positional and hold none.
+std::vector<Spans> commandLineSecrets(const std::vector<std::string>& arguments,
+                                      const std::set<std::string>& secretSettings, bool everySetting,
+                                      const char* stop = nullptr) {
+    std::vector<Spans> secrets(arguments.size());
+    std::string pendingOption;   // an option whose value is the next word
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (!pendingOption.empty()) {
+            secrets[i] = optionValueSecret(pendingOption, word, secretSettings, everySetting);
+            pendingOption.clear();
+        } else if (stop != nullptr && word == stop) {
+            break;
+        } else if (word.compare(0, 2, "--") == 0 && word.size() > 2) {
+            const size_t eq = word.find('=');
+            const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            if (eq != std::string::npos)
+                secrets[i] = shifted(optionValueSecret(name, word.substr(eq + 1), secretSettings, everySetting), eq + 1);
+            else if (valueKind(name) != ValueKind::PLAIN)
+                pendingOption = name;
+        } else {
+            secrets[i] = assignmentOrUrlSecret(word, secretSettings, everySetting);
+        }
+    }
+    return secrets;
 }
 
 } // namespace
@@ -78,60 +173,29 @@ std::string maskedValue(const std::string& name, const std::string& value) {
 }
 
 std::string maskedSourceDefinition(const std::string& definition) {
-    // Count the separating commas the way the list parser sees them: a comma
-    // inside double quotes separates nothing.
-    bool quoted = false;
-    int commas = 0;
-    for (size_t i = 0; i < definition.size(); ++i) {
-        const char c = definition[i];
-        if (c == '\\' && quoted) {
-            ++i;
-            continue;
-        }
-        if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted && ++commas == 4) return definition.substr(0, i + 1) + kMaskedSecret;
-    }
-    return definition;
+    return masked(definition, sourceDefinitionSecret(definition));
 }
 
 std::string maskedCommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& secretSettings,
                               bool everySetting) {
+    const std::vector<Spans> secrets = commandLineSecrets(arguments, secretSettings, everySetting);
     std::string result;
-    std::string pendingOption;   // an option whose value is the next word
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& word = arguments[i];
-        std::string shown = word;
-        if (!pendingOption.empty()) {
-            shown = maskedOptionValue(pendingOption, word, secretSettings, everySetting);
-            pendingOption.clear();
-        } else if (word.compare(0, 2, "--") == 0 && word.size() > 2) {
-            const size_t eq = word.find('=');
-            const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-            if (eq != std::string::npos)
-                shown = word.substr(0, eq + 1) +
-                        maskedOptionValue(name, word.substr(eq + 1), secretSettings, everySetting);
-            else if (valueKind(name) != ValueKind::PLAIN)
-                pendingOption = name;
-        } else if (i > 0) {
-            shown = maskedAssignment(word, secretSettings, everySetting);
-        }
         if (i > 0) result += ' ';
-        result += shown;
+        result += masked(arguments[i], secrets[i]);
     }
     return result;
 }
 
-std::string maskedUrl(const std::string& url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    const size_t authority = scheme + 3;
-    // The user part ends at the last '@' before the path: a password may hold '@' itself.
-    const size_t pathStart = url.find_first_of("/?#", authority);
-    const size_t at = url.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart - 1);
-    if (at == std::string::npos || at < authority) return url;
-    const size_t colon = url.find(':', authority);
-    if (colon == std::string::npos || colon > at) return url;
-    return url.substr(0, colon + 1) + kMaskedSecret + url.substr(at);
+std::string maskedUrl(const std::string& url) { return masked(url, urlSecret(url)); }
+
+bool holdsUrlPassword(const std::string& text) {
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (!urlSecret(text.substr(start, end - start)).empty()) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings,
@@ -202,9 +266,10 @@ std::vector<std::string> withoutSecretOptions(const std::vector<std::string>& ar
 void wipeSecretOptionValues(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
-    for (const SecretOptionValue& secret : secretOptionValues(arguments)) {
-        char* word = argv[secret.valueWord];
-        if (word == nullptr) continue;
-        for (char* at = word + secret.valueOffset; *at != '\0'; ++at) *at = 'x';
+    const std::vector<Spans> secrets = commandLineSecrets(arguments, {}, true, "--");
+    for (size_t i = 0; i < secrets.size(); ++i) {
+        if (argv[i] == nullptr) continue;
+        for (const Span& span : secrets[i])
+            for (size_t at = span.begin; at < span.end; ++at) argv[i][at] = 'x';
     }
 }

@@ -16,17 +16,22 @@ bool isSecretName(const std::string& name);
 std::string maskedValue(const std::string& name, const std::string& value);
 
 // An additional-source definition (type,priority,url[,user,password]) with
-// everything from the fifth field on written as "***".
+// everything from the fifth field on, and the password of its URL, written
+// as "***".
 std::string maskedSourceDefinition(const std::string& definition);
 
 // A URL with the password of its user part written as "***":
 // "http://user:***@host/path". Other URLs are returned unchanged.
 std::string maskedUrl(const std::string& url);
 
+// True when a line of the text holds a URL with a password in its user part.
+bool holdsUrlPassword(const std::string& text);
+
 // The command line as a log shows it: values of options whose name is a
-// secret's name, values of "--add-source" past the user field, and NAME=value
+// secret's name, values of "--add-source" past the user field, NAME=value
 // words whose NAME is a secret's name or one of `secretSettings` (the
-// installation settings declared secret) are masked, whatever their length.
+// installation settings declared secret) and the passwords of URLs are
+// masked, whatever their length.
 // With `everySetting` every NAME=value word is masked: before the catalogue
 // declares the settings' types, any of them may be a password.
 // Words are joined by blanks.
@@ -60,9 +65,11 @@ std::vector<SecretOptionValue> secretOptionValues(const std::vector<std::string>
 // its value); `lastValue` is the value of the last of them ("" when none).
 std::vector<std::string> withoutSecretOptions(const std::vector<std::string>& arguments, std::string& lastValue);
 
-// Overwrites, in the process's own argument memory, the values of the
-// options whose values are secrets, as database clients do: the process list
-// (/proc/<pid>/cmdline, which every local user reads) shows a password given
-// on the command line only until then. Each value keeps its length, written
-// as "x"s. The caller keeps a copy of the arguments first.
+// Overwrites, in the process's own argument memory, what the start banner
+// masks (maskedCommandLine with every setting's value, up to a "--"), as
+// database clients do: the process list (/proc/<pid>/cmdline, which every
+// local user reads) shows a password given on the command line only until
+// then, be it an option's, an installation setting's (whose type the
+// catalogue declares only later) or a URL's. Each value keeps its length,
+// written as "x"s. The caller keeps a copy of the arguments first.
 void wipeSecretOptionValues(int argc, char** argv);

@@ -1,4 +1,7 @@
 #include "config/source_url.h"
+#include "config/secret_mask.h"
+
+#include <cctype>
 
 #include <boost/filesystem.hpp>
 
@@ -38,10 +41,21 @@ std::string normaliseNetwork(std::string url) {
 
 void debug(const char* text) { LogRecord(3, LOG_LINE) << text; }
 
+// "scheme://...": a letter, then letters, digits, '+', '-' or '.', then "://".
+bool hasScheme(const std::string& text) {
+    const size_t end = text.find("://");
+    if (end == std::string::npos || end == 0 || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+    for (size_t i = 1; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SourceUrl::SourceUrl(const std::string& text) : url(text) {
-    LogRecord(2, LOG_LINE) << "SourceUrl: original source url is " << text;
+    LogRecord(2, LOG_LINE) << "SourceUrl: original source url is " << maskedUrl(text);
     if (url.empty()) return;
 
     if (startsWith(text, "file://")) {
@@ -56,14 +70,18 @@ SourceUrl::SourceUrl(const std::string& text) : url(text) {
     } else if (text.size() >= 3 && text[1] == ':' && text[2] == '\\') {
         debug("DEBUG: SourceUrl: process as local, <drive> letter and ':\\' at begin, seems windows path.");
         url = normaliseLocal(text);
-    } else if (fileops::exists(text)) {
+    } else if (!hasScheme(text) && fileops::exists(text)) {
+        // An address with a scheme ("https://", the default source's) is
+        // never a path: a directory of that name in the current directory,
+        // which may be one where other users write (/tmp), must not make
+        // their files the installation source.
         debug("DEBUG: SourceUrl: process as local because 'url' exist in filesystem.");
         url = normaliseLocal(text);
     } else {
         debug("DEBUG: SourceUrl: process as network with hope on success.");
         url = normaliseNetwork(text);
     }
-    LogRecord(2, LOG_LINE) << "SourceUrl: fixed url is " << url;
+    LogRecord(2, LOG_LINE) << "SourceUrl: fixed url is " << maskedUrl(url);
 }
 
 std::string urlDirName(const std::string& location) {

@@ -47,9 +47,9 @@ error fileError(const char* key, const std::string& path, int errnum, int retry,
     return e;
 }
 
-// A new file beside `destination`, created exclusively with mode 0666 so the
-// umask narrows it exactly as it would the destination itself.
-UniqueFd createSibling(const std::string& destination, std::string& name) {
+// A new file beside `destination`, created exclusively with `mode`, which
+// the umask narrows exactly as it would the destination itself.
+UniqueFd createSibling(const std::string& destination, std::string& name, mode_t mode) {
     const std::string dir = fileops::dirname(destination);
     const std::string prefix = (destination.find('/') == std::string::npos ? std::string() : dir + "/") + "." +
                                fileops::basename(destination) + ".wxtmp.";
@@ -60,7 +60,7 @@ UniqueFd createSibling(const std::string& destination, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
         for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
     }
     errno = EEXIST;
@@ -160,8 +160,10 @@ void copy_file(const std::string& source, const std::string& destination) {
 
     UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) throw fileError("err_fileread1", source, errno, 1);
+    struct stat status;
+    if (::fstat(in.get(), &status) != 0) throw fileError("err_fileread1", source, errno, 1);
     std::string temporary;
-    UniqueFd out = createSibling(destination, temporary);
+    UniqueFd out = createSibling(destination, temporary, status.st_mode & 0777);
     if (!out.valid()) throw fileError("err_filewrite1", destination, errno, 1);
 
     // Until the rename, the copy is only a temporary file: any failure
@@ -244,6 +246,10 @@ OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, st
     const std::string aside = asideName(path);
     // Made before the fork: the child only makes system calls and an exec.
     const char* const removeTree[] = {"rm", "-rf", "--", aside.c_str(), nullptr};
+    // rm runs as the owner, who may read what its /proc entry shows: none of
+    // our environment (a web interface's one-time secret, a status cookie,
+    // a proxy's credentials) goes with it.
+    const char* const noEnvironment[] = {nullptr};
     const pid_t child = _Fork();
     if (child < 0) return OwnedRemoval::failed;
     if (child == 0) {
@@ -256,7 +262,7 @@ OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, st
             _exit(errno == EPERM || errno == EACCES || errno == ENOENT ? CHILD_NOT_THEIRS : CHILD_FAILED);
         if (unlink(aside.c_str()) == 0 || (errno == EISDIR && rmdir(aside.c_str()) == 0)) _exit(0);
         syscall(SYS_close_range, 3, ~0U, 0);
-        execv("/bin/rm", const_cast<char* const*>(removeTree));
+        execve("/bin/rm", const_cast<char* const*>(removeTree), const_cast<char* const*>(noEnvironment));
         _exit(0);  // moved aside: the path is free
     }
     int status = 0;
@@ -304,46 +310,64 @@ const size_t kTextMax = 4095;
 
 } // namespace
 
-std::string get_home_dir() {
-    HomeDirCache& cache = homeDirCache();
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    if (!cache.dir.empty()) return cache.dir;
+namespace {
 
+// The home directory of the effective user from the password database, with
+// the debug lines of the search in `notes`: getpwent walks one process-wide
+// cursor, so the caller holds the cache's lock, and logging under it would
+// order that lock after the log's, which callers composing a log line take
+// first.
+std::string lookUpHomeDir(std::vector<std::string>& notes) {
     const uid_t uid = geteuid();
-    LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: myUID=" << static_cast<unsigned long>(uid);
+    notes.push_back("DEBUG: get_home_dir: myUID=" + std::to_string(static_cast<unsigned long>(uid)));
     errno = 0;
     const struct passwd* byId = getpwuid(uid);
     const int lookupErrno = errno;
-    LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: myPWD=" << addressText(byId);
-    if (byId == nullptr)
-        LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: Can't get getpwuid: " << std::strerror(lookupErrno);
+    notes.push_back("DEBUG: get_home_dir: myPWD=" + addressText(byId));
+    if (byId == nullptr) notes.push_back(std::string("DEBUG: get_home_dir: Can't get getpwuid: ") + std::strerror(lookupErrno));
 
     std::string dir;
     bool matched = false;
     setpwent();
     for (;;) {
         const struct passwd* entry = getpwent();
-        LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine=" << addressText(entry);
+        notes.push_back("DEBUG: get_home_dir: passwdLine=" + addressText(entry));
         if (entry == nullptr) break;
         if (entry->pw_uid != uid) continue;
         const std::string home = entry->pw_dir == nullptr ? std::string() : std::string(entry->pw_dir);
-        LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine not NULL, get value " + home;
+        notes.push_back("DEBUG: get_home_dir: passwdLine not NULL, get value " + home);
         dir = home.substr(0, kTextMax);
         matched = true;
         break;
     }
     if (!matched) {
-        if (fileops::exists("/root")) {
+        struct stat root {};
+        if (::stat("/root", &root) == 0) {
             dir = "/root";
-            LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine is NULL, return /root";
+            notes.push_back("DEBUG: get_home_dir: passwdLine is NULL, return /root");
         } else {
             dir = "/";
-            LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: passwdLine is NULL, return /";
+            notes.push_back("DEBUG: get_home_dir: passwdLine is NULL, return /");
         }
     }
     endpwent();
-    LogRecord(3, LOG_LINE) << "DEBUG: get_home_dir: return " + dir;
-    cache.dir = dir;
+    notes.push_back("DEBUG: get_home_dir: return " + dir);
+    return dir;
+}
+
+} // namespace
+
+std::string get_home_dir() {
+    HomeDirCache& cache = homeDirCache();
+    std::vector<std::string> notes;
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> guard(cache.mutex);
+        if (!cache.dir.empty()) return cache.dir;
+        dir = lookUpHomeDir(notes);
+        cache.dir = dir;
+    }
+    for (const std::string& note : notes) LogRecord(3, LOG_LINE) << note;
     return dir;
 }
 

@@ -37,7 +37,9 @@ void touch(const std::string& path);
 void copy_synced(const std::string& source, const std::string& destination);
 // Replaces the destination with a copy of the source. The copy is written
 // beside the destination and renamed into place, so the destination is never
-// left half written; it gets mode 0666 narrowed by the umask.
+// left half written; it gets the source's permission bits narrowed by the
+// umask, so that a copy (a backup) of a file only root may read is no more
+// open than the file.
 void copy_file(const std::string& source, const std::string& destination);
 // Creates the directory and its missing parents (mode 0755 before the umask);
 // false when the path already existed.
@@ -61,7 +63,8 @@ enum class OwnedRemoval { removed, notTheirs, failed };
 // included) put at the path meanwhile stays: notTheirs, as for an entry
 // gone. What the owner may not remove of a directory's contents stays at the
 // new name, which `leftAt` then gets; the path is free all the same.
-// No fork handler runs: callers may hold the mutexes those take.
+// The owner may watch the removal: it carries none of the caller's
+// environment. No fork handler runs: callers may hold the mutexes those take.
 OwnedRemoval removeOwnedBy(const std::string& path, uid_t owner, gid_t group, std::string* leftAt);
 
 } // namespace fileops

@@ -17,6 +17,7 @@
 #include "catalogue/build.h"
 #include "catalogue/build_inf_file.h"
 #include "catalogue/release.h"
+#include "config/secret_mask.h"
 #include "core/control_characters.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -269,7 +270,7 @@ void DebianAPTConfigurator::writeSourcesList() {
             std::ostringstream build;
             if (const std::shared_ptr<Build> owner = sources[i]->build.lock()) build << *owner;
             throw error(1, 1, 1, 3) << "The APT source line of the " << build.str()
-                                    << " holds a control character: " << escapeControls(line);
+                                    << " holds a control character: " << escapeControls(maskedUrl(line));
         }
         lines.push_back(line.insert(4, optionsFor(*sources[i])));
     }
@@ -279,10 +280,12 @@ void DebianAPTConfigurator::writeSourcesList() {
     configured = true;
     std::string content = kListHeader;
     for (const std::string& line : lines) {
-        LogRecord(1, LOG_LINE) << "add line '" << line << "' to source list";
+        LogRecord(1, LOG_LINE) << "add line '" << maskedUrl(line) << "' to source list";
         content += line + "\n";
     }
-    replaceFile(kListFile, content, 0644);
+    // The password of a source's URL is for root, who runs APT, alone: the
+    // list file is otherwise open to every local user.
+    replaceFile(kListFile, content, holdsUrlPassword(content) ? 0600 : 0644);
 }
 
 void DebianAPTConfigurator::importSourceKeys() {
@@ -486,7 +489,7 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
         std::string directory = urlDirName(source);
         // The catalogue's texts reach the log escaped: a line break in them
         // must not forge a record of its own.
-        LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: src 1 = " << escapeControls(directory);
+        LogRecord(3, LOG_LINE) << "DEBUG: getSourceLine: src 1 = " << escapeControls(maskedUrl(directory));
         const std::size_t slash = aptSource.find('/');
         // Without a '/' the source names no directory to stop before.
         if (!urlBaseName(source).empty() && slash != std::string::npos) {
@@ -515,7 +518,7 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
             line = "deb " + location + distribution + " " + aptRepository + "/";
         }
     }
-    LogRecord(2, LOG_LINE) << "Calculated source line is '" << escapeControls(line) << "'";
+    LogRecord(2, LOG_LINE) << "Calculated source line is '" << escapeControls(maskedUrl(line)) << "'";
     return line;
 }
 

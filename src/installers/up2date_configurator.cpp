@@ -6,10 +6,13 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/secret_mask.h"
 #include "core/control_characters.h"
 #include "core/child_process.h"
 #include "core/error.h"
@@ -17,6 +20,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/opsys.h"
+#include "core/replace_file.h"
 #include "core/util.h"
 #include "installers/gpg_key_manager.h"
 #include "installers/install_up2date.h"
@@ -237,7 +241,7 @@ std::vector<std::string> Up2dateConfigurator::sourceLines() const {
         if (hasControlCharacter(line))
             throw error(1, 1, 1, 2) << "The package source '" << escapeControls(product->name)
                                     << "' holds a control character and can not be given to up2date: '"
-                                    << escapeControls(line) << "'.";
+                                    << escapeControls(maskedUrl(line)) << "'.";
         lines.push_back(line);
     }
     return lines;
@@ -246,26 +250,32 @@ std::vector<std::string> Up2dateConfigurator::sourceLines() const {
 void Up2dateConfigurator::appendSourceLines() {
     const std::vector<std::string> lines = sourceLines();
     std::set<std::string> present;
+    std::string content;
+    struct stat status;
+    const bool existed = ::stat(sourcesFile, &status) == 0;
     {
         std::ifstream in(sourcesFile);
-        std::string line;
-        while (std::getline(in, line)) present.insert(trim(line));
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        content = whole.str();
     }
+    std::istringstream in(content);
+    for (std::string line; std::getline(in, line);) present.insert(trim(line));
     std::vector<std::string> kept;
     for (const std::string& line : lines)
         if (present.insert(line).second) kept.push_back(line);
     if (kept.empty()) return;
 
     backUp(sourcesFile);
-    std::ofstream out(sourcesFile, std::ios::app);
-    if (!out) throw writeError(sourcesFile, errno);
-    out << "\n"
-        << "## This is temporary appended by Wendrix in order to \n"
-        << "## specify source of product's packages for up2date.\n";
+    std::string block = "\n## This is temporary appended by Wendrix in order to \n"
+                        "## specify source of product's packages for up2date.\n";
     for (const std::string& line : kept) {
-        LogRecord(1, LOG_LINE) << "add line '" << line << "' to up2date's sources";
-        out << line << "\n";
+        LogRecord(1, LOG_LINE) << "add line '" << maskedUrl(line) << "' to up2date's sources";
+        block += line + "\n";
     }
-    out.flush();
-    if (!out) throw writeError(sourcesFile, errno);
+    // A new file in place of the old one rather than lines added to it: a
+    // reader that holds the old file open never sees the lines, and the
+    // password of a source's URL is for root alone.
+    const mode_t mode = existed ? status.st_mode & 0777 : 0644;
+    replaceFile(sourcesFile, content + block, holdsUrlPassword(block) ? 0600 : mode);
 }

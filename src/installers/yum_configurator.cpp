@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "common/checked_pointer.h"
+#include "config/secret_mask.h"
 #include "core/control_characters.h"
 #include "core/error.h"
 #include "core/fileops.h"
@@ -40,7 +41,7 @@ void checkRepositoryValue(const SourceTalvo& source, const char* what, const std
     if (!hasControlCharacter(value)) return;
     throw error(1, 1, 1, 2) << "The " << what << " of the package source '" << escapeControls(source.name)
                             << "' holds a control character and can not be given to yum: '"
-                            << escapeControls(value) << "'.";
+                            << escapeControls(maskedUrl(value)) << "'.";
 }
 
 } // namespace
@@ -109,7 +110,9 @@ void YumConfigurator::doConfigureSystem() {
     const std::string text = repositoryFileText();
     repositoryIds.clear();
     for (const ProductRepository& product : productRepositories()) repositoryIds.insert(product.id);
-    replaceFile(kRepositoryFile, text, 0644);
+    // The password of a source's URL is for root, who runs yum, alone: the
+    // repository file is otherwise open to every local user.
+    replaceFile(kRepositoryFile, text, holdsUrlPassword(text) ? 0600 : 0644);
     // From here on the end of the run removes the file, whatever fails next.
     configured = true;
     importKeys();

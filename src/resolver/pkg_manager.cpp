@@ -4,6 +4,7 @@
 #include "resolver/pkg_manager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/error.h"
 #include "core/log.h"
@@ -529,15 +530,38 @@ void PkgManager::blackListClashing(const Package* listedPackage, const Package* 
 // requested packages in conflict, or one obsoleting the other, are settled
 // here as that comparison would settle them (with both requested, the
 // resolution fails naming them), not left for the plan check to find.
+// A request may name thousands of packages: each is compared only with the
+// earlier ones that its relations name, in the order of the list.
 void PkgManager::checkStartPackages() {
     const cpkgs_t start = *necessaryList;
     auto isNew = [](const Package* p) { return p->getType() != 's' && p->getType() != 'd'; };
+    std::unordered_multimap<const Package*, size_t> positions;
+    for (size_t at = 0; at < start.size(); ++at)
+        if (isNew(start[at])) positions.emplace(start[at], at);
+    std::vector<size_t> earlier;
     for (size_t i = 1; i < start.size(); ++i) {
         const Package* package = start[i];
         if (!isNew(package)) continue;
-        for (size_t j = 0; j < i; ++j) {
+        earlier.clear();
+        auto collect = [&](const Repository::RelationRange& related) {
+            for (const Package* other : related) {
+                const auto found = positions.equal_range(other);
+                for (auto it = found.first; it != found.second; ++it)
+                    if (it->second < i) earlier.push_back(it->second);
+            }
+        };
+        const uint8_t related = relationsOf(package);
+        if (related & CONFLICTS) {
+            collect(view.findConflictsOf(package));
+            collect(view.findConflictersOf(package));
+        }
+        if (related & OBSOLETES) collect(view.findObsoletedBy(package));
+        collect(view.findObsoletersOf(package));
+        std::sort(earlier.begin(), earlier.end());
+        earlier.erase(std::unique(earlier.begin(), earlier.end()), earlier.end());
+        for (size_t j : earlier) {
             const Package* listedPackage = start[j];
-            if (!isNew(listedPackage) || listedPackage->getName() == package->getName()) continue;
+            if (listedPackage->getName() == package->getName()) continue;
             const uint8_t both = relationsOf(package) & relationsOf(listedPackage);
             const uint8_t either = relationsOf(package) | relationsOf(listedPackage);
             if (!(both & CONFLICTS) && !(either & OBSOLETES)) continue;

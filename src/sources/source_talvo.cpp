@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "catalogue/build.h"
+#include "config/secret_mask.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/gzip_file.h"
@@ -39,7 +40,7 @@ SourceTalvo::SourceTalvo(Repository* repository_, const FileFetcher& fetcher_, c
     const std::string::size_type slash = config.rfind('/');
     fetcher.addSubdirsOffset((slash == std::string::npos ? std::string() : config.substr(0, slash)) + "/" + dir);
     name = description.release_id;
-    LogRecord(2, LOG_LINE) << "Use package source " << (fetcher.baseUrls.empty() ? std::string() : fetcher.baseUrls[0])
+    LogRecord(2, LOG_LINE) << "Use package source " << maskedUrl(fetcher.baseUrls.empty() ? std::string() : fetcher.baseUrls[0])
                            << fetcher.subdirsOffset;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "config/secret_mask.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -88,7 +89,7 @@ FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_,
     ensureTrailingChar(targetDir, '/');
     baseUrls.push_back(urlDirName(mainSourceUrl));
     LogRecord(2, LOG_LINE) << "FileFetcher new object: " << "target_dir=" << targetDir << ", "
-                           << "main_source_url=" << baseUrls.front();
+                           << "main_source_url=" << maskedUrl(baseUrls.front());
 }
 
 FileFetcher::FileFetcher(const FileFetcher& other)

@@ -77,7 +77,7 @@ std::string SessionTable::takeHandedOverId() {
 }
 
 SessionTable& SessionTable::instance() {
-    static SessionTable table(SessionClock(), takeHandedOverId());
+    static SessionTable table;
     return table;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 struct callback_arg;
 
@@ -62,9 +63,12 @@ public:
     // Empty when unset, or when it is not of the form of our session ids.
     static std::string takeHandedOverId();
 
-    // The process-wide table of the web server: the system clock and the
-    // handed-over id taken from the environment at its first use.
+    // The process-wide table of the web server, on the system clock.
     static SessionTable& instance();
+    // The id a browser may bring from the installer's previous run (see
+    // adoptSession), in place of any earlier one; empty for none. Each web
+    // server sets it when it is made (from takeHandedOverId).
+    void handOver(std::string id) { handedOverId = std::move(id); }
 
     // Checks the Cookie header (null when the request has none). `out` is
     // the session of the request, or null (see SessionCheck).

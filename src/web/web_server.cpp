@@ -18,6 +18,7 @@
 #include "web/progress_page.h"
 #include "web/release_pages.h"
 #include "web/reply.h"
+#include "web/session_store.h"
 #include "web/summary_page.h"
 #include "web/server/shttpd.h"
 #include "web/settings_page.h"
@@ -118,6 +119,8 @@ WebServer::WebServer(int port, const std::string& certificate, const std::string
         shttpd_register_uri(ctx, page.uri, callPage, &bindings.back());
     }
     registerStaticResources(ctx);
+    // A session of the installer's previous run is this server's to let in.
+    SessionTable::instance().handOver(SessionTable::takeHandedOverId());
 }
 
 WebServer::~WebServer() { shttpd_fini(ctx); }

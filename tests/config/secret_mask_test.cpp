@@ -62,6 +62,22 @@ TEST(MaskedCommandLineTest, SecretSettingsOfAnyLength) {
               "wendrix --set-option admin_pw=*** install talvo --options admin_pw=*** other=*** --proxy-password ***");
 }
 
+// A URL's password, in an option's value or a word of its own; a setting's
+// value is masked whole.
+TEST(MaskedCommandLineTest, PasswordsOfUrls) {
+    const std::vector<std::string> arguments = {
+        "wendrix", "--source", "https://mirror:Pw-1@m.example/talvo/", "--ext-catalog-url=http://u:p@c.example/",
+        "--add-source", "repodata,10,http://a:Pw-2@r.example/", "--set-option", "SOURCE=http://b:Pw-3@s.example/",
+        "http://c:Pw-4@t.example/"};
+    EXPECT_EQ(maskedCommandLine(arguments),
+              "wendrix --source https://mirror:***@m.example/talvo/ --ext-catalog-url=http://u:***@c.example/ "
+              "--add-source repodata,10,http://a:***@r.example/ --set-option SOURCE=http://b:***@s.example/ "
+              "http://c:***@t.example/");
+    EXPECT_NE(maskedCommandLine(arguments, {}, true).find(" --set-option SOURCE=*** "), std::string::npos);
+    EXPECT_EQ(maskedSourceDefinition("repodata,10,http://a:Pw-2@r.example/,user,secret"),
+              "repodata,10,http://a:***@r.example/,user,***");
+}
+
 // The values of password options: overwritten in place in the process's
 // own arguments (each word keeps its length), and left out with their
 // options from a command line handed to another image.
@@ -88,9 +104,27 @@ TEST(SecretOptionValuesTest, WipedInPlaceAndLeftOutOfACopy) {
         {{"wendrix", "--proxy-password", "--source"}, {"wendrix", "--proxy-password", "xxxxxxxx"}, {"wendrix"},
          "--source"},
         {{"wendrix", "--proxy-password"}, {"wendrix", "--proxy-password"}, {"wendrix", "--proxy-password"}, ""},
-        {{"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=kept"},
-         {"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=kept"},
-         {"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=kept"},
+        // A setting's value: the catalogue tells which ones are secret only
+        // later, so every one goes from the process list; none is an option
+        // to leave out of a copy.
+        {{"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=hidden"},
+         {"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=xxxxxx"},
+         {"wendrix", "--proxy-port", "3128", "--proxy-user", "agent", "PASSWORD_SETTING=hidden"},
+         ""},
+        {{"wendrix", "--set-option", "status_key=K3y-v", "--set-option=workers=4", "install", "talvo", "--options",
+          "api_token=T0k", "mode="},
+         {"wendrix", "--set-option", "status_key=xxxxx", "--set-option=workers=x", "install", "talvo", "--options",
+          "api_token=xxx", "mode="},
+         {"wendrix", "--set-option", "status_key=K3y-v", "--set-option=workers=4", "install", "talvo", "--options",
+          "api_token=T0k", "mode="},
+         ""},
+        // The password of a URL, wherever the URL is given.
+        {{"wendrix", "--source", "http://mirror:Pw-1@m.example/", "--ext-catalog-url=https://u:p@c.example/x",
+          "--add-source", "repodata,10,http://a:Pw-2@r.example/,user,VAR_NAME"},
+         {"wendrix", "--source", "http://mirror:xxxx@m.example/", "--ext-catalog-url=https://u:x@c.example/x",
+          "--add-source", "repodata,10,http://a:xxxx@r.example/,user,xxxxxxxx"},
+         {"wendrix", "--source", "http://mirror:Pw-1@m.example/", "--ext-catalog-url=https://u:p@c.example/x",
+          "--add-source", "repodata,10,http://a:Pw-2@r.example/,user,VAR_NAME"},
          ""},
         {{"wendrix", "--", "--proxy-password", "word"},
          {"wendrix", "--", "--proxy-password", "word"},

@@ -54,8 +54,12 @@ TEST_F(SourceUrlTest, Normalisation) {
         {dir.path() + "/file.inf3", dir.path() + "/file.inf3"},
         {"/missing/path", "/missing/path"},
         {"C:\\talvo\\mirror", "C:\\talvo\\mirror"},
-        // A local directory spelt like a URL is local.
-        {"https://host", here + "/https://host/"},
+        // An address with a scheme is one, whatever lies in the current
+        // directory: there another user may have made "https:/host/".
+        {"https://host", "https://host/"},
+        {"HTTP://host/x", "HTTP://host/x/"},
+        // Without a scheme, an existing directory of that name is local.
+        {"https:/host", here + "/https:/host/"},
     };
     for (const auto& row : rows) EXPECT_EQ(SourceUrl(row.first).url, row.second) << row.first;
 }

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -42,16 +45,6 @@ public:
 
 private:
     mode_t old;
-};
-
-// Works in a directory for its lifetime.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& dir) : old(boost::filesystem::current_path()) { boost::filesystem::current_path(dir); }
-    ~InDirectory() { boost::filesystem::current_path(old); }
-
-private:
-    boost::filesystem::path old;
 };
 
 // The names in a directory.
@@ -98,7 +91,7 @@ TEST(FileopsPaths, TrailingCharacters) {
 
 TEST(FileopsQueries, PackageSourceUrlsAreNeverLocal) {
     wxtest::TempDir dir;
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     // Relative paths that exist locally under the same spelling.
     boost::filesystem::create_directories("http:/host");
     boost::filesystem::create_directories("ftp:/host");
@@ -255,12 +248,22 @@ TEST(FileopsCopyFile, ReplacesTheDestination) {
     wxtest::writeFile(copy, "old content that is longer than nothing", 0644);
     fileops::copy_file(source, copy);
     EXPECT_EQ(wxtest::readFile(copy), data);
-    // A new file: the mode of a fresh file under the umask, not the old one's.
-    EXPECT_EQ(wxtest::modeOf(copy), 0640);
+    // A new file: the source's permission bits under the umask, not the old
+    // destination's; a copy of a file only root may read stays so.
+    EXPECT_EQ(wxtest::modeOf(copy), 0600);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"copy", "source"}));
+    const struct {
+        int source;
+        int copy;
+    } modes[] = {{0644, 0640}, {0755, 0750}, {04755, 0750}, {0400, 0400}};
+    for (const auto& row : modes) {
+        ASSERT_EQ(chmod(source.c_str(), static_cast<mode_t>(row.source)), 0);
+        fileops::copy_file(source, copy);
+        EXPECT_EQ(wxtest::modeOf(copy), row.copy) << std::oct << row.source;
+    }
 
     // A destination without a directory part lies in the current directory.
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     fileops::copy_file("source", "relative");
     EXPECT_EQ(wxtest::readFile(dir / "relative"), data);
 }
@@ -333,7 +336,7 @@ TEST(FileopsCreateDirectory, WalksThePath) {
     const std::string a = dir / "a";
     mkdir(a.c_str(), 0700);
 
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     EXPECT_TRUE(fileops::create_directory(""));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a"});
     EXPECT_FALSE(fileops::create_directory("a"));
@@ -355,7 +358,7 @@ TEST(FileopsCreateDirectory, WalksThePath) {
 
 TEST(FileopsCreateDirectory, PrefixThatIsAFileFails) {
     wxtest::TempDir dir;
-    InDirectory here(dir.path());
+    wxtest::WorkingDirectory here(dir.path());
     mkdir("a", 0755);
     wxtest::writeFile(dir / "a/f", "");
     wxtest::LogCapture log;
@@ -484,6 +487,63 @@ TEST(FileopsRemoveOwnedBy, RemovesOnlyWhatTheOwnerStillHas) {
         unlink(path.c_str());
     }
     EXPECT_TRUE(wxtest::exists("/etc/passwd"));
+}
+
+// The owner may read what /proc shows of the process that removes their
+// tree for us: it holds none of our environment. The owner's watcher reads
+// the environment of every "rm" of theirs while a large tree goes.
+TEST(FileopsRemoveOwnedBy, TheOwnerSeesNoneOfTheCallersEnvironment) {
+    const uid_t nobody = 65534;
+    const std::string secret = "Root-Env-Secret-1";
+    const std::string path = "/tmp/owned-tree";
+    ASSERT_EQ(0, mkdir(path.c_str(), 0755));
+    for (int i = 0; i < 100000; ++i) close(open((path + "/" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    ASSERT_EQ(0, chown(path.c_str(), nobody, nobody));
+    int seen[2];
+    ASSERT_EQ(0, pipe2(seen, O_CLOEXEC));
+    const pid_t watcher = fork();
+    ASSERT_GE(watcher, 0);
+    if (watcher == 0) {
+        // As the owner: every environment of an rm of theirs, until the
+        // parent goes or half a minute passed.
+        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0)
+            _exit(2);
+        std::string found;
+        for (const auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < std::chrono::seconds(30) && getppid() != 1;) {
+            for (const auto& entry : boost::filesystem::directory_iterator("/proc")) {
+                const std::string proc = entry.path().string();
+                struct stat st;
+                if (stat(proc.c_str(), &st) != 0 || st.st_uid != nobody) continue;
+                std::string name;
+                std::string environment;
+                try {
+                    name = wxtest::readFile(proc + "/comm");
+                    environment = wxtest::readFile(proc + "/environ");
+                } catch (const std::exception&) {
+                    continue;
+                }
+                if (name == "rm\n") found += "rm seen; " + std::string(environment.find(secret) == std::string::npos ? "no secret\n" : "the secret\n");
+            }
+            if (!found.empty()) break;
+        }
+        const ssize_t written = write(seen[1], found.data(), found.size());
+        _exit(written < 0 ? 3 : 0);
+    }
+    close(seen[1]);
+    setenv("WX_PROBE", secret.c_str(), 1);
+    const fileops::OwnedRemoval outcome = fileops::removeOwnedBy(path, nobody, nobody, nullptr);
+    unsetenv("WX_PROBE");
+    EXPECT_EQ(outcome, fileops::OwnedRemoval::removed);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = read(seen[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+    close(seen[0]);
+    int status = 0;
+    waitpid(watcher, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1), "rm seen; no secret\n");
+    EXPECT_FALSE(wxtest::exists(path));
 }
 
 TEST(HomeDir, ComesFromThePasswordDatabaseOnce) {

@@ -241,6 +241,27 @@ TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
     EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 0 && (st.st_mode & 07777) == 0600);
 }
 
+// Started from a directory where other users write (/tmp), the program
+// keeps to the network address of its default source: a directory spelt
+// like that address, which another user made there with a catalogue of
+// their own, is not where it takes products from.
+TEST_F(ProgramTest, TheDefaultSourceIsNeverADirectoryOfTheWorkingDirectory) {
+    wxtest::TempDir place;
+    ASSERT_EQ(0, chmod(place.path().c_str(), 01777));
+    ASSERT_EQ(0, mkdir((place / "https:").c_str(), 0755));
+    ASSERT_EQ(0, symlink(wxtest::sampleSourceDirectory().c_str(), (place / "https:/updates.talvo.example").c_str()));
+    ASSERT_EQ(0, lchown((place / "https:").c_str(), 65534, 65534));
+    wxtest::RunResult run;
+    {
+        wxtest::WorkingDirectory inPlace(place.path());
+        run = wxtest::runWendrix({"list", "--tries", "1"});
+    }
+    EXPECT_NE(0, run.status) << run.out;
+    EXPECT_FALSE(contains(run.out, "talvo ")) << run.out;
+    EXPECT_TRUE(contains(logText(), "SourceUrl: fixed url is https://updates.talvo.example/\n")) << logText();
+    EXPECT_FALSE(contains(logText(), place.path())) << logText();
+}
+
 // A command-line value with a line feed (a selector, a source) can't write
 // a line of the log that looks like a record of its own: every line of the
 // log starts with the time stamp of the record it belongs to, and the value
@@ -426,6 +447,35 @@ TEST_F(ProgramTest, ServiceModeHandsTheProxyPasswordOverOffTheCommandLine) {
     EXPECT_TRUE(webInterfaceClosedOnExit());
     EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
     EXPECT_FALSE(contains(logText(), secret));
+}
+
+// What the log masks of a command line leaves the process list, which every
+// local user reads, as the program starts: the value of any installation
+// setting (the catalogue tells which ones are secret only later) and the
+// password of a URL. The web interface's copy lives for half an hour.
+TEST_F(ProgramTest, SettingValuesAndUrlPasswordsLeaveTheProcessList) {
+    const std::vector<std::string> secrets = {"Hunter2-Secret", "Catalogue-Pw-3"};
+    const wxtest::RunResult run =
+        wxtest::runWendrix({"--service-mode", "--source", "/nonexistent-source/", "--ext-catalog-url",
+                            "http://catalogue:" + secrets[1] + "@127.0.0.1:9/", "--set-option",
+                            "status_password=" + secrets[0]});
+    EXPECT_EQ(0, run.status) << run.err;
+    ASSERT_TRUE(wxtest::waitUntil([&] {
+        return contains(logText(), "--set-option status_password=*** --web-interface --with-ssl --disable-browser \n");
+    })) << logText();
+    const pid_t copy = processWithWords({"--web-interface", "--set-option"});
+    ASSERT_NE(0, copy);
+    const std::string arguments = wxtest::readFile("/proc/" + std::to_string(copy) + "/cmdline");
+    EXPECT_TRUE(contains(arguments, std::string(1, '\0') + "http://catalogue:" + std::string(secrets[1].size(), 'x') +
+                                        "@127.0.0.1:9/" + std::string(1, '\0')))
+        << wxtest::replacedEvery(arguments, std::string(1, '\0'), " ");
+    EXPECT_TRUE(contains(arguments, "status_password=" + std::string(secrets[0].size(), 'x')));
+    EXPECT_TRUE(webInterfaceClosedOnExit());
+    EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
+    for (const std::string& secret : secrets) {
+        EXPECT_FALSE(contains(arguments, secret)) << secret;
+        EXPECT_FALSE(contains(logText(), secret)) << secret;
+    }
 }
 
 TEST_F(ProgramTest, RefusesAUserWhoIsNotRoot) {

@@ -272,20 +272,6 @@ TEST(WebServerProcess, APortAlreadyTakenIsAFailedStart) {
     ::close(taken);
 }
 
-// The working directory for the scope of the object.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& path) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(previous); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    std::filesystem::path previous;
-};
-
 // Started from a directory anyone may write, the web interface does not
 // read the server configuration file someone left there: no log file of
 // its choosing, no user switch, no options page, no access list.
@@ -295,7 +281,7 @@ TEST(WebServerProcess, AServerFileInTheWorkingDirectoryIsNotRead) {
     const std::string planted = "/etc/wx-planted-by-the-file";
     wxtest::writeFile(place / "shttpd.conf", "access_log " + planted + "\nerror_log " + planted +
                                                  "\nuid nobody\ncfg_uri /options\nacl -0.0.0.0/0,+10.9.9.9\n");
-    WorkingDirectory inPlace(place.path());
+    wxtest::WorkingDirectory inPlace(place.path());
     WebModeRun run({"--without-ssl", "--disable-browser"});
     ASSERT_TRUE(run.listening("Please visit")) << run.output();
     EXPECT_TRUE(contains(curl({"http://127.0.0.1:8447/"}), "name=\"password\""));

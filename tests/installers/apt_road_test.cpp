@@ -276,6 +276,51 @@ TEST(AptRoadTest, ProxyCarriesEveryRequestOfApt) {
               "http_proxy: unset\n");
 }
 
+// A mirror that asks for a user and password, given in the source's URL:
+// APT, run by root, reaches it with them, while the list file that carries
+// them is closed to other local users and the log never shows the password.
+TEST(AptRoadTest, MirrorPasswordReachesAptButNoOtherUser) {
+    wxtest::freshOptions();
+    Options::instance().skipGpgCheck = true;
+    wxtest::TempDir mirror;
+    wxtest::TempDir target;
+    const auto build = wxtest::productBuild(mirror.path(), "wx", "WX_1", {wxtest::debRecipe("wx-base", "2.0-1")});
+    const std::string credentials = wxtest::runChecked({"base64", "-w0"}, "mirror:Mirror-Pw-7").out;
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        wxtest::AptWorld world;
+        wxtest::NginxOptions options;
+        options.root = mirror.path();
+        options.serverExtra = "if ($http_authorization != \"Basic " + credentials + "\") { return 401; }";
+        wxtest::Nginx nginx(options);
+        const std::string source = "http://mirror:Mirror-Pw-7@127.0.0.1:" + std::to_string(nginx.port()) + "/";
+        wxtest::LogCapture log(3);
+        Repository repository;
+        SourceManager sources(&repository);
+        sources.addBuildSources(FileFetcher(SourceUrl(source), target.path(), nullptr), build);
+        DebianAPTConfigurator apt(source, wxtest::someComponentManager(), &sources, &repository,
+                                  InstallChoices::of(Options::instance()));
+        apt.configureSystem();
+        std::string text = "list file mode: " + std::to_string(wxtest::modeOf(DebianAPTConfigurator::kListFile)) + "\n";
+        const std::vector<std::string> names = {"wx-base"};
+        apt.prepareAvailablePackagesList(names.begin(), names.end());
+        const Package* offered = apt.getAvailablePackage("wx-base");
+        text += std::string("offered: ") + (offered == nullptr ? "none" : offered->getVersion().toString()) + "\n";
+        apt.restoreIfConfigured();
+        std::size_t refused = 0;
+        for (const auto& r : nginx.requests()) refused += r.status == 401;
+        text += "refused: " + std::to_string(refused) + "\n";
+        bool secretShown = false;
+        for (const std::string& line : log.lines()) {
+            if (line.find("Mirror-Pw") == std::string::npos) continue;
+            secretShown = true;
+            text += "shown in: " + line + "\n";
+        }
+        text += "password shown: " + std::to_string(secretShown) + "\n";
+        return text;
+    });
+    EXPECT_EQ(result, "list file mode: 384\noffered: 2.0-1\nrefused: 0\npassword shown: 0\n");
+}
+
 // A user and password holding ':' and '@' reach the proxy as they are: an
 // nginx in front of the mirror forwards only requests that carry exactly
 // these credentials, and the password shows in no log.

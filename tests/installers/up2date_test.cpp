@@ -7,12 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
 #include "config/options.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/progress.h"
+#include "core/unique_fd.h"
 #include "installer_fixture.h"
 #include "installers/gpg_key_manager.h"
 #include "installers/install_up2date.h"
@@ -160,6 +164,50 @@ TEST_F(Up2dateConfiguratorTest, AppendsTheChannelsAndPutsEverythingBack) {
         configurator->restoreIfConfigured();
         EXPECT_EQ(Up2dateWorld::rhnFiles(), before);
     }
+}
+
+// up2date's configuration holds its proxy password and only root may read
+// it: neither its backup during the run nor the file put back after it is
+// open to other local users.
+TEST_F(Up2dateConfiguratorTest, ARootOnlyConfigurationStaysRootOnly) {
+    Up2dateWorld world;
+    addBuild("r1");
+    const std::string config = "enableProxyAuth=1\nproxyPassword=Proxy-Pw-5\n";
+    wxtest::writeFile(kUp2dateConfig, config, 0600);
+    wxtest::writeFile(kSources, "yum base http://os.example.test/4\n", 0644);
+    auto configurator = this->configurator();
+    configurator->configureSystem();
+    EXPECT_EQ(wxtest::modeOf(kUp2dateConfig + ".wxback"), 0600);
+    EXPECT_EQ(wxtest::readFile(kUp2dateConfig + ".wxback"), config);
+    EXPECT_EQ(wxtest::modeOf(kSources + ".wxback"), 0644);
+    configurator->restoreIfConfigured();
+    EXPECT_EQ(wxtest::readFile(kUp2dateConfig), config);
+    EXPECT_EQ(wxtest::modeOf(kUp2dateConfig), 0600);
+    EXPECT_EQ(wxtest::modeOf(kSources), 0644);
+}
+
+// The sources file gets the product lines in a new file, not appended to
+// the one a local user may hold open; with a password in the mirror's URL
+// it is root's alone while the run lasts, and as it was afterwards.
+TEST_F(Up2dateConfiguratorTest, AMirrorPasswordIsForRootAlone) {
+    Up2dateWorld world;
+    source = "http://mirror:Mirror-Pw-7@mirror.example.test/";
+    addBuild("r1");
+    const std::string before = "yum base http://os.example.test/4";   // no line end at the end
+    wxtest::writeFile(kUp2dateConfig, "debug=0\n");
+    wxtest::writeFile(kSources, before, 0644);
+    const UniqueFd heldOpen(open(kSources.c_str(), O_RDONLY | O_CLOEXEC));
+    wxtest::LogCapture log(3);
+    auto configurator = this->configurator();
+    configurator->configureSystem();
+    EXPECT_EQ(wxtest::readFile(kSources), before + kBlock + lines("r1"));
+    EXPECT_EQ(wxtest::modeOf(kSources), 0600);
+    char held[256];
+    EXPECT_EQ(pread(heldOpen.get(), held, sizeof held, 0), static_cast<ssize_t>(before.size()));
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("Mirror-Pw"), std::string::npos) << line;
+    configurator->restoreIfConfigured();
+    EXPECT_EQ(wxtest::readFile(kSources), before);
+    EXPECT_EQ(wxtest::modeOf(kSources), 0644);
 }
 
 TEST_F(Up2dateConfiguratorTest, LinesAlreadyThereAreNotAddedAgain) {

@@ -205,6 +205,32 @@ TEST_F(YumConfiguratorTest, ConfiguringAgainWritesEachSectionOnce) {
     EXPECT_FALSE(wxtest::exists(kRepoFile));
 }
 
+// The repository file is open to every local user unless a URL in it
+// carries a password: then it is root's alone, who runs yum.
+TEST_F(YumConfiguratorTest, RepositoryFileWithAUrlPasswordIsRootsAlone) {
+    const struct {
+        std::string source;
+        mode_t mode;
+    } cases[] = {
+        {"http://mirror.example.test/", 0644},
+        {"http://mirror@mirror.example.test/", 0644},
+        {"http://mirror:Mirror-Pw-7@mirror.example.test/", 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        source = c.source;
+        manager.sources.clear();
+        addBuild("R1");
+        wxtest::LogCapture log(3);
+        auto yum = configurator();
+        yum->configureSystem();
+        EXPECT_EQ(wxtest::readFile(kRepoFile), kHeader + section("R1", "dist", "1") + section("R1", "thirdparty", "1"));
+        EXPECT_EQ(wxtest::modeOf(kRepoFile), static_cast<int>(c.mode));
+        for (const std::string& line : log.lines()) EXPECT_EQ(line.find("Mirror-Pw"), std::string::npos) << line;
+        yum->restoreIfConfigured();
+    }
+}
+
 // The helper replaces an older copy, and a link planted at its place, as a
 // file of its own with mode 0700; it stays after the restore.
 TEST_F(YumConfiguratorTest, WritesTheHelper) {

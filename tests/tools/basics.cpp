@@ -30,6 +30,15 @@ TempDir::~TempDir() {
     boost::filesystem::remove_all(dir, ec);
 }
 
+WorkingDirectory::WorkingDirectory(const std::string& path) : previous(boost::filesystem::current_path().string()) {
+    boost::filesystem::current_path(path);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+    boost::system::error_code ec;
+    boost::filesystem::current_path(previous, ec);
+}
+
 RunResult run(const std::vector<std::string>& argv, const std::string& input, const std::vector<std::string>& env) {
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)

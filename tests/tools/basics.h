@@ -26,6 +26,18 @@ private:
     std::string dir;
 };
 
+// The process's working directory for the scope of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::string previous;
+};
+
 struct RunResult {
     int status = -1;        // exit status, or 128 + signal
     std::string out;
