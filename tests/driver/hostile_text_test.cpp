@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/message_format.h"
+#include "messages/messages.h"
 #include "program_world.h"
 #include "wizard_session.h"
 #include "support/installer_runs.h"
@@ -201,20 +202,32 @@ TEST(HostileArguments, AnOptionIsNeverTakenForTheValueOfTheOneBefore) {
         wxtest::TempDir here;
         std::filesystem::current_path(here.path());
         const std::string before = ProgramWorld::dpkgStatus();
-        const std::vector<std::vector<std::string>> refused = {
-            {"install", "talvo", "--components", "base", "--source", world.url(), "--target", "--dry-run"},
-            {"install", "talvo", "--components", "base", "--source", world.url(), "--target", "--dry"},
-            {"list", "--source", "--xml"},
+        const auto commandError = [](const std::string& option, const std::string& command) {
+            return "\nERROR: the required argument for option '" + option + "' is missing\n" +
+                   (messageFormat("err_opt_parse_add") % command).str();
         };
-        for (const auto& args : refused) {
-            const wxtest::RunResult run = world.run(args);
-            const std::string option = args[args.size() - 2];
-            findings.expect(run.status == 1 &&
-                                contains(run.out, "\nERROR: the required argument for option '" + option +
-                                                      "' is missing\n" +
-                                                      (messageFormat("err_opt_parse_add") % args.front()).str()),
-                            args.back() + ": not refused", &run);
-            findings.expect(ProgramWorld::dpkgStatus() == before, args.back() + ": the packages changed");
+        const std::string legacyError = "\nERROR: " + Messages::get("err_unkn_option");
+        const struct {
+            std::vector<std::string> args;
+            std::string said;
+        } refused[] = {
+            {{"install", "talvo", "--components", "base", "--source", world.url(), "--target", "--dry-run"},
+             commandError("--target", "install")},
+            {{"install", "talvo", "--components", "base", "--source", world.url(), "--target", "--dry"},
+             commandError("--target", "install")},
+            {{"list", "--source", "--xml"}, commandError("--source", "list")},
+            // The option interface: the listing of the packages is its dry run.
+            {{"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base", "--source",
+              world.url(), "--target", "--show-packages"},
+             legacyError},
+        };
+        for (const auto& row : refused) {
+            const wxtest::RunResult run = world.run(row.args);
+            findings.expect(run.status == 1 && contains(run.out, row.said), row.args.back() + ": not refused", &run);
+            if (row.said == legacyError)
+                findings.expect(contains(run.err, ": option '--target' requires an argument\n"),
+                                row.args.back() + ": the missing value is not named", &run);
+            findings.expect(ProgramWorld::dpkgStatus() == before, row.args.back() + ": the packages changed");
         }
         // After an equal sign the value is the option's, dashes and all.
         const wxtest::RunResult dashes =
