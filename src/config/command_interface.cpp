@@ -58,6 +58,31 @@ void conflictingOptions(const po::variables_map& values, const std::string& firs
         throw po::error((messageFormat("err_opt_conflict") % first % second).str());
 }
 
+// An option that takes a value swallows the word after it, whatever that
+// is: "--target --dry-run" would make "--dry-run" the target and install
+// for real. An option of the command in the next word is no value: the
+// value is missing, as at the end of the line. A value that truly begins
+// with dashes goes after an equal sign.
+void refuseOptionsTakenAsValues(const po::parsed_options& parsed, const po::options_description& accepted) {
+    for (const po::option& option : parsed.options) {
+        if (option.position_key != -1 || option.original_tokens.size() != 2) continue;
+        const std::string& word = option.original_tokens.back();
+        if (word.size() <= 2 || word.compare(0, 2, "--") != 0) continue;
+        const std::string name = word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
+        bool known = false;
+        try {
+            known = accepted.find_nothrow(name, true) != nullptr;
+        } catch (const po::error&) {
+            // Ambiguous as an abbreviation: still the start of an option.
+            known = true;
+        }
+        if (known)
+            throw po::invalid_command_line_syntax(po::invalid_command_line_syntax::missing_parameter,
+                                                  option.string_key, option.original_tokens.front(),
+                                                  po::command_line_style::allow_long);
+    }
+}
+
 void requirePreset(const po::variables_map& values, const std::string& name) {
     if (givenOnCommandLine(values, name) && !givenOnCommandLine(values, "preset"))
         throw po::error((messageFormat("err_opt_requires") % name % "preset").str());
@@ -257,6 +282,7 @@ bool Options::parseCommandOptions(int argc_, char** argv_) {
                                     .positional(usage.positional)
                                     .style(po::command_line_style::default_style)
                                     .run();
+    refuseOptionsTakenAsValues(parsed, accepted);
     po::store(parsed, commandValues->map);
 
     if (commandValues->has("help")) {

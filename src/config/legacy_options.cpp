@@ -1,7 +1,9 @@
 // The option-based command line: "--select-product-id talvo --upgrade-installed-components" and the like.
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <getopt.h>
@@ -380,6 +382,25 @@ void applyLegacyOption(Options& o, LegacyParseState& state, int code, const std:
     }
 }
 
+// Whether the word names an option of the table: "--" and a name, whole or
+// shortened, with or without a value after '='.
+bool namesLegacyOption(const char* word) {
+    if (std::strncmp(word, "--", 2) != 0 || word[2] == '\0') return false;
+    const std::string name(word + 2, std::strcspn(word + 2, "="));
+    for (const struct option& entry : legacyOptionTable)
+        if (entry.name != nullptr && std::strncmp(entry.name, name.c_str(), name.size()) == 0) return true;
+    return false;
+}
+
+// getopt_long gives an option that takes a value the next word, whatever it
+// is: "--target --show-packages" would make the listing of the packages the
+// target and install for real. An option there is no value: the value is
+// missing, as getopt_long says at the end of the line.
+bool valueIsAnOption(const struct option& entry, char** words) {
+    return entry.has_arg == required_argument && optarg != nullptr && optind > 0 && optarg == words[optind - 1] &&
+           namesLegacyOption(optarg);
+}
+
 } // namespace
 
 void Options::parseLegacyOptions(int argc_, char** argv_) {
@@ -400,6 +421,10 @@ void Options::parseLegacyOptions(int argc_, char** argv_) {
             name = legacyOptionTable[index].name;
         else if (code == 'h' || code == 'v')
             name = std::string(1, static_cast<char>(code));
+        if (index >= 0 && valueIsAnOption(legacyOptionTable[index], words.data())) {
+            std::fprintf(stderr, "%s: option '--%s' requires an argument\n", words[0], name.c_str());
+            applyLegacyOption(*this, state, '?', name, nullptr);
+        }
         applyLegacyOption(*this, state, code, name, optarg);
     }
     if (optind >= argc_) return;

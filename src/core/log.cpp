@@ -36,6 +36,7 @@ struct LogState {
     int batches = 0;             // Log::Batch objects alive
     bool atLineStart = true;
     int lastInPlaceLength = 0;
+    bool rawEndedInReturn = false;   // the console copy of a command's output
     std::string cachedLocale;
     bool cachedKnown = false;
     bool localeCached = false;
@@ -183,6 +184,24 @@ std::string_view escaped(std::string_view text, std::string& buffer, Keep keep) 
 
 bool noControl(unsigned char c) { return !isControl(c); }
 
+} // namespace
+
+std::string commandOutputForTerminal(std::string_view text, bool& endedInReturn) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (endedInReturn && c != '\n') shown += '\n';
+        endedInReturn = c == '\r';
+        if (ownCharacter(static_cast<unsigned char>(c)) || c == '\r')
+            shown += c;
+        else
+            appendEscaped(shown, static_cast<unsigned char>(c));
+    }
+    return shown;
+}
+
+namespace {
+
 // After a failed open nothing waits for the file any more.
 void giveUpFile(const std::string& path, const std::string& reason) {
     LogState& s = state();
@@ -285,6 +304,11 @@ int openLogFile(const std::string& path, bool truncate, std::string& reason) {
 std::string escapeControls(std::string_view text) {
     std::string buffer;
     return std::string(escaped(text, buffer, noControl));
+}
+
+std::string escapeControlsForTerminal(std::string_view text) {
+    std::string buffer;
+    return std::string(escaped(text, buffer, ownCharacter));
 }
 
 void escapeControlsFrom(std::string& text, std::size_t from) {
@@ -510,13 +534,18 @@ bool LogRecord::heldForRedraw() const {
 
 bool LogRecord::reachesFile() const { return kind != LOG_INPLACE && level <= Log::fileLevel && fileText() != nullptr; }
 
+// Values on the console come from catalogues, tools and arguments; the
+// program's own texts hold no control character but line feeds and tabs.
+// The backspaces of a redraw are added to the held text afterwards.
 void LogRecord::writeConsole(std::string_view text) {
     if (kind == LOG_INPLACE && !Log::inPlaceOutputAllowed()) return;
     if (level > Log::consoleLevel) return;
+    std::string buffer;
+    const std::string_view shown = escaped(text, buffer, ownCharacter);
     if (heldForRedraw())
-        held += text;
+        held += shown;
     else
-        toConsole(text.data(), text.size());
+        toConsole(shown.data(), shown.size());
 }
 
 void LogRecord::writeOthers(std::string_view text, std::string_view forFile) {
@@ -554,7 +583,10 @@ void LogRecord::writeOwn(std::string_view text) {
 
 void LogRecord::writeRaw(const char* bytes, size_t length) {
     if (level > Log::fileLevel) return;
-    if (level <= Log::consoleLevel && (kind != LOG_INPLACE || Log::inPlaceOutputAllowed())) toConsole(bytes, length);
+    if (level <= Log::consoleLevel && (kind != LOG_INPLACE || Log::inPlaceOutputAllowed())) {
+        const std::string shown = commandOutputForTerminal(std::string_view(bytes, length), state().rawEndedInReturn);
+        toConsole(shown.data(), shown.size());
+    }
     std::string filtered;
     filtered.reserve(length);
     for (size_t i = 0; i < length; ++i) {

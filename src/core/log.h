@@ -123,6 +123,21 @@ std::string escapeControls(std::string_view text);
 // The same, in place, for what a writer appended to a text from `from` on
 // (a writer that appends to LogRecord::fileOnlyText() itself).
 void escapeControlsFrom(std::string& text, std::size_t from);
+// Outside text shown on a terminal (a catalogue's name, a tool's message in
+// an answer of the command line or a page of the wizard): its line feeds and
+// tabs stay, every other control character is written as escapeControls
+// writes it, so that the text can neither move the cursor, overwrite what a
+// line says nor send the terminal a command (a title, the clipboard).
+std::string escapeControlsForTerminal(std::string_view text);
+// A piece of a command's output as the console shows it: what
+// escapeControlsForTerminal keeps and the carriage returns, each of them
+// followed by a line feed (a terminal's "\r\n" stays as it is; a line that
+// a tool redraws, such as dpkg's count of its database, shows each state on
+// a line of its own), so that no text can hide what stood before it on its
+// line; the other control characters escaped. `endedInReturn` carries
+// whether the piece before ended in a carriage return, as pieces come in
+// any sizes.
+std::string commandOutputForTerminal(std::string_view text, bool& endedInReturn);
 
 class error;
 

@@ -26,8 +26,9 @@ int sequenceLength(unsigned char lead, char32_t& bits) {
     return 0;
 }
 
-// Decodes one character at `at`; 0 bytes taken when there is none.
-size_t decodeOne(const std::string& text, size_t at, char32_t& point) {
+} // namespace
+
+size_t decodeUtf8At(const std::string& text, size_t at, char32_t& point) {
     const int length = sequenceLength(static_cast<unsigned char>(text[at]), point);
     if (length == 0 || at + length > text.size()) return 0;
     for (int i = 1; i < length; ++i) {
@@ -39,6 +40,8 @@ size_t decodeOne(const std::string& text, size_t at, char32_t& point) {
     if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
     return static_cast<size_t>(length);
 }
+
+namespace {
 
 // One character of a line as the terminal shows it; a byte that is no UTF-8
 // is a character of its own.
@@ -53,7 +56,7 @@ std::vector<Glyph> glyphsOf(const std::string& text) {
     std::vector<Glyph> glyphs;
     for (size_t at = 0; at < text.size();) {
         char32_t point = 0;
-        size_t taken = decodeOne(text, at, point);
+        size_t taken = decodeUtf8At(text, at, point);
         if (taken == 0) {
             taken = 1;
             point = static_cast<unsigned char>(text[at]);
@@ -87,6 +90,38 @@ int leadingBlanks(const std::string& line) {
     return static_cast<int>(first == std::string::npos ? line.size() : first);
 }
 
+// The start of what is left of a line to wrap, as its next line would show
+// it: `indent` blanks, then the line from `at` on, but only as far as the
+// next break can depend on (more than twice the room behind the kept
+// columns), so that a line of any length is wrapped in time that grows with
+// its length alone.
+struct Window {
+    std::string text;
+    std::vector<Glyph> glyphs;
+    bool more = false;   // the line goes on past the text
+};
+
+Window windowOf(const std::string& line, size_t at, size_t indent, size_t kept, int room) {
+    Window window;
+    const size_t bound = 4 * (kept + 2 * static_cast<size_t>(std::max(room, 0)) + 3);
+    size_t end = line.size();
+    if (end - at > bound) {
+        end = characterStart(line, at + bound);
+        if (end <= at) end = at + bound;
+        window.more = true;
+    }
+    window.text = std::string(indent, ' ') + line.substr(at, end - at);
+    window.glyphs = glyphsOf(window.text);
+    return window;
+}
+
+bool fitsIn(const Window& window, int room) {
+    if (window.more) return false;
+    int columns = 0;
+    for (const Glyph& glyph : window.glyphs) columns += glyph.columns;
+    return columns <= room;
+}
+
 bool breaksBetween(const Glyph& before, const Glyph& after) {
     return before.point != ' ' && after.point != ' ' && (before.columns == 2 || after.columns == 2) &&
            !closesBefore(after.point) && !opensAfter(before.point);
@@ -106,7 +141,8 @@ int firstPieceWidth(const std::vector<Glyph>& glyphs, size_t from) {
 // Where the first of the glyphs' lines ends when it may take `room` columns:
 // the number of glyphs it keeps (its trailing blanks among them). Breaks
 // fall after the first `kept` glyphs, which are the line's indentation.
-size_t breakPoint(const std::vector<Glyph>& glyphs, size_t kept, int room) {
+// `more`: the text goes on past the glyphs.
+size_t breakPoint(const std::vector<Glyph>& glyphs, size_t kept, int room, bool more) {
     size_t atBlank = 0, betweenWide = 0, fits = kept;
     int column = 0, textEnd = 0;   // textEnd: the columns up to the last glyph that is no blank
     for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -120,6 +156,9 @@ size_t breakPoint(const std::vector<Glyph>& glyphs, size_t kept, int room) {
         if (glyph.point != ' ') textEnd = column;
         if (textEnd <= room && i >= kept) fits = i + 1;
     }
+    // The text that fits ends in blanks that go on past the glyphs: the line
+    // ends before the next word, wherever that starts.
+    if (more && textEnd <= room) return glyphs.size();
     if (atBlank != 0 || betweenWide != 0) return std::max(atBlank, betweenWide);
     // One word longer than the room: cut it where the room ends, keeping at
     // least one character on the line.
@@ -132,7 +171,7 @@ bool decodeUtf8(const std::string& text, std::vector<char32_t>& points) {
     points.clear();
     for (size_t at = 0; at < text.size();) {
         char32_t point = 0;
-        const size_t taken = decodeOne(text, at, point);
+        const size_t taken = decodeUtf8At(text, at, point);
         if (taken == 0) return false;
         points.push_back(point);
         at += taken;
@@ -215,28 +254,31 @@ std::string wrapLine(const std::string& line, int width, int hang) {
 
     std::string out;
     size_t kept = static_cast<size_t>(leadingBlanks(rest));
+    size_t at = 0, indent = 0;   // what is left: `indent` blanks, then rest from `at`
     for (;;) {
-        if (displayWidth(rest) <= room) return out + rest + tail;
-        std::vector<Glyph> glyphs = glyphsOf(rest);
+        Window window = windowOf(rest, at, indent, kept, room);
+        if (fitsIn(window, room)) return out + window.text + tail;
         // A word that fits the width but not behind the indentation (an
         // address, a path) moves left rather than being cut.
-        const int piece = firstPieceWidth(glyphs, kept);
+        const int piece = firstPieceWidth(window.glyphs, kept);
         if (static_cast<int>(kept) + piece > room && piece <= room) {
             kept = static_cast<size_t>(room - piece);
-            rest = std::string(kept, ' ') + rest.substr(rest.find_first_not_of(' '));
-            if (displayWidth(rest) <= room) return out + rest + tail;
-            glyphs = glyphsOf(rest);
+            at = rest.find_first_not_of(' ', at);
+            indent = kept;
+            window = windowOf(rest, at, indent, kept, room);
+            if (fitsIn(window, room)) return out + window.text + tail;
         }
-        const size_t cut = breakPoint(glyphs, kept, room);
-        const size_t at = cut < glyphs.size() ? glyphs[cut].at : rest.size();
-        out += withoutTrailingBlanks(rest.substr(0, at)) + tail + "\n";
-        const size_t next = rest.find_first_not_of(' ', at);
+        const size_t cut = breakPoint(window.glyphs, kept, room, window.more);
+        const size_t end = cut < window.glyphs.size() ? window.glyphs[cut].at : window.text.size();
+        out += withoutTrailingBlanks(window.text.substr(0, end)) + tail + "\n";
+        const size_t next = rest.find_first_not_of(' ', at + (end - indent));
         if (next == std::string::npos) {
             out.erase(out.size() - 1);
             return out;
         }
-        rest = std::string(static_cast<size_t>(hang), ' ') + rest.substr(next);
-        kept = static_cast<size_t>(hang);
+        at = next;
+        indent = static_cast<size_t>(hang);
+        kept = indent;
     }
 }
 

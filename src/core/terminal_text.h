@@ -17,6 +17,10 @@ inline std::size_t characterStart(const std::string& text, std::size_t at) {
     return at;
 }
 
+// The character that starts at `at` (before the text's end): the bytes it
+// takes, 0 when no strict UTF-8 character starts there.
+std::size_t decodeUtf8At(const std::string& text, std::size_t at, char32_t& point);
+
 // The code points of the text; false when it is not strict UTF-8 (a stray
 // or missing continuation byte, an overlong form, a surrogate, a value past
 // U+10FFFF), and then `points` holds what came before the fault.

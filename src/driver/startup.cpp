@@ -29,6 +29,7 @@
 #include "core/message_format.h"
 #include "core/progress.h"
 #include "core/spawn.h"
+#include "core/terminal_output.h"
 #include "core/util.h"
 #include "core/whole_io.h"
 #include "driver/command_line.h"
@@ -392,6 +393,8 @@ int installerMain(int argc, char** argv) {
     ArgumentsCopy arguments(argc, argv);
     wipeSecretOptionValues(argc, argv);
     char** own = arguments.argv();
+    // Everything the run answers and asks on a terminal, its failure too.
+    const TerminalTextGuard output(std::cout), errors(std::cerr);
     // The command line is one run; its options are built on first use. The
     // outermost handler reports within it, in the form the run asked for.
     driver::Run run(argc, own);

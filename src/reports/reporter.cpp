@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "config/config_records.h"
+#include "core/xml_text.h"
 
 
 Reporter::Reporter(int status_, const std::string& message_) : status(status_), message(message_) {}
@@ -49,6 +50,9 @@ std::ostream& Reporter::putXml(std::ostream& out, const TiXmlNode* element) cons
         if (!errorClass.empty()) root.SetAttribute("error_class", errorClass);
     }
     if (element != nullptr) root.InsertEndChild(*element);
+    // The texts come from catalogues, package tools and arguments; the
+    // programs that read the answer need it well-formed whatever they hold.
+    keepXmlCharacters(root);
     document.InsertEndChild(root);
     out << document << std::endl;
     return out;

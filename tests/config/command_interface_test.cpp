@@ -225,6 +225,31 @@ TEST_F(CommandInterfaceTest, ParserErrors) {
     EXPECT_THROW(build({"list", "--presets", "--options"}), boost::program_options::error);
 }
 
+// An option of the command right after one that takes a value is no value:
+// the value is missing, as it would be at the end of the line, whether the
+// option is spelt out, abbreviated or given with a value of its own. After
+// an equal sign, and where the word is no option, the value is the word.
+TEST_F(CommandInterfaceTest, AnOptionAfterAnOptionThatTakesAValueIsNoValue) {
+    const struct {
+        Strings args;
+        const char* option;
+    } missing[] = {
+        {{"install", "--target", "--dry-run"}, "--target"},
+        {{"install", "--target", "--dry"}, "--target"},
+        {{"install", "--source", "--xml", "--dry-run"}, "--source"},
+        {{"list", "--proxy-password", "--tries=3"}, "--proxy-password"},
+        {{"install", "--components", "--preset"}, "--components"},
+    };
+    for (const auto& row : missing)
+        EXPECT_EQ(parserError(row.args), std::string("the required argument for option '") + row.option + "' is missing")
+            << testing::PrintToString(row.args);
+
+    auto dashes = build({"install", "--target=--dry-run", "--proxy-password", "-secret", "--dry-run"});
+    EXPECT_EQ(dashes->targetDir, "--dry-run");
+    EXPECT_EQ(dashes->proxy.password, "-secret");
+    EXPECT_EQ(dashes->action, ACTION_SHOW_PACKAGES);
+}
+
 TEST_F(CommandInterfaceTest, CommandWordOnlyWhenTheFirstArgumentIsNoOption) {
     EXPECT_EQ(build({"--debug"})->command, "");
     EXPECT_EQ(build({"version"})->command, "version");

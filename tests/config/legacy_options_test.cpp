@@ -282,6 +282,20 @@ TEST_F(LegacyOptionsTest, UnknownOptionsAndMissingArguments) {
     }
 }
 
+// An option right after one that takes a value is no value: the value is
+// missing, as at the end of the line. After '=' the value is the option's.
+TEST_F(LegacyOptionsTest, AnOptionAfterAnOptionThatTakesAValueIsNoValue) {
+    for (const Strings& args : {Strings{"--target", "--show-packages"}, Strings{"--source", "--show-rel"},
+                                Strings{"--proxy-password", "--query-status=x"}}) {
+        wxtest::StderrCapture err;
+        EXPECT_EQ(buildFailure(args), "2,1,1,2|" + Messages::get("err_unkn_option") + "\n") << args[1];
+        EXPECT_NE(err.text().find("option '" + args[0] + "' requires an argument"), std::string::npos) << err.text();
+    }
+    auto dashes = build({"--target=--show-packages", "--proxy-password", "-secret"});
+    EXPECT_EQ(dashes->targetDir, "--show-packages");
+    EXPECT_EQ(dashes->proxy.password, "-secret");
+}
+
 TEST_F(LegacyOptionsTest, ServiceMode) {
     auto plain = build({"--service-mode"});
     EXPECT_EQ(plain->mode, MODE_SERVICE);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -260,6 +261,40 @@ TEST_F(LogTest, RawBytesAreFilteredForAllButTheConsole) {
     EXPECT_EQ(Log::getReportBuffer(), "ab\nz\n");
 }
 
+// A command's output on the console in pieces of any size: a carriage
+// return that ends no line is followed by one, so the text after it shows
+// on a line of its own instead of over what the line said, and the other
+// control characters are escapes; the terminal's "\r\n" and UTF-8 stay.
+TEST_F(LogTest, RawBytesOnTheConsoleNeitherOverwriteNorCommandTheTerminal) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"a line overwritten", {"safe line\rOWNED\n"}, "safe line\r\nOWNED\n"},
+        {"a redraw split after its return", {"(Reading database ... \r", "(Reading database ... 5%\r", "\ndone\n"},
+         "(Reading database ... \r\n(Reading database ... 5%\r\ndone\n"},
+        {"line ends split between pieces", {"one\r", "\ntwo\r\n"}, "one\r\ntwo\r\n"},
+        {"a title, the clipboard and a bell", {"\x1b]0;pwned\x07\x1b]52;c;eA==\x07\n"},
+         "\\x1b]0;pwned\\x07\\x1b]52;c;eA==\\x07\n"},
+        {"backspaces and a screen clear", {"ok\b\b\x1b[2J\x7f\n"}, "ok\\x08\\x08\\x1b[2J\\x7f\n"},
+        {"tabs and UTF-8", {"a\tb \xe6\x97\xa5\xe6\x9c\xac\n"}, "a\tb \xe6\x97\xa5\xe6\x9c\xac\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        logScope.reset();
+        logScope.emplace();
+        Log::open(logFile(), true);
+        wxtest::StderrCapture err;
+        for (const std::string& piece : row.pieces) {
+            LogRecord record(0, LOG_RAW);
+            record.writeRaw(piece.data(), piece.size());
+        }
+        EXPECT_EQ(err.text(), row.shown);
+    }
+}
+
 TEST_F(LogTest, RawBytesAboveTheFileLevelGoNowhere) {
     Log::open(logFile(), true);
     Log::consoleLevel = 3;
@@ -426,6 +461,8 @@ std::ostream& operator<<(std::ostream& out, const Shown& value) { return out << 
 TEST_F(LogTest, ValuesNeverStartALineOfTheLogFile) {
     const std::string forged = "talvo\r\n[2026-12-13 13:00:00.000000] FORGED";
     const std::string escaped = "talvo\\r\\n[2026-12-13 13:00:00.000000] FORGED";
+    // The console keeps a value's line feed, as no time stamp starts its lines.
+    const std::string shown = "talvo\\r\n[2026-12-13 13:00:00.000000] FORGED";
     std::string held = forged;
     char buffer[64] = {};
     forged.copy(buffer, sizeof buffer - 1);
@@ -436,16 +473,16 @@ TEST_F(LogTest, ValuesNeverStartALineOfTheLogFile) {
         std::string inFile;
     };
     const Row rows[] = {
-        {"a string", [&](LogRecord& r) { r << "selector " << held; }, "selector " + forged, "selector " + escaped},
-        {"a view", [&](LogRecord& r) { r << std::string_view(held); }, forged, escaped},
-        {"a pointer to characters", [&](LogRecord& r) { r << held.c_str(); }, forged, escaped},
-        {"a buffer", [&](LogRecord& r) { r << buffer; }, forged, escaped},
+        {"a string", [&](LogRecord& r) { r << "selector " << held; }, "selector " + shown, "selector " + escaped},
+        {"a view", [&](LogRecord& r) { r << std::string_view(held); }, shown, escaped},
+        {"a pointer to characters", [&](LogRecord& r) { r << held.c_str(); }, shown, escaped},
+        {"a buffer", [&](LogRecord& r) { r << buffer; }, shown, escaped},
         {"a value of a format", [&](LogRecord& r) { r << boost::format("the source %s is gone") % held; },
-         "the source " + forged + " is gone", "the source " + escaped + " is gone"},
-        {"a value with a stream form", [&](LogRecord& r) { r << Shown{held}; }, forged, escaped},
-        {"an element of a list", [&](LogRecord& r) { r << std::vector<std::string>{held}; }, " '" + forged + "'",
+         "the source " + shown + " is gone", "the source " + escaped + " is gone"},
+        {"a value with a stream form", [&](LogRecord& r) { r << Shown{held}; }, shown, escaped},
+        {"an element of a list", [&](LogRecord& r) { r << std::vector<std::string>{held}; }, " '" + shown + "'",
          " '" + escaped + "'"},
-        {"a tab and an escape sequence", [&](LogRecord& r) { r << std::string("a\tb\x1b[2Jc"); }, "a\tb\x1b[2Jc",
+        {"a tab and an escape sequence", [&](LogRecord& r) { r << std::string("a\tb\x1b[2Jc"); }, "a\tb\\x1b[2Jc",
          "a\\tb\\x1b[2Jc"},
     };
     for (const Row& row : rows) {

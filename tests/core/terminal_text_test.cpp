@@ -83,6 +83,26 @@ TEST(TerminalText, WrapLineBreaksByColumns) {
     for (const auto& c : cases) EXPECT_EQ(wrapLine(c.line, c.width, c.hang), c.wrapped) << c.name;
 }
 
+// Lines far longer than a terminal is wide: each part is judged by the text
+// near it alone, so a run of blanks or a word many times the width breaks
+// as a short one does. (Compared whole: a difference is not printed.)
+TEST(TerminalText, WrapLineOfAnyLength) {
+    const std::string blanks(3000, ' ');
+    EXPECT_EQ(wrapLine("aaa bbb" + blanks + "c d", 40, 0), "aaa bbb\nc d");
+    EXPECT_EQ(wrapLine("aaa" + blanks + "bbb" + blanks + "ccc", 40, 2), "aaa\n  bbb\n  ccc");
+
+    std::string word, cut;
+    for (int i = 0; i < 3000; ++i) word += static_cast<char>('a' + i % 26);
+    cut = word.substr(0, 40);
+    for (size_t at = 40; at < word.size(); at += 36) cut += "\n    " + word.substr(at, 36);
+    EXPECT_TRUE(wrapLine(word, 40, 4) == cut);
+
+    std::string words, lines;
+    for (int i = 0; i < 2000; ++i) words += i == 0 ? "abc 日本語" : " abc 日本語";
+    for (int i = 0; i < 2000; i += 2) lines += std::string(i == 0 ? "" : "\n  ") + "abc 日本語 abc 日本語";
+    EXPECT_TRUE(wrapLine(words, 24, 2) == lines);
+}
+
 // A help section as the catalogues write it: each line wrapped at its own
 // hanging column, lines that fit left as they are, empty lines kept.
 TEST(TerminalText, WrapHelpTextKeepsEachDescriptionsColumn) {
