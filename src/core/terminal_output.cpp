@@ -1,5 +1,6 @@
 #include "core/terminal_output.h"
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@ protected:
         if (count <= 0) return 0;
         const std::string shown = escapeControlsForTerminal(std::string_view(text, static_cast<size_t>(count)));
         const auto size = static_cast<std::streamsize>(shown.size());
-        return target->sputn(shown.data(), size) == size ? count : 0;
+        if (target->sputn(shown.data(), size) == size) return count;
+        noteFailure();
+        return 0;
     }
 
     int_type overflow(int_type c) override {
@@ -26,14 +29,31 @@ protected:
         return xsputn(&one, 1) == 1 ? c : traits_type::eof();
     }
 
-    int sync() override { return target->pubsync(); }
+    int sync() override {
+        if (target->pubsync() == 0) return 0;
+        noteFailure();
+        return -1;
+    }
+
+public:
+    int failure = 0;
 
 private:
+    // The first reason is the one to tell: later ones follow from it.
+    void noteFailure() {
+        if (failure == 0) failure = errno != 0 ? errno : EIO;
+    }
+
     std::streambuf* target;
 };
 
 TerminalTextGuard::TerminalTextGuard(std::ostream& stream_)
     : stream(stream_), filter(new Filter(stream_.rdbuf())), previous(stream_.rdbuf(filter.get())) {}
+
+int TerminalTextGuard::failure() const {
+    stream.flush();
+    return filter->failure;
+}
 
 TerminalTextGuard::~TerminalTextGuard() {
     stream.flush();

@@ -21,6 +21,10 @@ public:
     explicit TerminalTextGuard(std::ostream& stream);
     ~TerminalTextGuard();
     TerminalTextGuard(const TerminalTextGuard&) = delete;
+    // After a flush of what the stream holds: the system's reason (errno)
+    // for the first write that did not reach the stream's file, 0 when every
+    // write did.
+    int failure() const;
     TerminalTextGuard& operator=(const TerminalTextGuard&) = delete;
 
 private:

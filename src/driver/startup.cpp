@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -387,6 +388,22 @@ private:
 
 } // namespace
 
+namespace {
+
+// An answer that never reached its reader (standard output on a full disk,
+// a closed or broken file) is no success, whatever the run did: a program
+// that reads the answer would take the part it got for the whole.
+int withTheAnswerDelivered(const TerminalTextGuard& output, int status) {
+    int reason = output.failure();
+    if (reason == 0 && !std::cout.fail() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    if (reason == 0) reason = errno != 0 ? errno : EIO;
+    const std::string text = (messageFormat("err_filewrite2") % "/dev/stdout" % strerror(reason)).str();
+    LogRecord(0, LOG_LINE) << "ERROR: " << text;
+    return status == 0 ? 1 : status;
+}
+
+} // namespace
+
 int installerMain(int argc, char** argv) {
     // A password on the command line shows in the process list only until
     // here; the program reads the copy.
@@ -398,7 +415,8 @@ int installerMain(int argc, char** argv) {
     // The command line is one run; its options are built on first use. The
     // outermost handler reports within it, in the form the run asked for.
     driver::Run run(argc, own);
-    return runGuarded([&run, argc, own] { runInstaller(run, argc, own); });
+    const int status = runGuarded([&run, argc, own] { runInstaller(run, argc, own); });
+    return withTheAnswerDelivered(output, status);
 }
 
 namespace {

@@ -798,4 +798,14 @@ TEST_F(ProgramTest, ARunRefusedBeforeTheStatusCheckLeavesTheSettingsFileAsItIs) 
         EXPECT_FALSE(contains(run.out + run.err + logText(), unsaved)) << unsaved;
     ASSERT_EQ(0, system("rm -rf /root/.wendrix"));
 }
+// An answer that cannot be written (standard output on a full disk) ends
+// the run with a failure that names the reason, in both forms of answer.
+TEST_F(ProgramTest, AnAnswerThatCannotBeWrittenIsAFailure) {
+    for (const char* form : {"", " --enable-xml-output"}) {
+        const std::string command = "exec \"$0\" --version" + std::string(form) + " > /dev/full";
+        const wxtest::RunResult run = wxtest::run({"/bin/sh", "-c", command, wxtest::binaryPath()});
+        EXPECT_EQ(1, run.status) << form << "\n" << run.err;
+        EXPECT_TRUE(contains(run.err, "Failed to write to the file /dev/stdout: No space left on device.")) << run.err;
+    }
+}
 } // namespace
