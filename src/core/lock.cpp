@@ -172,11 +172,13 @@ bool holdsRemovedLockFile(pid_t pid, dev_t device, ino_t inode) {
     while (const struct dirent* entry = readdir(entries.get())) {
         if (entry->d_name[0] == '.') continue;
         const std::string fd = fds + "/" + entry->d_name;
-        struct stat st;
-        if (stat(fd.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode) continue;
+        // The name first: stat follows the entry to its file, and a file of a
+        // dead network or user-space mount would stop the start here.
         char target[sizeof kPath + 16];
         const ssize_t length = readlink(fd.c_str(), target, sizeof target);
-        if (length > 0 && std::string(target, static_cast<size_t>(length)) == removed) return true;
+        if (length <= 0 || std::string(target, static_cast<size_t>(length)) != removed) continue;
+        struct stat st;
+        if (stat(fd.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode) return true;
     }
     return false;
 }

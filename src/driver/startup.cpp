@@ -395,7 +395,10 @@ namespace {
 // that reads the answer would take the part it got for the whole.
 int withTheAnswerDelivered(const TerminalTextGuard& output, int status) {
     int reason = output.failure();
+    errno = 0;
     if (reason == 0 && !std::cout.fail() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    // A failure the filter did not see is named only when the flush just now
+    // gave its reason.
     if (reason == 0) reason = errno != 0 ? errno : EIO;
     const std::string text = (messageFormat("err_filewrite2") % "/dev/stdout" % strerror(reason)).str();
     LogRecord(0, LOG_LINE) << "ERROR: " << text;

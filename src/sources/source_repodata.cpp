@@ -14,6 +14,7 @@
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/make_shared.hpp>
 
+#include "config/secret_mask.h"
 #include "core/tinybind.h"
 #include "core/gzip_file.h"
 #include "core/error.h"
@@ -131,7 +132,7 @@ SourceRepodata::SourceRepodata(Repository* repository_, const std::string& url, 
                                const std::string& password, const std::string& targetDir,
                                const DownloadProgressSinkMaker& makeProgress)
     : Source(repository_, SourceOrigin{SourceOrigin::REPODATA, {}}), fetcher(SourceUrl(url), targetDir, makeProgress) {
-    LogRecord(1, LOG_LINE) << "Use additional source: " << url;
+    LogRecord(1, LOG_LINE) << "Use additional source: " << maskedUrl(url);
     LogRecord(3, LOG_LINE) << "DEBUG: new SourceRepodata: " << addressOf(this) << ", target_dir=" << targetDir;
     fetcher.user = user;
     fetcher.password = password;

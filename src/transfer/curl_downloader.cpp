@@ -267,7 +267,7 @@ void CurlDownloader::readRemoteTime() {
     long unmet = 0;
     if (curl_easy_getinfo(handle->get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0) {
         notModified = true;
-        LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << url;
+        LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << maskedUrl(url);
     }
     curl_off_t time = -1;
     if (curl_easy_getinfo(handle->get(), CURLINFO_FILETIME_T, &time) == CURLE_OK && time >= 0)

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "catalogue/build.h"
+#include "config/secret_mask.h"
 #include "catalogue/build_manager.h"
 #include "catalogue/product.h"
 #include "catalogue/release.h"
@@ -140,7 +141,7 @@ void MicroUpdateManager::warnOfUnauthenticatedLists() {
     const std::string& source = listFetcher->mainSourceUrl;
     if (!startsWith(source, "http://") && !startsWith(source, "ftp://")) return;
     warnedUnauthenticated = true;
-    LogRecord(1, LOG_LINE) << "Warning: patch lists are fetched from " << source
+    LogRecord(1, LOG_LINE) << "Warning: patch lists are fetched from " << maskedUrl(source)
                            << " without authentication; use an HTTPS source to have them checked";
 }
 

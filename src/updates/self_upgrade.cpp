@@ -335,11 +335,9 @@ public:
         if (!leadingDefault && product.empty()) throw internalError("SelfUpgrade", 238);
         if (!leadingDefault && product != lastProduct) {
             lastProduct = product;
-            append("--select-product-id");
-            append(product);
+            append(std::string("--select-product-id=") + product);
         }
-        append("--select-release-id");
-        append(release->id);
+        append(std::string("--select-release-id=") + release->id);
     }
     void visitAddon(Addon&) override {}
     void visitBuild(Build&) override {}
@@ -394,18 +392,13 @@ char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl
     RestartArgumentsRecord& list = arguments();
     list.array.clear();
     for (int i = 0; i < Options::argc && Options::argv != nullptr; ++i) list.array.push_back(Options::argv[i]);
-    append("--source");
-    append(source.url);
-    append("--target");
-    append(targetDir);
+    append(std::string("--source=") + source.url);
+    append(std::string("--target=") + targetDir);
     if (!proxy.host.empty()) {
-        append("--proxy-host");
-        append(proxy.host);
-        append("--proxy-port");
-        append(std::to_string(proxy.port));
+        append(std::string("--proxy-host=") + proxy.host);
+        append(std::string("--proxy-port=") + std::to_string(proxy.port));
         if (!proxy.user.empty()) {
-            append("--proxy-user");
-            append(proxy.user);
+            append(std::string("--proxy-user=") + proxy.user);
             // Not on the command line, which every local user reads.
             setEnv(kProxyPasswordVariable, proxy.password);
         }

@@ -67,7 +67,7 @@ public:
     static SessionTable& instance();
     // The id a browser may bring from the installer's previous run (see
     // adoptSession), in place of any earlier one; empty for none. Each web
-    // server sets it when it is made (from takeHandedOverId).
+    // server that finds one in takeHandedOverId sets it when it is made.
     void handOver(std::string id) { handedOverId = std::move(id); }
 
     // Checks the Cookie header (null when the request has none). `out` is

@@ -119,8 +119,10 @@ WebServer::WebServer(int port, const std::string& certificate, const std::string
         shttpd_register_uri(ctx, page.uri, callPage, &bindings.back());
     }
     registerStaticResources(ctx);
-    // A session of the installer's previous run is this server's to let in.
-    SessionTable::instance().handOver(SessionTable::takeHandedOverId());
+    // A session of the installer's previous run is this server's to let in;
+    // the variable is read once, so a later server keeps what an earlier took.
+    const std::string handed = SessionTable::takeHandedOverId();
+    if (!handed.empty()) SessionTable::instance().handOver(handed);
 }
 
 WebServer::~WebServer() { shttpd_fini(ctx); }

@@ -19,6 +19,7 @@
 #include "catalogue/release.h"
 #include "common/version.h"
 #include "transfer/file_fetcher.h"
+#include "config/config_fixture.h"
 #include "config/options.h"
 #include "config/source_url.h"
 #include "core/md5.h"
@@ -167,8 +168,8 @@ TEST(SelfUpgradeArguments, RestartArgumentsCarryTheState) {
     Downloader::Proxy hostOnly;
     hostOnly.host = "proxy.example";
     hostOnly.port = 8080;
-    const std::vector<std::string> own = {"/usr/sbin/wendrix", "install", "--source", "http://mirror.example/",
-                                          "--target", "/tmp/t"};
+    const std::vector<std::string> own = {"/usr/sbin/wendrix", "install", "--source=http://mirror.example/",
+                                          "--target=/tmp/t"};
     auto expected = [&own](std::vector<std::string> state) {
         std::vector<std::string> all = own;
         all.insert(all.end(), state.begin(), state.end());
@@ -185,13 +186,13 @@ TEST(SelfUpgradeArguments, RestartArgumentsCarryTheState) {
                     catalogueOf({{"talvo", "R1", "yes"}, {"talvo", "R2", "yes"}, {"talvo", "R0", "no"},
                                  {"X", "R3", "yes"}, {"talvo", "R4", "yes"}}),
                     noProxy,
-                    expected({"--select-release-id", "R1", "--select-release-id", "R2", "--select-product-id", "X",
-                              "--select-release-id", "R3", "--select-product-id", "talvo", "--select-release-id",
-                              "R4", "--disable-browser", "--set-user-interaction-mode", "textUI"})});
+                    expected({"--select-release-id=R1", "--select-release-id=R2", "--select-product-id=X",
+                              "--select-release-id=R3", "--select-product-id=talvo", "--select-release-id=R4",
+                              "--disable-browser", "--set-user-interaction-mode", "textUI"})});
     rows.push_back({"no catalogue", nullptr, noProxy,
                     expected({"--disable-browser", "--set-user-interaction-mode", "textUI"})});
     rows.push_back({"proxy host without user", nullptr, hostOnly,
-                    expected({"--proxy-host", "proxy.example", "--proxy-port", "8080", "--disable-browser",
+                    expected({"--proxy-host=proxy.example", "--proxy-port=8080", "--disable-browser",
                               "--set-user-interaction-mode", "textUI"})});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -217,9 +218,8 @@ TEST(SelfUpgradeArguments, ProxyPasswordGoesToTheEnvironmentNotTheCommandLine) {
     const std::vector<std::string> list = words(
         SelfUpgrade::get_arguments_with_state("webUI", SourceUrl("http://m.example/"), "/t", proxy, nullptr));
     const std::vector<std::string> expected = {
-        "/usr/sbin/wendrix", "install",      "--source",     "http://m.example/", "--target",
-        "/t",                "--proxy-host", "proxy.example", "--proxy-port",     "3128",
-        "--proxy-user",      "agent",        "--disable-browser", "--set-user-interaction-mode", "webUI"};
+        "/usr/sbin/wendrix", "install", "--source=http://m.example/", "--target=/t", "--proxy-host=proxy.example",
+        "--proxy-port=3128", "--proxy-user=agent", "--disable-browser", "--set-user-interaction-mode", "webUI"};
     EXPECT_EQ(expected, list);
     ASSERT_NE(nullptr, std::getenv(kProxyPasswordVariable));
     EXPECT_EQ("Secret-Word-1", std::string(std::getenv(kProxyPasswordVariable)));
@@ -228,6 +228,25 @@ TEST(SelfUpgradeArguments, ProxyPasswordGoesToTheEnvironmentNotTheCommandLine) {
     options.readEnvironment();
     EXPECT_EQ("Secret-Word-1", options.proxy.password);
     EXPECT_EQ(nullptr, std::getenv(kProxyPasswordVariable));
+}
+
+// The restarted image reads its state back as the first image had it, also
+// values that begin with dashes (given after "=", the only way an option's
+// value may look like an option).
+class SelfUpgradeRestartWords : public wxconfig::ConfigTest {};
+
+TEST_F(SelfUpgradeRestartWords, TheRestartedImageReadsTheSameValues) {
+    Downloader::Proxy proxy;
+    proxy.host = "--proxy.example";
+    proxy.user = "--agent";
+    char** restart = SelfUpgrade::get_arguments_with_state("textUI", SourceUrl("http://m.example/"),
+                                                           "--show-packages", proxy, nullptr);
+    std::vector<std::string> again;
+    for (char** word = restart + 1; *word != nullptr; ++word) again.emplace_back(*word);
+    const std::unique_ptr<Options> options = build(again);
+    EXPECT_EQ("--show-packages", options->targetDir);
+    EXPECT_EQ("--proxy.example", options->proxy.host);
+    EXPECT_EQ("--agent", options->proxy.user);
 }
 
 TEST(SelfUpgradeFiles, Md5SumFileGivesItsFirstWord) {
