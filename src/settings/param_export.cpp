@@ -92,7 +92,12 @@ bool ParamManager::ParamFileExport::file_t::open() {
     fd = ::openat(directory.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                   0600);
     if (fd < 0) {
-        refuse(path, strerror(errno));
+        const int reason = errno;
+        refuse(path, strerror(reason));
+        // A full disk or a failing device leaves the product without the
+        // file as a failed write leaves it with part of it: the export fails.
+        // A path refused on purpose (above) stays a logged refusal.
+        if (reason == ENOSPC || reason == EDQUOT || reason == EIO) failure = reason;
         return false;
     }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -243,6 +243,34 @@ TEST_F(Export, FileThatCannotBeWrittenWholeFailsTheExportAndNoFileStays) {
                                   strerror(ENOSPC) + "\n");
 }
 
+// The twin of the case above: a disk without room for one more file.
+TEST_F(Export, FileThatCannotBeMadeOnAFullDiskFailsTheExportAndNoFileStays) {
+    const std::string full = dir / "no-inodes";
+    ASSERT_EQ(mkdir(full.c_str(), 0700), 0);
+    ASSERT_EQ(mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k,nr_inodes=2,mode=0700"), 0) << strerror(errno);
+    wxtest::writeFile(full + "/taken", "");
+    panelFile = full + "/panel.params";
+    settingstest::setParametersFile(*panel, panelFile);
+
+    wxtest::StderrCapture console;
+    {
+        ParamManager m;
+        create(m, *mailer, R"(<setting id="relay" type="password"/>)");
+        create(m, *panel, R"(<setting id="pw" type="password"/>)");
+        ASSERT_TRUE(byId(m, "relay")->setValue("relay-secret"));
+        ASSERT_TRUE(byId(m, "pw")->setValue("panel-secret"));
+        EXPECT_EQ(wxtest::failureOf([&] { m.exportToFiles(); }),
+                  "4,2,1,2|" + settingstest::formatted("err_filewrite2", {panelFile, strerror(ENOSPC)}) + "\n");
+        EXPECT_FALSE(wxtest::exists(panelFile));
+        EXPECT_FALSE(wxtest::exists(mailerFile));
+        EXPECT_TRUE(m.getExportedFiles().empty());
+    }
+    EXPECT_TRUE(wxtest::contains(console.text(), "ERROR: the parameters file " + panelFile + " is not written: " +
+                                             strerror(ENOSPC) + "\n"))
+        << console.text();
+    ASSERT_EQ(umount(full.c_str()), 0);
+}
+
 TEST_F(Export, SecondExportReplacesTheListOfFilesToRemove) {
     {
         ParamManager m;
