@@ -31,6 +31,27 @@ protected:
         settingstest::setParametersFile(*mailer, mailerFile);
     }
 
+    // A full disk under one product's file: the installation must not start with
+    // some of the product's settings and defaults for the rest, so the export
+    // fails with the file's name, and no file of it stays (the other product's
+    // holds passwords as well). `logged` is the refusal's reason before the
+    // system's text.
+    void expectExportFailsLeavingNoFile(const std::string& logged) {
+        wxtest::StderrCapture console;
+        ParamManager m;
+        create(m, *mailer, R"(<setting id="relay" type="password"/>)");
+        create(m, *panel, R"(<setting id="pw" type="password"/>)");
+        ASSERT_TRUE(byId(m, "relay")->setValue("relay-secret"));
+        ASSERT_TRUE(byId(m, "pw")->setValue("panel-secret"));
+        EXPECT_EQ(wxtest::failureOf([&] { m.exportToFiles(); }),
+                  "4,2,1,2|" + settingstest::formatted("err_filewrite2", {panelFile, strerror(ENOSPC)}) + "\n");
+        EXPECT_FALSE(wxtest::exists(panelFile));
+        EXPECT_FALSE(wxtest::exists(mailerFile));
+        EXPECT_TRUE(m.getExportedFiles().empty());
+        EXPECT_EQ(console.text(), "ERROR: the parameters file " + panelFile + " is not written: " + logged +
+                                      strerror(ENOSPC) + "\n");
+    }
+
     std::unique_ptr<WxComponent> panel;
     std::unique_ptr<WxComponent> mailer;
     std::string panelFile;
@@ -216,10 +237,7 @@ TEST_F(RefusedPaths, MissingDirectoryIsReportedNotDropped) {
                                   "/missing: No such file or directory\n");
 }
 
-// A full disk under one product's file: the installation must not start with
-// some of the product's settings and defaults for the rest, so the export
-// fails with the file's name, and no file of it stays (the other product's
-// holds passwords as well).
+// No room left for the file's lines.
 TEST_F(Export, FileThatCannotBeWrittenWholeFailsTheExportAndNoFileStays) {
     const std::string full = dir / "full";
     wxtest::SizedMount disk(full, 64);
@@ -227,23 +245,10 @@ TEST_F(Export, FileThatCannotBeWrittenWholeFailsTheExportAndNoFileStays) {
     disk.fill();
     panelFile = full + "/panel.params";
     settingstest::setParametersFile(*panel, panelFile);
-
-    wxtest::StderrCapture console;
-    ParamManager m;
-    create(m, *mailer, R"(<setting id="relay" type="password"/>)");
-    create(m, *panel, R"(<setting id="pw" type="password"/>)");
-    ASSERT_TRUE(byId(m, "relay")->setValue("relay-secret"));
-    ASSERT_TRUE(byId(m, "pw")->setValue("panel-secret"));
-    EXPECT_EQ(wxtest::failureOf([&] { m.exportToFiles(); }),
-              "4,2,1,2|" + settingstest::formatted("err_filewrite2", {panelFile, strerror(ENOSPC)}) + "\n");
-    EXPECT_FALSE(wxtest::exists(panelFile));
-    EXPECT_FALSE(wxtest::exists(mailerFile));
-    EXPECT_TRUE(m.getExportedFiles().empty());
-    EXPECT_EQ(console.text(), "ERROR: the parameters file " + panelFile + " is not written: writing failed: " +
-                                  strerror(ENOSPC) + "\n");
+    expectExportFailsLeavingNoFile("writing failed: ");
 }
 
-// The twin of the case above: a disk without room for one more file.
+// No room left for one more file (a tmpfs of two inodes: its root and one).
 TEST_F(Export, FileThatCannotBeMadeOnAFullDiskFailsTheExportAndNoFileStays) {
     const std::string full = dir / "no-inodes";
     ASSERT_EQ(mkdir(full.c_str(), 0700), 0);
@@ -251,23 +256,7 @@ TEST_F(Export, FileThatCannotBeMadeOnAFullDiskFailsTheExportAndNoFileStays) {
     wxtest::writeFile(full + "/taken", "");
     panelFile = full + "/panel.params";
     settingstest::setParametersFile(*panel, panelFile);
-
-    wxtest::StderrCapture console;
-    {
-        ParamManager m;
-        create(m, *mailer, R"(<setting id="relay" type="password"/>)");
-        create(m, *panel, R"(<setting id="pw" type="password"/>)");
-        ASSERT_TRUE(byId(m, "relay")->setValue("relay-secret"));
-        ASSERT_TRUE(byId(m, "pw")->setValue("panel-secret"));
-        EXPECT_EQ(wxtest::failureOf([&] { m.exportToFiles(); }),
-                  "4,2,1,2|" + settingstest::formatted("err_filewrite2", {panelFile, strerror(ENOSPC)}) + "\n");
-        EXPECT_FALSE(wxtest::exists(panelFile));
-        EXPECT_FALSE(wxtest::exists(mailerFile));
-        EXPECT_TRUE(m.getExportedFiles().empty());
-    }
-    EXPECT_TRUE(wxtest::contains(console.text(), "ERROR: the parameters file " + panelFile + " is not written: " +
-                                             strerror(ENOSPC) + "\n"))
-        << console.text();
+    expectExportFailsLeavingNoFile("");
     ASSERT_EQ(umount(full.c_str()), 0);
 }
 
