@@ -231,6 +231,17 @@ std::string maskedSecrets(std::string text, const std::set<std::string>& secrets
     return text;
 }
 
+namespace {
+
+// A secret value on a command line: the value of an option whose name is a
+// secret's (as maskedCommandLine finds them), given as the next word or after
+// "=" in the option's own word.
+struct SecretOptionValue {
+    std::size_t optionWord;    // the index of the option's word
+    std::size_t valueWord;     // the index of the word that holds the value
+    std::size_t valueOffset;   // where in that word the value begins
+};
+
 std::vector<SecretOptionValue> secretOptionValues(const std::vector<std::string>& arguments) {
     std::vector<SecretOptionValue> found;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -249,6 +260,8 @@ std::vector<SecretOptionValue> secretOptionValues(const std::vector<std::string>
     }
     return found;
 }
+
+} // namespace
 
 std::vector<std::string> withoutSecretOptions(const std::vector<std::string>& arguments, std::string& lastValue) {
     lastValue.clear();

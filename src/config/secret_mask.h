@@ -51,16 +51,6 @@ constexpr std::size_t kShortestMaskedSecret = 4;
 // when the secret ends with one.
 std::string maskedSecrets(std::string text, const std::set<std::string>& secrets);
 
-// A secret value on a command line: the value of an option whose name is a
-// secret's (as maskedCommandLine finds them), given as the next word or after
-// "=" in the option's own word.
-struct SecretOptionValue {
-    std::size_t optionWord;    // the index of the option's word
-    std::size_t valueWord;     // the index of the word that holds the value
-    std::size_t valueOffset;   // where in that word the value begins
-};
-std::vector<SecretOptionValue> secretOptionValues(const std::vector<std::string>& arguments);
-
 // The command line without the options whose values are secrets (each with
 // its value); `lastValue` is the value of the last of them ("" when none).
 std::vector<std::string> withoutSecretOptions(const std::vector<std::string>& arguments, std::string& lastValue);
