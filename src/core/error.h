@@ -63,6 +63,9 @@ enum : int {
     // Raised at a question by the end of the input or by a cancellation: the
     // administrator has left, and no page may show it and go on.
     ERROR_FLAG_ENDS_DIALOG = 2,
+    // Raised by a lock that another process holds: the caller may answer
+    // "busy" where that is its answer.
+    ERROR_FLAG_LOCK_HELD = 3,
 };
 
 // The internal error: "An internal error occured in wendrix, rev.<rev> <file>, line <n>."

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -235,6 +236,10 @@ void Lock::openFile() {
     s.fd = fd;
 }
 
+// Both forms of taking a slot first lock it on the file they have open; a
+// holder on a lock file removed from its path holds the slot all the same,
+// and neither form has it while that holder does.
+
 void Lock::lockWait(int slot) {
     checkSlot(slot);
     struct flock request = slotRequest(slot, F_WRLCK);
@@ -244,6 +249,14 @@ void Lock::lockWait(int slot) {
             continue;
         }
         throw error(4, 2, 1, 2) << messageFormat("err_lock_failed") % kPath % strerror(errno);
+    }
+    // The lock stays held meanwhile, so that later comers queue behind this
+    // process on the file at the path. The holder on the removed file can
+    // only be waited for by looking again: its lock is on a file that no
+    // longer has a name to open.
+    while (holderOfRemovedLockFile(slot, state().fd) != 0) {
+        const struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
     }
 }
 
@@ -258,7 +271,9 @@ int Lock::lockNoWait(int slot) {
         if (errno == EAGAIN || errno == EACCES) return 1;
         throw error(4, 2, 1, 2) << messageFormat("err_lock_failed") % kPath % strerror(errno);
     }
-    return 0;
+    if (holderOfRemovedLockFile(slot, state().fd) == 0) return 0;
+    unlock(slot);
+    return 1;
 }
 
 void Lock::unlock(int slot) {
@@ -312,15 +327,10 @@ Lock::Lock(int slot_, bool wait) : slot(slot_), owner(getpid()), uncaughtAtStart
     std::lock_guard<std::mutex> guard(s.mutex);
     if (s.fd < 0) openFile();
     if (s.holders[slot] == 0) {
-        if (wait) {
+        if (wait)
             lockWait(slot);
-        } else {
-            if (lockNoWait(slot) == 1) throw error(4, 2, 1, 1) << messageFormat("err_lock_locked");
-            if (holderOfRemovedLockFile(slot, s.fd) != 0) {
-                unlock(slot);
-                throw error(4, 2, 1, 1) << messageFormat("err_lock_locked");
-            }
-        }
+        else if (lockNoWait(slot) == 1)
+            throw (error(4, 2, 1, 1) << messageFormat("err_lock_locked")).addFlag(ERROR_FLAG_LOCK_HELD);
     }
     ++s.holders[slot];
     ++s.total;

@@ -14,7 +14,8 @@ public:
     enum : int { SLOT_INSTALLER = 0, SLOT_STATUS_SERVER = 1, SLOT_STATUS_SEGMENT = 2 };
 
     // Takes the slot, waiting for another holder to release it when `wait`
-    // is set; without waiting a held slot raises err_lock_locked.
+    // is set; without waiting a held slot raises err_lock_locked, with the
+    // flag ERROR_FLAG_LOCK_HELD.
     Lock(int slot, bool wait);
     // Releases the slot when this is the process's last Lock on it. May raise,
     // unless another error is already propagating.
@@ -25,7 +26,8 @@ public:
     // 0 when no other process holds the slot, else the holder's process id.
     // A process never sees its own locks. A holder of the slot on a lock file
     // that was removed from its path (or replaced there) while held counts
-    // too, and so does it for a Lock taken without waiting.
+    // too, and so does it for a Lock: one taken without waiting is refused,
+    // one taken waiting waits for it.
     static pid_t test(int slot);
 
     static const char* path();

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include "core/lock.h"
 #include "core/log.h"
 #include "support/error_text.h"
+#include "support/installer_runs.h"
 #include "support/log_capture.h"
 #include "support/processes.h"
 #include "support/test_support.h"
@@ -356,6 +360,58 @@ TEST_F(LockTest, HoldersOfARemovedLockFileStillHoldTheirSlots) {
         EXPECT_EQ(seen, "110 " + lockedText() + "0 none");
         unlink(kLockPath.c_str());
     }
+}
+
+// Whether the system's table of locks lists a lock of the process.
+bool holdsALock(pid_t pid) {
+    std::ifstream table("/proc/locks");
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string id, kind, mode, access;
+        long holder = 0;
+        if (fields >> id >> kind >> mode >> access >> holder && holder == pid) return true;
+    }
+    return false;
+}
+
+bool readable(int fd) {
+    struct pollfd ready = {fd, POLLIN, 0};
+    return poll(&ready, 1, 0) == 1;
+}
+
+// The status segment's slot, taken waiting, is had only once a holder on a
+// removed lock file has let it go: that holder still reads or writes the
+// segment.
+TEST_F(LockTest, AWaitingLockWaitsForTheHolderOfARemovedLockFile) {
+    const std::string seen = wxtest::inChild([] {
+        wxtest::Holder holder([] { new Lock(Lock::SLOT_STATUS_SEGMENT, true); });
+        if (unlink(kLockPath.c_str()) != 0) return std::string("the lock file stayed");
+        int ends[2];
+        if (pipe(ends) != 0) return std::string("no pipe");
+        const pid_t holding = holder.pid();
+        const pid_t waiter = fork();
+        if (waiter == 0) {
+            close(ends[0]);
+            Lock waiting(Lock::SLOT_STATUS_SEGMENT, true);
+            const char answer = holdsALock(holding) ? 'n' : 'y';
+            (void)!write(ends[1], &answer, 1);
+            _exit(0);
+        }
+        close(ends[1]);
+        // The waiter holds the slot on the new lock file, waiting for the
+        // holder, or it has answered already.
+        const bool waiting = wxtest::waitUntil(
+            [&] { return readable(ends[0]) || Lock::test(Lock::SLOT_STATUS_SEGMENT) == waiter; });
+        holder.kill();
+        char answer = '?';
+        const bool answered = read(ends[0], &answer, 1) == 1;
+        close(ends[0]);
+        int status;
+        waitpid(waiter, &status, 0);
+        if (!waiting || !answered) return std::string("the waiter never took the slot");
+        return std::string(answer == 'y' ? "taken once the holder was gone" : "taken beside the holder");
+    });
+    EXPECT_EQ(seen, "taken once the holder was gone");
 }
 
 } // namespace
