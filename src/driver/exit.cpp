@@ -41,12 +41,14 @@ void waitForEnterIfInteractive() {
     std::cin.ignore(INT_MAX, '\n');
 }
 
+int failureExitStatus() { return runSwitches().xmlOutput ? 0 : 1; }
+
 void exitWithError() {
     sendReportMail(false);
-    if (runSwitches().xmlOutput) throw driver::SystemExit(0);
+    if (runSwitches().xmlOutput) throw driver::SystemExit(failureExitStatus());
     LogRecord(3, LOG_LINE) << "Exit with error";
     waitForEnterIfInteractive();
-    throw driver::SystemExit(1);
+    throw driver::SystemExit(failureExitStatus());
 }
 
 void exitWithSuccess() {
@@ -60,7 +62,7 @@ void exitBusy() {
     sendReportMail(true);
     LogRecord(3, LOG_LINE) << "Exit busy";
     waitForEnterIfInteractive();
-    throw driver::SystemExit(runSwitches().xmlOutput ? 0 : 1);
+    throw driver::SystemExit(failureExitStatus());
 }
 
 int runGuarded(const std::function<void()>& body) {

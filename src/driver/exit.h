@@ -23,6 +23,10 @@ public:
 // XML answer.
 [[noreturn]] void exitBusy();
 
+// The exit status of a failure or a busy answer: 1, or 0 in XML mode, where
+// the answer says it.
+int failureExitStatus();
+
 // After "--remove-everything" with "--interactive-uninstall": asks for Enter.
 void waitForEnterIfInteractive();
 

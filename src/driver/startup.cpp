@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -217,15 +218,20 @@ Options& prepareAndAnswerQueries(driver::Run& run) {
     return *built;
 }
 
+// Another installer holds the lock.
+[[noreturn]] void refuseAsBusy(const Options& options) {
+    if (options.action == ACTION_LIST_RELEASES)
+        Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
+    else
+        Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
+    driver::reportServiceFailure(Messages::get("status_locked_by_another"));
+    exitWithError();
+}
+
 void refuseBesideAnotherInstaller(driver::Run& run, const Options& options) {
     withLockTestHandlers(run, [&options] {
         if (Lock::test(Lock::SLOT_INSTALLER) == 0) return;
-        if (options.action == ACTION_LIST_RELEASES)
-            Reporter(Reporter::STATUS_ERROR, "Installer is busy.").put(std::cout);
-        else
-            Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
-        driver::reportServiceFailure(Messages::get("status_locked_by_another"));
-        exitWithError();
+        refuseAsBusy(options);
     });
 }
 
@@ -233,13 +239,6 @@ void refuseBesideAnotherInstaller(driver::Run& run, const Options& options) {
 // that started it that it holds the installer lock; -1 elsewhere, and once
 // told.
 int backgroundStartReport = -1;
-
-void reportBackgroundLockTaken() {
-    if (backgroundStartReport < 0) return;
-    (void)writeAll(backgroundStartReport, "k");
-    close(backgroundStartReport);
-    backgroundStartReport = -1;
-}
 
 // What daemon() makes of the process, after its fork: a session of its own,
 // the root as its directory, its standard streams on /dev/null.
@@ -253,12 +252,75 @@ void detachFromTheCaller() {
     if (null > 2) close(null);
 }
 
+// The run in the background holds the lock: from here on nothing it says
+// is for its caller, which hears that it started.
+void letTheCallerGo() {
+    if (backgroundStartReport < 0) return;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    detachFromTheCaller();
+    (void)writeAll(backgroundStartReport, "k");
+    close(backgroundStartReport);
+    backgroundStartReport = -1;
+}
+
+// The guard of standard output while installerMain runs: the parent of a
+// run gone to the background ends from within the run.
+const TerminalTextGuard* answerOutput = nullptr;
+
+// An answer that never reached its reader (standard output on a full disk,
+// a closed or broken file) is no success, whatever the run did: a program
+// that reads the answer would take the part it got for the whole.
+int withTheAnswerDelivered(const TerminalTextGuard& output, int status) {
+    int reason = output.failure();
+    errno = 0;
+    if (reason == 0 && !std::cout.fail() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    // A failure the filter did not see is named only when the flush just now
+    // gave its reason.
+    if (reason == 0) reason = errno != 0 ? errno : EIO;
+    const std::string text = (messageFormat("err_filewrite2") % "/dev/stdout" % strerror(reason)).str();
+    LogRecord(0, LOG_LINE) << "ERROR: " << text;
+    return status == 0 ? 1 : status;
+}
+
+// The parent of the run in the background ends here, as daemon() ends it,
+// without the clean-up of a run, which goes on in the child; its answer
+// must have reached the caller all the same.
+[[noreturn]] void endTheParent(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    _exit(answerOutput == nullptr ? status : withTheAnswerDelivered(*answerOutput, status));
+}
+
+// The child ended without the lock. Until then it kept the caller's
+// standard streams: it answered itself (busy, or what failed) and its exit
+// status is the run's. Killed by a signal, it could not answer.
+[[noreturn]] void endAsTheChildEnded(pid_t child) {
+    int status = 0;
+    pid_t ended = -1;
+    do {
+        ended = waitpid(child, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    if (ended != child) {
+        const int reason = errno;
+        LogRecord(1, LOG_LINE) << "Error: how the installer in the background ended is unknown: " << strerror(reason);
+        endTheParent(failureExitStatus());
+    }
+    if (WIFEXITED(status)) endTheParent(WEXITSTATUS(status));
+    const std::string& text = Messages::get("err_exec_signal");
+    LogRecord(1, LOG_LINE) << "Error: " << text << " (" << WTERMSIG(status) << ")";
+    Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
+    endTheParent(failureExitStatus());
+}
+
 // Only the command-line run of a command-line installation detaches (the
 // run decides): never a web interface's process, nor a job inside one.
 // The caller hears "Installation started" only once the run in the
 // background holds the lock: another installer may take it between the
 // test and the taking, and the run would then end unseen after the caller
-// was told that it installs.
+// was told that it installs. Until then the child keeps the caller's
+// standard streams, and whatever ends it first is its own answer.
 void goToBackgroundIfAsked(driver::Run& run) {
     if (!run.goesToBackground()) return;
     // A restarted image is in the background already, and holds the lock:
@@ -268,12 +330,24 @@ void goToBackgroundIfAsked(driver::Run& run) {
     if (pipe2(ends, O_CLOEXEC) != 0) throw error(4, 1, 0, 2) << Messages::get("err_exec_pipefail");
     UniqueFd reading(ends[0]);
     UniqueFd writing(ends[1]);
+    // The child is reaped here, whatever the caller left: a caller that
+    // ignores SIGCHLD would have the system reap it unseen. The child gets
+    // the caller's disposition back.
+    struct sigaction reaped = {};
+    reaped.sa_handler = SIG_DFL;
+    sigemptyset(&reaped.sa_mask);
+    struct sigaction callers = {};
+    (void)sigaction(SIGCHLD, &reaped, &callers);
     std::cout.flush();
     const pid_t child = fork();
-    if (child < 0) throw error(4, 1, 1, 2) << "fork: " << strerror(errno);
+    if (child < 0) {
+        const int reason = errno;
+        (void)sigaction(SIGCHLD, &callers, nullptr);
+        throw error(4, 1, 1, 2) << "fork: " << strerror(reason);
+    }
     if (child == 0) {
+        (void)sigaction(SIGCHLD, &callers, nullptr);
         reading.close();
-        detachFromTheCaller();
         backgroundStartReport = writing.release();
         return;
     }
@@ -283,18 +357,24 @@ void goToBackgroundIfAsked(driver::Run& run) {
     do {
         got = read(reading.get(), &answer, 1);
     } while (got < 0 && errno == EINTR);
-    // The run in the background goes on alone: this process ends here, as
-    // daemon() ends it, without the clean-up of a run.
-    if (got == 1 && answer == 'k') {
-        Reporter(Reporter::STATUS_OK, "Installation started").put(std::cout);
-        std::cout.flush();
-        LogRecord(2, LOG_LINE)
-            << "Installer was successfully started. The packages are being installed in the background mode.";
-        _exit(0);
+    if (got != 1 || answer != 'k') endAsTheChildEnded(child);
+    Reporter(Reporter::STATUS_OK, "Installation started").put(std::cout);
+    LogRecord(2, LOG_LINE)
+        << "Installer was successfully started. The packages are being installed in the background mode.";
+    endTheParent(0);
+}
+
+// The installer lock. A run gone to the background answers its caller until
+// it holds it: another installer that took the lock since the lock test
+// makes it busy, as the test would have.
+Lock takeInstallerLock(const Options& options) {
+    try {
+        return Lock(Lock::SLOT_INSTALLER, false);
+    } catch (const error& failure) {
+        if (backgroundStartReport < 0 || !failure.hasFlag(ERROR_FLAG_LOCK_HELD)) throw;
+        LogRecord(1, LOG_LINE) << "Error: " << errorMessages(failure);
+        refuseAsBusy(options);
     }
-    Reporter(Reporter::STATUS_BUSY, Messages::get("status_locked_by_another")).put(std::cout);
-    std::cout.flush();
-    _exit(runSwitches().xmlOutput ? 0 : 1);
 }
 
 void dispatch(driver::Run& run, const Options& options) {
@@ -324,8 +404,8 @@ void dispatch(driver::Run& run, const Options& options) {
 // log file, the proxy, the termination handler and the chosen mode.
 [[noreturn]] void runLocked(driver::Run& run, const Options& options) {
     withMainHandlers(run, [&run, &options] {
-        Lock installerLock(Lock::SLOT_INSTALLER, false);
-        reportBackgroundLockTaken();
+        const Lock installerLock = takeInstallerLock(options);
+        letTheCallerGo();
         setupLogFile(options, run.startTime);
         driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
@@ -388,25 +468,6 @@ private:
 
 } // namespace
 
-namespace {
-
-// An answer that never reached its reader (standard output on a full disk,
-// a closed or broken file) is no success, whatever the run did: a program
-// that reads the answer would take the part it got for the whole.
-int withTheAnswerDelivered(const TerminalTextGuard& output, int status) {
-    int reason = output.failure();
-    errno = 0;
-    if (reason == 0 && !std::cout.fail() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    // A failure the filter did not see is named only when the flush just now
-    // gave its reason.
-    if (reason == 0) reason = errno != 0 ? errno : EIO;
-    const std::string text = (messageFormat("err_filewrite2") % "/dev/stdout" % strerror(reason)).str();
-    LogRecord(0, LOG_LINE) << "ERROR: " << text;
-    return status == 0 ? 1 : status;
-}
-
-} // namespace
-
 int installerMain(int argc, char** argv) {
     // A password on the command line shows in the process list only until
     // here; the program reads the copy.
@@ -418,7 +479,9 @@ int installerMain(int argc, char** argv) {
     // The command line is one run; its options are built on first use. The
     // outermost handler reports within it, in the form the run asked for.
     driver::Run run(argc, own);
+    answerOutput = &output;
     const int status = runGuarded([&run, argc, own] { runInstaller(run, argc, own); });
+    answerOutput = nullptr;
     return withTheAnswerDelivered(output, status);
 }
 

@@ -3,7 +3,9 @@
 // exit status and files.
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -644,39 +646,76 @@ TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
     })) << logText();
 }
 
+// An installation that goes to the background, held in the process that
+// goes on before it takes the lock: its control group's tasks file is a
+// FIFO, and it waits there to write its process id.
+class HeldBackgroundRun {
+public:
+    // True once the run waits there.
+    bool start() {
+        if (unlink(tasks.c_str()) != 0 || mkfifo(tasks.c_str(), 0600) != 0) return false;
+        run = std::make_unique<wxtest::BackgroundRun>(
+            std::vector<std::string>{"--install-everything", "--enable-xml-output", "--debug", "--source",
+                                     sampleSource()},
+            outputPath);
+        return wxtest::waitUntil([this] { return contains(log(), "DEBUG: detaching from current cgroups"); });
+    }
+    // Meets the run at the FIFO: it goes on.
+    bool release() {
+        const int fd = open(tasks.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        char buffer[16];
+        while (read(fd, buffer, sizeof buffer) > 0) {
+        }
+        close(fd);
+        return true;
+    }
+    wxtest::BackgroundRun& program() { return *run; }
+    std::string output() const { return wxtest::readFile(outputPath); }
+    std::string log() const { return logText().substr(std::min(logBefore, logText().size())); }
+
+private:
+    const std::string tasks = wxtest::FakeCgroupTree::root() + "/systemd/user/root/tasks";
+    wxtest::TempDir scratch;
+    const std::string outputPath = scratch / "output";
+    const std::size_t logBefore = logText().size();
+    std::unique_ptr<wxtest::BackgroundRun> run;
+};
+
 // Another installer may take the lock between the lock test of a run that
 // goes to the background and its taking of the lock (here while the run in
 // the background waits to leave a control group): its caller hears that the
 // installation started only once the lock is held, and here that the
 // installer is busy.
 TEST_F(ProgramTest, ABackgroundRunThatLosesTheLockIsNotReportedAsStarted) {
-    const std::string tasks = wxtest::FakeCgroupTree::root() + "/systemd/user/root/tasks";
-    ASSERT_EQ(0, unlink(tasks.c_str()));
-    ASSERT_EQ(0, mkfifo(tasks.c_str(), 0600));
-    wxtest::TempDir scratch;
-    const std::string output = scratch / "output";
-    const std::size_t before = logText().size();
-    const auto logOfTheRun = [before] { return logText().substr(std::min(before, logText().size())); };
-    wxtest::BackgroundRun run({"--install-everything", "--enable-xml-output", "--debug", "--source", sampleSource()},
-                              output);
-    ASSERT_TRUE(wxtest::waitUntil([&] { return contains(logOfTheRun(), "DEBUG: detaching from current cgroups"); }))
-        << logText();
+    HeldBackgroundRun held;
+    ASSERT_TRUE(held.start()) << logText();
     OtherInstaller other;
-    {
-        // Meets the run, which waits to write its process id there.
-        const int fd = open(tasks.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        char buffer[16];
-        while (read(fd, buffer, sizeof buffer) > 0) {
-        }
-        close(fd);
-    }
-    EXPECT_EQ(0, run.wait(60));
+    ASSERT_TRUE(held.release());
+    EXPECT_EQ(0, held.program().wait(60));
     EXPECT_EQ(kDeclaration + "<wendrix status=\"install_busy\" error_message=\"" + text("status_locked_by_another") +
                   "\" />\n",
-              wxtest::readFile(output));
-    EXPECT_TRUE(wxtest::waitUntil([&] { return contains(logOfTheRun(), text("err_lock_locked")); })) << logText();
-    EXPECT_FALSE(contains(logOfTheRun(), "The packages are being installed in the background mode.")) << logText();
+              held.output());
+    EXPECT_TRUE(wxtest::waitUntil([&] { return contains(held.log(), text("err_lock_locked")); })) << logText();
+    EXPECT_FALSE(contains(held.log(), "The packages are being installed in the background mode.")) << logText();
+}
+
+// A run that goes to the background and ends before it holds the lock for
+// another reason than a busy lock (here killed while it waits to leave a
+// control group) is reported as what ended it: neither busy nor started.
+TEST_F(ProgramTest, ABackgroundRunKilledBeforeItHoldsTheLockIsReportedAsKilled) {
+    HeldBackgroundRun held;
+    ASSERT_TRUE(held.start()) << logText();
+    const std::vector<pid_t> detaching = held.program().descendantIds();
+    ASSERT_EQ(1u, detaching.size());
+    ASSERT_EQ(0, kill(detaching[0], SIGKILL));
+    EXPECT_EQ(0, held.program().wait(60));
+    const std::string killed = text("err_exec_signal");
+    EXPECT_EQ("ERROR: " + killed + "\n" + kDeclaration + "<wendrix status=\"install_error\" error_message=\"" +
+                  killed + "\" />\n",
+              held.output());
+    EXPECT_TRUE(contains(held.log(), "Error: " + killed + " (9)\n")) << logText();
+    EXPECT_FALSE(contains(held.log(), "The packages are being installed in the background mode.")) << logText();
 }
 
 TEST_F(ProgramTest, DebugModeSaysSoInTheLog) {
@@ -800,12 +839,19 @@ TEST_F(ProgramTest, ARunRefusedBeforeTheStatusCheckLeavesTheSettingsFileAsItIs) 
 }
 // An answer that cannot be written (standard output on a full disk) ends
 // the run with a failure that names the reason, in both forms of answer.
+// The installation that goes to the background answers "Installation
+// started" the same way: it stays the caller's failure while the run goes on.
 TEST_F(ProgramTest, AnAnswerThatCannotBeWrittenIsAFailure) {
-    for (const char* form : {"", " --enable-xml-output"}) {
-        const std::string command = "exec \"$0\" --version" + std::string(form) + " > /dev/full";
+    for (const std::string& arguments :
+         std::vector<std::string>{"--version", "--version --enable-xml-output",
+                                  "--install-everything --enable-xml-output --source " + sampleSource()}) {
+        SCOPED_TRACE(arguments);
+        const std::string command = "exec \"$0\" " + arguments + " > /dev/full";
         const wxtest::RunResult run = wxtest::run({"/bin/sh", "-c", command, wxtest::binaryPath()});
-        EXPECT_EQ(1, run.status) << form << "\n" << run.err;
+        EXPECT_EQ(1, run.status) << run.err;
         EXPECT_TRUE(contains(run.err, "Failed to write to the file /dev/stdout: No space left on device.")) << run.err;
+        // The run in the background ends when the driver finds no release selected.
+        EXPECT_TRUE(wxtest::waitUntil([] { return Lock::test(Lock::SLOT_INSTALLER) == 0; }));
     }
 }
 } // namespace

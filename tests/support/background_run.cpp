@@ -50,7 +50,11 @@ void BackgroundRun::signal(int number) const {
     if (child > 0 && !finished) ::kill(child, number);
 }
 
-std::vector<std::string> BackgroundRun::descendants() const {
+namespace {
+
+// The processes below `top` in the process tree, with their command lines
+// (arguments joined by blanks).
+std::map<pid_t, std::string> descendantsOf(pid_t top) {
     // Parent of every process, from the fourth field of /proc/PID/stat (the
     // name in the second may hold blanks and parentheses: read past its end).
     std::map<pid_t, pid_t> parentOf;
@@ -77,17 +81,31 @@ std::vector<std::string> BackgroundRun::descendants() const {
         parentOf[pid] = parent;
         commandOf[pid] = line;
     }
-    std::vector<std::string> found;
+    std::map<pid_t, std::string> found;
     for (const auto& [pid, parent] : parentOf) {
         for (pid_t up = parent; up > 1;) {
-            if (up == child) {
-                found.push_back(commandOf[pid]);
+            if (up == top) {
+                found[pid] = commandOf[pid];
                 break;
             }
             const auto next = parentOf.find(up);
             up = next == parentOf.end() ? 0 : next->second;
         }
     }
+    return found;
+}
+
+} // namespace
+
+std::vector<std::string> BackgroundRun::descendants() const {
+    std::vector<std::string> found;
+    for (const auto& [pid, command] : descendantsOf(child)) found.push_back(command);
+    return found;
+}
+
+std::vector<pid_t> BackgroundRun::descendantIds() const {
+    std::vector<pid_t> found;
+    for (const auto& [pid, command] : descendantsOf(child)) found.push_back(pid);
     return found;
 }
 

@@ -25,6 +25,8 @@ public:
     // started by them (arguments joined by blanks), while they run. A
     // daemon that left the program's tree is not among them.
     std::vector<std::string> descendants() const;
+    // Their process ids.
+    std::vector<pid_t> descendantIds() const;
     // The exit status (128 + the signal's number when a signal ended it), or
     // -1 when the program still runs after `seconds`.
     int wait(double seconds);
