@@ -184,15 +184,20 @@ bool holdsRemovedLockFile(pid_t pid, dev_t device, ino_t inode) {
     return false;
 }
 
-// The process, other than this one, that holds the slot on an earlier lock
-// file that was removed from its path while it held it (a cleaner of /tmp,
-// an administrator): a lock on the file at the path no longer shows it, yet
-// it runs. The system's table of locks names the locked file by device and
-// inode only; the holder's open files tell whether that was our lock file.
-// 0 when there is none.
-pid_t holderOfRemovedLockFile(int slot, int fd) {
+// The process, other than this one, that holds the slot on another lock
+// file than the one `fd` refers to; 0 when there is none. Either an earlier
+// lock file that was removed from its path while it held it (a cleaner of
+// /tmp, an administrator): a lock on the file at the path no longer shows
+// it, yet it runs. Or, when our own file has left the path since we opened
+// it, the file at the path, where later installers take their slots. The
+// system's table of locks names the locked file by device and inode only;
+// the holder's open files tell whether a removed file was our lock file.
+pid_t holderOnAnotherLockFile(int slot, int fd) {
     struct stat current;
     if (fstat(fd, &current) != 0) return 0;
+    struct stat named;
+    const bool ourFileLeftThePath = lstat(kPath, &named) == 0 && trustworthy(named) &&
+                                    !(named.st_dev == current.st_dev && named.st_ino == current.st_ino);
     std::ifstream table("/proc/locks");
     std::string line;
     while (std::getline(table, line)) {
@@ -209,14 +214,15 @@ pid_t holderOfRemovedLockFile(int slot, int fd) {
             colon2 != ':')
             continue;
         const dev_t device = makedev(major, minor);
-        if (device != current.st_dev || inode == current.st_ino) continue;
         char* rest = nullptr;
         const long long first = std::strtoll(start.c_str(), &rest, 10);
         if (*rest != '\0') continue;
         const long long last = end == "EOF" ? slot : std::strtoll(end.c_str(), &rest, 10);
         if (end != "EOF" && *rest != '\0') continue;
-        const bool covered = first <= slot && last >= slot;
-        if (covered && holdsRemovedLockFile(static_cast<pid_t>(pid), device, static_cast<ino_t>(inode)))
+        if (first > slot || last < slot) continue;
+        if (ourFileLeftThePath && device == named.st_dev && inode == named.st_ino) return static_cast<pid_t>(pid);
+        if (device != current.st_dev || inode == current.st_ino) continue;
+        if (holdsRemovedLockFile(static_cast<pid_t>(pid), device, static_cast<ino_t>(inode)))
             return static_cast<pid_t>(pid);
     }
     return 0;
@@ -237,26 +243,37 @@ void Lock::openFile() {
 }
 
 // Both forms of taking a slot first lock it on the file they have open; a
-// holder on a lock file removed from its path holds the slot all the same,
-// and neither form has it while that holder does.
+// holder on another lock file (one removed from its path, or the one at the
+// path when ours was removed) holds the slot all the same, and neither form
+// has it while that holder does.
 
 void Lock::lockWait(int slot) {
     checkSlot(slot);
-    struct flock request = slotRequest(slot, F_WRLCK);
-    while (fcntl(state().fd, F_SETLKW, &request) != 0) {
-        if (errno == EINTR) {
-            errno = 0;
-            continue;
+    for (;;) {
+        struct flock request = slotRequest(slot, F_WRLCK);
+        while (fcntl(state().fd, F_SETLKW, &request) != 0) {
+            if (errno == EINTR) {
+                errno = 0;
+                continue;
+            }
+            throw error(4, 2, 1, 2) << messageFormat("err_lock_failed") % kPath % strerror(errno);
         }
-        throw error(4, 2, 1, 2) << messageFormat("err_lock_failed") % kPath % strerror(errno);
-    }
-    // The lock stays held meanwhile, so that later comers queue behind this
-    // process on the file at the path. The holder on the removed file can
-    // only be waited for by looking again: its lock is on a file that no
-    // longer has a name to open.
-    while (holderOfRemovedLockFile(slot, state().fd) != 0) {
-        const struct timespec pause = {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
+        if (holderOnAnotherLockFile(slot, state().fd) == 0) return;
+        // The holder on the other file can only be waited for by looking
+        // again: a lock on one file never waits for a lock on another. On
+        // the file at the path the lock stays held meanwhile, so that later
+        // comers queue behind this process there; on a file that left its
+        // path it is let go, so that two processes on two files never wait
+        // for each other.
+        const bool atThePath = stillOurs(state().fd);
+        if (!atThePath) unlock(slot);
+        do {
+            // Apart by the process, so that two waiters on removed files do
+            // not keep meeting each other.
+            const struct timespec pause = {0, (10 + getpid() % 7) * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        } while (atThePath && holderOnAnotherLockFile(slot, state().fd) != 0);
+        if (atThePath) return;
     }
 }
 
@@ -271,7 +288,7 @@ int Lock::lockNoWait(int slot) {
         if (errno == EAGAIN || errno == EACCES) return 1;
         throw error(4, 2, 1, 2) << messageFormat("err_lock_failed") % kPath % strerror(errno);
     }
-    if (holderOfRemovedLockFile(slot, state().fd) == 0) return 0;
+    if (holderOnAnotherLockFile(slot, state().fd) == 0) return 0;
     unlock(slot);
     return 1;
 }
@@ -316,7 +333,7 @@ pid_t Lock::test(int slot) {
         throw error(4, 2, 1, 2) << messageFormat("err_lock_test") % kPath % strerror(errno);
     }
     if (request.l_type != F_UNLCK) return request.l_pid;
-    return holderOfRemovedLockFile(slot, s.fd);
+    return holderOnAnotherLockFile(slot, s.fd);
 }
 
 Lock::Lock(int slot_, bool wait) : slot(slot_), owner(getpid()), uncaughtAtStart(std::uncaught_exceptions()) {

@@ -26,8 +26,9 @@ public:
     // 0 when no other process holds the slot, else the holder's process id.
     // A process never sees its own locks. A holder of the slot on a lock file
     // that was removed from its path (or replaced there) while held counts
-    // too, and so does it for a Lock: one taken without waiting is refused,
-    // one taken waiting waits for it.
+    // too, and so does, for a process whose own lock file left the path, a
+    // holder on the file now there; so do they for a Lock: one taken without
+    // waiting is refused, one taken waiting waits for them.
     static pid_t test(int slot);
 
     static const char* path();

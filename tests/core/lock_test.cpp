@@ -414,4 +414,58 @@ TEST_F(LockTest, AWaitingLockWaitsForTheHolderOfARemovedLockFile) {
     EXPECT_EQ(seen, "taken once the holder was gone");
 }
 
+
+// A process that opened the lock file before it was taken away (a status
+// server, an installer for its whole run) takes its slots on that file,
+// where later installers no longer look: one on the file now at the path
+// holds them all the same, for a test, for a lock taken without waiting and
+// for one taken waiting.
+TEST_F(LockTest, HoldersOnTheFileAtThePathHoldForAProcessOnARemovedOne) {
+    const std::string seen = wxtest::inChild([] {
+        int ready[2], go[2], answers[2], waited[2];
+        if (pipe(ready) != 0 || pipe(go) != 0 || pipe(answers) != 0 || pipe(waited) != 0)
+            return std::string("no pipes");
+        const pid_t stale = fork();
+        if (stale == 0) {
+            const Lock serving(Lock::SLOT_STATUS_SERVER, false);  // on the lock file all along
+            char byte = 'r';
+            (void)!write(ready[1], &byte, 1);
+            pid_t holding = 0;
+            if (read(go[0], &holding, sizeof holding) != sizeof holding) _exit(1);
+            std::string found = std::to_string(Lock::test(Lock::SLOT_INSTALLER) == holding ? 1 : 0) + " ";
+            found += failureOf([] { Lock second(Lock::SLOT_INSTALLER, false); });
+            (void)!write(answers[1], found.data(), found.size());
+            Lock waiting(Lock::SLOT_STATUS_SEGMENT, true);
+            const char answer = holdsALock(holding) ? 'n' : 'y';
+            (void)!write(waited[1], &answer, 1);
+            _exit(0);
+        }
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1) return std::string("the stale process never opened the lock file");
+        if (unlink(kLockPath.c_str()) != 0) return std::string("the lock file stayed");
+        wxtest::Holder holder([] {
+            new Lock(Lock::SLOT_INSTALLER, false);
+            new Lock(Lock::SLOT_STATUS_SEGMENT, true);
+        });
+        const pid_t holding = holder.pid();
+        (void)!write(go[1], &holding, sizeof holding);
+        std::string found;
+        char text[512];
+        const ssize_t got = read(answers[0], text, sizeof text);
+        if (got > 0) found.assign(text, static_cast<size_t>(got));
+        // Long enough for a waiter that does not wait to have answered.
+        const bool answeredEarly = wxtest::waitUntil([&] { return readable(waited[0]); }, 0.3);
+        holder.kill();
+        char answer = '?';
+        (void)!read(waited[0], &answer, 1);
+        int status;
+        waitpid(stale, &status, 0);
+        found += answeredEarly && answer == 'n' ? "taken beside the holder"
+                 : answer == 'y'               ? "taken once the holder was gone"
+                                               : "never taken";
+        return found;
+    });
+    EXPECT_EQ(seen, "1 " + lockedText() + "taken once the holder was gone");
+}
+
 } // namespace
