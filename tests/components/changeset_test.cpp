@@ -106,7 +106,9 @@ TEST_F(ChangesetTest, NameListsAreSortedAndWithoutDirectRequests) {
     WxComponent& u = add("u", kUp2date, REQ_REMOVE);
     changes.requests[&u] = REQ_LEAVE;
     changes.requestedDirectly = {&a, &x};
-    const auto implied = [&](ComponentsChangeset::ImpliedChange change) { return comptest::impliedNames(changes, change); };
+    const auto implied = [&](ComponentsChangeset::ImpliedChange change) {
+        return comptest::impliedNames(changes, change);
+    };
 
     EXPECT_EQ(changes.getToInstall(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(implied(ComponentsChangeset::IMPLIED_INSTALL), (std::vector<std::string>{"b", "c"}));

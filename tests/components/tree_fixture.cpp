@@ -71,7 +71,8 @@ void Tree::setModes(const std::map<std::string, InstallMode>& modes) {
     for (const auto& entry : modes) (*this)[entry.first].setInstallMode(entry.second);
 }
 
-std::vector<std::string> impliedNames(const ComponentsChangeset& changes, ComponentsChangeset::ImpliedChange change) {
+std::vector<std::string> impliedNames(const ComponentsChangeset& changes,
+                                      ComponentsChangeset::ImpliedChange change) {
     std::vector<std::string> names;
     for (const auto& entry : changes.requests)
         if (changes.getImpliedChange(entry.first) == change) names.push_back(entry.first->name);

@@ -62,7 +62,8 @@ std::string description(const std::string& body, const std::string& productId = 
 // The names of the components whose entries imply the change
 // (ComponentsChangeset::getImpliedChange), sorted: what the wizard and the
 // web interface list besides the components asked for.
-std::vector<std::string> impliedNames(const ComponentsChangeset& changes, ComponentsChangeset::ImpliedChange change);
+std::vector<std::string> impliedNames(const ComponentsChangeset& changes,
+                                      ComponentsChangeset::ImpliedChange change);
 
 // A component element with key packages and optional extra children.
 std::string component(const std::string& name, const std::string& extra = "");
