@@ -82,11 +82,10 @@ std::vector<std::string> ComponentsChangeset::getConflicting() const {
     return names;
 }
 
-std::vector<std::string> ComponentsChangeset::namesWithRequest(RequestMode request, bool withDirect) const {
+std::vector<std::string> ComponentsChangeset::getNamesWithRequest(RequestMode request) const {
     std::vector<std::string> names;
     for (const auto& entry : requests)
-        if (entry.second == request && (withDirect || !isRequestedDirectly(entry.first)))
-            names.push_back(entry.first->name);
+        if (entry.second == request) names.push_back(entry.first->name);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -41,16 +41,10 @@ public:
 
     // The names with the request, sorted; equal names of different
     // components all appear.
-    std::vector<std::string> getNamesWithRequest(RequestMode request) const {
-        return namesWithRequest(request, true);
-    }
+    std::vector<std::string> getNamesWithRequest(RequestMode request) const;
     std::vector<std::string> getToRemove() const { return getNamesWithRequest(REQ_REMOVE); }
     std::vector<std::string> getToInstall() const { return getNamesWithRequest(REQ_INSTALL); }
     std::vector<std::string> getToUnmark() const { return getNamesWithRequest(REQ_LEAVE); }
-    // The same without the components requested directly.
-    std::vector<std::string> getAlsoRemove() const { return namesWithRequest(REQ_REMOVE, false); }
-    std::vector<std::string> getAlsoInstall() const { return namesWithRequest(REQ_INSTALL, false); }
-    std::vector<std::string> getAlsoUnmark() const { return namesWithRequest(REQ_LEAVE, false); }
 
     // What the entry of a component that was not requested directly really
     // changes, as every interface names it: an installation or upgrade, the
@@ -71,7 +65,4 @@ public:
     requests_t requests;
     components_t requestedDirectly;
     components_t conflicting;
-
-private:
-    std::vector<std::string> namesWithRequest(RequestMode request, bool withDirect) const;
 };

@@ -1,6 +1,7 @@
 #include "core/replace_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "core/core_records.h"
@@ -276,6 +278,80 @@ ReplaceFailure tryReplaceFile(const std::string& path, const std::string& conten
     const UniqueFd directory = openDirectoryOf(path);
     if (!directory.valid()) return ReplaceFailure{ReplaceFailure::CREATE, errno, std::string()};
     return replaceWith(directory.get(), path, temporaryPrefix, writing(content), mode, -1, -1);
+}
+
+std::string linkedFile(const std::string& path) {
+    const int kMostLinks = 40;
+    std::string file = path;
+    for (int links = 0;; ++links) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(file.c_str(), target, sizeof target);
+        // EINVAL: no link; ENOENT: nothing there yet, the replacement makes it.
+        if (length < 0 && (errno == EINVAL || errno == ENOENT)) return file;
+        if (length < 0) cannotWrite(file, std::strerror(errno));
+        if (static_cast<size_t>(length) == sizeof target) cannotWrite(file, std::strerror(ENAMETOOLONG));
+        if (links == kMostLinks) cannotWrite(path, std::strerror(ELOOP));
+        const std::string next(target, static_cast<size_t>(length));
+        file = next[0] == '/' ? next : directoryPart(file) + "/" + next;
+    }
+}
+
+namespace {
+
+const char kLabelAttribute[] = "security.selinux";
+
+// The SELinux label of the file at `path` (no link followed); "" where it
+// has none, as on a system without SELinux, or is not there.
+std::string labelOf(const std::string& path) {
+    for (int tries = 0; tries < 3; ++tries) {
+        const ssize_t size = ::lgetxattr(path.c_str(), kLabelAttribute, nullptr, 0);
+        if (size <= 0) return std::string();
+        std::string label(static_cast<size_t>(size), '\0');
+        const ssize_t got = ::lgetxattr(path.c_str(), kLabelAttribute, &label[0], label.size());
+        // ERANGE: the label changed in between and grew; ask again.
+        if (got < 0 && errno == ERANGE) continue;
+        if (got <= 0) return std::string();
+        label.resize(static_cast<size_t>(got));
+        return label;
+    }
+    return std::string();
+}
+
+// Gives the open file the label; a failure is logged, never raised.
+void giveLabel(int fd, const std::string& label, const std::string& file) {
+    if (label.empty() || ::fsetxattr(fd, kLabelAttribute, label.data(), label.size(), 0) == 0) return;
+    const int failure = errno;
+    std::string shown = label;
+    if (!shown.empty() && shown.back() == '\0') shown.pop_back();
+    LogRecord(2, LOG_LINE) << "Warning: the SELinux label " << shown << " of " << file
+                           << " could not be given to its new content: " << std::strerror(failure);
+}
+
+// Replaces the file the links at `path` lead to in its own directory with
+// what `fill` writes, carrying its label over.
+template <typename Fill>
+void replaceLinked(const std::string& path, Fill fill, mode_t mode) {
+    const std::string file = linkedFile(path);
+    const std::string label = labelOf(file);
+    const UniqueFd directory = openDirectoryOf(file);
+    if (!directory.valid()) cannotWrite(file, std::strerror(errno));
+    const auto labelled = [&](int fd) {
+        const int failure = fill(fd);
+        if (failure == 0) giveLabel(fd, label, file);
+        return failure;
+    };
+    if (const ReplaceFailure failure = replaceWith(directory.get(), file, std::string(), labelled, mode, -1, -1))
+        cannotWrite(file, std::strerror(failure.errorNumber));
+}
+
+} // namespace
+
+void replaceLinkedFile(const std::string& path, const std::string& content, mode_t mode) {
+    replaceLinked(path, writing(content), mode);
+}
+
+void replaceLinkedFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode) {
+    replaceLinked(path, [&](int fd) { return copyFrom(sourcePath, fd); }, mode);
 }
 
 void replaceFileInRealDirectory(const std::string& path, const std::string& content, mode_t mode) {

@@ -76,6 +76,23 @@ ReplaceFailure tryReplaceFile(const std::string& path, const std::string& conten
 void replaceFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode, uid_t uid = -1,
                      gid_t gid = -1);
 
+// The file that the symbolic links at `path` lead to: `path` when it is no
+// link, otherwise each link's target in turn (a relative one read from the
+// link's directory), the last one also when nothing is there yet. Raises
+// error (4, 1, 1, 2) with err_filewrite1, the path and the system's reason
+// when a link cannot be read or there are more than 40 of them.
+std::string linkedFile(const std::string& path);
+
+// replaceFile and replaceFileFrom for a file of the system's configuration,
+// which an administrator may have linked to where it is kept: the file the
+// links lead to (linkedFile) is replaced in its own directory and the links
+// stay. Where the file it replaces has an SELinux label, the new file gets
+// it before it takes the file's place; a label that cannot be given is
+// logged at level 2 and the replacement goes on. The errors of replaceFile,
+// naming the file the links lead to.
+void replaceLinkedFile(const std::string& path, const std::string& content, mode_t mode);
+void replaceLinkedFileFrom(const std::string& path, const std::string& sourcePath, mode_t mode);
+
 // replaceFile for a file below a directory another user may own: its
 // directory is opened as openRealDirectory does, and the temporary file made
 // and renamed there. A link on the directory's path, or a directory that

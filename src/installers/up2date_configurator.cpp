@@ -105,15 +105,20 @@ void backUp(const std::string& path) {
 }
 
 // Puts the file back as backUp found it; nothing without a backup or marker.
+// A link at the path stays: the file it leads to gets the original back,
+// with the label it has.
 void putBack(const std::string& path) {
     const std::string backup = path + kBackupSuffix;
     const std::string marker = path + kCreatedSuffix;
     if (fileops::exists(backup)) {
-        fileops::remove(path);
-        fileops::rename(backup, path);
+        struct stat status;
+        if (::stat(backup.c_str(), &status) != 0)
+            throw error(4, 1, 1, 2) << (messageFormat("err_fileread1") % backup % std::strerror(errno));
+        replaceLinkedFileFrom(path, backup, status.st_mode & 07777);
+        fileops::remove(backup);
         fileops::remove(marker);
     } else if (fileops::exists(marker)) {
-        fileops::remove(path);
+        fileops::remove(linkedFile(path));
         fileops::remove(marker);
     }
 }
@@ -275,7 +280,8 @@ void Up2dateConfigurator::appendSourceLines() {
     }
     // A new file in place of the old one rather than lines added to it: a
     // reader that holds the old file open never sees the lines, and the
-    // password of a source's URL is for root alone.
+    // password of a source's URL is for root alone. Written where a link
+    // leads, with the old file's label.
     const mode_t mode = existed ? status.st_mode & 0777 : 0644;
-    replaceFile(sourcesFile, content + block, holdsUrlPassword(block) ? 0600 : mode);
+    replaceLinkedFile(sourcesFile, content + block, holdsUrlPassword(block) ? 0600 : mode);
 }

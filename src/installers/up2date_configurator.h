@@ -17,10 +17,12 @@ class SourceTalvo;
 // sources file and adjusts up2date's own configuration with a small Python
 // script; both files are backed up beside themselves first (a file the run
 // creates gets a marker instead) and put back at the end, or by the next
-// configurator when a run was interrupted. up2date checks the packages'
-// signatures with the keys in rpm's database, so the configurator imports
-// the keys the product sources name (unless the administrator turned the
-// check off).
+// configurator when a run was interrupted. Either file may be a link to
+// where the administrator keeps it: the links stay, and the files they lead
+// to are written and put back, keeping their SELinux labels. up2date checks
+// the packages' signatures with the keys in rpm's database, so the
+// configurator imports the keys the product sources name (unless the
+// administrator turned the check off).
 class Up2dateConfigurator : public SystemSpecificConfigurator {
 public:
     // Puts back what an interrupted earlier run left; its errors leave the

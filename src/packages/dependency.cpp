@@ -155,13 +155,6 @@ void Dependency::reserveResolvers(size_t more) {
     if (more != 0 && (resolvers == nullptr || resolvers->shared() || resolvers->room() < wanted)) resizeResolvers(wanted);
 }
 
-void Dependency::setResolvers(const std::vector<DependencyPtr>& provides, ResolverShares& shares, size_t key) {
-    std::vector<const DependencyPtr*> pointers;
-    pointers.reserve(provides.size());
-    for (const DependencyPtr& provide : provides) pointers.push_back(&provide);
-    setResolvers(pointers.data(), pointers.size(), shares, key);
-}
-
 void Dependency::setResolvers(const DependencyPtr* const* provides, size_t count, ResolverShares& shares, size_t key) {
     clearResolvers();
     if (count == 0) return;

@@ -64,12 +64,11 @@ public:
     void appendTo(std::string& out) const;
 
     void addResolver(const DependencyPtr& provide);
-    // Makes the resolvers exactly `provides`, in order. When the list last
+    // Makes the resolvers exactly the `count` provides that `provides`
+    // points to (they stay where they are), in order. When the list last
     // set under `key` of `shares` holds the same provides, this dependency
     // shares it (the requirements of one text mostly get the same list);
     // changing the resolvers of either one later leaves the other's as they were.
-    void setResolvers(const std::vector<DependencyPtr>& provides, ResolverShares& shares, size_t key);
-    // The same from `count` pointers to the provides, which stay where they are.
     void setResolvers(const DependencyPtr* const* provides, size_t count, ResolverShares& shares, size_t key);
     // Room for that many more resolvers, so that adding them takes no more memory than they need.
     void reserveResolvers(size_t more);

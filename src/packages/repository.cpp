@@ -1066,8 +1066,10 @@ void Repository::resolveRequires() {
         if (workers == 0) workers = std::min(processorsAvailable(), 4u) - 1;
         if (workers >= 1 && workers <= 64) parallel.reset(new ParallelMatching(pkgList, *provides, rangeSize, workers));
     }
-    matchingThreads = parallel ? parallel->threadCount() : 0;
-    if (matchingThreads == 0) parallel.reset();
+    if (parallel && parallel->threadCount() == 0) parallel.reset();
+    if (parallel)
+        LogRecord(3, LOG_LINE) << "debug: Repository::resolveRequires: requirements matched on "
+                               << parallel->threadCount() << " worker thread(s)";
     std::unique_ptr<RequirementMatcher> matcher;
     MatchedRange own;
     if (!parallel) matcher.reset(new RequirementMatcher(*provides, kKnownTexts));

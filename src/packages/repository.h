@@ -226,8 +226,6 @@ public:
     // thousands of packages the threads cost more than they save.
     static constexpr RequiresMatching defaultRequiresMatching{8000, 512, 0};
     void setRequiresMatching(const RequiresMatching& settings) { requiresMatching = settings; }
-    // The worker threads the last resolveRequires matched on; 0: the caller's thread alone.
-    size_t lastMatchingThreads() const { return matchingThreads; }
     RelationRange findRequirers(const Package* package);     // packages that require it
     RelationRange findProvidersFor(const Package* package);  // packages that resolve its requirements
     RelationRange findObsoletersOf(const Package* package);  // packages that obsolete it
@@ -307,5 +305,4 @@ private:
     std::shared_ptr<const repository_detail::ProvidesIndex> providesCache;
     bool providesStale = true;
     RequiresMatching requiresMatching = defaultRequiresMatching;
-    size_t matchingThreads = 0;
 };

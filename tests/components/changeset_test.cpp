@@ -102,20 +102,24 @@ TEST_F(ChangesetTest, NameListsAreSortedAndWithoutDirectRequests) {
     WxComponent& x = add("x", kUp2date);
     changes.requests[&x] = REQ_REMOVE;
     changes.requests[&add("x", kUp2date)] = REQ_REMOVE;
-    WxComponent& u = add("u", kUp2date);
+    // Installed and marked for removal, left as it is: taken out of the selection.
+    WxComponent& u = add("u", kUp2date, REQ_REMOVE);
     changes.requests[&u] = REQ_LEAVE;
     changes.requestedDirectly = {&a, &x};
+    const auto implied = [&](ComponentsChangeset::ImpliedChange change) {
+        return comptest::impliedNames(changes, change);
+    };
 
     EXPECT_EQ(changes.getToInstall(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(changes.getAlsoInstall(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(implied(ComponentsChangeset::IMPLIED_INSTALL), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(changes.getToRemove(), (std::vector<std::string>{"x", "x"}));
-    EXPECT_EQ(changes.getAlsoRemove(), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(implied(ComponentsChangeset::IMPLIED_REMOVE), (std::vector<std::string>{"x"}));
     EXPECT_EQ(changes.getToUnmark(), (std::vector<std::string>{"u"}));
-    EXPECT_EQ(changes.getAlsoUnmark(), (std::vector<std::string>{"u"}));
+    EXPECT_EQ(implied(ComponentsChangeset::IMPLIED_DESELECT), (std::vector<std::string>{"u"}));
     EXPECT_TRUE(changes.hasImplicitChanges());
 
     changes.requestedDirectly.insert(&u);
-    EXPECT_TRUE(changes.getAlsoUnmark().empty());
+    EXPECT_TRUE(implied(ComponentsChangeset::IMPLIED_DESELECT).empty());
 
     ComponentsChangeset direct;
     WxComponent& only = add("only");

@@ -10,6 +10,7 @@ namespace {
 
 using comptest::component;
 using comptest::description;
+using comptest::impliedNames;
 using comptest::ManagedTrees;
 
 std::string join(const std::vector<std::string>& names) {
@@ -84,8 +85,8 @@ TEST(ChangesetResolution, Cases) {
         wxtest::LogCapture log(2);
         EXPECT_EQ(trees.manager.resolveComponents(&changes), row.resolved) << row.name;
         EXPECT_EQ(entries(changes), row.requests) << row.name;
-        EXPECT_EQ(join(changes.getAlsoInstall()), row.alsoInstall) << row.name;
-        EXPECT_EQ(join(changes.getAlsoRemove()), row.alsoRemove) << row.name;
+        EXPECT_EQ(join(impliedNames(changes, ComponentsChangeset::IMPLIED_INSTALL)), row.alsoInstall) << row.name;
+        EXPECT_EQ(join(impliedNames(changes, ComponentsChangeset::IMPLIED_REMOVE)), row.alsoRemove) << row.name;
         EXPECT_EQ(join(changes.getConflicting()), row.conflicting) << row.name;
         EXPECT_EQ(log.count("Warning: found inter-component"), row.logLine ? 1 : 0) << row.name;
         if (row.logLine != nullptr) {
@@ -229,7 +230,7 @@ TEST(ChangesetResolution, SameNamedComponentsOfTwoProductsStayApart) {
     EXPECT_EQ(removal.getDenyImplicitRemoval(), (std::vector<const WxComponent*>{&trees("base", "ovq")}));
     EXPECT_TRUE(removal.isRequestedDirectly(&trees("base", "talvo")));
     EXPECT_FALSE(removal.isRequestedDirectly(&trees("base", "ovq")));
-    EXPECT_EQ(join(removal.getAlsoRemove()), "base");
+    EXPECT_EQ(join(impliedNames(removal, ComponentsChangeset::IMPLIED_REMOVE)), "base");
 
     // talvo's a and b conflict; ovq's a and b are no part of it.
     ComponentsChangeset conflict;

@@ -1,5 +1,6 @@
 #include "tree_fixture.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,15 @@ WxRadioGroup& Tree::group(const std::string& name) {
 
 void Tree::setModes(const std::map<std::string, InstallMode>& modes) {
     for (const auto& entry : modes) (*this)[entry.first].setInstallMode(entry.second);
+}
+
+std::vector<std::string> impliedNames(const ComponentsChangeset& changes,
+                                      ComponentsChangeset::ImpliedChange change) {
+    std::vector<std::string> names;
+    for (const auto& entry : changes.requests)
+        if (changes.getImpliedChange(entry.first) == change) names.push_back(entry.first->name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string description(const std::string& body, const std::string& productId) {

@@ -8,6 +8,7 @@
 
 #include "catalogue/build.h"
 #include "catalogue/build_file_objects.h"
+#include "components/components_changeset.h"
 #include "components/wx_component.h"
 #include "components/wx_radio_group.h"
 #include "core/error.h"
@@ -57,6 +58,12 @@ private:
 // A build description: the target, the product "talvo" with its release,
 // and `body` (components and groups).
 std::string description(const std::string& body, const std::string& productId = "talvo");
+
+// The names of the components whose entries imply the change
+// (ComponentsChangeset::getImpliedChange), sorted: what the wizard and the
+// web interface list besides the components asked for.
+std::vector<std::string> impliedNames(const ComponentsChangeset& changes,
+                                      ComponentsChangeset::ImpliedChange change);
 
 // A component element with key packages and optional extra children.
 std::string component(const std::string& name, const std::string& extra = "");

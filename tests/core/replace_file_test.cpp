@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "core/replace_file.h"
@@ -93,6 +94,81 @@ TEST(RealDirectory, ReplacementStaysInTheOpenedDirectory) {
     EXPECT_EQ("patched\n", wxtest::readFile(tree / "product/moved/passwd"));
     EXPECT_EQ(0640, wxtest::modeOf(tree / "product/moved/passwd"));
     EXPECT_EQ((std::vector<std::string>{"passwd"}), namesIn(tree / "product/moved"));
+}
+
+// A link is followed link by link, a relative one from its own directory,
+// to a file that may not be there yet; a chain that goes round is refused.
+TEST(LinkedFiles, TheFileTheLinksLeadTo) {
+    wxtest::TempDir tree;
+    fs::create_directories(tree / "a");
+    fs::create_directories(tree / "b");
+    wxtest::writeFile(tree / "a/file", "");
+    fs::create_symlink("file", tree / "a/beside");
+    fs::create_symlink(tree / "a/file", tree / "a/absolute");
+    fs::create_symlink("../b/link", tree / "a/far");
+    fs::create_symlink("missing", tree / "b/link");
+    fs::create_symlink("round", tree / "a/loop");
+    fs::create_symlink("loop", tree / "a/round");
+    const struct {
+        std::string path;
+        std::string expected;  // "": refused
+    } cases[] = {
+        {tree / "a/file", tree / "a/file"},
+        {tree / "a/new", tree / "a/new"},
+        {tree / "a/beside", tree / "a/file"},
+        {tree / "a/absolute", tree / "a/file"},
+        {tree / "a/far", tree / "a/../b/missing"},
+        {tree / "a/loop", ""},
+    };
+    for (const auto& c : cases) {
+        std::string found;
+        const std::string failure = wxtest::failureOf([&] { found = linkedFile(c.path); });
+        if (c.expected.empty()) {
+            EXPECT_EQ(failure.rfind("4,1,1,2|", 0), 0u) << c.path << ": " << failure;
+            EXPECT_NE(failure.find(c.path), std::string::npos) << failure;
+            EXPECT_NE(failure.find(std::strerror(ELOOP)), std::string::npos) << failure;
+        } else {
+            EXPECT_EQ(failure, "none") << c.path;
+            EXPECT_EQ(found, c.expected) << c.path;
+        }
+    }
+}
+
+// The file a link leads to gets the new content and keeps its SELinux
+// label; a file without one gets none; the link stays a link.
+TEST(LinkedFiles, ReplacementKeepsTheLinkAndTheLabel) {
+    const auto labelOf = [](const std::string& path) {
+        char text[256];
+        const ssize_t size = lgetxattr(path.c_str(), "security.selinux", text, sizeof text);
+        return size < 0 ? std::string("none") : std::string(text, static_cast<size_t>(size));
+    };
+    const std::string label("system_u:object_r:etc_t:s0", 27);  // with its NUL, as the system keeps it
+    wxtest::TempDir tree;
+    fs::create_directories(tree / "kept");
+    for (const bool labelled : {true, false}) {
+        SCOPED_TRACE(labelled ? "labelled" : "no label");
+        wxtest::writeFile(tree / "kept/conf", "old\n", 0644);
+        if (labelled) {
+            ASSERT_EQ(lsetxattr((tree / "kept/conf").c_str(), "security.selinux", label.data(), label.size(), 0), 0);
+        }
+        fs::create_symlink(tree / "kept/conf", tree / "conf");
+        wxtest::writeFile(tree / "backup", "from the backup\n", 0600);
+
+        replaceLinkedFile(tree / "conf", "new\n", 0640);
+        EXPECT_TRUE(fs::is_symlink(tree / "conf"));
+        EXPECT_EQ(wxtest::readFile(tree / "kept/conf"), "new\n");
+        EXPECT_EQ(wxtest::modeOf(tree / "kept/conf"), 0640);
+        EXPECT_EQ(labelOf(tree / "kept/conf"), labelled ? label : "none");
+
+        replaceLinkedFileFrom(tree / "conf", tree / "backup", 0600);
+        EXPECT_TRUE(fs::is_symlink(tree / "conf"));
+        EXPECT_EQ(wxtest::readFile(tree / "kept/conf"), "from the backup\n");
+        EXPECT_EQ(wxtest::modeOf(tree / "kept/conf"), 0600);
+        EXPECT_EQ(labelOf(tree / "kept/conf"), labelled ? label : "none");
+        EXPECT_EQ(namesIn(tree / "kept"), (std::vector<std::string>{"conf"}));
+        fs::remove(tree / "conf");
+        fs::remove(tree / "kept/conf");
+    }
 }
 
 // What a killed run left beside the file goes with the next replacement of

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "catalogue/build.h"
@@ -273,6 +274,88 @@ TEST_F(Up2dateConfiguratorTest, TheNextConfiguratorRepairsACrashedRun) {
         EXPECT_NE(Up2dateWorld::rhnFiles(), before);
         auto next = this->configurator();
         EXPECT_EQ(Up2dateWorld::rhnFiles(), before);
+    }
+}
+
+// Administrators link configuration files to where they keep them: the run
+// writes through the links to the files, which keep their SELinux labels,
+// and puts the originals back there, whether at its end or from a crashed
+// run's backups when the next configurator is made. The links stay as they were.
+TEST_F(Up2dateConfiguratorTest, LinkedFilesAreWrittenThroughTheirLinks) {
+    const std::string label = "system_u:object_r:etc_t:s0";
+    const auto labelOf = [](const std::string& path) {
+        char text[256];
+        const ssize_t size = lgetxattr(path.c_str(), "security.selinux", text, sizeof text);
+        return size < 0 ? std::string("none") : std::string(text, static_cast<size_t>(size));
+    };
+    const auto linkOf = [](const std::string& path) {
+        char text[4096];
+        const ssize_t size = readlink(path.c_str(), text, sizeof text);
+        return size < 0 ? std::string("no link") : std::string(text, static_cast<size_t>(size));
+    };
+    wxtest::TempDir kept;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // made in order
+        std::string file;                                          // where they lead
+        const char* sources;                                       // null: no file there
+    };
+    const std::string original = "yum base http://os.example.test/4\n";
+    const std::vector<Case> cases = {
+        {"a link beside it", {{kSources, "sources.real"}}, "/etc/sysconfig/rhn/sources.real", original.c_str()},
+        {"a link into another directory", {{kSources, kept / "sources"}}, kept / "sources", original.c_str()},
+        {"a chain of links", {{kSources, kept / "link"}, {kept / "link", "real"}}, kept / "real", original.c_str()},
+        {"a link to a file not there yet", {{kSources, kept / "absent"}}, kept / "absent", nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const bool crash : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (crash ? ", crashed" : ""));
+            Up2dateWorld world;
+            manager.sources.clear();
+            addBuild("r1");
+            for (const auto& link : c.links) ASSERT_EQ(symlink(link.second.c_str(), link.first.c_str()), 0);
+            if (c.sources) {
+                wxtest::writeFile(c.file, c.sources, 0644);
+                ASSERT_EQ(lsetxattr(c.file.c_str(), "security.selinux", label.data(), label.size(), 0), 0);
+            }
+            const std::string config = kept / "up2date";
+            wxtest::writeFile(config, "noReplaceConfig=1\n", 0600);
+            ASSERT_EQ(symlink(config.c_str(), kUp2dateConfig.c_str()), 0);
+            const auto expectLinksStay = [&] {
+                for (const auto& link : c.links) EXPECT_EQ(linkOf(link.first), link.second) << link.first;
+                EXPECT_EQ(linkOf(kUp2dateConfig), config);
+            };
+            const std::string before = c.sources ? c.sources : "";
+            const std::string labelBefore = c.sources ? label : "none";
+
+            auto configurator = this->configurator();
+            configurator->configureSystem();
+            expectLinksStay();
+            EXPECT_EQ(wxtest::readFile(c.file), before + kBlock + lines("r1"));
+            EXPECT_EQ(labelOf(c.file), labelBefore);
+            EXPECT_EQ(wxtest::readFile(config), "noReplaceConfig=0\npkgSkipList=dummy-selinux-*;\n");
+
+            if (crash) {
+                configurator.reset();
+                configurator = this->configurator();
+            } else {
+                configurator->restoreIfConfigured();
+            }
+            expectLinksStay();
+            if (c.sources) {
+                EXPECT_EQ(wxtest::readFile(c.file), before);
+                EXPECT_EQ(wxtest::modeOf(c.file), 0644);
+            } else {
+                EXPECT_FALSE(wxtest::exists(c.file));
+            }
+            EXPECT_EQ(labelOf(c.file), c.sources ? label : "none");
+            EXPECT_EQ(wxtest::readFile(config), "noReplaceConfig=1\n");
+            EXPECT_EQ(wxtest::modeOf(config), 0600);
+            EXPECT_FALSE(wxtest::exists(kSources + ".wxback"));
+            EXPECT_FALSE(wxtest::exists(kUp2dateConfig + ".wxback"));
+            for (const std::string& left : {kept / "sources", kept / "link", kept / "real", kept / "absent", config})
+                ::unlink(left.c_str());
+        }
     }
 }
 

@@ -26,6 +26,15 @@ DependencyPtr logical(const std::string& text, const Package* owner = nullptr) {
 
 const DL& asLogical(const DependencyPtr& d) { return static_cast<const DL&>(*d); }
 
+// Sets the resolvers as the repository does: from pointers to the provides,
+// which stay where they are.
+void setResolvers(const DependencyPtr& requirement, const std::vector<DependencyPtr>& provides, ResolverShares& shares,
+                  size_t key) {
+    std::vector<const DependencyPtr*> pointers;
+    for (const DependencyPtr& provide : provides) pointers.push_back(&provide);
+    requirement->setResolvers(pointers.data(), pointers.size(), shares, key);
+}
+
 struct ParseRow {
     const char* text;
     const char* name;
@@ -243,13 +252,13 @@ TEST(DependencyTest, SharedResolversStayEachRequirementsOwn) {
     const DependencyPtr extra = logical("bar = 3.0");
     {
         ResolverShares shares(2);
-        a->setResolvers(provides, shares, 0);
-        b->setResolvers(provides, shares, 0);
-        c->setResolvers({provides[1]}, shares, 0);  // another list under the same key
-        d->setResolvers(provides, shares, 1);
+        setResolvers(a, provides, shares, 0);
+        setResolvers(b, provides, shares, 0);
+        setResolvers(c, {provides[1]}, shares, 0);  // another list under the same key
+        setResolvers(d, provides, shares, 1);
         b->addResolver(extra);
         a->reserveResolvers(4);
-        c->setResolvers({}, shares, 0);
+        setResolvers(c, {}, shares, 0);
     }
     EXPECT_EQ(resolversOf(a), provides);
     EXPECT_EQ(resolversOf(b), (std::vector<DependencyPtr>{provides[0], provides[1], extra}));
@@ -288,8 +297,8 @@ TEST(DependencyTest, ResolverOwnersFollowTheirProvides) {
     const DependencyPtr copied = logical("bar >= 2.0");
     {
         ResolverShares shares(1);
-        shared->setResolvers({provides[1], provides[2]}, shares, 0);
-        copied->setResolvers({provides[1], provides[2]}, shares, 0);
+        setResolvers(shared, {provides[1], provides[2]}, shares, 0);
+        setResolvers(copied, {provides[1], provides[2]}, shares, 0);
     }
     copied->addResolver(provides[3]);  // its own copy of the shared list, then one more
     expectOwners(grown, {owners[0].get(), owners[1].get(), owners[2].get(), owners[3].get(), owners[4].get()});

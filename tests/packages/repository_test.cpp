@@ -28,6 +28,9 @@
 
 namespace {
 
+// The start of the debug line of a resolution matched on worker threads.
+const std::string kMatchedOnThreads = "debug: Repository::resolveRequires: requirements matched on ";
+
 const char kMd5A[] = "0123456789abcdef0123456789abcdef";
 const char kMd5B[] = "fedcba9876543210fedcba9876543210";
 constexpr uint32_t kRegular = 0100755;
@@ -472,8 +475,9 @@ private:
 // Matched on threads in ranges of a few packages, the requirements end as
 // they do on one thread: the same resolvers in the same order, the same
 // requirements gone, the same index both ways, the same unresolved list
-// and the same log, line by line; and the index is what the resolvers say,
-// whether the packages lie in memory in the list's order or not.
+// and the same log, line by line (but the line that names the threads); and
+// the index is what the resolvers say, whether the packages lie in memory in
+// the list's order or not.
 TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
     for (const bool againstMemory : {true, false}) {
         SCOPED_TRACE(againstMemory ? "listed against memory order" : "listed in memory order");
@@ -485,8 +489,17 @@ TEST(RepositoryRequirements, ThreadedMatchingGivesTheSequentialResult) {
             world.repository.resolveRequires();
             logLines = log.lines();
             // Threaded settings must have run the workers they name, or
-            // the comparison below would compare the sequential path with itself.
-            EXPECT_EQ(world.repository.lastMatchingThreads(), settings.fromPackages == 0 ? settings.workers : 0u);
+            // the comparison below would compare the sequential path with
+            // itself. The log says so in one line, which the sequential log
+            // lacks; the rest must be the same.
+            const auto threads = std::find_if(logLines.begin(), logLines.end(), [](const std::string& line) {
+                return line.find(kMatchedOnThreads) != std::string::npos;
+            });
+            const std::string said = threads == logLines.end() ? "no line" : *threads;
+            EXPECT_EQ(said, settings.fromPackages == 0
+                                ? kMatchedOnThreads + std::to_string(settings.workers) + " worker thread(s)"
+                                : "no line");
+            if (threads != logLines.end()) logLines.erase(threads);
             world.expectIndexFollowsResolvers();
             return world.outcome();
         };
@@ -521,9 +534,10 @@ TEST(RepositoryRequirements, CancelDuringThreadedMatchingStopsIt) {
     world.repository.setRequiresMatching({0, 2, 3});
     const size_t threadsBefore = wxtest::threadsOfThisProcess();
     onTerminationSignal(0);
+    wxtest::LogCapture log;
     EXPECT_EQ(wxtest::failureOf([&] { world.repository.resolveRequires(); }), wxtest::describeError(canceledError()));
     resetCancellation();
-    EXPECT_EQ(world.repository.lastMatchingThreads(), 3u);
+    EXPECT_TRUE(log.contains(kMatchedOnThreads + "3 worker thread(s)")) << testing::PrintToString(log.lines());
     EXPECT_EQ(wxtest::threadsOfThisProcessOnceAt(threadsBefore), threadsBefore);
     // Met by a worker: the caller stopped before it had set any resolvers.
     for (const Package* package : world.repository.getPkgList()) {
