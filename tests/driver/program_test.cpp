@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +54,25 @@ using wxtest::contains;
 // The operations run the command-line driver: a local source keeps them off the network.
 std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
+// What the program's runs leave in the sandbox: the log directory and the
+// log's link in /tmp, root's settings, certificate and rc file, the
+// feedback choice and the status segment.
+void forgetWhatRunsLeft() {
+    const std::string home = get_home_dir();
+    for (const std::string& path : {std::string("/var/log/talvo"), std::string("/tmp/wendrix3.log"),
+                                     home + "/.wendrix", home + "/.wendrixrc"})
+        std::filesystem::remove_all(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/var/orventhal"))
+        std::filesystem::remove_all(entry.path());
+    const int segment = shmget(STATUS_SEGMENT_KEY, 0, 0);
+    if (segment >= 0) shmctl(segment, IPC_RMID, nullptr);
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
+    // Every case starts from the sandbox as it was made, also when one
+    // process runs them all (ctest gives each its own sandbox).
+    void SetUp() override { forgetWhatRunsLeft(); }
     // Runs that reach the command-line driver start the status server, and
     // stop it again before they end.
     void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }
@@ -247,6 +265,11 @@ TEST_F(ProgramTest, ARefusedRunLeavesTheRunningInstallersLog) {
 // log, and goes on.
 TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
     const std::string lockPath = Lock::path();
+    // The lock file of earlier runs goes, and with it this process's
+    // descriptor of it, which its last Lock closes: the slots it tests later
+    // are those of the file the run makes.
+    { const Lock closing(Lock::SLOT_STATUS_SEGMENT, true); }
+    ASSERT_EQ(0, unlink(lockPath.c_str()));
     ASSERT_EQ(0, mkdir(lockPath.c_str(), 0777));
     ASSERT_EQ(0, chown(lockPath.c_str(), 65534, 65534));
     const wxtest::RunResult run = wxtest::runWendrix({"list", "--source", sampleSource()});
@@ -650,6 +673,9 @@ TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
 // installation started only once the lock is held, and here that the
 // installer is busy.
 TEST_F(ProgramTest, ABackgroundRunThatLosesTheLockIsNotReportedAsStarted) {
+    // A tree of the case's own: the FIFO goes with it, and the cases after
+    // this one in the same process leave their groups without waiting there.
+    const wxtest::FakeCgroupTree tree(wxtest::fullCgroupTree());
     const std::string tasks = wxtest::FakeCgroupTree::root() + "/systemd/user/root/tasks";
     ASSERT_EQ(0, unlink(tasks.c_str()));
     ASSERT_EQ(0, mkfifo(tasks.c_str(), 0600));
@@ -689,6 +715,7 @@ TEST_F(ProgramTest, DebugModeSaysSoInTheLog) {
 class MailTest : public ProgramTest {
 protected:
     void SetUp() override {
+        ProgramTest::SetUp();
         mkdir(mailbox.c_str(), 0755);
         wxtest::writeFile(bin / "mail",
                           "#!/bin/sh\n"
