@@ -55,12 +55,14 @@ using wxtest::contains;
 std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
 // What the program's runs leave in the sandbox: the log directory and the
-// log's link in /tmp, root's settings, certificate and rc file, the
+// log's link in /tmp, root's settings, certificate and rc file, a newer
+// program in the self-upgrade cache (every run would restart into it), the
 // feedback choice and the status segment.
 void forgetWhatRunsLeft() {
     const std::string home = get_home_dir();
     for (const std::string& path : {std::string("/var/log/talvo"), std::string("/tmp/wendrix3.log"),
-                                     home + "/.wendrix", home + "/.wendrixrc"})
+                                     home + "/.wendrix", home + "/.wendrixrc",
+                                     std::string("/var/cache/orventhal_installer")})
         std::filesystem::remove_all(path);
     for (const auto& entry : std::filesystem::directory_iterator("/var/orventhal"))
         std::filesystem::remove_all(entry.path());
@@ -77,13 +79,17 @@ protected:
     // stop it again before they end.
     void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }
 
-    // The program leaves the service manager's control groups: the sandbox's
+    // The program leaves the service manager's control groups: the case's
     // fake tree shows that it did.
     static bool leftControlGroups() {
         for (const std::string& dir : wxtest::fullCgroupTree())
             if (wxtest::readFile(wxtest::FakeCgroupTree::root() + "/" + dir + "/tasks") != "0\n") return false;
         return true;
     }
+
+    // The case's own tree, whose tasks files no earlier run wrote, and which
+    // takes along what a case lays there.
+    const wxtest::FakeCgroupTree cgroups{wxtest::fullCgroupTree()};
 };
 
 // Another installer at work: a process that holds the installer's slot.
@@ -673,9 +679,6 @@ TEST_F(ProgramTest, XmlInstallationGoesToTheBackground) {
 // installation started only once the lock is held, and here that the
 // installer is busy.
 TEST_F(ProgramTest, ABackgroundRunThatLosesTheLockIsNotReportedAsStarted) {
-    // A tree of the case's own: the FIFO goes with it, and the cases after
-    // this one in the same process leave their groups without waiting there.
-    const wxtest::FakeCgroupTree tree(wxtest::fullCgroupTree());
     const std::string tasks = wxtest::FakeCgroupTree::root() + "/systemd/user/root/tasks";
     ASSERT_EQ(0, unlink(tasks.c_str()));
     ASSERT_EQ(0, mkfifo(tasks.c_str(), 0600));

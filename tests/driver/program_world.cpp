@@ -217,6 +217,9 @@ ProgramWorld::~ProgramWorld() {
     server.reset();
     std::error_code ignored;
     fs::remove(rcPath, ignored);
+    // A newer program downloaded by a run would be restarted into by every
+    // later run in this sandbox.
+    fs::remove_all("/var/cache/orventhal_installer", ignored);
     if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
 }
 

@@ -33,6 +33,7 @@
 // - the product's directory "/etc/talvo", where the settings are exported
 //   for the package scripts (in the case's private /etc);
 // - the rc file "~/.wendrixrc" (`writeRc()`, removed at the end);
+// - the self-upgrade cache, which runs may fill, is removed at the end;
 // - the status server that the program's runs start is stopped at the end.
 //
 // Installed state: `dpkgList()` (`dpkg-query -W`), `rpmList()` (`rpm -qa`),
