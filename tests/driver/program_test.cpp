@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,19 +56,42 @@ using wxtest::contains;
 // The operations run the command-line driver: a local source keeps them off the network.
 std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
+// What the program's runs leave in the sandbox: the log directory and the
+// log's link in /tmp, root's settings, certificate and rc file, a newer
+// program in the self-upgrade cache (every run would restart into it), the
+// feedback choice and the status segment.
+void forgetWhatRunsLeft() {
+    const std::string home = get_home_dir();
+    for (const std::string& path : {std::string("/var/log/talvo"), std::string("/tmp/wendrix3.log"),
+                                     home + "/.wendrix", home + "/.wendrixrc",
+                                     std::string("/var/cache/orventhal_installer")})
+        std::filesystem::remove_all(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/var/orventhal"))
+        std::filesystem::remove_all(entry.path());
+    const int segment = shmget(STATUS_SEGMENT_KEY, 0, 0);
+    if (segment >= 0) shmctl(segment, IPC_RMID, nullptr);
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
+    // Every case starts from the sandbox as it was made, also when one
+    // process runs them all (ctest gives each its own sandbox).
+    void SetUp() override { forgetWhatRunsLeft(); }
     // Runs that reach the command-line driver start the status server, and
     // stop it again before they end.
     void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }
 
-    // The program leaves the service manager's control groups: the sandbox's
+    // The program leaves the service manager's control groups: the case's
     // fake tree shows that it did.
     static bool leftControlGroups() {
         for (const std::string& dir : wxtest::fullCgroupTree())
             if (wxtest::readFile(wxtest::FakeCgroupTree::root() + "/" + dir + "/tasks") != "0\n") return false;
         return true;
     }
+
+    // The case's own tree, whose tasks files no earlier run wrote, and which
+    // takes along what a case lays there.
+    const wxtest::FakeCgroupTree cgroups{wxtest::fullCgroupTree()};
 };
 
 // Another installer at work: a process that holds the installer's slot.
@@ -249,6 +273,11 @@ TEST_F(ProgramTest, ARefusedRunLeavesTheRunningInstallersLog) {
 // log, and goes on.
 TEST_F(ProgramTest, RunsBesideAnEntryAnotherUserLeftAtTheLockFilesPath) {
     const std::string lockPath = Lock::path();
+    // The lock file of earlier runs goes, and with it this process's
+    // descriptor of it, which its last Lock closes: the slots it tests later
+    // are those of the file the run makes.
+    { const Lock closing(Lock::SLOT_STATUS_SEGMENT, true); }
+    ASSERT_EQ(0, unlink(lockPath.c_str()));
     ASSERT_EQ(0, mkdir(lockPath.c_str(), 0777));
     ASSERT_EQ(0, chown(lockPath.c_str(), 65534, 65534));
     const wxtest::RunResult run = wxtest::runWendrix({"list", "--source", sampleSource()});
@@ -728,6 +757,7 @@ TEST_F(ProgramTest, DebugModeSaysSoInTheLog) {
 class MailTest : public ProgramTest {
 protected:
     void SetUp() override {
+        ProgramTest::SetUp();
         mkdir(mailbox.c_str(), 0755);
         wxtest::writeFile(bin / "mail",
                           "#!/bin/sh\n"

@@ -217,6 +217,17 @@ ProgramWorld::~ProgramWorld() {
     server.reset();
     std::error_code ignored;
     fs::remove(rcPath, ignored);
+    // What the world's runs kept beyond it, which later worlds in the same
+    // sandbox would start from: the program's log (logSince(0) reads this
+    // world's runs alone), its APT cache (its downloaded packages would spare
+    // a later run the download), its state in root's home, and a newer
+    // program in the self-upgrade cache (every later run would restart into
+    // it).
+    const std::string home = homeDirectory();
+    for (const std::string& kept :
+         {std::string("/var/log/talvo"), std::string("/tmp/wendrix3.log"), std::string("/var/cache/wendrix/apt"),
+          home + "/.wendrix", home + "/orventhal", std::string("/var/cache/orventhal_installer")})
+        fs::remove_all(kept, ignored);
     if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
 }
 

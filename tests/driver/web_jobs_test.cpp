@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ TEST(SelfUpgradeJob, TheDownloadsRecordsStayInTheJobsRun) {
         }
         return findings;
     });
+    // The downloaded program stays in the cache, where every later run of
+    // the program in this sandbox would restart into it.
+    std::filesystem::remove_all("/var/cache/orventhal_installer");
     EXPECT_EQ("", result);
 }
 

@@ -349,6 +349,8 @@ TEST_F(LoginTest, RefusedLoginsAndBadInput) {
 
 // The letter case of the login is checked before PAM is asked.
 TEST_F(LoginTest, OnlyTheExactNameOfTheInstallersUserReachesPam) {
+    // Without the record of an earlier conversation in this sandbox.
+    unlink(kPromptRecord);
     writeService("common-auth",
                  std::string("auth required ") + WX_TEST_PAM_MODULE + " record=" + kPromptRecord + "\n" +
                      "account required pam_permit.so\n");
