@@ -396,9 +396,12 @@ TEST_F(ProgramTest, ServiceModeAnswersInXml) {
 }
 
 // A listener on every address at the port, which the web server then
-// cannot take; -1 when it fails.
+// cannot take; -1 when it fails. Connections an earlier case's server closed
+// at that port may still wait out their time: they keep no listener out.
 int takePort(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

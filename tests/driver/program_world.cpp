@@ -228,6 +228,11 @@ ProgramWorld::~ProgramWorld() {
          {std::string("/var/log/talvo"), std::string("/tmp/wendrix3.log"), std::string("/var/cache/wendrix/apt"),
           home + "/.wendrix", home + "/orventhal", std::string("/var/cache/orventhal_installer")})
         fs::remove_all(kept, ignored);
+    // The machine's state of the program (the administrator's feedback
+    // choice): its directory is the sandbox's own mount and stays.
+    for (fs::directory_iterator entry("/var/orventhal", ignored), end; !ignored && entry != end;
+         entry.increment(ignored))
+        fs::remove_all(entry->path(), ignored);
     if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
 }
 

@@ -34,8 +34,8 @@
 //   for the package scripts (in the case's private /etc);
 // - the rc file "~/.wendrixrc" (`writeRc()`, removed at the end);
 // - what its runs keep beyond it is removed at the end: the program's log,
-//   its APT cache, its state in root's home ("~/.wendrix", "~/orventhal")
-//   and the self-upgrade cache;
+//   its APT cache, its state in root's home ("~/.wendrix", "~/orventhal"),
+//   the feedback choice in "/var/orventhal" and the self-upgrade cache;
 // - the status server that the program's runs start is stopped at the end.
 //
 // Installed state: `dpkgList()` (`dpkg-query -W`), `rpmList()` (`rpm -qa`),

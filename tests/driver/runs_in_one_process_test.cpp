@@ -31,6 +31,7 @@
 #include "catalogue/product_inf3_file_guard.h"
 #include "catalogue/required_installer.h"
 #include "config/options.h"
+#include "core/log.h"
 #include "driver/run.h"
 #include "driver/startup.h"
 #include "packages/interned.h"
@@ -173,6 +174,9 @@ Outcome inOneProcess(const std::vector<std::vector<std::string>>& commands, std:
     std::cout.flush();
     const pid_t child = fork();
     if (child == 0) {
+        // The runs start from the log a new process has, not from what this
+        // process's earlier cases logged and set.
+        Log::Scope freshLog;
         for (size_t i = 0; i < commands.size(); ++i) {
             std::vector<std::string> args = {WX_BINARY};
             args.insert(args.end(), commands[i].begin(), commands[i].end());

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "reports/error_report.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 #include "support/test_support.h"
 #include "transfer/downloader.h"
 #include "updates/self_upgrade.h"
@@ -47,6 +49,7 @@ TEST(SelfUpgradeJob, EndsDownloadedOrFailedWithTheFailure) {
         {"checksum", failsItsChecksum, driver::SelfUpgradeJob::FAILED, "MD5 checksum mismatch for http://src/\n",
          "system"},
     };
+    const std::size_t threads = wxtest::threadsOfThisProcess();
     driver::Run loop{Options()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,6 +59,10 @@ TEST(SelfUpgradeJob, EndsDownloadedOrFailedWithTheFailure) {
         EXPECT_EQ(c.message, job.message());
         EXPECT_EQ(c.errorClass, job.errorClass());
     }
+    // A job's thread, let go by the job, ends on its own after the job has
+    // ended. Later cases in this process fork it, and a child made while that
+    // thread still frees its run would find the allocator locked for ever.
+    wxtest::threadsOfThisProcessOnceAt(threads);
 }
 
 // The request loop's run as the job must leave it: its options, proxy and
