@@ -264,16 +264,20 @@ void Lock::lockWait(int slot) {
         // the file at the path the lock stays held meanwhile, so that later
         // comers queue behind this process there; on a file that left its
         // path it is let go, so that two processes on two files never wait
-        // for each other.
-        const bool atThePath = stillOurs(state().fd);
-        if (!atThePath) unlock(slot);
-        do {
+        // for each other. Our file may leave the path while we wait: from
+        // then on a waiter on the new file may be waiting for us, and we let
+        // the slot go as well.
+        bool atThePath = stillOurs(state().fd);
+        for (;;) {
+            if (!atThePath) unlock(slot);
             // Apart by the process, so that two waiters on removed files do
             // not keep meeting each other.
             const struct timespec pause = {0, (10 + getpid() % 7) * 1000 * 1000};
             nanosleep(&pause, nullptr);
-        } while (atThePath && holderOnAnotherLockFile(slot, state().fd) != 0);
-        if (atThePath) return;
+            if (!atThePath) break;
+            if (holderOnAnotherLockFile(slot, state().fd) == 0) return;
+            atThePath = stillOurs(state().fd);
+        }
     }
 }
 

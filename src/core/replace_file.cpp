@@ -280,6 +280,24 @@ ReplaceFailure tryReplaceFile(const std::string& path, const std::string& conten
     return replaceWith(directory.get(), path, temporaryPrefix, writing(content), mode, -1, -1);
 }
 
+namespace {
+
+// Whether root may follow the link at `file`, which was just read: in a
+// directory that every user may write to and whose sticky bit is set, only
+// a link of our own or of the directory's owner, as the system itself
+// follows links there. Anybody may put a link into /tmp; read by hand, it
+// would lead our writing and our removals to any file.
+bool mayFollow(const std::string& file) {
+    struct stat link;
+    struct stat directory;
+    if (::lstat(file.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+    if (::stat(directoryPart(file).c_str(), &directory) != 0) return false;
+    const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == directory.st_uid;
+}
+
+} // namespace
+
 std::string linkedFile(const std::string& path) {
     const int kMostLinks = 40;
     std::string file = path;
@@ -291,6 +309,7 @@ std::string linkedFile(const std::string& path) {
         if (length < 0) cannotWrite(file, std::strerror(errno));
         if (static_cast<size_t>(length) == sizeof target) cannotWrite(file, std::strerror(ENAMETOOLONG));
         if (links == kMostLinks) cannotWrite(path, std::strerror(ELOOP));
+        if (!mayFollow(file)) cannotWrite(file, std::strerror(EACCES));
         const std::string next(target, static_cast<size_t>(length));
         file = next[0] == '/' ? next : directoryPart(file) + "/" + next;
     }

@@ -80,7 +80,9 @@ void replaceFileFrom(const std::string& path, const std::string& sourcePath, mod
 // link, otherwise each link's target in turn (a relative one read from the
 // link's directory), the last one also when nothing is there yet. Raises
 // error (4, 1, 1, 2) with err_filewrite1, the path and the system's reason
-// when a link cannot be read or there are more than 40 of them.
+// when a link cannot be read or there are more than 40 of them, and with
+// EACCES's text for a link in a directory with the sticky bit that every
+// user may write to, unless it is ours or the directory owner's.
 std::string linkedFile(const std::string& path);
 
 // replaceFile and replaceFileFrom for a file of the system's configuration,

@@ -260,6 +260,10 @@ void letTheCallerGo() {
     std::cerr.flush();
     std::fflush(nullptr);
     detachFromTheCaller();
+    // A caller's process that was killed meanwhile reads nothing: the word
+    // is lost, and the run goes on, as a detached run does, rather than end
+    // unseen on the broken pipe.
+    spawn::ignoreBrokenPipe();
     (void)writeAll(backgroundStartReport, "k");
     close(backgroundStartReport);
     backgroundStartReport = -1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -466,6 +468,52 @@ TEST_F(LockTest, HoldersOnTheFileAtThePathHoldForAProcessOnARemovedOne) {
         return found;
     });
     EXPECT_EQ(seen, "1 " + lockedText() + "taken once the holder was gone");
+}
+
+// A waiter whose lock file is taken away while it waits for a holder on an
+// earlier removed file, and a later waiter on the file then at the path:
+// each sees the other as a holder. Once the first holder is gone, one of
+// them must take the slot, and the other after it.
+TEST_F(LockTest, WaitersOnTwoFilesTakeTheSlotInTurnWhenTheFirstIsTakenAway) {
+    const std::string seen = wxtest::inChild([] {
+        wxtest::Holder holder([] { new Lock(Lock::SLOT_INSTALLER, false); });
+        if (unlink(kLockPath.c_str()) != 0) return std::string("the lock file stayed");
+        int answers[2];
+        if (pipe(answers) != 0) return std::string("no pipe");
+        const auto waiter = [&answers](char name) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(answers[0]);
+                Lock waiting(Lock::SLOT_INSTALLER, true);
+                (void)!write(answers[1], &name, 1);
+                _exit(0);
+            }
+            return pid;
+        };
+        const pid_t first = waiter('1');
+        const bool firstWaits = wxtest::waitUntil([&] { return holdsALock(first); });
+        const bool firstFileGone = unlink(kLockPath.c_str()) == 0;
+        const pid_t second = waiter('2');
+        const bool secondWaits = wxtest::waitUntil([&] { return holdsALock(second); });
+        holder.kill();
+        close(answers[1]);
+        std::string found;
+        while (found.size() < 2 && wxtest::waitUntil([&] { return readable(answers[0]); })) {
+            char name = 0;
+            if (read(answers[0], &name, 1) != 1) break;
+            found += name;
+        }
+        close(answers[0]);
+        for (const pid_t pid : {first, second}) {
+            kill(pid, SIGKILL);
+            int status;
+            waitpid(pid, &status, 0);
+        }
+        if (!firstWaits || !firstFileGone || !secondWaits) return std::string("the waiters never waited");
+        std::sort(found.begin(), found.end());
+        return found == "12" ? std::string("both took it in turn") : "taken by '" + found + "' only";
+    });
+    EXPECT_EQ(seen, "both took it in turn");
 }
 
 } // namespace

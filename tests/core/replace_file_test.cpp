@@ -134,6 +134,51 @@ TEST(LinkedFiles, TheFileTheLinksLeadTo) {
     }
 }
 
+// A link in a directory that every user may write to, with its sticky bit,
+// is followed only when it is root's own or the directory owner's, as the
+// system follows such links: another user's link there could send root's
+// writing, and its removals, to any file.
+TEST(LinkedFiles, AnotherUsersLinkInAStickyDirectoryIsNotFollowed) {
+    const uid_t nobody = 65534;
+    const struct {
+        const char* name;
+        uid_t directoryOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in root's shared directory", 0, nobody, false},
+        {"root's own link there", 0, 0, true},
+        {"the link of the directory's owner", nobody, nobody, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::TempDir tree;
+        fs::create_directories(tree / "shared");
+        ASSERT_EQ(chown((tree / "shared").c_str(), c.directoryOwner, c.directoryOwner), 0);
+        ASSERT_EQ(chmod((tree / "shared").c_str(), 01777), 0);
+        wxtest::writeFile(tree / "victim", "root's own\n", 0600);
+        fs::create_symlink(tree / "shared/conf", tree / "conf");
+        fs::create_symlink(tree / "victim", tree / "shared/conf");
+        ASSERT_EQ(lchown((tree / "shared/conf").c_str(), c.linkOwner, c.linkOwner), 0);
+
+        std::string found;
+        const std::string lookup = wxtest::failureOf([&] { found = linkedFile(tree / "conf"); });
+        const std::string replacement = wxtest::failureOf([&] { replaceLinkedFile(tree / "conf", "new\n", 0644); });
+        if (c.followed) {
+            EXPECT_EQ(lookup, "none");
+            EXPECT_EQ(found, tree / "victim");
+            EXPECT_EQ(replacement, "none");
+            EXPECT_EQ(wxtest::readFile(tree / "victim"), "new\n");
+        } else {
+            EXPECT_EQ(lookup.rfind("4,1,1,2|", 0), 0u) << lookup;
+            EXPECT_NE(lookup.find(tree / "shared/conf"), std::string::npos) << lookup;
+            EXPECT_NE(replacement, "none");
+            EXPECT_EQ(wxtest::readFile(tree / "victim"), "root's own\n");
+            EXPECT_TRUE(fs::is_symlink(tree / "shared/conf"));
+        }
+    }
+}
+
 // The file a link leads to gets the new content and keeps its SELinux
 // label; a file without one gets none; the link stays a link.
 TEST(LinkedFiles, ReplacementKeepsTheLinkAndTheLabel) {

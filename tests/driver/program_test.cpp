@@ -692,9 +692,17 @@ public:
             outputPath);
         return wxtest::waitUntil([this] { return contains(log(), "DEBUG: detaching from current cgroups"); });
     }
-    // Meets the run at the FIFO: it goes on.
-    bool release() {
-        const int fd = open(tasks.c_str(), O_RDONLY | O_CLOEXEC);
+    // Meets the run at the FIFO: it goes on. For good: a plain tasks file
+    // takes the FIFO's place first, for what the run starts later.
+    bool release(bool forGood = false) {
+        const std::string fifo = forGood ? tasks + ".held" : tasks;
+        if (forGood) {
+            const std::string plain = tasks + ".plain";
+            wxtest::writeFile(plain, "");
+            if (link(tasks.c_str(), fifo.c_str()) != 0 || rename(plain.c_str(), tasks.c_str()) != 0) return false;
+        }
+        const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        if (forGood) unlink(fifo.c_str());
         if (fd < 0) return false;
         char buffer[16];
         while (read(fd, buffer, sizeof buffer) > 0) {
@@ -748,6 +756,21 @@ TEST_F(ProgramTest, ABackgroundRunKilledBeforeItHoldsTheLockIsReportedAsKilled) 
               held.output());
     EXPECT_TRUE(contains(held.log(), "Error: " + killed + " (9)\n")) << logText();
     EXPECT_FALSE(contains(held.log(), "The packages are being installed in the background mode.")) << logText();
+}
+
+// The caller's process may go before the run in the background holds the
+// lock (here killed while the run waits to leave a control group): nobody
+// reads the word that the lock is held any more, and the run goes on with
+// its installation all the same, as a detached run does.
+TEST_F(ProgramTest, ABackgroundRunWhoseCallerWentGoesOn) {
+    HeldBackgroundRun held;
+    ASSERT_TRUE(held.start()) << logText();
+    held.program().signal(SIGKILL);
+    EXPECT_EQ(128 + SIGKILL, held.program().wait(60));
+    ASSERT_TRUE(held.release(true));
+    // It ends either way: after the driver's error, or killed by the word.
+    EXPECT_TRUE(wxtest::waitUntil([] { return wxtest::processesOfTheCase().empty(); }, 60));
+    EXPECT_TRUE(contains(held.log(), "Error: " + text("releases_no_selected"))) << logText();
 }
 
 TEST_F(ProgramTest, DebugModeSaysSoInTheLog) {
