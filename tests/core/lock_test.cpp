@@ -53,7 +53,17 @@ int lockDescriptor() {
 
 class LockTest : public testing::Test {
 protected:
-    void SetUp() override { unlink(kLockPath.c_str()); }
+    // Each case starts as a new process does: no lock file at the path, and
+    // none open in this process (a test keeps it open, and so an earlier
+    // case's test would leave this process on a file removed here). Taking
+    // and letting go of a slot closes it.
+    void SetUp() override {
+        try {
+            Lock taken(Lock::SLOT_STATUS_SERVER, false);
+        } catch (const error&) {
+        }
+        unlink(kLockPath.c_str());
+    }
     void TearDown() override { unlink(kLockPath.c_str()); }
 };
 
