@@ -230,9 +230,12 @@ ProgramWorld::~ProgramWorld() {
         fs::remove_all(kept, ignored);
     // The machine's state of the program (the administrator's feedback
     // choice): its directory is the sandbox's own mount and stays.
-    for (fs::directory_iterator entry("/var/orventhal", ignored), end; !ignored && entry != end;
-         entry.increment(ignored))
-        fs::remove_all(entry->path(), ignored);
+    std::vector<fs::path> state;
+    std::error_code listing;
+    for (fs::directory_iterator entry("/var/orventhal", listing), end; !listing && entry != end;
+         entry.increment(listing))
+        state.push_back(entry->path());
+    for (const fs::path& each : state) fs::remove_all(each, ignored);
     if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
 }
 
