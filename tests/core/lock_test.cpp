@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -374,18 +372,6 @@ TEST_F(LockTest, HoldersOfARemovedLockFileStillHoldTheirSlots) {
     }
 }
 
-// Whether the system's table of locks lists a lock of the process.
-bool holdsALock(pid_t pid) {
-    std::ifstream table("/proc/locks");
-    for (std::string line; std::getline(table, line);) {
-        std::istringstream fields(line);
-        std::string id, kind, mode, access;
-        long holder = 0;
-        if (fields >> id >> kind >> mode >> access >> holder && holder == pid) return true;
-    }
-    return false;
-}
-
 bool readable(int fd) {
     struct pollfd ready = {fd, POLLIN, 0};
     return poll(&ready, 1, 0) == 1;
@@ -405,7 +391,7 @@ TEST_F(LockTest, AWaitingLockWaitsForTheHolderOfARemovedLockFile) {
         if (waiter == 0) {
             close(ends[0]);
             Lock waiting(Lock::SLOT_STATUS_SEGMENT, true);
-            const char answer = holdsALock(holding) ? 'n' : 'y';
+            const char answer = wxtest::holdsAFileLock(holding) ? 'n' : 'y';
             (void)!write(ends[1], &answer, 1);
             _exit(0);
         }
@@ -448,7 +434,7 @@ TEST_F(LockTest, HoldersOnTheFileAtThePathHoldForAProcessOnARemovedOne) {
             found += failureOf([] { Lock second(Lock::SLOT_INSTALLER, false); });
             (void)!write(answers[1], found.data(), found.size());
             Lock waiting(Lock::SLOT_STATUS_SEGMENT, true);
-            const char answer = holdsALock(holding) ? 'n' : 'y';
+            const char answer = wxtest::holdsAFileLock(holding) ? 'n' : 'y';
             (void)!write(waited[1], &answer, 1);
             _exit(0);
         }
@@ -501,10 +487,10 @@ TEST_F(LockTest, WaitersOnTwoFilesTakeTheSlotInTurnWhenTheFirstIsTakenAway) {
             return pid;
         };
         const pid_t first = waiter('1');
-        const bool firstWaits = wxtest::waitUntil([&] { return holdsALock(first); });
+        const bool firstWaits = wxtest::waitUntil([&] { return wxtest::holdsAFileLock(first); });
         const bool firstFileGone = unlink(kLockPath.c_str()) == 0;
         const pid_t second = waiter('2');
-        const bool secondWaits = wxtest::waitUntil([&] { return holdsALock(second); });
+        const bool secondWaits = wxtest::waitUntil([&] { return wxtest::holdsAFileLock(second); });
         holder.kill();
         close(answers[1]);
         std::string found;

@@ -137,22 +137,31 @@ bool waitForFile(const std::string& path, double seconds) {
     return waitUntil([&path] { return exists(path); }, seconds);
 }
 
+namespace {
+
+// Whether the system's table of locks lists a lock that the process holds,
+// or with `waiting` one that it waits for. A holder's line is
+// "1: POSIX  ADVISORY  WRITE <pid> <dev>:<inode> <start> <end>", a waiter's
+// has "->" after the number.
+bool listsLockOf(pid_t pid, bool waiting) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, advice, access, owner;
+        if (!(words >> number >> kind)) continue;
+        const bool waiter = kind == "->";
+        if (waiter != waiting || (waiter && !(words >> kind))) continue;
+        if (words >> advice >> access >> owner && owner == std::to_string(pid)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool holdsAFileLock(pid_t pid) { return listsLockOf(pid, false); }
+
 bool waitForLockWaiter(pid_t pid, double seconds) {
-    return waitUntil(
-        [pid] {
-            // A waiter's line: "1: -> POSIX  ADVISORY  WRITE <pid> <dev>:<inode> <start> <end>".
-            std::ifstream locks("/proc/locks");
-            std::string line;
-            while (std::getline(locks, line)) {
-                std::istringstream words(line);
-                std::string number, arrow, kind, advice, access, owner;
-                if (words >> number >> arrow >> kind >> advice >> access >> owner && arrow == "->" &&
-                    owner == std::to_string(pid))
-                    return true;
-            }
-            return false;
-        },
-        seconds);
+    return waitUntil([pid] { return listsLockOf(pid, true); }, seconds);
 }
 
 bool waitForFutexWait(pid_t thread, double seconds) {

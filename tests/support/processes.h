@@ -47,6 +47,9 @@ private:
 // Waits up to `seconds` for the file to exist (polling); false on time-out.
 bool waitForFile(const std::string& path, double seconds = 20);
 
+// Whether the process holds a file lock (any, as /proc/locks lists it).
+bool holdsAFileLock(pid_t pid);
+
 // Waits up to `seconds` until the process blocks waiting for a file lock
 // (an F_SETLKW that /proc/locks shows as its waiter); false on time-out.
 bool waitForLockWaiter(pid_t pid, double seconds = 20);
