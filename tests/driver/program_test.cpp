@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,27 +55,11 @@ using wxtest::contains;
 // The operations run the command-line driver: a local source keeps them off the network.
 std::string sampleSource() { return wxtest::sampleSourceDirectory() + "/"; }
 
-// What the program's runs leave in the sandbox: the log directory and the
-// log's link in /tmp, root's settings, certificate and rc file, a newer
-// program in the self-upgrade cache (every run would restart into it), the
-// feedback choice and the status segment.
-void forgetWhatRunsLeft() {
-    const std::string home = get_home_dir();
-    for (const std::string& path : {std::string("/var/log/talvo"), std::string("/tmp/wendrix3.log"),
-                                     home + "/.wendrix", home + "/.wendrixrc",
-                                     std::string("/var/cache/orventhal_installer")})
-        std::filesystem::remove_all(path);
-    for (const auto& entry : std::filesystem::directory_iterator("/var/orventhal"))
-        std::filesystem::remove_all(entry.path());
-    const int segment = shmget(STATUS_SEGMENT_KEY, 0, 0);
-    if (segment >= 0) shmctl(segment, IPC_RMID, nullptr);
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
     // Every case starts from the sandbox as it was made, also when one
     // process runs them all (ctest gives each its own sandbox).
-    void SetUp() override { forgetWhatRunsLeft(); }
+    void SetUp() override { wxtest::forgetWhatRunsLeft(); }
     // Runs that reach the command-line driver start the status server, and
     // stop it again before they end.
     void TearDown() override { EXPECT_EQ(0, Lock::test(Lock::SLOT_STATUS_SERVER)); }

@@ -7,10 +7,12 @@
 
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include "core/lock.h"
 #include "core/md5.h"
+#include "core/progress.h"
 #include "installers/debian_apt_configurator.h"
 #include "reports/status_server.h"
 #include "support/shared_fixture.h"
@@ -212,30 +214,29 @@ ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
     linkFilesOfTheServedCopy(copy.path(), url());
 }
 
-ProgramWorld::~ProgramWorld() {
-    stopStatusServerAndWait();
-    server.reset();
-    std::error_code ignored;
-    fs::remove(rcPath, ignored);
-    // What the world's runs kept beyond it, which later worlds in the same
-    // sandbox would start from: the program's log (logSince(0) reads this
-    // world's runs alone), its APT cache (its downloaded packages would spare
-    // a later run the download), its state in root's home, and a newer
-    // program in the self-upgrade cache (every later run would restart into
-    // it).
+void forgetWhatRunsLeft() {
     const std::string home = homeDirectory();
+    std::error_code ignored;
     for (const std::string& kept :
          {std::string("/var/log/talvo"), std::string("/tmp/wendrix3.log"), std::string("/var/cache/wendrix/apt"),
-          home + "/.wendrix", home + "/orventhal", std::string("/var/cache/orventhal_installer")})
+          home + "/.wendrix", home + "/.wendrixrc", home + "/orventhal", std::string("/var/cache/orventhal_installer")})
         fs::remove_all(kept, ignored);
-    // The machine's state of the program (the administrator's feedback
-    // choice): its directory is the sandbox's own mount and stays.
     std::vector<fs::path> state;
     std::error_code listing;
     for (fs::directory_iterator entry("/var/orventhal", listing), end; !listing && entry != end;
          entry.increment(listing))
         state.push_back(entry->path());
     for (const fs::path& each : state) fs::remove_all(each, ignored);
+    const int segment = ::shmget(STATUS_SEGMENT_KEY, 0, 0);
+    if (segment >= 0) ::shmctl(segment, IPC_RMID, nullptr);
+}
+
+ProgramWorld::~ProgramWorld() {
+    stopStatusServerAndWait();
+    server.reset();
+    // The rc file goes with the rest; logSince(0) of a later world reads its
+    // own runs alone, and its runs download their packages again.
+    forgetWhatRunsLeft();
     if (rpmMounted) ::umount2(kRpmDatabase, MNT_DETACH);
 }
 

@@ -33,9 +33,7 @@
 // - the product's directory "/etc/talvo", where the settings are exported
 //   for the package scripts (in the case's private /etc);
 // - the rc file "~/.wendrixrc" (`writeRc()`, removed at the end);
-// - what its runs keep beyond it is removed at the end: the program's log,
-//   its APT cache, its state in root's home ("~/.wendrix", "~/orventhal"),
-//   the feedback choice in "/var/orventhal" and the self-upgrade cache;
+// - what its runs keep beyond it is removed at the end (forgetWhatRunsLeft);
 // - the status server that the program's runs start is stopped at the end.
 //
 // Installed state: `dpkgList()` (`dpkg-query -W`), `rpmList()` (`rpm -qa`),
@@ -163,6 +161,15 @@ public:
 private:
     std::string text;
 };
+
+// Removes what the program's runs keep on the machine beyond themselves,
+// which later cases in the same sandbox would start from: the log
+// directory and the log's link in /tmp, the program's APT cache, its state
+// in root's home (settings, certificate, rc file, default download
+// directory), a newer program in the self-upgrade cache (every later run
+// would restart into it), the feedback choice in /var/orventhal (the
+// directory is the sandbox's own mount and stays) and the status segment.
+void forgetWhatRunsLeft();
 
 // The lines, each ended by a line feed: a list shown in a finding.
 std::string joinedLines(const std::vector<std::string>& lines);
