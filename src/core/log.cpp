@@ -36,7 +36,7 @@ struct LogState {
     int batches = 0;             // Log::Batch objects alive
     bool atLineStart = true;
     int lastInPlaceLength = 0;
-    bool rawEndedInReturn = false;   // the console copy of a command's output
+    CommandOutputOnTerminal rawOnConsole;   // the console copy of a command's output
     std::string cachedLocale;
     bool cachedKnown = false;
     bool localeCached = false;
@@ -166,18 +166,39 @@ bool ownCharacter(unsigned char c) { return !isControl(c) || c == '\n' || c == '
 
 // The text with the control characters that `keep` refuses escaped; the
 // text itself (no copy) when it has none.
+// The lead byte of the UTF-8 form of U+0080 to U+00BF.
+constexpr unsigned char kC1Lead = 0xC2;
+
+// How many bytes from `i` on are a control character of the second set
+// (U+0080 to U+009F, as UTF-8: 0xC2 and one of 0x80 to 0x9F), which
+// terminals take as commands as they take ESC: 2 for such a character, 1
+// for its lead byte at the end of the text (the rest may follow in the next
+// piece written), 0 otherwise.
+size_t c1Length(std::string_view text, size_t i) {
+    if (static_cast<unsigned char>(text[i]) != kC1Lead) return 0;
+    if (i + 1 == text.size()) return 1;
+    const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+    return next >= 0x80 && next <= 0x9F ? 2 : 0;
+}
+
 template <typename Keep>
 std::string_view escaped(std::string_view text, std::string& buffer, Keep keep) {
     size_t i = 0;
-    while (i < text.size() && keep(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && keep(static_cast<unsigned char>(text[i])) && c1Length(text, i) == 0) ++i;
     if (i == text.size()) return text;
     buffer.assign(text.data(), i);
-    for (; i < text.size(); ++i) {
+    while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (const size_t n = c1Length(text, i); n != 0) {
+            for (size_t k = 0; k < n; ++k) appendEscaped(buffer, static_cast<unsigned char>(text[i + k]));
+            i += n;
+            continue;
+        }
         if (keep(c))
             buffer += static_cast<char>(c);
         else
             appendEscaped(buffer, c);
+        ++i;
     }
     return buffer;
 }
@@ -186,16 +207,40 @@ bool noControl(unsigned char c) { return !isControl(c); }
 
 } // namespace
 
-std::string commandOutputForTerminal(std::string_view text, bool& endedInReturn) {
+std::string commandOutputForTerminal(std::string_view piece, CommandOutputOnTerminal& state) {
+    // A lead byte held back from the piece before goes on with this one.
+    std::string joined;
+    std::string_view text = piece;
+    if (state.heldLead) {
+        joined.reserve(piece.size() + 1);
+        joined.push_back(static_cast<char>(kC1Lead));
+        joined.append(piece.data(), piece.size());
+        text = joined;
+        state.heldLead = false;
+    }
     std::string shown;
     shown.reserve(text.size());
-    for (const char c : text) {
-        if (endedInReturn && c != '\n') shown += '\n';
-        endedInReturn = c == '\r';
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (state.endedInReturn && c != '\n') shown += '\n';
+        state.endedInReturn = c == '\r';
+        const size_t n = c1Length(text, i);
+        if (n == 1) {
+            state.heldLead = true;
+            break;
+        }
+        if (n == 2) {
+            appendEscaped(shown, static_cast<unsigned char>(text[i]));
+            appendEscaped(shown, static_cast<unsigned char>(text[i + 1]));
+            i += 2;
+            continue;
+        }
         if (ownCharacter(static_cast<unsigned char>(c)) || c == '\r')
             shown += c;
         else
             appendEscaped(shown, static_cast<unsigned char>(c));
+        ++i;
     }
     return shown;
 }
@@ -584,7 +629,7 @@ void LogRecord::writeOwn(std::string_view text) {
 void LogRecord::writeRaw(const char* bytes, size_t length) {
     if (level > Log::fileLevel) return;
     if (level <= Log::consoleLevel && (kind != LOG_INPLACE || Log::inPlaceOutputAllowed())) {
-        const std::string shown = commandOutputForTerminal(std::string_view(bytes, length), state().rawEndedInReturn);
+        const std::string shown = commandOutputForTerminal(std::string_view(bytes, length), state().rawOnConsole);
         toConsole(shown.data(), shown.size());
     }
     std::string filtered;

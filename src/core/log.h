@@ -118,7 +118,10 @@ private:
 
 // Outside text (arguments, values, file names) as a record quotes it: every
 // control character written as an escape ("\n", "\t", "\r", "\x01"), so
-// that one record stays one line of the log.
+// that one record stays one line of the log. The control characters of the
+// second set (U+0080 to U+009F) count too: written as UTF-8 they are two
+// bytes, both escaped ("\xc2\x9b"), and so is a first byte of that form
+// that ends the text, whose second may follow in the next value written.
 std::string escapeControls(std::string_view text);
 // The same, in place, for what a writer appended to a text from `from` on
 // (a writer that appends to LogRecord::fileOnlyText() itself).
@@ -134,10 +137,15 @@ std::string escapeControlsForTerminal(std::string_view text);
 // followed by a line feed (a terminal's "\r\n" stays as it is; a line that
 // a tool redraws, such as dpkg's count of its database, shows each state on
 // a line of its own), so that no text can hide what stood before it on its
-// line; the other control characters escaped. `endedInReturn` carries
-// whether the piece before ended in a carriage return, as pieces come in
-// any sizes.
-std::string commandOutputForTerminal(std::string_view text, bool& endedInReturn);
+// line; the other control characters escaped. The state carries what the
+// piece before left open, as pieces come in any sizes.
+struct CommandOutputOnTerminal {
+    bool endedInReturn = false;
+    // The piece before ended in the first byte of a character that may be a
+    // control character of the second set; it is shown with the next piece.
+    bool heldLead = false;
+};
+std::string commandOutputForTerminal(std::string_view text, CommandOutputOnTerminal& state);
 
 class error;
 

@@ -280,6 +280,9 @@ TEST_F(LogTest, RawBytesOnTheConsoleNeitherOverwriteNorCommandTheTerminal) {
          "\\x1b]0;pwned\\x07\\x1b]52;c;eA==\\x07\n"},
         {"backspaces and a screen clear", {"ok\b\b\x1b[2J\x7f\n"}, "ok\\x08\\x08\\x1b[2J\\x7f\n"},
         {"tabs and UTF-8", {"a\tb \xe6\x97\xa5\xe6\x9c\xac\n"}, "a\tb \xe6\x97\xa5\xe6\x9c\xac\n"},
+        {"a control of the second set", {"x\xc2\x9b" "2J\n"}, "x\\xc2\\x9b2J\n"},
+        {"one split between pieces", {"x\xc2", "\x9b" "2J\n"}, "x\\xc2\\x9b2J\n"},
+        {"a quotation mark split between pieces", {"\xc2", "\xab" "mot\xc2", "\xbb\n"}, "\xc2\xab" "mot\xc2\xbb\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -556,8 +559,15 @@ TEST(EscapeControls, OneRecordStaysOneLine) {
         {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
         {"other control bytes", std::string("\x01\x1b[2J\x7f\0z", 8), "\\x01\\x1b[2J\\x7f\\x00z"},
         {"UTF-8 stays", "gr\xc3\xbc\xc3\x9f" "e", "gr\xc3\xbc\xc3\x9f" "e"},
+        {"a control of the second set", "a\xc2\x9b" "2J\xc2\x85z", "a\\xc2\\x9b2J\\xc2\\x85z"},
+        {"its first byte at the end", "name\xc2", "name\\xc2"},
+        {"printable characters of the same lead", "\xc2\xa0\xc2\xab" "x\xc2\xbb", "\xc2\xa0\xc2\xab" "x\xc2\xbb"},
     };
     for (const auto& c : cases) EXPECT_EQ(escapeControls(c.text), c.expected) << c.name;
+    for (const auto& c : cases) {
+        if (c.text.find_first_of("\n\t") != std::string::npos) continue;
+        EXPECT_EQ(escapeControlsForTerminal(c.text), c.expected) << c.name << " on a terminal";
+    }
 }
 
 } // namespace

@@ -42,14 +42,17 @@ void makeHostileTexts(const ProgramWorld& world) {
 }
 
 // The bytes that make a terminal act instead of show (the control
-// characters but line feed, tab, and a carriage return before a line feed),
-// by their values.
+// characters but line feed, tab, and a carriage return before a line feed;
+// those of the second set as UTF-8 writes them, "C1-" and the code), by
+// their values.
 std::string terminalCommands(const std::string& text) {
     std::string found;
     for (size_t at = 0; at < text.size(); ++at) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
         if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
         if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) found += std::to_string(c) + " ";
+        const unsigned char next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) found += "C1-" + std::to_string(next) + " ";
     }
     return found;
 }
@@ -74,7 +77,7 @@ struct HostileListing {
 TEST(HostileText, CatalogueNamesAndArgumentsStayTextAndKeepXmlWellFormed) {
     const std::vector<HostileListing> rows = {
         {"products", {"list"}, 0, "Talvo ]]> \"'<&"},
-        {"releases", {"list", "talvo"}, 0, "Talvo 18.0.2"},
+        {"releases", {"list", "talvo"}, 0, "Talvo 18.0.2 \\xc2\\x9b2J"},
         {"a product the catalogue lacks",
          {"install", "talvo\x1b]0;pwned\x07\x01", "--dry-run"},
          1,
@@ -131,7 +134,7 @@ TEST(HostileText, PackageScriptOutputReachesNoTerminalAsCommands) {
         base.architecture = "amd64";
         base.scripts["postinst"] =
             "#!/bin/sh\nprintf 'out\\033]0;pwned\\007\\rOwned\\n'\n"
-            "printf 'setup failed\\033]52;c;cHduZWQ=\\007\\033[2J\\010\\n' >&2\nexit 1\n";
+            "printf 'setup failed\\033]52;c;cHduZWQ=\\007\\033[2J\\010\\302\\2332J\\n' >&2\nexit 1\n";
         world.replaceServedPackage(base);
         const wxtest::RunResult run =
             world.run({"install", "talvo", "--components", "base", "--source", world.url()});
@@ -139,7 +142,7 @@ TEST(HostileText, PackageScriptOutputReachesNoTerminalAsCommands) {
         findings.expect(run.status == 1, "exit status", &run);
         findings.expect(terminalCommands(shown).empty(), "the run sends the terminal " + terminalCommands(shown), &run);
         findings.expect(contains(shown, "out\\x1b]0;pwned\\x07\r\nOwned\r\n") &&
-                            contains(shown, "setup failed\\x1b]52;c;cHduZWQ=\\x07\\x1b[2J\\x08\r\n") &&
+                            contains(shown, "setup failed\\x1b]52;c;cHduZWQ=\\x07\\x1b[2J\\x08\\xc2\\x9b2J\r\n") &&
                             contains(shown, "(Reading database ... \r\n(Reading database ... 100%\r\n"),
                         "the script's output is not shown escaped", &run);
         return findings.result();
