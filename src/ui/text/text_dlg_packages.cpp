@@ -109,7 +109,9 @@ void TextDlgPackages::showPage() const {
 void TextDlgPackages::showInPager() const {
     std::ostringstream rendered;
     PackagesReporter(packages, &repository, false).put(rendered);
-    const std::string list = rendered.str();
+    // Names and versions come from catalogues and repositories; a pager
+    // shows what it is given ("more" passes control characters on).
+    const std::string list = escapeControlsForTerminal(rendered.str());
     try {
         if (executeCommand("less --version", false, false) == 0) {
             if (!throughPager(kLess, list)) printWithoutPager(list);

@@ -178,6 +178,35 @@ TEST(PackagesPage, ListWithoutPager) {
     EXPECT_EQ(failedPipe.substr(failedPipe.rfind("=> ")), "=> 202\n");
 }
 
+// Where the pager's copy of the list goes in the session below.
+std::string pagerCopy;
+
+// The list reaches the pager with the control characters of the packages'
+// names and versions, which come from catalogues and repositories, as
+// escapes: a pager shows what it is given, and "more" gives the terminal
+// its commands as they are.
+TEST(PackagesPage, ThePagerGetsNoTerminalCommands) {
+    PackagePlan plan;
+    plan.add('b', "talvo\x1b]0;pwned\x07", "18.0.2-1");
+    plan.add('b', "libz", "1.0\xc2\x9b" "2J-1");
+    plan.repository.resolveRequires();
+    wxtest::TempDir dir;
+    pagerCopy = dir / "pager-input";
+    const std::string shown = dialogSession(
+        [&] {
+            TextDlgPackages::openPipe = [](const char*, const char* mode) {
+                return ::popen(("cat > " + pagerCopy).c_str(), mode);
+            };
+            return std::to_string(TextDlgPackages(plan.list, plan.repository, false).run());
+        },
+        {{kHint, "s\n"}, {kHint, "q\n"}});
+    EXPECT_EQ(shown.substr(shown.rfind("=> ")), "=> 202\n") << shown;
+    const std::string list = wxtest::readFile(pagerCopy);
+    EXPECT_NE(list.find("talvo\\x1b]0;pwned\\x07-18.0.2-1"), std::string::npos) << list;
+    EXPECT_NE(list.find("libz-1.0\\xc2\\x9b2J-1"), std::string::npos) << list;
+    EXPECT_EQ(list.find_first_of("\x1b\x07\x9b"), std::string::npos) << list;
+}
+
 // In less the list shows with the prompt text, the pager offers no shell,
 // and q returns to the page at once; Ctrl-C in the pager is the pager's
 // alone, and q after it returns to the page as well.
