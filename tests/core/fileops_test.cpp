@@ -550,18 +550,20 @@ TEST(HomeDir, ComesFromThePasswordDatabaseOnce) {
     const struct passwd* pw = getpwuid(geteuid());
     ASSERT_NE(pw, nullptr);
     const std::string expected = pw->pw_dir;
-    const std::string savedHome = getenv("HOME") == nullptr ? std::string() : getenv("HOME");
-    setenv("HOME", "/nonexistent/home", 1);
-    {
+    // In a child: the process keeps the directory it found, and the cases
+    // after this one look it up in databases of their own.
+    const std::string seen = wxtest::inChild([&expected] {
+        setenv("HOME", "/nonexistent/home", 1);
         wxtest::LogCapture log;
-        EXPECT_EQ(get_home_dir(), expected);
-        EXPECT_EQ(get_home_dir(), expected);
-        EXPECT_EQ(log.count("DEBUG: get_home_dir: myUID="), 1);
-        EXPECT_TRUE(log.contains("DEBUG: get_home_dir: myUID=" + std::to_string(geteuid())));
-        EXPECT_TRUE(log.contains("DEBUG: get_home_dir: passwdLine not NULL, get value " + expected));
-        EXPECT_TRUE(log.contains("DEBUG: get_home_dir: return " + expected));
-    }
-    setenv("HOME", savedHome.c_str(), 1);
+        std::string result = get_home_dir() + " " + get_home_dir();
+        result += " lookups=" + std::to_string(log.count("DEBUG: get_home_dir: myUID="));
+        for (const std::string& line : {"DEBUG: get_home_dir: myUID=" + std::to_string(geteuid()),
+                                        "DEBUG: get_home_dir: passwdLine not NULL, get value " + expected,
+                                        "DEBUG: get_home_dir: return " + expected})
+            if (!log.contains(line)) result += " missing '" + line + "'";
+        return result;
+    });
+    EXPECT_EQ(seen, expected + " " + expected + " lookups=1");
 }
 
 // get_home_dir inside a root directory built from the given files.

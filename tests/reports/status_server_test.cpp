@@ -42,6 +42,15 @@ const std::string kFreshProgress =
 
 bool segmentExists() { return shmget(STATUS_SEGMENT_KEY, 0, 0) >= 0; }
 
+// The status block as a new process finds it: an earlier case of the same
+// process may have left its stage or a cookie there.
+struct FreshStatusBlock {
+    FreshStatusBlock() {
+        StatusSharedMemory view;
+        *view.data() = StatusBlock{};
+    }
+};
+
 bool serverRuns() { return Lock::test(Lock::SLOT_STATUS_SERVER) != 0; }
 
 // Whatever a test does, its server is gone when it ends: the daemon holds
@@ -441,6 +450,7 @@ TEST(StatusServerAlarm, StopsAtTheTwentySecondAlarm) {
 }
 
 TEST(StatusServerAnswer, DeepNestingIsAnsweredWithoutCrash) {
+    const FreshStatusBlock fresh;
     std::string nested;
     for (int i = 0; i < 585; ++i) nested += "<a>";
     for (int i = 0; i < 585; ++i) nested += "</a>";
@@ -453,6 +463,7 @@ TEST(StatusServerAnswer, DeepNestingIsAnsweredWithoutCrash) {
 
 class StatusReporterTest : public ::testing::Test {
 protected:
+    FreshStatusBlock fresh;
     RunRecords runScope;
 
     static std::string text(int status, const std::string& message) {
