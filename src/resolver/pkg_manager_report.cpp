@@ -66,8 +66,35 @@ void PkgManager::explainClash(const Package* x, const Package* y) {
         logLine(1, text.str());
         problems.push_back(text.str());
     };
+    // What made each of the two necessary; whether anything did.
+    auto chosenBecause = [&](const Package* chosen, const Package* other) {
+        const ListIndex& listed = listIndex();
+        bool headed = false;
+        for (const Package* requirer : view.findRequirers(chosen)) {
+            if (!listed.contains(requirer)) continue;
+            for (const DependencyPtr& requirement : requirer->requireList()) {
+                if (!requirement->isSatisfiedBy(chosen) || requirement->isSatisfiedBy(other)) continue;
+                if (!headed) {
+                    text << (messageFormat("pkg_select_reason") % *chosen) << "\n";
+                    headed = true;
+                }
+                text << (messageFormat("pkg_select_depend") % *requirement % *requirer) << "\n";
+            }
+        }
+        return headed;
+    };
     if (y->getName() == x->getName() && x->getVersion() < y->getVersion()) {
-        text << (messageFormat("err_pkg_downgrade") % x->getName() % x->getVersion() % y->getVersion()) << "\n";
+        if (y->getType() == 's') {
+            text << (messageFormat("err_pkg_downgrade") % x->getName() % x->getVersion() % y->getVersion()) << "\n";
+            finish();
+            return;
+        }
+        // Two versions of one name, neither of them installed: they replace
+        // each other, and what asked for each is the cause to tell.
+        text << (messageFormat("err_pkg_clash") % *x % *y) << "\n";
+        const bool forX = chosenBecause(x, y);
+        const bool forY = chosenBecause(y, x);
+        if (!forX && !forY) text << "." << "\n";
         finish();
         return;
     }
@@ -96,23 +123,6 @@ void PkgManager::explainClash(const Package* x, const Package* y) {
         finish();
         return;
     }
-
-    // What made each of the two necessary.
-    const ListIndex& listed = listIndex();
-    auto chosenBecause = [&](const Package* chosen, const Package* other) {
-        bool headed = false;
-        for (const Package* requirer : view.findRequirers(chosen)) {
-            if (!listed.contains(requirer)) continue;
-            for (const DependencyPtr& requirement : requirer->requireList()) {
-                if (!requirement->isSatisfiedBy(chosen) || requirement->isSatisfiedBy(other)) continue;
-                if (!headed) {
-                    text << (messageFormat("pkg_select_reason") % *chosen) << "\n";
-                    headed = true;
-                }
-                text << (messageFormat("pkg_select_depend") % *requirement % *requirer) << "\n";
-            }
-        }
-    };
     chosenBecause(x, y);
     chosenBecause(y, x);
     finish();

@@ -99,9 +99,23 @@ protected:
 };
 
 TEST_F(ExplainClashTest, Downgrade) {
-    world.add('u', record("lib", "1.0-1", "x86_64", {"C:lib", "P:/usr/lib/l.so", "m:33188", "5:0123456789abcdef0123456789abcdef"}) +
-                       record("lib", "2.0-1", "x86_64", {"P:/usr/lib/l.so", "m:33188", "5:fedcba9876543210fedcba9876543210"}));
+    world.add('u', record("lib", "1.0-1", "x86_64", {"C:lib", "P:/usr/lib/l.so", "m:33188", "5:0123456789abcdef0123456789abcdef"}));
+    world.add('s', record("lib", "2.0-1", "x86_64", {"P:/usr/lib/l.so", "m:33188", "5:fedcba9876543210fedcba9876543210"}));
     EXPECT_EQ(explain("lib-1.0-1.x86_64", "lib-2.0-1.x86_64"), format("err_pkg_downgrade", "lib", "1.0-1", "2.0-1") + "\n");
+}
+
+// Two versions of one name that the plan needs, neither of them installed:
+// no "currently installed" version, but what asked for each.
+TEST_F(ExplainClashTest, TwoVersionsOfANameNeitherInstalled) {
+    world.add('u', record("lib", "1.0-1") + record("lib", "2.0-1") + record("old", "1.0-1", "x86_64", {"R:lib < 2"}) +
+                       record("new", "1.0-1", "x86_64", {"R:lib >= 2"}));
+    const std::string clash = format("err_pkg_clash", "lib-1.0-1.x86_64", "lib-2.0-1.x86_64") + "\n";
+    EXPECT_EQ(explain("lib-1.0-1.x86_64", "lib-2.0-1.x86_64", {"old-1.0-1.x86_64", "new-1.0-1.x86_64"}),
+              clash + format("pkg_select_reason", "lib-1.0-1.x86_64") + "\n" +
+                  format("pkg_select_depend", "lib < 2", "old-1.0-1.x86_64") + "\n" +
+                  format("pkg_select_reason", "lib-2.0-1.x86_64") + "\n" +
+                  format("pkg_select_depend", "lib >= 2", "new-1.0-1.x86_64") + "\n");
+    EXPECT_EQ(explain("lib-1.0-1.x86_64", "lib-2.0-1.x86_64"), clash + ".\n");
 }
 
 TEST_F(ExplainClashTest, NothingDeclared) {
