@@ -182,6 +182,11 @@ public:
     std::string getOsArch() const;
     // Sign of the preference of a over b (different names) at the level.
     int smartGravity(const DependencyPtr& dependency, const Package* a, const Package* b, int level);
+    // Whether the list holds a package of the candidate's name that the
+    // candidate can stand beside: itself, or its version in another arch.
+    // Another version of the name clashes with it (appendNecessaryPackage),
+    // so a name listed only so is no reason to choose the candidate.
+    bool nameListedBeside(const Package* candidate);
     int cmpByTrialResolution(const Package* a, const Package* b);
     // Candidates of different names equal on every level: one that stays
     // installed, then the earlier in package order.

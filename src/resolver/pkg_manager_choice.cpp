@@ -307,10 +307,19 @@ int PkgManager::cmpArchPriority(const Package* a, const Package* b) {
     return 0;
 }
 
+bool PkgManager::nameListedBeside(const Package* candidate) {
+    const ListIndex& listed = listIndex();
+    size_t at = listed.firstOf(candidate->getName());
+    if (at == ListIndex::npos) return false;
+    for (; at != ListIndex::npos; at = listed.nextOf(at))
+        if (!((*necessaryList)[at]->getVersion() == candidate->getVersion())) return false;
+    return true;
+}
+
 int PkgManager::smartGravity(const DependencyPtr& dependency, const Package* a, const Package* b, int tryLevel) {
     const ListIndex& listed = listIndex();
-    const bool aListed = listed.hasName(a->getName());
-    const bool bListed = listed.hasName(b->getName());
+    const bool aListed = nameListedBeside(a);
+    const bool bListed = nameListedBeside(b);
     if (aListed && !bListed) {
         logLine(3, "      select currBest: it is already in necessaryList.");
         return 1;

@@ -85,6 +85,20 @@ TEST_F(ResolverChoiceTest, ChoiceInResolutions) {
     }
 }
 
+// A requirement that an installed package meets, and a newer version of a
+// name already planned too: that version would clash with the planned one,
+// so the installed package meets the requirement and the request is solved.
+TEST(ResolverChoiceResolution, AnotherVersionOfAPlannedNameIsNoReasonToChooseIt) {
+    ResolverWorld world;
+    world.add('s', record("tool", "2.0-1"));
+    world.add('u', record("app", "1.0-1", "x86_64", {"R:lib <= 2.0", "R:tool >= 1.0"}) + record("lib", "1.0-1") +
+                       record("lib", "3.0-1", "x86_64", {"P:tool = 2.0"}));
+    const ResolverWorld::Outcome outcome = world.install({"app-1.0-1.x86_64"});
+    ASSERT_FALSE(outcome.failed) << outcome.messages << outcome.report;
+    EXPECT_EQ(outcome.plan, (lines_t{"u app-1.0-1.x86_64", "u lib-1.0-1.x86_64", "s tool-2.0-1.x86_64"}));
+    EXPECT_TRUE(outcome.blackListed.empty());
+}
+
 TEST_F(ResolverChoiceTest, SameNameCopiesGiveTheEarlierResolver) {
     world.add('u', record("app", "1.0-1", "x86_64", {"R:lib"}) + record("lib", "1.0-1") + record("lib", "1.0-1"));
     start({"app-1.0-1.x86_64"});
@@ -113,6 +127,8 @@ TEST_F(ResolverChoiceTest, Levels) {
         {"level 1 cannot tell", app + a + b, "", {}, nullptr, 1, false, "", "      packages are equal on this level"},
         {"level 1: a name already listed", app + a + b + record("b", "1.0-1", "i686"), "", {"b-1.0-1.i686"}, nullptr, 1, true,
          "u b-1.0-1.x86_64", "      reject currBest: currTest is already in necessaryList."},
+        {"level 1: a name listed only in another version", app + a + b + record("b", "2.0-1"), "", {"b-2.0-1.x86_64"}, nullptr,
+         1, false, "", "      packages are equal on this level"},
         {"level 2: installed and kept", app + a, b, {}, nullptr, 2, true, "s b-1.0-1.x86_64",
          "      reject currBest: currTest has some version already installed."},
         {"level 2: installed but being removed", app + a, b, {"remove:b"}, nullptr, 2, true, "u a-1.0-1.x86_64",
