@@ -164,8 +164,6 @@ void appendEscaped(std::string& out, unsigned char c) {
 // every other control character is escaped.
 bool ownCharacter(unsigned char c) { return !isControl(c) || c == '\n' || c == '\t'; }
 
-// The text with the control characters that `keep` refuses escaped; the
-// text itself (no copy) when it has none.
 // The lead byte of the UTF-8 form of U+0080 to U+00BF.
 constexpr unsigned char kC1Lead = 0xC2;
 
@@ -181,6 +179,8 @@ size_t c1Length(std::string_view text, size_t i) {
     return next >= 0x80 && next <= 0x9F ? 2 : 0;
 }
 
+// The text with the control characters that `keep` refuses, and those of
+// the second set, escaped; the text itself (no copy) when it has none.
 template <typename Keep>
 std::string_view escaped(std::string_view text, std::string& buffer, Keep keep) {
     size_t i = 0;
