@@ -483,6 +483,10 @@ private:
     bool settleSolution(const DependencyPtr& solution);
     // Whether a listed package other than the victim still meets the requirement.
     bool stillResolved(const DependencyPtr& requirement, const Package* victim);
+    // Whether the requirement is met once `old` goes: by a listed package,
+    // or by an installed one that stays (not black-listed, no other version
+    // of its name planned, neither removed nor obsoleted by a planned one).
+    bool metWithout(const DependencyPtr& requirement, const Package* old);
     // Whether a listed, not installed package obsoletes the requirer.
     bool hasListedObsoleter(const Package* requirer);
     // Black-lists the listed package (0), the new one (1) or both (2).

@@ -168,6 +168,11 @@ void PkgManager::solveHardwired(const Package* package, const Package* old, cons
                                 const std::vector<DependencyPtr>& broken) {
     for (const DependencyPtr& requirement : broken) {
         logLine(3, "Hardwired package detected: dependency '", *requirement, "' of package ", *requirer, " is resolved by old ", *old, " but not resolved by necessary ", *package);
+        // Another package meets it and stays: the requirer needs nothing.
+        if (metWithout(requirement, old)) {
+            logLine(3, "  it stays met by another package, skipped");
+            continue;
+        }
         try {
             if (archModeSolution(requirement, package)) return;
         } catch (const error&) {
@@ -257,6 +262,26 @@ bool PkgManager::stillResolved(const DependencyPtr& requirement, const Package* 
     for (const DependencyPtr& provide : view.findProvides(requirement)) {
         const Package* owner = provide->getOwner();
         if (owner != victim && requirement->matches(provide) && listed.contains(owner)) return true;
+    }
+    return false;
+}
+
+bool PkgManager::metWithout(const DependencyPtr& requirement, const Package* old) {
+    const ListIndex& listed = listIndex();
+    for (size_t i = 0; i < requirement->resolverCount(); ++i) {
+        const Package* owner = requirement->getResolverOwner(i);
+        if (owner == nullptr || owner == old) continue;
+        if (listed.contains(owner)) return true;
+        if (!installed(owner) || blackFlag(owner) || listed.isRemoved(owner->getName())) continue;
+        if (listed.hasName(owner->getName()) && !nameListedBeside(owner)) continue;
+        bool obsoleted = false;
+        for (const Package* obsoleter : obsoletersOf(owner)) {
+            if (listed.contains(obsoleter) && !installed(obsoleter)) {
+                obsoleted = true;
+                break;
+            }
+        }
+        if (!obsoleted) return true;
     }
     return false;
 }

@@ -83,6 +83,19 @@ TEST(ResolverConsequencesTest, OlderVersionRequiredByInstalledPackages) {
         {"another provider", record("lib", "1.0-1", "x86_64", {"P:cap"}) + record("user", "1.0-1", "x86_64", {"R:cap"}),
          lib2 + record("alt", "1.0-1", "x86_64", {"P:cap"}), {"lib-2.0-1.x86_64"}, false,
          {"u lib-2.0-1.x86_64", "u alt-1.0-1.x86_64"}, "", {}},
+        // The requirer keeps what it needs from an installed package that
+        // stays: neither it nor anything else has to change.
+        {"an installed provider that stays",
+         record("lib", "1.0-1", "x86_64", {"P:cap"}) + record("other", "1.0-1", "x86_64", {"P:cap"}) +
+             record("user", "1.0-1", "x86_64", {"R:cap"}),
+         lib2 + record("user", "2.0-1", "x86_64", {"R:cap"}) + record("alt", "1.0-1", "x86_64", {"P:cap"}),
+         {"lib-2.0-1.x86_64"}, false, {"u lib-2.0-1.x86_64"}, "", {"  it stays met by another package, skipped"}},
+        {"the installed provider is upgraded too",
+         record("lib", "1.0-1", "x86_64", {"P:cap"}) + record("other", "1.0-1", "x86_64", {"P:cap"}) +
+             record("user", "1.0-1", "x86_64", {"R:cap"}),
+         lib2 + record("other", "2.0-1") + record("alt", "1.0-1", "x86_64", {"P:cap"}),
+         {"lib-2.0-1.x86_64", "other-2.0-1.x86_64"}, false,
+         {"u lib-2.0-1.x86_64", "u other-2.0-1.x86_64", "u alt-1.0-1.x86_64"}, "", {}},
         {"a package that obsoletes the requirer", lib1 + pinned, lib2 + record("user-ng", "1.0-1", "x86_64", {"O:user"}),
          {"lib-2.0-1.x86_64"}, false, {"u lib-2.0-1.x86_64", "u user-ng-1.0-1.x86_64"}, "", {}},
         {"nothing helps: removal refused", lib1 + pinned, lib2, {"lib-2.0-1.x86_64"}, false, {}, "user-1.0-1.x86_64",
