@@ -481,8 +481,6 @@ private:
                         const std::vector<DependencyPtr>& broken);
     // The common end of the solutions: choose now, or defer.
     bool settleSolution(const DependencyPtr& solution);
-    // Whether a listed package other than the victim still meets the requirement.
-    bool stillResolved(const DependencyPtr& requirement, const Package* victim);
     // Whether the requirement is met once `old` goes: by a listed package,
     // or by an installed one that stays (not black-listed, no other version
     // of its name planned, neither removed nor obsoleted by a planned one).

@@ -230,7 +230,7 @@ void PkgManager::findObsoletesDependencies(const Package* package) {
             if (!installed(requirer)) continue;
             for (const DependencyPtr& requirement : requirer->requireList()) {
                 if (!requirement->isSatisfiedBy(victim)) continue;
-                if (stillResolved(requirement, victim)) continue;
+                if (metWithout(requirement, victim)) continue;
                 if (hasListedObsoleter(requirer)) {
                     logLine(3, "      so no need to fix ", *requirer);
                     continue;
@@ -255,15 +255,6 @@ void PkgManager::findObsoletesDependencies(const Package* package) {
             }
         }
     }
-}
-
-bool PkgManager::stillResolved(const DependencyPtr& requirement, const Package* victim) {
-    const ListIndex& listed = listIndex();
-    for (const DependencyPtr& provide : view.findProvides(requirement)) {
-        const Package* owner = provide->getOwner();
-        if (owner != victim && requirement->matches(provide) && listed.contains(owner)) return true;
-    }
-    return false;
 }
 
 bool PkgManager::metWithout(const DependencyPtr& requirement, const Package* old) {

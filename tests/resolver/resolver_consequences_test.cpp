@@ -194,6 +194,11 @@ TEST(ResolverConsequencesTest, Obsoletes) {
          {"new-1.0-1.x86_64"}, false, {"u new-1.0-1.x86_64", "u user-2.0-1.x86_64"}, "",
          {"We also need to install user-2.0-1.x86_64 because new-1.0-1.x86_64 obsoletes old-1.0-1.x86_64 which is needed for "
           "user-1.0-1.x86_64"}},
+        {"an installed provider that stays",
+         record("old", "1.0-1", "x86_64", {"P:cap"}) + record("user", "1.0-1", "x86_64", {"R:cap"}) +
+             record("compat", "1.0-1", "x86_64", {"P:cap"}),
+         record("new", "1.0-1", "x86_64", {"O:old"}) + record("user", "2.0-1", "x86_64", {"R:new"}), {"new-1.0-1.x86_64"},
+         false, {"u new-1.0-1.x86_64"}, "", {}},
         {"removal refused", installed, record("new", "1.0-1", "x86_64", {"O:old"}), {"new-1.0-1.x86_64"}, false, {},
          "user-1.0-1.x86_64", {}},
         {"removal", installed, record("new", "1.0-1", "x86_64", {"O:old"}), {"new-1.0-1.x86_64"}, true,
