@@ -173,8 +173,11 @@ void PkgManager::solveHardwired(const Package* package, const Package* old, cons
             logLine(3, "  it stays met by another package, skipped");
             continue;
         }
+        // Another arch of the new package, or another provider, meets this
+        // requirement alone: the requirer's other broken requirements still
+        // need theirs. A newer requirer, or one that replaces it, meets them all.
         try {
-            if (archModeSolution(requirement, package)) return;
+            if (archModeSolution(requirement, package)) continue;
         } catch (const error&) {
             logLine(1, "Upgrade of ", *package, " is necessary, but ", *requirement, " is resolved ", " only by ", *old, " package");
             throw;
@@ -201,7 +204,7 @@ void PkgManager::solveHardwired(const Package* package, const Package* old, cons
             }
             if (usable && upgradeModeSolution(newer)) return;
         }
-        if (replaceModeSolution(requirement, old, package)) return;
+        if (replaceModeSolution(requirement, old, package)) continue;
         if (obsoleteModeSolution(requirer)) return;
         if (options.runState->reportedHardwired.insert(requirement).second) {
             logLine(2, "Unresolved dependency: necessary package ", *package, " has older version ", *old, ". After upgrade we will have unresolved dependency '", *requirement, "' of package ", *requirer, ", add to removable list ", requirer->getName());

@@ -96,6 +96,15 @@ TEST(ResolverConsequencesTest, OlderVersionRequiredByInstalledPackages) {
          lib2 + record("other", "2.0-1") + record("alt", "1.0-1", "x86_64", {"P:cap"}),
          {"lib-2.0-1.x86_64", "other-2.0-1.x86_64"}, false,
          {"u lib-2.0-1.x86_64", "u other-2.0-1.x86_64", "u alt-1.0-1.x86_64"}, "", {}},
+        // Another provider meets one broken requirement; the other still
+        // needs the requirer to go (the plan was not sound: an internal error).
+        {"a provider for one requirement, removal for the other, refused",
+         record("lib", "1.0-1", "x86_64", {"P:cap"}) + record("user", "1.0-1", "x86_64", {"R:cap", "R:lib < 2"}),
+         lib2 + record("alt", "1.0-1", "x86_64", {"P:cap"}), {"lib-2.0-1.x86_64"}, false, {}, "user-1.0-1.x86_64", {}},
+        {"a provider for one requirement, removal for the other",
+         record("lib", "1.0-1", "x86_64", {"P:cap"}) + record("user", "1.0-1", "x86_64", {"R:cap", "R:lib < 2"}),
+         lib2 + record("alt", "1.0-1", "x86_64", {"P:cap"}), {"lib-2.0-1.x86_64"}, true,
+         {"u lib-2.0-1.x86_64", "u alt-1.0-1.x86_64", "d dummy_obsoleter_user-0.0"}, "", {}},
         {"a package that obsoletes the requirer", lib1 + pinned, lib2 + record("user-ng", "1.0-1", "x86_64", {"O:user"}),
          {"lib-2.0-1.x86_64"}, false, {"u lib-2.0-1.x86_64", "u user-ng-1.0-1.x86_64"}, "", {}},
         {"nothing helps: removal refused", lib1 + pinned, lib2, {"lib-2.0-1.x86_64"}, false, {}, "user-1.0-1.x86_64",
