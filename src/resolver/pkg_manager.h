@@ -485,8 +485,9 @@ private:
     // or by an installed one that stays (not black-listed, no other version
     // of its name planned, neither removed nor obsoleted by a planned one).
     bool metWithout(const DependencyPtr& requirement, const Package* old);
-    // Whether a listed, not installed package obsoletes the requirer.
-    bool hasListedObsoleter(const Package* requirer);
+    // Whether a listed, not installed package obsoletes the requirer; the
+    // debug lines name what it found unless `quiet`.
+    bool hasListedObsoleter(const Package* requirer, bool quiet = false);
     // Black-lists the listed package (0), the new one (1) or both (2).
     void blackListClashing(const Package* listedPackage, const Package* package, const ReasonPtr& reason, int choice);
     // A listed package and a new one of which one obsoletes the other.

@@ -268,27 +268,20 @@ bool PkgManager::metWithout(const DependencyPtr& requirement, const Package* old
         if (listed.contains(owner)) return true;
         if (!installed(owner) || blackFlag(owner) || listed.isRemoved(owner->getName())) continue;
         if (listed.hasName(owner->getName()) && !nameListedBeside(owner)) continue;
-        bool obsoleted = false;
-        for (const Package* obsoleter : obsoletersOf(owner)) {
-            if (listed.contains(obsoleter) && !installed(obsoleter)) {
-                obsoleted = true;
-                break;
-            }
-        }
-        if (!obsoleted) return true;
+        if (!hasListedObsoleter(owner, true)) return true;
     }
     return false;
 }
 
-bool PkgManager::hasListedObsoleter(const Package* requirer) {
+bool PkgManager::hasListedObsoleter(const Package* requirer, bool quiet) {
     const ListIndex& listed = listIndex();
     for (const Package* obsoleter : obsoletersOf(requirer)) {
         if (!listed.contains(obsoleter)) continue;
         if (installed(obsoleter)) {
-            logLine(3, " [skip-system]", *obsoleter);
+            if (!quiet) logLine(3, " [skip-system]", *obsoleter);
             continue;
         }
-        logLine(3, "      There is obsoleter ", *obsoleter, " for ", *requirer, " in necessaryList");
+        if (!quiet) logLine(3, "      There is obsoleter ", *obsoleter, " for ", *requirer, " in necessaryList");
         return true;
     }
     return false;

@@ -83,22 +83,22 @@ void PkgManager::explainClash(const Package* x, const Package* y) {
         }
         return headed;
     };
-    if (y->getName() == x->getName() && x->getVersion() < y->getVersion()) {
-        if (y->getType() == 's') {
-            text << (messageFormat("err_pkg_downgrade") % x->getName() % x->getVersion() % y->getVersion()) << "\n";
-            finish();
-            return;
-        }
-        // Two versions of one name, neither of them installed: they replace
+    const bool olderOfTheName = y->getName() == x->getName() && x->getVersion() < y->getVersion();
+    if (olderOfTheName && y->getType() == 's') {
+        text << (messageFormat("err_pkg_downgrade") % x->getName() % x->getVersion() % y->getVersion()) << "\n";
+        finish();
+        return;
+    }
+    text << (messageFormat("err_pkg_clash") % *x % *y) << "\n";
+    if (olderOfTheName) {
+        // Two versions of one name, the newer not installed: they replace
         // each other, and what asked for each is the cause to tell.
-        text << (messageFormat("err_pkg_clash") % *x % *y) << "\n";
         const bool forX = chosenBecause(x, y);
         const bool forY = chosenBecause(y, x);
         if (!forX && !forY) text << "." << "\n";
         finish();
         return;
     }
-    text << (messageFormat("err_pkg_clash") % *x % *y) << "\n";
 
     for (const DependencyPtr& mine : x->provideList()) {
         if (!isPlainFile(mine)) continue;
