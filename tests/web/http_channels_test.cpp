@@ -242,6 +242,13 @@ TEST_F(DocumentTree, FilesAnswerWithRangesDatesAndTypesAndStayInsideTheRoot) {
         {"GET /link-out/passwd HTTP/1.0\r\n", errorReply(404, "Not Found")},
         {"GET /link-up HTTP/1.0\r\n", errorReply(404, "Not Found")},
         {"GET /hello.txt%00.html HTTP/1.0\r\n", errorReply(400, "Bad request")},
+        // Targets that are no path: the empty path of a bare query once read
+        // before the start of its text.
+        {"GET ?" + std::string(40, 'q') + " HTTP/1.0\r\n", errorReply(400, "Bad URI")},
+        {"GET hello.txt HTTP/1.0\r\n", errorReply(400, "Bad URI")},
+        {"GET ../secret.txt HTTP/1.0\r\n", errorReply(400, "Bad URI")},
+        {"GET %2fhello.txt HTTP/1.0\r\n", errorReply(400, "Bad URI")},
+        {"GET http://localhost/hello.txt HTTP/1.0\r\n", errorReply(400, "Bad URI")},
         {"GET /nothing-here HTTP/1.0\r\n", errorReply(404, "Not Found")},
         {"GET /sub HTTP/1.0\r\n", "HTTP/1.1 301 Moved Permanently\r\nLocation: /sub/\r\nContent-Type: text/plain\r\n"
                                   "Content-Length: 12\r\n\r\nError: 301\r\n"},

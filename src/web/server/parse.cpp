@@ -247,6 +247,12 @@ bool make_path(connection* c, std::string target) {
         c->query = target.substr(question + 1);
         target.resize(question);
     }
+    // Only a path is served: a target without its leading slash (a bare
+    // query, "*", a full URL) would name no place below the root.
+    if (target.empty() || target[0] != '/') {
+        send_server_error(c, 400, "Bad URI");
+        return false;
+    }
     // A decoded zero would cut the path short of what the client asked for.
     if (target.find("%00") != std::string::npos) {
         send_server_error(c, 400, "Bad request");

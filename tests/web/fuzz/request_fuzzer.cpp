@@ -37,7 +37,7 @@ void parse(const char* data, std::size_t size) {
     shttpd::connection c;
     c.ctx = context();
     if (!shttpd::io_reserve(&c.rem.buf, size) || shttpd::io_space_len(&c.rem.buf) < size) return;
-    std::memcpy(shttpd::io_space(&c.rem.buf), data, size);
+    if (size != 0) std::memcpy(shttpd::io_space(&c.rem.buf), data, size);
     shttpd::io_inc_head(&c.rem.buf, size);
     c.parse_due = true;
     shttpd::parse_http_request(&c);
