@@ -444,7 +444,9 @@ void CommandLineRun::printDiskSpace() {
     ComponentManager::disk_space_t builds;
     objects.components->getDiskSpaceRequirements(builds);
     for (const auto& entry : builds) required[entry.first] += entry.second;
-    if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
+    // In XML mode standard output carries the answer alone: the report goes
+    // to the person watching, as the text of a failure does.
+    if (!required.empty()) printDiskSpaceRequirements(required, runSwitches().xmlOutput ? std::cerr : std::cout);
 }
 
 // The settings, the back end's plan and the checks of it before anything is

@@ -259,4 +259,33 @@ TEST(CommandLines, RefusalsAnswerInXmlWhereverTheSwitchStands) {
     EXPECT_EQ("", result);
 }
 
+
+// Installations that answer in XML in the foreground: standard output is the
+// XML document alone, the report of the disk space they need goes to
+// standard error (it stood before the document, which no XML reader then
+// read).
+TEST(CommandLines, InstallationsAnsweringInXmlWriteTheDocumentAlone) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"--select-release-latest", "--install-component", "base", "--enable-xml-output", "--no-daemon"},
+        {"--select-release-current", "--install-component", "panel", "--enable-xml-output", "--no-daemon"},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&rows] {
+        wxtest::Findings findings;
+        wxtest::ProgramWorld world;
+        for (std::vector<std::string> args : rows) {
+            args.insert(args.end(), {"--source", world.url()});
+            const std::string line = args[0] + " " + args[2];
+            const wxtest::RunResult run = world.run(args);
+            const wxtest::RunResult check = wxtest::run({"xmllint", "--noout", "-"}, run.out);
+            findings.expect(run.status == 0 && check.status == 0, line + ": no XML answer " + check.err, &run);
+            findings.expect(rootAttribute(run.out, "status") == "install_ok", line + ": not installed", &run);
+            findings.expect(contains(run.err, text("diskspace_page_required_in_dirs")),
+                            line + ": no disk space on standard error", &run);
+        }
+        findings.expect(contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"), "panel not installed");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 } // namespace
