@@ -746,7 +746,8 @@ public:
             if (extra.empty()) break;
             if (std::chrono::steady_clock::now() > deadline) {
                 for (const std::string& line : extra) {
-                    left += "  " + line.substr(0, 300) + "\n";
+                    // Long command lines by their start and their end.
+                    left += "  " + (line.size() <= 400 ? line : line.substr(0, 200) + "..." + line.substr(line.size() - 200)) + "\n";
                     kill(static_cast<pid_t>(std::stol(line)), SIGKILL);
                 }
                 usleep(200 * 1000);
