@@ -48,6 +48,7 @@
 #include "reports/os_list_report.h"
 #include "reports/packages_report.h"
 #include "reports/products_progress.h"
+#include "reports/reporter.h"
 #include "reports/progress_renderers.h"
 #include "reports/status_server.h"
 #include "sources/source_manager.h"
@@ -80,6 +81,8 @@ void recordFeedbackChoice(const Options& options) {
     case ACTION_SET_FEEDBACK_GROUP: writeFeedbackGroupId(options.feedbackGroupId); break;
     default: return;
     }
+    // A calling program that asked for XML reads an answer all the same.
+    if (runSwitches().xmlOutput) Reporter(Reporter::STATUS_OK, "").put(std::cout);
     exitWithSuccess();
 }
 
@@ -441,7 +444,9 @@ void CommandLineRun::printDiskSpace() {
     ComponentManager::disk_space_t builds;
     objects.components->getDiskSpaceRequirements(builds);
     for (const auto& entry : builds) required[entry.first] += entry.second;
-    if (!required.empty()) printDiskSpaceRequirements(required, std::cout);
+    // In XML mode standard output carries the answer alone: the report goes
+    // to the person watching, as the text of a failure does.
+    if (!required.empty()) printDiskSpaceRequirements(required, runSwitches().xmlOutput ? std::cerr : std::cout);
 }
 
 // The settings, the back end's plan and the checks of it before anything is

@@ -440,6 +440,11 @@ void runInstaller(driver::Run& run, int argc, char** argv) {
     umask(022);
     if (getuid() != 0 || geteuid() != 0) refuseNonRoot(argc, argv);
 
+    // A command line that asks for XML gets its refusal in XML too, wherever
+    // the switch stands: the option parser turns it on only when it reaches
+    // it, after the word it refuses, and the command interface not before
+    // every word is parsed.
+    if (xmlOutputRequested(argc, argv)) runSwitches().xmlOutput = true;
     const Options& options = prepareAndAnswerQueries(run);
     ReportError::addSecret(options.proxy.password);
     refuseBesideAnotherInstaller(run, options);

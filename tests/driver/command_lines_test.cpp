@@ -211,4 +211,81 @@ TEST(CommandLines, EdgesOfAnInstallationAndTheInstalledSystem) {
     EXPECT_EQ("", findingsOf(rows));
 }
 
+
+// The value of an attribute of the XML answer's root, as an XML reader gives
+// it (without the line end xmllint adds).
+std::string rootAttribute(const std::string& answer, const std::string& name) {
+    std::string value = wxtest::run({"xmllint", "--xpath", "string(/wendrix/@" + name + ")", "-"}, answer).out;
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+// A command line that asks for XML and is refused gets the refusal as its
+// XML answer with exit status 0, whether the switch comes before the
+// refused word or after it, in both interfaces. (The switch came into force
+// only where the parser met it: a word refused before it, and every word of
+// the command interface, got the text answer and status 1.)
+TEST(CommandLines, RefusalsAnswerInXmlWhereverTheSwitchStands) {
+    const std::string unknownOption = text("err_unkn_option");
+    const struct {
+        std::vector<std::string> args;
+        std::string said;   // in the answer's error message
+    } rows[] = {
+        {{"--enable-xml-output", "--bogus-option"}, unknownOption},
+        {{"--bogus-option", "--enable-xml-output"}, unknownOption},
+        {{"--download-retry-count", "-5", "--enable-xml-output"},
+         (messageFormat("err_retry_arg") % "--download-retry-count").str()},
+        {{"--show-packages", "--console-interface", "--enable-xml-output"},
+         "The options console-interface and show-packages cannot be used together."},
+        {{"list", "--xml", "--bogus-option"}, "unrecognised option '--bogus-option'"},
+        {{"list", "--bogus-option", "--xml"}, "unrecognised option '--bogus-option'"},
+        {{"list", "--source", "--xml"}, "the required argument for option '--source' is missing"},
+        {{"install", "--tries", "0", "--dry-run", "--xml"}, (messageFormat("err_retry_arg") % "--tries").str()},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&rows] {
+        wxtest::Findings findings;
+        wxtest::ProgramWorld world;
+        for (const auto& row : rows) {
+            std::string line;
+            for (const std::string& arg : row.args) line += " " + arg;
+            const wxtest::RunResult run = world.run(row.args);
+            const wxtest::RunResult check = wxtest::run({"xmllint", "--noout", "-"}, run.out);
+            findings.expect(run.status == 0 && check.status == 0, line + ": no XML answer " + check.err, &run);
+            findings.expect(rootAttribute(run.out, "status") == "error", line + ": no error status", &run);
+            findings.expect(contains(rootAttribute(run.out, "error_message"), row.said), line + ": not said", &run);
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+
+// Installations that answer in XML in the foreground: standard output is the
+// XML document alone, the report of the disk space they need goes to
+// standard error (it stood before the document, which no XML reader then
+// read).
+TEST(CommandLines, InstallationsAnsweringInXmlWriteTheDocumentAlone) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"--select-release-latest", "--install-component", "base", "--enable-xml-output", "--no-daemon"},
+        {"--select-release-current", "--install-component", "panel", "--enable-xml-output", "--no-daemon"},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&rows] {
+        wxtest::Findings findings;
+        wxtest::ProgramWorld world;
+        for (std::vector<std::string> args : rows) {
+            args.insert(args.end(), {"--source", world.url()});
+            const std::string line = args[0] + " " + args[2];
+            const wxtest::RunResult run = world.run(args);
+            const wxtest::RunResult check = wxtest::run({"xmllint", "--noout", "-"}, run.out);
+            findings.expect(run.status == 0 && check.status == 0, line + ": no XML answer " + check.err, &run);
+            findings.expect(rootAttribute(run.out, "status") == "install_ok", line + ": not installed", &run);
+            findings.expect(contains(run.err, text("diskspace_page_required_in_dirs")),
+                            line + ": no disk space on standard error", &run);
+        }
+        findings.expect(contains(wxtest::ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1\n"), "panel not installed");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 } // namespace

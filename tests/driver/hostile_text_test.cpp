@@ -218,7 +218,7 @@ TEST(HostileArguments, AnOptionIsNeverTakenForTheValueOfTheOneBefore) {
              commandError("--target", "install")},
             {{"install", "talvo", "--components", "base", "--source", world.url(), "--target", "--dry"},
              commandError("--target", "install")},
-            {{"list", "--source", "--xml"}, commandError("--source", "list")},
+            {{"list", "--source", "--debug"}, commandError("--source", "list")},
             // The option interface: the listing of the packages is its dry run.
             {{"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base", "--source",
               world.url(), "--target", "--show-packages"},

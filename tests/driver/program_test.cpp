@@ -828,7 +828,8 @@ TEST_F(MailTest, TheCallersProxyEnvironmentIsKept) {
 
 // The feedback options of the built program record the choice in its file
 // under /var/orventhal (a mount of the sandbox: only its content goes) and
-// end successfully.
+// end successfully; asked for XML, with the XML answer of a success (the
+// answer was empty).
 TEST_F(ProgramTest, FeedbackOptionsRecordTheChoiceAndEndSuccessfully) {
     struct Case {
         std::vector<std::string> args;
@@ -840,6 +841,9 @@ TEST_F(ProgramTest, FeedbackOptionsRecordTheChoiceAndEndSuccessfully) {
         {{"--enable-feedback"}, {"feedback-enabled="}, {"feedback-disabled"}},
         {{"--set-feedback-product", "x"}, {"feedback-product=x", "feedback-enabled="}, {}},
         {{"--set-feedback-group-id", "g"}, {"feedback-group-id=g", "feedback-product=x"}, {}},
+        {{"--disable-feedback", "--enable-xml-output"}, {"feedback-disabled="}, {"feedback-enabled"}},
+        {{"--set-feedback-product", "y", "--enable-xml-output"}, {"feedback-product=y"}, {}},
+        {{"--set-feedback-group-id", "h", "--enable-xml-output"}, {"feedback-group-id=h"}, {}},
     };
     for (const auto& entry : std::filesystem::directory_iterator("/var/orventhal"))
         std::filesystem::remove_all(entry.path());
@@ -847,6 +851,10 @@ TEST_F(ProgramTest, FeedbackOptionsRecordTheChoiceAndEndSuccessfully) {
         SCOPED_TRACE(c.args.front());
         const wxtest::RunResult run = wxtest::runWendrix(c.args);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
+        if (c.args.back() == "--enable-xml-output") {
+            EXPECT_EQ(0, wxtest::run({"xmllint", "--noout", "-"}, run.out).status) << run.out;
+            EXPECT_NE(std::string::npos, run.out.find("<wendrix status=\"ok\"")) << run.out;
+        }
         for (const std::string& file : c.present) {
             const std::string name = file.substr(0, file.find('='));
             const std::string path = "/var/orventhal/" + name;
