@@ -211,7 +211,6 @@ TEST(CommandLines, EdgesOfAnInstallationAndTheInstalledSystem) {
     EXPECT_EQ("", findingsOf(rows));
 }
 
-
 // The value of an attribute of the XML answer's root, as an XML reader gives
 // it (without the line end xmllint adds).
 std::string rootAttribute(const std::string& answer, const std::string& name) {
@@ -258,7 +257,6 @@ TEST(CommandLines, RefusalsAnswerInXmlWhereverTheSwitchStands) {
     });
     EXPECT_EQ("", result);
 }
-
 
 // Installations that answer in XML in the foreground: standard output is the
 // XML document alone, the report of the disk space they need goes to
