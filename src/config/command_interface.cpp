@@ -270,6 +270,46 @@ void Options::parseCommand(int argc_, char** argv_) {
     if (parseCommandOptions(argc_, argv_)) (this->*(found->handler))();
 }
 
+namespace {
+
+// Whether the command's parser takes the word for its XML switch: the parser
+// guesses a shortened name, and refuses one that several names begin.
+bool namesXmlSwitch(const po::options_description& accepted, const std::string& word) {
+    if (word.size() <= 2 || word.compare(0, 2, "--") != 0) return false;
+    const std::string name = word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
+    try {
+        const po::option_description* found = accepted.find_nothrow(name, true);
+        return found != nullptr && found->long_name() == "xml";
+    } catch (const po::error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool Options::asksForXml(int argc_, char** argv_) {
+    if (argc_ < 2 || argv_ == nullptr) return false;
+    const bool commandLine = argv_[1] != nullptr && argv_[1][0] != '-';
+    // The options of a known command, as its parser has them (bound to the
+    // fields of an Options of its own, which nothing here sets).
+    Options probe;
+    po::options_description accepted;
+    if (commandLine) {
+        const std::string command = argv_[1];
+        const bool known = std::any_of(std::begin(kHandlers), std::end(kHandlers),
+                                       [&](const CommandHandler& row) { return command == row.word; });
+        if (known) accepted.add(probe.commandUsage(command, 100).options);
+    }
+    for (int i = 1; i < argc_; ++i) {
+        if (argv_[i] == nullptr) continue;
+        const std::string word = argv_[i];
+        if (word == "--") break;
+        if (word == "--enable-xml-output" || (commandLine && word == "--xml")) return true;
+        if (commandLine ? namesXmlSwitch(accepted, word) : legacyWordAsksForXml(argv_[i])) return true;
+    }
+    return false;
+}
+
 bool Options::parseCommandOptions(int argc_, char** argv_) {
     const CommandUsage usage = commandUsage(command, 100);
     po::options_description accepted;

@@ -403,6 +403,24 @@ bool valueIsAnOption(const struct option& entry, char** words) {
 
 } // namespace
 
+bool Options::legacyWordAsksForXml(const char* word) {
+    if (word == nullptr || std::strncmp(word, "--", 2) != 0 || word[2] == '\0') return false;
+    const std::string name(word + 2, std::strcspn(word + 2, "="));
+    // As getopt_long reads a long option: the whole name wins; else the one
+    // entry the name begins, or several that mean the same; else none.
+    const struct option* found = nullptr;
+    bool ambiguous = false;
+    for (const struct option& entry : legacyOptionTable) {
+        if (entry.name == nullptr || std::strncmp(entry.name, name.c_str(), name.size()) != 0) continue;
+        if (name.size() == std::strlen(entry.name)) return entry.val == OPT_ENABLE_XML_OUTPUT;
+        if (found == nullptr)
+            found = &entry;
+        else if (found->has_arg != entry.has_arg || found->flag != entry.flag || found->val != entry.val)
+            ambiguous = true;
+    }
+    return found != nullptr && !ambiguous && found->val == OPT_ENABLE_XML_OUTPUT;
+}
+
 void Options::parseLegacyOptions(int argc_, char** argv_) {
     if (argc_ < 2 || argv_ == nullptr) return;
     // getopt_long reorders the words it parses; keep the saved command line as given.

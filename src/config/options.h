@@ -132,6 +132,12 @@ public:
     // The current run builds its options from this command line on first use.
     static void useCommandLine(int argc, char** argv);
 
+    // Whether the command line asks for XML answers, as its parser will read
+    // it: the switch whole or shortened as far as the parser takes it, before
+    // "--". Read before the options are built, so that every refusal of the
+    // command line is answered in XML.
+    static bool asksForXml(int argc, char** argv);
+
     // The command line, saved by main before the first use of instance().
     static int argc;
     static char** argv;
@@ -187,6 +193,8 @@ public:
 
     // The legacy long options.
     void parseLegacyOptions(int argc, char** argv);
+    // Whether the legacy parser takes the word for the XML switch.
+    static bool legacyWordAsksForXml(const char* word);
 
     // The command interface: parsing, handlers and option groups.
     void parseCommand(int argc, char** argv);

@@ -677,16 +677,7 @@ void logSelinuxState() {
 
 void terminationSignalHandler(int signalNumber) { onTerminationSignal(signalNumber); }
 
-bool xmlOutputRequested(int argc, char** argv) {
-    const bool command = argc >= 2 && argv[1] != nullptr && argv[1][0] != '-';
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == nullptr) continue;
-        const std::string word = argv[i];
-        if (word == "--") break;
-        if (word == "--enable-xml-output" || (command && word == "--xml")) return true;
-    }
-    return false;
-}
+bool xmlOutputRequested(int argc, char** argv) { return Options::asksForXml(argc, argv); }
 
 std::vector<std::string> webInterfaceArguments(int argc, char** argv) {
     std::vector<std::string> arguments;

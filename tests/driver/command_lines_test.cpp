@@ -240,6 +240,9 @@ TEST(CommandLines, RefusalsAnswerInXmlWhereverTheSwitchStands) {
         {{"list", "--bogus-option", "--xml"}, "unrecognised option '--bogus-option'"},
         {{"list", "--source", "--xml"}, "the required argument for option '--source' is missing"},
         {{"install", "--tries", "0", "--dry-run", "--xml"}, (messageFormat("err_retry_arg") % "--tries").str()},
+        // The switches shortened as far as their parsers take them.
+        {{"--bogus-option", "--enable-xml"}, unknownOption},
+        {{"list", "--bogus-option", "--xm"}, "unrecognised option '--bogus-option'"},
     };
     const std::string result = wxtest::inPrivateHost({}, [&rows] {
         wxtest::Findings findings;

@@ -303,7 +303,10 @@ TEST_F(LogFileTest, AMissingLinkPlaceOnlyWarns) {
               wxtest::readFile(logPath).find("Unable to create compatibility symlink in /tmp for : " + logPath));
 }
 
-TEST(XmlOutputRequested, ReadsOnlyTheTwoSwitches) {
+// The switch as the parser of its syntax reads it: whole, or shortened to a
+// beginning that names no other option (getopt_long for the options, the
+// guessing of the option library for a known command).
+TEST(XmlOutputRequested, ReadsTheSwitchAsItsParserWill) {
     struct Case {
         std::vector<std::string> args;
         bool xml;
@@ -316,6 +319,16 @@ TEST(XmlOutputRequested, ReadsOnlyTheTwoSwitches) {
         {{"wendrix", "install", "--enable-xml-output"}, true},
         {{"wendrix", "--", "--enable-xml-output"}, false},
         {{"wendrix", "--enable-xml-outputs"}, false},
+        {{"wendrix", "--bogus", "--enable-xml"}, true},
+        {{"wendrix", "--enable-x"}, true},
+        {{"wendrix", "--enable-"}, false},
+        {{"wendrix", "--xm"}, false},
+        {{"wendrix", "--", "--enable-xml"}, false},
+        {{"wendrix", "list", "--bogus", "--xm"}, true},
+        {{"wendrix", "install", "--x"}, true},
+        {{"wendrix", "list", "--e"}, false},
+        {{"wendrix", "list", "--enable-xml"}, false},
+        {{"wendrix", "bogus", "--xm"}, false},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
