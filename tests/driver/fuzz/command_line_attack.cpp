@@ -811,12 +811,21 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// Whether the words ask for XML, as the program decides it before parsing.
+// Whether the words ask for XML, as the program decides it before parsing:
+// the switch whole, or shortened as far as its parser takes it ("--enable-x"
+// for the options, where "--enable-" could be "--enable-feedback"; "--x" for
+// a command that has the switch).
 bool asksForXml(const std::vector<std::string>& words) {
     const bool command = !words.empty() && (words[0].empty() || words[0][0] != '-');
+    static const std::set<std::string> withXml = {"list-all", "list", "install", "upgrade", "update", "add", "remove"};
+    const bool shortened = !command || withXml.count(words[0]) != 0;
+    const std::string whole = command ? "--xml" : "--enable-xml-output";
+    const size_t shortest = command ? 3 : 10;
     for (const std::string& word : words) {
         if (word == "--") break;
         if (word == "--enable-xml-output" || (command && word == "--xml")) return true;
+        const std::string name = word.substr(0, word.find('='));
+        if (shortened && name.size() >= shortest && whole.compare(0, name.size(), name) == 0) return true;
     }
     return false;
 }
