@@ -318,6 +318,11 @@ void applyLegacyOption(Options& o, LegacyParseState& state, int code, const std:
     case OPT_SELECT_PRODUCT_ID: state.product = arg; break;
     case OPT_SET_OPTION: o.parseSetOption(product, arg); break;
     case OPT_SELECT_RELEASE_ID:
+        // No release has an empty id: the administrator hears so as for any id
+        // the source lacks, not as a fault of the program.
+        if (arg.empty())
+            throw error(2, 1, 1, 2) << (messageFormat("err_no_release_id") % arg % (product.empty() ? kDefaultProductId : product))
+                                    << "\n" << Messages::get("err_no_prod_rel_id_advice");
         o.addSelector(product, ReleaseSelector::BY_ID, arg);
         state.lastReleaseId = arg;
         o.releaseIds.push_back(arg);

@@ -330,10 +330,13 @@ TEST_F(LegacyOptionsTest, DeprecatedOptionsWarn) {
     EXPECT_NE(log.find(text("warn_deprecated_option", "supfile-or-url") + "\n"), std::string::npos);
 }
 
-TEST_F(LegacyOptionsTest, EmptyReleaseIdIsAnInternalError) {
-    EXPECT_THAT(buildFailure({"--select-release-id", ""}),
-                testing::AllOf(testing::StartsWith("3,1,1,3|An internal error occured in wendrix, rev."),
-                               testing::HasSubstr(" Options.h, line 118.")));
+// No release has an empty id: said as for an id the source lacks, of the
+// product selected before or the default one.
+TEST_F(LegacyOptionsTest, EmptyReleaseIdIsNoReleaseOfTheProduct) {
+    const std::string advice = "\n" + text("err_no_prod_rel_id_advice") + "\n";
+    EXPECT_EQ(buildFailure({"--select-release-id", ""}), "2,1,1,2|" + text("err_no_release_id", "", "talvo") + advice);
+    EXPECT_EQ(buildFailure({"--select-product-id", "sitebuilder", "--select-release-id=", "--install-component", "base"}),
+              "2,1,1,2|" + text("err_no_release_id", "", "sitebuilder") + advice);
 }
 
 TEST_F(LegacyOptionsTest, CommandLineOverridesTheFiles) {
