@@ -480,7 +480,10 @@ bool CommandLineRun::planInstallation() {
             LogRecord(0, LOG_LINE) << LogLines(Messages::get("components_allready_installed"));
             return false;
         }
-        LogRecord(0, LOG_LINE) << Messages::get("err_no_installed_product");
+        const std::string& text = Messages::get("err_no_installed_product");
+        LogRecord(0, LOG_LINE) << text;
+        // A calling program that asked for XML reads the refusal as its answer.
+        if (runSwitches().xmlOutput) Reporter(Reporter::STATUS_ERROR, text).put(std::cout);
         exitWithError();
     }
     if (options.disableMajorUpdates) {

@@ -857,6 +857,14 @@ TEST(Installation, XmlAnswers) {
                         "failure", &failure);
         findings.expect(ProgramWorld::dpkgList().find("talvo-") == std::string::npos,
                         "the failed run installed:\n" + ProgramWorld::dpkgList());
+        // Nothing installed to upgrade: the refusal is the answer.
+        const wxtest::RunResult nothing =
+            world.run({"--select-product-id", "ovq", "--select-release-latest", "--upgrade-installed-components",
+                       "--enable-xml-output", "--no-daemon", "--source", world.url()});
+        findings.expect(nothing.status == 0 &&
+                            contains(nothing.out, "<wendrix status=\"error\" error_message=\"" +
+                                                      Messages::get("err_no_installed_product") + "\" />"),
+                        "nothing to upgrade", &nothing);
 
         const std::string::size_type from = ProgramWorld::logSize();
         const wxtest::RunResult started = world.run(request);
