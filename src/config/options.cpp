@@ -38,6 +38,10 @@ error overrideError(const std::string& optionName, const std::string& earlierNam
     return error(2, 1, 1, 2) << (messageFormat("err_cmd_override") % optionName % earlierName);
 }
 
+// The modes that only answer a question (version, help, the sources, the
+// lock's status) and end.
+bool answersOnly(int mode) { return mode >= MODE_SHOW_VERSION && mode <= MODE_QUERY_STATUS; }
+
 std::vector<std::string> splitAtCommas(const std::string& text) {
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -150,6 +154,9 @@ void Options::setMode(const std::string& optionName, int newMode) {
 }
 
 void Options::setAction(const std::string& optionName, int newAction) {
+    // A question asked first is not turned into an installation by an action
+    // after it (the other order is refused by setMode).
+    if (answersOnly(mode)) throw overrideError(optionName, modeOptionName);
     // Every action runs on the command line; the option that forced the mode
     // is named when a mode option comes later.
     mode = MODE_COMMAND_LINE;

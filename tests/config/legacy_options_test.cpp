@@ -248,6 +248,10 @@ TEST_F(LegacyOptionsTest, RefusedCommandLines) {
         // The option that forced the command-line mode is named.
         {{"--install-component", "x", "--web-interface"}, text("err_cmd_override", "web-interface", "install-component"), user},
         {{"--show-releases", "-v"}, text("err_cmd_override", "v", "show-releases"), user},
+        // A question asked first stays a question: no action turns it into an installation.
+        {{"--query-status", "--install-everything"}, text("err_cmd_override", "install-everything", "query-status"), user},
+        {{"--help", "--install-component", "x"}, text("err_cmd_override", "install-component", "help"), user},
+        {{"-v", "--show-releases"}, text("err_cmd_override", "show-releases", "v"), user},
         {{"--download-retry-count", "0"}, text("err_retry_arg", "--download-retry-count"), user},
         {{"--download-retry-count", "many"}, text("err_retry_arg", "--download-retry-count"), user},
         {{"--add-source", "repodata,1000,http://a.test/,u,V"},
