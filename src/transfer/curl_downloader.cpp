@@ -384,7 +384,13 @@ void CurlDownloader::download() {
         // A part of the file in answer to a request for all of it: libcurl
         // takes it for the whole file.
         const bool partUnasked = result == CURLE_OK && keptBytes == 0 && code == 206;
-        if (result == CURLE_OK && !partUnasked) {
+        // libcurl fails only answers of 400 and above: a redirect it did not
+        // follow (no Location), a "not modified" that no condition asked
+        // for, or an answer after an interim one, with its page, would be
+        // taken for the file.
+        const bool notModifiedAsked = conditional && ifModifiedSince > 0 && code == 304;
+        const bool notTheFile = http && result == CURLE_OK && (code < 200 || code > 299) && !notModifiedAsked;
+        if (result == CURLE_OK && !partUnasked && !notTheFile) {
             state = FINISHED;
             file.close();
             sum = summed.hex();
@@ -393,14 +399,16 @@ void CurlDownloader::download() {
         }
         state = FAILED;
         if (result == CURLE_WRITE_ERROR) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
-        const std::string reason = partUnasked ? Messages::get("err_cache_unexpend") : handle.errorText(result);
+        std::string reason = partUnasked || notTheFile ? Messages::get("err_cache_unexpend") : handle.errorText(result);
+        if (notTheFile) reason += " (HTTP " + std::to_string(code) + ")";
         LogRecord(2, LOG_LINE) << "CurlDownloader: attempt failed for " << maskedUrl(fullUrl) << ": " << reason;
         if (http && isFinalHttpCode(code)) giveUp(fullUrl, http, reason);
         if (retryProgress->maximum != 0 && retryProgress->value == retryProgress->maximum) {
             retryProgress->setText(reason);
             giveUp(fullUrl, http, reason);
         }
-        if (keptBytes == 0 && http && !partUnasked) {
+        // What such an answer wrote is not a beginning of the file.
+        if (keptBytes == 0 && http && !partUnasked && !notTheFile) {
             validator = response.validator();
             keptTotal = response.length;
         }
