@@ -571,3 +571,66 @@ TEST(DownloaderTest, AnAnswerOutsideTwoHundredIsNotTheFile) {
         EXPECT_EQ(c.expected, std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL")) << c.name;
     }
 }
+
+// The size bound counts the bytes the file holds: those kept from a cut
+// attempt and those written since, never the length of an answer that is
+// not written (a redirect's page, an error page) nor the whole file's
+// length against the rest that was asked for. The bound here is 1000 bytes;
+// a file cut at 600 has kept those bytes.
+TEST(DownloaderTest, TheSizeBoundCountsTheBytesOfTheFile) {
+    const std::string body = bytes(1000);
+    const std::string longer = bytes(1001);
+    const auto answer = [](const std::string& status, const std::string& headers, const std::string& bytes) {
+        return wxtest::httpHead(status, headers + "Content-Length: " + std::to_string(bytes.size()) + "\r\n") + bytes;
+    };
+    const std::string cutFirst = wxtest::httpHead("200 OK", "Content-Length: 1000\r\nETag: \"e\"\r\n") +
+                                 body.substr(0, 600);
+    const std::string tooLarge = "4,1,1,2|Failed to download the file URL:\nthe file is larger than 1000 bytes\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;   // the last one answers every later request too
+        std::string expected;               // outcome and requests
+    } cases[] = {
+        {"as large as the bound", {answer("200 OK", "", body)}, "none requests:1 file"},
+        {"a byte more, declared", {answer("200 OK", "", longer)}, tooLarge + " requests:1"},
+        {"as large as the bound, not declared", {wxtest::httpHead("200 OK") + body}, "none requests:1 file"},
+        {"a byte more, not declared", {wxtest::httpHead("200 OK") + longer}, tooLarge + " requests:1"},
+        {"cut, then the rest", {cutFirst, answer("206 Partial Content", "Content-Range: bytes 600-999/1000\r\n",
+                                                 body.substr(600))},
+         "none requests:2 file"},
+        {"cut, then a rest that ends past the bound",
+         {cutFirst, answer("206 Partial Content", "Content-Range: bytes 600-1000/1001\r\n", longer.substr(600))},
+         tooLarge + " requests:2"},
+        {"cut, then the whole file, which fits", {cutFirst, answer("200 OK", "ETag: \"e\"\r\n", body)},
+         "none requests:3 file"},
+        {"cut, then a whole file past the bound", {cutFirst, answer("200 OK", "ETag: \"f\"\r\n", longer)},
+         tooLarge + " requests:3"},
+        {"a redirect with a long page",
+         {answer("302 Found", "Location: /g\r\n", std::string(5000, 'r')), answer("200 OK", "", body)},
+         "none requests:2 file"},
+        {"a redirect with a long page of no declared length",
+         {wxtest::httpHead("302 Found", "Location: /g\r\n") + std::string(5000, 'r'), answer("200 OK", "", body)},
+         "none requests:2 file"},
+        {"a page longer than the bound, of a redirect without Location",
+         {answer("302 Found", "", std::string(5000, 'x'))},
+         "http 302 URL 1,2,1,2|Failed to download the file URL:\nThe file is incomplete (HTTP 302)\n requests:4"},
+        {"a server error with a long page", {answer("500 Internal Server Error", "", std::string(5000, 'x'))},
+         "http 500 URL 1,2,1,2|Failed to download the file URL:\nThe requested URL returned error: 500\n requests:4"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+            wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
+                return wxtest::ScriptedAnswer::of(c.answers[std::min<size_t>(request, c.answers.size() - 1)]);
+            });
+            CurlDownloader downloader(world.target / "f", "f");
+            downloader.addBaseUrl(server.url());
+            downloader.maxBytes = 1000;
+            std::string text = outcome(downloader);
+            text += " requests:" + std::to_string(server.heads().size());
+            if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
+            return text;
+        });
+        EXPECT_EQ(c.expected, std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL")) << c.name;
+    }
+}
