@@ -18,6 +18,7 @@
 
 // What the headers of the last response of an attempt said.
 struct CurlDownloader::Response {
+    long code = 0;              // the HTTP status; 0: none (another protocol)
     std::string etag;
     std::string lastModified;
     std::int64_t length = -1;   // Content-Length; -1: none
@@ -137,12 +138,6 @@ std::string CurlDownloader::md5() const { return state == FINISHED ? sum : std::
 
 int CurlDownloader::onProgress(void* data, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
     auto* self = static_cast<CurlDownloader*>(data);
-    // A body without a declared length (or longer than declared) is
-    // stopped here, at most one buffer past the bound.
-    if (self->maxBytes > 0 && self->keptBytes + received > self->maxBytes) {
-        self->tooLarge = true;
-        return 1;
-    }
     try {
         self->updateBytesSometimes(received, expected);
     } catch (...) {
@@ -155,7 +150,22 @@ int CurlDownloader::onProgress(void* data, curl_off_t expected, curl_off_t recei
 size_t CurlDownloader::onWrite(char* data, size_t size, size_t count, void* target) {
     auto* self = static_cast<CurlDownloader*>(target);
     const size_t bytes = size * count;
+    // The page of an answer outside 2xx (libcurl hands over the body of
+    // such an answer it neither follows nor fails) is not the file: the
+    // transfer ends at its first byte.
+    const long code = self->response->code;
+    if (code != 0 && (code < 200 || code > 299)) {
+        self->pageRefused = true;
+        return 0;
+    }
+    // The bound counts what the file holds, whatever any header declared.
+    if (self->maxBytes > 0 && static_cast<std::uint64_t>(self->fileBytes) + bytes >
+                                  static_cast<std::uint64_t>(self->maxBytes)) {
+        self->tooLarge = true;
+        return 0;
+    }
     const size_t written = std::fwrite(data, 1, bytes, self->output);
+    self->fileBytes += static_cast<std::int64_t>(written);
     // Only what the file holds is summed: a short write fails the transfer.
     self->digest->update(data, written);
     return written;
@@ -174,6 +184,13 @@ size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* tar
         // one) starts with its status line.
         if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
             *response = Response();
+            // "HTTP/1.1 200 OK", "HTTP/2 200"
+            const std::string line(data, length);
+            size_t at = line.find(' ');
+            if (at != std::string::npos) {
+                const std::int64_t code = readNumber(line, ++at);
+                if (code > 0 && code < 1000) response->code = static_cast<long>(code);
+            }
         } else if (hasName(data, length, "ETag:")) {
             response->etag = headerValue(data, length, 5);
         } else if (hasName(data, length, "Last-Modified:")) {
@@ -216,6 +233,7 @@ void CurlDownloader::updateBytesSometimes(std::int64_t received, std::int64_t ex
 void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response& response) {
     CurlHandle& handle = *this->handle;
     output = file;
+    this->response = &response;
     handle.set(CURLOPT_URL, fullUrl.c_str());
     handle.set(CURLOPT_WRITEFUNCTION, &CurlDownloader::onWrite);
     handle.set(CURLOPT_WRITEDATA, static_cast<void*>(this));
@@ -340,7 +358,12 @@ void CurlDownloader::download() {
             if (left <= 0) giveUpOverBound(fullUrl, overTime);
             handle.set(CURLOPT_TIMEOUT_MS, static_cast<long>(left));
         }
-        if (maxBytes > 0) handle.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes - keptBytes));
+        // No CURLOPT_MAXFILESIZE_LARGE: libcurl compares it with the length
+        // any answer declares (a redirect's, an error page's, the whole
+        // file's in answer to a request for its rest); onWrite counts the
+        // file's own bytes instead.
+        fileBytes = keptBytes;
+        pageRefused = false;
         HeaderList headers;
         if (keptBytes > 0) headers.add("If-Range: " + validator);
         handle.set(CURLOPT_HTTPHEADER, headers.get());
@@ -357,7 +380,7 @@ void CurlDownloader::download() {
         }
         if (callbackFailure) std::rethrow_exception(std::exchange(callbackFailure, nullptr));
         checkCancel();
-        if (tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        if (tooLarge)
             giveUpOverBound(fullUrl, "the file is larger than " + std::to_string(maxBytes) + " bytes");
         if (result == CURLE_OPERATION_TIMEDOUT && deadlineSeconds > 0 && Clock::now() >= deadline)
             giveUpOverBound(fullUrl, overTime);
@@ -369,10 +392,11 @@ void CurlDownloader::download() {
         // for "already complete", or a partial answer that does not end the
         // file the kept bytes began (libcurl checks only where it starts).
         // Start again from the first byte.
+        const bool answered = result == CURLE_OK || pageRefused;
         const bool resumeRefused =
-            keptBytes > 0 && (result == CURLE_RANGE_ERROR || code == 416 ||
-                              (result == CURLE_OK && (code != 206 || !response.completes(keptBytes, keptTotal,
-                                                                                         ftello(file.file)))));
+            keptBytes > 0 &&
+            (result == CURLE_RANGE_ERROR || code == 416 ||
+             (answered && (code != 206 || !response.completes(keptBytes, keptTotal, ftello(file.file)))));
         if (resumeRefused) {
             LogRecord(2, LOG_LINE) << "CurlDownloader: the server did not continue " << maskedUrl(fullUrl)
                                    << ", fetching it again from the start";
@@ -384,7 +408,14 @@ void CurlDownloader::download() {
         // A part of the file in answer to a request for all of it: libcurl
         // takes it for the whole file.
         const bool partUnasked = result == CURLE_OK && keptBytes == 0 && code == 206;
-        if (result == CURLE_OK && !partUnasked) {
+        // libcurl fails only answers of 400 and above: a redirect it did not
+        // follow (no Location), a "not modified" that no condition asked
+        // for, or an answer after an interim one, with its page, would be
+        // taken for the file (onWrite refuses the page's first byte).
+        const bool notModifiedAsked = conditional && ifModifiedSince > 0 && code == 304;
+        const bool notTheFile =
+            pageRefused || (http && result == CURLE_OK && (code < 200 || code > 299) && !notModifiedAsked);
+        if (result == CURLE_OK && !partUnasked && !notTheFile) {
             state = FINISHED;
             file.close();
             sum = summed.hex();
@@ -392,15 +423,17 @@ void CurlDownloader::download() {
             return;
         }
         state = FAILED;
-        if (result == CURLE_WRITE_ERROR) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
-        const std::string reason = partUnasked ? Messages::get("err_cache_unexpend") : handle.errorText(result);
+        if (result == CURLE_WRITE_ERROR && !pageRefused) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
+        std::string reason = partUnasked || notTheFile ? Messages::get("err_cache_unexpend") : handle.errorText(result);
+        if (notTheFile) reason += " (HTTP " + std::to_string(pageRefused ? response.code : code) + ")";
         LogRecord(2, LOG_LINE) << "CurlDownloader: attempt failed for " << maskedUrl(fullUrl) << ": " << reason;
         if (http && isFinalHttpCode(code)) giveUp(fullUrl, http, reason);
         if (retryProgress->maximum != 0 && retryProgress->value == retryProgress->maximum) {
             retryProgress->setText(reason);
             giveUp(fullUrl, http, reason);
         }
-        if (keptBytes == 0 && http && !partUnasked) {
+        // What such an answer wrote is not a beginning of the file.
+        if (keptBytes == 0 && http && !partUnasked && !notTheFile) {
             validator = response.validator();
             keptTotal = response.length;
         }

@@ -62,6 +62,12 @@ private:
     // An exception raised inside a libcurl callback, raised again once the
     // transfer has returned: nothing may unwind through libcurl.
     std::exception_ptr callbackFailure;
-    // The progress callback saw more than maxBytes arrive.
+    // What the file holds: the kept bytes and those written since.
+    std::int64_t fileBytes = 0;
+    // The headers of the answer being received (download()'s own).
+    Response* response = nullptr;
+    // The write callback refused a byte past maxBytes.
     bool tooLarge = false;
+    // The write callback refused the body of an answer outside 2xx.
+    bool pageRefused = false;
 };

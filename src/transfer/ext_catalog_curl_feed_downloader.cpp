@@ -72,7 +72,8 @@ std::string CurlFeedDownloader::download(const std::string& platform, const std:
     curl.set(CURLOPT_PROTOCOLS_STR, "http,https");
     curl.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl.keepTlsOnRedirects(url);
-    if (bounds.maxBytes > 0) curl.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bounds.maxBytes));
+    // The bound is kept by appendToText alone: libcurl's CURLOPT_MAXFILESIZE_LARGE
+    // would also hold it against the length a followed redirect declares.
     if (bounds.deadlineSeconds > 0) curl.set(CURLOPT_TIMEOUT, bounds.deadlineSeconds);
     curl.set(CURLOPT_FOLLOWLOCATION, 1L);
     curl.set(CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -85,7 +86,7 @@ std::string CurlFeedDownloader::download(const std::string& platform, const std:
 
     const CURLcode rc = curl.perform();
     if (rc == CURLE_OK) return body.text;
-    if (body.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+    if (body.tooLarge)
         throw downloadError(url, "the feed is larger than " + std::to_string(bounds.maxBytes) + " bytes");
     if (rc == CURLE_WRITE_ERROR) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
     throw downloadError(url, curl.errorText(rc));

@@ -14,6 +14,7 @@
 #include "support/log_capture.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/scripted_http.h"
 #include "support/test_support.h"
 #include "tools/basics.h"
 
@@ -355,3 +356,49 @@ TEST(ExtCatalogFeedTest, TransferFailures) {
 }
 
 } // namespace
+
+// The bound counts the feed's own bytes: the page of a redirect that is
+// followed is no part of the feed, whatever length it declares. The bound
+// here is 1000 bytes.
+TEST(ExtCatalogFeedTest, TheBoundCountsTheFeedsOwnBytes) {
+    const std::string item = R"({"code":"a","name":"n","version":"1","release":"1","download_url":"u"})";
+    const std::string feed = "[" + item + "]" + std::string(1000 - item.size() - 2, ' ');
+    const auto answer = [](const std::string& status, const std::string& headers, const std::string& body) {
+        return wxtest::httpHead(status, headers + "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
+    };
+    const std::string tooLarge = "4,1,1,2|Failed to download extension catalog feed by URL URL:\n"
+                                 "the feed is larger than 1000 bytes\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;   // the last one answers every later request too
+        std::string expected;
+    } rows[] = {
+        {"as large as the bound", {answer("200 OK", "", feed)}, "a=n,1,1,u;"},
+        {"a byte more", {answer("200 OK", "", feed + " ")}, tooLarge},
+        {"a byte more, not declared", {wxtest::httpHead("200 OK") + feed + " "}, tooLarge},
+        {"after a redirect with a long page",
+         {answer("302 Found", "Location: /feed.json\r\n", std::string(5000, 'r')), answer("200 OK", "", feed)},
+         "a=n,1,1,u;"},
+    };
+    struct BoundsBack {
+        CatalogueBounds saved = catalogueBounds();
+        ~BoundsBack() { catalogueBounds() = saved; }
+    } back;
+    catalogueBounds().maxBytes = 1000;
+    for (const auto& row : rows) {
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
+                return wxtest::ScriptedAnswer::of(row.answers[std::min<size_t>(request, row.answers.size() - 1)]);
+            });
+            const std::string url = server.url() + "feed.json";
+            std::string text;
+            try {
+                text = tableText(ExtCatalog::loadFeed(ExtCatalog::createFeedDownloader(url), "unix", "1"));
+            } catch (const error& e) {
+                text = wxtest::describeError(e);
+            }
+            return wxtest::replacedEvery(text, url + "?platform=unix&version=1&wx-compatible", "URL");
+        });
+        EXPECT_EQ(row.expected, result) << row.name;
+    }
+}

@@ -509,3 +509,128 @@ TEST(DownloaderTest, OnlyPartsOfTheFileEndInAnError) {
 }
 
 } // namespace
+
+// An answer outside 2xx that libcurl does not fail (it fails 400 and above)
+// is not the file: neither a redirect it does not follow nor a "not
+// modified" that nothing asked for. Each attempt fails with the status, is
+// retried, and the download gives up as after any other failure. A "not
+// modified" to a request with a time is the answer that was asked for.
+TEST(DownloaderTest, AnAnswerOutsideTwoHundredIsNotTheFile) {
+    const std::string page = "<html>not the file</html>";
+    const auto answer = [&](const std::string& status, const std::string& headers, const std::string& body) {
+        return wxtest::httpHead(status, headers + "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
+    };
+    const std::string body = bytes(1000);
+    const std::string cutFirst = wxtest::httpHead("200 OK", "Content-Length: 1000\r\nETag: \"e\"\r\n") +
+                                 body.substr(0, 600);
+    const std::string failed = "1,2,1,2|Failed to download the file URL:\nThe file is incomplete (HTTP ";
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;   // the last one answers every later request too
+        std::string expected;               // outcome and requests
+        bool conditional = false;
+        std::time_t ifModifiedSince = 0;
+    } cases[] = {
+        {"304 to a request with a time", {wxtest::httpHead("304 Not Modified")}, "none requests:1 not modified", true,
+         1000000000},
+        {"304 to a conditional request without a time", {wxtest::httpHead("304 Not Modified")},
+         "http 304 URL " + failed + "304)\n requests:4", true, 0},
+        {"300 with a page and no Location", {answer("300 Multiple Choices", "", page)},
+         "http 300 URL " + failed + "300)\n requests:4"},
+        {"302 with a page and no Location", {answer("302 Found", "", page)}, "http 302 URL " + failed + "302)\n requests:4"},
+        {"304 to a request that asked for no condition", {wxtest::httpHead("304 Not Modified")},
+         "http 304 URL " + failed + "304)\n requests:4"},
+        {"an interim answer only", {"HTTP/1.1 100 Continue\r\n\r\n"},
+         "http 100 URL 1,2,1,2|Failed to download the file URL:\nEmpty reply from server\n requests:4"},
+        {"a redirect, then a redirect past the limit",
+         {wxtest::httpHead("302 Found", "Location: /g\r\n"), wxtest::httpHead("302 Found", "Location: /h\r\n")},
+         "http 302 URL 1,2,1,2|Failed to download the file URL:\nMaximum (1) redirects followed\n requests:8"},
+        {"101 that nothing asked for", {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\nConnection: upgrade\r\n\r\n" + page},
+         "http 101 URL " + failed + "101)\n requests:4"},
+        {"a page after a cut", {cutFirst, answer("302 Found", "ETag: \"e\"\r\n", page)},
+         "http 302 URL " + failed + "302)\n requests:5"},
+        {"the file after a redirect", {wxtest::httpHead("301 Moved", "Location: /g\r\n"), answer("200 OK", "", body)},
+         "none requests:2 file"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+            wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
+                return wxtest::ScriptedAnswer::of(c.answers[std::min<size_t>(request, c.answers.size() - 1)]);
+            });
+            CurlDownloader downloader(world.target / "f", "f");
+            downloader.addBaseUrl(server.url());
+            downloader.conditional = c.conditional;
+            downloader.ifModifiedSince = c.ifModifiedSince;
+            std::string text = outcome(downloader);
+            text += " requests:" + std::to_string(server.heads().size());
+            if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
+            if (downloader.notModified) text += " not modified";
+            return text;
+        });
+        EXPECT_EQ(c.expected, std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL")) << c.name;
+    }
+}
+
+// The size bound counts the bytes the file holds: those kept from a cut
+// attempt and those written since, never the length of an answer that is
+// not written (a redirect's page, an error page) nor the whole file's
+// length against the rest that was asked for. The bound here is 1000 bytes;
+// a file cut at 600 has kept those bytes.
+TEST(DownloaderTest, TheSizeBoundCountsTheBytesOfTheFile) {
+    const std::string body = bytes(1000);
+    const std::string longer = bytes(1001);
+    const auto answer = [](const std::string& status, const std::string& headers, const std::string& bytes) {
+        return wxtest::httpHead(status, headers + "Content-Length: " + std::to_string(bytes.size()) + "\r\n") + bytes;
+    };
+    const std::string cutFirst = wxtest::httpHead("200 OK", "Content-Length: 1000\r\nETag: \"e\"\r\n") +
+                                 body.substr(0, 600);
+    const std::string tooLarge = "4,1,1,2|Failed to download the file URL:\nthe file is larger than 1000 bytes\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;   // the last one answers every later request too
+        std::string expected;               // outcome and requests
+    } cases[] = {
+        {"as large as the bound", {answer("200 OK", "", body)}, "none requests:1 file"},
+        {"a byte more, declared", {answer("200 OK", "", longer)}, tooLarge + " requests:1"},
+        {"as large as the bound, not declared", {wxtest::httpHead("200 OK") + body}, "none requests:1 file"},
+        {"a byte more, not declared", {wxtest::httpHead("200 OK") + longer}, tooLarge + " requests:1"},
+        {"cut, then the rest", {cutFirst, answer("206 Partial Content", "Content-Range: bytes 600-999/1000\r\n",
+                                                 body.substr(600))},
+         "none requests:2 file"},
+        {"cut, then a rest that ends past the bound",
+         {cutFirst, answer("206 Partial Content", "Content-Range: bytes 600-1000/1001\r\n", longer.substr(600))},
+         tooLarge + " requests:2"},
+        {"cut, then the whole file, which fits", {cutFirst, answer("200 OK", "ETag: \"e\"\r\n", body)},
+         "none requests:3 file"},
+        {"cut, then a whole file past the bound", {cutFirst, answer("200 OK", "ETag: \"f\"\r\n", longer)},
+         tooLarge + " requests:3"},
+        {"a redirect with a long page",
+         {answer("302 Found", "Location: /g\r\n", std::string(5000, 'r')), answer("200 OK", "", body)},
+         "none requests:2 file"},
+        {"a redirect with a long page of no declared length",
+         {wxtest::httpHead("302 Found", "Location: /g\r\n") + std::string(5000, 'r'), answer("200 OK", "", body)},
+         "none requests:2 file"},
+        {"a page longer than the bound, of a redirect without Location",
+         {answer("302 Found", "", std::string(5000, 'x'))},
+         "http 302 URL 1,2,1,2|Failed to download the file URL:\nThe file is incomplete (HTTP 302)\n requests:4"},
+        {"a server error with a long page", {answer("500 Internal Server Error", "", std::string(5000, 'x'))},
+         "http 500 URL 1,2,1,2|Failed to download the file URL:\nThe requested URL returned error: 500\n requests:4"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+            wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
+                return wxtest::ScriptedAnswer::of(c.answers[std::min<size_t>(request, c.answers.size() - 1)]);
+            });
+            CurlDownloader downloader(world.target / "f", "f");
+            downloader.addBaseUrl(server.url());
+            downloader.maxBytes = 1000;
+            std::string text = outcome(downloader);
+            text += " requests:" + std::to_string(server.heads().size());
+            if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
+            return text;
+        });
+        EXPECT_EQ(c.expected, std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL")) << c.name;
+    }
+}
