@@ -286,6 +286,52 @@ TEST_F(HttpServerRequests, TheBodyOfARefusedRequestIsNotReadAsTheNextOne) {
     EXPECT_EQ(client.receive(500), errorReplyText(505, "HTTP version not supported"));
 }
 
+// A body whose end the server cannot find from a length it reads as the
+// client means it (a transfer coding, which the server does not decode, or
+// a length header in a form it does not take) is never read as a request of
+// its own: the request is refused and the connection ends. A body the length
+// announces is skipped, whatever answers the request.
+TEST_F(HttpServerRequests, ABodyIsNeverReadAsARequestOfItsOwn) {
+    const std::string inner = "GET /echo?o=smuggled HTTP/1.1\r\n\r\n";
+    const std::string size = std::to_string(inner.size());
+    // A chunked body's last chunk, then the request: read by a length sent
+    // beside the coding, the chunk alone is the body and the request follows.
+    const std::string chunk = "0\r\n\r\n" + inner;
+    struct Row {
+        std::string request;
+        std::string reply;  // the whole reply, or its beginning when the connection stays open
+        bool closes;
+    };
+    const std::vector<Row> rows = {
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\ntransfer-encoding: CHUNKED\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding:chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding : chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk,
+         errorReplyText(411, "Length Required"), true},
+        {"GET /css/style.css HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"GET /missing.html HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length : " + size + "\r\n\r\n" + inner, errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length: " + size + "\r\nContent-Length: 0\r\n\r\n" + inner,
+         errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length: 0x" + size + "\r\n\r\n" + inner, errorReplyText(400, "Bad request"), true},
+        // A GET with an announced body: answered, the body skipped.
+        {"GET /echo HTTP/1.1\r\nContent-Length: " + size + "\r\n\r\n" + inner, "HTTP/1.1 200 OK\r\n", false},
+        {"GET /css/style.css HTTP/1.1\r\nContent-Length: " + size + "\r\n\r\n" + inner, "HTTP/1.1 200 OK\r\n", false},
+        {"GET /missing.html HTTP/1.1\r\nContent-Length: " + size + "\r\n\r\n" + inner,
+         errorReplyText(404, "Not Found"), false},
+    };
+    for (const Row& row : rows) {
+        Client client(port());
+        client.send(row.request);
+        const std::string reply = client.receive(500);
+        EXPECT_EQ(row.closes ? reply : reply.substr(0, row.reply.size()), row.reply) << row.request;
+        EXPECT_FALSE(contains(reply, "smuggled")) << row.request << "\n" << reply;
+        EXPECT_EQ(client.closed(), row.closes) << row.request;
+    }
+}
+
 TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
     {   // a header line of 1 MiB: the buffer fills without the block's end
         Client client(port());

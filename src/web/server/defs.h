@@ -76,6 +76,8 @@ struct parsed_headers {
     const char* range;
     const char* connection;
     const char* transfer_encoding;
+    // A "Transfer-Encoding" header in any spelling, its value read or not.
+    bool has_transfer_coding;
 };
 
 struct registered_uri {
