@@ -191,6 +191,11 @@ void BuildLoader::loadBuild(const std::shared_ptr<Build>& build, LoadKind kind, 
     const BuildInfFile& file = *build->description;
     loadComponents(build, kind, source_);
 
+    // A build read again (each time the selection changes) keeps nothing of
+    // an earlier description's bootstrapper: its packages left with that
+    // loading's sources, and setBootstrapper appends.
+    build->bootstrapper_packages.clear();
+    build->bootstrapper_actions.clear();
     const BuildInfFile::bootstrapper_t& bootstrapper = file.build.bootstrapper;
     if (bootstrapper.element != nullptr) {
         Bootstrapper::ActionList actions;

@@ -566,6 +566,86 @@ TEST_F(BuildHandOffs, EachHandOffReachesItsCollaborator) {
     }
 }
 
+// The names of the packages, in order.
+template <typename P>
+std::string packageNames(const std::vector<P*>& packages) {
+    std::string out;
+    for (const Package* package : packages) out += (out.empty() ? "" : " ") + std::string(package->getName());
+    return out;
+}
+
+// A build read again, as the wizard reads the selected builds each time the
+// selection changes (the catalogue and its builds stay, the loading's other
+// objects are made afresh): afterwards the build and its components hold
+// the bootstrapper of the description read last, nothing of an earlier one.
+TEST_F(BuildLoaderTest, ABuildReadAgainHoldsOnlyItsNewBootstrapper) {
+    runOn("Debian", "12");
+    const std::string build = "talvo/18.0.2/debian-12-x86_64.xml";
+    const std::string buildPackage = "<package name=\"talvo-bootstrap\" file=\"talvo-bootstrap_";
+    const std::string baseComponent = "<component name=\"base\" description=\"Talvo core services\">";
+    const Edit action{build, "  </bootstrapper>", "<action sequence=\"prep\" exec-cmd=\"true\"/></bootstrapper>"};
+    const Edit basePackage{build, baseComponent,
+                           baseComponent + "<bootstrapper><package name=\"base-prep\" file=\"base-prep_1-1_all.deb\" "
+                                           "version=\"1\" release=\"1\" arch=\"all\" md5=\"" + std::string(32, '0') +
+                                           "\" buildtime=\"0\" size=\"0\"/>"
+                                           "</bootstrapper>"};
+    const struct {
+        const char* name;
+        std::vector<Edit> second;  // the edits of the description read the second time
+        const char* packages;      // the build's bootstrapper packages then
+        size_t actions;
+        const char* basePackages;  // the base component's
+    } rows[] = {
+        {"the same description", {}, "talvo-bootstrap", 1, "base-prep"},
+        {"other packages",
+         {{build, buildPackage, "<package name=\"talvo-prep\" file=\"talvo-prep_"},
+          {build, "name=\"base-prep\" file=\"base-prep_", "name=\"base-init\" file=\"base-init_"}},
+         "talvo-prep", 1, "base-init"},
+        // The component's bootstrapper comes first in the file, the build's last.
+        {"no bootstrapper",
+         {{build, "<bootstrapper><package name=\"base-prep\"", "<unused><package name=\"base-prep\""},
+          {build, "</bootstrapper>", "</unused>"},
+          {build, "<bootstrapper>\n", "<unused>\n"},
+          {build, "</bootstrapper>", "</unused>"}},
+         "", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxtest::SampleSourceCopy copy;
+        replaceIn(copy / action.file, action.from, action.to);
+        replaceIn(copy / basePackage.file, basePackage.from, basePackage.to);
+        LoadRun run(copy.path() + "/");
+        run.select({"TALVO_18_0_2"});
+        run.load();
+        const std::shared_ptr<Release> release = run.catalogue.findRelease("TALVO_18_0_2");
+        ASSERT_NE(nullptr, release);
+        const std::shared_ptr<Build> loaded = release->getBestBuild(Opsys());
+        ASSERT_NE(nullptr, loaded);
+        ASSERT_EQ("talvo-bootstrap", packageNames(loaded->bootstrapper_packages));
+
+        for (const Edit& edit : row.second) replaceIn(copy / edit.file, edit.from, edit.to);
+        // The second loading's objects, the catalogue's and the repository's kept.
+        ComponentManager components;
+        SourceManager sources(&run.repository);
+        ParamManager params;
+        MicroUpdateManager patches(&run.fetcher, &components);
+        {
+            BuildLoader loader(&run.repository, &components, &run.fetcher, &sources, &params, &patches, &run.guards);
+            loader.resolverState = run.resolverState;
+            run.catalogue.visit(loader);
+            loader.commit();
+        }
+        EXPECT_EQ(row.packages, packageNames(loaded->bootstrapper_packages));
+        EXPECT_EQ(row.actions, loaded->bootstrapper_actions.size());
+        const WxComponent* base = nullptr;
+        for (const auto& n : components.topNodes)
+            if (auto* c = dynamic_cast<const WxComponent*>(n.get()))
+                if (c->getName() == "base") base = c;
+        ASSERT_NE(nullptr, base);
+        EXPECT_EQ(row.basePackages, packageNames(base->bootstrapper_packages));
+    }
+}
+
 TEST(LumoTemplateNames, GeneratedOnlyWithoutGivenNames) {
     const struct {
         const char* component;

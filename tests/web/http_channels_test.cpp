@@ -354,7 +354,8 @@ TEST_F(DocumentTree, CgiScriptsGetTheRequestAndTheirHeadersMakeTheStatus) {
         {"GET /cgi/sized.cgi HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc"},
         {"POST /cgi/post.cgi HTTP/1.0\r\nContent-Length: 9\r\n\r\nbody=1&2x",
          "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nbody=1&2x"},
-        {"HEAD /cgi/env.cgi HTTP/1.0\r\n\r\n", errorReply(501, "Bad method ")},
+        // The refusal of HEAD is a reply to HEAD: its head alone.
+        {"HEAD /cgi/env.cgi HTTP/1.0\r\n\r\n", headOf(errorReply(501, "Bad method ")) + "\r\n"},
         {"GET /cgi/silent.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Error running CGI")},
         {"GET /cgi/garbage.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},
         {"GET /cgi/badstatus.cgi HTTP/1.0\r\n\r\n", errorReply(500, "Bad headers sent")},

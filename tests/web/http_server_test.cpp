@@ -3,6 +3,7 @@
 // network, and talked to with real clients: curl, openssl s_client, raw
 // sockets and an OpenSSL client in the test.
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -285,6 +286,52 @@ TEST_F(HttpServerRequests, TheBodyOfARefusedRequestIsNotReadAsTheNextOne) {
     EXPECT_EQ(client.receive(500), errorReplyText(505, "HTTP version not supported"));
 }
 
+// A body whose end the server cannot find from a length it reads as the
+// client means it (a transfer coding, which the server does not decode, or
+// a length header in a form it does not take) is never read as a request of
+// its own: the request is refused and the connection ends. A body the length
+// announces is skipped, whatever answers the request.
+TEST_F(HttpServerRequests, ABodyIsNeverReadAsARequestOfItsOwn) {
+    const std::string inner = "GET /echo?o=smuggled HTTP/1.1\r\n\r\n";
+    const std::string size = std::to_string(inner.size());
+    // A chunked body's last chunk, then the request: read by a length sent
+    // beside the coding, the chunk alone is the body and the request follows.
+    const std::string chunk = "0\r\n\r\n" + inner;
+    struct Row {
+        std::string request;
+        std::string reply;  // the whole reply, or its beginning when the connection stays open
+        bool closes;
+    };
+    const std::vector<Row> rows = {
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\ntransfer-encoding: CHUNKED\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding:chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding : chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk,
+         errorReplyText(411, "Length Required"), true},
+        {"GET /css/style.css HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"GET /missing.html HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + inner, errorReplyText(411, "Length Required"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length : " + size + "\r\n\r\n" + inner, errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length: " + size + "\r\nContent-Length: 0\r\n\r\n" + inner,
+         errorReplyText(400, "Bad request"), true},
+        {"POST /echo HTTP/1.1\r\nContent-Length: 0x" + size + "\r\n\r\n" + inner, errorReplyText(400, "Bad request"), true},
+        // A GET with an announced body: answered, the body skipped.
+        {"GET /echo HTTP/1.1\r\nContent-Length: " + size + "\r\n\r\n" + inner, "HTTP/1.1 200 OK\r\n", false},
+        {"GET /css/style.css HTTP/1.1\r\nContent-Length: " + size + "\r\n\r\n" + inner, "HTTP/1.1 200 OK\r\n", false},
+        {"GET /missing.html HTTP/1.1\r\nContent-Length: " + size + "\r\n\r\n" + inner,
+         errorReplyText(404, "Not Found"), false},
+    };
+    for (const Row& row : rows) {
+        Client client(port());
+        client.send(row.request);
+        const std::string reply = client.receive(500);
+        EXPECT_EQ(row.closes ? reply : reply.substr(0, row.reply.size()), row.reply) << row.request;
+        EXPECT_FALSE(contains(reply, "smuggled")) << row.request << "\n" << reply;
+        EXPECT_EQ(client.closed(), row.closes) << row.request;
+    }
+}
+
 TEST_F(HttpServerRequests, OversizedAndBrokenInputIsRefusedAndTheServerGoesOn) {
     {   // a header line of 1 MiB: the buffer fills without the block's end
         Client client(port());
@@ -347,6 +394,68 @@ TEST_F(HttpServerRequests, ALongHeaderBlockIsReadWhole) {
         Client client(port());
         client.send("POST /echo HTTP/1.0\r\n" + row.filler + "X-Test: after\r\nContent-Length: 3\r\n\r\no=1");
         EXPECT_EQ(client.receiveAll(), expected) << row.name;
+    }
+}
+
+// ---------------------------------------------------------------- HEAD
+
+// Replies to HEAD below a document root with a file and a directory.
+class HttpServerHead : public ::testing::Test {
+protected:
+    static int port() {
+        static const int p = wxtest::freePort();
+        return p;
+    }
+    static std::string makeRoot(const wxtest::TempDir& dir) {
+        const std::string root = dir / "root";
+        std::filesystem::create_directories(root + "/dir");
+        wxtest::writeFile(root + "/dir/file.txt", "the file's text\n");
+        return root;
+    }
+    wxtest::TempDir dir;
+    Server server{{"-ports", std::to_string(port()), "-root", makeRoot(dir)}, port()};
+};
+
+// The head of a reply without its Date line (the clock moves between two requests).
+std::string headWithoutDate(const std::string& reply) {
+    std::string head = reply.substr(0, reply.find("\r\n\r\n") + 4);
+    const size_t date = head.find("\r\nDate: ");
+    if (date != std::string::npos) head.erase(date, head.find("\r\n", date + 2) - date);
+    return head;
+}
+
+// The reply to HEAD is the head the reply to GET has, with its length, and
+// no byte more: on a connection that stays open the next reply follows it
+// at once.
+TEST_F(HttpServerHead, HeadGetsTheHeadAloneAndTheConnectionGoesOn) {
+    const std::string next = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n\r\nsized\n";
+    struct Row {
+        std::string name;
+        std::string uri;
+        bool staysOpen;
+    };
+    const std::vector<Row> rows = {
+        {"static resource", "/css/style.css", true},
+        {"generated page", "/forbidden", true},
+        {"page made in many calls, without a length", "/pieces?n=3", false},
+        {"redirect to the directory", "/dir", true},
+        {"missing file", "/missing.html", true},
+        {"file of the tree", "/dir/file.txt", true},
+        {"directory listing", "/dir/", false},
+    };
+    for (const Row& row : rows) {
+        const std::string get = wxtest::tcpExchange(port(), "GET " + row.uri + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+        ASSERT_NE(get.find("\r\n\r\n"), std::string::npos) << row.name << ": " << get;
+        ASSERT_GT(get.size(), get.find("\r\n\r\n") + 4) << row.name << ": the GET reply has a body";
+        Client client(port());
+        client.send("HEAD " + row.uri + " HTTP/1.1\r\n\r\n");
+        std::string reply = client.receive(300);
+        client.send("GET /sized HTTP/1.1\r\nConnection: close\r\n\r\n");
+        reply += client.receiveAll();
+        EXPECT_EQ(headWithoutDate(reply) + reply.substr(std::min(reply.size(), reply.find("\r\n\r\n") + 4)),
+                  headWithoutDate(get) + (row.staysOpen ? next : ""))
+            << row.name;
+        EXPECT_TRUE(client.closed()) << row.name;
     }
 }
 

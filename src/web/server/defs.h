@@ -76,6 +76,8 @@ struct parsed_headers {
     const char* range;
     const char* connection;
     const char* transfer_encoding;
+    // A "Transfer-Encoding" header in any spelling, its value read or not.
+    bool has_transfer_coding;
 };
 
 struct registered_uri {
@@ -200,7 +202,13 @@ struct connection {
     local_kind kind = LOCAL_NONE;
     io out;
     std::uint64_t out_sent = 0;      // reply bytes written to the client
-    std::uint64_t reply_len = 0;     // a complete reply's length when known (keep-alive)
+    // A reply to HEAD goes out as far as its head: the body its maker wrote
+    // as for GET is dropped unsent.
+    std::uint64_t out_dropped = 0;   // reply bytes dropped so far
+    std::uint64_t head_end = 0;      // where the head ends in the reply; 0 while not found
+    std::uint64_t head_scanned = 0;  // reply bytes searched for the head's end
+    int head_match = 0;              // of the head's closing "\r\n\r\n", the bytes just seen
+    std::uint64_t reply_len = 0;     // a complete reply's length when known (keep-alive), a dropped body included
     bool local_done = false;         // nothing more will be added to `out`
     bool suspended = false;
     const registered_uri* cb = nullptr;

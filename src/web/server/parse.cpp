@@ -77,13 +77,25 @@ const known_header kHeaders[] = {
 };
 #undef HEADER_FIELD
 
+// Where the colon after the name stands when the line names the header
+// `name` (ignoring case, blanks allowed before the colon), else 0.
+std::size_t colon_after(const char* line, std::size_t len, const char* name) {
+    const std::size_t name_len = std::strlen(name);
+    if (len <= name_len || strncasecmp(line, name, name_len) != 0) return 0;
+    std::size_t at = name_len;
+    while (at < len && (line[at] == ' ' || line[at] == '\t')) ++at;
+    return at < len && line[at] == ':' ? at : 0;
+}
+
 // A line that names Content-Length without a value in the form the table
-// reads ("Content-Length:3", "Content-Length:" or "Content-Length: "
-// alone): the client, or a proxy in front, may read another length there.
+// reads ("Content-Length:3", "Content-Length :3", "Content-Length:" or
+// "Content-Length: " alone): the client, or a proxy in front, may read
+// another length there.
 bool is_odd_length_line(const char* line, std::size_t len) {
-    static const char kName[] = "Content-Length:";
-    constexpr std::size_t kNameLen = sizeof kName - 1;
-    return len >= kNameLen && strncasecmp(line, kName, kNameLen) == 0 && (len <= kNameLen + 1 || line[kNameLen] != ' ');
+    static const char kName[] = "Content-Length";
+    const std::size_t colon = colon_after(line, len, kName);
+    if (colon == 0) return false;
+    return colon != sizeof kName - 1 || len <= colon + 2 || line[colon + 1] != ' ';
 }
 
 void read_header(const char* line, std::size_t len, parsed_headers* parsed) {
@@ -91,6 +103,9 @@ void read_header(const char* line, std::size_t len, parsed_headers* parsed) {
         parsed->bad_content_length = true;
         return;
     }
+    // Whatever its spelling: a client that names a transfer coding frames
+    // its body by it, not by a length.
+    if (colon_after(line, len, "Transfer-Encoding") != 0) parsed->has_transfer_coding = true;
     for (const known_header& h : kHeaders) {
         const std::size_t name_len = std::strlen(h.name);
         if (len <= name_len || strncasecmp(line, h.name, name_len) != 0) continue;
@@ -230,6 +245,12 @@ bool read_request_line(connection* c, std::string* target) {
 bool read_body_length(connection* c) {
     const std::size_t first_line = c->request_line.size() + 1;
     parse_headers(c->request.c_str() + first_line, static_cast<int>(c->request.size() - first_line), &c->ch);
+    // No transfer coding is decoded here (not even chunked), and a length
+    // sent beside one does not count: the client is asked for a length.
+    if (c->ch.has_transfer_coding) {
+        send_server_error(c, 411, "Length Required");
+        return false;
+    }
     if (c->ch.bad_content_length) {
         send_server_error(c, 400, "Bad request");
         return false;

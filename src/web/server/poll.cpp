@@ -235,10 +235,41 @@ void read_remote(connection* c) {
     }
 }
 
+// How many of the reply bytes waiting in `out` may go to the client. All of
+// them, but in a reply to HEAD only those up to the end of its head: a
+// callback, a channel or an error reply makes the same reply for HEAD as for
+// GET, and a body after the head would be read by the client as the start
+// of the next reply.
+std::size_t sendable_len(connection* c) {
+    const std::size_t len = io_data_len(&c->out);
+    if (c->method != METHOD_HEAD || !c->parsed) return len;
+    static const char kHeadEnd[] = "\r\n\r\n";
+    // Where the waiting bytes begin in the reply.
+    const std::uint64_t start = c->out_sent + c->out_dropped;
+    const char* data = io_data(&c->out);
+    for (std::uint64_t at = std::max(c->head_scanned, start); c->head_end == 0 && at < start + len; ++at) {
+        const char ch = data[at - start];
+        c->head_match = ch == kHeadEnd[c->head_match] ? c->head_match + 1 : ch == '\r' ? 1 : 0;
+        if (c->head_match == 4) c->head_end = at + 1;
+        c->head_scanned = at + 1;
+    }
+    // A head that has not ended yet goes out as it comes.
+    if (c->head_end == 0) return len;
+    return c->head_end <= start ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(len, c->head_end - start));
+}
+
 void write_remote(connection* c) {
     // TLS writes a record at a time: go on while the socket takes more.
     while (!c->rem.closed && io_data_len(&c->out) > 0 && !c->suspended) {
-        const int n = remote_write(c, io_data(&c->out), io_data_len(&c->out));
+        const std::size_t sendable = sendable_len(c);
+        if (sendable == 0) {
+            const std::size_t dropped = io_data_len(&c->out);
+            io_inc_tail(&c->out, dropped);
+            c->out_dropped += dropped;
+            if (c->kind == LOCAL_CALLBACK && !c->local_done) c->cb_due = true;
+            continue;
+        }
+        const int n = remote_write(c, io_data(&c->out), sendable);
         if (n > 0) {
             io_inc_tail(&c->out, static_cast<std::size_t>(n));
             c->out_sent += static_cast<std::size_t>(n);
@@ -283,10 +314,12 @@ reply_head read_reply_head(const char* reply, std::size_t len) {
 // A reply a callback made whole in one call, with no length of its own: the
 // server knows the length and writes it into the head, so that the
 // connection can carry the client's next request (a page without a length
-// could only end with the connection). Not for HEAD, whose reply carries no
-// body to measure, nor for a reply that frames itself some other way.
+// could only end with the connection). For HEAD too: callbacks make the
+// reply they make for GET, whose body is dropped on the way out, and the
+// head says the length GET would get. Not for a reply that frames itself
+// some other way.
 std::uint64_t frame_whole_reply(connection* c, const reply_head& parsed) {
-    if (c->method == METHOD_HEAD || parsed.len == 0 || parsed.transfer_encoding) return 0;
+    if (parsed.len == 0 || parsed.transfer_encoding) return 0;
     const std::size_t len = io_data_len(&c->out);
     const std::size_t head = parsed.len - 2;  // through the last header's line end
     char field[48];
@@ -329,7 +362,7 @@ bool keep_alive(const connection* c) {
     const char* how = c->ch.connection;
     if (how != nullptr && std::strlen(how) >= 5 && strncasecmp(how, "close", 5) == 0) return false;
     if (c->major == 0 || c->minor == 0 || c->eof || c->rem.closed) return false;
-    if (c->reply_len == 0 || c->out_sent != c->reply_len) return false;
+    if (c->reply_len == 0 || c->out_sent + c->out_dropped != c->reply_len) return false;
     // The next request starts after this one's body: all of it must be here.
     return c->body_left <= io_data_len(&c->rem.buf);
 }
@@ -349,6 +382,8 @@ bool finish_request(connection* c) {
     io_clear(&c->out);
     c->out.total = 0;
     c->out_sent = c->reply_len = 0;
+    c->out_dropped = c->head_end = c->head_scanned = 0;
+    c->head_match = 0;
     c->kind = LOCAL_NONE;
     c->local_done = c->suspended = c->cb_due = false;
     c->cb = nullptr;
