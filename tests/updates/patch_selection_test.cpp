@@ -204,4 +204,21 @@ TEST(PatchSelection, ADamagedDatabaseAcceptsNothingAndIsKept) {
     EXPECT_EQ("<patches><product", wxtest::readFile(MUInstalledDB::dbPath()));
 }
 
+// A patch's command may change the database file (a product's script that
+// puts back a copy of root's home, say): the run then reads the file again
+// when it records the patch, and the walk that applies the later patches
+// must go on with the database as it is now, not with the one it started.
+TEST(PatchSelection, TheDatabaseFileChangedByAPatchDoesNotStopTheWalk) {
+    const std::string touch = "touch -d @1000000000 " + MUInstalledDB::dbPath();
+    SelectionWorld world("<patch version=\"2\"><package><shell cmd=\"" + touch +
+                             "\"/></package></patch><patch version=\"3\"/><patch version=\"4\"/>",
+                         "1");
+    std::vector<std::string> failures;
+    world.manager->apply(nullptr, nullptr, "talvo", failures);
+    EXPECT_TRUE(failures.empty());
+    const MUInstalledDB::PatchRecord* last = MUInstalledDB::instance().getInstalledPatch("talvo", "18.0.2");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ("4", last->version.toString());
+}
+
 } // namespace
