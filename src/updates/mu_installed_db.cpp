@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,25 @@ MUInstalledDB::FileStamp stampOf(const std::string& path) {
 MUInstalledDB::Time now() { return boost::posix_time::second_clock::local_time(); }
 
 std::string timeText(const MUInstalledDB::Time& time) { return boost::posix_time::to_iso_string(time); }
+
+// Whether `text` names a higher version of a product than `than`. A text that
+// is no version (a file edited by hand may hold an empty one) is below every
+// version: raising here would stop every later save, and the patches applied
+// since would never be recorded.
+bool isHigherProductVersion(const std::string& text, const std::string& than) {
+    std::optional<Version> version, other;
+    try {
+        version.emplace(text);
+    } catch (const error&) {
+        return false;
+    }
+    try {
+        other.emplace(than);
+    } catch (const error&) {
+        return true;
+    }
+    return version->compare(*other) > 0;
+}
 
 } // namespace
 
@@ -214,7 +234,7 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
         std::map<std::string, std::string>::iterator known = highest.find(record.productId);
         if (known == highest.end())
             highest.emplace(record.productId, record.productVersion);
-        else if (Version(record.productVersion).compare(Version(known->second)) > 0)
+        else if (isHigherProductVersion(record.productVersion, known->second))
             known->second = record.productVersion;
     }
 

@@ -214,6 +214,53 @@ TEST_F(InstalledDb, SaveWritesTheHighestVersionOfEachProductAndTheSummary) {
     EXPECT_EQ(attributeOrder(dbPath), "product(id version installed-at )patch(version timestamp installed-at )");
 }
 
+// A product record whose version is no version (the attribute empty or
+// missing in a file that was edited or damaged) is read like any other; it
+// must not stop every later save beside a record of the same product, or the
+// patches applied since are never recorded and run again each time.
+TEST_F(InstalledDb, AProductVersionThatIsNoVersionDoesNotStopTheSave) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::string> saved;
+        const char* summary;
+    } cases[] = {
+        {"empty version first",
+         "<patches><product id='x' version='' installed-at='20240101T000000'><patch version='1' timestamp='a' "
+         "installed-at='20240101T000001'/></product>"
+         "<product id='x' version='2.0' installed-at='20240201T000000'/></patches>",
+         {"x 2.0 20240201T000000: 7 t"}, "x-2.0-7"},
+        {"version missing after",
+         "<patches><product id='x' version='2.0' installed-at='20240201T000000'/>"
+         "<product id='x' installed-at='20240101T000000'><patch version='1' timestamp='a' "
+         "installed-at='20240101T000001'/></product></patches>",
+         {"x 2.0 20240201T000000: 7 t"}, "x-2.0-7"},
+        {"between two versions",
+         "<patches><product id='x' version='1.0' installed-at='20240101T000000'/>"
+         "<product id='x' version='' installed-at='20240102T000000'/>"
+         "<product id='y' version='' installed-at='20240103T000000'/>"
+         "<product id='x' version='2.0' installed-at='20240201T000000'/></patches>",
+         {"y  20240103T000000:", "x 2.0 20240201T000000: 7 t"}, "x-2.0-7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScope.emplace();
+        writeDb(c.file);
+        MUInstalledDB& db = MUInstalledDB::instance();
+        ASSERT_EQ(db.damage(), "");
+        db.setInstalled(*patch("x", "2.0", "7", "t"));
+        EXPECT_EQ(wxtest::failureOf([&] { db.flush(); }), "none");
+        EXPECT_FALSE(db.isDirty());
+        std::vector<std::string> saved = savedProducts(dbPath);
+        // The time of the recorded patch is the run's own.
+        for (std::string& product : saved)
+            if (product.size() > 16 && product.compare(product.size() - 16, 1, " ") == 0)
+                product.erase(product.size() - 16);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(wxtest::readFile(kSummary), c.summary);
+    }
+}
+
 TEST_F(InstalledDb, AReleaseOfThePatchVersionIsNotKept) {
     MUInstalledDB& db = MUInstalledDB::instance();
     db.setInstalled(*patch("x", "1", "3-1", "ts"));
