@@ -251,7 +251,10 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
         product->SetAttribute("installed-at", timeText(record.installedAt));
         for (const PatchRecord& patchRecord : record.patches) {
             TiXmlElement* patch = new TiXmlElement("patch");
-            patch->SetAttribute("version", patchRecord.version.getVersionString());
+            // The whole version, its release too: read back without it, the
+            // record would compare below the very patch it records, and that
+            // patch would be applied again by every later run.
+            patch->SetAttribute("version", patchRecord.version.toString());
             patch->SetAttribute("timestamp", patchRecord.timestamp);
             patch->SetAttribute("installed-at", timeText(patchRecord.installedAt));
             product->LinkEndChild(patch);

@@ -189,7 +189,7 @@ TEST_F(InstalledDb, SaveWritesTheHighestVersionOfEachProductAndTheSummary) {
          "installed-at='20240101T000001'/></product>"
          "<product id='y' version='3' installed-at='not-a-date-time'><patch version='2' timestamp='b' "
          "installed-at='20240201T000001'/></product></patches>",
-         {"x 1 20240101T000000: 1:4 a 20240101T000001", "y 3 not-a-date-time: 2 b 20240201T000001"},
+         {"x 1 20240101T000000: 1:4-2 a 20240101T000001", "y 3 not-a-date-time: 2 b 20240201T000001"},
          "x-1-1:4 y-3-2"},
         {"no patches: the summary is emptied", "<patches><product id='x' version='1' installed-at='bad'/></patches>",
          {"x 1 not-a-date-time:"}, ""},
@@ -261,7 +261,10 @@ TEST_F(InstalledDb, AProductVersionThatIsNoVersionDoesNotStopTheSave) {
     }
 }
 
-TEST_F(InstalledDb, AReleaseOfThePatchVersionIsNotKept) {
+// The database keeps a patch's whole version, so that the next run finds
+// that very patch installed; the summary for other programs names it without
+// its release, as ever.
+TEST_F(InstalledDb, AReleaseOfThePatchVersionIsKeptInTheDatabaseNotInTheSummary) {
     MUInstalledDB& db = MUInstalledDB::instance();
     db.setInstalled(*patch("x", "1", "3-1", "ts"));
     db.flush();
@@ -269,9 +272,11 @@ TEST_F(InstalledDb, AReleaseOfThePatchVersionIsNotKept) {
     runScope.emplace();
     const MUInstalledDB::PatchRecord* last = MUInstalledDB::instance().getInstalledPatch("x", "1");
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->version.getRelease(), "");
-    EXPECT_EQ(last->version.compare(Version("3")), 0);
+    EXPECT_EQ(last->version.getRelease(), "1");
+    EXPECT_EQ(last->version.compare(Version("3-1")), 0);
     EXPECT_EQ(last->timestamp, "ts");
+    EXPECT_TRUE(MUInstalledDB::instance().isInstalled(patch("x", "1", "3-1")));
+    EXPECT_FALSE(MUInstalledDB::instance().isInstalledOrSuperseded(patch("x", "1", "3-2")));
 }
 
 TEST_F(InstalledDb, RecordingAPatchKeepsOnlyTheLastPatchOfEveryProduct) {

@@ -221,4 +221,20 @@ TEST(PatchSelection, TheDatabaseFileChangedByAPatchDoesNotStopTheWalk) {
     EXPECT_EQ("4", last->version.toString());
 }
 
+// A patch is applied once: its record, saved and read by the next run, holds
+// the whole version, so a patch version with a release part ("4-1") is not
+// taken for a newer patch than the recorded one run after run.
+TEST(PatchSelection, AnAppliedPatchIsNotAcceptedByTheNextRun) {
+    for (const std::string version : {"4", "4-1", "2:17.5-3"}) {
+        SCOPED_TRACE(version);
+        SelectionWorld world("<patch version=\"" + version + "\"/>", "");
+        std::vector<std::string> failures;
+        world.manager->apply(nullptr, nullptr, "talvo", failures);
+        MUInstalledDB::instance().flush();
+        RunRecords nextRun;
+        EXPECT_EQ("", world.accepted());
+        EXPECT_FALSE(world.manager->needsPatch("talvo"));
+    }
+}
+
 } // namespace
