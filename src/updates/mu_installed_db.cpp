@@ -21,6 +21,7 @@
 #include "core/replace_file.h"
 #include "core/run_records.h"
 #include "core/util.h"
+#include "core/xml_text.h"
 #include "updates/mu_patch.h"
 #include "updates/updates_records.h"
 
@@ -33,6 +34,12 @@ MUInstalledDB::FileStamp stampOf(const std::string& path) {
     if (stat(path.c_str(), &status) != 0) return MUInstalledDB::FileStamp();
     return MUInstalledDB::FileStamp{true, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
                                     status.st_mtim.tv_nsec};
+}
+
+// A product's key as the file keeps it (written with keepXmlCharacters):
+// the same texts before a save and after the next run read the file.
+std::pair<std::string, std::string> keyOf(const std::string& productId, const std::string& productVersion) {
+    return {xmlCharacters(productId), xmlCharacters(productVersion)};
 }
 
 MUInstalledDB::Time now() { return boost::posix_time::second_clock::local_time(); }
@@ -108,13 +115,13 @@ MUInstalledDB::Time MUInstalledDB::parseTime(const std::string& text) {
 
 MUInstalledDB::Products::iterator MUInstalledDB::findProduct(const std::string& productId,
                                                              const std::string& productVersion) {
-    const auto found = index.find(Key(productId, productVersion));
+    const auto found = index.find(keyOf(productId, productVersion));
     return found == index.end() ? records.end() : found->second;
 }
 
 const MUInstalledDB::ProductRecord* MUInstalledDB::find(const std::string& productId,
                                                         const std::string& productVersion) const {
-    const auto found = index.find(Key(productId, productVersion));
+    const auto found = index.find(keyOf(productId, productVersion));
     return found == index.end() ? nullptr : &*found->second;
 }
 
@@ -124,8 +131,9 @@ MUInstalledDB::ProductRecord& MUInstalledDB::prod(const std::string& productId, 
     if (found != records.end()) return *found;
     LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::prod new entry";
     if (installedAt.is_neg_infinity()) installedAt = now();
-    records.push_back(ProductRecord{productId, productVersion, installedAt, {}});
-    index.emplace(Key(productId, productVersion), std::prev(records.end()));
+    const Key key = keyOf(productId, productVersion);
+    records.push_back(ProductRecord{key.first, key.second, installedAt, {}});
+    index.emplace(key, std::prev(records.end()));
     return records.back();
 }
 
@@ -265,6 +273,10 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     }
     writeSummary(summary);
 
+    // Texts from a list in another encoding than UTF-8 hold bytes that are no
+    // UTF-8: written as they are into this UTF-8 file, they would make it
+    // unreadable for the next run, which would then apply no patch at all.
+    keepXmlCharacters(*root);
     TiXmlPrinter printer;
     document.Accept(&printer);
     // Written beside the database and renamed over it: the previous file

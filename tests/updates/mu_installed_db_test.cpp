@@ -279,6 +279,22 @@ TEST_F(InstalledDb, AReleaseOfThePatchVersionIsKeptInTheDatabaseNotInTheSummary)
     EXPECT_FALSE(MUInstalledDB::instance().isInstalledOrSuperseded(patch("x", "1", "3-2")));
 }
 
+// A product named in another encoding than UTF-8 (a catalogue in Latin-1) is
+// found by the next run under the name it was recorded with.
+TEST_F(InstalledDb, AProductNameThatIsNoUtf8IsFoundAgainByTheNextRun) {
+    MUInstalledDB& db = MUInstalledDB::instance();
+    db.setProductInstalled("caf\xe9", "1");
+    db.setInstalled(*patch("x", "1\xe9", "2", "\xe9t\xe9"));
+    db.flush();
+    runScope.emplace();
+    MUInstalledDB& next = MUInstalledDB::instance();
+    EXPECT_EQ("", next.damage());
+    EXPECT_FALSE(next.getProductInstalledAt("caf\xe9", "1").is_special());
+    next.setProductInstalled("caf\xe9", "1");
+    EXPECT_FALSE(next.isDirty());
+    EXPECT_NE(nullptr, next.getInstalledPatch("x", "1\xe9"));
+}
+
 TEST_F(InstalledDb, RecordingAPatchKeepsOnlyTheLastPatchOfEveryProduct) {
     writeDb("<patches><product id='y' version='1' installed-at='20240101T000000'>"
             "<patch version='1' installed-at='20240101T000001'/><patch version='2' installed-at='20240101T000002'/>"

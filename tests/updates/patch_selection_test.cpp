@@ -237,4 +237,32 @@ TEST(PatchSelection, AnAppliedPatchIsNotAcceptedByTheNextRun) {
     }
 }
 
+// A patch list may be written in another encoding than UTF-8; its bytes that
+// are no UTF-8 must not make the database unreadable for the next run (which
+// would then apply no patch at all), nor make it miss the recorded patch.
+TEST(PatchSelection, AListInAnotherEncodingLeavesADatabaseTheNextRunReads) {
+    const struct {
+        const char* name;
+        std::string product;   // the "product" element's attributes
+        std::string patch;     // the "patch" element's attributes
+    } cases[] = {
+        {"timestamp", "version=\"18.0.2\"", "version=\"4\" timestamp=\"caf\xe9\""},
+        {"patch version", "version=\"18.0.2\"", "version=\"4\xe9\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::PatchWorld world;
+        world.serve({{"list.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<patches><product id=\"talvo\" " +
+                                      c.product + "><patch " + c.patch + "/></product></patches>"}});
+        world.manager->addBuildPatchLists(world.build);
+        ASSERT_EQ(1u, world.manager->store().size());
+        std::vector<std::string> failures;
+        world.manager->apply(nullptr, nullptr, "talvo", failures);
+        MUInstalledDB::instance().flush();
+        RunRecords nextRun;
+        EXPECT_EQ("", MUInstalledDB::instance().damage());
+        EXPECT_FALSE(world.manager->needsPatch("talvo"));
+    }
+}
+
 } // namespace
