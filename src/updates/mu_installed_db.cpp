@@ -236,7 +236,7 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     }
     if (!fileops::exists(directory)) fileops::create_directory(directory);
 
-    // The highest version of each product id; only its record is kept.
+    // The highest version of each product id; the records of lower versions are not kept.
     std::map<std::string, std::string> highest;
     for (const ProductRecord& record : records) {
         std::map<std::string, std::string>::iterator known = highest.find(record.productId);
@@ -252,7 +252,10 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     document.LinkEndChild(root);
     std::string summary;
     for (const ProductRecord& record : records) {
-        if (highest[record.productId] != record.productVersion) continue;
+        // Only lower versions go: two texts of one version (a catalogue's
+        // "18.0.2", a patch list's "18.0.02") both stay, or the one that holds
+        // the applied patches could be dropped for the other.
+        if (isHigherProductVersion(highest[record.productId], record.productVersion)) continue;
         TiXmlElement* product = new TiXmlElement("product");
         product->SetAttribute("id", record.productId);
         product->SetAttribute("version", record.productVersion);

@@ -265,4 +265,28 @@ TEST(PatchSelection, AListInAnotherEncodingLeavesADatabaseTheNextRunReads) {
     }
 }
 
+// The catalogue and a patch list may spell one release differently ("18.0.02"
+// and "18.0.2"): a run that could not read the list records the release under
+// the catalogue's text, later runs record the patches under the list's. The
+// save must not drop the record that holds the patches for the other of an
+// equal version, or every later run applies them again.
+TEST(PatchSelection, TwoSpellingsOfTheReleaseKeepTheRecordedPatch) {
+    SelectionWorld world("<patch version=\"4\"/>", "", "18.0.02");
+    auto product = std::make_shared<Product>("talvo", "Talvo", false);
+    const Release spelledByTheCatalogue(product, "T", "T", "", "18.0.2", "1.0");
+    // The earlier run without the list.
+    MUInstalledDB::instance().setProductInstalled("talvo", "18.0.2");
+    MUInstalledDB::instance().flush();
+    {
+        RunRecords laterRun;
+        EXPECT_EQ("18.0.02", world.manager->productVersionKey(spelledByTheCatalogue));
+        std::vector<std::string> failures;
+        world.manager->apply(nullptr, nullptr, "talvo", failures);
+        MUInstalledDB::instance().flush();
+    }
+    RunRecords nextRun;
+    EXPECT_EQ("", world.accepted());
+    EXPECT_NE(nullptr, MUInstalledDB::instance().getInstalledPatch("talvo", "18.0.02"));
+}
+
 } // namespace
