@@ -305,13 +305,14 @@ void MicroUpdateManager::setForceReinstall(bool forceOld_) {
 
 void MicroUpdateManager::accept(Visitor& visitor, const std::string& productIdFilter) {
     LogRecord(3, LOG_LINE) << "DEBUG: MicroUpdateManager::accept entry: iterate patches";
-    MUInstalledDB& db = MUInstalledDB::instance();
     // Without a record of what is installed no patch can be judged: none is
     // accepted (the database said why on the console when it was read).
-    if (!db.damage().empty()) {
+    const auto damaged = [] {
+        if (MUInstalledDB::instance().damage().empty()) return false;
         LogRecord(3, LOG_LINE) << "DEBUG: MicroUpdateManager::accept: the installed-patches database is damaged";
-        return;
-    }
+        return true;
+    };
+    if (damaged()) return;
     for (const ProductPatches& entry : patchStore) {
         if (!productIdFilter.empty() && productIdFilter != entry.productId) continue;
         WxComponent* base = checked_pointer<ComponentManager>(components)->getBaseComponent(entry.productId);
@@ -326,6 +327,11 @@ void MicroUpdateManager::accept(Visitor& visitor, const std::string& productIdFi
                                << entry.productVersion;
         const std::shared_ptr<const MUPatch>& newest = *entry.patches.rbegin();
         for (const std::shared_ptr<const MUPatch>& stored : entry.patches) {
+            // The run's database as it is now: the visit of a patch before
+            // this one may have changed the file (a command of the patch), and
+            // the run then reads it again, in a new object.
+            if (damaged()) return;
+            const MUInstalledDB& db = MUInstalledDB::instance();
             const std::weak_ptr<MUPatch> patch = std::const_pointer_cast<MUPatch>(stored);
             const std::string name = stored->name();
             int reason = MU_ACCEPT_NEW;

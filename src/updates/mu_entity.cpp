@@ -15,6 +15,7 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/md5.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
 #include "core/run_records.h"
@@ -201,6 +202,9 @@ void MUEntityFile::apply() {
     }
     countStep(*patchingCounter, Messages::get("mu_patching_file") + Messages::get("mu_total_progress") + target);
     status = MU_FAILED;
+    // The copy as its sum was checked: the fetch of another item whose name
+    // gives the same download file (":" and "_" do) may have written it since.
+    if (md5OfFile(localPath) != md5) throw error(4, 1, 1, 2) << (messageFormat("err_mk5check") % localPath);
     replaceFile(localPath);
     status = MU_APPLIED;
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "core/replace_file.h"
 #include "core/run_records.h"
 #include "core/util.h"
+#include "core/xml_text.h"
 #include "updates/mu_patch.h"
 #include "updates/updates_records.h"
 
@@ -34,9 +36,34 @@ MUInstalledDB::FileStamp stampOf(const std::string& path) {
                                     status.st_mtim.tv_nsec};
 }
 
+// A product's key as the file keeps it (written with keepXmlCharacters):
+// the same texts before a save and after the next run read the file.
+std::pair<std::string, std::string> keyOf(const std::string& productId, const std::string& productVersion) {
+    return {xmlCharacters(productId), xmlCharacters(productVersion)};
+}
+
 MUInstalledDB::Time now() { return boost::posix_time::second_clock::local_time(); }
 
 std::string timeText(const MUInstalledDB::Time& time) { return boost::posix_time::to_iso_string(time); }
+
+// Whether `text` names a higher version of a product than `than`. A text that
+// is no version (a file edited by hand may hold an empty one) is below every
+// version: raising here would stop every later save, and the patches applied
+// since would never be recorded.
+bool isHigherProductVersion(const std::string& text, const std::string& than) {
+    std::optional<Version> version, other;
+    try {
+        version.emplace(text);
+    } catch (const error&) {
+        return false;
+    }
+    try {
+        other.emplace(than);
+    } catch (const error&) {
+        return true;
+    }
+    return version->compare(*other) > 0;
+}
 
 } // namespace
 
@@ -88,13 +115,13 @@ MUInstalledDB::Time MUInstalledDB::parseTime(const std::string& text) {
 
 MUInstalledDB::Products::iterator MUInstalledDB::findProduct(const std::string& productId,
                                                              const std::string& productVersion) {
-    const auto found = index.find(Key(productId, productVersion));
+    const auto found = index.find(keyOf(productId, productVersion));
     return found == index.end() ? records.end() : found->second;
 }
 
 const MUInstalledDB::ProductRecord* MUInstalledDB::find(const std::string& productId,
                                                         const std::string& productVersion) const {
-    const auto found = index.find(Key(productId, productVersion));
+    const auto found = index.find(keyOf(productId, productVersion));
     return found == index.end() ? nullptr : &*found->second;
 }
 
@@ -104,8 +131,9 @@ MUInstalledDB::ProductRecord& MUInstalledDB::prod(const std::string& productId, 
     if (found != records.end()) return *found;
     LogRecord(3, LOG_LINE) << "DEBUG: MUInstalledDB::prod new entry";
     if (installedAt.is_neg_infinity()) installedAt = now();
-    records.push_back(ProductRecord{productId, productVersion, installedAt, {}});
-    index.emplace(Key(productId, productVersion), std::prev(records.end()));
+    const Key key = keyOf(productId, productVersion);
+    records.push_back(ProductRecord{key.first, key.second, installedAt, {}});
+    index.emplace(key, std::prev(records.end()));
     return records.back();
 }
 
@@ -208,13 +236,13 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     }
     if (!fileops::exists(directory)) fileops::create_directory(directory);
 
-    // The highest version of each product id; only its record is kept.
+    // The highest version of each product id; the records of lower versions are not kept.
     std::map<std::string, std::string> highest;
     for (const ProductRecord& record : records) {
         std::map<std::string, std::string>::iterator known = highest.find(record.productId);
         if (known == highest.end())
             highest.emplace(record.productId, record.productVersion);
-        else if (Version(record.productVersion).compare(Version(known->second)) > 0)
+        else if (isHigherProductVersion(record.productVersion, known->second))
             known->second = record.productVersion;
     }
 
@@ -224,14 +252,20 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     document.LinkEndChild(root);
     std::string summary;
     for (const ProductRecord& record : records) {
-        if (highest[record.productId] != record.productVersion) continue;
+        // Only lower versions go: two texts of one version (a catalogue's
+        // "18.0.2", a patch list's "18.0.02") both stay, or the one that holds
+        // the applied patches could be dropped for the other.
+        if (isHigherProductVersion(highest[record.productId], record.productVersion)) continue;
         TiXmlElement* product = new TiXmlElement("product");
         product->SetAttribute("id", record.productId);
         product->SetAttribute("version", record.productVersion);
         product->SetAttribute("installed-at", timeText(record.installedAt));
         for (const PatchRecord& patchRecord : record.patches) {
             TiXmlElement* patch = new TiXmlElement("patch");
-            patch->SetAttribute("version", patchRecord.version.getVersionString());
+            // The whole version, its release too: read back without it, the
+            // record would compare below the very patch it records, and that
+            // patch would be applied again by every later run.
+            patch->SetAttribute("version", patchRecord.version.toString());
             patch->SetAttribute("timestamp", patchRecord.timestamp);
             patch->SetAttribute("installed-at", timeText(patchRecord.installedAt));
             product->LinkEndChild(patch);
@@ -242,6 +276,10 @@ bool MUInstalledDB::save_db_to_file(const std::string& path) {
     }
     writeSummary(summary);
 
+    // Texts from a list in another encoding than UTF-8 hold bytes that are no
+    // UTF-8: written as they are into this UTF-8 file, they would make it
+    // unreadable for the next run, which would then apply no patch at all.
+    keepXmlCharacters(*root);
     TiXmlPrinter printer;
     document.Accept(&printer);
     // Written beside the database and renamed over it: the previous file

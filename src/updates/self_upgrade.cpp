@@ -181,6 +181,12 @@ void discardCached(const std::string& binary) {
 void fetchAndCheck(const std::string& source, const DownloadProgressSinkMaker& makeProgress) {
     const RequiredBinary& required = requiredBinary();
     const std::string cache = get_cache_directory();
+    // The fetched binary is run to ask its version: in a cache that another
+    // user may change, it could be swapped between its MD5 check and that
+    // run (and the restart would refuse such a cache anyway).
+    const std::string distrust = cacheDistrust(cache);
+    if (!distrust.empty())
+        throw error(4, 1, 1, 2) << "The self-upgrade cache is not safe to run from: " << distrust << ".";
     FileFetcher fetcher(SourceUrl(urlDirName(source) + required.binary_directory), cache, makeProgress);
     const std::string name = get_cached_binary_name();
     const std::string binary = cache + name;

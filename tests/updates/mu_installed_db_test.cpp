@@ -189,7 +189,7 @@ TEST_F(InstalledDb, SaveWritesTheHighestVersionOfEachProductAndTheSummary) {
          "installed-at='20240101T000001'/></product>"
          "<product id='y' version='3' installed-at='not-a-date-time'><patch version='2' timestamp='b' "
          "installed-at='20240201T000001'/></product></patches>",
-         {"x 1 20240101T000000: 1:4 a 20240101T000001", "y 3 not-a-date-time: 2 b 20240201T000001"},
+         {"x 1 20240101T000000: 1:4-2 a 20240101T000001", "y 3 not-a-date-time: 2 b 20240201T000001"},
          "x-1-1:4 y-3-2"},
         {"no patches: the summary is emptied", "<patches><product id='x' version='1' installed-at='bad'/></patches>",
          {"x 1 not-a-date-time:"}, ""},
@@ -214,7 +214,57 @@ TEST_F(InstalledDb, SaveWritesTheHighestVersionOfEachProductAndTheSummary) {
     EXPECT_EQ(attributeOrder(dbPath), "product(id version installed-at )patch(version timestamp installed-at )");
 }
 
-TEST_F(InstalledDb, AReleaseOfThePatchVersionIsNotKept) {
+// A product record whose version is no version (the attribute empty or
+// missing in a file that was edited or damaged) is read like any other; it
+// must not stop every later save beside a record of the same product, or the
+// patches applied since are never recorded and run again each time.
+TEST_F(InstalledDb, AProductVersionThatIsNoVersionDoesNotStopTheSave) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::string> saved;
+        const char* summary;
+    } cases[] = {
+        {"empty version first",
+         "<patches><product id='x' version='' installed-at='20240101T000000'><patch version='1' timestamp='a' "
+         "installed-at='20240101T000001'/></product>"
+         "<product id='x' version='2.0' installed-at='20240201T000000'/></patches>",
+         {"x 2.0 20240201T000000: 7 t"}, "x-2.0-7"},
+        {"version missing after",
+         "<patches><product id='x' version='2.0' installed-at='20240201T000000'/>"
+         "<product id='x' installed-at='20240101T000000'><patch version='1' timestamp='a' "
+         "installed-at='20240101T000001'/></product></patches>",
+         {"x 2.0 20240201T000000: 7 t"}, "x-2.0-7"},
+        {"between two versions",
+         "<patches><product id='x' version='1.0' installed-at='20240101T000000'/>"
+         "<product id='x' version='' installed-at='20240102T000000'/>"
+         "<product id='y' version='' installed-at='20240103T000000'/>"
+         "<product id='x' version='2.0' installed-at='20240201T000000'/></patches>",
+         {"y  20240103T000000:", "x 2.0 20240201T000000: 7 t"}, "x-2.0-7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScope.emplace();
+        writeDb(c.file);
+        MUInstalledDB& db = MUInstalledDB::instance();
+        ASSERT_EQ(db.damage(), "");
+        db.setInstalled(*patch("x", "2.0", "7", "t"));
+        EXPECT_EQ(wxtest::failureOf([&] { db.flush(); }), "none");
+        EXPECT_FALSE(db.isDirty());
+        std::vector<std::string> saved = savedProducts(dbPath);
+        // The time of the recorded patch is the run's own.
+        for (std::string& product : saved)
+            if (product.size() > 16 && product.compare(product.size() - 16, 1, " ") == 0)
+                product.erase(product.size() - 16);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(wxtest::readFile(kSummary), c.summary);
+    }
+}
+
+// The database keeps a patch's whole version, so that the next run finds
+// that very patch installed; the summary for other programs names it without
+// its release, as ever.
+TEST_F(InstalledDb, AReleaseOfThePatchVersionIsKeptInTheDatabaseNotInTheSummary) {
     MUInstalledDB& db = MUInstalledDB::instance();
     db.setInstalled(*patch("x", "1", "3-1", "ts"));
     db.flush();
@@ -222,9 +272,27 @@ TEST_F(InstalledDb, AReleaseOfThePatchVersionIsNotKept) {
     runScope.emplace();
     const MUInstalledDB::PatchRecord* last = MUInstalledDB::instance().getInstalledPatch("x", "1");
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->version.getRelease(), "");
-    EXPECT_EQ(last->version.compare(Version("3")), 0);
+    EXPECT_EQ(last->version.getRelease(), "1");
+    EXPECT_EQ(last->version.compare(Version("3-1")), 0);
     EXPECT_EQ(last->timestamp, "ts");
+    EXPECT_TRUE(MUInstalledDB::instance().isInstalled(patch("x", "1", "3-1")));
+    EXPECT_FALSE(MUInstalledDB::instance().isInstalledOrSuperseded(patch("x", "1", "3-2")));
+}
+
+// A product named in another encoding than UTF-8 (a catalogue in Latin-1) is
+// found by the next run under the name it was recorded with.
+TEST_F(InstalledDb, AProductNameThatIsNoUtf8IsFoundAgainByTheNextRun) {
+    MUInstalledDB& db = MUInstalledDB::instance();
+    db.setProductInstalled("caf\xe9", "1");
+    db.setInstalled(*patch("x", "1\xe9", "2", "\xe9t\xe9"));
+    db.flush();
+    runScope.emplace();
+    MUInstalledDB& next = MUInstalledDB::instance();
+    EXPECT_EQ("", next.damage());
+    EXPECT_FALSE(next.getProductInstalledAt("caf\xe9", "1").is_special());
+    next.setProductInstalled("caf\xe9", "1");
+    EXPECT_FALSE(next.isDirty());
+    EXPECT_NE(nullptr, next.getInstalledPatch("x", "1\xe9"));
 }
 
 TEST_F(InstalledDb, RecordingAPatchKeepsOnlyTheLastPatchOfEveryProduct) {

@@ -256,6 +256,33 @@ TEST(PatchFileItem, AWrongSumStopsThePreparationAndChangesNothing) {
     EXPECT_EQ("refused old\n1 1", result);
 }
 
+// Two items whose names differ only where the download directory's names
+// cannot (":" and "_" give one file there) are fetched into one copy: the
+// second fetch must not put its content in place of the first item's.
+TEST(PatchFileItem, EachItemWritesTheContentOfItsOwnSum) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        ItemWorld world;
+        wxtest::writeFile(world.source / "files/a:b", "first\n");
+        wxtest::writeFile(world.source / "files/a_b", "second\n");
+        wxtest::Nginx server(world.source.path());
+        FileFetcher remote(SourceUrl(server.url() + "/"), world.downloads.path(), nullptr);
+        const std::string one = world.targets / "one", two = world.targets / "two";
+        wxtest::writeFile(one, "old\n");
+        wxtest::writeFile(two, "old\n");
+        MUEntityFile first(&remote, "files/a:b", one, md5OfFile(world.source / "files/a:b"), false, world.patching,
+                           world.downloading);
+        MUEntityFile second(&remote, "files/a_b", two, md5OfFile(world.source / "files/a_b"), false, world.patching,
+                            world.downloading);
+        for (MUEntityFile* item : {&first, &second}) item->check();
+        for (MUEntityFile* item : {&first, &second}) item->prepare();
+        for (MUEntityFile* item : {&first, &second}) wxtest::failureOf([&] { item->apply(); });
+        return wxtest::readFile(one) + "|" + wxtest::readFile(two);
+    });
+    // Each target holds its own item's content, or stays as it was when the
+    // item is refused; never the other item's content.
+    EXPECT_TRUE(result == "first\n|second\n" || result == "old\n|second\n") << result;
+}
+
 // A patch of a file item, a creation in a missing directory and a command.
 struct PatchUnit : wxtest::PatchWorld {
     PatchUnit() {

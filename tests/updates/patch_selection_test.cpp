@@ -204,4 +204,89 @@ TEST(PatchSelection, ADamagedDatabaseAcceptsNothingAndIsKept) {
     EXPECT_EQ("<patches><product", wxtest::readFile(MUInstalledDB::dbPath()));
 }
 
+// A patch's command may change the database file (a product's script that
+// puts back a copy of root's home, say): the run then reads the file again
+// when it records the patch, and the walk that applies the later patches
+// must go on with the database as it is now, not with the one it started.
+TEST(PatchSelection, TheDatabaseFileChangedByAPatchDoesNotStopTheWalk) {
+    const std::string touch = "touch -d @1000000000 " + MUInstalledDB::dbPath();
+    SelectionWorld world("<patch version=\"2\"><package><shell cmd=\"" + touch +
+                             "\"/></package></patch><patch version=\"3\"/><patch version=\"4\"/>",
+                         "1");
+    std::vector<std::string> failures;
+    world.manager->apply(nullptr, nullptr, "talvo", failures);
+    EXPECT_TRUE(failures.empty());
+    const MUInstalledDB::PatchRecord* last = MUInstalledDB::instance().getInstalledPatch("talvo", "18.0.2");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ("4", last->version.toString());
+}
+
+// A patch is applied once: its record, saved and read by the next run, holds
+// the whole version, so a patch version with a release part ("4-1") is not
+// taken for a newer patch than the recorded one run after run.
+TEST(PatchSelection, AnAppliedPatchIsNotAcceptedByTheNextRun) {
+    for (const std::string version : {"4", "4-1", "2:17.5-3"}) {
+        SCOPED_TRACE(version);
+        SelectionWorld world("<patch version=\"" + version + "\"/>", "");
+        std::vector<std::string> failures;
+        world.manager->apply(nullptr, nullptr, "talvo", failures);
+        MUInstalledDB::instance().flush();
+        RunRecords nextRun;
+        EXPECT_EQ("", world.accepted());
+        EXPECT_FALSE(world.manager->needsPatch("talvo"));
+    }
+}
+
+// A patch list may be written in another encoding than UTF-8; its bytes that
+// are no UTF-8 must not make the database unreadable for the next run (which
+// would then apply no patch at all), nor make it miss the recorded patch.
+TEST(PatchSelection, AListInAnotherEncodingLeavesADatabaseTheNextRunReads) {
+    const struct {
+        const char* name;
+        std::string product;   // the "product" element's attributes
+        std::string patch;     // the "patch" element's attributes
+    } cases[] = {
+        {"timestamp", "version=\"18.0.2\"", "version=\"4\" timestamp=\"caf\xe9\""},
+        {"patch version", "version=\"18.0.2\"", "version=\"4\xe9\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::PatchWorld world;
+        world.serve({{"list.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<patches><product id=\"talvo\" " +
+                                      c.product + "><patch " + c.patch + "/></product></patches>"}});
+        world.manager->addBuildPatchLists(world.build);
+        ASSERT_EQ(1u, world.manager->store().size());
+        std::vector<std::string> failures;
+        world.manager->apply(nullptr, nullptr, "talvo", failures);
+        MUInstalledDB::instance().flush();
+        RunRecords nextRun;
+        EXPECT_EQ("", MUInstalledDB::instance().damage());
+        EXPECT_FALSE(world.manager->needsPatch("talvo"));
+    }
+}
+
+// The catalogue and a patch list may spell one release differently ("18.0.02"
+// and "18.0.2"): a run that could not read the list records the release under
+// the catalogue's text, later runs record the patches under the list's. The
+// save must not drop the record that holds the patches for the other of an
+// equal version, or every later run applies them again.
+TEST(PatchSelection, TwoSpellingsOfTheReleaseKeepTheRecordedPatch) {
+    SelectionWorld world("<patch version=\"4\"/>", "", "18.0.02");
+    auto product = std::make_shared<Product>("talvo", "Talvo", false);
+    const Release spelledByTheCatalogue(product, "T", "T", "", "18.0.2", "1.0");
+    // The earlier run without the list.
+    MUInstalledDB::instance().setProductInstalled("talvo", "18.0.2");
+    MUInstalledDB::instance().flush();
+    {
+        RunRecords laterRun;
+        EXPECT_EQ("18.0.02", world.manager->productVersionKey(spelledByTheCatalogue));
+        std::vector<std::string> failures;
+        world.manager->apply(nullptr, nullptr, "talvo", failures);
+        MUInstalledDB::instance().flush();
+    }
+    RunRecords nextRun;
+    EXPECT_EQ("", world.accepted());
+    EXPECT_NE(nullptr, MUInstalledDB::instance().getInstalledPatch("talvo", "18.0.02"));
+}
+
 } // namespace

@@ -437,6 +437,41 @@ TEST(SelfUpgradeDownload, SumThatDoesNotFitLeavesNoSumFile) {
     EXPECT_TRUE(log.contains("SelfUpgrade: unable to write " + binary + ".md5sum: " + std::strerror(ENOSPC)));
 }
 
+// The fetched binary is run to tell its version: never from a cache that
+// another user may change, where it could be swapped after its MD5 check.
+TEST(SelfUpgradeDownload, NothingIsRunFromACacheOthersMayChange) {
+    const std::string name = SelfUpgrade::get_default_binary_name();
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } rows[] = {
+        {"cache mode 0777", [] { chmod(kCache.c_str(), 0777); }},
+        {"cache of another user", [] { chown(kCache.c_str(), 1, 1); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mirror mirror;
+        wxtest::TempDir scratch;
+        const std::string probes = scratch / "probes";
+        mirror.put(name, installerScript("3.19.0", probes));
+        system(("rm -rf " + kCache).c_str());
+        SelfUpgrade::get_cache_directory();
+        row.spoil();
+        require("version=\"3.19.0\" md5=\"" + mirror.md5(name) + "\"");
+        std::string text = "none";
+        try {
+            SelfUpgrade::download(mirror.path() + "/");
+        } catch (const error& e) {
+            text = errorLines(e);
+        }
+        EXPECT_TRUE(wxtest::contains(text, "The self-upgrade cache is not safe to run from: ")) << text;
+        EXPECT_TRUE(wxtest::contains(text, unsatisfied("3.19.0"))) << text;
+        EXPECT_FALSE(wxtest::exists(probes));
+        EXPECT_FALSE(wxtest::exists(kCache + cachedName("3.19.0")));
+        system(("rm -rf " + kCache).c_str());
+    }
+}
+
 TEST(SelfUpgradeDownload, FailuresEndWithTheRequiredVersionLine) {
     const std::string name = SelfUpgrade::get_default_binary_name();
     struct Row {
