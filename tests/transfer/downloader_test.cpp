@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -508,7 +509,32 @@ TEST(DownloaderTest, OnlyPartsOfTheFileEndInAnError) {
               std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL"));
 }
 
-} // namespace
+// An answer that declares its length.
+std::string sizedAnswer(const std::string& status, const std::string& headers, const std::string& body) {
+    return wxtest::httpHead(status, headers + "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
+}
+
+// Downloads "f" from a server that gives `answers` in turn (the last one to
+// every later request too), the downloader set up by `setUp`: the outcome,
+// the requests made, "file" when the file holds `body`, and "not modified".
+std::string scriptedDownload(const std::vector<std::string>& answers, const std::string& body,
+                             const std::function<void(CurlDownloader&)>& setUp) {
+    World world;
+    const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+        wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
+            return wxtest::ScriptedAnswer::of(answers[std::min<size_t>(request, answers.size() - 1)]);
+        });
+        CurlDownloader downloader(world.target / "f", "f");
+        downloader.addBaseUrl(server.url());
+        setUp(downloader);
+        std::string text = outcome(downloader);
+        text += " requests:" + std::to_string(server.heads().size());
+        if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
+        if (downloader.notModified) text += " not modified";
+        return text;
+    });
+    return std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL");
+}
 
 // An answer outside 2xx that libcurl does not fail (it fails 400 and above)
 // is not the file: neither a redirect it does not follow nor a "not
@@ -517,9 +543,7 @@ TEST(DownloaderTest, OnlyPartsOfTheFileEndInAnError) {
 // modified" to a request with a time is the answer that was asked for.
 TEST(DownloaderTest, AnAnswerOutsideTwoHundredIsNotTheFile) {
     const std::string page = "<html>not the file</html>";
-    const auto answer = [&](const std::string& status, const std::string& headers, const std::string& body) {
-        return wxtest::httpHead(status, headers + "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
-    };
+    const auto answer = sizedAnswer;
     const std::string body = bytes(1000);
     const std::string cutFirst = wxtest::httpHead("200 OK", "Content-Length: 1000\r\nETag: \"e\"\r\n") +
                                  body.substr(0, 600);
@@ -553,22 +577,11 @@ TEST(DownloaderTest, AnAnswerOutsideTwoHundredIsNotTheFile) {
          "none requests:2 file"},
     };
     for (const auto& c : cases) {
-        World world;
-        const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
-            wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
-                return wxtest::ScriptedAnswer::of(c.answers[std::min<size_t>(request, c.answers.size() - 1)]);
-            });
-            CurlDownloader downloader(world.target / "f", "f");
-            downloader.addBaseUrl(server.url());
-            downloader.conditional = c.conditional;
-            downloader.ifModifiedSince = c.ifModifiedSince;
-            std::string text = outcome(downloader);
-            text += " requests:" + std::to_string(server.heads().size());
-            if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
-            if (downloader.notModified) text += " not modified";
-            return text;
-        });
-        EXPECT_EQ(c.expected, std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL")) << c.name;
+        EXPECT_EQ(c.expected, scriptedDownload(c.answers, body, [&](CurlDownloader& downloader) {
+                      downloader.conditional = c.conditional;
+                      downloader.ifModifiedSince = c.ifModifiedSince;
+                  }))
+            << c.name;
     }
 }
 
@@ -580,9 +593,7 @@ TEST(DownloaderTest, AnAnswerOutsideTwoHundredIsNotTheFile) {
 TEST(DownloaderTest, TheSizeBoundCountsTheBytesOfTheFile) {
     const std::string body = bytes(1000);
     const std::string longer = bytes(1001);
-    const auto answer = [](const std::string& status, const std::string& headers, const std::string& bytes) {
-        return wxtest::httpHead(status, headers + "Content-Length: " + std::to_string(bytes.size()) + "\r\n") + bytes;
-    };
+    const auto answer = sizedAnswer;
     const std::string cutFirst = wxtest::httpHead("200 OK", "Content-Length: 1000\r\nETag: \"e\"\r\n") +
                                  body.substr(0, 600);
     const std::string tooLarge = "4,1,1,2|Failed to download the file URL:\nthe file is larger than 1000 bytes\n";
@@ -618,19 +629,10 @@ TEST(DownloaderTest, TheSizeBoundCountsTheBytesOfTheFile) {
          "http 500 URL 1,2,1,2|Failed to download the file URL:\nThe requested URL returned error: 500\n requests:4"},
     };
     for (const auto& c : cases) {
-        World world;
-        const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
-            wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
-                return wxtest::ScriptedAnswer::of(c.answers[std::min<size_t>(request, c.answers.size() - 1)]);
-            });
-            CurlDownloader downloader(world.target / "f", "f");
-            downloader.addBaseUrl(server.url());
-            downloader.maxBytes = 1000;
-            std::string text = outcome(downloader);
-            text += " requests:" + std::to_string(server.heads().size());
-            if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
-            return text;
-        });
-        EXPECT_EQ(c.expected, std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL")) << c.name;
+        EXPECT_EQ(c.expected,
+                  scriptedDownload(c.answers, body, [](CurlDownloader& downloader) { downloader.maxBytes = 1000; }))
+            << c.name;
     }
 }
+
+} // namespace
