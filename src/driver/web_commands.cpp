@@ -266,9 +266,15 @@ void WebUi::setPreExamine(const BackendRequest& request) {
 void WebUi::getComponentsSettings(const BackendRequest&) {
     requireComponents();
     if (!installJob) {
+        // The settings page stays on the road only when the road reached it
+        // (a reload): asked for before a selection passed the examinations,
+        // it must not let "set_component_params" start an installation of
+        // whatever the tree holds, unexamined and with settings never
+        // prepared.
+        const bool reached = contains(pages, "params");
         resetPages();
         setCurrentPage("components");
-        setCurrentPage("params");
+        if (reached) setCurrentPage("params");
     }
     sendComponentParams(answer, objects.settings.get());
 }

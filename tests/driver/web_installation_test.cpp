@@ -362,6 +362,56 @@ TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
     EXPECT_EQ("", result);
 }
 
+// The settings page reached out of order (asked for and posted before any
+// component selection went through the examinations) starts nothing: the
+// post is sent back to the components page. Reached in order, a reload of
+// the settings page posts as before and starts the installation.
+TEST(WebInstallation, SettingsPostedBeforeTheExaminationsStartNothing) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        addPanelSettings(world);
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            ask(request("get_releases_list"));
+            const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            findings.expect(status(chosen) != "error" && page() == "installation-types",
+                            "product selection: " + chosen + " page " + page());
+            const std::string settings = ask(request("get_components_settings"));
+            findings.expect(status(settings) == "ok", "settings asked early: " + settings);
+            const std::string early = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+            findings.expect(status(early) == "bad_page" && contains(early, "id=\"components\""),
+                            "settings posted early: " + early);
+            findings.expect(page() == "components", "page after the early settings: " + page());
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+            findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-base"),
+                            "installed:\n" + ProgramWorld::dpkgList());
+
+            // In order: the preset passes the examinations and reaches the
+            // settings; the page reloaded posts them.
+            const std::string typed =
+                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+            findings.expect(status(typed) == "ok" && page() == "params", "typical: " + typed + " page " + page());
+            findings.expect(status(ask(request("get_components_settings"))) == "ok" && page() == "params",
+                            "reload: " + page());
+            const std::string started = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+            findings.expect(status(started) == "ok" && page() == "installation",
+                            "settings in order: " + started + " page " + page());
+            progressUntilEnd(findings);
+            findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"),
+                            "not installed:\n" + ProgramWorld::dpkgList());
+            ask(request("get_releases_list"));
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
 // With feedback on, a failed examination is mailed as the sentence that
 // announces the findings and, from the next line, the findings themselves.
 TEST(WebInstallation, AFailedExaminationIsReportedBelowItsSentence) {
