@@ -41,6 +41,24 @@ namespace {
 error busyError() { return error(3, 1, 1, 3) << "background installation task in progress"; }
 error noReleasesError() { return error(3, 1, 1, 3) << "releases not selected yet"; }
 
+// Whether the tree holds a component of the product ("" names every
+// product, as the requests take it).
+class ProductFinder : public ComponentManager::Visitor {
+public:
+    explicit ProductFinder(const std::string& productId) : productId(productId) {}
+    void visit(WxComponent* component) override {
+        if (productId.empty() || component->getProductId() == productId) found = true;
+    }
+    const std::string& productId;
+    bool found = false;
+};
+
+bool treeHoldsProduct(const ComponentManager& components, const std::string& productId) {
+    ProductFinder finder(productId);
+    components.visit(finder);
+    return finder.found;
+}
+
 } // namespace
 
 const std::vector<WebUi::Entry>& WebUi::commands() {
@@ -235,6 +253,14 @@ void WebUi::componentSelection(const BackendRequest& request) {
     if (!contains(pages, "components") && !contains(pages, "params")) throw bad_page();
     LogRecord(3, LOG_LINE) << "DEBUG: web_ui: component_select = wur.parseComponentSelection(root)  - before";
     std::vector<component_selection_t> parsed = parseComponentSelection(request.root);
+    // A selection for a product the tree no longer holds was made on the
+    // page of an earlier selection of releases (another tab, the back
+    // button): it would change nothing it names, and the road would go on
+    // with whatever the tree of the current releases holds. The browser is
+    // sent to the current page instead.
+    if (objects.components)
+        for (const component_selection_t& record : parsed)
+            if (!treeHoldsProduct(*objects.components, record.product_id)) throw bad_page();
     bool confirm = false;
     const bool answered = parseConfirmReinstallOldPatch(request.root, confirm);
     selection = std::move(parsed);

@@ -412,6 +412,53 @@ TEST(WebInstallation, SettingsPostedBeforeTheExaminationsStartNothing) {
     EXPECT_EQ("", result);
 }
 
+// Two pages of the components at once (another tab, the back button): the
+// selection posted from the page of an earlier product, which the tree no
+// longer holds, is sent back to the current page instead of going on with
+// what the tree holds now.
+TEST(WebInstallation, ASelectionFromAnEarlierProductsPageIsSentBack) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        const auto productComponents = [](const std::string& product, const std::string& component) {
+            return "<products><product id=\"" + product + "\"><components><component id=\"" + component +
+                   "\" state=\"install\"/></components></product></products>";
+        };
+        try {
+            ask(request("get_releases_list"));
+            ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            const std::string talvo = ask(request("get_components_list"));
+            findings.expect(status(talvo) == "ok" && contains(talvo, "id=\"talvo\""), "talvo's tree: " + talvo);
+            ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+            const std::string ovq = ask(request("get_components_list"));
+            findings.expect(status(ovq) == "ok" && contains(ovq, "id=\"ovq\"") && !contains(ovq, "id=\"talvo\""),
+                            "ovq's tree: " + ovq);
+
+            const std::string stale = ask(request("component_selection", productComponents("talvo", "panel")));
+            findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"components\""),
+                            "talvo's selection on ovq's tree: " + stale);
+            findings.expect(page() == "components", "page after the stale selection: " + page());
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+            const std::string installed = ProgramWorld::dpkgList();
+            findings.expect(!contains(installed, "ovq") && !contains(installed, "talvo"), "installed:\n" + installed);
+
+            // The current product's own selection goes on.
+            const std::string own = ask(request("component_selection", productComponents("ovq", "dashboard")));
+            findings.expect(status(own) != "bad_page" && status(own) != "error" && page() != "components",
+                            "ovq's selection: " + own + " page " + page());
+            if (status(ask(request("get_progress"))) == "ok") progressUntilEnd(findings);
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
 // With feedback on, a failed examination is mailed as the sentence that
 // announces the findings and, from the next line, the findings themselves.
 TEST(WebInstallation, AFailedExaminationIsReportedBelowItsSentence) {
