@@ -308,7 +308,15 @@ void WebUi::getComponentsSettings(const BackendRequest&) {
 void WebUi::setComponentParams(const BackendRequest& request) {
     requireNoJob();
     if (!contains(pages, "params")) throw bad_page();
-    settingsAnswers = parseComponentParams(request.root);
+    component_params_t parsed = parseComponentParams(request.root);
+    // Values for a product the tree no longer holds come from the settings
+    // page of an earlier selection (another tab): taken, they would start
+    // the installation of the current selection with settings its own page
+    // never posted.
+    if (objects.components)
+        for (const auto& product : parsed)
+            if (!treeHoldsProduct(*objects.components, product.first)) throw bad_page();
+    settingsAnswers = std::move(parsed);
 }
 
 void WebUi::getProgress(const BackendRequest& request) {

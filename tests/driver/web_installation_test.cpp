@@ -459,6 +459,63 @@ TEST(WebInstallation, ASelectionFromAnEarlierProductsPageIsSentBack) {
     EXPECT_EQ("", result);
 }
 
+// The settings page of an earlier selection (another tab) posted when the
+// road reached the settings of another product: its values name settings
+// the selection does not have, and the installation of the current product
+// must not start with settings its page never posted. The browser is sent
+// to the current page; the current product's own settings go on.
+TEST(WebInstallation, SettingsOfAnEarlierProductsPageAreSentBack) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        addPanelSettings(world);
+        const std::string ovqBuild = world.source() / "ovq/4.2.1/debian-12-x86_64.xml";
+        const std::regex ovqBase(R"((<package name="ovq-base"[^>]*)/>)");
+        wxtest::writeFile(ovqBuild, std::regex_replace(wxtest::readFile(ovqBuild), ovqBase,
+                                                       "$1><settings><setting id=\"realm\" type=\"string\">"
+                                                       "<description>Realm</description></setting></settings>"
+                                                       "</package>"));
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            ask(request("get_releases_list"));
+            const std::string talvo =
+                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+            findings.expect(status(talvo) == "ok" && page() == "params", "talvo: " + talvo + " page " + page());
+
+            ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+            ask(request("get_components_list"));
+            const std::string ovq = ask(request(
+                "component_selection",
+                "<products><product id=\"ovq\"><components><component id=\"base\" state=\"install\"/>"
+                "</components></product></products>"));
+            findings.expect(status(ovq) == "ok" && page() == "params", "ovq: " + ovq + " page " + page());
+            const std::string settings = ask(request("get_components_settings"));
+            findings.expect(contains(settings, "id=\"realm\""), "ovq's settings: " + settings);
+
+            const std::string stale = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+            findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"params\""),
+                            "talvo's settings on ovq's road: " + stale);
+            findings.expect(page() == "params", "page after the stale settings: " + page());
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+
+            const std::string own = ask(request(
+                "set_component_params",
+                "<products><product id=\"ovq\"><settings><setting id=\"realm\" value=\"r1\"/></settings>"
+                "</product></products>"));
+            findings.expect(status(own) == "ok" && page() == "installation", "ovq's settings: " + own);
+            progressUntilEnd(findings);
+            ask(request("get_releases_list"));
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
 // With feedback on, a failed examination is mailed as the sentence that
 // announces the findings and, from the next line, the findings themselves.
 TEST(WebInstallation, AFailedExaminationIsReportedBelowItsSentence) {
