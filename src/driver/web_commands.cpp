@@ -41,6 +41,24 @@ namespace {
 error busyError() { return error(3, 1, 1, 3) << "background installation task in progress"; }
 error noReleasesError() { return error(3, 1, 1, 3) << "releases not selected yet"; }
 
+// Whether the tree holds a component of the product ("" names every
+// product, as the requests take it).
+class ProductFinder : public ComponentManager::Visitor {
+public:
+    explicit ProductFinder(const std::string& productId) : productId(productId) {}
+    void visit(WxComponent* component) override {
+        if (productId.empty() || component->getProductId() == productId) found = true;
+    }
+    const std::string& productId;
+    bool found = false;
+};
+
+bool treeHoldsProduct(const ComponentManager& components, const std::string& productId) {
+    ProductFinder finder(productId);
+    components.visit(finder);
+    return finder.found;
+}
+
 } // namespace
 
 const std::vector<WebUi::Entry>& WebUi::commands() {
@@ -235,6 +253,14 @@ void WebUi::componentSelection(const BackendRequest& request) {
     if (!contains(pages, "components") && !contains(pages, "params")) throw bad_page();
     LogRecord(3, LOG_LINE) << "DEBUG: web_ui: component_select = wur.parseComponentSelection(root)  - before";
     std::vector<component_selection_t> parsed = parseComponentSelection(request.root);
+    // A selection for a product the tree no longer holds was made on the
+    // page of an earlier selection of releases (another tab, the back
+    // button): it would change nothing it names, and the road would go on
+    // with whatever the tree of the current releases holds. The browser is
+    // sent to the current page instead.
+    if (objects.components)
+        for (const component_selection_t& record : parsed)
+            if (!treeHoldsProduct(*objects.components, record.product_id)) throw bad_page();
     bool confirm = false;
     const bool answered = parseConfirmReinstallOldPatch(request.root, confirm);
     selection = std::move(parsed);
@@ -266,9 +292,15 @@ void WebUi::setPreExamine(const BackendRequest& request) {
 void WebUi::getComponentsSettings(const BackendRequest&) {
     requireComponents();
     if (!installJob) {
+        // The settings page stays on the road only when the road reached it
+        // (a reload): asked for before a selection passed the examinations,
+        // it must not let "set_component_params" start an installation of
+        // whatever the tree holds, unexamined and with settings never
+        // prepared.
+        const bool reached = contains(pages, "params");
         resetPages();
         setCurrentPage("components");
-        setCurrentPage("params");
+        if (reached) setCurrentPage("params");
     }
     sendComponentParams(answer, objects.settings.get());
 }
@@ -276,7 +308,15 @@ void WebUi::getComponentsSettings(const BackendRequest&) {
 void WebUi::setComponentParams(const BackendRequest& request) {
     requireNoJob();
     if (!contains(pages, "params")) throw bad_page();
-    settingsAnswers = parseComponentParams(request.root);
+    component_params_t parsed = parseComponentParams(request.root);
+    // Values for a product the tree no longer holds come from the settings
+    // page of an earlier selection (another tab): taken, they would start
+    // the installation of the current selection with settings its own page
+    // never posted.
+    if (objects.components)
+        for (const auto& product : parsed)
+            if (!treeHoldsProduct(*objects.components, product.first)) throw bad_page();
+    settingsAnswers = std::move(parsed);
 }
 
 void WebUi::getProgress(const BackendRequest& request) {

@@ -362,6 +362,160 @@ TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
     EXPECT_EQ("", result);
 }
 
+// The settings page reached out of order (asked for and posted before any
+// component selection went through the examinations) starts nothing: the
+// post is sent back to the components page. Reached in order, a reload of
+// the settings page posts as before and starts the installation.
+TEST(WebInstallation, SettingsPostedBeforeTheExaminationsStartNothing) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        addPanelSettings(world);
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            ask(request("get_releases_list"));
+            const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            findings.expect(status(chosen) != "error" && page() == "installation-types",
+                            "product selection: " + chosen + " page " + page());
+            const std::string settings = ask(request("get_components_settings"));
+            findings.expect(status(settings) == "ok", "settings asked early: " + settings);
+            const std::string early = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+            findings.expect(status(early) == "bad_page" && contains(early, "id=\"components\""),
+                            "settings posted early: " + early);
+            findings.expect(page() == "components", "page after the early settings: " + page());
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+            findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-base"),
+                            "installed:\n" + ProgramWorld::dpkgList());
+
+            // In order: the preset passes the examinations and reaches the
+            // settings; the page reloaded posts them.
+            const std::string typed =
+                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+            findings.expect(status(typed) == "ok" && page() == "params", "typical: " + typed + " page " + page());
+            findings.expect(status(ask(request("get_components_settings"))) == "ok" && page() == "params",
+                            "reload: " + page());
+            const std::string started = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+            findings.expect(status(started) == "ok" && page() == "installation",
+                            "settings in order: " + started + " page " + page());
+            progressUntilEnd(findings);
+            findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"),
+                            "not installed:\n" + ProgramWorld::dpkgList());
+            ask(request("get_releases_list"));
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
+// Two pages of the components at once (another tab, the back button): the
+// selection posted from the page of an earlier product, which the tree no
+// longer holds, is sent back to the current page instead of going on with
+// what the tree holds now.
+TEST(WebInstallation, ASelectionFromAnEarlierProductsPageIsSentBack) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        const auto productComponents = [](const std::string& product, const std::string& component) {
+            return "<products><product id=\"" + product + "\"><components><component id=\"" + component +
+                   "\" state=\"install\"/></components></product></products>";
+        };
+        try {
+            ask(request("get_releases_list"));
+            ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+            const std::string talvo = ask(request("get_components_list"));
+            findings.expect(status(talvo) == "ok" && contains(talvo, "id=\"talvo\""), "talvo's tree: " + talvo);
+            ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+            const std::string ovq = ask(request("get_components_list"));
+            findings.expect(status(ovq) == "ok" && contains(ovq, "id=\"ovq\"") && !contains(ovq, "id=\"talvo\""),
+                            "ovq's tree: " + ovq);
+
+            const std::string stale = ask(request("component_selection", productComponents("talvo", "panel")));
+            findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"components\""),
+                            "talvo's selection on ovq's tree: " + stale);
+            findings.expect(page() == "components", "page after the stale selection: " + page());
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+            const std::string installed = ProgramWorld::dpkgList();
+            findings.expect(!contains(installed, "ovq") && !contains(installed, "talvo"), "installed:\n" + installed);
+
+            // The current product's own selection goes on.
+            const std::string own = ask(request("component_selection", productComponents("ovq", "dashboard")));
+            findings.expect(status(own) != "bad_page" && status(own) != "error" && page() != "components",
+                            "ovq's selection: " + own + " page " + page());
+            if (status(ask(request("get_progress"))) == "ok") progressUntilEnd(findings);
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
+// The settings page of an earlier selection (another tab) posted when the
+// road reached the settings of another product: its values name settings
+// the selection does not have, and the installation of the current product
+// must not start with settings its page never posted. The browser is sent
+// to the current page; the current product's own settings go on.
+TEST(WebInstallation, SettingsOfAnEarlierProductsPageAreSentBack) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        addPanelSettings(world);
+        const std::string ovqBuild = world.source() / "ovq/4.2.1/debian-12-x86_64.xml";
+        const std::regex ovqBase(R"((<package name="ovq-base"[^>]*)/>)");
+        wxtest::writeFile(ovqBuild, std::regex_replace(wxtest::readFile(ovqBuild), ovqBase,
+                                                       "$1><settings><setting id=\"realm\" type=\"string\">"
+                                                       "<description>Realm</description></setting></settings>"
+                                                       "</package>"));
+        WebModeProgram program(world, {});
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            ask(request("get_releases_list"));
+            const std::string talvo =
+                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+            findings.expect(status(talvo) == "ok" && page() == "params", "talvo: " + talvo + " page " + page());
+
+            ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+            ask(request("get_components_list"));
+            const std::string ovq = ask(request(
+                "component_selection",
+                "<products><product id=\"ovq\"><components><component id=\"base\" state=\"install\"/>"
+                "</components></product></products>"));
+            findings.expect(status(ovq) == "ok" && page() == "params", "ovq: " + ovq + " page " + page());
+            const std::string settings = ask(request("get_components_settings"));
+            findings.expect(contains(settings, "id=\"realm\""), "ovq's settings: " + settings);
+
+            const std::string stale = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+            findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"params\""),
+                            "talvo's settings on ovq's road: " + stale);
+            findings.expect(page() == "params", "page after the stale settings: " + page());
+            const std::string progress = ask(request("get_progress"));
+            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+
+            const std::string own = ask(request(
+                "set_component_params",
+                "<products><product id=\"ovq\"><settings><setting id=\"realm\" value=\"r1\"/></settings>"
+                "</product></products>"));
+            findings.expect(status(own) == "ok" && page() == "installation", "ovq's settings: " + own);
+            progressUntilEnd(findings);
+            ask(request("get_releases_list"));
+            program.exit(findings);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+    EXPECT_EQ("", result);
+}
+
 // With feedback on, a failed examination is mailed as the sentence that
 // announces the findings and, from the next line, the findings themselves.
 TEST(WebInstallation, AFailedExaminationIsReportedBelowItsSentence) {
