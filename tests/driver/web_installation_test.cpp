@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -311,15 +312,33 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
     EXPECT_EQ("", result);
 }
 
+// A session with the program in web mode, in a private host: `prepare`
+// readies the world, the program starts with `args`, and `steps` talk to
+// it. A request left without an answer is a finding; the result also holds
+// what the program printed when anything was found.
+std::string webSession(const std::vector<std::string>& args, const std::function<void(ProgramWorld&)>& prepare,
+                       const std::function<void(Findings&, WebModeProgram&)>& steps) {
+    return wxtest::inPrivateHost({}, [&] {
+        Findings findings;
+        ProgramWorld world;
+        prepare(world);
+        WebModeProgram program(world, args);
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            steps(findings, program);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+}
+
 // On a machine with nothing installed, requests that come out of order or
 // name what does not exist are refused one by one; none of them stops the
 // road or changes the releases it has selected.
 TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
-        WebModeProgram program(world, {});
-        if (!program.listening()) return "no socket: " + program.output();
+    const auto prepare = [](ProgramWorld&) {};
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
         const std::regex talvoSelected("id=\"TALVO_18_0_2\"[^>]*selected=\"true\"");
         const auto releasesListed = [&](const std::string& when) {
             const std::string releases = ask(request("get_releases_list"));
@@ -327,39 +346,33 @@ TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
                             when + ": releases " + releases);
             return releases;
         };
-        try {
-            const std::string update = ask(request("get_components_for_update"));
-            findings.expect(status(update) == "error" && contains(update, "releases not selected yet"),
-                            "update with nothing installed: " + update);
-            findings.expect(page() == "summary", "page after the update request: " + page());
-            releasesListed("after the update request");
+        const std::string update = ask(request("get_components_for_update"));
+        findings.expect(status(update) == "error" && contains(update, "releases not selected yet"),
+                        "update with nothing installed: " + update);
+        findings.expect(page() == "summary", "page after the update request: " + page());
+        releasesListed("after the update request");
 
-            const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
-            findings.expect(status(chosen) != "error", "product selection: " + chosen);
-            findings.expect(page() == "installation-types", "page after the product selection: " + page());
+        const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+        findings.expect(status(chosen) != "error", "product selection: " + chosen);
+        findings.expect(page() == "installation-types", "page after the product selection: " + page());
 
-            // The unknown product comes first: its refusal must not leave
-            // the releases unselected under the loaded tree.
-            const std::string unknown = ask(request(
-                "product_selection", "<products><product id=\"nosuch\" release_id=\"NOSUCH_1\"/><product "
-                                     "id=\"talvo\" release_id=\"TALVO_18_0_2\"/></products>"));
-            findings.expect(status(unknown) == "error" && contains(unknown, "nosuch"), "unknown product: " + unknown);
-            findings.expect(std::regex_search(releasesListed("after the unknown product"), talvoSelected),
-                            "the selected release was lost");
+        // The unknown product comes first: its refusal must not leave
+        // the releases unselected under the loaded tree.
+        const std::string unknown = ask(request(
+            "product_selection", "<products><product id=\"nosuch\" release_id=\"NOSUCH_1\"/><product "
+                                 "id=\"talvo\" release_id=\"TALVO_18_0_2\"/></products>"));
+        findings.expect(status(unknown) == "error" && contains(unknown, "nosuch"), "unknown product: " + unknown);
+        findings.expect(std::regex_search(releasesListed("after the unknown product"), talvoSelected),
+                        "the selected release was lost");
 
-            const std::string badType =
-                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "NoSuchType")));
-            findings.expect(status(badType) == "error" && contains(badType, "NoSuchType"),
-                            "unknown installation type: " + badType);
-            findings.expect(std::regex_search(releasesListed("after the unknown type"), talvoSelected),
-                            "the selected release was lost after the unknown type");
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        const std::string badType =
+            ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "NoSuchType")));
+        findings.expect(status(badType) == "error" && contains(badType, "NoSuchType"),
+                        "unknown installation type: " + badType);
+        findings.expect(std::regex_search(releasesListed("after the unknown type"), talvoSelected),
+                        "the selected release was lost after the unknown type");
+        program.exit(findings);
+    }));
 }
 
 // The settings page reached out of order (asked for and posted before any
@@ -367,49 +380,41 @@ TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
 // post is sent back to the components page. Reached in order, a reload of
 // the settings page posts as before and starts the installation.
 TEST(WebInstallation, SettingsPostedBeforeTheExaminationsStartNothing) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
+    const auto prepare = [](ProgramWorld& world) {
         addPanelSettings(world);
-        WebModeProgram program(world, {});
-        if (!program.listening()) return "no socket: " + program.output();
-        try {
-            ask(request("get_releases_list"));
-            const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
-            findings.expect(status(chosen) != "error" && page() == "installation-types",
-                            "product selection: " + chosen + " page " + page());
-            const std::string settings = ask(request("get_components_settings"));
-            findings.expect(status(settings) == "ok", "settings asked early: " + settings);
-            const std::string early = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
-            findings.expect(status(early) == "bad_page" && contains(early, "id=\"components\""),
-                            "settings posted early: " + early);
-            findings.expect(page() == "components", "page after the early settings: " + page());
-            const std::string progress = ask(request("get_progress"));
-            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
-            findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-base"),
-                            "installed:\n" + ProgramWorld::dpkgList());
+    };
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
+        ask(request("get_releases_list"));
+        const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+        findings.expect(status(chosen) != "error" && page() == "installation-types",
+                        "product selection: " + chosen + " page " + page());
+        const std::string settings = ask(request("get_components_settings"));
+        findings.expect(status(settings) == "ok", "settings asked early: " + settings);
+        const std::string early = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+        findings.expect(status(early) == "bad_page" && contains(early, "id=\"components\""),
+                        "settings posted early: " + early);
+        findings.expect(page() == "components", "page after the early settings: " + page());
+        const std::string progress = ask(request("get_progress"));
+        findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+        findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-base"),
+                        "installed:\n" + ProgramWorld::dpkgList());
 
-            // In order: the preset passes the examinations and reaches the
-            // settings; the page reloaded posts them.
-            const std::string typed =
-                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
-            findings.expect(status(typed) == "ok" && page() == "params", "typical: " + typed + " page " + page());
-            findings.expect(status(ask(request("get_components_settings"))) == "ok" && page() == "params",
-                            "reload: " + page());
-            const std::string started = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
-            findings.expect(status(started) == "ok" && page() == "installation",
-                            "settings in order: " + started + " page " + page());
-            progressUntilEnd(findings);
-            findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"),
-                            "not installed:\n" + ProgramWorld::dpkgList());
-            ask(request("get_releases_list"));
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        // In order: the preset passes the examinations and reaches the
+        // settings; the page reloaded posts them.
+        const std::string typed =
+            ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+        findings.expect(status(typed) == "ok" && page() == "params", "typical: " + typed + " page " + page());
+        findings.expect(status(ask(request("get_components_settings"))) == "ok" && page() == "params",
+                        "reload: " + page());
+        const std::string started = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+        findings.expect(status(started) == "ok" && page() == "installation",
+                        "settings in order: " + started + " page " + page());
+        progressUntilEnd(findings);
+        findings.expect(contains(ProgramWorld::dpkgList(), "talvo-panel 18.0.2-1"),
+                        "not installed:\n" + ProgramWorld::dpkgList());
+        ask(request("get_releases_list"));
+        program.exit(findings);
+    }));
 }
 
 // Two pages of the components at once (another tab, the back button): the
@@ -417,46 +422,37 @@ TEST(WebInstallation, SettingsPostedBeforeTheExaminationsStartNothing) {
 // longer holds, is sent back to the current page instead of going on with
 // what the tree holds now.
 TEST(WebInstallation, ASelectionFromAnEarlierProductsPageIsSentBack) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
-        WebModeProgram program(world, {});
-        if (!program.listening()) return "no socket: " + program.output();
+    const auto prepare = [](ProgramWorld&) {};
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
         const auto productComponents = [](const std::string& product, const std::string& component) {
             return "<products><product id=\"" + product + "\"><components><component id=\"" + component +
                    "\" state=\"install\"/></components></product></products>";
         };
-        try {
-            ask(request("get_releases_list"));
-            ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
-            const std::string talvo = ask(request("get_components_list"));
-            findings.expect(status(talvo) == "ok" && contains(talvo, "id=\"talvo\""), "talvo's tree: " + talvo);
-            ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
-            const std::string ovq = ask(request("get_components_list"));
-            findings.expect(status(ovq) == "ok" && contains(ovq, "id=\"ovq\"") && !contains(ovq, "id=\"talvo\""),
-                            "ovq's tree: " + ovq);
+        ask(request("get_releases_list"));
+        ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
+        const std::string talvo = ask(request("get_components_list"));
+        findings.expect(status(talvo) == "ok" && contains(talvo, "id=\"talvo\""), "talvo's tree: " + talvo);
+        ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+        const std::string ovq = ask(request("get_components_list"));
+        findings.expect(status(ovq) == "ok" && contains(ovq, "id=\"ovq\"") && !contains(ovq, "id=\"talvo\""),
+                        "ovq's tree: " + ovq);
 
-            const std::string stale = ask(request("component_selection", productComponents("talvo", "panel")));
-            findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"components\""),
-                            "talvo's selection on ovq's tree: " + stale);
-            findings.expect(page() == "components", "page after the stale selection: " + page());
-            const std::string progress = ask(request("get_progress"));
-            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
-            const std::string installed = ProgramWorld::dpkgList();
-            findings.expect(!contains(installed, "ovq") && !contains(installed, "talvo"), "installed:\n" + installed);
+        const std::string stale = ask(request("component_selection", productComponents("talvo", "panel")));
+        findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"components\""),
+                        "talvo's selection on ovq's tree: " + stale);
+        findings.expect(page() == "components", "page after the stale selection: " + page());
+        const std::string progress = ask(request("get_progress"));
+        findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+        const std::string installed = ProgramWorld::dpkgList();
+        findings.expect(!contains(installed, "ovq") && !contains(installed, "talvo"), "installed:\n" + installed);
 
-            // The current product's own selection goes on.
-            const std::string own = ask(request("component_selection", productComponents("ovq", "dashboard")));
-            findings.expect(status(own) != "bad_page" && status(own) != "error" && page() != "components",
-                            "ovq's selection: " + own + " page " + page());
-            if (status(ask(request("get_progress"))) == "ok") progressUntilEnd(findings);
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        // The current product's own selection goes on.
+        const std::string own = ask(request("component_selection", productComponents("ovq", "dashboard")));
+        findings.expect(status(own) != "bad_page" && status(own) != "error" && page() != "components",
+                        "ovq's selection: " + own + " page " + page());
+        if (status(ask(request("get_progress"))) == "ok") progressUntilEnd(findings);
+        program.exit(findings);
+    }));
 }
 
 // The settings page of an earlier selection (another tab) posted when the
@@ -465,9 +461,7 @@ TEST(WebInstallation, ASelectionFromAnEarlierProductsPageIsSentBack) {
 // must not start with settings its page never posted. The browser is sent
 // to the current page; the current product's own settings go on.
 TEST(WebInstallation, SettingsOfAnEarlierProductsPageAreSentBack) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
+    const auto prepare = [](ProgramWorld& world) {
         addPanelSettings(world);
         const std::string ovqBuild = world.source() / "ovq/4.2.1/debian-12-x86_64.xml";
         const std::regex ovqBase(R"((<package name="ovq-base"[^>]*)/>)");
@@ -475,45 +469,39 @@ TEST(WebInstallation, SettingsOfAnEarlierProductsPageAreSentBack) {
                                                        "$1><settings><setting id=\"realm\" type=\"string\">"
                                                        "<description>Realm</description></setting></settings>"
                                                        "</package>"));
-        WebModeProgram program(world, {});
-        if (!program.listening()) return "no socket: " + program.output();
-        try {
-            ask(request("get_releases_list"));
-            const std::string talvo =
-                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
-            findings.expect(status(talvo) == "ok" && page() == "params", "talvo: " + talvo + " page " + page());
+    };
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
+        ask(request("get_releases_list"));
+        const std::string talvo =
+            ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
+        findings.expect(status(talvo) == "ok" && page() == "params", "talvo: " + talvo + " page " + page());
 
-            ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
-            ask(request("get_components_list"));
-            const std::string ovq = ask(request(
-                "component_selection",
-                "<products><product id=\"ovq\"><components><component id=\"base\" state=\"install\"/>"
-                "</components></product></products>"));
-            findings.expect(status(ovq) == "ok" && page() == "params", "ovq: " + ovq + " page " + page());
-            const std::string settings = ask(request("get_components_settings"));
-            findings.expect(contains(settings, "id=\"realm\""), "ovq's settings: " + settings);
+        ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+        ask(request("get_components_list"));
+        const std::string ovq = ask(request(
+            "component_selection",
+            "<products><product id=\"ovq\"><components><component id=\"base\" state=\"install\"/>"
+            "</components></product></products>"));
+        findings.expect(status(ovq) == "ok" && page() == "params", "ovq: " + ovq + " page " + page());
+        const std::string settings = ask(request("get_components_settings"));
+        findings.expect(contains(settings, "id=\"realm\""), "ovq's settings: " + settings);
 
-            const std::string stale = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
-            findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"params\""),
-                            "talvo's settings on ovq's road: " + stale);
-            findings.expect(page() == "params", "page after the stale settings: " + page());
-            const std::string progress = ask(request("get_progress"));
-            findings.expect(status(progress) == "bad_page", "a job started: " + progress);
+        const std::string stale = ask(request("set_component_params", settingsValues("pgsql", "a@b.example")));
+        findings.expect(status(stale) == "bad_page" && contains(stale, "id=\"params\""),
+                        "talvo's settings on ovq's road: " + stale);
+        findings.expect(page() == "params", "page after the stale settings: " + page());
+        const std::string progress = ask(request("get_progress"));
+        findings.expect(status(progress) == "bad_page", "a job started: " + progress);
 
-            const std::string own = ask(request(
-                "set_component_params",
-                "<products><product id=\"ovq\"><settings><setting id=\"realm\" value=\"r1\"/></settings>"
-                "</product></products>"));
-            findings.expect(status(own) == "ok" && page() == "installation", "ovq's settings: " + own);
-            progressUntilEnd(findings);
-            ask(request("get_releases_list"));
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        const std::string own = ask(request(
+            "set_component_params",
+            "<products><product id=\"ovq\"><settings><setting id=\"realm\" value=\"r1\"/></settings>"
+            "</product></products>"));
+        findings.expect(status(own) == "ok" && page() == "installation", "ovq's settings: " + own);
+        progressUntilEnd(findings);
+        ask(request("get_releases_list"));
+        program.exit(findings);
+    }));
 }
 
 // With feedback on, a failed examination is mailed as the sentence that
