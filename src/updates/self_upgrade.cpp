@@ -123,6 +123,12 @@ std::string cacheDistrust(const std::string& directory) {
     return directoryDistrust(path);
 }
 
+// Why nothing may run from the cache, as the user reads it; empty when it may.
+std::string cacheRefusal(const std::string& directory) {
+    const std::string distrust = cacheDistrust(directory);
+    return distrust.empty() ? distrust : "The self-upgrade cache is not safe to run from: " + distrust + ".";
+}
+
 // The expected MD5 of the cached binary: the one known when there is one,
 // else what its ".md5sum" file says.
 std::string expectedMd5(const std::string& binary, const std::string& known) {
@@ -132,8 +138,8 @@ std::string expectedMd5(const std::string& binary, const std::string& known) {
 // Raises unless the binary may be executed now: a safe cache, a safe file
 // and its MD5 as expected.
 void checkBeforeExecution(const std::string& binary, const std::string& md5) {
-    const std::string distrust = cacheDistrust(get_cache_directory());
-    if (!distrust.empty()) throw failure("The self-upgrade cache is not safe to run from: " + distrust + ".");
+    const std::string refusal = cacheRefusal(get_cache_directory());
+    if (!refusal.empty()) throw failure(refusal);
     std::string why;
     const std::string sum = cachedFileMd5(binary, why);
     if (sum.empty()) throw failure("The new Talvo Installer binary cannot be checked: " + why + ".");
@@ -184,9 +190,8 @@ void fetchAndCheck(const std::string& source, const DownloadProgressSinkMaker& m
     // The fetched binary is run to ask its version: in a cache that another
     // user may change, it could be swapped between its MD5 check and that
     // run (and the restart would refuse such a cache anyway).
-    const std::string distrust = cacheDistrust(cache);
-    if (!distrust.empty())
-        throw error(4, 1, 1, 2) << "The self-upgrade cache is not safe to run from: " << distrust << ".";
+    const std::string refusal = cacheRefusal(cache);
+    if (!refusal.empty()) throw error(4, 1, 1, 2) << refusal;
     FileFetcher fetcher(SourceUrl(urlDirName(source) + required.binary_directory), cache, makeProgress);
     const std::string name = get_cached_binary_name();
     const std::string binary = cache + name;
