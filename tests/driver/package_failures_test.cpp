@@ -422,11 +422,13 @@ TEST(PackageFailures, ScriptsThatFailOnRemovalOrUpgrade) {
     });
 }
 
-// What depends on a removed component goes with it, and the run says so.
+// What depends on a removed component goes with it, as apt-get plans it:
+// the run shows apt-get's plan ("The following packages will be REMOVED:"),
+// which names it.
 TEST(PackageFailures, RemovalOfWhatOthersNeed) {
     runRows({
         {"a local package needs the removed panel", localPackageNeedsThePanel, kRemovePanel, 0,
-         {"talvo-local-tool"}, kBaseInstalled, nothing, {}, kBaseInstalled},
+         {"talvo-local-tool* talvo-panel*"}, kBaseInstalled, nothing, {}, kBaseInstalled},
     });
 }
 
