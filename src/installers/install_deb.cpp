@@ -366,18 +366,24 @@ std::string InstallDeb::packagesNotAsAsked(const std::vector<std::string>& argum
         query.arg(name);
     }
     // A name dpkg never heard of (purged) is left out of its answer, with a
-    // non-zero exit status: it counts as not installed.
+    // non-zero exit status: it counts as not installed. A name known for
+    // more than one architecture has a line each; one installed will do.
     std::ostringstream answer;
     query.run(false, &answer);
-    std::map<std::string, std::string> states;
+    std::map<std::string, std::vector<std::string>> states;
     std::istringstream lines(answer.str());
-    for (std::string state, name; lines >> state >> name;) states[name] = state;
+    for (std::string state, name; lines >> state >> name;) states[name].push_back(state);
     std::string wrong;
     for (const auto& entry : asked) {
-        const auto found = states.find(entry.first);
-        const std::string state = found == states.end() ? "not-installed" : found->second;
-        const bool gone = state == "not-installed" || state == "config-files";
-        if (entry.second ? !gone : state != "installed") wrong += entry.first + ": " + state + "\n";
+        std::vector<std::string> found = states[entry.first];
+        if (found.empty()) found.push_back("not-installed");
+        const auto isGone = [](const std::string& state) { return state == "not-installed" || state == "config-files"; };
+        const bool installed = std::find(found.begin(), found.end(), "installed") != found.end();
+        const bool gone = std::all_of(found.begin(), found.end(), isGone);
+        if (entry.second ? gone : installed) continue;
+        std::string shown;
+        for (const std::string& state : found) shown += (shown.empty() ? "" : ", ") + state;
+        wrong += entry.first + ": " + shown + "\n";
     }
     return wrong;
 }
