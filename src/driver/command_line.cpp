@@ -8,6 +8,7 @@
 
 #include "catalogue/build_manager.h"
 #include "catalogue/required_installer.h"
+#include "config/command_values.h"
 #include "config/config_records.h"
 #include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
@@ -70,6 +71,18 @@ auto restartingIntoRequiredInstaller(const Options& options, Step step) -> declt
         // the whole run again.
         SelfUpgrade::restart(Options::argv);
     }
+}
+
+// Whether an upgrade command installs a release: it is no dry run, and a
+// selector word is the id or the version of a release of the catalogue.
+// Without one it only lists, and must leave dpkg's unfinished work alone.
+bool upgradeNamesARelease(const Options& options, const BuildManager& catalogue) {
+    if (options.commandKind != COMMAND_UPGRADE) return false;
+    if (options.commandValues != nullptr && options.commandValues->isSet("dry-run")) return false;
+    for (const std::string& word : options.selectors)
+        for (const auto& release : catalogue.releases)
+            if (word == release->id || word == release->version.getVersion()) return true;
+    return false;
 }
 
 // The feedback actions only record the administrator's choice and end.
@@ -155,7 +168,12 @@ CommandLineRun::CommandLineRun(driver::Run& run_)
 
 // The installed packages and the product catalogue.
 void CommandLineRun::readCatalogue() {
-    driver::finishUnfinishedPackages(thisRun, options.action == ACTION_INSTALL);
+    // An upgrade is known to install only once the catalogue names its
+    // release; dpkg's unfinished work is finished, or warned of, then: the
+    // packages it left count as not installed, so the product they upgrade
+    // would read as absent or still at its older release.
+    const bool upgrade = options.commandKind == COMMAND_UPGRADE;
+    if (!upgrade) driver::finishUnfinishedPackages(thisRun, options.action == ACTION_INSTALL);
     driver::setupSystemPackageSource(thisRun, objects.repository.get(), true);
     ReportError::set_source_url(options.source.url);
     objects.fetcher = std::make_unique<FileFetcher>(SourceUrl(urlDirName(options.source.url)), options.targetDir,
@@ -163,6 +181,7 @@ void CommandLineRun::readCatalogue() {
     objects.catalogue = restartingIntoRequiredInstaller(options, [this] {
         return std::make_unique<BuildManager>(*objects.fetcher, urlBaseName(options.source.url));
     });
+    if (upgrade) driver::finishUnfinishedPackages(thisRun, upgradeNamesARelease(options, *objects.catalogue));
     objects.repository->getBriefInfo();
     objects.catalogue->checkInstalledReleases(objects.repository.get());
     installedWithoutRelease = driver::installedVersionsWithoutRelease(*objects.catalogue, *objects.repository);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <boost/filesystem.hpp>
@@ -333,6 +334,11 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
             throw error(6, 1, 3, 3) << Messages::get("err_debinstall") +
                                            (reported.empty() ? std::string() : "\n" + reported);
         }
+        const std::string notAsAsked = packagesNotAsAsked(arguments);
+        if (!notAsAsked.empty())
+            throw error(6, 1, 3, 3) << Messages::get("err_debinstall") + "\n" +
+                                           "apt-get ended without an error, but dpkg does not hold these packages "
+                                           "as asked:\n" + notAsAsked;
         {
             LogRecord record(3, LOG_LINE);
             record << "DEBUG:  installed packages: ";
@@ -346,6 +352,40 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
                      "\nError output:\n" + errors.str() + "\n");
         throw;
     }
+}
+
+std::string InstallDeb::packagesNotAsAsked(const std::vector<std::string>& arguments) {
+    // The name of each argument, and whether it asks for a removal ("name-").
+    std::vector<std::pair<std::string, bool>> asked;
+    AptTool query({"dpkg-query", "--show", "--showformat=${db:Status-Status} ${Package}\n"});
+    for (const std::string& word : arguments) {
+        const bool removal = !word.empty() && word.back() == '-';
+        std::string name = removal ? word.substr(0, word.size() - 1) : word.substr(0, word.find('='));
+        name = name.substr(0, name.find(':'));
+        asked.emplace_back(name, removal);
+        query.arg(name);
+    }
+    // A name dpkg never heard of (purged) is left out of its answer, with a
+    // non-zero exit status: it counts as not installed. A name known for
+    // more than one architecture has a line each; one installed will do.
+    std::ostringstream answer;
+    query.run(false, &answer);
+    std::map<std::string, std::vector<std::string>> states;
+    std::istringstream lines(answer.str());
+    for (std::string state, name; lines >> state >> name;) states[name].push_back(state);
+    std::string wrong;
+    for (const auto& entry : asked) {
+        std::vector<std::string> found = states[entry.first];
+        if (found.empty()) found.push_back("not-installed");
+        const auto isGone = [](const std::string& state) { return state == "not-installed" || state == "config-files"; };
+        const bool installed = std::find(found.begin(), found.end(), "installed") != found.end();
+        const bool gone = std::all_of(found.begin(), found.end(), isGone);
+        if (entry.second ? gone : installed) continue;
+        std::string shown;
+        for (const std::string& state : found) shown += (shown.empty() ? "" : ", ") + state;
+        wrong += entry.first + ": " + shown + "\n";
+    }
+    return wrong;
 }
 
 void InstallDeb::markDependenciesAutomatic(const cpkgs_t& installed) {

@@ -65,6 +65,12 @@ private:
     // dependencies brought in, so that APT removes them when nothing needs
     // them any more; the selection's own packages stay installed by hand.
     void markDependenciesAutomatic(const cpkgs_t& installed);
+    // What dpkg holds after an apt-get run that ended well, checked against
+    // its package arguments: apt-get counts a package it left alone as done
+    // ("already the newest version") even when dpkg holds it half installed.
+    // One line a package that is not as asked ("name: dpkg state"); empty
+    // when all are.
+    static std::string packagesNotAsAsked(const std::vector<std::string>& arguments);
     [[noreturn]] void reportResolutionFailure(const error& failure, const std::string& command,
                                               const std::string& output, const std::string& errorOutput);
 

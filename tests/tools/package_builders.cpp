@@ -53,6 +53,7 @@ std::string specText(const RpmRecipe& recipe) {
         spec += "mkdir -p %{buildroot}" + parentOf(link.first) + "\n";
         spec += "ln -s " + quoted(link.second) + " %{buildroot}" + link.first + "\n";
     }
+    for (const auto& scriptlet : recipe.scriptlets) spec += "%" + scriptlet.first + " -p <lua>\n" + scriptlet.second + "\n";
     spec += "%files\n";
     for (const std::string& directory : recipe.directories) spec += "%dir " + directory + "\n";
     for (const auto& file : recipe.files) spec += file.first + "\n";
@@ -120,6 +121,9 @@ void installRpm(const std::string& root, const std::vector<std::string>& files) 
 
 std::string buildDeb(const std::string& dir, const DebRecipe& recipe) {
     const std::string tree = dir + "/debtree-" + recipe.name + "-" + recipe.version;
+    // A tree left by an earlier build of the same name and version would
+    // put its files and scripts into this package too.
+    runChecked({"rm", "-rf", "--", tree});
     makeDirectories(tree + "/DEBIAN");
     std::string control = "Package: " + recipe.name + "\nVersion: " + recipe.version + "\n";
     if (!recipe.architecture.empty()) control += "Architecture: " + recipe.architecture + "\n";

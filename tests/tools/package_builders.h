@@ -22,6 +22,10 @@ struct RpmRecipe {
     std::map<std::string, std::string> files;     // path -> content
     std::map<std::string, std::string> symlinks;  // path -> target
     std::vector<std::string> directories;         // owned directories
+    // Scriptlets by section ("pre", "post", "preun", "postun"): Lua bodies,
+    // which rpm runs itself, so that the package needs no /bin/sh (which a
+    // test's rpm database does not provide). error("...") fails one.
+    std::map<std::string, std::string> scriptlets;
     // The build time rpmbuild stamps, also the latest file time in the
     // payload; "now" when empty. With it set, two builds of one recipe give
     // the same bytes.
