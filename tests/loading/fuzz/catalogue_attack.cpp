@@ -4,6 +4,7 @@
 //
 //   B/tests/fuzz/catalogue_attack SEED COUNT WORKDIR
 //   B/tests/fuzz/catalogue_attack replay WORKDIR SHAPE[,SHAPE...] [WORD... ::] WORD...
+//   B/tests/fuzz/catalogue_attack table WORKDIR [SHAPE...]
 //   B/tests/fuzz/catalogue_attack shapes
 //
 // Case N (SEED <= N < SEED + COUNT) is drawn from N alone: one to three
@@ -13,7 +14,8 @@
 // installation by components or by preset, an upgrade from the older
 // release, or an addition or removal after an installation. "replay" runs
 // the shapes named ("none" for none) and the words (the words before "::"
-// run first, unjudged but for crashes).
+// run first, unjudged but for crashes). "table" runs every shape (or those
+// named) alone against the same few commands.
 //
 // A run is a finding when it dies by a signal, outlives 180 seconds,
 // exits other than 0 or 1, says "internal error", leaves a sanitizer
@@ -367,6 +369,7 @@ std::string absolute(const std::string& path) {
 const char kUsage[] =
     "usage: catalogue_attack SEED COUNT WORKDIR\n"
     "       catalogue_attack replay WORKDIR SHAPE[,SHAPE...]|none [WORD... ::] WORD...\n"
+    "       catalogue_attack table WORKDIR [SHAPE...]\n"
     "       catalogue_attack shapes\n";
 
 TEST(CatalogueAttack, Attack) {
@@ -376,11 +379,12 @@ TEST(CatalogueAttack, Attack) {
         return;
     }
     const bool replay = args.size() >= 4 && args[0] == "replay";
-    if (!replay && args.size() != 3) {
+    const bool table = args.size() >= 2 && args[0] == "table";
+    if (!replay && !table && args.size() != 3) {
         std::cerr << kUsage;
         FAIL();
     }
-    const std::string workdir = absolute(args[replay ? 1 : 2]);
+    const std::string workdir = absolute(args[replay || table ? 1 : 2]);
     fs::create_directories(wxtest::machinePath(workdir));
     const std::string result = wxtest::inPrivateHost({}, [&] {
         Attack attack(workdir);
@@ -400,6 +404,34 @@ TEST(CatalogueAttack, Attack) {
             // The sandbox shows the output of a failing case only: a replay
             // always "fails", with its findings counted.
             return "replayed, " + std::to_string(findings.size()) + " finding(s)";
+        }
+        if (table) {
+            // Every shape (or the ones named) against the same commands.
+            const std::vector<std::vector<std::string>> commands = {
+                {"list", "TALVO_18_0_2", "--components"},
+                {"list", "talvo", "--presets", "--xml"},
+                {"install", "talvo", "--components", "base,panel,sitebuilder", "--dry-run"},
+                {"install", "talvo", "--preset", "Typical", "--dry-run", "--xml"},
+                {"install", "talvo", "--preset", "Full", "--dry-run"},
+                {"install", "talvo", "--components", "panel,mailserver,websrv-light"},
+            };
+            std::vector<std::string> names(args.begin() + 2, args.end());
+            if (names.empty())
+                for (const auto& shape : contradictions::shapes()) names.push_back(shape.name);
+            for (const std::string& name : names) {
+                for (const auto& command : commands) {
+                    if (fs::exists(wxtest::machinePath(workdir + "/stop"))) break;
+                    Case drawn;
+                    drawn.shapes = {name};
+                    drawn.command = command;
+                    std::cout << "shape " << name << ": " << joined(command) << "\n" << std::flush;
+                    attack.report(0, drawn, attack.runCase(drawn, false));
+                }
+            }
+            std::string summary = "table, findings by kind:";
+            for (const auto& [kind, n] : attack.byKind) summary += " " + kind + "=" + std::to_string(n);
+            std::cout << summary << "\n" << std::flush;
+            return attack.byKind.empty() ? std::string() : summary;
         }
         const std::uint64_t seed = std::stoull(args[0]);
         const long count = std::stol(args[1]);

@@ -464,15 +464,10 @@ void readGroups(BuildModel& model, const TiXmlElement* parent) {
                 if (attribute(c, "default") == "true") chosen = attribute(c, "name");
                 if (member != nullptr) members.push_back(member->name);
             }
-            // The default: the named one when it is a usable member, else
-            // the first usable member.
-            std::string effective;
-            for (const std::string& m : members)
-                if (!model.find(m)->legacy && (m == chosen || effective.empty())) effective = m;
-            for (const std::string& m : members)
-                if (!model.find(m)->legacy && m == chosen) effective = m;
+            // A component that requires the group needs the member named
+            // as default (legacy or not), and no other.
             if (!members.empty()) model.radios[name] = members;
-            if (!effective.empty()) model.radioDefaults[name] = effective;
+            if (std::find(members.begin(), members.end(), chosen) != members.end()) model.radioDefaults[name] = chosen;
         }
         readGroups(model, g);
     }
