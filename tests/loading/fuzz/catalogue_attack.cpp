@@ -118,7 +118,10 @@ public:
         try {
             for (const std::string& name : drawn.shapes) contradictions::shapeNamed(name).apply(files);
         } catch (const std::exception& e) {
-            return {{"harness", std::string("shape does not apply: ") + e.what()}};
+            // Two shapes that edit the same text: no case.
+            std::cout << "  (shapes do not combine: " << e.what() << ")\n" << std::flush;
+            files.restore();
+            return {};
         }
         files.write();
         const contradictions::BuildModel model = contradictions::readBuild(files.text(contradictions::kBuild));
@@ -277,6 +280,10 @@ private:
                 for (const auto& c : model.components)
                     if (std::find(c.packages.begin(), c.packages.end(), name) != c.packages.end()) wanted.push_back(c.name);
         }
+        // A group named directly selects the member its name picks.
+        for (const std::string& name : std::vector<std::string>(wanted))
+            if (const auto pick = model.radioPicks.find(name); pick != model.radioPicks.end())
+                wanted.push_back(pick->second);
         const std::set<std::string> allowed = model.closure(wanted);
         const std::string output = result.out + result.err;
         for (const std::string& package : changedPackages) {

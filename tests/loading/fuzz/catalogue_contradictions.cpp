@@ -466,6 +466,14 @@ void readGroups(BuildModel& model, const TiXmlElement* parent) {
             }
             // A component that requires the group needs the member named
             // as default (legacy or not), and no other.
+            std::string pick, firstUsable;
+            for (const std::string& m : members) {
+                if (model.find(m)->legacy) continue;
+                if (m == chosen && pick.empty()) pick = m;
+                if (firstUsable.empty()) firstUsable = m;
+            }
+            if (pick.empty()) pick = firstUsable;
+            if (!pick.empty()) model.radioPicks[name] = pick;
             if (!members.empty()) model.radios[name] = members;
             if (std::find(members.begin(), members.end(), chosen) != members.end()) model.radioDefaults[name] = chosen;
         }

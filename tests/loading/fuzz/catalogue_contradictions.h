@@ -86,6 +86,9 @@ struct BuildModel {
     // Radio groups: name -> members (found ones) and the default member's name.
     std::map<std::string, std::vector<std::string>> radios;
     std::map<std::string, std::string> radioDefaults;
+    // The member a group's own name selects: the default when it is a
+    // usable member, else the first usable member.
+    std::map<std::string, std::string> radioPicks;
     std::map<std::string, std::vector<std::string>> types;   // declared installation types
     const ComponentModel* find(const std::string& name) const;
     // The components the names bring with them through `requires` (groups
