@@ -134,7 +134,10 @@ public:
             changed = wxtest::ProgramWorld::dpkgList() != before;
         }
         const std::string before = wxtest::ProgramWorld::dpkgList();
+        const auto logFrom = wxtest::ProgramWorld::logSize();
         const wxtest::RunResult result = run(drawn.command);
+        if (show && std::getenv("WX_ATTACK_LOG") != nullptr)
+            std::cout << "--- log\n" << wxtest::ProgramWorld::logSince(logFrom) << "---\n";
         const std::string after = wxtest::ProgramWorld::dpkgList();
         if (show) std::cout << "status " << result.status << "\n--- stdout\n" << result.out << "--- stderr\n" << result.err << "---\n";
         judgeCrash(result, drawn.command, findings);

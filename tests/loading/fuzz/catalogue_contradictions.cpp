@@ -544,7 +544,7 @@ Case drawCase(std::uint64_t seed) {
         if (chance(0.3)) drawn.command.insert(drawn.command.end(), {"--without", someNames()});
     } else if (form < 0.85) {
         drawn.before = {"install", "TALVO_17_8_11", "--components", "base,panel,websrv-classic"};
-        drawn.command = {"upgrade", "talvo"};
+        drawn.command = {"upgrade", "TALVO_18_0_2"};
     } else {
         drawn.before = {"install", "talvo", "--components", "base,panel,mailserver"};
         drawn.command = {chance(0.5) ? "add" : "remove", "talvo", "--components", someNames()};
