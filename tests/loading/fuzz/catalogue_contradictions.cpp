@@ -506,7 +506,7 @@ BuildModel readBuild(const std::string& text) {
     if (const TiXmlElement* groups = root->FirstChildElement("component_groups")) readGroups(model, groups);
     if (const TiXmlElement* types = root->FirstChildElement("installation_types"))
         for (const TiXmlElement* t = types->FirstChildElement("type"); t != nullptr; t = t->NextSiblingElement("type"))
-            model.types[attribute(t, "name")] = texts(t, "component");
+            model.types.emplace_back(attribute(t, "name"), texts(t, "component"));
     return model;
 }
 

@@ -20,6 +20,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace contradictions {
@@ -89,7 +90,9 @@ struct BuildModel {
     // The member a group's own name selects: the default when it is a
     // usable member, else the first usable member.
     std::map<std::string, std::string> radioPicks;
-    std::map<std::string, std::vector<std::string>> types;   // declared installation types
+    // The declared installation types in file order (a name may repeat:
+    // the first of a name, in any case, is the one a selection takes).
+    std::vector<std::pair<std::string, std::vector<std::string>>> types;
     const ComponentModel* find(const std::string& name) const;
     // The components the names bring with them through `requires` (groups
     // stand for their default member), the names included; unknown names are
