@@ -99,7 +99,9 @@ private:
     void remove(WxComponent* component) {
         LogRecord(3, LOG_LINE) << "Get packages for removal from selected component " << component->name;
         if (component->radio_group != nullptr) {
-            const WxComponent* chosen = component->radio_group->getSelectedOrDefault();
+            // Only a member that will be installed takes the removal over;
+            // a group of legacy members has no default to ask.
+            const WxComponent* chosen = component->radio_group->getSelected();
             if (chosen != nullptr && chosen->isToBeInstalled()) {
                 LogRecord(3, LOG_LINE) << "  Skip packages of component " << component->name
                                        << " as it is part of radio group "

@@ -8,6 +8,17 @@
 #include "components/component_manager.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
+
+namespace {
+
+// A group named as a component is: "product/name".
+std::string groupFullName(const WxGroup& group) {
+    const std::string product = group.getProductId();
+    return product.empty() ? group.name : product + "/" + group.name;
+}
+
+} // namespace
 
 void ComponentManager::setRequestByName(RequestMode request, const std::string& productId, bool visibleOnly) {
     setRequestIn(topNodes, request, productId, visibleOnly);
@@ -30,7 +41,11 @@ void ComponentManager::setRequestIn(const std::vector<std::shared_ptr<WxCompNode
             setRequestIn(sub->children, request, std::string(), visibleOnly);
             continue;
         } else if (auto* radio = dynamic_cast<WxRadioGroup*>(node)) {
-            target = radio->getSelectedOrDefault();
+            // A group of legacy members only offers nothing, as a legacy
+            // component does.
+            target = radio->getSelected();
+            if (target == nullptr) target = radio->findDefaultMember();
+            if (target == nullptr) continue;
         } else if (auto* component = dynamic_cast<WxComponent*>(node)) {
             if (component->legacy) continue;
             target = component;
@@ -100,7 +115,12 @@ void ComponentManager::MarkSpecifiedNamesComponents::enterRadioGroup(WxRadioGrou
     if (!take(group->name, group->getProductId())) return;
     if (request == REQ_INSTALL) {
         if (group->hasSelected()) return;
-        WxComponent* member = group->getSelectedOrDefault();
+        // A group named for installation whose members are all legacy has
+        // nothing to install: the request is refused as for a component
+        // that is not available.
+        WxComponent* member = group->findDefaultMember();
+        if (member == nullptr)
+            throw error(1, 1, 1, 2) << (messageFormat("err_comp_notavail") % groupFullName(*group));
         if (member->getInstallMode() != WxComponent::MODE_ERROR) member->requestInstall();
     } else if (request == REQ_REMOVE) {
         if (!group->hasSelected()) return;

@@ -26,15 +26,20 @@ WxComponent* WxRadioGroup::getSelected(const ComponentsChangeset* changes) const
     return nullptr;
 }
 
-WxComponent* WxRadioGroup::getDefaultMember() const {
+WxComponent* WxRadioGroup::findDefaultMember() const {
     WxComponent* firstUsable = nullptr;
     for (WxComponent* member : members) {
         if (member->legacy) continue;
         if (member->name == default_name) return member;
         if (firstUsable == nullptr) firstUsable = member;
     }
-    if (firstUsable == nullptr) throw WX_INTERNAL_ERROR("wx_radio_group.cpp");
     return firstUsable;
+}
+
+WxComponent* WxRadioGroup::getDefaultMember() const {
+    WxComponent* found = findDefaultMember();
+    if (found == nullptr) throw WX_INTERNAL_ERROR("wx_radio_group.cpp");
+    return found;
 }
 
 WxComponent* WxRadioGroup::getSelectedOrDefault() const {

@@ -31,6 +31,9 @@ public:
     // The first non-legacy member named as default, else the first non-legacy
     // member; an internal error when there is none.
     WxComponent* getDefaultMember() const;
+    // The same, null for a group whose members are all legacy (a catalogue
+    // may say so): the selections ask this one and choose nothing.
+    WxComponent* findDefaultMember() const;
     WxComponent* getSelectedOrDefault() const;
     // The selected member's mode, else the default's, else the members'
     // modes folded in order (any installed one wins, up to date over upgrade).

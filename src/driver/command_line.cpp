@@ -386,8 +386,17 @@ void CommandLineRun::selectProduct(const std::string& productId, const ProductRe
 // The components the command asks for, product by product.
 void CommandLineRun::selectComponents() {
     // The legacy options keep the default product's request under "".
-    for (const auto& entry : options.productRequests)
-        selectProduct(entry.first.empty() ? std::string(kDefaultProductId) : entry.first, entry.second);
+    for (const auto& entry : options.productRequests) {
+        const std::string productId = entry.first.empty() ? std::string(kDefaultProductId) : entry.first;
+        // The names again, against the tree as the selection finds it: the
+        // radio-group clean-up after the status check drops the members an
+        // installed one may not be switched to and gives a group's last
+        // member the group's name. A name it took away would otherwise be
+        // passed over, and the run would end as if it had done what was asked.
+        driver::checkRequestedNames(*objects.components, *objects.catalogue, productId, entry.second);
+        driver::checkRequestedAvailable(*objects.components, productId, entry.second);
+        selectProduct(productId, entry.second);
+    }
     for (const std::string& name : options.removePackages)
         objects.components->packagesToRemove.push_back(objects.repository->addRemoverFor(name));
 }

@@ -94,6 +94,45 @@ void checkRequestedNames(const ComponentManager& components, const BuildManager&
                                    joined(unknown, ", ") % joined(names.offered, ", ");
 }
 
+namespace {
+
+// The components that the selection by name takes for the names (the first
+// node of each name in the walk, as the marker takes it) and that are not
+// available.
+class UnavailableNamed : public ComponentManager::Visitor {
+public:
+    UnavailableNamed(const std::string& productId, const std::vector<std::string>& names)
+        : productId(productId), wanted(names.begin(), names.end()) {}
+
+    void visit(WxComponent* component) override {
+        if (!take(component->name, component->getProductId())) return;
+        if (component->getInstallMode() == WxComponent::MODE_ERROR && found == nullptr) found = component;
+    }
+    void enterRadioGroup(WxRadioGroup* group) override { take(group->name, group->getProductId()); }
+
+    const WxComponent* found = nullptr;
+
+private:
+    bool take(const std::string& name, const std::string& owner) {
+        return owner == productId && wanted.erase(name) != 0;
+    }
+
+    std::string productId;
+    std::set<std::string> wanted;
+};
+
+} // namespace
+
+void checkRequestedAvailable(const ComponentManager& components, const std::string& productId,
+                             const ProductRequest& request) {
+    if (request.operation != ProductRequest::INSTALL_TYPE && request.operation != ProductRequest::CHANGE_COMPONENTS)
+        return;
+    UnavailableNamed named(productId, request.install);
+    components.visit(named);
+    if (named.found != nullptr)
+        throw error(1, 1, 1, 2) << (messageFormat("err_comp_notavail") % named.found->getFullName());
+}
+
 std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildManager& catalogue,
                                                                    Repository& repository) {
     struct Seen {

@@ -17,6 +17,12 @@ namespace driver {
 void checkRequestedNames(const ComponentManager& components, const BuildManager& catalogue,
                          const std::string& productId, const ProductRequest& request);
 
+// Refuses, after the status check, a product request that names for
+// installation a component that nothing can install (install mode error):
+// the selection would pass it over, and the run end as if it were installed.
+void checkRequestedAvailable(const ComponentManager& components, const std::string& productId,
+                             const ProductRequest& request);
+
 // The products whose key package is installed in a version that none of
 // their releases in the catalogue has, each with the text that says so
 // (installed version, key package, the releases' versions). Read right after

@@ -192,13 +192,15 @@ cpkgs_t& InstallDeb::resolvePackages() {
     Progress().step("checking_deps", title);
     LogRecord(0, LOG_LINE) << title;
 
-    std::string commandText;
+    // A request that cannot become a command line (a word apt-get would
+    // misread, an empty target release) is refused with its own message:
+    // the report below is of apt-get's answer, and apt-get has said nothing.
+    AptTool command = aptGetCommand();
+    command.arg("--just-print").arg("install").args(packageArguments(installList, false));
+    const std::string commandText = command.text();
     std::string collected;
     std::ostringstream errors;
     try {
-        AptTool command = aptGetCommand();
-        command.arg("--just-print").arg("install").args(packageArguments(installList, false));
-        commandText = command.text();
         std::ostringstream output;
         const int code = command.run(false, &output, &errors);
         for (const std::string& piece : linePieces(output.str())) {

@@ -238,3 +238,48 @@ TEST(MarkComponentsForUpgrade, OnlyUpgradableComponentsOfTheClasses) {
 }
 
 } // namespace
+
+namespace {
+
+// A radio group whose members are all legacy, as a catalogue may declare
+// it: product p holds plain and the group L = {l1, l2}, l1 installed.
+class LegacyOnlyGroup : public testing::Test {
+protected:
+    void SetUp() override {
+        trees.add(description(component("plain") + component("l1") + component("l2") +
+                                  R"(<component_groups><group name="L" description="L" type="radio">)"
+                                  R"(<component name="l1" default="true"/><component name="l2"/></group>)"
+                                  R"(</component_groups>)",
+                              "p"),
+                  "p");
+        trees.check({{"plain", 'i'}, {"l1", '='}, {"l2", 'i'}});
+        trees("l1").legacy = true;
+        trees("l2").legacy = true;
+    }
+    std::string mark(const std::vector<std::string>& names, RequestMode request) {
+        return wxtest::failureOf([&] {
+            ComponentManager::MarkSpecifiedNamesComponents marker("p", names, request);
+            trees.manager.visit(marker);
+        });
+    }
+
+    ManagedTrees trees;
+};
+
+// Every component of the tree: the group offers nothing, as a legacy
+// component does.
+TEST_F(LegacyOnlyGroup, TheWholeTreeLeavesTheGroupAlone) {
+    EXPECT_EQ(wxtest::failureOf([&] { trees.manager.setRequestByName(REQ_INSTALL, ""); }), "none");
+    EXPECT_EQ(trees.requests({"plain", "l1", "l2"}), "plain=REQ_INSTALL l1=REQ_LEAVE l2=REQ_LEAVE");
+}
+
+// The group named for installation has nothing to install: refused as a
+// component that is not available; named for removal it has no member
+// selected and changes nothing.
+TEST_F(LegacyOnlyGroup, TheGroupNamedIsRefusedForInstallation) {
+    EXPECT_EQ(mark({"L"}, REQ_INSTALL), "1,1,1,2|" + (messageFormat("err_comp_notavail") % "p/L").str() + "\n");
+    EXPECT_EQ(mark({"L"}, REQ_REMOVE), "none");
+    EXPECT_EQ(trees.requests({"plain", "l1", "l2"}), "plain=REQ_LEAVE l1=REQ_LEAVE l2=REQ_LEAVE");
+}
+
+} // namespace

@@ -321,6 +321,30 @@ TEST_F(AptBackEnd, RequestsBecomeTheResolutionRun) {
     }
 }
 
+// A request that cannot become apt-get's command line ends with the reason,
+// before apt-get runs: the build of the base component may name no release
+// (an add-on's build, when a catalogue leaves its product no component of
+// its own at the top of the tree).
+TEST_F(AptBackEnd, ARequestThatIsNoCommandLineIsRefusedWithItsReason) {
+    wxtest::RecordingPath path({"apt-get", "dpkg"}, 100);
+    const Package* built = deb("talvo-base", "1:18.0.2-1", 'b');
+    const struct {
+        const char* release;
+        cpkgs_t packages;
+        const char* expected;
+    } rows[] = {
+        {"", {built}, "6,1,1,3|The release name '' can not be handed to apt-get.\n"},
+        {"bookworm", {deb("--purge", "1.0-1", 'u')}, "6,1,1,3|The package name '--purge' can not be handed to apt-get.\n"},
+    };
+    for (const auto& row : rows) {
+        InstallRequest request = targetRequest(row.release);
+        request.packages = row.packages;
+        InstallDeb backEnd(&repository, request, &configurator);
+        EXPECT_EQ(wxtest::failureOf([&] { backEnd.resolvePackages(); }), row.expected);
+    }
+    EXPECT_TRUE(path.runs("apt-get").empty());
+}
+
 TEST_F(AptBackEnd, OnlyExtensionPackagesRunNothing) {
     wxtest::RecordingPath path({"apt-get", "debconf-set-selections"});
     ExtCatalogPackage extension("sun-java6-jre", "1.0");

@@ -200,6 +200,17 @@ TEST_F(PackageListsTest, InstallListOfTheSampleRelease) {
           "  Skip packages of component websrv-classic as it is part of radio group and packages should be removed "
           "via package dependencies (of packages from component websrv-light)"},
          {"Scheduling the following package for remove"}},
+        // A catalogue may make every member of a group legacy: the group
+        // has no member to take the removal over.
+        {"a member of a group of legacy members goes with its packages",
+         {{"<component name=\"websrv-classic\"", "<component legacy=\"true\" name=\"websrv-classic\""},
+          {"<component name=\"websrv-light\"", "<component legacy=\"true\" name=\"websrv-light\""}},
+         {"talvo-base 18.0.2-1 amd64", "talvo-websrv-classic 18.0.2-1 all"},
+         {},
+         {{"websrv-classic", R}},
+         "dummy_obsoleter_talvo-websrv-classic-0.0",
+         {"  Scheduling the following package for remove: talvo-websrv-classic"},
+         {"Skip packages of component"}},
         {"a removed component's packages go, installed or not",
          {{"<package name=\"talvo-websrv-classic\"",
            "<package name=\"talvo-mailserver\" file=\"talvo-mailserver_18.0.2-1_all.deb\" version=\"18.0.2\" "
