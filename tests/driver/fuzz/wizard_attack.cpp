@@ -143,13 +143,15 @@ long long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-// Whether a pager runs below the process.
-bool pagerBelow(pid_t pid) {
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+// Whether a pager runs below the process (the shell of popen between).
+bool pagerBelow(const std::string& pid, int depth = 3) {
+    std::error_code ignored;
+    for (const auto& task : fs::directory_iterator("/proc/" + pid + "/task", ignored)) {
         std::istringstream children(readIfThere(task.path().string() + "/children"));
         for (std::string child; children >> child;) {
             const std::string comm = readIfThere("/proc/" + child + "/comm");
             if (comm.rfind("less", 0) == 0 || comm.rfind("more", 0) == 0) return true;
+            if (depth > 1 && pagerBelow(child, depth - 1)) return true;
         }
     }
     return false;
@@ -304,17 +306,26 @@ std::string pageLinesWiderThan(const std::string& screen, std::size_t columns, c
 
 // Whether the question on the screen is the last before the installation.
 bool asksToInstall(const std::string& screen) {
-    const std::string tail = flat(screen.substr(screen.size() > 2000 ? screen.size() - 2000 : 0));
-    const std::size_t counts = tail.rfind("new packages will be installed");
-    return counts != std::string::npos && tail.find(text("question_continue"), counts) != std::string::npos &&
+    // Blanks and line ends left out: a terminal of a column or two cuts words.
+    const auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '\n') out += c;
+        return out;
+    };
+    const std::string tail = squeezed(flat(screen.substr(screen.size() > 4000 ? screen.size() - 4000 : 0)));
+    const std::size_t counts = tail.rfind(squeezed("new packages will be installed"));
+    return counts != std::string::npos && tail.find(squeezed(text("question_continue")), counts) != std::string::npos &&
            tail.size() - counts < 200;
 }
 
 // "N new packages will be installed, M upgraded and K removed." last shown.
 bool confirmedCounts(const std::string& screen, int* install, int* upgrade, int* remove) {
-    static const std::regex counts("([0-9]+) new packages will be installed, ([0-9]+) upgraded and ([0-9]+) removed");
+    static const std::regex counts("([0-9]+)newpackageswillbeinstalled,([0-9]+)upgradedand([0-9]+)removed");
     bool found = false;
-    const std::string whole = flat(screen);
+    std::string whole;
+    for (char c : flat(screen))
+        if (c != ' ' && c != '\n') whole += c;
     for (auto it = std::sregex_iterator(whole.begin(), whole.end(), counts); it != std::sregex_iterator(); ++it) {
         *install = std::stoi((*it)[1]);
         *upgrade = std::stoi((*it)[2]);
@@ -428,6 +439,7 @@ public:
                     terminal.resize(columns, rows);
                     usleep(200 * 1000);
                     rulesAtResize = ruleLines(terminal.screen());
+                    promptSinceResize = false;
                     // The next key waits for the next turn.
                     continue;
                 }
@@ -576,7 +588,7 @@ private:
                 }
             } else {
                 ticksAtInput = -1;
-                if (quiet >= 1.5 && pid > 0 && pagerBelow(pid)) return State::pager;
+                if (quiet >= 1.5 && pid > 0 && pagerBelow(std::to_string(pid))) return State::pager;
             }
             const double still = std::chrono::duration<double>(t - changed).count();
             if (still > 240) {
@@ -600,6 +612,7 @@ private:
             return;
         }
         typed.push_back(keys);
+        promptSinceResize = true;
         if (enter)
             terminal.typeLine(keys);
         else
@@ -614,6 +627,7 @@ private:
         terminal.resize(columns, rows);
         usleep(200 * 1000);
         rulesAtResize = ruleLines(terminal.screen());
+        promptSinceResize = false;
     }
 
     std::string legalAnswer(const Prompt& prompt) {
@@ -692,6 +706,14 @@ private:
 
     void checkWidth(const std::string& screen, Session& session) {
         if (columns < 2) return;   // a column is no page
+        // The question waiting now, drawn after the last resize: it fits
+        // where there is room for a question at all.
+        const std::string question = lastLine(screen);
+        if (promptSinceResize && columns >= 40 && question.size() > static_cast<std::size_t>(columns) &&
+            !contains(question, "Get:") && !contains(question, "Downloading"))
+            session.findings.push_back({"question wider than the terminal",
+                                        std::to_string(columns) + "x" + std::to_string(rows) + ": [" +
+                                            std::to_string(question.size()) + "] " + question.substr(0, 300)});
         if (ruleLines(screen) <= rulesAtResize) return;
         const std::string wide = pageLinesWiderThan(screen, static_cast<std::size_t>(columns), typed);
         if (!wide.empty())
@@ -721,7 +743,11 @@ private:
         (void)ended;
         const std::string last = session.moves.empty() ? "" : session.moves.back();
         if (!closed && session.findings.empty()) {
-            if (last == "<C-c>" && session.status != 1) add("Ctrl-C not a failure", tail);
+            // After the success line the work is done: its end is the truth.
+            const std::size_t pressed = session.screen.rfind("^C");
+            const std::size_t done = session.screen.rfind(text("install_ok"));
+            const bool afterSuccess = done != std::string::npos && (pressed == std::string::npos || pressed > done);
+            if (last == "<C-c>" && session.status != 1 && !afterSuccess) add("Ctrl-C not a failure", tail);
             if (last == "<C-c>" && session.status == 1 && !contains(screen, text("user_canceled")))
                 add("Ctrl-C not told as such", tail);
             if (last == "<C-d>" && session.status == 1 && !contains(screen, text("err_user_lost")) &&
@@ -779,6 +805,7 @@ private:
     int rows = 50;
     pid_t pid = -1;
     std::size_t rulesAtResize = 0;
+    bool promptSinceResize = true;
     std::vector<std::string> typed;
     std::string lastPromptLine;
 };
