@@ -348,6 +348,18 @@ TEST(InteractiveMoves, ScreensThatFitAndKeysThatWait) {
                                "lines wider than 40:\n" + linesWiderThan(screen, "Available actions:", 40));
          },
          nullptr, {}, "", nullptr, 40, 50},
+        {"40x12: the line that waits for the rest of a page fits too",
+         {},
+         Steps{{"-- More:", ""}, {"-- More:", ""}, {kHelloPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             std::string wide;
+             std::istringstream lines(screen);
+             for (std::string line; std::getline(lines, line);)
+                 if (line.size() > 40 && contains(line, "More")) wide += line + "\n";
+             return expectThat(wide.empty(), "lines wider than 40:\n" + wide);
+         },
+         nullptr, {}, "", nullptr, 40, 12},
         {"without TERM the pages are not cleared and nothing complains",
          {},
          kHelloAndHostName + releasesForward() + Steps{{kTypesHeader, "", false}, {kNumberPrompt, "q"}},

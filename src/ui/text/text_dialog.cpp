@@ -292,16 +292,20 @@ void TextDialog::showInScreenfuls(const std::string& page) const {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     if (page.empty() || page.back() == '\n') lines.emplace_back();   // the prompt's line
     const size_t rows = getTerminalHeight();
-    if (rows < 3 || lines.size() <= rows) {
+    // The line that waits between screenfuls, fitted as the page is: the
+    // rows it takes are the screenful's last.
+    const std::string more = fitted(Messages::get("wizard_page_more"));
+    const size_t moreRows = static_cast<size_t>(std::count(more.begin(), more.end(), '\n')) + 1;
+    if (rows < moreRows + 2 || lines.size() <= rows) {
         std::cout << page;
         return;
     }
-    // Each screenful leaves its last row for the question to go on; the
+    // Each screenful leaves its last rows for the question to go on; the
     // rest ends with the page's own prompt.
     size_t at = 0;
     while (lines.size() - at > rows) {
-        for (size_t shown = 0; shown + 1 < rows; ++shown) std::cout << lines[at++] << "\n";
-        std::cout << Messages::get("wizard_page_more");
+        for (size_t shown = 0; shown + moreRows < rows; ++shown) std::cout << lines[at++] << "\n";
+        std::cout << more;
         readLine();
     }
     for (; at < lines.size(); ++at) std::cout << lines[at] << (at + 1 < lines.size() ? "\n" : "");
