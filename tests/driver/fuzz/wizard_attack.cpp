@@ -903,6 +903,7 @@ TEST(WizardAttack, Attack) {
         long cases = 0;
         std::unique_ptr<wxtest::ProgramWorld> world = makeWorld();
         std::string statusMade = wxtest::ProgramWorld::dpkgStatus();
+        int sessionsSinceChange = 0;
         const auto start = std::chrono::steady_clock::now();
         for (long i = 0; i < count && stopRequested == 0 && !fs::exists(stopFile); ++i) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
@@ -930,7 +931,12 @@ TEST(WizardAttack, Attack) {
             }
             wxtest::stopStatusServerAndWait();
             wxtest::forgetWhatRunsLeft();
-            if (wxtest::ProgramWorld::dpkgStatus() != statusMade) {
+            // A changed world serves the next two sessions as it is (an
+            // installed product to change or remove), then is made anew.
+            const bool changed = wxtest::ProgramWorld::dpkgStatus() != statusMade;
+            if (changed) ++sessionsSinceChange;
+            if (changed && sessionsSinceChange > 2) {
+                sessionsSinceChange = 0;
                 world.reset();
                 world = makeWorld();
                 statusMade = wxtest::ProgramWorld::dpkgStatus();
