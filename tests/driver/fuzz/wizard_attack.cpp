@@ -414,11 +414,12 @@ public:
             const State state = waitForTurn(terminal, session);
             if (state == State::exited || state == State::stuck) break;
             const std::string screen = terminal.screen();
-            if (state == State::pager) {
+            // A script's keys go to the pager too.
+            if (state == State::pager && !fixedSize) {
                 act(terminal, session, "q", false);
                 continue;
             }
-            checkWidth(screen, session);
+            if (state != State::pager) checkWidth(screen, session);
             const Prompt prompt = promptOf(screen);
             const std::string page = currentPage(screen);
             if (verbose())
