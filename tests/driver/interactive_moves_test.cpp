@@ -325,6 +325,41 @@ TEST(InteractiveMoves, ScreensThatFitAndKeysThatWait) {
                                "lines wider than 60:\n" + linesWiderThan(screen, kTypesHeader, 60));
          },
          nullptr, {}, "", nullptr, 60, 24},
+        // The hint goes behind the question where the line has room for it,
+        // else it starts the next line: a retry text on 80 columns, a page's
+        // question on 40.
+        {"80x50: a retry question and its hint fit the line",
+         {},
+         kHelloAndHostName + releasesForward() + kCustomType +
+             Steps{{kComponentsHeader, "", false}, {kNumberPrompt, "x"},
+                   {text("wizard_prompt_action_or_number_retry"), "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(linesWiderThan(screen, kComponentsHeader, 80).empty(),
+                               "lines wider than 80:\n" + linesWiderThan(screen, kComponentsHeader, 80));
+         },
+         nullptr, {}, "", nullptr, 80, 50},
+        {"40x50: a page's question and its hint fit the line",
+         {},
+         kHelloAndHostName + Steps{{"Available actions:", "", false}, {"[F/b/q/s/1-3]:", "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             return expectThat(linesWiderThan(screen, "Available actions:", 40).empty(),
+                               "lines wider than 40:\n" + linesWiderThan(screen, "Available actions:", 40));
+         },
+         nullptr, {}, "", nullptr, 40, 50},
+        {"40x12: the line that waits for the rest of a page fits too",
+         {},
+         Steps{{"-- More:", ""}, {"-- More:", ""}, {kHelloPrompt, "q"}},
+         0,
+         [](const std::string& screen, const std::string&) {
+             std::string wide;
+             std::istringstream lines(screen);
+             for (std::string line; std::getline(lines, line);)
+                 if (line.size() > 40 && contains(line, "More")) wide += line + "\n";
+             return expectThat(wide.empty(), "lines wider than 40:\n" + wide);
+         },
+         nullptr, {}, "", nullptr, 40, 12},
         {"without TERM the pages are not cleared and nothing complains",
          {},
          kHelloAndHostName + releasesForward() + Steps{{kTypesHeader, "", false}, {kNumberPrompt, "q"}},

@@ -47,7 +47,7 @@ int TextDlgHello::run() {
             if (answer.action == 'F' || answer.action == 'N') return FORWARD;
             if (answer.action == 'Q') return QUIT;
         }
-        std::cout << Messages::get("wizard_prompt_action_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_retry"));
     }
 }
 

@@ -208,6 +208,16 @@ int hangOf(const std::string& line) {
     return static_cast<int>(start);
 }
 
+// Where the question that an action hint follows ends on its line, in
+// columns of the terminal; -1 when no question was written since the last
+// hint. One terminal a process: what it shows last is the process's.
+int questionEnd = -1;
+
+int widthOfLastLine(const std::string& text) {
+    const size_t start = text.rfind('\n');
+    return displayWidth(text.substr(start == std::string::npos ? 0 : start + 1));
+}
+
 } // namespace
 
 // The administrator's own end, like a cancellation: a user error, whose
@@ -265,7 +275,15 @@ void TextDialog::clearScreen(const std::string& header) const {
 
 void TextDialog::writePage(const std::string& header, const std::string& body) const {
     clearOnly();
-    showInScreenfuls(heading(header) + fitted(body));
+    const std::string page = heading(header) + fitted(body);
+    showInScreenfuls(page);
+    questionEnd = widthOfLastLine(page);
+}
+
+void TextDialog::writeQuestion(const std::string& text) const {
+    const std::string shown = fitted(text);
+    std::cout << shown;
+    questionEnd = widthOfLastLine(shown);
 }
 
 void TextDialog::showInScreenfuls(const std::string& page) const {
@@ -274,16 +292,20 @@ void TextDialog::showInScreenfuls(const std::string& page) const {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     if (page.empty() || page.back() == '\n') lines.emplace_back();   // the prompt's line
     const size_t rows = getTerminalHeight();
-    if (rows < 3 || lines.size() <= rows) {
+    // The line that waits between screenfuls, fitted as the page is: the
+    // rows it takes are the screenful's last.
+    const std::string more = fitted(Messages::get("wizard_page_more"));
+    const size_t moreRows = static_cast<size_t>(std::count(more.begin(), more.end(), '\n')) + 1;
+    if (rows < moreRows + 2 || lines.size() <= rows) {
         std::cout << page;
         return;
     }
-    // Each screenful leaves its last row for the question to go on; the
+    // Each screenful leaves its last rows for the question to go on; the
     // rest ends with the page's own prompt.
     size_t at = 0;
     while (lines.size() - at > rows) {
-        for (size_t shown = 0; shown + 1 < rows; ++shown) std::cout << lines[at++] << "\n";
-        std::cout << Messages::get("wizard_page_more");
+        for (size_t shown = 0; shown + moreRows < rows; ++shown) std::cout << lines[at++] << "\n";
+        std::cout << more;
         readLine();
     }
     for (; at < lines.size(); ++at) std::cout << lines[at] << (at + 1 < lines.size() ? "\n" : "");
@@ -415,7 +437,15 @@ int TextDialog::askInteger(const std::string& prompt, int defaultValue) const {
 }
 
 TextDialog::Answer TextDialog::askActionOrNumber(const std::string& hint, char defaultAction) const {
-    if (!hint.empty()) std::cout << " [" << hint << "]: ";
+    if (!hint.empty()) {
+        // Room for the blank and the hint; the answer may start the next row.
+        const std::string asked = "[" + hint + "]:";
+        const unsigned width = getTerminalWidth();
+        const bool room = questionEnd < 0 || width == 0 ||
+                          questionEnd + 1 + displayWidth(asked) <= static_cast<int>(width);
+        std::cout << (room ? " " : "\n") << asked << " ";
+    }
+    questionEnd = -1;
     const std::string line = readLine();
     Answer answer;
     if (line.empty()) {

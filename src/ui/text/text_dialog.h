@@ -49,6 +49,10 @@ public:
     // standard output (a word wider than the terminal alone is cut), the
     // rest of a numbered item under its text; unchanged off a terminal.
     static std::string fitted(const std::string& text);
+    // Writes the text fitted to the terminal, as the question that the
+    // next askActionOrNumber's hint follows on its last line (a retry text,
+    // the question of a setting's choices).
+    void writeQuestion(const std::string& text) const;
 
     // One line from the terminal without echo; echo is back on however the
     // read ends. An ended terminal input raises userLostError().
@@ -73,7 +77,9 @@ public:
     float askFloat(const std::string& prompt, float defaultValue) const;
     int askInteger(const std::string& prompt, int defaultValue) const;
     // Writes " [hint]: " (when the hint is not empty) and reads the answer;
-    // an empty line gives the default action.
+    // an empty line gives the default action. Where the question before it
+    // (the last line of a page, or writeQuestion's text) leaves no room for
+    // the hint on the terminal's line, the hint starts the next line.
     Answer askActionOrNumber(const std::string& hint, char defaultAction) const;
 
     std::string askDomain(const std::string& prompt, const std::string& defaultValue) const;

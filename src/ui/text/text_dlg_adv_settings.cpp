@@ -53,6 +53,6 @@ int TextDlgAdvSettings::run() {
     for (;;) {
         const int step = pageStep(noBack ? askActionOrNumber("Q", 'Q') : askActionOrNumber("B/q", 'B'));
         if (step == QUIT || (step == BACK && !noBack)) return step;
-        std::cout << Messages::get("wizard_prompt_action_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_retry"));
     }
 }

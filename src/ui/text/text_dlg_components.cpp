@@ -99,7 +99,7 @@ int TextDlgComponents::run() {
         } else if (answer.action == 'Q') {
             return QUIT;
         }
-        std::cout << Messages::get("wizard_prompt_action_or_number_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_or_number_retry"));
     }
 }
 

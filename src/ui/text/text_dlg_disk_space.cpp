@@ -29,6 +29,6 @@ int TextDlgDiskSpace::run() {
             showPage();
             continue;
         }
-        std::cout << Messages::get("wizard_prompt_action_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_retry"));
     }
 }

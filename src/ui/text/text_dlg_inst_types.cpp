@@ -89,6 +89,6 @@ int TextDlgInstTypes::run() {
             customize = true;
             return FORWARD;
         }
-        std::cout << Messages::get("wizard_prompt_action_or_number_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_or_number_retry"));
     }
 }

@@ -70,7 +70,7 @@ int TextDlgOptions::run() {
             default: break;
             }
         }
-        std::cout << Messages::get("wizard_prompt_action_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_retry"));
     }
 }
 
@@ -140,8 +140,8 @@ void TextDlgOptions::Asker::confirmComponent() {
               << Messages::get("wizard_legend_header") << "\n"
               << Messages::get("wizard_legend_f_forward") << "\n"
               << Messages::get("wizard_legend_r_redefine_params_one") << "\n"
-              << "\n"
-              << Messages::get("wizard_prompt_action");
+              << "\n";
+    writeQuestion(Messages::get("wizard_prompt_action"));
     for (;;) {
         const Answer answer = askActionOrNumber("F/r", 'F');
         if (!answer.isNumber && (answer.action == 'F' || answer.action == 'N')) {
@@ -153,7 +153,7 @@ void TextDlgOptions::Asker::confirmComponent() {
             redoing = currentComponent;
             return;
         }
-        std::cout << Messages::get("wizard_prompt_action_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_retry"));
     }
 }
 
@@ -180,7 +180,7 @@ void TextDlgOptions::Asker::askSetting(const ParamPtr& param) {
             std::cout << std::setw(2) << i + 1 << ". (" << (marked ? '*' : ' ') << ") " << list[i].second << "\n";
         }
         const std::string hint = list.size() == 1 ? "1" : "1-" + std::to_string(list.size());
-        std::cout << Messages::get("wizard_prompt_number");
+        writeQuestion(Messages::get("wizard_prompt_number"));
         for (;;) {
             const Answer answer = askActionOrNumber(hint, 'F');
             if (answer.isNumber && answer.number >= 1 && static_cast<size_t>(answer.number) <= list.size()) {
@@ -191,7 +191,7 @@ void TextDlgOptions::Asker::askSetting(const ParamPtr& param) {
                 setting->setValue(list[preselected].first);
                 break;
             }
-            std::cout << Messages::get("wizard_prompt_number_retry");
+            writeQuestion(Messages::get("wizard_prompt_number_retry"));
         }
     } else if (dynamic_cast<const ParamBool*>(setting) != nullptr) {
         std::cout << setting->getDescription() << "\n";

@@ -142,7 +142,7 @@ int TextDlgPackages::run() {
         } else if (!answer.isNumber && answer.action == 'S') {
             showInPager();
         } else {
-            std::cout << Messages::get("wizard_prompt_action_retry");
+            writeQuestion(Messages::get("wizard_prompt_action_retry"));
             continue;
         }
         showPage();

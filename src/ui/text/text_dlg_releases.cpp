@@ -147,6 +147,6 @@ int TextDlgReleases::run() {
             showPage();
             continue;
         }
-        std::cout << Messages::get("wizard_prompt_action_or_number_retry");
+        writeQuestion(Messages::get("wizard_prompt_action_or_number_retry"));
     }
 }

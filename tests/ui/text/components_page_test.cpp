@@ -49,9 +49,12 @@ TEST_F(ComponentsPage, AnswersThatNameNothingAskAgainWithoutDrawing) {
     const listingstest::EmptyDpkg nothing;
     LoadedTree run(copy.path(), nothing.path(), {"TALVO_18_0_2"});
     const std::string page = hint("F/b/q/a/d/1-8");
-    const std::string retry = text("wizard_prompt_action_or_number_retry") + page;
+    // The retry text leaves the hint no room on the terminal's 80 columns:
+    // the hint starts the next line.
+    const std::string again = "[F/b/q/a/d/1-8]: ";
+    const std::string retry = text("wizard_prompt_action_or_number_retry") + "\n" + again;
     for (const char* typed : {"9", "0", "-1", "x", "u", "quit", "99999999999"}) {
-        const std::string shown = componentsSession(run, {"talvo"}, {{page, std::string(typed) + "\n"}, {page, "q\n"}});
+        const std::string shown = componentsSession(run, {"talvo"}, {{page, std::string(typed) + "\n"}, {retry, "q\n"}});
         EXPECT_NE(shown.find(page + typed + "\n" + retry + "q\n=> 202 " + kFreshRequests), std::string::npos)
             << typed << "\n" << shown;
     }
