@@ -406,6 +406,16 @@ void returnToTheMachine() {
             throw std::runtime_error(std::string("setns ") + kNamespaces[i] + ": " + std::strerror(errno));
 }
 
+std::vector<std::string> ownArguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> words;
+    for (std::string word; std::getline(in, word, '\0');) words.push_back(word);
+    std::vector<std::string> kept;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i].rfind("--gtest_", 0) != 0) kept.push_back(words[i]);
+    return kept;
+}
+
 } // namespace wxtest
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace wxtest {
 
@@ -22,5 +23,10 @@ void overlayDirectory(const std::string& path, const std::string& tmpfsOptions =
 // case: only in a forked child (inChild) that then runs another test program,
 // which makes its own sandbox. Raises std::runtime_error when that fails.
 void returnToTheMachine();
+
+// The words a test program that runs by hand (an attack) was started with, as
+// /proc gives them in its sandbox: the program's name and the test
+// framework's own options left out.
+std::vector<std::string> ownArguments();
 
 } // namespace wxtest

@@ -1082,36 +1082,18 @@ struct Attack {
 
 volatile sig_atomic_t stopRequested = 0;
 
-// The words this program was started with, as /proc gives them: the test
-// framework's own options left out.
-std::vector<std::string> ownArguments() {
-    const std::string line = wxtest::readFile("/proc/self/cmdline");
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    for (std::size_t end; (end = line.find('\0', start)) != std::string::npos; start = end + 1)
-        words.push_back(line.substr(start, end - start));
-    std::vector<std::string> kept;
-    for (std::size_t i = 1; i < words.size(); ++i)
-        if (words[i].rfind("--gtest_", 0) != 0) kept.push_back(words[i]);
-    return kept;
-}
-
-std::string absolute(const std::string& path) {
-    return path.empty() || path[0] == '/' ? path : fs::current_path().string() + "/" + path;
-}
-
 const char kUsage[] =
     "usage: command_line_attack SEED COUNT WORKDIR [SECONDS]\n"
     "       command_line_attack replay WORKDIR WORD...   (\"@--help\" for --help)\n";
 
 TEST(CommandLineAttack, Attack) {
-    const std::vector<std::string> args = ownArguments();
+    const std::vector<std::string> args = wxtest::ownArguments();
     const bool replay = args.size() >= 2 && args[0] == "replay";
     if (!replay && (args.size() < 3 || args.size() > 4)) {
         std::cerr << kUsage;
         FAIL();
     }
-    const std::string workdir = absolute(args[replay ? 1 : 2]);
+    const std::string workdir = fs::absolute(args[replay ? 1 : 2]).string();
     // WORKDIR is the machine's, past the sandbox.
     fs::create_directories(wxtest::machinePath(workdir));
     const std::string result = wxtest::inPrivateHost({}, [&] {

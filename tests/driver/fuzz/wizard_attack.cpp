@@ -823,18 +823,6 @@ std::string takeSanitizerReports() {
 
 volatile sig_atomic_t stopRequested = 0;
 
-std::vector<std::string> ownArguments() {
-    const std::string line = wxtest::readFile("/proc/self/cmdline");
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    for (std::size_t end; (end = line.find('\0', start)) != std::string::npos; start = end + 1)
-        words.push_back(line.substr(start, end - start));
-    std::vector<std::string> kept;
-    for (std::size_t i = 1; i < words.size(); ++i)
-        if (words[i].rfind("--gtest_", 0) != 0) kept.push_back(words[i]);
-    return kept;
-}
-
 std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
     auto world = std::make_unique<wxtest::ProgramWorld>();
     listingstest::editBuild(world->source(), true);
@@ -844,7 +832,7 @@ std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
 }
 
 TEST(WizardAttack, Attack) {
-    const std::vector<std::string> args = ownArguments();
+    const std::vector<std::string> args = wxtest::ownArguments();
     if (args.size() >= 2 && args[0] == "script") {
         // wizard_attack script COLSxROWS KEY...: one session of those keys.
         int c = 132, r = 50;

@@ -360,22 +360,6 @@ private:
     std::unique_ptr<wxtest::ProgramWorld> world;
 };
 
-std::vector<std::string> ownArguments() {
-    const std::string line = wxtest::readFile("/proc/self/cmdline");
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    for (std::size_t end; (end = line.find('\0', start)) != std::string::npos; start = end + 1)
-        words.push_back(line.substr(start, end - start));
-    std::vector<std::string> kept;
-    for (std::size_t i = 1; i < words.size(); ++i)
-        if (words[i].rfind("--gtest_", 0) != 0) kept.push_back(words[i]);
-    return kept;
-}
-
-std::string absolute(const std::string& path) {
-    return path.empty() || path[0] == '/' ? path : fs::current_path().string() + "/" + path;
-}
-
 const char kUsage[] =
     "usage: catalogue_attack SEED COUNT WORKDIR\n"
     "       catalogue_attack replay WORKDIR SHAPE[,SHAPE...]|none [WORD... ::] WORD...\n"
@@ -383,7 +367,7 @@ const char kUsage[] =
     "       catalogue_attack shapes\n";
 
 TEST(CatalogueAttack, Attack) {
-    const std::vector<std::string> args = ownArguments();
+    const std::vector<std::string> args = wxtest::ownArguments();
     if (args.size() == 1 && args[0] == "shapes") {
         for (const auto& shape : contradictions::shapes()) std::cout << shape.name << "\n";
         return;
@@ -394,7 +378,7 @@ TEST(CatalogueAttack, Attack) {
         std::cerr << kUsage;
         FAIL();
     }
-    const std::string workdir = absolute(args[replay || table ? 1 : 2]);
+    const std::string workdir = fs::absolute(args[replay || table ? 1 : 2]).string();
     fs::create_directories(wxtest::machinePath(workdir));
     const std::string result = wxtest::inPrivateHost({}, [&] {
         Attack attack(workdir);
