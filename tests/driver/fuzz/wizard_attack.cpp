@@ -875,8 +875,7 @@ TEST(WizardAttack, Attack) {
                      "       wizard_attack script COLSxROWS KEY...\n";
         FAIL();
     }
-    const std::string workdir =
-        args[2].empty() || args[2][0] == '/' ? args[2] : fs::current_path().string() + "/" + args[2];
+    const std::string workdir = fs::absolute(args[2]).string();
     fs::create_directories(wxtest::machinePath(workdir));
     const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [&] {
         struct sigaction stop = {};
