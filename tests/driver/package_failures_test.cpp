@@ -86,10 +86,14 @@ std::string failingScript(const std::string& package, const std::string& script)
     return "#!/bin/sh\nif [ -e " + kSwitch + " ]; then echo \"" + package + " " + script +
            " $1: the switch is on\" >&2; exit 1; fi\nexit 0\n";
 }
-// One that prints a lot before it ends as the switch says.
+// One that prints a lot before it ends as the switch says. It names the
+// cause first: apt-get copies dpkg's output from a terminal of its own and
+// may drop what is still on its way there when dpkg ends (seen on a loaded
+// machine with the last few kilobytes of the chatter).
 std::string chattyScript(const std::string& package, const std::string& script) {
-    return "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do echo \"" + package + " " + script +
-           " line $i of its chatter\"; i=$((i+1)); done\n" + failingScript(package, script).substr(10);
+    return "#!/bin/sh\nif [ -e " + kSwitch + " ]; then echo \"" + package + " " + script +
+           " $1: the switch is on\" >&2; fi\ni=0\nwhile [ $i -lt 20000 ]; do echo \"" + package + " " + script +
+           " line $i of its chatter\"; i=$((i+1)); done\nif [ -e " + kSwitch + " ]; then exit 1; fi\nexit 0\n";
 }
 
 void switchOn() { wxtest::writeFile(kSwitch, ""); }
