@@ -725,11 +725,15 @@ TEST_F(LoginTest, HeldGuessesDoNotTakeEveryConnection) {
         guesses.back()->send(i % 2 == 0 ? request("POST", "/", "", loginForm("root", "guess"))
                                          : request("GET", "/?secret=guessguessguessguess", "", ""));
     }
+    // The last guesses are answered before the administrator comes: on a
+    // full server a new connection takes the place of the one that has
+    // waited longest for its request, which on a slow machine can be one of
+    // these that the server has not read yet.
+    EXPECT_TRUE(isBusyLoginPage(parse(guesses[598]->receiveAll())));
+    EXPECT_TRUE(isLoginPage(parse(guesses[599]->receiveAll())));
     EXPECT_TRUE(isLoginPage(get("/")));
     const std::string id = logIn("127.0.0.1");
     EXPECT_TRUE(isRedirectToExamine(get("/", id)));
-    EXPECT_TRUE(isBusyLoginPage(parse(guesses[598]->receiveAll())));
-    EXPECT_TRUE(isLoginPage(parse(guesses[599]->receiveAll())));
 }
 
 } // namespace
