@@ -141,12 +141,15 @@ struct Case {
     double delay;  // seconds after the stage was reached
     int signal;
     bool group;
+    // A program killed outright is run again at once, while what it started
+    // may still run (an impatient administrator).
+    bool impatient = false;
 };
 
 std::string describe(const Case& c) {
     std::ostringstream text;
     text << c.command << ", " << kStageNames[c.stage] << " +" << c.delay << " s, " << strsignal(c.signal)
-         << (c.group ? " to the group" : "");
+         << (c.group ? " to the group" : "") << (c.impatient ? ", run again at once" : "");
     return text.str();
 }
 
@@ -165,6 +168,8 @@ const std::map<std::string, Case>& rows() {
         {"download-int", {"install", DOWNLOAD, 1, SIGINT, false}},
         {"download-term", {"add", DOWNLOAD, 1, SIGTERM, false}},
         {"download-kill", {"install", DOWNLOAD, 1, SIGKILL, false}},
+        {"download-kill-again", {"install", DOWNLOAD, 1, SIGKILL, false, true}},
+        {"script-kill-again", {"upgrade", SCRIPT, 0.5, SIGKILL, false, true}},
         {"download-kill-group", {"upgrade", DOWNLOAD, 1, SIGKILL, true}},
         {"download-rpm-int", {"rpm install", DOWNLOAD, 1, SIGINT, false}},
         {"download-rpm-kill", {"rpm install", DOWNLOAD, 1, SIGKILL, false}},
@@ -198,6 +203,7 @@ Case drawCase(unsigned long n) {
     c.group = blow.group;
     // Tenths of a second: a longer span for a plain delay.
     c.delay = static_cast<double>(draw() % (c.stage == DELAY ? 100 : 25)) / 10;
+    c.impatient = c.signal == SIGKILL && !c.group && draw() % 2 == 0;
     return c;
 }
 
@@ -401,8 +407,25 @@ private:
 
         // What it leaves.
         // A program killed outright cannot stop what it started: apt-get,
-        // dpkg and their scripts go on to their own end, which is waited for.
+        // dpkg and their scripts go on to their own end, which is waited for,
+        // unless the program is run again at once: that run ends, succeeding
+        // only with what was asked, or failing with the program's message.
         const bool orphaned = !handled && !c.group;
+        if (c.impatient) {
+            const wxtest::RunResult again = world.run(withSource(command.words));
+            const std::string said = again.out + again.err;
+            std::string wrong;
+            if (again.status != 0 && again.status != 1) wrong += "status " + std::to_string(again.status) + "; ";
+            if (contains(said, "nternal error")) wrong += "internal error; ";
+            if (contains(said, "Sanitizer") || contains(said, "runtime error:")) wrong += "sanitizer report; ";
+            if (again.status == 1 && !contains(said, "\nERROR: ")) wrong += "a failure without ERROR; ";
+            if (again.status == 0 && !newProcesses(before).empty() && !stateMismatch(command).empty())
+                wrong += "success beside the orphans, but: " + stateMismatch(command);
+            if (!wrong.empty()) findings += "the run at once: " + wrong + "\noutput:\n" + said + "\n";
+            if (std::getenv("WX_ATTACK_VERBOSE") != nullptr)
+                std::cerr << "  at once: status " << again.status << "\n  " << replacedEvery(said, "\n", "\n  ")
+                          << std::endl;
+        }
         if (!wxtest::waitUntil([&] { return newProcesses(before).empty(); }, orphaned ? 120 : 30)) {
             const std::string left = newProcesses(before);
             findings += "left running " + std::string(orphaned ? "120" : "30") + " s after the run's end:\n" + left;
