@@ -16,31 +16,37 @@
 // sleeps while a switch file exists); a patch's command running (the same).
 // The signals: SIGINT, SIGTERM, SIGHUP or SIGKILL to the program, or SIGHUP,
 // SIGINT or SIGKILL to its process group (a closed terminal, an ended
-// session). "table" runs the hand-written rows (all, or those named); SEED
-// COUNT runs cases SEED to SEED+COUNT-1, each drawn from its number alone.
+// session); a program killed outright is, in some cases, run again at once
+// beside what it started. "table" runs the hand-written rows (all, or those
+// named); SEED COUNT runs cases SEED to SEED+COUNT-1, each drawn from its
+// number alone.
 //
 // The interrupted run is a finding when it outlives 90 seconds after the
 // signal, dies by a signal it handles, leaves a sanitizer report or says
 // "internal error", fails without saying it was interrupted, or reports
 // success ("The changes were applied successfully.", or status 0) while the
-// package database does not hold what was asked. What it leaves is a
-// finding when: a process it started still runs 30 seconds after its end,
-// another process holds the installer's or the status server's lock slot,
-// the temporary APT configuration stays after a signal it handles, the
-// installed-patches database cannot be read or lost a patch recorded
-// before, or the settings file lost a setting. The next run of the same
-// command (or, when that refuses because the product is installed, the
-// addition of its components) is a finding when it does not succeed with
-// the packages and patches asked for and the APT configuration gone (a
-// refusal that quotes dpkg about a package it holds half installed is
-// known and counted apart), and a `list` when it fails.
+// package database does not hold what was asked. A run at once after a kill
+// is a finding when it crashes, says "internal error", fails without the
+// program's "ERROR: " or succeeds beside the orphans without what was asked.
+// What it leaves is a finding when: a process it started still runs 30
+// seconds after its end (120 after a kill of the program alone: apt-get,
+// dpkg and their scripts finish on their own), another process holds the
+// installer's or the status server's lock slot, the temporary APT
+// configuration stays after a signal it handles, the installed-patches
+// database cannot be read or lost a patch recorded before, or the settings
+// file lost a setting. The next run of the same command (or, when that
+// refuses because the product is installed, the addition of its components)
+// is a finding when it does not succeed with the packages and patches asked
+// for and the APT configuration gone (a refusal that quotes dpkg about a
+// package it holds half installed or in need of reinstallation is known and
+// counted apart), and a `list` when it fails.
 //
 // Findings are printed and appended to WORKDIR/findings.txt with the case;
 // the counts go to WORKDIR/summary.txt. The attack fails when anything was
 // found.
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
