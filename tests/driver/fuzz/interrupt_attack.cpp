@@ -129,7 +129,7 @@ const std::vector<Command>& commands() {
         {"update", {"install", "talvo", "--components", "base,panel", "--skip-patch"}, {"update", "talvo"}, false,
          true, true, {DELAY, CATALOGUE, PATCH}},
         {"rpm install", {}, {"install", "talvo", "--components", "base,panel"}, true, true, false,
-         {DELAY, CATALOGUE, DOWNLOAD}},
+         {DELAY, CATALOGUE, DOWNLOAD, SCRIPT}},
     };
     return table;
 }
@@ -179,6 +179,8 @@ const std::map<std::string, Case>& rows() {
         {"download-kill-group", {"upgrade", DOWNLOAD, 1, SIGKILL, true}},
         {"download-rpm-int", {"rpm install", DOWNLOAD, 1, SIGINT, false}},
         {"download-rpm-kill", {"rpm install", DOWNLOAD, 1, SIGKILL, false}},
+        {"script-rpm-int", {"rpm install", SCRIPT, 0.5, SIGINT, false}},
+        {"script-rpm-kill-group", {"rpm install", SCRIPT, 0.5, SIGKILL, true}},
         {"apt-int", {"install", APT_RUN, 0.2, SIGINT, false}},
         {"apt-remove-term", {"remove", APT_RUN, 0.2, SIGTERM, false}},
         {"apt-hup-group", {"legacy install", APT_RUN, 0.5, SIGHUP, true}},
@@ -495,7 +497,18 @@ private:
     // The panel's scripts and the first patch sleep while the switch is on.
     void prepare(const wxtest::ProgramWorld& world, const Command& command) {
         const std::string slow = "if [ -e " + kSlow + " ]; then touch " + kMarker + "; sleep 4; fi";
-        if (!command.rpm) {
+        if (command.rpm) {
+            // A Lua scriptlet: rpm runs it itself, as the test's rpm
+            // database provides no /bin/sh.
+            wxtest::RpmRecipe panel;
+            panel.name = "talvo-panel";
+            panel.version = "18.0.2";
+            panel.requires_ = {"talvo-base >= 18.0.2"};
+            panel.files = {{"/opt/sample-payload/talvo-panel/VERSION", "talvo-panel 18.0.2-1\n"}};
+            panel.scriptlets["post"] = "local f = io.open(\"" + kSlow + "\")\nif f then f:close() io.open(\"" +
+                                       kMarker + "\", \"w\"):close() posix.sleep(4) end\n";
+            world.replaceServedRpm(panel, kRpmDist);
+        } else {
             wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base (>= 18.0.2)\n");
             panel.scripts["postinst"] = "#!/bin/sh\n" + slow + "\nexit 0\n";
             panel.scripts["prerm"] = "#!/bin/sh\n" + slow + "\nexit 0\n";
