@@ -193,6 +193,7 @@ const std::map<std::string, Case>& rows() {
         {"patch-term", {"install", PATCH, 0.5, SIGTERM, false}},
         {"patch-kill", {"update", PATCH, 0.5, SIGKILL, false}},
         {"patch-hup-group", {"upgrade", PATCH, 0.5, SIGHUP, true}},
+        {"patch-int-group", {"update", PATCH, 0.5, SIGINT, true}},
         {"delay-int", {"install", DELAY, 3, SIGINT, false}},
         {"delay-kill", {"remove", DELAY, 2, SIGKILL, false}},
     };
