@@ -289,6 +289,40 @@ void InstallDeb::finishInterruptedDpkg() {
                                 << "' failed (exit status " << code << "):\n"
                                 << output.str() << "Please run 'dpkg --configure -a', correct what it reports "
                                 << "and start the installation again.";
+    finishInterruptedRemovals();
+}
+
+void InstallDeb::finishInterruptedRemovals() {
+    // "dpkg --configure -a" passes over a package that dpkg was removing
+    // when it was stopped (wanted deinstall or purge, half configured after
+    // its prerm, or half installed): it stays so, and reads as not
+    // installed, so that a later removal of its component finds nothing to
+    // do. The removal is what dpkg was asked for; it is finished.
+    std::ostringstream statuses;
+    AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &statuses);
+    std::vector<std::string> removals;
+    std::vector<std::string> purges;
+    std::istringstream lines(statuses.str());
+    for (std::string want, flag, state, name; lines >> want >> flag >> state >> name;) {
+        if (flag != "ok") continue;
+        if (state != "unpacked" && state != "half-configured" && state != "half-installed") continue;
+        if (want == "deinstall") removals.push_back(name);
+        if (want == "purge") purges.push_back(name);
+    }
+    for (const auto& [action, names] : {std::make_pair("--remove", removals), std::make_pair("--purge", purges)}) {
+        if (names.empty()) continue;
+        AptTool command({"dpkg", action});
+        command.args(names);
+        LogRecord(0, LOG_LINE) << "dpkg was stopped while it removed packages; running '" << command.text()
+                               << "' to finish that.";
+        std::ostringstream output;
+        const int code = command.run(true, &output, &output);
+        if (code != 0)
+            throw error(6, 1, 3, 3) << "An interrupted run of dpkg left packages half removed, and '"
+                                    << command.text() << "' failed (exit status " << code << "):\n"
+                                    << output.str() << "Please run it, correct what it reports "
+                                    << "and start the installation again.";
+    }
 }
 
 void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {

@@ -53,6 +53,10 @@ public:
     // --configure -a" (logged) before anything is installed; when that
     // fails, stops with an error that asks the user to run it.
     static void finishInterruptedDpkg();
+    // Removes (or purges) the packages that dpkg left unfinished while it
+    // removed them, which "dpkg --configure -a" leaves as they are; when
+    // that fails, stops with an error that asks the user to run it.
+    static void finishInterruptedRemovals();
 
 
 private:

@@ -72,6 +72,10 @@ int MUPatch::apply() const {
                            << skipped << " items skipped, " << failed << " items failed.";
     // A patch with a failed item is not recorded: the next run applies it again.
     if (failed == 0) MUInstalledDB::instance().setInstalled(*this);
+    // A termination signal that came meanwhile may be what failed the item:
+    // Ctrl-C on the terminal reaches the command too, as does the end of the
+    // session. The user's cancellation is reported, not a failed patch.
+    if (failed != 0) checkCancel();
     return failed;
 }
 

@@ -130,6 +130,9 @@ struct Row {
     void (*mend)(Scene& scene);
     std::vector<std::string> again;  // the run that completes it once mended
     std::string statesAfter;
+    // A success applies changes and says so; false for one that finds
+    // nothing left to do.
+    bool applies = true;
 };
 
 const std::vector<std::string> kInstallBoth = {"install", "talvo", "--components", "base,panel"};
@@ -310,6 +313,20 @@ void halfConfiguredBase(Scene& scene, bool stillFailing) {
 void halfConfiguredBaseNowFine(Scene& scene) { halfConfiguredBase(scene, false); }
 void halfConfiguredBaseStillFailing(Scene& scene) { halfConfiguredBase(scene, true); }
 
+// dpkg killed while it removed the panel, in the panel's prerm (the end of
+// a session, a kill of the installer's process group): dpkg holds the panel
+// half configured and wanted gone ("rF").
+void removalKilledInPrerm(Scene& scene) {
+    servePanelWith(scene, "prerm", "#!/bin/sh\nif [ -e " + kSwitch + " ]; then kill -KILL $PPID; fi\nexit 0\n");
+    scene.mustRun(kInstallBoth);
+    switchOn();
+    const wxtest::RunResult dpkg =
+        wxtest::run({"dpkg", "--remove", "talvo-panel"}, "", {"DEBIAN_FRONTEND=noninteractive"});
+    switchOff();
+    scene.findings.expect(talvoStates() == kBaseInstalled + "talvo-panel rF 18.0.2-1\n",
+                          "setting up: dpkg --remove gave " + std::to_string(dpkg.status) + "\n" + talvoStates());
+}
+
 // The older base installed and put on hold by the administrator.
 void olderBaseHeld(Scene& scene) {
     scene.mustRun({"install", "TALVO_17_8_11", "--components", "base,panel"});
@@ -362,7 +379,7 @@ void runRows(const std::vector<Row>& rows, bool rpm = false) {
             const std::string log = ProgramWorld::logSince(from);
             const std::string said = failed.out + failed.err;
             findings.expect(failed.status == row.status &&
-                                contains(said, Messages::get("install_ok")) == (row.status == 0),
+                                contains(said, Messages::get("install_ok")) == (row.status == 0 && row.applies),
                             "the run", &failed);
             for (const std::string& text : row.says) {
                 findings.expect(contains(said, text), "the run does not say: " + text, &failed);
@@ -464,6 +481,22 @@ TEST(PackageFailures, TheDpkgStateBeforeTheRun) {
              kBaseInstalled + "talvo-panel hi 18.0.2-1\n", unholdPanel, kRemovePanel, kBaseInstalled},
         {"a held package the upgrade replaces", olderBaseHeld, kUpgrade, 1, {kHeldChanged},
              "talvo-base hi 17.8.11-1\ntalvo-panel ii 17.8.11-1\n", unhold, kUpgrade, kBothInstalled},
+    });
+}
+
+// The log stamps each line: a text of several lines is found by its first.
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// A removal that dpkg did not finish is finished before the run plans:
+// "dpkg --configure -a" leaves such a package as it is, and it reads as not
+// installed, so that the removal of its component would find nothing to do.
+TEST(PackageFailures, ARemovalDpkgWasStoppedIn) {
+    runRows({
+        {"the component removed again", removalKilledInPrerm, kRemovePanel, 0,
+             {"dpkg was stopped while it removed packages", firstLine(Messages::get("components_allready_installed"))},
+             kBaseInstalled, nothing, {}, kBaseInstalled, false},
+        {"the component added again", removalKilledInPrerm, kAddPanel, 0,
+             {"dpkg was stopped while it removed packages"}, kBothInstalled, nothing, {}, kBothInstalled},
     });
 }
 

@@ -454,7 +454,9 @@ TEST(PatchApplication, NothingIsWrittenThroughALinkedProductDirectory) {
 // A termination signal or Ctrl-C while a patch command runs: the command
 // ends, nothing after it is applied, exactly the patches completed are
 // recorded, and the run ends interrupted, without the post-patch actions or
-// the service restart.
+// the service restart. Sent to the run's process group (Ctrl-C on its
+// terminal, the end of its session), the signal stops the command too, which
+// fails its patch: the run still ends interrupted, not failed.
 TEST(PatchApplication, ASignalStopsThePatchesAfterTheRunningItem) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
@@ -470,15 +472,19 @@ TEST(PatchApplication, ASignalStopsThePatchesAfterTheRunningItem) {
         const struct {
             int signal;
             std::string patch;      // whose command the signal comes during
-            std::string recorded;   // the patch recorded last
+            std::string recorded;   // the patch recorded last; "" none
+            bool group = false;     // to the run's process group
         } rows[] = {
             {SIGTERM, "1", "1"},
             {SIGINT, "1", "1"},
             {SIGTERM, "3", "2"},
             {SIGINT, "3", "2"},
+            {SIGINT, "1", "", true},
+            {SIGHUP, "3", "2", true},
         };
         for (const auto& row : rows) {
-            const std::string name = std::string(strsignal(row.signal)) + " during patch " + row.patch;
+            const std::string name = std::string(strsignal(row.signal)) + (row.group ? " to the group" : "") +
+                                     " during patch " + row.patch;
             wxtest::writeFile(kPayload + "VERSION", version);
             wxtest::writeFile(MUInstalledDB::dbPath(), database, 0600);
             for (const std::string& left : {kPayload + "NOTES", kPayload + "NOTES2", patched.scratch / "ran1",
@@ -490,9 +496,13 @@ TEST(PatchApplication, ASignalStopsThePatchesAfterTheRunningItem) {
             wxtest::writeFile(hold, "");
             int exit = -1;
             {
-                wxtest::BackgroundRun run({"update", "talvo", "--source", world.url()}, patched.scratch / "output");
+                wxtest::BackgroundRun run({"update", "talvo", "--source", world.url()}, patched.scratch / "output",
+                                          row.group);
                 findings.expect(wxtest::waitUntil([&] { return wxtest::exists(ran); }, 120), name + ": never ran");
-                run.signal(row.signal);
+                if (row.group)
+                    run.signalGroup(row.signal);
+                else
+                    run.signal(row.signal);
                 // The command goes on a little after the signal, as a long one would.
                 sleepMilliseconds(300);
                 fs::remove(hold);
@@ -507,11 +517,71 @@ TEST(PatchApplication, ASignalStopsThePatchesAfterTheRunningItem) {
             findings.expect((wxtest::readFile(kPayload + "VERSION") != version) == thirdBegun, name + ": VERSION");
             findings.expect(!wxtest::exists(kPayload + "NOTES"), name + ": NOTES created after the signal");
             const std::string recorded = wxtest::readFile(MUInstalledDB::dbPath());
-            findings.expect(contains(recorded, "<patch version=\"" + row.recorded + "\"") &&
-                                countOf(recorded, "<patch ") == 1,
+            findings.expect(row.recorded.empty() ? countOf(recorded, "<patch ") == 0
+                                                 : contains(recorded, "<patch version=\"" + row.recorded + "\"") &&
+                                                       countOf(recorded, "<patch ") == 1,
                             name + ": database\n" + recorded);
             findings.expect(patched.lines("post-patch").empty() && patched.lines("qvx").empty(),
                             name + ": post-patch actions or the restart ran");
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// The same without post-patch actions or a service to restart, which would
+// otherwise meet the cancellation first: Ctrl-C on the terminal, or the end
+// of the session, stops the run's patch command too. The run ends
+// interrupted (no error report, no "Patches failed"), and the next run
+// applies the patches.
+TEST(PatchApplication, CtrlCOnTheTerminalIsAnInterruptionNotAFailedPatch) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        wxtest::TempDir scratch;
+        ProgramWorld world;
+        const wxtest::RunResult install =
+            world.run({"install", "talvo", "--components", "base,panel", "--skip-patch", "--source", world.url()});
+        findings.expect(install.status == 0, "the installation", &install);
+        for (const std::string n : {"1", "3"})
+            world.replaceInServed(kPatches, "echo talvo patch " + n,
+                                  "touch " + scratch / ("ran" + n) + "; if [ -e " + scratch / ("hold" + n) +
+                                      " ]; then sleep 30; fi");
+        const std::string database = wxtest::readFile(MUInstalledDB::dbPath());
+        const struct {
+            int signal;
+            std::string patch;     // whose command the signal comes during
+            std::string recorded;  // the patch recorded last; "" none
+        } rows[] = {
+            {SIGINT, "1", ""},
+            {SIGHUP, "3", "2"},
+        };
+        for (const auto& row : rows) {
+            const std::string name = std::string(strsignal(row.signal)) + " during patch " + row.patch;
+            wxtest::writeFile(MUInstalledDB::dbPath(), database, 0600);
+            fs::remove(scratch / ("ran" + row.patch));
+            wxtest::writeFile(scratch / ("hold" + row.patch), "");
+            int exit = -1;
+            {
+                wxtest::BackgroundRun run({"update", "talvo", "--source", world.url()}, scratch / "output", true);
+                findings.expect(wxtest::waitUntil([&] { return wxtest::exists(scratch / ("ran" + row.patch)); }, 120),
+                                name + ": never ran");
+                run.signalGroup(row.signal);
+                exit = run.wait(60);
+            }
+            fs::remove(scratch / ("hold" + row.patch));
+            const std::string output = wxtest::readFile(scratch / "output");
+            findings.expect(exit == 1 && contains(output, "\nERROR: " + Messages::get("user_canceled")) &&
+                                !contains(output, "Patches failed"),
+                            name + ": exit " + std::to_string(exit) + "\n" + output);
+            const std::string recorded = wxtest::readFile(MUInstalledDB::dbPath());
+            findings.expect(row.recorded.empty() ? countOf(recorded, "<patch ") == 0
+                                                 : contains(recorded, "<patch version=\"" + row.recorded + "\"") &&
+                                                       countOf(recorded, "<patch ") == 1,
+                            name + ": database\n" + recorded);
+            const wxtest::RunResult again = world.run({"update", "talvo", "--source", world.url()});
+            findings.expect(again.status == 0 && contains(wxtest::readFile(MUInstalledDB::dbPath()),
+                                                          "<patch version=\"3\""),
+                            name + ": the next run", &again);
         }
         return findings.result();
     });

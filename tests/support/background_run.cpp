@@ -18,7 +18,8 @@
 
 namespace wxtest {
 
-BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath) {
+BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup)
+    : group(ownGroup) {
     std::vector<std::string> argv = {binaryPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
@@ -31,7 +32,14 @@ BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
     posix_spawn_file_actions_adddup2(&actions, fd, 2);
-    const int spawned = ::posix_spawn(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    const int spawned = ::posix_spawn(&child, pointers[0], &actions, &attributes, pointers.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fd);
     if (spawned != 0) {
@@ -41,13 +49,21 @@ BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::st
 }
 
 BackgroundRun::~BackgroundRun() {
-    if (child <= 0 || finished) return;
+    if (child <= 0) return;
+    // What the run started in its group goes with it, also after its end.
+    if (group) ::kill(-child, SIGKILL);
+    if (finished) return;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 }
 
 void BackgroundRun::signal(int number) const {
     if (child > 0 && !finished) ::kill(child, number);
+}
+
+void BackgroundRun::signalGroup(int number) const {
+    if (!group) throw std::logic_error("the run has no process group of its own");
+    if (child > 0) ::kill(-child, number);
 }
 
 namespace {

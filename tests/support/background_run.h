@@ -9,11 +9,13 @@ namespace wxtest {
 
 // The built program started in the background with `args` after its path,
 // its standard output and error into the file at `outputPath`, for a test
-// that acts while it runs (a signal at a chosen moment). A run still going
-// at scope end is killed and reaped.
+// that acts while it runs (a signal at a chosen moment). With `ownGroup` it
+// leads a process group of its own, which `signalGroup` reaches as a closed
+// terminal or an ended session reaches the programs of its job. A run still
+// going at scope end is killed (its group too when it has one) and reaped.
 class BackgroundRun {
 public:
-    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath);
+    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup = false);
     ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
@@ -21,6 +23,8 @@ public:
     pid_t pid() const { return child; }
     // Sends the signal to the program (not to what it started).
     void signal(int number) const;
+    // Sends the signal to the program's process group (`ownGroup` only).
+    void signalGroup(int number) const;
     // The command lines of the processes the program started, and those
     // started by them (arguments joined by blanks), while they run. A
     // daemon that left the program's tree is not among them.
@@ -34,6 +38,7 @@ public:
 private:
     pid_t child = -1;
     bool finished = false;
+    bool group = false;
 };
 
 } // namespace wxtest
