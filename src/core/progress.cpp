@@ -207,6 +207,17 @@ void Progress::fail(const std::string& report) {
     }
 }
 
+void Progress::reopen() {
+    try {
+        StatusSharedMemory shm;
+        StatusBlock* b = shm.data();
+        b->finished = 0;
+        b->failed = 0;
+    } catch (...) {
+        LogRecord(2, LOG_LINE) << "Progress::reopen() was interrupted by exception";
+    }
+}
+
 void Progress::setCookie(const std::string& cookie) {
     StatusSharedMemory shm;
     copyText(shm.data()->cookie, cookie);
