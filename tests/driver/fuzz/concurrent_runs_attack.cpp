@@ -4,7 +4,7 @@
 //
 //   B/tests/fuzz/concurrent_runs_attack pairs WORKDIR
 //   B/tests/fuzz/concurrent_runs_attack SEED COUNT WORKDIR
-//   B/tests/fuzz/concurrent_runs_attack replay WORKDIR KIND[@MS]... [--base]
+//   B/tests/fuzz/concurrent_runs_attack replay WORKDIR KIND[@MS]... [--base] [--slow=1|2]
 //
 // "pairs" runs the hand-written table of pairs; SEED COUNT runs cases SEED to
 // SEED + COUNT - 1, each drawn from its number alone: two to four copies of
@@ -144,14 +144,25 @@ struct Start {
     int delayMs = 0;
 };
 
+// Files of the source served slowly, so that a run holds the lock longer:
+// the catalogue (every run that loads it waits at its start) or the base
+// package (a run that installs it waits in its download).
+const char* const kSlowFiles[][2] = {
+    {"", ""},
+    {"products.inf3", "200"},
+    {"talvo/18.0.2/dist-debian-12-x86_64/talvo-base_18.0.2-1_amd64.deb", "300"},
+};
+
 struct Case {
     std::string name;
     bool baseInstalled = false;
     std::vector<Start> starts;
+    int slow = 0;   // a row of kSlowFiles
 };
 
 std::string describe(const Case& c) {
     std::string text = c.baseInstalled ? "[base installed]" : "[fresh]";
+    if (c.slow != 0) text += std::string(" [slow ") + kSlowFiles[c.slow][0] + "]";
     for (const Start& start : c.starts) text += " " + start.kind + "@" + std::to_string(start.delayMs);
     return text;
 }
@@ -188,6 +199,7 @@ Case randomCase(std::uint64_t seed) {
     Case c;
     c.name = "case " + std::to_string(seed);
     c.baseInstalled = below(3) == 0;
+    c.slow = static_cast<int>(below(3));
     const std::size_t count = 2 + below(3);
     bool wizard = false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -337,6 +349,7 @@ public:
         return found;
     }
     int statusAnswers() const { return answers; }
+    int webServerAnswers() const { return webAnswers; }
 
 private:
     void add(const std::string& kind, const std::string& detail) {
@@ -387,6 +400,7 @@ private:
                         add("web socket gone", "the web interface " + std::to_string(pid) +
                                                    " still runs, and " + kWebSocket + " is gone");
                 }
+                if (!serving.empty() && tick % 10 == 0) knockAtTheWebServer(serving);
             }
             watchStatusServer();
             if (tick % 5 == 0) askStatus();
@@ -416,22 +430,43 @@ private:
             return;
         }
         if (goneSince < 0) goneSince = now();
-        if (now() - goneSince > 3)
+        if (now() - goneSince > 2)
             add("status server gone under its run",
                 "the installer " + std::to_string(installer) + " holds the lock " + std::to_string(now() - goneSince) +
                     " s after its status server went");
     }
 
+    // The web interface that says it serves answers a browser's request,
+    // whatever the other runs do.
+    void knockAtTheWebServer(const std::set<pid_t>& serving) {
+        std::string answer;
+        try {
+            wxtest::TcpClient client(8447, 1);
+            client.send("GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+            answer = client.receiveAll(5);
+        } catch (const std::exception& e) {
+            answer = std::string("no answer: ") + e.what();
+        }
+        ++webAnswers;
+        bool stillServing = false;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            for (const pid_t pid : serving) stillServing = stillServing || webServers.count(pid) != 0;
+        }
+        if (stillServing && answer.rfind("HTTP/1.", 0) != 0)
+            add("web server silent", "port 8447 while a web interface serves: " + answer.substr(0, 300));
+    }
+
     // Without a cookie the runs' server refuses; with it, it answers.
     void askStatus() {
         for (auto it = shownFinished.begin(); it != shownFinished.end();) {
-            if (now() - it->at < 3) {
+            if (now() - it->at < 2) {
                 ++it;
                 continue;
             }
             if (Lock::test(Lock::SLOT_INSTALLER) == it->holder)
                 add("shown finished while it runs", "the installer " + std::to_string(it->holder) +
-                                                        " still holds the lock 3 s after its server answered:\n" +
+                                                        " still holds the lock 2 s after its server answered:\n" +
                                                         it->answer.substr(0, 400));
             it = shownFinished.erase(it);
         }
@@ -473,6 +508,7 @@ private:
     double start;
     std::atomic<bool> done{false};
     std::atomic<int> answers{0};
+    std::atomic<int> webAnswers{0};
     std::mutex mutex;
     std::set<pid_t> webServers;
     struct Shown {
@@ -515,6 +551,7 @@ public:
         auto world = std::make_unique<wxtest::ProgramWorld>();
         if (c.baseInstalled) installBase(*world);
         const std::string packagesBefore = wxtest::ProgramWorld::dpkgList();
+        if (c.slow != 0) world->trickle(kSlowFiles[c.slow][0], kSlowFiles[c.slow][1]);
         std::set<std::string> baseline;
         for (const std::string& line : wxtest::processesOfTheCase()) baseline.insert(line.substr(0, line.find(' ')));
         takeSanitizerReports();
@@ -654,7 +691,10 @@ public:
                 std::cout << "  " << run.kind->name << " @" << run.delayMs << " ms: status " << run.status << ", "
                           << run.startedAt << " .. " << run.endedAt << " s"
                           << (verbose > 1 ? "\n" + run.text.substr(0, 1500) : std::string()) << "\n";
-        if (verbose > 0) std::cout << "  status answers: " << watch.statusAnswers() << "\n" << std::flush;
+        if (verbose > 0)
+            std::cout << "  status answers: " << watch.statusAnswers() << ", web answers: " << watch.webServerAnswers()
+                      << "\n"
+                      << std::flush;
         for (Run& run : runs) run.wizard.reset();
         serviceCopies.clear();
         askedCopies.clear();
@@ -816,7 +856,7 @@ private:
 const char kUsage[] =
     "usage: concurrent_runs_attack pairs WORKDIR\n"
     "       concurrent_runs_attack SEED COUNT WORKDIR\n"
-    "       concurrent_runs_attack replay WORKDIR KIND[@MS]... [--base]\n";
+    "       concurrent_runs_attack replay WORKDIR KIND[@MS]... [--base] [--slow=1|2]\n";
 
 TEST(ConcurrentRunsAttack, Attack) {
     const std::vector<std::string> args = wxtest::ownArguments();
@@ -842,6 +882,10 @@ TEST(ConcurrentRunsAttack, Attack) {
             for (std::size_t i = 2; i < args.size(); ++i) {
                 if (args[i] == "--base") {
                     c.baseInstalled = true;
+                    continue;
+                }
+                if (args[i].rfind("--slow=", 0) == 0) {
+                    c.slow = std::stoi(args[i].substr(7)) % 3;
                     continue;
                 }
                 const std::size_t at = args[i].find('@');
