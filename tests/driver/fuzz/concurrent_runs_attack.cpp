@@ -17,7 +17,9 @@
 // All runs of a case share one ProgramWorld (one private host, one dpkg
 // state, one served source), and during them a status client asks the
 // status server (port 10108) twice a tick, once with the runs' cookie and
-// once without, and a web client knocks at port 8447. A web interface is
+// once without, and a web client asks a web interface that serves for its
+// first page (port 8447). Some cases have a file of the source served
+// slowly, so that the run that holds the lock holds it longer. A web interface is
 // asked to end (SIGTERM) two seconds after it says that it serves, and so is
 // the copy a service mode starts; the wizard waits at its first page until
 // the other runs have ended, then quits.
@@ -27,9 +29,12 @@
 // it was asked to end by), leaves a sanitizer report, outlives its time or
 // says "internal error"; a run refused as busy answers otherwise than the
 // busy report (its words, its status, XML when asked) or was refused while
-// no other installer ran; a query mode is refused or blocked; the runs'
+// no other installer ran; a query mode is refused as busy; the runs.
 // status server answers without the cookie (the segment that held it was
-// removed or made anew under a running installer); the log file shrinks;
+// removed or made anew under a running installer), goes while the run that
+// started it still holds the lock, or answers that the installation
+// finished while its installer still holds the lock two seconds later; the
+// web interface that serves does not answer; the log file shrinks;
 // the web socket disappears under the web interface that serves on it; a
 // process of the runs is left, or the lock is held, once all have ended;
 // the packages at the end differ from what the one run that changed them
@@ -350,6 +355,8 @@ public:
     }
     int statusAnswers() const { return answers; }
     int webServerAnswers() const { return webAnswers; }
+    // The samples that saw apt-get or dpkg change packages.
+    int packageToolSamples() const { return toolSamples; }
 
 private:
     void add(const std::string& kind, const std::string& detail) {
@@ -375,6 +382,7 @@ private:
                 workers[program] += "  " + std::to_string(pid) + " under " + std::to_string(program) + ": " +
                                     info.command.substr(0, 200) + "\n";
             }
+            if (!workers.empty()) ++toolSamples;
             if (workers.size() >= 2) {
                 std::string detail;
                 for (const auto& [program, lines] : workers) detail += lines;
@@ -509,6 +517,7 @@ private:
     std::atomic<bool> done{false};
     std::atomic<int> answers{0};
     std::atomic<int> webAnswers{0};
+    std::atomic<int> toolSamples{0};
     std::mutex mutex;
     std::set<pid_t> webServers;
     struct Shown {
@@ -693,7 +702,7 @@ public:
                           << (verbose > 1 ? "\n" + run.text.substr(0, 1500) : std::string()) << "\n";
         if (verbose > 0)
             std::cout << "  status answers: " << watch.statusAnswers() << ", web answers: " << watch.webServerAnswers()
-                      << "\n"
+                      << ", samples with a package tool at work: " << watch.packageToolSamples() << "\n"
                       << std::flush;
         for (Run& run : runs) run.wizard.reset();
         serviceCopies.clear();
