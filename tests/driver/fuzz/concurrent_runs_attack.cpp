@@ -29,7 +29,7 @@
 // it was asked to end by), leaves a sanitizer report, outlives its time or
 // says "internal error"; a run refused as busy answers otherwise than the
 // busy report (its words, its status, XML when asked) or was refused while
-// no other installer ran; a query mode is refused as busy; the runs.
+// no other installer ran; a query mode is refused as busy; the runs'
 // status server answers without the cookie (the segment that held it was
 // removed or made anew under a running installer), goes while the run that
 // started it still holds the lock, or answers that the installation
