@@ -132,6 +132,8 @@ const std::vector<Kind>& kinds() {
         {"query-status-xml", {"--query-status", "--enable-xml-output"}, Does::query, true, false},
         {"sources", {"--show-additional-sources", "--source", "{URL}"}, Does::query, false, false},
         {"web", {"--web-interface", "--without-ssl", "--disable-browser", "--source", "{URL}"}, Does::serve, false, false},
+        // Each makes the certificate it serves with when there is none.
+        {"web-ssl", {"--web-interface", "--with-ssl", "--disable-browser", "--source", "{URL}"}, Does::serve, false, false},
         {"service", {"--service-mode", "--source", "{URL}"}, Does::query, false, false},
         {"wizard", {"--source", "{URL}"}, Does::serve, false, true},
     };
@@ -613,7 +615,8 @@ public:
                     }
                     if (run.kind->does == Does::serve && run.servedAt < 0 && has(readOutput(run), kServing)) {
                         run.servedAt = now;
-                        watch.servingWeb(run.pid, true);
+                        // The web client speaks plain HTTP.
+                        if (std::string(run.kind->name) == "web") watch.servingWeb(run.pid, true);
                     }
                     if (run.servedAt >= 0 && !run.askedToEnd && now - run.servedAt > 2) {
                         watch.servingWeb(run.pid, false);
