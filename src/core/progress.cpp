@@ -207,6 +207,26 @@ void Progress::fail(const std::string& report) {
     }
 }
 
+void Progress::reopen() {
+    try {
+        StatusSharedMemory shm;
+        StatusBlock* b = shm.data();
+        b->stage = 0;
+        b->stage_n = 0;
+        b->stage_id[0] = '\0';
+        b->stage_title[0] = '\0';
+        b->step = 0;
+        b->step_n = 0;
+        b->step_id[0] = '\0';
+        b->step_title[0] = '\0';
+        b->finished = 0;
+        b->failed = 0;
+        b->error[0] = '\0';
+    } catch (...) {
+        LogRecord(2, LOG_LINE) << "Progress::reopen() was interrupted by exception";
+    }
+}
+
 void Progress::setCookie(const std::string& cookie) {
     StatusSharedMemory shm;
     copyText(shm.data()->cookie, cookie);

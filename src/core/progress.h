@@ -73,6 +73,13 @@ public:
     void step(const std::string& id, const std::string& title);
     void finish();
     void fail(const std::string& report);
+    // A run that starts reporting shows nothing of an earlier run: the block
+    // becomes what a new segment holds, but for the cookie. The end of an
+    // earlier run stays in the segment (its status server ends before that
+    // run's last word, which makes the segment again, or could not serve at
+    // all); a status server that saw it would take the new run for ended
+    // and stop, and its clients would see the earlier run's stage.
+    void reopen();
     // Raises its failures: the status server's start-up must know.
     void setCookie(const std::string& cookie);
 };

@@ -382,6 +382,9 @@ StatusServer startStatusServer(const std::string& cookie) {
         throw error(2, 1, 1, 2) << "The status cookie of WENDRIX_STATUS_COOKIE is " << std::to_string(cookie.size())
                                 << " bytes long; a status request can present at most "
                                 << std::to_string(kMaxStatusCookieBytes) << ".";
+    // The run that starts its server is under way, whatever the last one
+    // left in the segment.
+    Progress().reopen();
     Progress().setCookie(cookie);
     if (const pid_t running = runningServer()) {
         LogRecord(2, LOG_LINE) << "Server for reporting status is already running: pid=" << running;
