@@ -241,6 +241,9 @@ TEST(BrowserAttack, Attack) {
         // the package coming slowly.
         const std::string result = wxtest::inPrivateHost({}, [&] {
             setSanitizerLogs();
+            // A relative path typed into a page is taken from here.
+            wxtest::TempDir scratch;
+            wxtest::WorkingDirectory here(scratch.path());
             wxtest::ProgramWorld world;
             const Case played = playCase(world, {args[1]}, true);
             for (const Finding& f : played.findings) std::cout << "FINDING " << f.kind << "\n" << f.detail << "\n";
@@ -270,6 +273,9 @@ TEST(BrowserAttack, Attack) {
         const long count = std::stol(args[1]);
         const int moves = args.size() == 4 ? std::stoi(args[3]) : 40;
         setSanitizerLogs();
+        // A relative path typed into a page is taken from here.
+        wxtest::TempDir scratch;
+        wxtest::WorkingDirectory here(scratch.path());
         std::map<std::string, int> byKind;
         long cases = 0;
         auto world = std::make_unique<wxtest::ProgramWorld>();

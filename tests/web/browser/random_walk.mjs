@@ -79,7 +79,9 @@ let current = 0;
 function watch(page) {
   page.on('pageerror', (error) => finding('page error', `${page.url()}: ${error.message}`));
   page.on('console', (message) => {
-    if (message.type() === 'error') finding('console error', `${page.url()}: ${message.text()}`);
+    // A form of a session logged out since is refused with the 403 page.
+    if (message.type() === 'error' && !message.text().includes('status of 403'))
+      finding('console error', `${page.url()}: ${message.text()}`);
   });
   page.on('response', (response) => {
     if (response.status() >= 500) finding('answer 5xx', `${response.status()} ${response.url()}`);
@@ -177,7 +179,8 @@ async function judge(p = page()) {
   if (seen.text.includes('internal error occured') || seen.text.includes('Internal error'))
     finding('internal error', `${url}: ${seen.text.slice(0, 300)}`);
   if (seen.injected) finding('injected element', url);
-  if (!seen.progress && !seen.login && seen.ways === 0) finding('no way on', `${url}: ${seen.text.slice(0, 200)}`);
+  const refused = seen.text.includes('You do not have permission to access this document');
+  if (!seen.progress && !seen.login && !refused && seen.ways === 0) finding('no way on', `${url}: ${seen.text.slice(0, 200)}`);
 }
 
 // The page's shown and enabled elements of the selector; no link that
