@@ -15,7 +15,8 @@
 // default): clicks on whatever the page shows, fields filled with legal and
 // awkward values, back, forward, reload, second tabs, the language, a login
 // from another browser, jobs started and cancelled. Now and then a package
-// comes slowly, so that moves land while it downloads.
+// comes slowly, so that moves land while it downloads, and the panel's
+// examination warns; the panel always has settings.
 //
 // A case is a finding when: the walk reports one (a script error, a failed
 // request of the page's own resources, an answer 5xx, a raw message key,
@@ -49,6 +50,7 @@
 
 #include "driver/browser_walk.h"
 #include "driver/program_world.h"
+#include "listings/loaded_tree.h"
 #include "support/private_host.h"
 #include "support/sandbox.h"
 #include "support/test_support.h"
@@ -159,11 +161,14 @@ Changes announcedChanges(const std::string& log) {
 
 // One session walked with the walk's arguments (seed and moves, or the
 // named moves).
-Case playCase(wxtest::ProgramWorld& world, const std::vector<std::string>& walkArguments, bool slow) {
+Case playCase(wxtest::ProgramWorld& world, const std::vector<std::string>& walkArguments, bool slow, bool warns) {
     Case played;
     auto add = [&](const std::string& kind, const std::string& detail) { played.findings.push_back({kind, detail}); };
     if (slow) world.trickle(kSlowPackage, "60");
-    played.moves.push_back(std::string("slow download: ") + (slow ? "yes" : "no"));
+    // The panel's examination warns in some cases, which its page then shows.
+    if (warns) setenv("SAMPLE_EXAMINE_RESULT", "1", 1);
+    played.moves.push_back(std::string("slow download: ") + (slow ? "yes" : "no") +
+                           ", the examination warns: " + (warns ? "yes" : "no"));
     const std::string statusBefore = wxtest::ProgramWorld::dpkgStatus();
     const std::string listBefore = wxtest::ProgramWorld::dpkgList();
     std::string log;
@@ -218,10 +223,19 @@ Case playCase(wxtest::ProgramWorld& world, const std::vector<std::string>& walkA
     if (!audit.out.empty()) add("package left half done", audit.out);
     played.moves.push_back("jobs started: " + std::to_string(occurrences(log, "] Installation started in background")));
     if (slow) world.trickle("", "");
+    unsetenv("SAMPLE_EXAMINE_RESULT");
     return played;
 }
 
 volatile sig_atomic_t stopRequested = 0;
+
+// The sample source with settings on the panel, so that the settings page
+// takes part.
+std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
+    auto world = std::make_unique<wxtest::ProgramWorld>();
+    listingstest::addPanelSettings(world->source());
+    return world;
+}
 
 void setSanitizerLogs() {
     fs::create_directories(kSanitizerLogs);
@@ -245,7 +259,8 @@ TEST(BrowserAttack, Attack) {
             wxtest::TempDir scratch;
             wxtest::WorkingDirectory here(scratch.path());
             wxtest::ProgramWorld world;
-            const Case played = playCase(world, {args[1]}, true);
+            listingstest::addPanelSettings(world.source());
+            const Case played = playCase(world, {args[1]}, true, std::getenv("WX_ATTACK_WARNS") != nullptr);
             for (const Finding& f : played.findings) std::cout << "FINDING " << f.kind << "\n" << f.detail << "\n";
             for (const std::string& m : played.moves) std::cout << "  " << m << "\n";
             std::cout << std::flush;
@@ -278,13 +293,13 @@ TEST(BrowserAttack, Attack) {
         wxtest::WorkingDirectory here(scratch.path());
         std::map<std::string, int> byKind;
         long cases = 0;
-        auto world = std::make_unique<wxtest::ProgramWorld>();
+        auto world = makeWorld();
         std::string statusMade = wxtest::ProgramWorld::dpkgStatus();
         int casesSinceChange = 0;
         const auto start = std::chrono::steady_clock::now();
         for (long i = 0; i < count && stopRequested == 0 && !fs::exists(stopFile); ++i) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
-            const Case played = playCase(*world, {std::to_string(n), std::to_string(moves)}, n % 4 == 1);
+            const Case played = playCase(*world, {std::to_string(n), std::to_string(moves)}, n % 4 == 1, n % 3 == 0);
             ++cases;
             std::cout << "case " << n << ": " << played.moves.size() << " lines, " << played.findings.size()
                       << " findings\n"
@@ -310,7 +325,7 @@ TEST(BrowserAttack, Attack) {
             if (changed && casesSinceChange > 2) {
                 casesSinceChange = 0;
                 world.reset();
-                world = std::make_unique<wxtest::ProgramWorld>();
+                world = makeWorld();
                 statusMade = wxtest::ProgramWorld::dpkgStatus();
             }
         }

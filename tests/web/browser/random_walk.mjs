@@ -23,7 +23,8 @@
 // The second form plays the named moves in order (what they pick drawn
 // from seed 1): click, forward, fill, select, back, next (forward in the
 // history), reload, open:/PATH, tab, language, elsewhere, wait, and two that
-// go straight for a job: install:TYPE (the first product's newest release
+// go straight for a job: click:SELECTOR, fillall:N (every shown text
+// field with the Nth awkward value), install:TYPE (the first product's newest release
 // from the summary, with that installation type) and cancel (the cancel
 // page's question confirmed).
 import { launchChromium } from './chromium.mjs';
@@ -88,8 +89,9 @@ function watch(page) {
   });
   page.on('requestfailed', (request) => {
     const failure = request.failure() ? request.failure().errorText : '';
-    // Leaving a page stops what it still loads.
-    if (failure === 'net::ERR_ABORTED') return;
+    // Leaving a page stops what it still loads; the browser itself does not
+    // post a form again when the history goes back to its answer.
+    if (failure === 'net::ERR_ABORTED' || failure === 'net::ERR_CACHE_MISS') return;
     if (request.url().startsWith(origin)) finding('failed request', `${request.url()}: ${failure}`);
   });
   page.on('dialog', async (dialog) => {
@@ -179,6 +181,11 @@ async function judge(p = page()) {
   if (seen.text.includes('internal error occured') || seen.text.includes('Internal error'))
     finding('internal error', `${url}: ${seen.text.slice(0, 300)}`);
   if (seen.injected) finding('injected element', url);
+  // The tags typed as values may show as typed, never expanded.
+  const shown = seen.text.replaceAll('{web_caption}', '').replaceAll('{@csrf_token}', '');
+  if (/[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}/.test(shown)) finding('token shown', url);
+  const tag = shown.search(/\{@?(web|err)_?[a-z_]*\}|\{@[a-z_]+\}/);
+  if (tag >= 0) finding('template tag shown', `${url}: ${shown.slice(Math.max(0, tag - 100), tag + 60)}`);
   const refused = seen.text.includes('You do not have permission to access this document');
   if (!seen.progress && !seen.login && !refused && seen.ways === 0) finding('no way on', `${url}: ${seen.text.slice(0, 200)}`);
 }
@@ -294,7 +301,7 @@ async function secondTab() {
 async function changeLanguage() {
   await page().goto(`${base}/preferences.html`).catch(() => {});
   await settle();
-  const select = await page().$('select[name=locale], select#locale, select');
+  const select = await page().$('select[name=login_locale]');
   if (!select || !(await select.isVisible())) return `language: no select on ${path()}`;
   const values = await select.evaluate((s) => [...s.options].map((o) => o.value));
   const value = pick(values);
@@ -372,6 +379,18 @@ function namedMove(name) {
     return name;
   };
   if (name.startsWith('install:')) return () => installDirectly(name.slice(8));
+  if (name.startsWith('click:')) return async () => {
+    const element = await page().$(name.slice(6));
+    if (!element) return `${name}: not on ${path()}`;
+    await act(() => element.click({ timeout: 5000 }).catch(() => {}));
+    return name;
+  };
+  if (name.startsWith('fillall:')) return async () => {
+    const value = awkwardValues[Number(name.slice(8))];
+    const fields = await visibleOf('input[type=text], input[type=password], input:not([type]), textarea');
+    for (const field of fields) await field.fill(value, { timeout: 5000 }).catch(() => {});
+    return `${name}: ${fields.length} fields with ${JSON.stringify(value.slice(0, 60))}`;
+  };
   if (!kNamed[name]) throw new Error(`no move ${name}`);
   return kNamed[name];
 }
