@@ -301,8 +301,10 @@ TEST(BrowserAttack, Attack) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
             const Case played = playCase(*world, {std::to_string(n), std::to_string(moves)}, n % 4 == 1, n % 3 == 0);
             ++cases;
-            std::cout << "case " << n << ": " << played.moves.size() << " lines, " << played.findings.size()
-                      << " findings\n"
+            // The last lines tell the packages' changes and the jobs.
+            const std::size_t lines = played.moves.size();
+            std::cout << "case " << n << ": " << lines << " lines, " << played.findings.size() << " findings; "
+                      << (lines >= 2 ? played.moves[lines - 2] + "; " + played.moves[lines - 1] : "") << "\n"
                       << std::flush;
             if (!played.findings.empty()) {
                 std::ostringstream out;

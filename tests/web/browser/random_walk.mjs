@@ -23,7 +23,7 @@
 // The second form plays the named moves in order (what they pick drawn
 // from seed 1): click, forward, fill, select, back, next (forward in the
 // history), reload, open:/PATH, tab, language, elsewhere, wait, and two that
-// go straight for a job: click:SELECTOR, fillall:N (every shown text
+// go straight for a job: language:LOCALE, click:SELECTOR, fill:SELECTOR=VALUE, fillall:N (every shown text
 // field with the Nth awkward value), install:TYPE (the first product's newest release
 // from the summary, with that installation type) and cancel (the cancel
 // page's question confirmed).
@@ -298,13 +298,13 @@ async function secondTab() {
   return `new tab ${current} at ${path()}`;
 }
 
-async function changeLanguage() {
+async function changeLanguage(wanted = '') {
   await page().goto(`${base}/preferences.html`).catch(() => {});
   await settle();
   const select = await page().$('select[name=login_locale]');
   if (!select || !(await select.isVisible())) return `language: no select on ${path()}`;
   const values = await select.evaluate((s) => [...s.options].map((o) => o.value));
-  const value = pick(values);
+  const value = wanted || pick(values);
   await select.selectOption(value).catch(() => {});
   const save = await page().$('#save');
   if (save && (await save.isVisible())) await act(() => save.click().catch(() => {}));
@@ -383,6 +383,12 @@ function namedMove(name) {
     const element = await page().$(name.slice(6));
     if (!element) return `${name}: not on ${path()}`;
     await act(() => element.click({ timeout: 5000 }).catch(() => {}));
+    return name;
+  };
+  if (name.startsWith('language:')) return () => changeLanguage(name.slice(9));
+  if (name.startsWith('fill:')) return async () => {
+    const [selector, value] = name.slice(5).split('=');
+    await page().fill(selector, value, { timeout: 5000 }).catch(() => {});
     return name;
   };
   if (name.startsWith('fillall:')) return async () => {
