@@ -139,7 +139,20 @@ async function settle(p = page()) {
   await p.waitForTimeout(150);
 }
 
+// Judges the page once it stands still: a page that looked empty or without
+// a way on may have been one that was still coming (a page that loads the
+// summary when it is shown).
 async function judge(p = page()) {
+  const first = await look(p);
+  if (first && (first.empty || first.stuck)) {
+    await p.waitForLoadState('load', { timeout: kAnswerBound }).catch(() => {});
+    await p.waitForTimeout(1000);
+  }
+  const seen = first && (first.empty || first.stuck) ? await look(p) : first;
+  if (seen) report(seen);
+}
+
+async function look(p) {
   const url = p.url();
   if (!url.startsWith(origin)) return;
   const pathname = path(p);
@@ -171,8 +184,16 @@ async function judge(p = page()) {
     }, kInjected);
   } catch (failure) {
     // A page that went on meanwhile is judged by the next move.
-    return;
+    return null;
   }
+  seen.url = url;
+  seen.refused = seen.text.includes('You do not have permission to access this document');
+  seen.stuck = !seen.progress && !seen.login && !seen.refused && seen.ways === 0;
+  return seen;
+}
+
+function report(seen) {
+  const { url } = seen;
   if (seen.empty) finding('empty body', url);
   if (seen.html.includes('_(non_localized)')) {
     const at = seen.html.indexOf('_(non_localized)');
@@ -186,8 +207,7 @@ async function judge(p = page()) {
   if (/[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}/.test(shown)) finding('token shown', url);
   const tag = shown.search(/\{@?(web|err)_?[a-z_]*\}|\{@[a-z_]+\}/);
   if (tag >= 0) finding('template tag shown', `${url}: ${shown.slice(Math.max(0, tag - 100), tag + 60)}`);
-  const refused = seen.text.includes('You do not have permission to access this document');
-  if (!seen.progress && !seen.login && !refused && seen.ways === 0) finding('no way on', `${url}: ${seen.text.slice(0, 200)}`);
+  if (seen.stuck) finding('no way on', `${url}: ${seen.text.slice(0, 200)}`);
 }
 
 // The page's shown and enabled elements of the selector; no link that
