@@ -258,12 +258,22 @@ async function forward() {
   for (const selector of forwardSelectors) {
     const elements = await visibleOf(selector);
     if (elements.length === 0) continue;
-    // Components or settings first: the forms are filled before going on.
-    if (chance(0.3)) await fillSomething();
+    // Components or settings first: the forms are filled before going on;
+    // the settings mostly with values they take, so that jobs start.
+    if (path() === '/cp.html' && chance(0.6)) await fillLegally();
+    else if (chance(0.3)) await fillSomething();
     await act(() => elements[0].click({ timeout: 5000 }).catch(() => {}));
     return `forward ${selector}`;
   }
   return clickSomething();
+}
+
+async function fillLegally() {
+  for (const field of await visibleOf('input[type=password]')) await field.fill('Pw-attack-1234').catch(() => {});
+  for (const field of await visibleOf('input[type=text]')) {
+    const id = await field.getAttribute('id') || '';
+    await field.fill(id.includes('notify') ? 'admin@example.com' : pick(legalValues)).catch(() => {});
+  }
 }
 
 async function fillSomething() {
