@@ -23,10 +23,12 @@
 // The second form plays the named moves in order (what they pick drawn
 // from seed 1): click, forward, fill, select, back, next (forward in the
 // history), reload, open:/PATH, tab, language, elsewhere, wait, and two that
-// go straight for a job: language:LOCALE, click:SELECTOR, fill:SELECTOR=VALUE, fillall:N (every shown text
+// go straight for a job: silent (a connection that sends nothing), language:LOCALE, click:SELECTOR, fill:SELECTOR=VALUE, fillall:N (every shown text
 // field with the Nth awkward value), install:TYPE (the first product's newest release
 // from the summary, with that installation type) and cancel (the cancel
 // page's question confirmed).
+import { connect } from 'node:net';
+
 import { launchChromium } from './chromium.mjs';
 import { note } from './page_steps.mjs';
 
@@ -414,6 +416,13 @@ function namedMove(name) {
     if (!element) return `${name}: not on ${path()}`;
     await act(() => element.click({ timeout: 5000 }).catch(() => {}));
     return name;
+  };
+  // A connection that says nothing (as a browser's preconnect may leave one).
+  if (name === 'silent') return async () => {
+    const socket = connect(Number(new URL(base).port), new URL(base).hostname);
+    socket.on('error', () => {});
+    await new Promise((resolve) => { socket.once('connect', resolve); setTimeout(resolve, 2000); });
+    return 'silent connection opened';
   };
   if (name.startsWith('language:')) return () => changeLanguage(name.slice(9));
   if (name.startsWith('fill:')) return async () => {
