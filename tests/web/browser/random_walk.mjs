@@ -23,11 +23,14 @@
 // The second form plays the named moves in order (what they pick drawn
 // from seed 1): click, forward, fill, select, back, next (forward in the
 // history), reload, open:/PATH, tab, language, elsewhere, wait, and two that
-// go straight for a job: silent (a connection that sends nothing), language:LOCALE, click:SELECTOR, fill:SELECTOR=VALUE, fillall:N (every shown text
+// go straight for a job: silent (a connection that sends nothing), halfhello (one that stops
+// inside the TLS handshake), halfrequest (a request that stops inside its
+// body), language:LOCALE, click:SELECTOR, fill:SELECTOR=VALUE, fillall:N (every shown text
 // field with the Nth awkward value), install:TYPE (the first product's newest release
 // from the summary, with that installation type) and cancel (the cancel
 // page's question confirmed).
 import { connect } from 'node:net';
+import { connect as connectTls } from 'node:tls';
 
 import { launchChromium } from './chromium.mjs';
 import { note } from './page_steps.mjs';
@@ -423,6 +426,23 @@ function namedMove(name) {
     socket.on('error', () => {});
     await new Promise((resolve) => { socket.once('connect', resolve); setTimeout(resolve, 2000); });
     return 'silent connection opened';
+  };
+  // A connection that begins the TLS handshake and stops halfway.
+  if (name === 'halfhello') return async () => {
+    const socket = connect(Number(new URL(base).port), new URL(base).hostname);
+    socket.on('error', () => {});
+    await new Promise((resolve) => { socket.once('connect', resolve); setTimeout(resolve, 2000); });
+    socket.write(Buffer.from([0x16, 0x03, 0x01, 0x02, 0x00, 0x01, 0x00, 0x01, 0xfc, 0x03, 0x03]));
+    return 'half a handshake sent';
+  };
+  // A request whose head never ends.
+  if (name === 'halfrequest') return async () => {
+    const socket = connectTls({ port: Number(new URL(base).port), host: new URL(base).hostname,
+                                rejectUnauthorized: false });
+    socket.on('error', () => {});
+    await new Promise((resolve) => { socket.once('secureConnect', resolve); setTimeout(resolve, 5000); });
+    socket.write('POST /preferences.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\ncsrf');
+    return 'half a request sent';
   };
   if (name.startsWith('language:')) return () => changeLanguage(name.slice(9));
   if (name.startsWith('fill:')) return async () => {
