@@ -22,7 +22,8 @@
 //
 // The second form plays the named moves in order (what they pick drawn
 // from seed 1): click, forward, fill, select, back, next (forward in the
-// history), reload, open:/PATH, tab, language, elsewhere, wait, and two that
+// history), reload, open:/PATH, tab, language, elsewhere, quietly (another
+// browser logs in, this tab stays as it is), wait, and two that
 // go straight for a job: silent (a connection that sends nothing), halfhello (one that stops
 // inside the TLS handshake), halfrequest (a request that stops inside its
 // body), language:LOCALE, click:SELECTOR, fill:SELECTOR=VALUE, fillall:N (every shown text
@@ -366,6 +367,18 @@ async function loginElsewhere() {
   return `logged in elsewhere, then here again at ${path(tab.page)}`;
 }
 
+// Another browser logs in and stays, while this one's page goes on as it
+// is (a progress page polling).
+async function loginElsewhereQuietly() {
+  const other = await newContext();
+  const otherPage = await other.newPage();
+  otherPage.setDefaultTimeout(kAnswerBound);
+  watch(otherPage);
+  await logIn(otherPage);
+  await page().waitForTimeout(3000);
+  return `logged in elsewhere, this one left at ${path()}`;
+}
+
 async function waitOnProgress() {
   if (path() !== '/install_progress.html') return forward();
   const deadline = Date.now() + 5000 + below(60000);
@@ -404,7 +417,7 @@ async function cancelJob() {
 const kNamed = {
   click: clickSomething, forward, fill: fillSomething, select: selectSomething, back: () => history('back'),
   next: () => history('forward'), reload: () => history('reload'), tab: secondTab, language: changeLanguage,
-  elsewhere: loginElsewhere, wait: waitOnProgress, cancel: cancelJob,
+  elsewhere: loginElsewhere, quietly: loginElsewhereQuietly, wait: waitOnProgress, cancel: cancelJob,
 };
 
 function namedMove(name) {
@@ -463,7 +476,8 @@ function namedMove(name) {
 const kMoves = [
   [0.22, clickSomething], [0.27, forward], [0.11, fillSomething], [0.07, selectSomething],
   [0.05, () => history('back')], [0.02, () => history('forward')], [0.05, () => history('reload')],
-  [0.05, openPage], [0.04, secondTab], [0.02, changeLanguage], [0.02, loginElsewhere], [0.06, waitOnProgress],
+  [0.05, openPage], [0.04, secondTab], [0.02, changeLanguage], [0.015, loginElsewhere],
+  [0.005, loginElsewhereQuietly], [0.06, waitOnProgress],
 ];
 
 try {
