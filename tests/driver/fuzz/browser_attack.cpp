@@ -16,7 +16,8 @@
 // awkward values, back, forward, reload, second tabs, the language, a login
 // from another browser, jobs started and cancelled. Now and then a package
 // comes slowly, so that moves land while it downloads, and the panel's
-// examination warns; the panel always has settings.
+// examination warns, or the older release is installed before the walk;
+// the panel always has settings.
 //
 // A case is a finding when: the walk reports one (a script error, a failed
 // request of the page's own resources, an answer 5xx, a raw message key,
@@ -299,6 +300,15 @@ TEST(BrowserAttack, Attack) {
         const auto start = std::chrono::steady_clock::now();
         for (long i = 0; i < count && stopRequested == 0 && !fs::exists(stopFile); ++i) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
+            // Now and then the older release is there first, so that the
+            // walk can upgrade it.
+            if (n % 5 == 3 && wxtest::ProgramWorld::dpkgStatus() == statusMade) {
+                const wxtest::RunResult older =
+                    world->run({"install", "TALVO_17_8_11", "--components", "base,panel", "--source", world->url()});
+                std::cout << "case " << n << ": the older release installed first, status " << older.status << "\n";
+                wxtest::stopStatusServerAndWait();
+                wxtest::forgetWhatRunsLeft();
+            }
             const Case played = playCase(*world, {std::to_string(n), std::to_string(moves)}, n % 4 == 1, n % 3 == 0);
             ++cases;
             // The last lines tell the packages' changes and the jobs.
