@@ -114,6 +114,8 @@ std::string BrowserWalk::currentPage() const { return answerAttribute(ask("get_c
 
 std::string BrowserWalk::componentsList() const { return ask("get_components_list"); }
 
+int BrowserWalk::ended() { return program.wait(0); }
+
 std::string BrowserWalk::output() const { return readFile(scratch / "output"); }
 
 std::string BrowserWalk::log() const { return ProgramWorld::logSince(logStart); }

@@ -78,6 +78,12 @@ public:
     // holds for its selection, with their states.
     std::string componentsList() const;
 
+    // The program's exit status, -1 while it runs.
+    int ended();
+    // The command lines of the processes the program runs now (package
+    // tools of a job among them).
+    std::vector<std::string> descendants() const { return program.descendants(); }
+
     // What the program printed and logged since it started.
     std::string output() const;
     std::string log() const;
