@@ -416,6 +416,20 @@ std::vector<std::string> ownArguments() {
     return kept;
 }
 
+namespace {
+volatile sig_atomic_t attackTermRequested = 0;
+}
+
+AttackStop::AttackStop(const std::string& workdir) : stopFile(machinePath(workdir + "/stop")) {
+    struct sigaction stop = {};
+    stop.sa_handler = [](int) { attackTermRequested = 1; };
+    sigaction(SIGTERM, &stop, nullptr);
+}
+
+bool AttackStop::requested() const {
+    return attackTermRequested != 0 || std::filesystem::exists(stopFile);
+}
+
 } // namespace wxtest
 
 namespace {

@@ -29,4 +29,17 @@ void returnToTheMachine();
 // framework's own options left out.
 std::vector<std::string> ownArguments();
 
+// How an attack run by hand is stopped between its cases: SIGTERM to the
+// process (a handler the object installs) or a file "stop" in its work
+// directory (an absolute path seen from the sandbox). The case that runs
+// goes on to its end, so that its world is taken down and the counts written.
+class AttackStop {
+public:
+    explicit AttackStop(const std::string& workdir);
+    bool requested() const;
+
+private:
+    std::string stopFile;
+};
+
 } // namespace wxtest

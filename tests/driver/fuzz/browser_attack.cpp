@@ -228,8 +228,6 @@ Case playCase(wxtest::ProgramWorld& world, const std::vector<std::string>& walkA
     return played;
 }
 
-volatile sig_atomic_t stopRequested = 0;
-
 // The sample source with settings on the panel, so that the settings page
 // takes part.
 std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
@@ -280,10 +278,7 @@ TEST(BrowserAttack, Attack) {
     const std::string workdir = fs::absolute(args[2]).string();
     fs::create_directories(wxtest::machinePath(workdir));
     const std::string result = wxtest::inPrivateHost({}, [&] {
-        struct sigaction stop = {};
-        stop.sa_handler = [](int) { stopRequested = 1; };
-        sigaction(SIGTERM, &stop, nullptr);
-        const std::string stopFile = wxtest::machinePath(workdir + "/stop");
+        const wxtest::AttackStop stop(workdir);
         std::cout << "attack process " << getpid() << "\n" << std::flush;
         const std::uint64_t seed = std::stoull(args[0]);
         const long count = std::stol(args[1]);
@@ -298,7 +293,7 @@ TEST(BrowserAttack, Attack) {
         std::string statusMade = wxtest::ProgramWorld::dpkgStatus();
         int casesSinceChange = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < count && stopRequested == 0 && !fs::exists(stopFile); ++i) {
+        for (long i = 0; i < count && !stop.requested(); ++i) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
             // Now and then the older release is there first, so that the
             // walk can upgrade it.

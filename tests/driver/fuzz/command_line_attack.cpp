@@ -1080,8 +1080,6 @@ struct Attack {
     std::set<std::string> shrunk;
 };
 
-volatile sig_atomic_t stopRequested = 0;
-
 const char kUsage[] =
     "usage: command_line_attack SEED COUNT WORKDIR [SECONDS]\n"
     "       command_line_attack replay WORKDIR WORD...   (\"@--help\" for --help)\n";
@@ -1116,15 +1114,12 @@ TEST(CommandLineAttack, Attack) {
         }
         // SIGTERM to this process, or a file WORKDIR/stop, ends the attack
         // after the case that runs, with its world taken down and its counts.
-        struct sigaction stop = {};
-        stop.sa_handler = [](int) { stopRequested = 1; };
-        sigaction(SIGTERM, &stop, nullptr);
-        const std::string stopFile = wxtest::machinePath(workdir + "/stop");
+        const wxtest::AttackStop stop(workdir);
         std::cout << "attack process " << getpid() << "\n" << std::flush;
         const std::uint64_t seed = std::stoull(args[0]);
         const long count = std::stol(args[1]);
         const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < count && stopRequested == 0 && !fs::exists(stopFile); ++i) {
+        for (long i = 0; i < count && !stop.requested(); ++i) {
             attack.runCase(seed + static_cast<std::uint64_t>(i));
             if ((i + 1) % 25 == 0 || i + 1 == count) {
                 const double minutes =

@@ -12,7 +12,8 @@
 // after a small random delay, some cases from a world where the sample's
 // base is installed already. "replay" runs the kinds given, each after its
 // delay in milliseconds. WX_ATTACK_VERBOSE=1 shows each case, 2 each run's
-// output too. A file WORKDIR/stop ends the attack after the case that runs.
+// output too. SIGTERM or a file WORKDIR/stop ends the attack after the case
+// that runs.
 //
 // All runs of a case share one ProgramWorld (one private host, one dpkg
 // state, one served source), and during them a status client asks the
@@ -911,10 +912,10 @@ TEST(ConcurrentRunsAttack, Attack) {
             seed = std::stoull(args[0]);
             count = std::stol(args[1]);
         }
-        const std::string stopFile = wxtest::machinePath(workdir + "/stop");
+        const wxtest::AttackStop stop(workdir);
         const auto caseAt = [&](long i) { return pairs || replay ? cases[i] : randomCase(seed + i); };
         const long total = pairs || replay ? static_cast<long>(cases.size()) : count;
-        for (long i = 0; i < total && !fs::exists(stopFile); ++i) {
+        for (long i = 0; i < total && !stop.requested(); ++i) {
             const Case c = caseAt(i);
             if (attack.verbose > 0) std::cout << c.name << ": " << describe(c) << "\n" << std::flush;
             attack.report(c, attack.runCase(c));

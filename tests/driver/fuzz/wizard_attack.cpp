@@ -821,8 +821,6 @@ std::string takeSanitizerReports() {
     return reports;
 }
 
-volatile sig_atomic_t stopRequested = 0;
-
 std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
     auto world = std::make_unique<wxtest::ProgramWorld>();
     listingstest::editBuild(world->source(), true);
@@ -878,10 +876,7 @@ TEST(WizardAttack, Attack) {
     const std::string workdir = fs::absolute(args[2]).string();
     fs::create_directories(wxtest::machinePath(workdir));
     const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [&] {
-        struct sigaction stop = {};
-        stop.sa_handler = [](int) { stopRequested = 1; };
-        sigaction(SIGTERM, &stop, nullptr);
-        const std::string stopFile = wxtest::machinePath(workdir + "/stop");
+        const wxtest::AttackStop stop(workdir);
         std::cout << "attack process " << getpid() << "\n" << std::flush;
         const std::uint64_t seed = std::stoull(args[0]);
         const long count = std::stol(args[1]);
@@ -893,7 +888,7 @@ TEST(WizardAttack, Attack) {
         std::string statusMade = wxtest::ProgramWorld::dpkgStatus();
         int sessionsSinceChange = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < count && stopRequested == 0 && !fs::exists(stopFile); ++i) {
+        for (long i = 0; i < count && !stop.requested(); ++i) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
             Player player(n, *world, moves);
             Session session = player.play();
