@@ -74,6 +74,26 @@ public:
     bool keep = false;
 };
 
+// A package as dpkg's database holds it: the three words of its status
+// (wanted, flag, state) and its name.
+struct DpkgStatus {
+    std::string want, flag, state, name;
+};
+
+std::vector<DpkgStatus> dpkgStatuses() {
+    std::ostringstream output;
+    AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &output);
+    std::vector<DpkgStatus> all;
+    std::istringstream lines(output.str());
+    for (DpkgStatus one; lines >> one.want >> one.flag >> one.state >> one.name;) all.push_back(one);
+    return all;
+}
+
+// A state dpkg leaves a package in between its steps, when it is stopped.
+bool isBetweenSteps(const std::string& state) {
+    return state == "unpacked" || state == "half-configured" || state == "half-installed";
+}
+
 } // namespace
 
 std::string aptSourcesListing(const std::string& etcApt) {
@@ -260,12 +280,8 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
 
 InstallDeb::UnfinishedDpkg InstallDeb::unfinishedDpkg() {
     UnfinishedDpkg left;
-    std::ostringstream statuses;
-    AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &statuses);
-    std::istringstream lines(statuses.str());
-    for (std::string want, flag, state, name; lines >> want >> flag >> state >> name;)
-        if (flag == "reinstreq" || state == "unpacked" || state == "half-configured" || state == "half-installed")
-            left.packages.push_back(name);
+    for (const DpkgStatus& package : dpkgStatuses())
+        if (package.flag == "reinstreq" || isBetweenSteps(package.state)) left.packages.push_back(package.name);
     // dpkg's journal of an interrupted run, which apt-get refuses to work beside.
     const std::string journal = "/var/lib/dpkg/updates";
     left.journalLeft = fileops::is_directory(journal) && !boost::filesystem::is_empty(journal);
@@ -298,16 +314,12 @@ void InstallDeb::finishInterruptedRemovals() {
     // its prerm, or half installed): it stays so, and reads as not
     // installed, so that a later removal of its component finds nothing to
     // do. The removal is what dpkg was asked for; it is finished.
-    std::ostringstream statuses;
-    AptTool({"dpkg-query", "--show", "--showformat=${Status} ${Package}\n"}).run(false, &statuses);
     std::vector<std::string> removals;
     std::vector<std::string> purges;
-    std::istringstream lines(statuses.str());
-    for (std::string want, flag, state, name; lines >> want >> flag >> state >> name;) {
-        if (flag != "ok") continue;
-        if (state != "unpacked" && state != "half-configured" && state != "half-installed") continue;
-        if (want == "deinstall") removals.push_back(name);
-        if (want == "purge") purges.push_back(name);
+    for (const DpkgStatus& package : dpkgStatuses()) {
+        if (package.flag != "ok" || !isBetweenSteps(package.state)) continue;
+        if (package.want == "deinstall") removals.push_back(package.name);
+        if (package.want == "purge") purges.push_back(package.name);
     }
     for (const auto& [action, names] : {std::make_pair("--remove", removals), std::make_pair("--purge", purges)}) {
         if (names.empty()) continue;
