@@ -211,17 +211,10 @@ void Progress::reopen() {
     try {
         StatusSharedMemory shm;
         StatusBlock* b = shm.data();
-        b->stage = 0;
-        b->stage_n = 0;
-        b->stage_id[0] = '\0';
-        b->stage_title[0] = '\0';
-        b->step = 0;
-        b->step_n = 0;
-        b->step_id[0] = '\0';
-        b->step_title[0] = '\0';
-        b->finished = 0;
-        b->failed = 0;
-        b->error[0] = '\0';
+        // A new segment is all zeros.
+        StatusBlock fresh{};
+        std::memcpy(fresh.cookie, b->cookie, sizeof fresh.cookie);
+        *b = fresh;
     } catch (...) {
         LogRecord(2, LOG_LINE) << "Progress::reopen() was interrupted by exception";
     }
