@@ -430,6 +430,19 @@ bool AttackStop::requested() const {
     return attackTermRequested != 0 || std::filesystem::exists(stopFile);
 }
 
+std::string takeSanitizerReports(const std::string& dir) {
+    std::string reports;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        reports += text.str();
+        std::filesystem::remove(entry.path(), ignored);
+    }
+    return reports;
+}
+
 } // namespace wxtest
 
 namespace {

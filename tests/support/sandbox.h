@@ -42,4 +42,9 @@ private:
     std::string stopFile;
 };
 
+// What the sanitized programs an attack ran wrote into `dir` (their
+// log_path) since the last call: every file's text, each file removed once
+// read; none when the directory is missing.
+std::string takeSanitizerReports(const std::string& dir);
+
 } // namespace wxtest

@@ -75,16 +75,6 @@ struct Case {
     std::vector<std::string> moves;
 };
 
-std::string takeSanitizerReports() {
-    std::string reports;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(kSanitizerLogs, ignored)) {
-        reports += wxtest::readFile(entry.path().string());
-        fs::remove(entry.path(), ignored);
-    }
-    return reports;
-}
-
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t count = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
@@ -202,7 +192,7 @@ Case playCase(wxtest::ProgramWorld& world, const std::vector<std::string>& walkA
         log = walk.log();
     }
     if (std::getenv("WX_ATTACK_LOG") != nullptr) std::cout << "--- log\n" << log << "--- end of the log\n" << std::flush;
-    const std::string sanitizer = takeSanitizerReports();
+    const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
     if (!sanitizer.empty()) add("sanitizer", sanitizer.substr(0, 6000));
     if (contains(log, "Internal error") || contains(log, "internal error occured")) add("internal error in the log", log.substr(log.size() > 4000 ? log.size() - 4000 : 0));
     const std::size_t jobs = occurrences(log, "] Installation started in background");

@@ -519,22 +519,6 @@ std::string shellWords(const std::vector<std::string>& words) {
     return line;
 }
 
-std::string readIfThere(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored) ? wxtest::readFile(path) : std::string();
-}
-
-// The sanitizers' reports written since the last call, and the files gone.
-std::string takeSanitizerReports() {
-    std::string reports;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(kSanitizerLogs, ignored)) {
-        reports += readIfThere(entry.path());
-        fs::remove(entry.path(), ignored);
-    }
-    return reports;
-}
-
 const char kServing[] = "Web interface is now started.";
 // In XML mode the web interface answers before it serves, and says nothing
 // more: one asked for that still runs after this many seconds serves.
@@ -968,7 +952,7 @@ struct Attack {
 
     // Runs the words once in the stage and judges the run.
     std::vector<Finding> attempt(const std::vector<std::string>& words, Outcome* kept = nullptr) {
-        takeSanitizerReports();
+        wxtest::takeSanitizerReports(kSanitizerLogs);
         const auto t0 = std::chrono::steady_clock::now();
         Outcome outcome = runner.run(stage.resolved(words));
         const auto t1 = std::chrono::steady_clock::now();
@@ -978,7 +962,7 @@ struct Attack {
         if (verbose > 2)
             std::cout << "  run " << std::chrono::duration<double>(t1 - t0).count() << " s, tidy "
                       << std::chrono::duration<double>(t2 - t1).count() << " s\n";
-        outcome.sanitizer = takeSanitizerReports();
+        outcome.sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
         ++runs;
         std::vector<Finding> findings = judge(words, outcome, changed);
         if (kept != nullptr) *kept = std::move(outcome);

@@ -246,16 +246,6 @@ std::string replacedAll(std::string text, const std::string& from, const std::st
     return text;
 }
 
-std::string takeSanitizerReports() {
-    std::string reports;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(kSanitizerLogs, ignored)) {
-        reports += wxtest::readFile(entry.path());
-        fs::remove(entry.path(), ignored);
-    }
-    return reports;
-}
-
 // The processes of the case with their parents and command lines.
 struct ProcessInfo {
     pid_t parent = 0;
@@ -566,7 +556,7 @@ public:
         if (c.slow != 0) world->trickle(kSlowFiles[c.slow][0], kSlowFiles[c.slow][1]);
         std::set<std::string> baseline;
         for (const std::string& line : wxtest::processesOfTheCase()) baseline.insert(line.substr(0, line.find(' ')));
-        takeSanitizerReports();
+        wxtest::takeSanitizerReports(kSanitizerLogs);
         fs::create_directories(kScratch);
 
         std::vector<Run> runs(c.starts.size());
@@ -693,7 +683,7 @@ public:
         std::vector<Finding> findings = watch.findings();
         if (!left.empty()) findings.push_back({"left running", left});
         if (Lock::test(Lock::SLOT_INSTALLER) != 0) findings.push_back({"lock held at the end", ""});
-        const std::string reports = takeSanitizerReports();
+        const std::string reports = wxtest::takeSanitizerReports(kSanitizerLogs);
         if (!reports.empty()) findings.push_back({"sanitizer", reports.substr(0, 4000)});
         for (Run& run : runs)
             if (run.text.empty()) run.text = readOutput(run);

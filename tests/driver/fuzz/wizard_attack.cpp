@@ -811,16 +811,6 @@ private:
     std::string lastPromptLine;
 };
 
-std::string takeSanitizerReports() {
-    std::string reports;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(kSanitizerLogs, ignored)) {
-        reports += readIfThere(entry.path().string());
-        fs::remove(entry.path(), ignored);
-    }
-    return reports;
-}
-
 std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
     auto world = std::make_unique<wxtest::ProgramWorld>();
     listingstest::editBuild(world->source(), true);
@@ -852,7 +842,7 @@ TEST(WizardAttack, Attack) {
                 const std::string::size_type logFrom = wxtest::ProgramWorld::logSize();
                 Player player(keys, c, r, *world);
                 Session session = player.play();
-                const std::string sanitizer = takeSanitizerReports();
+                const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
                 if (!sanitizer.empty()) session.findings.push_back({"sanitizer", sanitizer.substr(0, 6000)});
                 std::cout << session.screen << "\n--- status " << session.status << "\n";
                 for (const Finding& f : session.findings) std::cout << "FINDING " << f.kind << "\n" << f.detail << "\n";
@@ -893,7 +883,7 @@ TEST(WizardAttack, Attack) {
             Player player(n, *world, moves);
             Session session = player.play();
             ++cases;
-            const std::string sanitizer = takeSanitizerReports();
+            const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
             if (!sanitizer.empty()) session.findings.push_back({"sanitizer", sanitizer.substr(0, 6000)});
             std::cout << "case " << n << ": status " << session.status << ", " << session.moves.size() << " moves, "
                       << session.findings.size() << " findings\n"
