@@ -8,6 +8,10 @@
 #include <vector>
 
 #include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include "core/lock.h"
 #include "program_world.h"
 #include "support/background_run.h"
+#include "support/held_call.h"
 #include "support/installer_runs.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
@@ -145,6 +150,71 @@ TEST(ConcurrentRuns, AQueryOrAServerlessEarlierRunLeavesTheNextRunAlone) {
                        {"install", "talvo", "--components", "base"},
                        false,
                        true},
+                  }));
+}
+
+} // namespace
+
+namespace {
+
+std::string rootHome() {
+    const struct passwd* root = getpwuid(0);
+    return root == nullptr || root->pw_dir == nullptr ? std::string("/root") : std::string(root->pw_dir);
+}
+
+struct MadeMeanwhileRow {
+    const char* name;
+    std::vector<std::string> args;   // "{URL}" for the source
+    std::string directory;           // held at its mkdir, made by another process meanwhile
+    // The output that says the run got past it, for a run that serves
+    // until asked to end; "" for a run judged by its end.
+    std::string passed;
+};
+
+// A run that makes a directory finds it made by another process between
+// its look and its mkdir (as two runs starting at once in a fresh home
+// do): the directory it wanted is there, and the run goes on.
+std::string directoriesMadeMeanwhile(const std::vector<MadeMeanwhileRow>& rows) {
+    return wxtest::inPrivateHost({}, [&rows] {
+        Findings findings;
+        for (const MadeMeanwhileRow& row : rows) {
+            const std::string name = row.name;
+            ProgramWorld world;
+            std::vector<std::string> args;
+            for (const std::string& arg : row.args) args.push_back(arg == "{URL}" ? world.url() : arg);
+            const wxtest::TempDir scratch;
+            wxtest::HeldCallRun run(args, scratch / "output", {{SYS_mkdir, SYS_mkdirat}, row.directory});
+            const bool held = run.waitHeld(60);
+            findings.expect(held, name + ": the run never made " + row.directory + ":\n" +
+                                      wxtest::readFile(scratch / "output"));
+            if (held) findings.expect(::mkdir(row.directory.c_str(), 0700) == 0, name + ": cannot make " + row.directory);
+            run.release();
+            int status = -1;
+            if (!row.passed.empty()) {
+                const auto passed = [&] { return contains(wxtest::readFile(scratch / "output"), row.passed); };
+                wxtest::waitUntil([&] { return passed() || (status = run.wait(0)) >= 0; }, 90);
+                findings.expect(passed(), name + ": the run did not get to \"" + row.passed + "\"");
+                if (status < 0) ::kill(run.pid(), SIGTERM);
+            }
+            if (status < 0) status = run.wait(90);
+            const std::string output = wxtest::readFile(scratch / "output");
+            findings.expect(!contains(output, "Failed to create the directory"),
+                            name + ": the run failed on the directory made meanwhile:\n" + output);
+            if (row.passed.empty())
+                findings.expect(status == 0, name + ": the run ended with " + std::to_string(status) + ":\n" + output);
+            wxtest::stopStatusServerAndWait();
+        }
+        return findings.result();
+    });
+}
+
+TEST(ConcurrentRuns, ADirectoryMadeByAnotherRunMeanwhileIsTakenAsMade) {
+    const std::string home = rootHome();
+    EXPECT_EQ("", directoriesMadeMeanwhile({
+                      {"the web interface's certificate",
+                       {"--web-interface", "--with-ssl", "--disable-browser", "--source", "{URL}"},
+                       home + "/.wendrix",
+                       "Web interface is now started."},
                   }));
 }
 
