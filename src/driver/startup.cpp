@@ -411,6 +411,9 @@ void dispatch(driver::Run& run, const Options& options) {
         const Lock installerLock = takeInstallerLock(options);
         letTheCallerGo();
         setupLogFile(options, run.startTime);
+        // The runs whose text the log holds have ended by now. A restarted
+        // image appends to the log its first image began.
+        if (options.truncateLog && !SelfUpgrade::continuesRun()) Log::dropEarlierText();
         driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
         installTerminationHandler();
@@ -494,27 +497,14 @@ int installerMain(int argc, char** argv) {
     return withTheAnswerDelivered(output, status);
 }
 
-namespace {
-
-// The log is opened before the lock is taken: while another installer runs,
-// the log file is that run's, and this one, refused a moment later, must not
-// empty it. A lock that cannot be tested counts as held.
-bool anotherInstallerMayRun() {
-    try {
-        return Lock::test(Lock::SLOT_INSTALLER) != 0;
-    } catch (const error&) {
-        return true;
-    }
-}
-
-} // namespace
-
 void setupLogFile(const Options& options, std::time_t when) {
     if (!Log::getFileName().empty()) return;
     if (options.isHelpCompletionRequested()) return;
-    // A restarted image appends to the log its first image began.
-    const bool truncate = options.truncateLog && !SelfUpgrade::continuesRun() && !anotherInstallerMayRun();
-    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, truncate);
+    // Appending: the log is opened before the lock is taken, and while
+    // another installer runs, the log file is that run's, which this one,
+    // refused a moment later, must not empty. --truncate-log empties it
+    // under the lock (runLocked).
+    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, false);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lock.h"
+#include "messages/messages.h"
 #include "program_world.h"
 #include "support/background_run.h"
 #include "support/held_call.h"
@@ -216,6 +217,64 @@ TEST(ConcurrentRuns, ADirectoryMadeByAnotherRunMeanwhileIsTakenAsMade) {
                        home + "/.wendrix",
                        "Web interface is now started."},
                   }));
+}
+
+} // namespace
+
+namespace {
+
+const char kLogFile[] = "/var/log/talvo/install/wendrix3.log";
+
+// The banner line of a run of the built program with these arguments.
+std::string commandLineLogged(const std::vector<std::string>& args) {
+    std::string line = "Command line arguments: " + wxtest::binaryPath();
+    for (const std::string& arg : args) line += " " + arg;
+    return line + " \n";
+}
+
+// --truncate-log empties the log of the runs before, never of the run that
+// holds the lock: a run that looked for another installer before that one
+// took the lock, and opens the log after, leaves it as it is (and is
+// refused as busy); alone, it starts the log afresh with its own lines.
+TEST(ConcurrentRuns, TruncateLogNeverEmptiesTheLogOfTheRunHoldingTheLock) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        const std::vector<std::string> earlier = {"list", "talvo", "--source", world.url()};
+        world.run(earlier);
+        const wxtest::TempDir scratch;
+        const std::vector<std::string> truncating = {"list", "talvo", "--source", world.url(), "--truncate-log"};
+        {
+            wxtest::HeldCallRun clearing(truncating, scratch / "clearing", {{SYS_open, SYS_openat}, kLogFile});
+            findings.expect(clearing.waitHeld(60), "the run never opened the log");
+            world.trickle("products.inf3", "200");
+            const std::vector<std::string> holding = {"list", "talvo", "--source", world.url(), "--debug"};
+            wxtest::BackgroundRun holder(holding, scratch / "holder");
+            findings.expect(wxtest::waitUntil([&] { return Lock::test(Lock::SLOT_INSTALLER) == holder.pid(); }, 30),
+                            "the other run never took the lock");
+            clearing.release();
+            const int cleared = clearing.wait(60);
+            findings.expect(cleared == 1 && contains(wxtest::readFile(scratch / "clearing"),
+                                                     Messages::get("status_locked_by_another")),
+                            "the truncating run is not refused as busy: " + std::to_string(cleared) + "\n" +
+                                wxtest::readFile(scratch / "clearing"));
+            const std::string log = ProgramWorld::logSince(0);
+            findings.expect(contains(log, commandLineLogged(holding)),
+                            "the log of the run that holds the lock was emptied:\n" + log);
+            // To its end before nginx restarts for the change, which would cut it.
+            findings.expect(holder.wait(90) == 0, "the run that holds the lock:\n" + wxtest::readFile(scratch / "holder"));
+            world.trickle("");
+            wxtest::stopStatusServerAndWait();
+        }
+        const wxtest::RunResult alone = world.run(truncating);
+        findings.expect(alone.status == 0, "the truncating run alone", &alone);
+        const std::string log = ProgramWorld::logSince(0);
+        findings.expect(log.find("Command line arguments: ") == log.find(commandLineLogged(truncating)) &&
+                            contains(log, Messages::get("Wendrix")),
+                        "the truncating run alone does not begin the log with its own lines:\n" + log);
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
 }
 
 } // namespace
