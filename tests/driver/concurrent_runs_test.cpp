@@ -216,6 +216,13 @@ TEST(ConcurrentRuns, ADirectoryMadeByAnotherRunMeanwhileIsTakenAsMade) {
                        {"--web-interface", "--with-ssl", "--disable-browser", "--source", "{URL}"},
                        home + "/.wendrix",
                        "Web interface is now started."},
+                      // At its end, under the lock: the other run has not
+                      // come to its lock test yet.
+                      {"an installation recording its patches",
+                       {"install", "talvo", "--components", "base,panel", "--options", "server_name=race.example.org",
+                        "--source", "{URL}"},
+                       home + "/.wendrix",
+                       ""},
                   }));
 }
 
