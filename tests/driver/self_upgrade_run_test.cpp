@@ -246,31 +246,53 @@ TEST(SelfUpgradeRun, LockIsHeldAcrossTheRestart) {
     EXPECT_EQ("", result);
 }
 
-// A run that starts while the installer that holds the lock has just
-// downloaded the binary it restarts into, named with this run's own
-// version (the holder is another version), leaves that binary alone: the
-// cache is the holder's, and the run is refused as busy. The holder stands
-// at the execution of the downloaded binary while the other run starts.
+// A run that starts while the installer that holds the lock downloads the
+// binary it restarts into, named with this run's own version (the holder
+// is another version), leaves the cache alone: it is the holder's, and the
+// run is refused as busy. The holder stands at the row's call while the
+// other run starts: the execution of the downloaded binary, or the removal
+// of a stale copy that the download replaces (its sum fetched anew, its
+// bytes not yet in place).
 TEST(SelfUpgradeRun, ARunRefusedAsBusyLeavesTheHoldersDownloadInTheCache) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
-        ProgramWorld world;
-        wxtest::TempDir scratch;
-        requireSecondBuild(world, true, "", "products.inf3", "</vendors>", WX_BINARY, "3.18.12");
         const std::string downloaded = cachedBinary("3.18.12");
-        wxtest::HeldCallRun holder({"install", "talvo", "--components", "base", "--source", world.url()},
-                                   scratch / "output", {{SYS_execve}, downloaded}, WX_SECOND_BINARY);
-        findings.expect(holder.waitHeld(120), "the holder never ran the downloaded binary:\n" +
-                                                  wxtest::readFile(scratch / "output"));
-        const wxtest::RunResult other = world.run({"install", "talvo", "--components", "base", "--source", world.url()});
-        findings.expect(other.status == 1 && contains(other.out, Messages::get("status_locked_by_another")),
-                        "the other run is not refused as busy", &other);
-        findings.expect(wxtest::exists(downloaded), "the other run removed the holder's download");
-        holder.release();
-        const int status = holder.wait(120);
-        const std::string output = wxtest::readFile(scratch / "output");
-        findings.expect(status == 0 && contains(output, Messages::get("install_ok")),
-                        "the holder ended with " + std::to_string(status) + ":\n" + output);
+        struct Row {
+            std::string name;
+            bool md5InCatalogue;
+            bool staleCopy;   // an older file of that name in the cache, with its sum
+            std::vector<long> calls;
+        };
+        const std::vector<Row> rows = {
+            {"about to run it", true, false, {SYS_execve}},
+            {"replacing a stale copy", false, true, {SYS_unlink, SYS_unlinkat}},
+        };
+        for (const Row& row : rows) {
+            std::filesystem::remove_all(kCache);
+            ProgramWorld world;
+            wxtest::TempDir scratch;
+            requireSecondBuild(world, row.md5InCatalogue, "", "products.inf3", "</vendors>", WX_BINARY, "3.18.12");
+            if (row.staleCopy) {
+                mkdir(kCache.c_str(), 0700);
+                wxtest::writeFile(downloaded, "#!/bin/sh\necho 3.18.12\n", 0500);
+                wxtest::writeFile(downloaded + ".md5sum", md5OfFile(downloaded));
+            }
+            wxtest::HeldCallRun holder({"install", "talvo", "--components", "base", "--source", world.url()},
+                                       scratch / "output", {row.calls, downloaded}, WX_SECOND_BINARY);
+            findings.expect(holder.waitHeld(120), row.name + ": the holder never came to the call:\n" +
+                                                      wxtest::readFile(scratch / "output"));
+            const wxtest::RunResult other =
+                world.run({"install", "talvo", "--components", "base", "--source", world.url()});
+            findings.expect(other.status == 1 && contains(other.out, Messages::get("status_locked_by_another")),
+                            row.name + ": the other run is not refused as busy", &other);
+            findings.expect(wxtest::exists(downloaded), row.name + ": the other run emptied the holder's cache");
+            holder.release();
+            const int status = holder.wait(120);
+            const std::string output = wxtest::readFile(scratch / "output");
+            findings.expect(status == 0 && contains(output, Messages::get("install_ok")),
+                            row.name + ": the holder ended with " + std::to_string(status) + ":\n" + output);
+            wxtest::stopStatusServerAndWait();
+        }
         return findings.result();
     });
     EXPECT_EQ("", result);
