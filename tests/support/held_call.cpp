@@ -258,7 +258,8 @@ HeldCallRun::~HeldCallRun() {
         ::waitpid(child, nullptr, 0);
     }
     release();
-    (void)::write(gate->stopWrite.get(), "x", 1);
+    // The supervisor ends when the pipe's writing end goes.
+    gate->stopWrite.close();
     if (gate->thread.joinable()) gate->thread.join();
 }
 
