@@ -590,6 +590,14 @@ void moveStrayLog(const std::string& strayPath, const std::string& logPath, std:
         LogRecord(0, LOG_LINE) << "Unable to backup " << strayPath << ". Skip it";
 }
 
+// Whether `path` is a symbolic link to `target`: the link another run
+// starting at the same time made between our look and our symlink.
+bool linksTo(const std::string& path, const std::string& target) {
+    std::vector<char> read(target.size() + 2);
+    const ssize_t n = readlink(path.c_str(), read.data(), read.size());
+    return n >= 0 && std::string(read.data(), static_cast<size_t>(n)) == target;
+}
+
 } // namespace
 
 void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std::string& compatibilityDirectory,
@@ -607,7 +615,8 @@ void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std
 
     moveStrayLog(compatibilityPath, logPath, when);
     struct stat status;
-    if (lstat(compatibilityPath.c_str(), &status) != 0 && symlink(logPath.c_str(), compatibilityPath.c_str()) != 0)
+    if (lstat(compatibilityPath.c_str(), &status) != 0 && symlink(logPath.c_str(), compatibilityPath.c_str()) != 0 &&
+        !(errno == EEXIST && linksTo(compatibilityPath, logPath)))
         LogRecord(0, LOG_LINE) << "Unable to create compatibility symlink in /tmp for : " << logPath;
     Log::open(logPath, truncate);
 }

@@ -2,6 +2,7 @@
 // one ran, in one private host and one world, judged by what a status
 // client and the other runs see.
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -163,19 +164,25 @@ std::string rootHome() {
     return root == nullptr || root->pw_dir == nullptr ? std::string("/root") : std::string(root->pw_dir);
 }
 
+const char kLogFile[] = "/var/log/talvo/install/wendrix3.log";
+
 struct MadeMeanwhileRow {
     const char* name;
     std::vector<std::string> args;   // "{URL}" for the source
-    std::string directory;           // held at its mkdir, made by another process meanwhile
+    // Held at the call that makes the path, which another process makes
+    // meanwhile: a directory (mkdir), or a link to the log (symlink).
+    std::vector<long> calls;
+    std::string path;
     // The output that says the run got past it, for a run that serves
     // until asked to end; "" for a run judged by its end.
     std::string passed;
 };
 
-// A run that makes a directory finds it made by another process between
-// its look and its mkdir (as two runs starting at once in a fresh home
-// do): the directory it wanted is there, and the run goes on.
-std::string directoriesMadeMeanwhile(const std::vector<MadeMeanwhileRow>& rows) {
+// A run that makes a directory or a link finds it made by another process
+// between its look and its making (as two runs starting at once in a
+// fresh home do): what it wanted is there, and the run goes on without a
+// word about it.
+std::string madeMeanwhile(const std::vector<MadeMeanwhileRow>& rows) {
     return wxtest::inPrivateHost({}, [&rows] {
         Findings findings;
         for (const MadeMeanwhileRow& row : rows) {
@@ -184,11 +191,13 @@ std::string directoriesMadeMeanwhile(const std::vector<MadeMeanwhileRow>& rows) 
             std::vector<std::string> args;
             for (const std::string& arg : row.args) args.push_back(arg == "{URL}" ? world.url() : arg);
             const wxtest::TempDir scratch;
-            wxtest::HeldCallRun run(args, scratch / "output", {{SYS_mkdir, SYS_mkdirat}, row.directory});
+            wxtest::HeldCallRun run(args, scratch / "output", {row.calls, row.path});
             const bool held = run.waitHeld(60);
-            findings.expect(held, name + ": the run never made " + row.directory + ":\n" +
-                                      wxtest::readFile(scratch / "output"));
-            if (held) findings.expect(::mkdir(row.directory.c_str(), 0700) == 0, name + ": cannot make " + row.directory);
+            findings.expect(held, name + ": the run never made " + row.path + ":\n" + wxtest::readFile(scratch / "output"));
+            const bool link = std::find(row.calls.begin(), row.calls.end(), SYS_symlinkat) != row.calls.end();
+            if (held)
+                findings.expect((link ? ::symlink(kLogFile, row.path.c_str()) : ::mkdir(row.path.c_str(), 0700)) == 0,
+                                name + ": cannot make " + row.path);
             run.release();
             int status = -1;
             if (!row.passed.empty()) {
@@ -199,8 +208,8 @@ std::string directoriesMadeMeanwhile(const std::vector<MadeMeanwhileRow>& rows) 
             }
             if (status < 0) status = run.wait(90);
             const std::string output = wxtest::readFile(scratch / "output");
-            findings.expect(!contains(output, "Failed to create the directory"),
-                            name + ": the run failed on the directory made meanwhile:\n" + output);
+            findings.expect(!contains(output, "Failed to create the directory") && !contains(output, "Unable to create"),
+                            name + ": the run complained about what was made meanwhile:\n" + output);
             if (row.passed.empty())
                 findings.expect(status == 0, name + ": the run ended with " + std::to_string(status) + ":\n" + output);
             wxtest::stopStatusServerAndWait();
@@ -209,11 +218,17 @@ std::string directoriesMadeMeanwhile(const std::vector<MadeMeanwhileRow>& rows) 
     });
 }
 
-TEST(ConcurrentRuns, ADirectoryMadeByAnotherRunMeanwhileIsTakenAsMade) {
+TEST(ConcurrentRuns, WhatAnotherRunMakesMeanwhileIsTakenAsMade) {
     const std::string home = rootHome();
-    EXPECT_EQ("", directoriesMadeMeanwhile({
+    EXPECT_EQ("", madeMeanwhile({
+                      {"the log's link in /tmp",
+                       {"list", "talvo", "--source", "{URL}"},
+                       {SYS_symlink, SYS_symlinkat},
+                       "/tmp/wendrix3.log",
+                       ""},
                       {"the web interface's certificate",
                        {"--web-interface", "--with-ssl", "--disable-browser", "--source", "{URL}"},
+                       {SYS_mkdir, SYS_mkdirat},
                        home + "/.wendrix",
                        "Web interface is now started."},
                       // At its end, under the lock: the other run has not
@@ -221,16 +236,11 @@ TEST(ConcurrentRuns, ADirectoryMadeByAnotherRunMeanwhileIsTakenAsMade) {
                       {"an installation recording its patches",
                        {"install", "talvo", "--components", "base,panel", "--options", "server_name=race.example.org",
                         "--source", "{URL}"},
+                       {SYS_mkdir, SYS_mkdirat},
                        home + "/.wendrix",
                        ""},
                   }));
 }
-
-} // namespace
-
-namespace {
-
-const char kLogFile[] = "/var/log/talvo/install/wendrix3.log";
 
 // The banner line of a run of the built program with these arguments.
 std::string commandLineLogged(const std::vector<std::string>& args) {

@@ -57,6 +57,10 @@ const CallShape kShapes[] = {
 #ifdef SYS_unlink
     {SYS_unlink, 0, -1},
 #endif
+#ifdef SYS_symlink
+    {SYS_symlink, 1, -1},   // the link's path, not its target
+#endif
+    {SYS_symlinkat, 2, -1},
     {SYS_openat, 1, 2},
     {SYS_mkdirat, 1, -1},
     {SYS_execve, 0, -1},

@@ -11,7 +11,8 @@ namespace wxtest {
 // A system call of the program's to stop at: the first call of one of
 // `calls` (system call numbers, SYS_...) whose path argument is `path`
 // exactly and, for the calls that take open flags, whose flags hold every
-// bit of `flags`.
+// bit of `flags`. The path argument is the first path a call names (the
+// old name of a rename), the link's own path for symlink.
 struct HeldCall {
     std::vector<long> calls;
     std::string path;
