@@ -198,6 +198,10 @@ bool create_directory(const std::string& path) {
         if (::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         if (::mkdir(prefix.c_str(), 0755) == 0) continue;
         const int errnum = errno;
+        // Another process (a second run starting at the same time) may make
+        // the directory between the look above and the mkdir: a directory
+        // that stands there now is as good as one made here.
+        if (errnum == EEXIST && ::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         LogRecord(1, LOG_LINE) << "Can't create directory " + path + ": error in create " + prefix + ": " + std::strerror(errnum);
         throw error(4, 1, 1, 2) << (messageFormat("err_mkdir") % path % std::strerror(errnum));
     }

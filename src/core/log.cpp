@@ -29,6 +29,7 @@ struct LogState {
     std::string unwritten;       // text for the file not yet written to it
     bool warnedIncomplete = false;
     std::string fileName;
+    off_t ownStart = 0;          // where this process's text begins in the file
     std::string pendingText;
     std::string reportBuffer;
     std::unique_ptr<std::string> capture;
@@ -404,10 +405,37 @@ void Log::open(const std::string& path, bool truncate) {
         return;
     }
     s.file = std::move(file);
+    const off_t end = ::lseek(s.file.get(), 0, SEEK_END);
+    s.ownStart = end < 0 ? 0 : end;
     s.refused = false;
     s.warnedIncomplete = false;
     s.unwritten = std::move(s.pendingText);
     s.pendingText.clear();
+    flush();
+}
+
+void Log::dropEarlierText() {
+    std::lock_guard<std::recursive_mutex> guard(mutex());
+    LogState& s = state();
+    flush();
+    if (!s.file.valid() || s.ownStart <= 0) return;
+    // The file is open for writing only: its own text is read through a
+    // second descriptor of the very file.
+    UniqueFd reading(::open(("/proc/self/fd/" + std::to_string(s.file.get())).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!reading.valid()) return;
+    std::string own;
+    char buffer[65536];
+    for (off_t at = s.ownStart;;) {
+        const ssize_t n = ::pread(reading.get(), buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return;
+        if (n == 0) break;
+        own.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+    if (::ftruncate(s.file.get(), 0) != 0) return;
+    s.ownStart = 0;
+    s.unwritten = std::move(own);
     flush();
 }
 

@@ -40,6 +40,11 @@ public:
     // Gives up the log file at `path` for `reason` without trying it: the
     // same warning and the same loss as a failed open.
     static void refuse(const std::string& path, const std::string& reason);
+    // Empties the open log file of the text that was in it before this
+    // process opened it; the process's own text since then stays, now at
+    // the start of the file. Nothing when no file is open or the file
+    // cannot be read back (the earlier text then stays too).
+    static void dropEarlierText();
     static std::string getFileName();
     static bool isOpen();
     static bool inPlaceOutputAllowed();

@@ -411,6 +411,9 @@ void dispatch(driver::Run& run, const Options& options) {
         const Lock installerLock = takeInstallerLock(options);
         letTheCallerGo();
         setupLogFile(options, run.startTime);
+        // The runs whose text the log holds have ended by now. A restarted
+        // image appends to the log its first image began.
+        if (options.truncateLog && !SelfUpgrade::continuesRun()) Log::dropEarlierText();
         driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
         installTerminationHandler();
@@ -494,27 +497,14 @@ int installerMain(int argc, char** argv) {
     return withTheAnswerDelivered(output, status);
 }
 
-namespace {
-
-// The log is opened before the lock is taken: while another installer runs,
-// the log file is that run's, and this one, refused a moment later, must not
-// empty it. A lock that cannot be tested counts as held.
-bool anotherInstallerMayRun() {
-    try {
-        return Lock::test(Lock::SLOT_INSTALLER) != 0;
-    } catch (const error&) {
-        return true;
-    }
-}
-
-} // namespace
-
 void setupLogFile(const Options& options, std::time_t when) {
     if (!Log::getFileName().empty()) return;
     if (options.isHelpCompletionRequested()) return;
-    // A restarted image appends to the log its first image began.
-    const bool truncate = options.truncateLog && !SelfUpgrade::continuesRun() && !anotherInstallerMayRun();
-    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, truncate);
+    // Appending: the log is opened before the lock is taken, and while
+    // another installer runs, the log file is that run's, which this one,
+    // refused a moment later, must not empty. --truncate-log empties it
+    // under the lock (runLocked).
+    setupLogFileIn(when, kLogDirectory, kCompatibilityDirectory, options.separateLogs, false);
 }
 
 namespace {
@@ -600,6 +590,14 @@ void moveStrayLog(const std::string& strayPath, const std::string& logPath, std:
         LogRecord(0, LOG_LINE) << "Unable to backup " << strayPath << ". Skip it";
 }
 
+// Whether `path` is a symbolic link to `target`: the link another run
+// starting at the same time made between our look and our symlink.
+bool linksTo(const std::string& path, const std::string& target) {
+    std::vector<char> read(target.size() + 2);
+    const ssize_t n = readlink(path.c_str(), read.data(), read.size());
+    return n >= 0 && std::string(read.data(), static_cast<size_t>(n)) == target;
+}
+
 } // namespace
 
 void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std::string& compatibilityDirectory,
@@ -617,7 +615,8 @@ void setupLogFileIn(std::time_t when, const std::string& logDirectory, const std
 
     moveStrayLog(compatibilityPath, logPath, when);
     struct stat status;
-    if (lstat(compatibilityPath.c_str(), &status) != 0 && symlink(logPath.c_str(), compatibilityPath.c_str()) != 0)
+    if (lstat(compatibilityPath.c_str(), &status) != 0 && symlink(logPath.c_str(), compatibilityPath.c_str()) != 0 &&
+        !(errno == EEXIST && linksTo(compatibilityPath, logPath)))
         LogRecord(0, LOG_LINE) << "Unable to create compatibility symlink in /tmp for : " << logPath;
     Log::open(logPath, truncate);
 }

@@ -27,6 +27,7 @@
 #include "config/source_url.h"
 #include "core/error.h"
 #include "core/fileops.h"
+#include "core/lock.h"
 #include "core/log.h"
 #include "core/md5.h"
 #include "core/message_format.h"
@@ -264,6 +265,22 @@ bool sameVersion(const std::string& a, const std::string& b) {
     }
 }
 
+// The start-up switch runs before the lock test. While another installer
+// holds the lock, the cache is that run's: it may be downloading into it,
+// or about to run what it downloaded, and this run is refused as busy right
+// after. Nothing is taken out of the cache then. Asked just before each
+// removal: the holder downloads only long after it took the lock.
+bool cacheBelongsToAnotherRun(const std::string& binary) {
+    bool held = true;
+    try {
+        held = Lock::test(Lock::SLOT_INSTALLER) != 0;
+    } catch (const error&) {
+        // A lock that cannot be tested counts as held.
+    }
+    if (held) LogRecord(2, LOG_LINE) << "SelfUpgrade: another installer runs; " << binary << " stays in the cache.";
+    return held;
+}
+
 // The end of the start-up switch: a cached binary newer than this one runs
 // in its place; one that is not newer is removed.
 void switchOrClean(const std::string& binary, const std::string& version) {
@@ -272,7 +289,7 @@ void switchOrClean(const std::string& binary, const std::string& version) {
         restart(Options::argv);
     }
     LogRecord(3, LOG_LINE) << "DEBUG: SelfUpgrade: not execute from cache, clean it.";
-    fileops::remove(binary);
+    if (!cacheBelongsToAnotherRun(binary)) fileops::remove(binary);
 }
 
 // The start-up switch up to the execution; failures of its checks end it.
@@ -312,7 +329,7 @@ void lookIntoCache() {
         LogRecord(2, LOG_LINE) << "SelfUpgrade: md5 missmatch, do not execute this file.";
         // A file whose sum was read and differs can never be run; one that
         // could not be checked at all is left for the administrator.
-        if (!actual.empty()) discardCached(binary);
+        if (!actual.empty() && !cacheBelongsToAnotherRun(binary)) discardCached(binary);
         return;
     }
     const std::string version = get_binary_version(binary);
@@ -322,7 +339,7 @@ void lookIntoCache() {
     if (!sameVersion(version, versionOfCachedName(binary))) {
         LogRecord(2, LOG_LINE) << "SelfUpgrade: " << binary << " reports the version '" << escapeControls(version)
                                << "', not the one of its name; it is not executed.";
-        discardCached(binary);
+        if (!cacheBelongsToAnotherRun(binary)) discardCached(binary);
         return;
     }
     try {

@@ -18,11 +18,13 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "support/background_run.h"
+#include "support/held_call.h"
 #include "backend/webui_transport.h"
 #include "catalogue/required_installer.h"
 #include "core/md5.h"
@@ -59,18 +61,20 @@ std::string cachedBinary(const std::string& version) { return kCache + binaryNam
 // ".md5sum", and makes the catalogue require 3.19.0 (naming the MD5 when
 // `md5InCatalogue`): the product list, or the served file given with the
 // end tag of the element the requirement goes in. Gives the binary's MD5.
+// `program` and `version` serve another build that the catalogue requires.
 std::string requireSecondBuild(const ProgramWorld& world, bool md5InCatalogue, const std::string& content = "",
-                               const std::string& file = "products.inf3", const std::string& endTag = "</vendors>") {
+                               const std::string& file = "products.inf3", const std::string& endTag = "</vendors>",
+                               const std::string& program = WX_SECOND_BINARY, const std::string& version = "3.19.0") {
     mkdir((world.source() / kBinaryDirectory).c_str(), 0755);
     const std::string served = world.source() / (kBinaryDirectory + binaryName());
     if (content.empty())
-        copyProgram(WX_SECOND_BINARY, served, 0755);
+        copyProgram(program, served, 0755);
     else
         wxtest::writeFile(served, content, 0755);
     const std::string sum = md5OfFile(served);
     wxtest::writeFile(served + ".md5sum", sum + "  " + binaryName() + "\n");
     const std::string md5 = md5InCatalogue ? " md5=\"" + sum + "\"" : "";
-    world.replaceInServed(file, endTag, "<exact_required_wendrix version=\"3.19.0\"" + md5 + "/>" + endTag);
+    world.replaceInServed(file, endTag, "<exact_required_wendrix version=\"" + version + "\"" + md5 + "/>" + endTag);
     return sum;
 }
 
@@ -237,6 +241,58 @@ TEST(SelfUpgradeRun, LockIsHeldAcrossTheRestart) {
         }
         findings.expect(install.wait(120) == 0, "install:\n" + wxtest::readFile(scratch / "output"));
         findings.expect(restarted && answers > 1, "polled across the restart: " + std::to_string(answers));
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
+// A run that starts while the installer that holds the lock downloads the
+// binary it restarts into, named with this run's own version (the holder
+// is another version), leaves the cache alone: it is the holder's, and the
+// run is refused as busy. The holder stands at the row's call while the
+// other run starts: the execution of the downloaded binary, or the removal
+// of a stale copy that the download replaces (its sum fetched anew, its
+// bytes not yet in place).
+TEST(SelfUpgradeRun, ARunRefusedAsBusyLeavesTheHoldersDownloadInTheCache) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        const std::string downloaded = cachedBinary("3.18.12");
+        struct Row {
+            std::string name;
+            bool md5InCatalogue;
+            bool staleCopy;   // an older file of that name in the cache, with its sum
+            std::vector<long> calls;
+        };
+        const std::vector<Row> rows = {
+            {"about to run it", true, false, {SYS_execve}},
+            {"replacing a stale copy", false, true, {SYS_unlink, SYS_unlinkat}},
+        };
+        for (const Row& row : rows) {
+            std::filesystem::remove_all(kCache);
+            ProgramWorld world;
+            wxtest::TempDir scratch;
+            requireSecondBuild(world, row.md5InCatalogue, "", "products.inf3", "</vendors>", WX_BINARY, "3.18.12");
+            if (row.staleCopy) {
+                mkdir(kCache.c_str(), 0700);
+                wxtest::writeFile(downloaded, "#!/bin/sh\necho 3.18.12\n", 0500);
+                wxtest::writeFile(downloaded + ".md5sum", md5OfFile(downloaded));
+            }
+            wxtest::HeldCallRun holder({"install", "talvo", "--components", "base", "--source", world.url()},
+                                       scratch / "output", {row.calls, downloaded}, WX_SECOND_BINARY);
+            findings.expect(holder.waitHeld(120), row.name + ": the holder never came to the call:\n" +
+                                                      wxtest::readFile(scratch / "output"));
+            const wxtest::RunResult other =
+                world.run({"install", "talvo", "--components", "base", "--source", world.url()});
+            findings.expect(other.status == 1 && contains(other.out, Messages::get("status_locked_by_another")),
+                            row.name + ": the other run is not refused as busy", &other);
+            findings.expect(wxtest::exists(downloaded), row.name + ": the other run emptied the holder's cache");
+            holder.release();
+            const int status = holder.wait(120);
+            const std::string output = wxtest::readFile(scratch / "output");
+            findings.expect(status == 0 && contains(output, Messages::get("install_ok")),
+                            row.name + ": the holder ended with " + std::to_string(status) + ":\n" + output);
+            wxtest::stopStatusServerAndWait();
+        }
         return findings.result();
     });
     EXPECT_EQ("", result);

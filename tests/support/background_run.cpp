@@ -127,11 +127,9 @@ std::vector<pid_t> BackgroundRun::descendantIds() const {
 
 int BackgroundRun::wait(double seconds) {
     if (finished) throw std::logic_error("the run was already waited for");
-    int status = 0;
-    const bool ended = waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, seconds);
-    if (!ended) return -1;
-    finished = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const int status = reapWithin(child, seconds);
+    finished = status >= 0;
+    return status;
 }
 
 } // namespace wxtest

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "support/test_support.h"
 
 namespace wxtest {
@@ -17,6 +19,11 @@ RunResult runWendrixAsNobody(const std::vector<std::string>& args);
 
 // Polls the condition every 20 ms; false when it still fails after `seconds`.
 bool waitUntil(const std::function<bool()>& condition, double seconds = 20);
+
+// Reaps the child `pid` once it has ended and gives its exit status (128 +
+// the signal's number when a signal ended it); -1 when it still runs after
+// `seconds`.
+int reapWithin(pid_t pid, double seconds);
 
 // A TCP client of 127.0.0.1:port. The socket is closed at scope end.
 class TcpClient {
