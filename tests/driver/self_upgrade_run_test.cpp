@@ -338,37 +338,52 @@ TEST(SelfUpgradeRun, ProxyPasswordStaysOffTheCommandLines) {
         };
         for (const Row& row : rows) {
             world.writeRc(row.rc);
-            unlink(cachedBinary("3.19.0").c_str());
             std::vector<std::string> args = {"list", "--source", world.url()};
             if (!row.options.empty()) {
                 args.insert(args.end(), onTheCommandLine.begin(), onTheCommandLine.end());
                 args.insert(args.end(), row.options.begin(), row.options.end());
             }
-            const std::string::size_type logFrom = ProgramWorld::logSize();
-            const std::size_t proxiedBefore = proxy.log().size();
-            wxtest::BackgroundRun install(args, scratch / "output");
-            const std::string proc = "/proc/" + std::to_string(install.pid());
+            std::string::size_type logFrom = 0;
+            std::size_t proxiedBefore = 0;
             // The first image's command line once its banner is out (it has
             // read its options), the restarted image's, and the restarted
-            // image's environment as last seen while it ran (it took the
-            // password out long before).
+            // image's environment read once its log shows it past its
+            // options (it took the password out then). A restarted image
+            // that ends before such a read is run again: the check must
+            // not pass on a read from before.
             std::string first, restarted, restartedEnvironment;
             int exit = -1;
-            wxtest::waitUntil(
-                [&] {
-                    const std::string seen = whileRunning(proc + "/cmdline");
-                    if (first.empty() && contains(ProgramWorld::logSince(logFrom), banner("3.18.12")) &&
-                        !contains(seen, cachedBinary("3.19.0")))
-                        first = seen;
-                    if (contains(seen, cachedBinary("3.19.0"))) {
-                        restarted = seen;
-                        const std::string environment = whileRunning(proc + "/environ");
-                        if (!environment.empty()) restartedEnvironment = environment;
-                    }
-                    exit = install.wait(0);
-                    return exit != -1;
-                },
-                120);
+            for (int attempt = 0; attempt < 5 && restartedEnvironment.empty(); ++attempt) {
+                unlink(cachedBinary("3.19.0").c_str());
+                logFrom = ProgramWorld::logSize();
+                proxiedBefore = proxy.log().size();
+                first.clear();
+                restarted.clear();
+                wxtest::BackgroundRun install(args, scratch / "output");
+                const std::string proc = "/proc/" + std::to_string(install.pid());
+                exit = -1;
+                wxtest::waitUntil(
+                    [&] {
+                        const std::string seen = whileRunning(proc + "/cmdline");
+                        const std::string log = ProgramWorld::logSince(logFrom);
+                        if (first.empty() && contains(log, banner("3.18.12")) &&
+                            !contains(seen, cachedBinary("3.19.0")))
+                            first = seen;
+                        if (contains(seen, cachedBinary("3.19.0"))) {
+                            restarted = seen;
+                            const auto second = log.find(banner("3.19.0"));
+                            const bool pastOptions =
+                                second != std::string::npos &&
+                                log.find("SourceUrl: original source url is " + world.url(), second) !=
+                                    std::string::npos;
+                            const std::string environment = whileRunning(proc + "/environ");
+                            if (pastOptions && !environment.empty()) restartedEnvironment = environment;
+                        }
+                        exit = install.wait(0);
+                        return exit != -1;
+                    },
+                    120);
+            }
             findings.expect(!first.empty() && !contains(first, secret),
                             row.name + ": the first command line: " + first);
             findings.expect(contains(restarted, cachedBinary("3.19.0")) && !contains(restarted, secret) &&
