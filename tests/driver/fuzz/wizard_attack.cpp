@@ -878,9 +878,10 @@ TEST(WizardAttack, Attack) {
             std::cout << "case " << n << ": status " << session.status << ", " << session.moves.size() << " moves, "
                       << session.findings.size() << " findings\n"
                       << std::flush;
+            const std::string screenEnd =
+                session.screen.substr(session.screen.size() > 4000 ? session.screen.size() - 4000 : 0);
             record.reportCase("=== case " + std::to_string(n), session.findings,
-                              "--- moves\n" + wxtest::indentedLines(session.moves) + "--- screen (end)\n" +
-                                  session.screen.substr(session.screen.size() > 4000 ? session.screen.size() - 4000 : 0) +
+                              "--- moves\n" + wxtest::indentedLines(session.moves) + "--- screen (end)\n" + screenEnd +
                                   "\n");
             // In a world kept, feedback is declined again, as a new world has it.
             if (!worlds.afterCase()) worlds.world().run({"--disable-feedback"});
