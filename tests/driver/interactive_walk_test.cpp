@@ -37,16 +37,29 @@ using wxtest::kReleasesHeader;
 using wxtest::kTypesHeader;
 const char* const kPassword = "Kv7#pw-wizard";
 
-// From the releases page to the packages page of Talvo's typical
-// installation: the disk space passed.
-std::vector<WizardStep> typicalTalvoToPackagesPage() {
+// From the welcome page to the releases page, its first choice (Talvo's
+// release) taken.
+std::vector<WizardStep> helloToTheFirstRelease() {
+    return {{kHelloPrompt, "F"}, {kReleasesHeader, "", false}, {kNumberPrompt, "F"}};
+}
+
+// From the packages page to the installation: forward, and yes to the
+// question whether to go on.
+std::vector<WizardStep> installFromThePackagesPage() {
+    return {{text("packages_page_hdr"), "", false},
+            {"[F/b/q/s]:", "F"},
+            {text("question_continue") + " [Y/n]:", "y"}};
+}
+
+// From the releases page to Talvo's typical installation, the disk space
+// passed: the packages page comes next.
+std::vector<WizardStep> typicalTalvoPastTheDiskSpace() {
     return {{kReleasesHeader, "", false},
             {kNumberPrompt, "F"},
             {kTypesHeader, "", false},
             {kNumberPrompt, "F"},
             {text("diskspace_page_hdr"), "", false},
-            {"[F/b/q]:", "F"},
-            {text("packages_page_hdr"), "", false}};
+            {"[F/b/q]:", "F"}};
 }
 
 // From the installation types page to the components page with only what is
@@ -83,11 +96,7 @@ TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
         const std::string::size_type logFrom = ProgramWorld::logSize();
         WizardSession wizard({"--source", world.url()});
         const std::vector<WizardStep> steps =
-            std::vector<WizardStep>{{kHelloPrompt, "F"},
-                                    {kReleasesHeader, "", false},
-                                    {kNumberPrompt, "F"},
-                                    {"[Y/n]:", "n"}} +
-            customPanelWithPassword() +
+            helloToTheFirstRelease() + std::vector<WizardStep>{{"[Y/n]:", "n"}} + customPanelWithPassword() +
             std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
                                     {"[F/b/q/s]:", "S"},
                                     {"talvo-panel", "q", false},
@@ -134,14 +143,8 @@ TEST(InteractiveWalk, SettingsThatCannotBeSavedFailTheWizard) {
         std::filesystem::create_directories(get_home_dir() + "/.wendrix/options.ini");
         WizardSession wizard({"--source", world.url()});
         const std::string stopped = wizard.play(
-            std::vector<WizardStep>{{kHelloPrompt, "F"},
-                                    {kReleasesHeader, "", false},
-                                    {kNumberPrompt, "F"}} +
-            customPanelWithPassword() +
-            std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
-                                    {"[F/b/q/s]:", "F"},
-                                    {text("question_continue") + " [Y/n]:", "y"},
-                                    {"The installation settings were not saved for the next run", "", false}});
+            helloToTheFirstRelease() + customPanelWithPassword() + installFromThePackagesPage() +
+            std::vector<WizardStep>{{"The installation settings were not saved for the next run", "", false}});
         std::filesystem::remove_all(get_home_dir() + "/.wendrix");
         if (!stopped.empty()) return findings.result() + stopped;
         const int status = wizard.exitStatus();
@@ -169,13 +172,11 @@ TEST(InteractiveWalk, NothingToInstallStillAppliesThePatches) {
         findings.expect(feedback.status == 0 && install.status == 0, "the installation before", &install);
         const std::string installed = ProgramWorld::dpkgList();
         WizardSession wizard({"--source", world.url()});
-        const std::string stopped = wizard.play({{kHelloPrompt, "F"},
-                                                 {kReleasesHeader, "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 // No installation types for an installed product.
-                                                 {"List of Primary Components for Talvo", "", false},
-                                                 {kNumberPrompt, "F"},
-                                                 {text("install_ok"), "", false}});
+        // No installation types for an installed product.
+        const std::vector<WizardStep> componentsToTheEnd = {{"List of Primary Components for Talvo", "", false},
+                                                         {kNumberPrompt, "F"},
+                                                         {text("install_ok"), "", false}};
+        const std::string stopped = wizard.play(helloToTheFirstRelease() + componentsToTheEnd);
         if (!stopped.empty()) return stopped;
         const int status = wizard.exitStatus();
         findings.expect(status == 0, "exit status " + std::to_string(status) + "; screen:\n" + wizard.screen());
@@ -215,20 +216,18 @@ TEST(InteractiveWalk, ANewBuildDuringAFailedInstallationIsOfferedAgain) {
         WizardSession wizard({"--source", world.url()});
         const std::string installAgain = text("install_again");
         const std::string question = installAgain.substr(installAgain.rfind('\n') + 1);
-        const std::string stopped = wizard.play(std::vector<WizardStep>{{kHelloPrompt, "F"}, {"[y/n]:", "y"}} +
-                                                typicalTalvoToPackagesPage() +
-                                                std::vector<WizardStep>{{"[F/b/q/s]:", "F"},
-                                    {text("question_continue") + " [Y/n]:", "y"},
-                                                                        {"base setup failed", "", false},
-                                                                        {question + " [Y/n]:", "y"},
-                                                                        {kReleasesHeader, "", false},
-                                                                        {kNumberPrompt, "F"},
-                                                                        {kTypesHeader, "", false},
-                                                                        {kNumberPrompt, "F"},
-                                                                        {text("packages_page_hdr"), "", false},
-                                                                        {"[F/b/q/s]:", "F"},
-                                    {text("question_continue") + " [Y/n]:", "y"},
-                                                                        {question + " [Y/n]:", "n"}});
+        // The first pass passes the disk space; the second, over the same
+        // tree, goes from the types page to the packages page at once.
+        const std::string stopped = wizard.play(
+            std::vector<WizardStep>{{kHelloPrompt, "F"}, {"[y/n]:", "y"}} + typicalTalvoPastTheDiskSpace() +
+            installFromThePackagesPage() +
+            std::vector<WizardStep>{{"base setup failed", "", false},
+                                    {question + " [Y/n]:", "y"},
+                                    {kReleasesHeader, "", false},
+                                    {kNumberPrompt, "F"},
+                                    {kTypesHeader, "", false},
+                                    {kNumberPrompt, "F"}} +
+            installFromThePackagesPage() + std::vector<WizardStep>{{question + " [Y/n]:", "n"}});
         if (!stopped.empty()) return stopped + "\nLOG:\n" + ProgramWorld::logSince(logFrom);
         const int status = wizard.exitStatus();
         const std::string screen = wizard.screen();
@@ -312,25 +311,25 @@ std::string compareBothWays(
     bool ovqFails,
     const std::function<void(const SessionOutcome& direct, const SessionOutcome& again, Findings&)>& check) {
     return wxtest::inPrivateHost(wxtest::resolvingHost(), [ovqFails, &check] {
-        const std::vector<WizardStep> ovqInstalled = {{kNumberPrompt, "1"},
-                                                      {"[ ] Talvo", "", false},
-                                                      {kNumberPrompt, "2"},
-                                                      {"[*] OVQ", "", false},
-                                                      {kNumberPrompt, "F"},
-                                                      {"Select the installation type for OVQ", "", false},
-                                                      {kNumberPrompt, "F"},
-                                                      {text("packages_page_hdr"), "", false},
-                                                      {"[F/b/q/s]:", "F"},
-                                    {text("question_continue") + " [Y/n]:", "y"},
-                                                      {ovqFails ? "ovq setup failed" : text("install_ok"), "", false}};
+        const std::vector<WizardStep> ovqInstalled =
+            std::vector<WizardStep>{{kNumberPrompt, "1"},
+                                    {"[ ] Talvo", "", false},
+                                    {kNumberPrompt, "2"},
+                                    {"[*] OVQ", "", false},
+                                    {kNumberPrompt, "F"},
+                                    {"Select the installation type for OVQ", "", false},
+                                    {kNumberPrompt, "F"}} +
+            installFromThePackagesPage() +
+            std::vector<WizardStep>{{ovqFails ? "ovq setup failed" : text("install_ok"), "", false}};
         SessionOutcome direct;
         const std::string directStopped = playOverAStrayPackage(
             ovqFails, std::vector<WizardStep>{{kHelloPrompt, "F"}, {kReleasesHeader, "", false}} + ovqInstalled,
             direct);
         if (!directStopped.empty()) return "the direct session: " + directStopped;
         const std::vector<WizardStep> talvoPlannedAndLeft =
-            std::vector<WizardStep>{{kHelloPrompt, "F"}} + typicalTalvoToPackagesPage() +
-            std::vector<WizardStep>{{"[F/b/q/s]:", "B"},
+            std::vector<WizardStep>{{kHelloPrompt, "F"}} + typicalTalvoPastTheDiskSpace() +
+            std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
+                                    {"[F/b/q/s]:", "B"},
                                     {kTypesHeader, "", false},
                                     {kNumberPrompt, "B"},
                                     {kReleasesHeader, "", false}};
@@ -413,12 +412,11 @@ TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
             wxtest::YumWorld yum("CentOS", "7");
             yum.fixture(R"({"repos": {"TALVO_18_0_2-dist": false}})");
             WizardSession wizard(args);
-            const std::string stopped = wizard.play({{kHelloPrompt, "F"},
-                                                     {kReleasesHeader, "", false},
-                                                     {kNumberPrompt, "F"},
-                                                     {"[Y/n]:", "n"},
-                                                     {noRepositories, "", false},
-                                                     {text("question_continue") + " [Y/n]:", "n"}});
+            const std::string stopped =
+                wizard.play(helloToTheFirstRelease() +
+                            std::vector<WizardStep>{{"[Y/n]:", "n"},
+                                                    {noRepositories, "", false},
+                                                    {text("question_continue") + " [Y/n]:", "n"}});
             if (!stopped.empty()) return "the yum road: " + stopped;
             const int status = wizard.exitStatus();
             const std::string screen = wizard.screen();
@@ -432,17 +430,9 @@ TEST(InteractiveWalk, CentOsTheYumNoticeDeclinedThenTheRpmRoad) {
         WizardSession wizard(args);
         // The types every build has, all or by hand: "Custom" is the second.
         const std::vector<WizardStep> steps =
-            std::vector<WizardStep>{{kHelloPrompt, "F"},
-                                    {kReleasesHeader, "", false},
-                                    {kNumberPrompt, "F"}} +
-            customOnlyRequired("2") +
-            std::vector<WizardStep>{{kNumberPrompt, "F"},
-                                    {text("diskspace_page_hdr"), "", false},
-                                    {"[F/b/q]:", "F"},
-                                    {text("packages_page_hdr"), "", false},
-                                    {"[F/b/q/s]:", "F"},
-                                    {text("question_continue") + " [Y/n]:", "y"},
-                                    {text("install_ok"), "", false}};
+            helloToTheFirstRelease() + customOnlyRequired("2") +
+            std::vector<WizardStep>{{kNumberPrompt, "F"}, {text("diskspace_page_hdr"), "", false}, {"[F/b/q]:", "F"}} +
+            installFromThePackagesPage() + std::vector<WizardStep>{{text("install_ok"), "", false}};
         const std::string stopped = wizard.play(steps);
         if (!stopped.empty()) return findings.result() + "the rpm road: " + stopped;
         const int status = wizard.exitStatus();
@@ -476,14 +466,8 @@ TEST(InteractiveWalk, ThePasswordStaysOutOfTheReportOfAFailedInstallation) {
         const std::string::size_type logFrom = ProgramWorld::logSize();
         WizardSession wizard({"--source", world.url()}, 132, 50, {mailbox.pathEntry()});
         const std::vector<WizardStep> steps =
-            std::vector<WizardStep>{{kHelloPrompt, "F"},
-                                    {kReleasesHeader, "", false},
-                                    {kNumberPrompt, "F"}} +
-            customPanelWithPassword() +
-            std::vector<WizardStep>{{text("packages_page_hdr"), "", false},
-                                    {"[F/b/q/s]:", "F"},
-                                    {text("question_continue") + " [Y/n]:", "y"},
-                                    {"panel setup failed", "", false}};
+            helloToTheFirstRelease() + customPanelWithPassword() + installFromThePackagesPage() +
+            std::vector<WizardStep>{{"panel setup failed", "", false}};
         const std::string stopped = wizard.play(steps);
         if (!stopped.empty()) return stopped;
         const int status = wizard.exitStatus();

@@ -171,26 +171,41 @@ void replacePanelPostinst(const ProgramWorld& world, const std::string& postinst
     world.replaceServedPackage(panel);
 }
 
+// A session with the program in web mode, in a private host: `prepare`
+// readies the world, the program starts with `args`, and `steps` talk to
+// it. A request left without an answer is a finding; the result also holds
+// what the program printed when anything was found.
+using SessionSteps = std::function<void(Findings&, WebModeProgram&, const ProgramWorld&)>;
+std::string webSession(const std::vector<std::string>& args, const std::function<void(ProgramWorld&)>& prepare,
+                       const SessionSteps& steps) {
+    return wxtest::inPrivateHost({}, [&] {
+        Findings findings;
+        ProgramWorld world;
+        prepare(world);
+        WebModeProgram program(world, args);
+        if (!program.listening()) return "no socket: " + program.output();
+        try {
+            steps(findings, program, world);
+        } catch (const std::exception& failure) {
+            findings.expect(false, std::string("no answer: ") + failure.what());
+        }
+        return program.result(findings);
+    });
+}
+
 // The installation road of a new product over the socket, with the
 // refusals of each state on the way.
 TEST(WebInstallation, NewProductRoadWithItsRefusals) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
+    // The panel's script keeps what it finds of the exported settings.
+    const wxtest::TempDir seen;
+    const std::string parametersSeen = seen / "parameters";
+    const auto prepare = [&](ProgramWorld& world) {
         addPanelSettings(world);
-        // The panel's script keeps what it finds of the exported settings.
-        wxtest::TempDir seen;
-        const std::string parametersSeen = seen / "parameters";
         replacePanelPostinst(world, "#!/bin/sh\ncp /etc/talvo/install-parameters.conf " + parametersSeen + "\n");
         // The panel's examination warns: the road stops at "examine".
         setenv("SAMPLE_EXAMINE_RESULT", "1", 1);
-        wxtest::TempDir scratch;
-        wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", world.url()},
-                                      scratch / "output");
-        const auto logStart = ProgramWorld::logSize();
-        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) return "no socket: " + wxtest::readFile(scratch / "output");
-        try {
-
+    };
+    EXPECT_EQ("", webSession({}, prepare, [&](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
         const std::string releases = ask(request("get_releases_list"));
         findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"), "releases: " + releases);
         findings.expect(page() == "summary", "first page " + page());
@@ -301,36 +316,8 @@ TEST(WebInstallation, NewProductRoadWithItsRefusals) {
         const std::string treeAgain = ask(request("get_components_list"));
         findings.expect(status(treeAgain) == "ok" && contains(treeAgain, "sitebuilder"), "tree after: " + treeAgain);
 
-        wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
-        findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
-        return findings.result();
-    });
-    EXPECT_EQ("", result);
-}
-
-// A session with the program in web mode, in a private host: `prepare`
-// readies the world, the program starts with `args`, and `steps` talk to
-// it. A request left without an answer is a finding; the result also holds
-// what the program printed when anything was found.
-std::string webSession(const std::vector<std::string>& args, const std::function<void(ProgramWorld&)>& prepare,
-                       const std::function<void(Findings&, WebModeProgram&)>& steps) {
-    return wxtest::inPrivateHost({}, [&] {
-        Findings findings;
-        ProgramWorld world;
-        prepare(world);
-        WebModeProgram program(world, args);
-        if (!program.listening()) return "no socket: " + program.output();
-        try {
-            steps(findings, program);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
+        program.exit(findings);
+    }));
 }
 
 // On a machine with nothing installed, requests that come out of order or
@@ -338,7 +325,7 @@ std::string webSession(const std::vector<std::string>& args, const std::function
 // road or changes the releases it has selected.
 TEST(WebInstallation, RefusedRequestsLeaveTheRoadAsItWas) {
     const auto prepare = [](ProgramWorld&) {};
-    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
         const std::regex talvoSelected("id=\"TALVO_18_0_2\"[^>]*selected=\"true\"");
         const auto releasesListed = [&](const std::string& when) {
             const std::string releases = ask(request("get_releases_list"));
@@ -383,7 +370,7 @@ TEST(WebInstallation, SettingsPostedBeforeTheExaminationsStartNothing) {
     const auto prepare = [](ProgramWorld& world) {
         addPanelSettings(world);
     };
-    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
         ask(request("get_releases_list"));
         const std::string chosen = ask(request("product_selection", productSelection("talvo", "TALVO_18_0_2")));
         findings.expect(status(chosen) != "error" && page() == "installation-types",
@@ -423,7 +410,7 @@ TEST(WebInstallation, SettingsPostedBeforeTheExaminationsStartNothing) {
 // what the tree holds now.
 TEST(WebInstallation, ASelectionFromAnEarlierProductsPageIsSentBack) {
     const auto prepare = [](ProgramWorld&) {};
-    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
         const auto productComponents = [](const std::string& product, const std::string& component) {
             return "<products><product id=\"" + product + "\"><components><component id=\"" + component +
                    "\" state=\"install\"/></components></product></products>";
@@ -470,7 +457,7 @@ TEST(WebInstallation, SettingsOfAnEarlierProductsPageAreSentBack) {
                                                        "<description>Realm</description></setting></settings>"
                                                        "</package>"));
     };
-    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program) {
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
         ask(request("get_releases_list"));
         const std::string talvo =
             ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
@@ -546,56 +533,41 @@ bool runs(const wxtest::BackgroundRun& program, const std::string& command) {
 // job has stopped, and dpkg's database is consistent afterwards. "exit"
 // is refused while the job runs.
 TEST(WebInstallation, CancelWaitsForTheJobToStop) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
-        replacePanelPostinst(world, "#!/bin/sh\nsleep 3\n");
-        wxtest::TempDir scratch;
-        wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", world.url()},
-                                      scratch / "output");
-        const auto logStart = ProgramWorld::logSize();
-        if (!wxtest::waitForFile(WebUiTransport::kSocketPath, 60)) return "no socket: " + wxtest::readFile(scratch / "output");
-        try {
-            // A fresh installation has no caution about the upgrade to
-            // answer: a preset without settings starts the installation at
-            // once.
-            const std::string minimal = productSelection("talvo", "TALVO_18_0_2", "Minimal");
-            const std::string started = ask(request("installation_type_selection", minimal));
-            findings.expect(status(started) == "ok" && !contains(started, "<warning>"), "selection: " + started);
-            findings.expect(page() == "installation", "page " + page());
-            findings.expect(wxtest::waitUntil([&] { return runs(program, "sleep 3"); }, 120),
-                            "the postinst never ran");
-            const std::string exit = ask(request("exit"));
-            findings.expect(status(exit) == "error" && contains(exit, "Unable to exit now. Background job is active"),
-                            "exit during the job: " + exit);
+    const auto prepare = [](ProgramWorld& world) { replacePanelPostinst(world, "#!/bin/sh\nsleep 3\n"); };
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
+        // A fresh installation has no caution about the upgrade to
+        // answer: a preset without settings starts the installation at
+        // once.
+        const std::string minimal = productSelection("talvo", "TALVO_18_0_2", "Minimal");
+        const std::string started = ask(request("installation_type_selection", minimal));
+        findings.expect(status(started) == "ok" && !contains(started, "<warning>"), "selection: " + started);
+        findings.expect(page() == "installation", "page " + page());
+        findings.expect(wxtest::waitUntil([&] { return runs(program.process(), "sleep 3"); }, 120),
+                        "the postinst never ran");
+        const std::string exit = ask(request("exit"));
+        findings.expect(status(exit) == "error" && contains(exit, "Unable to exit now. Background job is active"),
+                        "exit during the job: " + exit);
 
-            const auto asked = std::chrono::steady_clock::now();
-            const std::string cancelled = ask(request("cancel"));
-            const auto took = std::chrono::steady_clock::now() - asked;
-            findings.expect(status(cancelled) == "ok", "cancel: " + cancelled);
-            findings.expect(took < std::chrono::seconds(15), "cancel took too long");
-            const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
-            findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
+        const auto asked = std::chrono::steady_clock::now();
+        const std::string cancelled = ask(request("cancel"));
+        const auto took = std::chrono::steady_clock::now() - asked;
+        findings.expect(status(cancelled) == "ok", "cancel: " + cancelled);
+        findings.expect(took < std::chrono::seconds(15), "cancel took too long");
+        const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
+        findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
 
-            // The whole text first; then nothing new: the final state.
-            const std::string progress = ask(request("get_progress"));
-            findings.expect(contains(progress, Messages::get("user_canceled")), "progress after cancel: " + progress);
-            const std::string final = ask(request("get_progress_delta"));
-            findings.expect(contains(final, "<progress percentage=\"0\" status=\"failed\" />"),
-                            "final progress: " + final);
-            const std::string released = ask(request("get_releases_list"));
-            findings.expect(status(released) == "warning" && contains(released, kOvqKeptOut),
-                            "releases after cancel: " + released);
-            findings.expect(page() == "summary", "page after the clean-up: " + page());
-            wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(request("exit"));
-            findings.expect(program.wait(30) == 0, "exit: " + wxtest::readFile(scratch / "output"));
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        if (!findings.result().empty()) return findings.result() + "\nLOG:\n" + ProgramWorld::logSince(logStart);
-        return findings.result();
-    });
-    EXPECT_EQ("", result);
+        // The whole text first; then nothing new: the final state.
+        const std::string progress = ask(request("get_progress"));
+        findings.expect(contains(progress, Messages::get("user_canceled")), "progress after cancel: " + progress);
+        const std::string final = ask(request("get_progress_delta"));
+        findings.expect(contains(final, "<progress percentage=\"0\" status=\"failed\" />"),
+                        "final progress: " + final);
+        const std::string released = ask(request("get_releases_list"));
+        findings.expect(status(released) == "warning" && contains(released, kOvqKeptOut),
+                        "releases after cancel: " + released);
+        findings.expect(page() == "summary", "page after the clean-up: " + page());
+        program.exit(findings);
+    }));
 }
 
 // A termination signal while dpkg runs a package's postinst reaches the
@@ -604,39 +576,31 @@ TEST(WebInstallation, CancelWaitsForTheJobToStop) {
 // with the interruption reported and a non-zero status, and dpkg's database
 // is consistent.
 TEST(WebInstallation, TerminationStopsTheInstallationAtASafePoint) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
+    const auto prepare = [](ProgramWorld& world) {
         replacePanelPostinst(world, "#!/bin/sh\nsleep 3\n");
-        WebModeProgram program(world, {});
-        if (!program.listening()) return "no socket: " + program.output();
+    };
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
         const auto logStart = ProgramWorld::logSize();
-        try {
-            // A fresh installation: the selection starts the installation.
-            const std::string typical = productSelection("talvo", "TALVO_18_0_2", "Typical");
-            ask(request("installation_type_selection", typical));
-            findings.expect(page() == "installation", "page " + page());
-            findings.expect(wxtest::waitUntil([&] { return runs(program.process(), "sleep 3"); }, 120),
-                            "the postinst never ran");
-            const auto signalled = std::chrono::steady_clock::now();
-            program.process().signal(SIGTERM);
-            const int status = program.wait(60);
-            findings.expect(status != 0 && status != -1, "exit status " + std::to_string(status));
-            findings.expect(std::chrono::steady_clock::now() - signalled < std::chrono::seconds(20),
-                            "the installer took long to end");
-            const std::string log = ProgramWorld::logSince(logStart);
-            findings.expect(!contains(log, ": installation time "), "the installation went on to its end");
-            findings.expect(contains(log, "stopped working (signal number 15)"), "no sign of the signal in the log");
-            findings.expect(contains(program.output(), Messages::get("user_canceled")),
-                            "the interruption was not reported");
-            const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
-            findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        // A fresh installation: the selection starts the installation.
+        const std::string typical = productSelection("talvo", "TALVO_18_0_2", "Typical");
+        ask(request("installation_type_selection", typical));
+        findings.expect(page() == "installation", "page " + page());
+        findings.expect(wxtest::waitUntil([&] { return runs(program.process(), "sleep 3"); }, 120),
+                        "the postinst never ran");
+        const auto signalled = std::chrono::steady_clock::now();
+        program.process().signal(SIGTERM);
+        const int status = program.wait(60);
+        findings.expect(status != 0 && status != -1, "exit status " + std::to_string(status));
+        findings.expect(std::chrono::steady_clock::now() - signalled < std::chrono::seconds(20),
+                        "the installer took long to end");
+        const std::string log = ProgramWorld::logSince(logStart);
+        findings.expect(!contains(log, ": installation time "), "the installation went on to its end");
+        findings.expect(contains(log, "stopped working (signal number 15)"), "no sign of the signal in the log");
+        findings.expect(contains(program.output(), Messages::get("user_canceled")),
+                        "the interruption was not reported");
+        const wxtest::RunResult audit = wxtest::run({"dpkg", "--audit"}, "", {});
+        findings.expect(audit.out.empty(), "dpkg --audit: " + audit.out);
+    }));
 }
 
 // A selection whose components carry settings, replaced by another
@@ -644,39 +608,31 @@ TEST(WebInstallation, TerminationStopsTheInstallationAtASafePoint) {
 // installer answers on and keeps the values of the settings file it read
 // for the next run.
 TEST(WebInstallation, ReplacedSelectionsDropTheirSettingsFirst) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
+    const auto prepare = [](ProgramWorld& world) {
         addPanelSettings(world);
         std::filesystem::create_directories("/root/.wendrix");
         wxtest::writeFile("/root/.wendrix/options.ini", "[talvo]\ndb=\"pgsql\"\nnotify=\"admin@example.com\"\n", 0600);
-        WebModeProgram program(world, {});
-        if (!program.listening()) return "no socket: " + program.output();
+    };
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
         // A fresh installation: no caution about the upgrade comes first.
         const auto typical = [] {
             return ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Typical")));
         };
-        try {
-            ask(request("get_releases_list"));
-            const std::string chosen = typical();
-            const std::string settings = ask(request("get_components_settings"));
-            findings.expect(status(chosen) == "ok" && contains(settings, "id=\"notify\" type=\"email\" "
-                                                                         "value=\"admin@example.com\""),
-                            "typical: " + chosen + "\n" + settings);
-            const std::string other = ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
-            findings.expect(status(other) != "error" && program.running(), "another product: " + other);
-            const std::string releases = ask(request("get_releases_list"));
-            findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"), "releases: " + releases);
-            program.exit(findings);
-            const std::string kept = wxtest::readFile("/root/.wendrix/options.ini");
-            findings.expect(contains(kept, "db=\"pgsql\"") && contains(kept, "notify=\"admin@example.com\""),
-                            "the settings file:\n" + kept);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        ask(request("get_releases_list"));
+        const std::string chosen = typical();
+        const std::string settings = ask(request("get_components_settings"));
+        findings.expect(status(chosen) == "ok" && contains(settings, "id=\"notify\" type=\"email\" "
+                                                                     "value=\"admin@example.com\""),
+                        "typical: " + chosen + "\n" + settings);
+        const std::string other = ask(request("product_selection", productSelection("ovq", "OVQ_4_2_1")));
+        findings.expect(status(other) != "error" && program.running(), "another product: " + other);
+        const std::string releases = ask(request("get_releases_list"));
+        findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"), "releases: " + releases);
+        program.exit(findings);
+        const std::string kept = wxtest::readFile("/root/.wendrix/options.ini");
+        findings.expect(contains(kept, "db=\"pgsql\"") && contains(kept, "notify=\"admin@example.com\""),
+                        "the settings file:\n" + kept);
+    }));
 }
 
 // The release and installation type given on the command line, with the
@@ -684,75 +640,60 @@ TEST(WebInstallation, ReplacedSelectionsDropTheirSettingsFirst) {
 // first request (its caution with it), so the page's installation-type
 // selection starts the installation at once.
 TEST(WebInstallation, CommandLineReleaseAndTypeReachThePages) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
-        setenv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", "installation-types", 1);
-        // As a restart into a new installer carries them (an installation
-        // type alone would make it a command-line installation).
-        WebModeProgram program(world, {"--select-product-id", "talvo", "--select-release-id", "TALVO_18_0_2",
-                                       "--installation-type", "Minimal", "--set-user-interaction-mode", "webUI"});
-        if (!program.listening()) return "no socket: " + program.output();
-        try {
-            findings.expect(page() == "installation-types", "first page " + page());
-            const std::string releases = ask(request("get_releases_list"));
-            findings.expect(std::regex_search(releases, std::regex("id=\"TALVO_18_0_2\"[^>]*selected=\"true\"")) &&
-                                contains(releases, "<type name=\"Minimal\""),
-                            "releases: " + releases);
-            const std::string started = ask(
-                request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Minimal")));
-            findings.expect(status(started) == "ok", "selection: " + started);
-            findings.expect(page() == "installation", "page " + page());
-            progressUntilEnd(findings);
-            const std::string installed = ProgramWorld::dpkgList();
-            findings.expect(contains(installed, "talvo-base 18.0.2-1\n") && contains(installed, "talvo-panel 18.0.2-1\n") &&
-                                !contains(installed, "talvo-mailserver"),
-                            "dpkg lists:\n" + installed);
-            const std::string after = ask(request("get_releases_list"));
-            findings.expect(status(after) == "warning" && contains(after, kOvqKeptOut), "releases after: " + after);
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+    const auto prepare = [](ProgramWorld&) { setenv("WX_WEB_UI_DEFAULT_PAGE_OVERRIDE", "installation-types", 1); };
+    // As a restart into a new installer carries them (an installation type
+    // alone would make it a command-line installation).
+    const std::vector<std::string> args = {"--select-product-id", "talvo", "--select-release-id", "TALVO_18_0_2",
+                                           "--installation-type", "Minimal", "--set-user-interaction-mode", "webUI"};
+    EXPECT_EQ("", webSession(args, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
+        findings.expect(page() == "installation-types", "first page " + page());
+        const std::string releases = ask(request("get_releases_list"));
+        findings.expect(std::regex_search(releases, std::regex("id=\"TALVO_18_0_2\"[^>]*selected=\"true\"")) &&
+                            contains(releases, "<type name=\"Minimal\""),
+                        "releases: " + releases);
+        const std::string started = ask(
+            request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Minimal")));
+        findings.expect(status(started) == "ok", "selection: " + started);
+        findings.expect(page() == "installation", "page " + page());
+        progressUntilEnd(findings);
+        const std::string installed = ProgramWorld::dpkgList();
+        findings.expect(contains(installed, "talvo-base 18.0.2-1\n") && contains(installed, "talvo-panel 18.0.2-1\n") &&
+                            !contains(installed, "talvo-mailserver"),
+                        "dpkg lists:\n" + installed);
+        const std::string after = ask(request("get_releases_list"));
+        findings.expect(status(after) == "warning" && contains(after, kOvqKeptOut), "releases after: " + after);
+        program.exit(findings);
+    }));
 }
 
 // The rpm road over the socket: the CentOS build (without yum metadata)
 // installed by rpm into the private rpm database, nothing by dpkg.
 TEST(WebInstallation, RpmRoad) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
+    std::string dpkgBefore;
+    const auto prepare = [&](ProgramWorld& world) {
         world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", " repodata=\"yes\"", "");
-        const std::string dpkgBefore = ProgramWorld::dpkgStatus();
-        WebModeProgram program(world, {"--override-os-vendor", "CentOS", "--override-os-version", "7",
-                                       "--override-os-arch", "x86_64"});
-        if (!program.listening()) return "no socket: " + program.output();
-        try {
-            // A fresh installation: no caution about the upgrade comes first.
-            const std::string selection = productSelection("talvo", "TALVO_18_0_2");
-            const std::string chosenRelease = ask(request("product_selection", selection));
-            findings.expect(status(chosenRelease) == "ok", "selection: " + chosenRelease);
-            const std::string tree = ask(request("get_components_list"));
-            findings.expect(status(tree) == "ok" && page() == "components", "components: " + tree);
-            const std::string chosen =
-                ask(request("component_selection", componentsRequest({{"base", "install"}, {"panel", "install"}})));
-            findings.expect(status(chosen) == "ok", "component selection: " + chosen);
-            findings.expect(page() == "installation", "page " + page());
-            progressUntilEnd(findings);
-            const std::string rpms = ProgramWorld::rpmList();
-            findings.expect(contains(rpms, "talvo-base-18.0.2-1") && contains(rpms, "talvo-panel-18.0.2-1"),
-                            "rpm lists:\n" + rpms);
-            findings.expect(ProgramWorld::dpkgStatus() == dpkgBefore, "dpkg's status changed");
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
-        }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        dpkgBefore = ProgramWorld::dpkgStatus();
+    };
+    const std::vector<std::string> args = {"--override-os-vendor", "CentOS", "--override-os-version", "7",
+                                           "--override-os-arch", "x86_64"};
+    EXPECT_EQ("", webSession(args, prepare, [&](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
+        // A fresh installation: no caution about the upgrade comes first.
+        const std::string selection = productSelection("talvo", "TALVO_18_0_2");
+        const std::string chosenRelease = ask(request("product_selection", selection));
+        findings.expect(status(chosenRelease) == "ok", "selection: " + chosenRelease);
+        const std::string tree = ask(request("get_components_list"));
+        findings.expect(status(tree) == "ok" && page() == "components", "components: " + tree);
+        const std::string chosen =
+            ask(request("component_selection", componentsRequest({{"base", "install"}, {"panel", "install"}})));
+        findings.expect(status(chosen) == "ok", "component selection: " + chosen);
+        findings.expect(page() == "installation", "page " + page());
+        progressUntilEnd(findings);
+        const std::string rpms = ProgramWorld::rpmList();
+        findings.expect(contains(rpms, "talvo-base-18.0.2-1") && contains(rpms, "talvo-panel-18.0.2-1"),
+                        "rpm lists:\n" + rpms);
+        findings.expect(ProgramWorld::dpkgStatus() == dpkgBefore, "dpkg's status changed");
+        program.exit(findings);
+    }));
 }
 
 // The catalogue's fetches so far: through a proxy (a Via header) and direct.
@@ -779,56 +720,47 @@ std::string fetchesText(const CatalogueFetches& fetches) {
 // next "get_preferences" shows and which way the next catalogue fetch takes.
 // Switching it off again changes nothing, so the objects stay.
 TEST(WebInstallation, ProxyOnAndOffThroughThePreferences) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
+    const auto prepare = [](ProgramWorld&) {};
+    EXPECT_EQ("", webSession({}, prepare, [](Findings& findings, WebModeProgram& program, const ProgramWorld& world) {
         wxtest::Tinyproxy proxy("agent", "Pr0xy-pass");
-        WebModeProgram program(world, {});
-        if (!program.listening()) return "no socket: " + program.output();
-        try {
-            const std::string port = std::to_string(proxy.port());
-            const std::string on = "<preferences><proxy use=\"true\" host=\"127.0.0.1\" port=\"" + port +
-                                   "\"><auth use=\"true\" user=\"agent\" password=\"Pr0xy-pass\"/></proxy></preferences>";
-            const std::string off = "<preferences><proxy use=\"false\"/></preferences>";
-            struct Step {
-                std::string name;
-                std::string preferences;
-                std::string shown;
-                CatalogueFetches added;
-            };
-            const std::vector<Step> steps = {
-                {"on", on,
-                 "<proxy use=\"true\" host=\"127.0.0.1\" port=\"" + port +
-                     "\"><auth user=\"agent\" password=\"Pr0xy-pass\" /></proxy>",
-                 {1, 0}},
-                {"off", off, "<proxy use=\"false\" />", {0, 1}},
-                {"off again", off, "<proxy use=\"false\" />", {0, 0}},
-            };
-            findings.expect(status(ask(request("get_releases_list"))) == "ok", "first release list");
-            for (const Step& step : steps) {
-                const CatalogueFetches before = catalogueFetches(world);
-                const std::string set = ask(request("set_preferences", step.preferences));
-                findings.expect(status(set) == "ok", step.name + ": " + set);
-                const std::string shown = ask(request("get_preferences"));
-                findings.expect(contains(shown, step.shown), step.name + ": preferences " + shown);
-                const std::string releases = ask(request("get_releases_list"));
-                findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"),
-                                step.name + ": releases " + releases);
-                // nginx logs a request only once it has answered it.
-                const CatalogueFetches expected = {before.proxied + step.added.proxied,
-                                                   before.direct + step.added.direct};
-                wxtest::waitUntil([&] { return catalogueFetches(world) == expected; }, 10);
-                const CatalogueFetches after = catalogueFetches(world);
-                const CatalogueFetches added = {after.proxied - before.proxied, after.direct - before.direct};
-                findings.expect(added == step.added, step.name + ": catalogue fetched " + fetchesText(added));
-            }
-            program.exit(findings);
-        } catch (const std::exception& failure) {
-            findings.expect(false, std::string("no answer: ") + failure.what());
+        const std::string port = std::to_string(proxy.port());
+        const std::string on = "<preferences><proxy use=\"true\" host=\"127.0.0.1\" port=\"" + port +
+                               "\"><auth use=\"true\" user=\"agent\" password=\"Pr0xy-pass\"/></proxy></preferences>";
+        const std::string off = "<preferences><proxy use=\"false\"/></preferences>";
+        struct Step {
+            std::string name;
+            std::string preferences;
+            std::string shown;
+            CatalogueFetches added;
+        };
+        const std::vector<Step> steps = {
+            {"on", on,
+             "<proxy use=\"true\" host=\"127.0.0.1\" port=\"" + port +
+                 "\"><auth user=\"agent\" password=\"Pr0xy-pass\" /></proxy>",
+             {1, 0}},
+            {"off", off, "<proxy use=\"false\" />", {0, 1}},
+            {"off again", off, "<proxy use=\"false\" />", {0, 0}},
+        };
+        findings.expect(status(ask(request("get_releases_list"))) == "ok", "first release list");
+        for (const Step& step : steps) {
+            const CatalogueFetches before = catalogueFetches(world);
+            const std::string set = ask(request("set_preferences", step.preferences));
+            findings.expect(status(set) == "ok", step.name + ": " + set);
+            const std::string shown = ask(request("get_preferences"));
+            findings.expect(contains(shown, step.shown), step.name + ": preferences " + shown);
+            const std::string releases = ask(request("get_releases_list"));
+            findings.expect(status(releases) == "ok" && contains(releases, "TALVO_18_0_2"),
+                            step.name + ": releases " + releases);
+            // nginx logs a request only once it has answered it.
+            const CatalogueFetches expected = {before.proxied + step.added.proxied,
+                                               before.direct + step.added.direct};
+            wxtest::waitUntil([&] { return catalogueFetches(world) == expected; }, 10);
+            const CatalogueFetches after = catalogueFetches(world);
+            const CatalogueFetches added = {after.proxied - before.proxied, after.direct - before.direct};
+            findings.expect(added == step.added, step.name + ": catalogue fetched " + fetchesText(added));
         }
-        return program.result(findings);
-    });
-    EXPECT_EQ("", result);
+        program.exit(findings);
+    }));
 }
 
 } // namespace

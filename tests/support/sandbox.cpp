@@ -13,12 +13,14 @@
 #include "support/sandbox.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -416,6 +418,47 @@ std::vector<std::string> ownArguments() {
     return kept;
 }
 
+std::string findingLines(const std::vector<AttackFinding>& findings) {
+    std::string text;
+    for (const AttackFinding& f : findings) text += "FINDING " + f.kind + "\n" + f.detail + "\n";
+    return text;
+}
+
+std::string indentedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "  " + line + "\n";
+    return text;
+}
+
+AttackFindings::AttackFindings(const std::string& workdir)
+    : findingsFile(machinePath(workdir + "/findings.txt")), summaryFile(machinePath(workdir + "/summary.txt")) {}
+
+void AttackFindings::reportCase(const std::string& heading, const std::vector<AttackFinding>& findings,
+                                const std::string& after) {
+    if (findings.empty()) return;
+    for (const AttackFinding& f : findings) count(f.kind);
+    write(heading + "\n" + findingLines(findings) + after);
+}
+
+void AttackFindings::write(const std::string& text) const {
+    std::ofstream(findingsFile, std::ios::app) << text;
+    std::cout << text << std::flush;
+}
+
+std::string AttackFindings::kindLines() const {
+    std::string text;
+    for (const auto& [kind, n] : kinds) text += "  " + kind + ": " + std::to_string(n) + "\n";
+    return text;
+}
+
+double AttackFindings::minutes() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
+}
+
+void AttackFindings::writeSummary(const std::string& text) const {
+    std::ofstream(summaryFile, std::ios::app) << text;
+}
+
 namespace {
 volatile sig_atomic_t attackTermRequested = 0;
 }
@@ -441,6 +484,21 @@ std::string takeSanitizerReports(const std::string& dir) {
         std::filesystem::remove(entry.path(), ignored);
     }
     return reports;
+}
+
+std::vector<std::string> sanitizerReportEnvironment(const std::string& dir) {
+    const std::string logs = "log_path=" + dir + "/report";
+    return {"ASAN_OPTIONS=" + logs, "UBSAN_OPTIONS=print_stacktrace=1:" + logs,
+            std::string("LSAN_OPTIONS=suppressions=") + WX_TEST_SOURCE_ROOT +
+                "/tests/support/lsan.supp:print_suppressions=0"};
+}
+
+void sendSanitizerReportsTo(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    for (const std::string& entry : sanitizerReportEnvironment(dir)) {
+        const std::size_t equals = entry.find('=');
+        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
 }
 
 } // namespace wxtest

@@ -37,7 +37,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -51,6 +50,7 @@
 
 #include "driver/browser_walk.h"
 #include "driver/program_world.h"
+#include "driver/world_turnover.h"
 #include "listings/loaded_tree.h"
 #include "support/private_host.h"
 #include "support/sandbox.h"
@@ -65,10 +65,7 @@ using wxtest::contains;
 const char kSanitizerLogs[] = "/tmp/wx-browser-sanitizers";
 const char kSlowPackage[] = "talvo/18.0.2/dist-debian-12-x86_64/talvo-panel_18.0.2-1_all.deb";
 
-struct Finding {
-    std::string kind;
-    std::string detail;
-};
+using Finding = wxtest::AttackFinding;
 
 struct Case {
     std::vector<Finding> findings;
@@ -226,33 +223,20 @@ std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
     return world;
 }
 
-void setSanitizerLogs() {
-    fs::create_directories(kSanitizerLogs);
-    // The installer the walk starts inherits these.
-    const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-    setenv("ASAN_OPTIONS", logs.c_str(), 1);
-    setenv("UBSAN_OPTIONS", ("print_stacktrace=1:" + logs).c_str(), 1);
-    setenv("LSAN_OPTIONS",
-           (std::string("suppressions=") + WX_TEST_SOURCE_ROOT + "/tests/support/lsan.supp:print_suppressions=0").c_str(),
-           1);
-}
-
 TEST(BrowserAttack, Attack) {
     const std::vector<std::string> args = wxtest::ownArguments();
     if (args.size() == 2 && args[0] == "moves") {
         // browser_attack moves MOVE,MOVE,...: one session of those moves,
         // the package coming slowly.
         const std::string result = wxtest::inPrivateHost({}, [&] {
-            setSanitizerLogs();
+            // The installer the walk starts inherits the sanitizers' options.
+            wxtest::sendSanitizerReportsTo(kSanitizerLogs);
             // A relative path typed into a page is taken from here.
             wxtest::TempDir scratch;
             wxtest::WorkingDirectory here(scratch.path());
-            wxtest::ProgramWorld world;
-            listingstest::addPanelSettings(world.source());
-            const Case played = playCase(world, {args[1]}, true, std::getenv("WX_ATTACK_WARNS") != nullptr);
-            for (const Finding& f : played.findings) std::cout << "FINDING " << f.kind << "\n" << f.detail << "\n";
-            for (const std::string& m : played.moves) std::cout << "  " << m << "\n";
-            std::cout << std::flush;
+            const std::unique_ptr<wxtest::ProgramWorld> world = makeWorld();
+            const Case played = playCase(*world, {args[1]}, true, std::getenv("WX_ATTACK_WARNS") != nullptr);
+            std::cout << wxtest::findingLines(played.findings) << wxtest::indentedLines(played.moves) << std::flush;
             wxtest::stopStatusServerAndWait();
             wxtest::forgetWhatRunsLeft();
             return std::string(played.findings.empty() ? "" : "findings");
@@ -273,66 +257,44 @@ TEST(BrowserAttack, Attack) {
         const std::uint64_t seed = std::stoull(args[0]);
         const long count = std::stol(args[1]);
         const int moves = args.size() == 4 ? std::stoi(args[3]) : 40;
-        setSanitizerLogs();
+        // The installer the walk starts inherits the sanitizers' options.
+        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
         // A relative path typed into a page is taken from here.
         wxtest::TempDir scratch;
         wxtest::WorkingDirectory here(scratch.path());
-        std::map<std::string, int> byKind;
         long cases = 0;
-        auto world = makeWorld();
-        std::string statusMade = wxtest::ProgramWorld::dpkgStatus();
-        int casesSinceChange = 0;
-        const auto start = std::chrono::steady_clock::now();
+        wxtest::WorldTurnover worlds(makeWorld);
+        wxtest::AttackFindings record(workdir);
         for (long i = 0; i < count && !stop.requested(); ++i) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
             // Now and then the older release is there first, so that the
             // walk can upgrade it.
-            if (n % 5 == 3 && wxtest::ProgramWorld::dpkgStatus() == statusMade) {
-                const wxtest::RunResult older =
-                    world->run({"install", "TALVO_17_8_11", "--components", "base,panel", "--source", world->url()});
+            if (n % 5 == 3 && worlds.asMade()) {
+                const wxtest::RunResult older = worlds.world().run(
+                    {"install", "TALVO_17_8_11", "--components", "base,panel", "--source", worlds.world().url()});
                 std::cout << "case " << n << ": the older release installed first, status " << older.status << "\n";
                 wxtest::stopStatusServerAndWait();
                 wxtest::forgetWhatRunsLeft();
             }
-            const Case played = playCase(*world, {std::to_string(n), std::to_string(moves)}, n % 4 == 1, n % 3 == 0);
+            const Case played =
+                playCase(worlds.world(), {std::to_string(n), std::to_string(moves)}, n % 4 == 1, n % 3 == 0);
             ++cases;
             // The last lines tell the packages' changes and the jobs.
             const std::size_t lines = played.moves.size();
             std::cout << "case " << n << ": " << lines << " lines, " << played.findings.size() << " findings; "
                       << (lines >= 2 ? played.moves[lines - 2] + "; " + played.moves[lines - 1] : "") << "\n"
                       << std::flush;
-            if (!played.findings.empty()) {
-                std::ostringstream out;
-                out << "=== case " << n << " (" << moves << " moves)\n";
-                for (const Finding& f : played.findings) {
-                    out << "FINDING " << f.kind << "\n" << f.detail << "\n";
-                    ++byKind[f.kind];
-                }
-                out << "--- moves\n";
-                for (const std::string& m : played.moves) out << "  " << m << "\n";
-                std::ofstream(wxtest::machinePath(workdir + "/findings.txt"), std::ios::app) << out.str();
-                std::cout << out.str() << std::flush;
-            }
-            wxtest::stopStatusServerAndWait();
-            wxtest::forgetWhatRunsLeft();
-            // A changed world serves the next two cases as it is (an
-            // installed product to change or remove), then is made anew.
-            const bool changed = wxtest::ProgramWorld::dpkgStatus() != statusMade;
-            if (changed) ++casesSinceChange;
-            if (changed && casesSinceChange > 2) {
-                casesSinceChange = 0;
-                world.reset();
-                world = makeWorld();
-                statusMade = wxtest::ProgramWorld::dpkgStatus();
-            }
+            record.reportCase("=== case " + std::to_string(n) + " (" + std::to_string(moves) + " moves)",
+                              played.findings, "--- moves\n" + wxtest::indentedLines(played.moves));
+            worlds.afterCase();
         }
         std::ostringstream summary;
-        const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
-        summary << "seed " << seed << ", " << cases << " cases of " << moves << " moves, " << minutes << " min\n";
-        for (const auto& k : byKind) summary << "  " << k.first << ": " << k.second << "\n";
-        std::ofstream(wxtest::machinePath(workdir + "/summary.txt"), std::ios::app) << summary.str();
+        summary << "seed " << seed << ", " << cases << " cases of " << moves << " moves, " << record.minutes()
+                << " min\n"
+                << record.kindLines();
+        record.writeSummary(summary.str());
         std::cout << summary.str();
-        return byKind.empty() ? std::string() : summary.str();
+        return record.none() ? std::string() : summary.str();
     });
     EXPECT_EQ("", result);
 }

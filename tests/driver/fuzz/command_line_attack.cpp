@@ -59,7 +59,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -547,11 +546,8 @@ public:
                 continue;
             environment.push_back(entry);
         }
-        const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-        environment.push_back("ASAN_OPTIONS=" + logs);
-        environment.push_back("UBSAN_OPTIONS=print_stacktrace=1:" + logs);
-        environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + WX_TEST_SOURCE_ROOT +
-                              "/tests/support/lsan.supp:print_suppressions=0");
+        for (const std::string& entry : wxtest::sanitizerReportEnvironment(kSanitizerLogs))
+            environment.push_back(entry);
     }
 
     Outcome run(const std::vector<std::string>& words) const {
@@ -948,7 +944,7 @@ std::vector<Finding> judge(const std::vector<std::string>& words, const Outcome&
 // The attack.
 
 struct Attack {
-    Attack(double timeout, const std::string& workdir_) : runner(timeout), timeout(timeout), workdir(workdir_) {}
+    Attack(double timeout, const std::string& workdir) : runner(timeout), timeout(timeout), record(workdir) {}
 
     // Runs the words once in the stage and judges the run.
     std::vector<Finding> attempt(const std::vector<std::string>& words, Outcome* kept = nullptr) {
@@ -995,11 +991,6 @@ struct Attack {
         return words;
     }
 
-    void report(const std::string& text) {
-        std::cout << text << std::flush;
-        std::ofstream(wxtest::machinePath(workdir + "/findings.txt"), std::ios::app) << text;
-    }
-
     void runCase(std::uint64_t caseSeed, const std::vector<std::string>& given = {}) {
         Generator generator(caseSeed);
         const std::vector<std::string> words = given.empty() ? generator.commandLine() : given;
@@ -1018,7 +1009,7 @@ struct Attack {
         ++statuses[outcome.served ? "served" : outcome.timedOut ? "timeout" : outcome.signal != 0 ? "signal"
                                                                         : std::to_string(outcome.status)];
         for (const Finding& finding : findings) {
-            ++byKind[finding.kind];
+            record.count(finding.kind);
             const std::string key = finding.kind + "|" + finding.signature;
             std::ostringstream text;
             text << "FINDING " << finding.kind << (finding.signature.empty() ? "" : " [" + finding.signature + "]")
@@ -1037,7 +1028,7 @@ struct Attack {
             } else {
                 text << "  (seen before, not shrunk)\n";
             }
-            report(text.str() + "\n");
+            record.write(text.str() + "\n");
         }
     }
 
@@ -1047,8 +1038,8 @@ struct Attack {
              << " timeouts, " << totalSeconds << " s in the cases' runs\nexit statuses:";
         for (const auto& [status, n] : statuses) text << " " << status << "=" << n;
         text << "\nfindings by kind (cases; distinct shrunk):";
-        if (byKind.empty()) text << " none";
-        for (const auto& [kind, n] : byKind) text << "\n  " << kind << ": " << n << "; " << distinct.at(kind);
+        if (record.none()) text << " none";
+        for (const auto& [kind, n] : record.byKind()) text << "\n  " << kind << ": " << n << "; " << distinct.at(kind);
         return text.str() + "\n";
     }
 
@@ -1056,11 +1047,11 @@ struct Attack {
     double timeout;
     // WX_ATTACK_VERBOSE=1 shows each case's words and status, 2 its output too.
     const int verbose = std::getenv("WX_ATTACK_VERBOSE") == nullptr ? 0 : std::atoi(std::getenv("WX_ATTACK_VERBOSE"));
-    std::string workdir;
+    wxtest::AttackFindings record;
     Stage stage;
     long cases = 0, runs = 0, timeouts = 0;
     double totalSeconds = 0;
-    std::map<std::string, long> statuses, byKind, distinct;
+    std::map<std::string, long> statuses, distinct;
     std::set<std::string> shrunk;
 };
 
@@ -1113,8 +1104,8 @@ TEST(CommandLineAttack, Attack) {
         }
         const std::string summary = "seed " + std::to_string(seed) + ", count " + std::to_string(attack.cases) + "\n" +
                                     attack.summary();
-        std::ofstream(wxtest::machinePath(workdir + "/summary.txt"), std::ios::app) << summary << "\n";
-        return attack.byKind.empty() ? std::string() : summary;
+        attack.record.writeSummary(summary + "\n");
+        return attack.record.none() ? std::string() : summary;
     });
     EXPECT_EQ("", result);
 }

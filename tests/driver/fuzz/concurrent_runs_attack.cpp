@@ -54,7 +54,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -315,10 +314,7 @@ pid_t programAncestor(const std::map<pid_t, ProcessInfo>& table, pid_t pid) {
     return 0;
 }
 
-struct Finding {
-    std::string kind;
-    std::string detail;
-};
+using Finding = wxtest::AttackFinding;
 
 // ---------------------------------------------------------------------------
 // What happens while the runs run.
@@ -534,15 +530,8 @@ double secondsNow() {
 
 class Attack {
 public:
-    explicit Attack(const std::string& workdir_) : workdir(workdir_) {
-        fs::create_directories(kSanitizerLogs);
-        const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-        setenv("ASAN_OPTIONS", logs.c_str(), 1);
-        setenv("UBSAN_OPTIONS", ("print_stacktrace=1:" + logs).c_str(), 1);
-        setenv("LSAN_OPTIONS",
-               (std::string("suppressions=") + WX_TEST_SOURCE_ROOT + "/tests/support/lsan.supp:print_suppressions=0")
-                   .c_str(),
-               1);
+    explicit Attack(const std::string& workdir) : record(workdir) {
+        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
         setenv("WENDRIX_STATUS_COOKIE", kCookie, 1);
         busy = Messages::get("status_locked_by_another");
         serviceBusy = Messages::get("status_busy");
@@ -711,26 +700,23 @@ public:
     void report(const Case& c, const std::vector<Finding>& findings) {
         ++cases;
         for (const Finding& finding : findings) {
-            ++byKind[finding.kind];
+            record.count(finding.kind);
             std::ostringstream text;
             text << "FINDING " << finding.kind << "\n  " << c.name << ": " << describe(c) << "\n";
             if (!finding.detail.empty()) text << finding.detail << (finding.detail.back() == '\n' ? "" : "\n");
             text << "\n";
-            std::cout << text.str() << std::flush;
-            std::ofstream(wxtest::machinePath(workdir + "/findings.txt"), std::ios::app) << text.str();
+            record.write(text.str());
         }
     }
 
     std::string summary() const {
         std::ostringstream text;
-        text << "cases " << cases << "\nfindings by kind:";
-        if (byKind.empty()) text << " none";
-        for (const auto& [kind, n] : byKind) text << "\n  " << kind << ": " << n;
-        return text.str() + "\n";
+        text << "cases " << cases << "\nfindings by kind:" << (record.none() ? " none\n" : "\n" + record.kindLines());
+        return text.str();
     }
 
     const int verbose = std::getenv("WX_ATTACK_VERBOSE") == nullptr ? 0 : std::atoi(std::getenv("WX_ATTACK_VERBOSE"));
-    std::map<std::string, long> byKind;
+    wxtest::AttackFindings record;
 
 private:
     static std::string readOutput(const Run& run) {
@@ -848,7 +834,6 @@ private:
         return result;
     }
 
-    std::string workdir;
     std::string busy, serviceBusy;
     std::map<pid_t, double> serviceCopies;
     std::set<pid_t> askedCopies;
@@ -915,8 +900,8 @@ TEST(ConcurrentRunsAttack, Attack) {
                                                                             std::to_string(count)) +
                                     "\n" + attack.summary();
         std::cout << summary << std::flush;
-        std::ofstream(wxtest::machinePath(workdir + "/summary.txt"), std::ios::app) << summary << "\n";
-        return attack.byKind.empty() ? std::string() : summary;
+        attack.record.writeSummary(summary + "\n");
+        return attack.record.none() ? std::string() : summary;
     });
     EXPECT_EQ("", result);
 }

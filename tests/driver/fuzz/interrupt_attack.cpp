@@ -51,7 +51,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -298,7 +297,7 @@ std::string newProcesses(const std::set<std::string>& before) {
 
 class Attack {
 public:
-    explicit Attack(const std::string& workdir_) : workdir(workdir_) {}
+    explicit Attack(const std::string& workdir) : record(workdir) {}
 
     // Runs the case; its findings ("" none).
     std::string run(const std::string& name, const Case& c) {
@@ -313,8 +312,7 @@ public:
         if (findings.empty()) return "";
         ++found;
         const std::string text = told + "\n" + findings + "\n";
-        std::ofstream(wxtest::machinePath(workdir + "/findings.txt"), std::ios::app) << text;
-        std::cout << text << std::flush;
+        record.write(text);
         return text;
     }
 
@@ -324,6 +322,7 @@ public:
     }
 
     unsigned long found = 0;
+    wxtest::AttackFindings record;
 
 private:
     std::string attack(const Case& c) {
@@ -521,7 +520,6 @@ private:
                               "<shell cmd=\"" + slow + "; echo talvo patch 1\"/>");
     }
 
-    std::string workdir;
     unsigned long cases = 0;
     unsigned long known = 0;
 };
@@ -552,7 +550,7 @@ TEST(InterruptAttack, Attack) {
         for (unsigned long n = seed; n < seed + count; ++n) attack.run("case " + std::to_string(n), drawCase(n));
         what = "seed " + args[0] + ", count " + args[1];
     }
-    std::ofstream(wxtest::machinePath(workdir + "/summary.txt"), std::ios::app) << what << ": " << attack.summary();
+    attack.record.writeSummary(what + ": " + attack.summary());
     std::cout << attack.summary();
     EXPECT_EQ(0u, attack.found);
 }

@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -188,16 +187,15 @@ TEST(PackageFailureAttack, Cases) {
     const unsigned long seed = fromEnvironment("WX_ATTACK_SEED", 1);
     const unsigned long count = fromEnvironment("WX_ATTACK_COUNT", 20);
     const char* workdir = std::getenv("WX_ATTACK_WORKDIR");
-    const std::string findingsFile =
-        std::filesystem::absolute(workdir != nullptr ? workdir : ".").lexically_normal().string() + "/findings.txt";
-    // The file is the machine's, not the sandbox's (whose /tmp is its own).
+    const std::filesystem::path directory = std::filesystem::absolute(workdir != nullptr ? workdir : ".");
+    wxtest::AttackFindings record(directory.lexically_normal().string());
     unsigned long found = 0;
     for (unsigned long n = seed; n < seed + count; ++n) {
         const std::string findings = attack(n);
         if (findings.empty()) continue;
         ++found;
-        std::ofstream(wxtest::machinePath(findingsFile), std::ios::app) << findings << "\n";
-        ADD_FAILURE() << findings;
+        record.write(findings + "\n");
+        ADD_FAILURE() << "case " << n << ": the findings above";
     }
     std::printf("%lu of %lu cases with findings\n", found, count);
 }

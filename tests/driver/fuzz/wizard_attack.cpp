@@ -56,6 +56,7 @@
 
 #include "driver/program_world.h"
 #include "driver/wizard_session.h"
+#include "driver/world_turnover.h"
 #include "listings/loaded_tree.h"
 #include "support/private_host.h"
 #include "support/processes.h"
@@ -349,10 +350,7 @@ std::map<std::string, std::string> packagesOf(const std::string& list) {
 // ---------------------------------------------------------------------------
 // One session.
 
-struct Finding {
-    std::string kind;
-    std::string detail;
-};
+using Finding = wxtest::AttackFinding;
 
 enum class Ending { quit, interrupt, endOfInput, closeTerminal, install, installInterrupted };
 const char* const kEndingNames[] = {"quit", "Ctrl-C", "Ctrl-D", "close", "install", "install+Ctrl-C"};
@@ -389,11 +387,7 @@ public:
         if (!fixedSize && chance(0.1))
             args.insert(args.end(), {"--set-user-interaction-mode", "textUI", "--select-product-id", "talvo",
                                      "--select-release-latest"});
-        const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-        const std::vector<std::string> env = {
-            "ASAN_OPTIONS=" + logs, "UBSAN_OPTIONS=print_stacktrace=1:" + logs,
-            std::string("LSAN_OPTIONS=suppressions=") + WX_TEST_SOURCE_ROOT +
-                "/tests/support/lsan.supp:print_suppressions=0"};
+        const std::vector<std::string> env = wxtest::sanitizerReportEnvironment(kSanitizerLogs);
         session.moves.push_back("size " + std::to_string(columns) + "x" + std::to_string(rows) + ", ending " +
                                 kEndingNames[static_cast<int>(session.ending)] + ", args" + joined(args));
         // A package that comes slowly, so that an interruption lands in
@@ -845,8 +839,7 @@ TEST(WizardAttack, Attack) {
                 const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
                 if (!sanitizer.empty()) session.findings.push_back({"sanitizer", sanitizer.substr(0, 6000)});
                 std::cout << session.screen << "\n--- status " << session.status << "\n";
-                for (const Finding& f : session.findings) std::cout << "FINDING " << f.kind << "\n" << f.detail << "\n";
-                std::cout << std::flush;
+                std::cout << wxtest::findingLines(session.findings) << std::flush;
                 found = found || !session.findings.empty();
                 if (std::getenv("WX_ATTACK_LOG") != nullptr)
                     std::cout << "--- log\n" << wxtest::ProgramWorld::logSince(logFrom) << std::flush;
@@ -872,15 +865,12 @@ TEST(WizardAttack, Attack) {
         const long count = std::stol(args[1]);
         const int moves = args.size() == 4 ? std::stoi(args[3]) : 40;
         fs::create_directories(kSanitizerLogs);
-        std::map<std::string, int> byKind;
         long cases = 0;
-        std::unique_ptr<wxtest::ProgramWorld> world = makeWorld();
-        std::string statusMade = wxtest::ProgramWorld::dpkgStatus();
-        int sessionsSinceChange = 0;
-        const auto start = std::chrono::steady_clock::now();
+        wxtest::WorldTurnover worlds(makeWorld);
+        wxtest::AttackFindings record(workdir);
         for (long i = 0; i < count && !stop.requested(); ++i) {
             const std::uint64_t n = seed + static_cast<std::uint64_t>(i);
-            Player player(n, *world, moves);
+            Player player(n, worlds.world(), moves);
             Session session = player.play();
             ++cases;
             const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
@@ -888,43 +878,19 @@ TEST(WizardAttack, Attack) {
             std::cout << "case " << n << ": status " << session.status << ", " << session.moves.size() << " moves, "
                       << session.findings.size() << " findings\n"
                       << std::flush;
-            if (!session.findings.empty()) {
-                std::ostringstream out;
-                out << "=== case " << n << "\n";
-                for (const Finding& f : session.findings) {
-                    out << "FINDING " << f.kind << "\n" << f.detail << "\n";
-                    ++byKind[f.kind];
-                }
-                out << "--- moves\n";
-                for (const std::string& m : session.moves) out << "  " << m << "\n";
-                out << "--- screen (end)\n"
-                    << session.screen.substr(session.screen.size() > 4000 ? session.screen.size() - 4000 : 0) << "\n";
-                std::ofstream(wxtest::machinePath(workdir + "/findings.txt"), std::ios::app) << out.str();
-                std::cout << out.str() << std::flush;
-            }
-            wxtest::stopStatusServerAndWait();
-            wxtest::forgetWhatRunsLeft();
-            // A changed world serves the next two sessions as it is (an
-            // installed product to change or remove), then is made anew.
-            const bool changed = wxtest::ProgramWorld::dpkgStatus() != statusMade;
-            if (changed) ++sessionsSinceChange;
-            if (changed && sessionsSinceChange > 2) {
-                sessionsSinceChange = 0;
-                world.reset();
-                world = makeWorld();
-                statusMade = wxtest::ProgramWorld::dpkgStatus();
-            } else {
-                const wxtest::RunResult feedback = world->run({"--disable-feedback"});
-                (void)feedback;
-            }
+            const std::string screenEnd =
+                session.screen.substr(session.screen.size() > 4000 ? session.screen.size() - 4000 : 0);
+            record.reportCase("=== case " + std::to_string(n), session.findings,
+                              "--- moves\n" + wxtest::indentedLines(session.moves) + "--- screen (end)\n" + screenEnd +
+                                  "\n");
+            // In a world kept, feedback is declined again, as a new world has it.
+            if (!worlds.afterCase()) worlds.world().run({"--disable-feedback"});
         }
         std::ostringstream summary;
-        const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
-        summary << "seed " << seed << ", " << cases << " cases, " << minutes << " min\n";
-        for (const auto& k : byKind) summary << "  " << k.first << ": " << k.second << "\n";
-        std::ofstream(wxtest::machinePath(workdir + "/summary.txt"), std::ios::app) << summary.str();
+        summary << "seed " << seed << ", " << cases << " cases, " << record.minutes() << " min\n" << record.kindLines();
+        record.writeSummary(summary.str());
         std::cout << summary.str();
-        return byKind.empty() ? std::string() : summary.str();
+        return record.none() ? std::string() : summary.str();
     });
     EXPECT_EQ("", result);
 }
