@@ -85,6 +85,8 @@ public:
     // nginx's limit_rate) from now on, the rest at full speed; "" for
     // every file at full speed again.
     void trickle(const std::string& path, const std::string& rate = "1k");
+    // nginx restarted in the middle of whatever it serves (Nginx::restart).
+    void restartServer(double downSeconds) { server->restart(downSeconds); }
     // nginx answers 403 for the file (a path relative to the source) from
     // now on, as it does for a file its workers may not read.
     void refuse(const std::string& path);
