@@ -210,7 +210,11 @@ ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
     // The product's own directory, which its packages would have made: the
     // settings are exported into a file there for the package scripts.
     fs::create_directories(kProductDirectory);
-    server = std::make_unique<Nginx>(copy.path());
+    if (options.tls) {
+        ca = std::make_unique<TestCa>();
+        ca->trustOnlyThis();
+    }
+    server = std::make_unique<Nginx>(serving(""));
     linkFilesOfTheServedCopy(copy.path(), url());
 }
 
@@ -252,11 +256,17 @@ void ProgramWorld::trickle(const std::string& path, const std::string& rate) {
 
 void ProgramWorld::refuse(const std::string& path) { serveWith("location = /" + path + " { return 403; }"); }
 
-void ProgramWorld::serveWith(const std::string& serverExtra) {
+void ProgramWorld::serveWith(const std::string& serverExtra) { server->reconfigure(serving(serverExtra)); }
+
+NginxOptions ProgramWorld::serving(const std::string& serverExtra) const {
     NginxOptions options;
     options.root = copy.path();
     options.serverExtra = serverExtra;
-    server->reconfigure(options);
+    if (ca) {
+        options.listenExtra = "ssl";
+        options.serverExtra += ca->nginxDirectives();
+    }
+    return options;
 }
 
 void ProgramWorld::replaceInServed(const std::string& file, const std::string& from, const std::string& to) const {

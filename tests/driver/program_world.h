@@ -49,6 +49,7 @@
 #include "support/installer_runs.h"
 #include "support/nginx.h"
 #include "support/sample_source.h"
+#include "support/test_ca.h"
 #include "support/test_support.h"
 
 namespace wxtest {
@@ -60,6 +61,10 @@ struct ProgramWorldOptions {
     // The system's release sections and version (AptWorld's).
     std::vector<std::string> sections = {"main", "contrib", "non-free"};
     std::string debianVersion;
+    // Serve over HTTPS, with a certificate of a test authority that the
+    // case's system trusts alone (TestCa::trustOnlyThis, which stays with
+    // the case's mount namespace).
+    bool tls = false;
 };
 
 class ProgramWorld {
@@ -69,7 +74,7 @@ public:
     ProgramWorld(const ProgramWorld&) = delete;
     ProgramWorld& operator=(const ProgramWorld&) = delete;
 
-    // The source's URL, "http://127.0.0.1:PORT/".
+    // The source's URL, "http://127.0.0.1:PORT/" ("https://..." with tls).
     std::string url() const { return server->url() + "/"; }
     // The served copy (a test may change it before the run that reads it).
     const SampleSourceCopy& source() const { return copy; }
@@ -130,12 +135,14 @@ public:
 
 private:
     void serveWith(const std::string& serverExtra);
+    NginxOptions serving(const std::string& serverExtra) const;
 
     // In this order: the state first, then what serves it.
     AptWorld apt;
     bool rpmMounted = false;
     SigningKey signer;
     SampleSourceCopy copy;
+    std::unique_ptr<TestCa> ca;   // with tls only
     std::unique_ptr<Nginx> server;
     std::string rcPath;
 };

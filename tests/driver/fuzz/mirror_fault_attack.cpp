@@ -5,7 +5,7 @@
 //
 //   B/tests/fuzz/mirror_fault_attack SEED COUNT WORKDIR
 //   B/tests/fuzz/mirror_fault_attack table WORKDIR [ROW...]
-//   B/tests/fuzz/mirror_fault_attack replay WORKDIR COMMAND FILE FAULT FROM COUNT [TRIES]
+//   B/tests/fuzz/mirror_fault_attack replay WORKDIR COMMAND FILE FAULT FROM COUNT [TRIES [DELAY DOWN [https]]]
 //
 // WX_ATTACK_VERBOSE=1 in the environment shows each case as it runs.
 //
@@ -24,7 +24,7 @@
 // the whole file, with another range or with 416; a redirect to itself or
 // to a port where nobody listens. The fault "restart" is nginx itself
 // restarted (down for a while) while it sends the file slowly, without the
-// faulty mirror in between.
+// faulty mirror in between, over HTTP or HTTPS.
 //
 // The run is a finding when it crashes, outlives its time-outs, leaves a
 // sanitizer report, says "internal error", reports success with what is not
@@ -270,19 +270,23 @@ struct Case {
     int tries = 1;
     double delay = 0.3;   // restart: seconds after the request began
     double down = 1;      // restart: seconds nginx stays down
+    bool tls = false;     // restart: nginx serves HTTPS
 };
 
 std::string describe(const Case& c) {
     std::ostringstream text;
     text << c.command << ", " << c.file << ", " << kFaultNames[c.fault] << " from request " << c.from << " for "
          << c.count << ", --tries " << c.tries;
-    if (c.fault == RESTART) text << ", after " << c.delay << " s, down " << c.down << " s";
+    if (c.fault == RESTART)
+        text << ", after " << c.delay << " s, down " << c.down << " s" << (c.tls ? ", over HTTPS" : "");
     return text.str();
 }
 
 std::string replayWords(const Case& c) {
     return "replay WORKDIR '" + c.command + "' " + c.file + " " + kFaultNames[c.fault] + " " +
-           std::to_string(c.from) + " " + std::to_string(c.count) + " " + std::to_string(c.tries);
+           std::to_string(c.from) + " " + std::to_string(c.count) + " " + std::to_string(c.tries) +
+           (c.fault == RESTART ? " " + std::to_string(c.delay) + " " + std::to_string(c.down) + (c.tls ? " https" : "")
+                               : "");
 }
 
 const int kLasting = 1000;   // a fault that does not end within the run
@@ -303,6 +307,7 @@ const std::map<std::string, Case>& rows() {
         {"products-404", {"list", "products.inf3", STATUS_404, 0, 1}},
         {"products-restart", {"list", "products.inf3", RESTART, 0, 1, 1, 0.5, 1}},
         {"products-restart-long", {"list", "products.inf3", RESTART, 0, 1, 1, 0.5, 6}},
+        {"products-restart-https", {"list xml", "products.inf3", RESTART, 0, 1, 1, 0.5, 1, true}},
         {"products-range-416", {"list", "products.inf3", RANGE_416, 0, 2}},
         {"products-range-elsewhere", {"list", "products.inf3", RANGE_206_ELSEWHERE, 0, 2}},
         {"products-range-whole", {"list", "products.inf3", RANGE_WHOLE_200, 0, 2}},
@@ -324,6 +329,7 @@ const std::map<std::string, Case>& rows() {
         {"rpm-other", {"rpm install", kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", OTHER_FILE, 0, 1}},
         {"rpm-range-elsewhere", {"rpm install", kRpmDist + "/talvo-panel-18.0.2-1.noarch.rpm", RANGE_206_ELSEWHERE, 0, 2}},
         {"rpm-restart", {"rpm install", kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", RESTART, 0, 1, 1, 0.5, 2}},
+        {"rpm-restart-https", {"rpm install", kRpmDist + "/talvo-panel-18.0.2-1.noarch.rpm", RESTART, 0, 1, 2, 1, 3, true}},
     };
     return table;
 }
@@ -337,7 +343,9 @@ Case drawCase(unsigned long n) {
     c.fault = static_cast<Fault>(draw() % FAULTS);
     // Stalls cost a minute an attempt: only one of them, and rarely.
     if (stalls(c.fault) && draw() % 3 != 0) c.fault = CLOSE_MID_BODY;
-    c.from = draw() % 4 == 0 ? 1 : 0;
+    // A build description is fetched a second time at the end of the run.
+    const bool twice = c.file.find("-x86_64.xml") != std::string::npos;
+    c.from = twice && draw() % 3 == 0 ? 1 : 0;
     const unsigned int length = draw() % 6;
     c.count = length < 3 ? 1 : length < 5 ? 2 : kLasting;
     if (c.fault == RANGE_WHOLE_200 || c.fault == RANGE_206_ELSEWHERE || c.fault == RANGE_416) c.count = 2;
@@ -345,6 +353,7 @@ Case drawCase(unsigned long n) {
     c.tries = draw() % 3 == 0 ? 2 : 1;
     c.delay = static_cast<double>(draw() % 20) / 10;
     c.down = static_cast<double>(draw() % 40) / 10;
+    c.tls = c.fault == RESTART && draw() % 2 == 0;
     return c;
 }
 
@@ -677,7 +686,9 @@ public:
 private:
     std::string attack(const Case& c) {
         const Command& command = commandNamed(c.command);
-        wxtest::ProgramWorld world;
+        wxtest::ProgramWorldOptions options;
+        options.tls = c.tls;
+        wxtest::ProgramWorld world(options);
         wxtest::TempDir scratch;
         FaultyMirror mirror(world.nginx().port(), c);
         const bool direct = c.fault == RESTART;
@@ -828,7 +839,7 @@ private:
 const char kUsage[] =
     "usage: mirror_fault_attack SEED COUNT WORKDIR\n"
     "       mirror_fault_attack table WORKDIR [ROW...]\n"
-    "       mirror_fault_attack replay WORKDIR COMMAND FILE FAULT FROM COUNT [TRIES]\n";
+    "       mirror_fault_attack replay WORKDIR COMMAND FILE FAULT FROM COUNT [TRIES [DELAY DOWN [https]]]\n";
 
 TEST(MirrorFaultAttack, Attack) {
     const std::vector<std::string> args = wxtest::ownArguments();
@@ -854,6 +865,11 @@ TEST(MirrorFaultAttack, Attack) {
     } else if (replay) {
         Case c{args[2], args[3], faultNamed(args[4]), std::stoi(args[5]), std::stoi(args[6])};
         if (args.size() > 7) c.tries = std::stoi(args[7]);
+        if (args.size() > 9) {
+            c.delay = std::stod(args[8]);
+            c.down = std::stod(args[9]);
+        }
+        c.tls = args.size() > 10 && args[10] == "https";
         attack.run("replay", c);
         what = "replay";
     } else {
