@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,27 @@ private:
 // would restart into it), the feedback choice in /var/orventhal (the
 // directory is the sandbox's own mount and stays) and the status segment.
 void forgetWhatRunsLeft();
+
+// "name state version" of each talvo package dpkg knows ("talvo-base ii
+// 18.0.2-1"), one a line.
+std::string talvoPackageStates();
+
+// "talvo-base-18.0.2-1 not installed; " and the same for talvo-panel where
+// the rpm database lacks them, then "rpm:" and its list; "" when both are there.
+std::string talvoRpmsMissing();
+// The installed-patches database's text, "" when there is none.
+std::string installedPatches();
+
+// The pids of the case's processes now (processesOfTheCase).
+std::set<std::string> caseProcessIds();
+// The case's processes that are not among `before`, "pid command" a line;
+// nginx's, which a change of what it serves renews, aside.
+std::string caseProcessesBesides(const std::set<std::string>& before);
+// What the program's runs left after their end, one finding a line ("" for
+// none): processes of the case not among `before` still running `seconds`
+// later (killed then), a lock slot of the installer or the status server
+// still held, a status server that does not stop (it is stopped).
+std::string whatRunsLeft(const std::set<std::string>& before, double seconds);
 
 // The lines, each ended by a line feed: a list shown in a finding.
 std::string joinedLines(const std::vector<std::string>& lines);

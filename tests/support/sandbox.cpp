@@ -430,6 +430,16 @@ bool AttackStop::requested() const {
     return attackTermRequested != 0 || std::filesystem::exists(stopFile);
 }
 
+void sendSanitizerReportsTo(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    const std::string logs = "log_path=" + dir + "/report";
+    setenv("ASAN_OPTIONS", logs.c_str(), 1);
+    setenv("UBSAN_OPTIONS", ("print_stacktrace=1:" + logs).c_str(), 1);
+    setenv("LSAN_OPTIONS",
+           (std::string("suppressions=") + WX_TEST_SOURCE_ROOT + "/tests/support/lsan.supp:print_suppressions=0").c_str(),
+           1);
+}
+
 std::string takeSanitizerReports(const std::string& dir) {
     std::string reports;
     std::error_code ignored;

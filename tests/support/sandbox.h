@@ -42,6 +42,12 @@ private:
     std::string stopFile;
 };
 
+// Makes the sanitized programs this process starts from now on write their
+// reports into files in `dir` (made here) instead of their standard error,
+// and take the test support's leak suppressions: for attacks, which read
+// them with takeSanitizerReports.
+void sendSanitizerReportsTo(const std::string& dir);
+
 // What the sanitized programs an attack ran wrote into `dir` (their
 // log_path) since the last call: every file's text, each file removed once
 // read; none when the directory is missing.

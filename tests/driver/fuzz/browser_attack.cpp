@@ -227,14 +227,8 @@ std::unique_ptr<wxtest::ProgramWorld> makeWorld() {
 }
 
 void setSanitizerLogs() {
-    fs::create_directories(kSanitizerLogs);
     // The installer the walk starts inherits these.
-    const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-    setenv("ASAN_OPTIONS", logs.c_str(), 1);
-    setenv("UBSAN_OPTIONS", ("print_stacktrace=1:" + logs).c_str(), 1);
-    setenv("LSAN_OPTIONS",
-           (std::string("suppressions=") + WX_TEST_SOURCE_ROOT + "/tests/support/lsan.supp:print_suppressions=0").c_str(),
-           1);
+    wxtest::sendSanitizerReportsTo(kSanitizerLogs);
 }
 
 TEST(BrowserAttack, Attack) {

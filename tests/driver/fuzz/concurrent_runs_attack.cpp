@@ -535,14 +535,7 @@ double secondsNow() {
 class Attack {
 public:
     explicit Attack(const std::string& workdir_) : workdir(workdir_) {
-        fs::create_directories(kSanitizerLogs);
-        const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-        setenv("ASAN_OPTIONS", logs.c_str(), 1);
-        setenv("UBSAN_OPTIONS", ("print_stacktrace=1:" + logs).c_str(), 1);
-        setenv("LSAN_OPTIONS",
-               (std::string("suppressions=") + WX_TEST_SOURCE_ROOT + "/tests/support/lsan.supp:print_suppressions=0")
-                   .c_str(),
-               1);
+        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
         setenv("WENDRIX_STATUS_COOKIE", kCookie, 1);
         busy = Messages::get("status_locked_by_another");
         serviceBusy = Messages::get("status_busy");

@@ -29,7 +29,8 @@
 // The run is a finding when it crashes, outlives its time-outs, leaves a
 // sanitizer report, says "internal error", reports success with what is not
 // the state asked (a listing other than the healthy one; packages or patches
-// missing), fails although the fault lasted no longer than the retries
+// missing; counted apart when HTTP showed the answer whole and the file has
+// no checksum, as a catalogue file has none), fails although the fault lasted no longer than the retries
 // cover, fails without naming the file, blames a failure the transfer
 // itself could tell (a cut, a reset, an error status, a stall) on the file's
 // contents (a parse error), asks for the file more often than the retries
@@ -61,7 +62,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/lock.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
@@ -71,7 +71,6 @@
 #include "support/sandbox.h"
 #include "support/scripted_http.h"
 #include "support/test_support.h"
-#include "updates/mu_installed_db.h"
 
 namespace {
 
@@ -552,32 +551,15 @@ private:
 
 // --- judging a run ----------------------------------------------------------
 
-// "name state version" of each talvo package dpkg knows, one a line.
-std::string talvoStates() {
-    const wxtest::RunResult query =
-        wxtest::runChecked({"dpkg-query", "-W", "-f", "${Package} ${db:Status-Abbrev}${Version}\\n"});
-    std::istringstream in(query.out);
-    std::string text;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("talvo-", 0) == 0) text += line + "\n";
-    return text;
-}
-
 // What differs from the state the command asks for; "" when it holds.
 std::string stateMismatch(const Command& command) {
     std::string wrong;
-    if (command.rpm) {
-        const std::string rpms = wxtest::ProgramWorld::rpmList();
-        for (const char* package : {"talvo-base-18.0.2-1", "talvo-panel-18.0.2-1"})
-            if (!contains(rpms, package)) wrong += std::string(package) + " not installed; ";
-        if (!wrong.empty()) wrong += "rpm:\n" + rpms;
-        return wrong;
-    }
-    const std::string states = talvoStates();
+    if (command.rpm) return wxtest::talvoRpmsMissing();
+    const std::string states = wxtest::talvoPackageStates();
     if (!contains(states, "talvo-base ii 18.0.2-1\n")) wrong += "talvo-base 18.0.2-1 not installed; ";
     if (command.panel && !contains(states, "talvo-panel ii 18.0.2-1\n")) wrong += "talvo-panel 18.0.2-1 not installed; ";
     if (command.patched) {
-        const std::string db = wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+        const std::string db = wxtest::installedPatches();
         if (!contains(db, "<patch version=\"3\"")) wrong += "patch 3 not recorded; ";
         const std::string version = "/opt/sample-payload/talvo-base/VERSION";
         if (wxtest::exists(version) && contains(db, "<patch version=\"3\"")) {
@@ -587,19 +569,6 @@ std::string stateMismatch(const Command& command) {
     }
     if (!wrong.empty()) wrong += "dpkg:\n" + states;
     return wrong;
-}
-
-std::set<std::string> processIds() {
-    std::set<std::string> ids;
-    for (const std::string& line : wxtest::processesOfTheCase()) ids.insert(line.substr(0, line.find(' ')));
-    return ids;
-}
-
-std::string newProcesses(const std::set<std::string>& before) {
-    std::string text;
-    for (const std::string& line : wxtest::processesOfTheCase())
-        if (before.count(line.substr(0, line.find(' '))) == 0 && !contains(line, "nginx")) text += line + "\n";
-    return text;
 }
 
 // What a listing says, the download progress (which shows the retries) left out.
@@ -639,6 +608,11 @@ std::size_t fetchesOf(const std::string& log, const std::string& file) {
     return n;
 }
 
+// Whether the catalogue gives the file's checksum (packages, patch files).
+bool summed(const std::string& file) {
+    return file.find(".rpm") != std::string::npos || file.find("/files/") != std::string::npos;
+}
+
 std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 const char kSanitizerLogs[] = "/tmp/wx-mirror-fault-sanitizers";
@@ -646,23 +620,26 @@ const char kSanitizerLogs[] = "/tmp/wx-mirror-fault-sanitizers";
 class Attack {
 public:
     explicit Attack(const std::string& workdir_) : workdir(workdir_) {
-        fs::create_directories(kSanitizerLogs);
-        const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-        setenv("ASAN_OPTIONS", logs.c_str(), 1);
-        setenv("UBSAN_OPTIONS", ("print_stacktrace=1:" + logs).c_str(), 1);
+        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
         // The log then names each fetch, which the cases count.
         setenv("TALVO_INSTALLER_DEBUG", "1", 1);
-        setenv("LSAN_OPTIONS",
-               (std::string("suppressions=") + WX_TEST_SOURCE_ROOT + "/tests/support/lsan.supp:print_suppressions=0")
-                   .c_str(),
-               1);
     }
 
     std::string run(const std::string& name, const Case& c) {
         const std::string told = name + ": " + describe(c);
         if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
-        std::string findings = wxtest::inPrivateHost({}, [&] { return attack(c); });
+        undetectable = false;
+        std::string findings = wxtest::inPrivateHost({}, [&] {
+            std::string text = attack(c);
+            if (undetectable && text.empty()) text = "undetectable";
+            return text;
+        });
         ++cases;
+        if (findings == "undetectable") {
+            ++otherBytes;
+            if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << "  other bytes read as the file" << std::endl;
+            findings.clear();
+        }
         if (findings.rfind("unreached", 0) == 0) {
             ++unreached;
             if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << "  " << findings << std::endl;
@@ -678,7 +655,8 @@ public:
 
     std::string summary() const {
         return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings, " +
-               std::to_string(unreached) + " whose file was not asked for\n";
+               std::to_string(unreached) + " whose file was not asked for, " + std::to_string(otherBytes) +
+               " that read other bytes HTTP showed whole as a catalogue file without checksum\n";
     }
 
     unsigned long found = 0;
@@ -717,7 +695,7 @@ private:
         // The faulty run.
         if (direct) world.trickle(c.file, "200");
         mirror.misbehave();
-        const std::set<std::string> before = processIds();
+        const std::set<std::string> before = wxtest::caseProcessIds();
         const auto logFrom = wxtest::ProgramWorld::logSize();
         const std::string outputPath = scratch / "output";
         wxtest::BackgroundRun run(withSource(command.words), outputPath);
@@ -765,12 +743,14 @@ private:
         if (!reports.empty()) findings += "sanitizer report:\n" + reports;
 
         if (!failed && status == 0) {
+            std::string wrong;
             if (command.list && listing(output) != healthyList)
-                findings += "success with another listing than the healthy one:\n" + healthyList + "---\n";
-            if (!command.list) {
-                const std::string wrong = stateMismatch(command);
-                if (!wrong.empty()) findings += "success reported, but: " + wrong + "\n";
-            }
+                wrong = "another listing than the healthy one:\n" + healthyList + "---\n";
+            if (!command.list) wrong = stateMismatch(command);
+            // A catalogue file has no checksum: other bytes that HTTP shows
+            // whole are read as the file.
+            if (!wrong.empty() && !transferFails(c.fault) && !summed(c.file)) undetectable = true;
+            else if (!wrong.empty()) findings += "success reported, but: " + wrong + "\n";
         }
         // The retries cover a fault that lasts no longer than they do.
         const bool covered = transferFails(c.fault) && !finalStatus(c.fault) && c.count <= c.tries &&
@@ -793,16 +773,7 @@ private:
                 findings += std::to_string(hits) + " requests of the file for " + std::to_string(fetches) +
                             " fetches with --tries " + std::to_string(c.tries) + "\n";
         }
-        if (!wxtest::waitUntil([&] { return newProcesses(before).empty(); }, 60)) {
-            const std::string left = newProcesses(before);
-            findings += "left running 60 s after the run's end:\n" + left;
-            std::istringstream lines(left);
-            for (std::string line; std::getline(lines, line);) ::kill(std::stoi(line), SIGKILL);
-        }
-        for (const int slot : {Lock::SLOT_INSTALLER, Lock::SLOT_STATUS_SERVER})
-            if (const pid_t holder = Lock::test(slot))
-                findings += "lock slot " + std::to_string(slot) + " held by " + std::to_string(holder) + "\n";
-        if (!wxtest::stopStatusServerAndWait()) findings += "a status server does not stop\n";
+        findings += wxtest::whatRunsLeft(before, 60);
         if (!findings.empty()) findings += "output:\n" + output;
 
         // The mirror behaves again: the same command reaches the state asked.
@@ -834,6 +805,8 @@ private:
     std::string workdir;
     unsigned long cases = 0;
     unsigned long unreached = 0;
+    unsigned long otherBytes = 0;
+    bool undetectable = false;   // set inside the case's private host
 };
 
 const char kUsage[] =
