@@ -30,7 +30,8 @@
 // sanitizer report, says "internal error", reports success with what is not
 // the state asked (a listing other than the healthy one; packages or patches
 // missing; counted apart when HTTP showed the answer whole and the file has
-// no checksum, as a catalogue file has none), fails although the fault lasted no longer than the retries
+// no checksum, as a catalogue file has none), announces a new build after a
+// broken transfer, fails although the fault lasted no longer than the retries
 // cover, fails without naming the file, blames a failure the transfer
 // itself could tell (a cut, a reset, an error status, a stall) on the file's
 // contents (a parse error), asks for the file more often than the retries
@@ -316,15 +317,18 @@ const std::map<std::string, Case>& rows() {
         {"versions-restart", {"install", "talvo/versions.inf3", RESTART, 0, 1, 1, 0.5, 2}},
         {"addon-reset", {"list", "mailguard/addon.inf3", RESET_MID_BODY, 0, 1}},
         {"build-chunked-unended", {"install", "talvo/18.0.2/debian-12-x86_64.xml", CHUNKED_UNENDED, 0, 1}},
+        {"build-recheck-close-in-head", {"install", "talvo/18.0.2/debian-12-x86_64.xml", CLOSE_IN_HEAD, 1, 1}},
         {"build-recheck-500", {"install", "talvo/18.0.2/debian-12-x86_64.xml", STATUS_500, 1, kLasting}},
         {"build-stall", {"add", "talvo/18.0.2/debian-12-x86_64.xml", STALL_MID_BODY, 0, 1}},
         {"headers-cut", {"rpm install", kRpmDist + "/headers.gz", CLOSE_MID_BODY, 0, 1}},
         {"headers-other", {"rpm install", kRpmDist + "/headers.gz", OTHER_FILE, 0, 1}},
         {"patches-close", {"update", "talvo/18.0.2/micro-updates/patches.xml", CLOSE_ONE_SHORT, 0, 1}},
         {"patches-empty-200", {"update", "talvo/18.0.2/micro-updates/patches.xml", EMPTY_200, 0, 1}},
+        {"patch-file-close-in-head", {"update", "talvo/18.0.2/micro-updates/files/VERSION", CLOSE_IN_HEAD, 0, 1}},
         {"patch-file-other", {"update", "talvo/18.0.2/micro-updates/files/VERSION", OTHER_FILE, 0, 1}},
         {"patch-file-cut-lasting", {"update", "talvo/18.0.2/micro-updates/files/VERSION", RESET_MID_BODY, 0, kLasting}},
         {"rpm-cut", {"rpm install", kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", CLOSE_MID_BODY, 0, 1}},
+        {"rpm-close-in-head", {"rpm install", kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", CLOSE_IN_HEAD, 0, 1}},
         {"rpm-other", {"rpm install", kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", OTHER_FILE, 0, 1}},
         {"rpm-range-elsewhere", {"rpm install", kRpmDist + "/talvo-panel-18.0.2-1.noarch.rpm", RANGE_206_ELSEWHERE, 0, 2}},
         {"rpm-restart", {"rpm install", kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", RESTART, 0, 1, 1, 0.5, 2}},
@@ -752,6 +756,9 @@ private:
             if (!wrong.empty() && !transferFails(c.fault) && !summed(c.file)) undetectable = true;
             else if (!wrong.empty()) findings += "success reported, but: " + wrong + "\n";
         }
+        // The served files never change: a broken transfer is no new build.
+        if (transferFails(c.fault) && contains(output, Messages::get("new_build_avail")))
+            findings += "a new build announced after a broken transfer\n";
         // The retries cover a fault that lasts no longer than they do.
         const bool covered = transferFails(c.fault) && !finalStatus(c.fault) && c.count <= c.tries &&
                              c.fault != REDIRECT_LOOP && c.fault != RESTART;
