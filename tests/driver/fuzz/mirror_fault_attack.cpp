@@ -29,8 +29,9 @@
 // The run is a finding when it crashes, outlives its time-outs, leaves a
 // sanitizer report, says "internal error", reports success with what is not
 // the state asked (a listing other than the healthy one; packages or patches
-// missing; counted apart when HTTP showed the answer whole and the file has
-// no checksum, as a catalogue file has none), announces a new build after a
+// missing, the patches unless the run said it could not fetch their list,
+// which it then skips; counted apart when HTTP showed the answer whole and
+// the file has no checksum, as a catalogue file has none), announces a new build after a
 // broken transfer, fails although the fault lasted no longer than the retries
 // cover, fails without naming the file, blames a failure the transfer
 // itself could tell (a cut, a reset, an error status, a stall) on the file's
@@ -556,13 +557,14 @@ private:
 // --- judging a run ----------------------------------------------------------
 
 // What differs from the state the command asks for; "" when it holds.
-std::string stateMismatch(const Command& command) {
+// `patches`: the patches are asked for too.
+std::string stateMismatch(const Command& command, bool patches) {
     std::string wrong;
     if (command.rpm) return wxtest::talvoRpmsMissing();
     const std::string states = wxtest::talvoPackageStates();
     if (!contains(states, "talvo-base ii 18.0.2-1\n")) wrong += "talvo-base 18.0.2-1 not installed; ";
     if (command.panel && !contains(states, "talvo-panel ii 18.0.2-1\n")) wrong += "talvo-panel 18.0.2-1 not installed; ";
-    if (command.patched) {
+    if (command.patched && patches) {
         const std::string db = wxtest::installedPatches();
         if (!contains(db, "<patch version=\"3\"")) wrong += "patch 3 not recorded; ";
         const std::string version = "/opt/sample-payload/talvo-base/VERSION";
@@ -750,7 +752,10 @@ private:
             std::string wrong;
             if (command.list && listing(output) != healthyList)
                 wrong = "another listing than the healthy one:\n" + healthyList + "---\n";
-            if (!command.list) wrong = stateMismatch(command);
+            // A patch list that cannot be fetched is only reported: the
+            // run goes on without its patches.
+            const bool listSkipped = contains(output, "Unable to process patch config: " + c.file + ": Failed to download");
+            if (!command.list) wrong = stateMismatch(command, !listSkipped);
             // A catalogue file has no checksum: other bytes that HTTP shows
             // whole are read as the file.
             if (!wrong.empty() && !transferFails(c.fault) && !summed(c.file)) undetectable = true;
@@ -800,7 +805,7 @@ private:
         if (contains(said, "nternal error")) wrong += "internal error; ";
         if (contains(said, "Sanitizer") || contains(said, "runtime error:")) wrong += "sanitizer report; ";
         if (command.list && listing(said) != healthyList) wrong += "another listing than the healthy one; ";
-        if (!command.list) wrong += stateMismatch(command);
+        if (!command.list) wrong += stateMismatch(command, true);
         if (!wrong.empty()) {
             findings += "next run (" + nextWords + "): " + wrong + "\noutput:\n" + said + "\n";
             if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) findings += "log:\n" + log + "\n";
