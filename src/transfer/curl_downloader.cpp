@@ -27,6 +27,10 @@ struct CurlDownloader::Response {
     std::int64_t rangeFirst = -1;
     std::int64_t rangeLast = -1;
     std::int64_t rangeTotal = -1;
+    // The empty line that ends the headers arrived. libcurl takes a
+    // connection closed before it for an answer without a body (result 0):
+    // the empty file, or a file whose length it never learned.
+    bool headEnded = false;
 
     // The validator that lets a later request ask for the rest of this very
     // body (If-Range); empty when the server gave none that may be used.
@@ -191,6 +195,8 @@ size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* tar
                 const std::int64_t code = readNumber(line, ++at);
                 if (code > 0 && code < 1000) response->code = static_cast<long>(code);
             }
+        } else if ((length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n')) {
+            response->headEnded = true;
         } else if (hasName(data, length, "ETag:")) {
             response->etag = headerValue(data, length, 5);
         } else if (hasName(data, length, "Last-Modified:")) {
@@ -415,7 +421,9 @@ void CurlDownloader::download() {
         const bool notModifiedAsked = conditional && ifModifiedSince > 0 && code == 304;
         const bool notTheFile =
             pageRefused || (http && result == CURLE_OK && (code < 200 || code > 299) && !notModifiedAsked);
-        if (result == CURLE_OK && !partUnasked && !notTheFile) {
+        // An answer cut inside its headers, which libcurl lets pass.
+        const bool headCut = http && result == CURLE_OK && !response.headEnded;
+        if (result == CURLE_OK && !partUnasked && !notTheFile && !headCut) {
             state = FINISHED;
             file.close();
             sum = summed.hex();
@@ -424,7 +432,8 @@ void CurlDownloader::download() {
         }
         state = FAILED;
         if (result == CURLE_WRITE_ERROR && !pageRefused) throw error(4, 1, 1, 2) << Messages::get("err_no_space2");
-        std::string reason = partUnasked || notTheFile ? Messages::get("err_cache_unexpend") : handle.errorText(result);
+        std::string reason =
+            partUnasked || notTheFile || headCut ? Messages::get("err_cache_unexpend") : handle.errorText(result);
         if (notTheFile) reason += " (HTTP " + std::to_string(pageRefused ? response.code : code) + ")";
         LogRecord(2, LOG_LINE) << "CurlDownloader: attempt failed for " << maskedUrl(fullUrl) << ": " << reason;
         if (http && isFinalHttpCode(code)) giveUp(fullUrl, http, reason);
@@ -433,7 +442,7 @@ void CurlDownloader::download() {
             giveUp(fullUrl, http, reason);
         }
         // What such an answer wrote is not a beginning of the file.
-        if (keptBytes == 0 && http && !partUnasked && !notTheFile) {
+        if (keptBytes == 0 && http && !partUnasked && !notTheFile && !headCut) {
             validator = response.validator();
             keptTotal = response.length;
         }

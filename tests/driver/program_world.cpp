@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include "core/progress.h"
 #include "installers/debian_apt_configurator.h"
 #include "reports/status_server.h"
+#include "updates/mu_installed_db.h"
+#include "support/processes.h"
 #include "support/shared_fixture.h"
 #include "tools/package_builders.h"
 #include "tools/sample_generator.h"
@@ -210,7 +213,11 @@ ProgramWorld::ProgramWorld(const ProgramWorldOptions& options)
     // The product's own directory, which its packages would have made: the
     // settings are exported into a file there for the package scripts.
     fs::create_directories(kProductDirectory);
-    server = std::make_unique<Nginx>(copy.path());
+    if (options.tls) {
+        ca = std::make_unique<TestCa>();
+        ca->trustOnlyThis();
+    }
+    server = std::make_unique<Nginx>(serving(""));
     linkFilesOfTheServedCopy(copy.path(), url());
 }
 
@@ -252,11 +259,17 @@ void ProgramWorld::trickle(const std::string& path, const std::string& rate) {
 
 void ProgramWorld::refuse(const std::string& path) { serveWith("location = /" + path + " { return 403; }"); }
 
-void ProgramWorld::serveWith(const std::string& serverExtra) {
+void ProgramWorld::serveWith(const std::string& serverExtra) { server->reconfigure(serving(serverExtra)); }
+
+NginxOptions ProgramWorld::serving(const std::string& serverExtra) const {
     NginxOptions options;
     options.root = copy.path();
     options.serverExtra = serverExtra;
-    server->reconfigure(options);
+    if (ca) {
+        options.listenExtra = "ssl";
+        options.serverExtra += ca->nginxDirectives();
+    }
+    return options;
 }
 
 void ProgramWorld::replaceInServed(const std::string& file, const std::string& from, const std::string& to) const {
@@ -322,6 +335,56 @@ std::string::size_type ProgramWorld::logSize() { return exists(kLog) ? readFile(
 std::string ProgramWorld::logSince(std::string::size_type from) {
     const std::string log = exists(kLog) ? readFile(kLog) : std::string();
     return from < log.size() ? log.substr(from) : std::string();
+}
+
+std::string talvoPackageStates() {
+    const RunResult query = runChecked({"dpkg-query", "-W", "-f", "${Package} ${db:Status-Abbrev}${Version}\\n"});
+    std::istringstream in(query.out);
+    std::string text;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("talvo-", 0) == 0) text += line + "\n";
+    return text;
+}
+
+std::string whatRunsLeft(const std::set<std::string>& before, double seconds) {
+    std::string findings;
+    if (!waitUntil([&] { return caseProcessesBesides(before).empty(); }, seconds)) {
+        const std::string left = caseProcessesBesides(before);
+        std::ostringstream said;
+        said << "left running " << seconds << " s after the run's end:\n" << left;
+        findings += said.str();
+        std::istringstream lines(left);
+        for (std::string line; std::getline(lines, line);) ::kill(std::stoi(line), SIGKILL);
+    }
+    for (const int slot : {Lock::SLOT_INSTALLER, Lock::SLOT_STATUS_SERVER})
+        if (const pid_t holder = Lock::test(slot))
+            findings += "lock slot " + std::to_string(slot) + " held by " + std::to_string(holder) + "\n";
+    if (!stopStatusServerAndWait()) findings += "a status server does not stop\n";
+    return findings;
+}
+
+std::string talvoRpmsMissing() {
+    const std::string rpms = ProgramWorld::rpmList();
+    std::string missing;
+    for (const char* package : {"talvo-base-18.0.2-1", "talvo-panel-18.0.2-1"})
+        if (rpms.find(package) == std::string::npos) missing += std::string(package) + " not installed; ";
+    return missing.empty() ? missing : missing + "rpm:\n" + rpms;
+}
+
+std::string installedPatches() { return exists(MUInstalledDB::dbPath()) ? readFile(MUInstalledDB::dbPath()) : ""; }
+
+std::set<std::string> caseProcessIds() {
+    std::set<std::string> ids;
+    for (const std::string& line : processesOfTheCase()) ids.insert(line.substr(0, line.find(' ')));
+    return ids;
+}
+
+std::string caseProcessesBesides(const std::set<std::string>& before) {
+    std::string text;
+    for (const std::string& line : processesOfTheCase())
+        if (before.count(line.substr(0, line.find(' '))) == 0 && line.find("nginx") == std::string::npos)
+            text += line + "\n";
+    return text;
 }
 
 void Findings::expect(bool condition, const std::string& what, const RunResult* run) {

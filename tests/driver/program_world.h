@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@
 #include "support/installer_runs.h"
 #include "support/nginx.h"
 #include "support/sample_source.h"
+#include "support/test_ca.h"
 #include "support/test_support.h"
 
 namespace wxtest {
@@ -60,6 +62,10 @@ struct ProgramWorldOptions {
     // The system's release sections and version (AptWorld's).
     std::vector<std::string> sections = {"main", "contrib", "non-free"};
     std::string debianVersion;
+    // Serve over HTTPS, with a certificate of a test authority that the
+    // case's system trusts alone (TestCa::trustOnlyThis, which stays with
+    // the case's mount namespace).
+    bool tls = false;
 };
 
 class ProgramWorld {
@@ -69,7 +75,7 @@ public:
     ProgramWorld(const ProgramWorld&) = delete;
     ProgramWorld& operator=(const ProgramWorld&) = delete;
 
-    // The source's URL, "http://127.0.0.1:PORT/".
+    // The source's URL, "http://127.0.0.1:PORT/" ("https://..." with tls).
     std::string url() const { return server->url() + "/"; }
     // The served copy (a test may change it before the run that reads it).
     const SampleSourceCopy& source() const { return copy; }
@@ -85,6 +91,8 @@ public:
     // nginx's limit_rate) from now on, the rest at full speed; "" for
     // every file at full speed again.
     void trickle(const std::string& path, const std::string& rate = "1k");
+    // nginx restarted in the middle of whatever it serves (Nginx::restart).
+    void restartServer(double downSeconds) { server->restart(downSeconds); }
     // nginx answers 403 for the file (a path relative to the source) from
     // now on, as it does for a file its workers may not read.
     void refuse(const std::string& path);
@@ -128,12 +136,14 @@ public:
 
 private:
     void serveWith(const std::string& serverExtra);
+    NginxOptions serving(const std::string& serverExtra) const;
 
     // In this order: the state first, then what serves it.
     AptWorld apt;
     bool rpmMounted = false;
     SigningKey signer;
     SampleSourceCopy copy;
+    std::unique_ptr<TestCa> ca;   // with tls only
     std::unique_ptr<Nginx> server;
     std::string rcPath;
 };
@@ -170,6 +180,27 @@ private:
 // would restart into it), the feedback choice in /var/orventhal (the
 // directory is the sandbox's own mount and stays) and the status segment.
 void forgetWhatRunsLeft();
+
+// "name state version" of each talvo package dpkg knows ("talvo-base ii
+// 18.0.2-1"), one a line.
+std::string talvoPackageStates();
+
+// "talvo-base-18.0.2-1 not installed; " and the same for talvo-panel where
+// the rpm database lacks them, then "rpm:" and its list; "" when both are there.
+std::string talvoRpmsMissing();
+// The installed-patches database's text, "" when there is none.
+std::string installedPatches();
+
+// The pids of the case's processes now (processesOfTheCase).
+std::set<std::string> caseProcessIds();
+// The case's processes that are not among `before`, "pid command" a line;
+// nginx's, which a change of what it serves renews, aside.
+std::string caseProcessesBesides(const std::set<std::string>& before);
+// What the program's runs left after their end, one finding a line ("" for
+// none): processes of the case not among `before` still running `seconds`
+// later (killed then), a lock slot of the installer or the status server
+// still held, a status server that does not stop (it is stopped).
+std::string whatRunsLeft(const std::set<std::string>& before, double seconds);
 
 // The lines, each ended by a line feed: a list shown in a finding.
 std::string joinedLines(const std::vector<std::string>& lines);

@@ -2,6 +2,7 @@
 // source from Debian's nginx on 127.0.0.1 and answers as it does from the
 // source's directory.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "support/installer_runs.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
+#include "support/scripted_http.h"
 
 namespace {
 
@@ -71,6 +73,52 @@ TEST(ServedListings, AnswerAsFromTheDirectoryAndFetchTheDescriptions) {
         return problems.empty() ? problems : problems + "requests:\n" + fetched;
     });
     EXPECT_EQ("", result);
+}
+
+// A mirror whose answers for the product list stop inside their headers, as
+// a server restarted in the middle of an answer leaves them: the listing
+// retries the file and shows what it shows from the healthy mirror; when
+// every answer stops so, the program reports the failed download of the
+// file, never a parse error of the empty file such an answer leaves.
+TEST(ServedListings, AProductListCutInsideItsHeadersIsADownloadError) {
+    const struct {
+        const char* name;
+        int cutAnswers;
+        bool listed;   // else the download error
+    } cases[] = {
+        {"one answer cut", 1, true},
+        {"every answer cut", 1000, false},
+    };
+    for (const auto& c : cases) {
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            std::atomic<int> cut{0};
+            wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
+                const std::string path = head.substr(5, head.find(' ', 5) - 5);
+                if (path == "products.inf3" && cut++ < c.cutAnswers)
+                    return wxtest::ScriptedAnswer::of("HTTP/1.1 200 OK\r\nServer: nginx\r\n");
+                const std::string file = wxtest::sampleSourceDirectory() + "/" + path;
+                if (path.empty() || !wxtest::exists(file)) return wxtest::ScriptedAnswer::of(wxtest::httpHead("404 Not Found"));
+                const std::string body = wxtest::readFile(file);
+                return wxtest::ScriptedAnswer::of(
+                    wxtest::httpHead("200 OK", "Content-Length: " + std::to_string(body.size()) + "\r\n") + body);
+            });
+            const wxtest::RunResult local = wxtest::runWendrix({"list", "--source", wxtest::sampleSourceDirectory() + "/"});
+            const wxtest::RunResult served = wxtest::runWendrix({"list", "--source", server.url(), "--tries", "1"});
+            std::string problems;
+            const std::string said = served.out + served.err;
+            if (c.listed && (served.status != 0 || served.out != local.out))
+                problems += "not the listing:\n" + said + "expected:\n" + local.out;
+            const std::string failure = "Can't process products.inf3: Failed to download the file " + server.url() +
+                                        "products.inf3:\n" + wxtest::text("err_cache_unexpend") + "\n";
+            if (!c.listed && (served.status != 1 || said.find(failure) == std::string::npos ||
+                              said.find("Can't parse") != std::string::npos))
+                problems += "not the download error:\n" + said;
+            stopStatusServer();
+            wxtest::waitUntil([] { return Lock::test(Lock::SLOT_STATUS_SERVER) == 0; }, 10);
+            return problems;
+        });
+        EXPECT_EQ("", result) << c.name;
+    }
 }
 
 } // namespace

@@ -134,6 +134,12 @@ void Nginx::reconfigure(const NginxOptions& options) {
     start();
 }
 
+void Nginx::restart(double downSeconds) {
+    stop();
+    std::this_thread::sleep_for(std::chrono::duration<double>(downSeconds));
+    start();
+}
+
 std::string Nginx::accessLog() const { return exists(dir / "access.log") ? readFile(dir / "access.log") : ""; }
 
 std::string Nginx::errorLog() const { return exists(dir / "error.log") ? readFile(dir / "error.log") : ""; }

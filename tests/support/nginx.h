@@ -62,6 +62,10 @@ public:
     // Writes a new configuration with these options (same port) and makes
     // the server load it; returns once the new configuration serves.
     void reconfigure(const NginxOptions& options);
+    // Stops the server as an administrator's restart does (open connections
+    // are closed, new ones refused), waits `downSeconds` and starts it again
+    // with the same configuration; returns once it serves.
+    void restart(double downSeconds);
 
 private:
     void writeConfiguration(const NginxOptions& options) const;

@@ -95,6 +95,11 @@ void ScriptedHttpServer::answer(int client) {
         if (open) open = sendAll(client, piece.bytes);
     }
     while (open && answer.holdOpen) open = pause(client, 100);
+    if (answer.reset) {
+        // A zero linger time makes the close send RST, unsent bytes dropped.
+        const linger abort{1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
     ::close(client);
 }
 

@@ -19,6 +19,8 @@ struct ScriptedAnswer {
     };
     std::vector<Piece> pieces;
     bool holdOpen = false;
+    // The connection ends with a reset (RST) instead of an orderly close.
+    bool reset = false;
 
     // The answer of one whole text at once.
     static ScriptedAnswer of(std::string bytes);
@@ -29,8 +31,8 @@ struct ScriptedAnswer {
 // An HTTP server on a free port of 127.0.0.1 that answers each request
 // (counted from 0 over all connections, one request per connection) with
 // the raw bytes its script gives for it, whatever they say: for servers that
-// lie about lengths and ranges, redirect, trickle or never end their
-// headers. Runs in threads of the calling process (start it inside
+// lie about lengths and ranges, redirect, trickle, never end their headers
+// or reset the connection. Runs in threads of the calling process (start it inside
 // inPrivateHost); stops at scope end.
 class ScriptedHttpServer {
 public:

@@ -585,6 +585,37 @@ TEST(DownloaderTest, AnAnswerOutsideTwoHundredIsNotTheFile) {
     }
 }
 
+// A connection closed before the empty line that ends the headers (a
+// server restarted in the middle of its answer) gives no file, wherever the
+// headers stop: libcurl itself lets the answer pass as one without a body
+// when it has not yet read a length. The attempt fails and is retried; a
+// server that always stops there ends in the download error.
+TEST(DownloaderTest, AnAnswerCutInsideItsHeadersIsNoFile) {
+    const std::string body = bytes(1000);
+    const std::string whole = sizedAnswer("200 OK", "ETag: \"e\"\r\n", body);
+    const std::string incomplete = "The file is incomplete";
+    const struct {
+        const char* name;
+        std::string cut;      // the first answer, closed after these bytes
+        std::string reason;   // of the error when every answer is cut so
+    } cases[] = {
+        {"after the status line", "HTTP/1.1 200 OK\r\n", incomplete},
+        {"after a header line", "HTTP/1.1 200 OK\r\nServer: nginx\r\nDate: Thu, 17 Dec 2026 18:00:00 GMT\r\n",
+         incomplete},
+        {"inside a header line", "HTTP/1.1 200 OK\r\nServer: nginx\r\nContent-Ty", incomplete},
+        {"after the validators",
+         "HTTP/1.1 200 OK\r\nETag: \"e\"\r\nLast-Modified: Thu, 17 Dec 2026 18:00:00 GMT\r\n", incomplete},
+        {"after the length", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n",
+         "transfer closed with 1000 bytes remaining to read"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ("none requests:2 file", scriptedDownload({c.cut, whole}, body, [](CurlDownloader&) {})) << c.name;
+        EXPECT_EQ("http 200 URL 1,2,1,2|Failed to download the file URL:\n" + c.reason + "\n requests:4",
+                  scriptedDownload({c.cut}, body, [](CurlDownloader&) {}))
+            << c.name;
+    }
+}
+
 // The size bound counts the bytes the file holds: those kept from a cut
 // attempt and those written since, never the length of an answer that is
 // not written (a redirect's page, an error page) nor the whole file's

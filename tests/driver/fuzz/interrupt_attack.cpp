@@ -64,7 +64,6 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include "core/lock.h"
 #include "driver/program_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "messages/messages.h"
@@ -73,7 +72,6 @@
 #include "support/processes.h"
 #include "support/sandbox.h"
 #include "support/test_support.h"
-#include "updates/mu_installed_db.h"
 
 namespace {
 
@@ -215,28 +213,11 @@ Case drawCase(unsigned long n) {
     return c;
 }
 
-// "name state version" of each talvo package dpkg knows, one a line.
-std::string talvoStates() {
-    const wxtest::RunResult query =
-        wxtest::runChecked({"dpkg-query", "-W", "-f", "${Package} ${db:Status-Abbrev}${Version}\\n"});
-    std::istringstream in(query.out);
-    std::string text;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("talvo-", 0) == 0) text += line + "\n";
-    return text;
-}
-
 // What differs from the state the command asks for; "" when it holds.
 std::string stateMismatch(const Command& command) {
     std::string wrong;
-    if (command.rpm) {
-        const std::string rpms = wxtest::ProgramWorld::rpmList();
-        for (const char* package : {"talvo-base-18.0.2-1", "talvo-panel-18.0.2-1"})
-            if (!contains(rpms, package)) wrong += std::string(package) + " not installed; ";
-        if (!wrong.empty()) wrong += "rpm:\n" + rpms;
-        return wrong;
-    }
-    const std::string states = talvoStates();
+    if (command.rpm) return wxtest::talvoRpmsMissing();
+    const std::string states = wxtest::talvoPackageStates();
     if (!contains(states, "talvo-base ii 18.0.2-1\n")) wrong += "talvo-base 18.0.2-1 not installed; ";
     const bool panel = contains(states, "talvo-panel ii 18.0.2-1\n");
     const bool panelKnown = contains(states, "talvo-panel ") && !contains(states, "talvo-panel rc ") &&
@@ -247,7 +228,7 @@ std::string stateMismatch(const Command& command) {
     for (std::string name, state, version; lines >> name >> state >> version;)
         if (state != "ii" && state != "rc" && state != "un") wrong += name + " is " + state + "; ";
     if (command.patched) {
-        const std::string db = wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+        const std::string db = wxtest::installedPatches();
         if (!contains(db, "<patch version=\"3\"")) wrong += "patch 3 not recorded; ";
     }
     if (!wrong.empty()) wrong += "dpkg:\n" + states;
@@ -257,7 +238,7 @@ std::string stateMismatch(const Command& command) {
 // Whether dpkg holds a talvo package in a state its own --configure -a
 // does not finish (half installed, or in need of reinstallation).
 bool beyondDpkgConfigure() {
-    const std::string states = talvoStates();
+    const std::string states = wxtest::talvoPackageStates();
     std::istringstream lines(states);
     for (std::string name, state, version; lines >> name >> state >> version;)
         if (state.find('H') != std::string::npos || state.find('R') != std::string::npos) return true;
@@ -277,22 +258,6 @@ std::string packageFile(const wxtest::ProgramWorld& world, const std::string& bu
     for (const auto& entry : fs::directory_iterator(world.source() / build))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) return build + "/" + entry.path().filename().string();
     throw std::runtime_error("no " + prefix + " in " + build);
-}
-
-// The pids of the case's processes now.
-std::set<std::string> processIds() {
-    std::set<std::string> ids;
-    for (const std::string& line : wxtest::processesOfTheCase()) ids.insert(line.substr(0, line.find(' ')));
-    return ids;
-}
-
-// The case's processes that are not among `before`, "pid command" a line;
-// nginx's, which a change of what it serves renews, aside.
-std::string newProcesses(const std::set<std::string>& before) {
-    std::string text;
-    for (const std::string& line : wxtest::processesOfTheCase())
-        if (before.count(line.substr(0, line.find(' '))) == 0 && !contains(line, "nginx")) text += line + "\n";
-    return text;
 }
 
 class Attack {
@@ -347,7 +312,7 @@ private:
         fs::create_directories(fs::path(kSettings).parent_path());
         wxtest::writeFile(kSettings, "[talvo]\nserver_name=" + kKeptSetting + "\n", 0600);
         const std::string patchesBefore =
-            wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+            wxtest::installedPatches();
 
         // The moment.
         if (c.stage == SCRIPT || c.stage == PATCH) wxtest::writeFile(kSlow, "");
@@ -358,7 +323,7 @@ private:
                                                   : packageFile(world, kDist, "talvo-panel_");
             world.trickle(panel, std::to_string(std::max<std::uintmax_t>(8, fs::file_size(world.source() / panel) / 10)));
         }
-        const std::set<std::string> before = processIds();
+        const std::set<std::string> before = wxtest::caseProcessIds();
         const auto logFrom = wxtest::ProgramWorld::logSize();
         const std::string outputPath = scratch / "output";
         wxtest::BackgroundRun run(withSource(command.words), outputPath, c.group);
@@ -429,27 +394,18 @@ private:
             if (contains(said, "nternal error")) wrong += "internal error; ";
             if (contains(said, "Sanitizer") || contains(said, "runtime error:")) wrong += "sanitizer report; ";
             if (again.status == 1 && !contains(said, "\nERROR: ")) wrong += "a failure without ERROR; ";
-            if (again.status == 0 && !newProcesses(before).empty() && !stateMismatch(command).empty())
+            if (again.status == 0 && !wxtest::caseProcessesBesides(before).empty() && !stateMismatch(command).empty())
                 wrong += "success beside the orphans, but: " + stateMismatch(command);
             if (!wrong.empty()) findings += "the run at once: " + wrong + "\noutput:\n" + said + "\n";
             if (std::getenv("WX_ATTACK_VERBOSE") != nullptr)
                 std::cerr << "  at once: status " << again.status << "\n  " << replacedEvery(said, "\n", "\n  ")
                           << std::endl;
         }
-        if (!wxtest::waitUntil([&] { return newProcesses(before).empty(); }, orphaned ? 120 : 30)) {
-            const std::string left = newProcesses(before);
-            findings += "left running " + std::string(orphaned ? "120" : "30") + " s after the run's end:\n" + left;
-            std::istringstream lines(left);
-            for (std::string line; std::getline(lines, line);) ::kill(std::stoi(line), SIGKILL);
-        }
-        for (const int slot : {Lock::SLOT_INSTALLER, Lock::SLOT_STATUS_SERVER})
-            if (const pid_t holder = Lock::test(slot))
-                findings += "lock slot " + std::to_string(slot) + " held by " + std::to_string(holder) + "\n";
-        if (!wxtest::stopStatusServerAndWait()) findings += "a status server does not stop\n";
+        findings += wxtest::whatRunsLeft(before, orphaned ? 120 : 30);
         const std::string left = wxtest::configurationLeft();
         if (handled && !left.empty()) findings += "configuration left:\n" + left;
         const std::string patchesAfter =
-            wxtest::exists(MUInstalledDB::dbPath()) ? wxtest::readFile(MUInstalledDB::dbPath()) : "";
+            wxtest::installedPatches();
         if (!patchesBefore.empty()) {
             TiXmlDocument document;
             document.Parse(patchesAfter.c_str());
