@@ -233,6 +233,35 @@ TEST(PreferencesRequest, AProxyPortThatIsNoPortIsMarked) {
     }
 }
 
+// A proxy host that is no host (typed markup, a space, a path) is shown as
+// wrong beside the proxy field: libcurl would refuse it on every download,
+// each after its retries, so that every page of the interface waited.
+TEST(PreferencesRequest, AProxyHostThatIsNoHostIsMarked) {
+    const struct {
+        std::string host;
+        bool accepted;
+    } cases[] = {
+        {"proxy.example", true},      {"10.0.0.1", true},     {"localhost", true},
+        {"[2001:db8::1]", true},      {"http://p.example", true}, {"", true},
+        {"';alert('wxinj');//", false}, {"p;q", false},   {"proxy example", false},
+        {"p.example/path", false},    {"http://", false},     {"[]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        const std::string proxy = R"(<proxy use="true" host=")" + c.host + R"(" port="8080")";
+        ParsedRequest parsed(R"(<request><command value="set_preferences"/><preferences>)" + proxy +
+                             R"(/></preferences></request>)");
+        BackendProtocol protocol;
+        protocol.startAnswer();
+        Preferences preferences = inForce();
+        EXPECT_EQ(c.accepted, parsePreferences(protocol, preferences, tinybind::getChild(parsed.request.root, "preferences")));
+        const std::string answer = c.accepted ? R"(<wendrix status="ok"/>)"
+                                              : R"(<wendrix status="bad_values"><preferences>)" + proxy + "><error>" +
+                                                    Messages::get("err_not_hostname") + "</error></proxy></preferences></wendrix>";
+        EXPECT_EQ(canonicalXml(answer), canonicalAnswer(protocol));
+    }
+}
+
 TEST(PreferencesRequest, TheProxyPasswordReachesNoLogLine) {
     wxtest::LogCapture log(3);
     ParsedRequest parsed(R"(<request><command value="set_preferences"/><preferences><source type="x"/>)"
