@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "resolver/pkg_manager.h"
 #include "packages/rpm_package.h"
 #include "packages/system/system_query.h"
+#include "packages/version.h"
 
 ResolverOptions Installer::resolverOptions() const {
     ResolverOptions resolver;
@@ -94,6 +96,15 @@ void reportInstalled(const cpkgs_t& group, PackageStageListener* listener) {
     if (listener == nullptr) return;
     for (const Package* package : group) listener->set_progress(3, package->getName());
 }
+
+// rpm's answer ("0:" for no epoch) names the package's version: no epoch
+// counts as 0, and a version without a release matches any.
+bool sameVersion(const Version& held, const Version& asked) {
+    return held.getEpoch() == asked.getEpoch() && held.compareVersion(asked) == 0 &&
+           (asked.getRelease().empty() || held.compareRelease(asked) == 0);
+}
+
+const char kNotAsAsked[] = "rpm ended without an error, but its database does not hold these packages as asked:\n";
 
 void showProgressStep(const std::string& id, const std::string& title) {
     Progress().step(id, title);
@@ -378,6 +389,70 @@ RpmGroupCommand Installer::groupCommand(const cpkgs_t& group) const {
     return rpmGroupCommand(group, request.choices.debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
 }
 
+std::string Installer::groupNotAsAsked(const cpkgs_t& group) const {
+    std::vector<const Package*> installs;
+    std::vector<std::string> erasures;
+    for (const Package* package : group) {
+        if (isRemover(package)) {
+            addErasures(package, erasures);
+            // A single remover's rpm run erases the name it obsoletes.
+            const std::string name = package->getObsolete(0)->getName();
+            if (std::find(erasures.begin(), erasures.end(), name) == erasures.end()) erasures.push_back(name);
+        } else if (dynamic_cast<const RPMPackage*>(package) != nullptr) {
+            installs.push_back(package);
+        }
+    }
+    // A name the group installs anew is no erasure to check.
+    erasures.erase(std::remove_if(erasures.begin(), erasures.end(),
+                                  [&installs](const std::string& name) {
+                                      return std::any_of(installs.begin(), installs.end(), [&name](const Package* p) {
+                                          return name == p->getName();
+                                      });
+                                  }),
+                   erasures.end());
+    std::vector<std::string> names;
+    for (const Package* package : installs) names.push_back(package->getName());
+    names.insert(names.end(), erasures.begin(), erasures.end());
+    if (names.empty()) return std::string();
+
+    // rpm answers "package NAME is not installed" (and a non-zero status)
+    // for a name it does not hold; only the lines of the format count.
+    std::vector<std::string> argv = rpmProgram(rpmRoot, RPMPackage::databasePathOverride());
+    argv.insert(argv.end(), {"-q", "--queryformat", "%{NAME} %{ARCH} %{EPOCHNUM}:%{VERSION}-%{RELEASE}\\n"});
+    argv.insert(argv.end(), names.begin(), names.end());
+    std::ostringstream answer;
+    std::ostringstream ignored;
+    executeProgram(argv, false, false, &answer, &ignored);
+    std::multimap<std::string, std::pair<std::string, Version>> held;
+    std::istringstream lines(answer.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, arch, version, more;
+        if (!(words >> name >> arch >> version) || (words >> more)) continue;
+        try {
+            held.emplace(name, std::make_pair(arch, Version(version)));
+        } catch (const error&) {
+            continue;
+        }
+    }
+    std::string wrong;
+    for (const Package* package : installs) {
+        const auto range = held.equal_range(package->getName());
+        const bool there = std::any_of(range.first, range.second, [package](const auto& entry) {
+            return (*package->getArch() == '\0' || entry.second.first == package->getArch()) &&
+                   (!package->hasVersion() || sameVersion(entry.second.second, package->getVersion()));
+        });
+        if (there) continue;
+        std::ostringstream shown;
+        shown << *package;
+        wrong += shown.str() + ": not installed\n";
+    }
+    for (const std::string& name : erasures)
+        if (held.count(name) != 0) wrong += name + ": still installed\n";
+    if (!wrong.empty()) wrong.pop_back();
+    return wrong;
+}
+
 void Installer::installPackageGroup(cpkgs_t& group) {
     const RpmGroupCommand command = groupCommand(group);
     switch (command.kind) {
@@ -385,6 +460,8 @@ void Installer::installPackageGroup(cpkgs_t& group) {
         Progress().step("removing", command.title);
         checkPackageSignatures(group);
         installWithRpmTransaction(group);
+        if (const std::string notAsAsked = groupNotAsAsked(group); !notAsAsked.empty())
+            throw error(4, 1, 3, 3) << Messages::get("err_rpmtrans_err") + "\n" + kNotAsAsked + notAsAsked;
         updateSystemRepository(group);
         return;
     case RpmGroupCommand::REMOVE:
@@ -433,6 +510,10 @@ void Installer::installPackageGroup(cpkgs_t& group) {
         errors.str(std::string());
         run(command.real);
         if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + reported();
+        const std::string notAsAsked = groupNotAsAsked(group);
+        if (!notAsAsked.empty())
+            throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + "\n" + kNotAsAsked + notAsAsked +
+                                           reported();
     } catch (const error& failure) {
         if (!cancelReported()) {
             writeSummary("Rpm failed to install packages:\n");

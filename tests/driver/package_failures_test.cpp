@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "messages/messages.h"
 #include "program_world.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 
 namespace {
 // A namespace of its own: the test programs are built in unity batches.
@@ -569,6 +571,44 @@ void restoreTheRpm(Scene& scene) {
     describeTheServedRpm(scene, bad, digest("md5sum", servedRpm(scene)));
 }
 
+// Another process holds rpm's database in an exclusive sqlite transaction
+// until the real run of rpm's erasure (not its test) has waited for it
+// longer than rpm does (10 seconds): rpm then takes the files away, fails to
+// write its database, and exits 0 once the lock is gone.
+const char kDatabaseLocker[] = R"(import os, sqlite3, time
+c = sqlite3.connect('/var/lib/rpm/rpmdb.sqlite', isolation_level=None)
+c.execute('BEGIN EXCLUSIVE')
+open('/etc/talvo/rpmdb-locked', 'w').close()
+def erasing():
+    for pid in os.listdir('/proc'):
+        try:
+            words = open('/proc/%s/cmdline' % pid, 'rb').read().split(b'\0')
+        except (OSError, ValueError):
+            continue
+        if words[0].endswith(b'rpm') and b'-e' in words and b'--test' not in words:
+            return True
+    return False
+for i in range(1200):
+    if erasing():
+        break
+    time.sleep(0.1)
+time.sleep(12)
+)";
+pid_t databaseLocker = -1;
+void databaseLockedWhileErasing(Scene& scene) {
+    scene.mustRun(kInstallBoth);
+    databaseLocker = ::fork();
+    if (databaseLocker == 0) {
+        ::execlp("python3", "python3", "-c", kDatabaseLocker, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    scene.findings.expect(wxtest::waitForFile("/etc/talvo/rpmdb-locked"), "the database locker did not start");
+}
+void databaseUnlocked(Scene&) {
+    if (databaseLocker > 0) ::waitpid(databaseLocker, nullptr, 0);
+    databaseLocker = -1;
+}
+
 const std::string kRpmBase = "talvo-base-18.0.2-1.x86_64\n";
 const std::string kRpmBoth = kRpmBase + "talvo-panel-18.0.2-1.noarch\n";
 
@@ -588,6 +628,11 @@ TEST(PackageFailures, RpmRoad) {
              kRpmBoth, off, kRemovePanel, kRpmBase},
             {"two packages ship one file", rpmPanelShipsTheBasesFile, kInstallBoth, 1,
              {"/opt/sample-payload/talvo-base/VERSION"}, "", serveGoodRpmPanel, kInstallBoth, kRpmBoth},
+            // rpm exits 0 though its database kept the panel: the run
+            // tells what the database holds, with rpm's own words.
+            {"rpm's database is locked while the panel is removed", databaseLockedWhileErasing, kRemovePanel, 1,
+             {"talvo-panel: still installed", "database is locked"}, kRpmBoth, databaseUnlocked, kRemovePanel,
+             kRpmBase},
             {"a package whose digest does not match", flipAnRpmByte, kInstallBoth, 1,
              {"talvo-panel-18.0.2-1.noarch does not verify: Payload SHA256 ALT digest: BAD"}, "",
              restoreTheRpm, kInstallBoth, kRpmBoth},
