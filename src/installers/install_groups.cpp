@@ -484,12 +484,20 @@ void Installer::installPackageGroup(cpkgs_t& group) {
     std::ostringstream errors;
     // rpm's reasons for refusing a group (its error output) belong in the
     // failure and in the report.
+    auto reported = [&errors] {
+        const std::string text = toolReport("rpm", errors.str());
+        return text.empty() ? text : "\n" + text;
+    };
     auto run = [&](const std::vector<std::string>& argv) {
         lastLine = shellCommand(argv);
         try {
             status = executeProgram(argv, true, false, &output, &errors);
         } catch (error& failure) {
-            if (!cancelReported()) failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec");
+            // rpm killed, or not started: what it was doing and what it
+            // said before belong in the failure as they do for its errors.
+            if (!cancelReported())
+                failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec") + "\n" + command.title +
+                                                   reported();
             throw;
         }
     };
@@ -500,10 +508,6 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             throw error(3, 1, 1, 3) << Messages::get("err_unkn_pkgtype");
         }
         checkPackageSignatures(group);
-        auto reported = [&errors] {
-            const std::string text = toolReport("rpm", errors.str());
-            return text.empty() ? text : "\n" + text;
-        };
         run(command.test);
         if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped") + reported();
         output.str(std::string());

@@ -385,7 +385,10 @@ void runRows(const std::vector<Row>& rows, bool rpm = false) {
                             "the run", &failed);
             for (const std::string& text : row.says) {
                 findings.expect(contains(said, text), "the run does not say: " + text, &failed);
-                findings.expect(contains(log, text), "the log does not say: " + text);
+                // The log stamps each line of a text on its own.
+                std::istringstream textLines(text);
+                for (std::string line; std::getline(textLines, line);)
+                    findings.expect(contains(log, line), "the log does not say: " + line);
             }
             findings.expect(!contains(said, "nternal error") && !contains(said, "Sanitizer") &&
                                 !contains(said, "runtime error:"),
@@ -522,6 +525,14 @@ void serveRpmPanelWith(Scene& scene, const std::string& section) {
     recipe.scriptlets[section] = failingScriptlet("talvo-panel " + section);
     scene.world.replaceServedRpm(recipe);
 }
+// A Lua scriptlet runs inside rpm: killing itself, it kills rpm, as the
+// kernel's OOM killer might.
+void killingPre(Scene& scene) {
+    wxtest::RpmRecipe recipe = rpmPanel();
+    recipe.scriptlets["pre"] = "if io.open(\"" + kSwitch + "\") then posix.kill(posix.getprocessid(\"pid\"), 9) end\n";
+    scene.world.replaceServedRpm(recipe);
+    switchOn();
+}
 void failingPre(Scene& scene) {
     serveRpmPanelWith(scene, "pre");
     switchOn();
@@ -617,6 +628,11 @@ TEST(PackageFailures, RpmRoad) {
         {
             {"%pre fails on installation", failingPre, kInstallBoth, 1,
              {"talvo-panel pre: the switch is on",
+              "These packages were installed before the installation stopped: talvo-base-18.0.2-1.x86_64."},
+             kRpmBase, off, kAddPanel, kRpmBoth},
+            // The error says what rpm was installing when it was killed.
+            {"%pre kills rpm", killingPre, kInstallBoth, 1,
+             {Messages::get("err_inst_rpms_cmd_exec") + "\nInstalling the package talvo-panel-18.0.2-1.noarch",
               "These packages were installed before the installation stopped: talvo-base-18.0.2-1.x86_64."},
              kRpmBase, off, kAddPanel, kRpmBoth},
             // rpm counts a failed %post as done: the package stays installed
