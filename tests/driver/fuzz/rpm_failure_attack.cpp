@@ -45,6 +45,9 @@
 // %postun or %posttrans as done (the package stays, rpm exits 0), and an
 // obsoleted package goes without a word. Such cases succeed.
 //
+// Leaks whose every frame is in rpm's library (libsqlite3, librpm) are rpm's
+// and only counted.
+//
 // Findings are printed and appended to WORKDIR/findings.txt with the case;
 // the counts go to WORKDIR/summary.txt. SIGTERM or a file WORKDIR/stop ends
 // the attack after the running case. The attack fails when anything was
@@ -342,6 +345,35 @@ private:
     pid_t pid = -1;
 };
 
+// The sanitizer reports without the leaks made inside rpm's library alone:
+// rpm 4.18 leaks sqlite's memory when its database stays locked (every
+// frame below the allocation is in libsqlite3 or librpm). Those are counted
+// in `known`.
+std::string ourReports(const std::string& reports, unsigned long& known) {
+    const std::string separator = "=================================================================";
+    std::string kept;
+    std::string::size_type at = 0;
+    while (at < reports.size()) {
+        std::string::size_type next = reports.find(separator, at + 1);
+        if (next == std::string::npos) next = reports.size();
+        const std::string report = reports.substr(at, next - at);
+        at = next;
+        bool library = contains(report, "LeakSanitizer");
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string::size_type hash = line.find('#');
+            if (hash == std::string::npos || line.compare(hash, 3, "#0 ") == 0) continue;
+            if (line.find_first_not_of(' ') != hash) continue;
+            if (!contains(line, "libsqlite3.so") && !contains(line, "librpm")) library = false;
+        }
+        if (library)
+            ++known;
+        else
+            kept += report;
+    }
+    return kept.find_first_not_of(" \n=") == std::string::npos ? std::string() : kept;
+}
+
 class Attack {
 public:
     explicit Attack(const std::string& workdir_) : workdir(workdir_) {}
@@ -366,7 +398,8 @@ public:
     }
 
     std::string summary() const {
-        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings\n";
+        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings, " +
+               std::to_string(knownLeaks) + " leaks inside rpm's library\n";
     }
 
     unsigned long found = 0;
@@ -528,7 +561,7 @@ private:
         }
         const std::string said = wxtest::readFile(outputPath);
         if (verbose) std::cerr << "  status " << status << "\n" << said << "rpm holds:\n" << talvoRpms() << std::endl;
-        const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
+        const std::string sanitizer = ourReports(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
         if (!sanitizer.empty()) findings += "sanitizer report:\n" + sanitizer + "\n";
         if (status >= 0 && status != 0 && status != 1) findings += "status " + std::to_string(status) + "\n";
         if (contains(said, "nternal error")) findings += "internal error\n";
@@ -616,7 +649,7 @@ private:
         if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
         const std::string mismatch = stateMismatch(command);
         if (!mismatch.empty()) wrong += mismatch;
-        const std::string nextSanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
+        const std::string nextSanitizer = ourReports(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
         if (!nextSanitizer.empty()) wrong += "sanitizer report:\n" + nextSanitizer;
         if (!wrong.empty()) {
             findings += "after the mend, " + nextWords + ": " + wrong + "\noutput:\n" + next.out + next.err + "\n";
@@ -641,6 +674,7 @@ private:
 
     std::string workdir;
     unsigned long cases = 0;
+    unsigned long knownLeaks = 0;
 };
 
 const char kUsage[] =
