@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -389,41 +390,22 @@ RpmGroupCommand Installer::groupCommand(const cpkgs_t& group) const {
     return rpmGroupCommand(group, request.choices.debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
 }
 
-std::string Installer::groupNotAsAsked(const cpkgs_t& group) const {
-    std::vector<const Package*> installs;
-    std::vector<std::string> erasures;
-    for (const Package* package : group) {
-        if (isRemover(package)) {
-            addErasures(package, erasures);
-            // A single remover's rpm run erases the name it obsoletes.
-            const std::string name = package->getObsolete(0)->getName();
-            if (std::find(erasures.begin(), erasures.end(), name) == erasures.end()) erasures.push_back(name);
-        } else if (dynamic_cast<const RPMPackage*>(package) != nullptr) {
-            installs.push_back(package);
-        }
-    }
-    // A name the group installs anew is no erasure to check.
-    erasures.erase(std::remove_if(erasures.begin(), erasures.end(),
-                                  [&installs](const std::string& name) {
-                                      return std::any_of(installs.begin(), installs.end(), [&name](const Package* p) {
-                                          return name == p->getName();
-                                      });
-                                  }),
-                   erasures.end());
-    std::vector<std::string> names;
-    for (const Package* package : installs) names.push_back(package->getName());
-    names.insert(names.end(), erasures.begin(), erasures.end());
-    if (names.empty()) return std::string();
+namespace {
 
-    // rpm answers "package NAME is not installed" (and a non-zero status)
-    // for a name it does not hold; only the lines of the format count.
-    std::vector<std::string> argv = rpmProgram(rpmRoot, RPMPackage::databasePathOverride());
+// rpm's database's packages of the names: each name's architectures and
+// versions. rpm answers "package NAME is not installed" (and a non-zero
+// status) for a name it does not hold; only the lines of the format count.
+typedef std::multimap<std::string, std::pair<std::string, Version>> held_t;
+
+held_t heldPackages(const std::vector<std::string>& program, const std::vector<std::string>& names) {
+    held_t held;
+    if (names.empty()) return held;
+    std::vector<std::string> argv = program;
     argv.insert(argv.end(), {"-q", "--queryformat", "%{NAME} %{ARCH} %{EPOCHNUM}:%{VERSION}-%{RELEASE}\\n"});
     argv.insert(argv.end(), names.begin(), names.end());
     std::ostringstream answer;
     std::ostringstream ignored;
     executeProgram(argv, false, false, &answer, &ignored);
-    std::multimap<std::string, std::pair<std::string, Version>> held;
     std::istringstream lines(answer.str());
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -435,22 +417,88 @@ std::string Installer::groupNotAsAsked(const cpkgs_t& group) const {
             continue;
         }
     }
+    return held;
+}
+
+bool isHeld(const held_t& held, const Package* package) {
+    const auto range = held.equal_range(package->getName());
+    return std::any_of(range.first, range.second, [package](const auto& entry) {
+        return (*package->getArch() == '\0' || entry.second.first == package->getArch()) &&
+               (!package->hasVersion() || sameVersion(entry.second.second, package->getVersion()));
+    });
+}
+
+// The rpm packages a group installs, and the names it takes away (not those
+// it installs anew).
+struct GroupChanges {
+    std::vector<const Package*> installs;
+    std::vector<std::string> erasures;
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (const Package* package : installs) all.push_back(package->getName());
+        all.insert(all.end(), erasures.begin(), erasures.end());
+        return all;
+    }
+};
+
+GroupChanges changesOf(const cpkgs_t& group,
+                       const std::function<void(const Package*, std::vector<std::string>&)>& erasuresOf) {
+    GroupChanges changes;
+    for (const Package* package : group) {
+        if (isRemover(package)) {
+            erasuresOf(package, changes.erasures);
+            // A single remover's rpm run erases the name it obsoletes.
+            const std::string name = package->getObsolete(0)->getName();
+            if (std::find(changes.erasures.begin(), changes.erasures.end(), name) == changes.erasures.end())
+                changes.erasures.push_back(name);
+        } else if (dynamic_cast<const RPMPackage*>(package) != nullptr) {
+            changes.installs.push_back(package);
+        }
+    }
+    auto& erasures = changes.erasures;
+    erasures.erase(std::remove_if(erasures.begin(), erasures.end(),
+                                  [&changes](const std::string& name) {
+                                      return std::any_of(changes.installs.begin(), changes.installs.end(),
+                                                         [&name](const Package* p) { return name == p->getName(); });
+                                  }),
+                   erasures.end());
+    return changes;
+}
+
+} // namespace
+
+std::string Installer::groupNotAsAsked(const cpkgs_t& group) const {
+    const GroupChanges changes =
+        changesOf(group, [this](const Package* remover, std::vector<std::string>& names) { addErasures(remover, names); });
+    const held_t held = heldPackages(rpmProgram(rpmRoot, RPMPackage::databasePathOverride()), changes.names());
     std::string wrong;
-    for (const Package* package : installs) {
-        const auto range = held.equal_range(package->getName());
-        const bool there = std::any_of(range.first, range.second, [package](const auto& entry) {
-            return (*package->getArch() == '\0' || entry.second.first == package->getArch()) &&
-                   (!package->hasVersion() || sameVersion(entry.second.second, package->getVersion()));
-        });
-        if (there) continue;
+    for (const Package* package : changes.installs) {
+        if (isHeld(held, package)) continue;
         std::ostringstream shown;
         shown << *package;
         wrong += shown.str() + ": not installed\n";
     }
-    for (const std::string& name : erasures)
+    for (const std::string& name : changes.erasures)
         if (held.count(name) != 0) wrong += name + ": still installed\n";
     if (!wrong.empty()) wrong.pop_back();
     return wrong;
+}
+
+std::string Installer::groupState(const cpkgs_t& group) const {
+    const GroupChanges changes =
+        changesOf(group, [this](const Package* remover, std::vector<std::string>& names) { addErasures(remover, names); });
+    const held_t held = heldPackages(rpmProgram(rpmRoot, RPMPackage::databasePathOverride()), changes.names());
+    std::string state;
+    for (const Package* package : changes.installs) {
+        std::ostringstream shown;
+        shown << *package;
+        state += shown.str() + (isHeld(held, package) ? ": installed\n" : ": not installed\n");
+    }
+    for (const std::string& name : changes.erasures)
+        state += name + (held.count(name) != 0 ? ": still installed\n" : ": removed\n");
+    if (!state.empty()) state.pop_back();
+    return state;
 }
 
 void Installer::installPackageGroup(cpkgs_t& group) {

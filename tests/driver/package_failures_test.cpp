@@ -533,6 +533,23 @@ void killingPre(Scene& scene) {
     scene.world.replaceServedRpm(recipe);
     switchOn();
 }
+// The light web server replaces the classic one in one rpm transaction;
+// its %pre fails while rpm erases the classic one all the same.
+const std::vector<std::string> kSwapWebServers = {"--select-product-id", "talvo", "--install-component",
+                                                  "websrv-light", "--remove-component", "websrv-classic"};
+void lightWithFailingPre(Scene& scene) {
+    scene.mustRun({"install", "talvo", "--components", "base,websrv-classic"});
+    wxtest::RpmRecipe recipe;
+    recipe.name = "talvo-websrv-light";
+    recipe.version = "18.0.2";
+    recipe.requires_ = {"talvo-base >= 18.0.2"};
+    recipe.provides = {"talvo-websrv"};
+    recipe.conflicts = {"talvo-websrv-classic"};
+    recipe.files = {{"/opt/sample-payload/talvo-websrv-light/VERSION", "talvo-websrv-light 18.0.2-1\n"}};
+    recipe.scriptlets["pre"] = failingScriptlet("talvo-websrv-light pre");
+    scene.world.replaceServedRpm(recipe);
+    switchOn();
+}
 void failingPre(Scene& scene) {
     serveRpmPanelWith(scene, "pre");
     switchOn();
@@ -635,6 +652,14 @@ TEST(PackageFailures, RpmRoad) {
              {Messages::get("err_inst_rpms_cmd_exec") + "\nInstalling the package talvo-panel-18.0.2-1.noarch",
               "These packages were installed before the installation stopped: talvo-base-18.0.2-1.x86_64."},
              kRpmBase, off, kAddPanel, kRpmBoth},
+            // rpm carries out the erasure of a transaction whose
+            // installation failed: the failure says what rpm's database
+            // holds of it now.
+            {"%pre fails in a transaction that swaps packages", lightWithFailingPre, kSwapWebServers, 1,
+             {"talvo-websrv-light pre: the switch is on", "talvo-websrv-light-18.0.2-1.noarch: not installed",
+              "talvo-websrv-classic: removed"},
+             kRpmBase, off, {"add", "talvo", "--components", "websrv-light"},
+             kRpmBase + "talvo-websrv-light-18.0.2-1.noarch\n"},
             // rpm counts a failed %post as done: the package stays installed
             // and rpm's exit status is 0, so the run succeeds, showing rpm's
             // error line.

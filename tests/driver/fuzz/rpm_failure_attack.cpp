@@ -10,7 +10,8 @@
 // A case is a command of the built program on the rpm road of a CentOS 7
 // world (install of base and panel, addition of the panel, removal of the
 // panel, install of the chain of five packages that the site builder
-// needs), the state it starts from (made by an earlier run, before the
+// needs, the switch to the other web server of a radio group, one rpm
+// transaction that erases and installs), the state it starts from (made by an earlier run, before the
 // fault is armed) and a fault of one package or of the rpm database:
 //
 // - a Lua scriptlet (%pre, %post, %preun, %postun, %pretrans, %posttrans)
@@ -128,8 +129,8 @@ const char* const kFaultNames[] = {"scriptlet",        "shared file",     "forei
                                    "truncated described", "disk full",    "db locked a while",  "db read-only",
                                    "db sqlite locked", "db damaged",      "newer installed"};
 
-enum CommandKind { INSTALL, ADD, REMOVE, CHAIN, COMMANDS };
-const char* const kCommandNames[] = {"install", "add", "remove", "chain"};
+enum CommandKind { INSTALL, ADD, REMOVE, CHAIN, SWITCH, COMMANDS };
+const char* const kCommandNames[] = {"install", "add", "remove", "chain", "switch"};
 
 struct CommandSpec {
     std::vector<std::string> before;  // run first, before the fault is armed; empty: none
@@ -153,6 +154,14 @@ const CommandSpec& commandSpec(CommandKind kind) {
          {"install", "talvo", "--components", "base,panel,sitebuilder,sitebuilder-templates,websrv-classic"},
          {"talvo-base", "talvo-panel", "talvo-sitebuilder", "talvo-sitebuilder-templates", "talvo-websrv-classic"},
          {"add", "talvo", "--components", "base,panel,sitebuilder,sitebuilder-templates,websrv-classic"}},
+        // The other web server of the radio group: one rpm transaction
+        // erases the one and installs the other.
+        {{"install", "talvo", "--components", "base,websrv-classic"},
+         {"--select-product-id", "talvo", "--install-component", "websrv-light", "--remove-component",
+          "websrv-classic"},
+         {"talvo-base", "talvo-websrv-light"},
+         {"--select-product-id", "talvo", "--install-component", "websrv-light", "--remove-component",
+          "websrv-classic"}},
     };
     return table[kind];
 }
@@ -205,6 +214,10 @@ const std::map<std::string, Case>& rows() {
         {"db-damaged", {DB_DAMAGED, ADD, "talvo-panel", "", false}},
         {"db-damaged-remove", {DB_DAMAGED, REMOVE, "talvo-panel", "", false}},
         {"newer-installed", {NEWER_INSTALLED, INSTALL, "talvo-base", "", false}},
+        {"switch-pre-fails", {SCRIPTLET, SWITCH, "talvo-websrv-light", "pre", false}},
+        {"switch-pre-kills", {SCRIPTLET, SWITCH, "talvo-websrv-light", "pre", true}},
+        {"switch-db-sqlite-locked", {DB_SQLITE_LOCKED, SWITCH, "talvo-websrv-light", "", false}},
+        {"switch-unsigned", {UNSIGNED, SWITCH, "talvo-websrv-light", "", false}},
         {"newer-installed-add", {NEWER_INSTALLED, ADD, "talvo-base", "", false}},
     };
     return table;
@@ -216,6 +229,7 @@ std::vector<std::string> installedBy(CommandKind command) {
     case INSTALL: return {"talvo-base", "talvo-panel"};
     case ADD: return {"talvo-panel"};
     case CHAIN: return commandSpec(CHAIN).wanted;
+    case SWITCH: return {"talvo-websrv-light"};
     default: return {};
     }
 }
@@ -255,9 +269,9 @@ wxtest::RpmRecipe sample(const std::string& name) {
     recipe.arch = name == "talvo-base" ? "x86_64" : "noarch";
     if (name != "talvo-base") recipe.requires_ = {"talvo-base >= 18.0.2"};
     if (name == "talvo-sitebuilder") recipe.requires_.insert(recipe.requires_.end(), {"talvo-panel", "talvo-websrv"});
-    if (name == "talvo-websrv-classic") {
+    if (name == "talvo-websrv-classic" || name == "talvo-websrv-light") {
         recipe.provides = {"talvo-websrv"};
-        recipe.conflicts = {"talvo-websrv-light"};
+        recipe.conflicts = {name == "talvo-websrv-light" ? "talvo-websrv-classic" : "talvo-websrv-light"};
     }
     recipe.files = {{"/opt/sample-payload/" + name + "/VERSION", name + " 18.0.2-1\n"}};
     return recipe;
