@@ -468,35 +468,23 @@ GroupChanges changesOf(const cpkgs_t& group,
 
 } // namespace
 
-std::string Installer::groupNotAsAsked(const cpkgs_t& group) const {
-    const GroupChanges changes =
-        changesOf(group, [this](const Package* remover, std::vector<std::string>& names) { addErasures(remover, names); });
-    const held_t held = heldPackages(rpmProgram(rpmRoot, RPMPackage::databasePathOverride()), changes.names());
-    std::string wrong;
-    for (const Package* package : changes.installs) {
-        if (isHeld(held, package)) continue;
-        std::ostringstream shown;
-        shown << *package;
-        wrong += shown.str() + ": not installed\n";
-    }
-    for (const std::string& name : changes.erasures)
-        if (held.count(name) != 0) wrong += name + ": still installed\n";
-    if (!wrong.empty()) wrong.pop_back();
-    return wrong;
-}
-
-std::string Installer::groupState(const cpkgs_t& group) const {
+std::string Installer::groupState(const cpkgs_t& group, bool onlyNotAsAsked) const {
     const GroupChanges changes =
         changesOf(group, [this](const Package* remover, std::vector<std::string>& names) { addErasures(remover, names); });
     const held_t held = heldPackages(rpmProgram(rpmRoot, RPMPackage::databasePathOverride()), changes.names());
     std::string state;
     for (const Package* package : changes.installs) {
+        const bool there = isHeld(held, package);
+        if (onlyNotAsAsked && there) continue;
         std::ostringstream shown;
         shown << *package;
-        state += shown.str() + (isHeld(held, package) ? ": installed\n" : ": not installed\n");
+        state += shown.str() + (there ? ": installed\n" : ": not installed\n");
     }
-    for (const std::string& name : changes.erasures)
-        state += name + (held.count(name) != 0 ? ": still installed\n" : ": removed\n");
+    for (const std::string& name : changes.erasures) {
+        const bool there = held.count(name) != 0;
+        if (onlyNotAsAsked && !there) continue;
+        state += name + (there ? ": still installed\n" : ": removed\n");
+    }
     if (!state.empty()) state.pop_back();
     return state;
 }
@@ -508,7 +496,7 @@ void Installer::installPackageGroup(cpkgs_t& group) {
         Progress().step("removing", command.title);
         checkPackageSignatures(group);
         installWithRpmTransaction(group);
-        if (const std::string notAsAsked = groupNotAsAsked(group); !notAsAsked.empty())
+        if (const std::string notAsAsked = groupState(group, true); !notAsAsked.empty())
             throw error(4, 1, 3, 3) << Messages::get("err_rpmtrans_err") + "\n" + kNotAsAsked + notAsAsked;
         updateSystemRepository(group);
         return;
@@ -562,7 +550,7 @@ void Installer::installPackageGroup(cpkgs_t& group) {
         errors.str(std::string());
         run(command.real);
         if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + reported();
-        const std::string notAsAsked = groupNotAsAsked(group);
+        const std::string notAsAsked = groupState(group, true);
         if (!notAsAsked.empty())
             throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + "\n" + kNotAsAsked + notAsAsked +
                                            reported();

@@ -60,18 +60,14 @@ public:
     // The rpm runs of a group: the back end's root, rpm's database path and
     // "-v" when the request asks for the tools' verbose output.
     RpmGroupCommand groupCommand(const cpkgs_t& group) const;
-    // What rpm's database does not hold as the group asked, after rpm ended
-    // without an error: a line for each rpm package of the group that is not
-    // installed in its version and architecture, and for each name a remover
-    // takes away that is still installed; "" when all is as asked. rpm
-    // exits 0 when its database refused the change (locked by another
-    // process), with the files changed and the database not.
-    std::string groupNotAsAsked(const cpkgs_t& group) const;
     // What rpm's database holds of the group now, a line a member: each rpm
     // package "installed" or "not installed", each name a remover takes away
-    // "still installed" or "removed". For the failure of a transaction,
-    // which rpm may have carried out in part.
-    std::string groupState(const cpkgs_t& group) const;
+    // "still installed" or "removed"; with `onlyNotAsAsked` only the lines
+    // that differ from what the group asked ("" when none). rpm exits 0 when
+    // its database refused the change (locked by another process), with the
+    // files changed and the database not; and a failed transaction may have
+    // been carried out in part.
+    std::string groupState(const cpkgs_t& group, bool onlyNotAsAsked = false) const;
     // Installs the bootstrapper's packages first where they must go in
     // alone (bootstrapperGoesFirst), then runs the "prep" actions.
     virtual void installPrep();
