@@ -390,7 +390,7 @@ std::string ourReports(const std::string& reports, unsigned long& known) {
 
 class Attack {
 public:
-    explicit Attack(const std::string& workdir_) : workdir(workdir_) {}
+    explicit Attack(const std::string& workdir) : record(workdir) {}
 
     std::string run(const std::string& name, const Case& c) {
         const std::string told = name + ": " + describe(c);
@@ -406,8 +406,7 @@ public:
         if (findings.empty()) return "";
         ++found;
         const std::string text = told + "\n" + findings + "\n";
-        std::ofstream(wxtest::machinePath(workdir + "/findings.txt"), std::ios::app) << text;
-        std::cout << text << std::flush;
+        record.write(text);
         return text;
     }
 
@@ -417,18 +416,12 @@ public:
     }
 
     unsigned long found = 0;
+    wxtest::AttackFindings record;
 
 private:
     std::string attack(const Case& c) {
         const CommandSpec& command = commandSpec(c.command);
-        fs::create_directories(kSanitizerLogs);
-        const std::string logs = std::string("log_path=") + kSanitizerLogs + "/report";
-        setenv("ASAN_OPTIONS", logs.c_str(), 1);
-        setenv("UBSAN_OPTIONS", ("print_stacktrace=1:" + logs).c_str(), 1);
-        setenv("LSAN_OPTIONS",
-               (std::string("suppressions=") + WX_TEST_SOURCE_ROOT + "/tests/support/lsan.supp:print_suppressions=0")
-                   .c_str(),
-               1);
+        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
         wxtest::takeSanitizerReports(kSanitizerLogs);
 
         wxtest::ProgramWorld world;
@@ -686,7 +679,6 @@ private:
             {"rpm", "--dbpath", kRpmDatabase, "-U", "--nosignature", wxtest::buildRpm(scratch.path(), foreign)});
     }
 
-    std::string workdir;
     unsigned long cases = 0;
     unsigned long knownLeaks = 0;
 };
@@ -719,7 +711,7 @@ TEST(RpmFailureAttack, Attack) {
             attack.run("case " + std::to_string(n), drawCase(n));
         what = "seed " + args[0] + ", count " + args[1];
     }
-    std::ofstream(wxtest::machinePath(workdir + "/summary.txt"), std::ios::app) << what << ": " << attack.summary();
+    attack.record.writeSummary(what + ": " + attack.summary());
     std::cout << attack.summary();
     EXPECT_EQ(0u, attack.found);
 }
