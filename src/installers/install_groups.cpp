@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "resolver/pkg_manager.h"
 #include "packages/rpm_package.h"
 #include "packages/system/system_query.h"
+#include "packages/version.h"
 
 ResolverOptions Installer::resolverOptions() const {
     ResolverOptions resolver;
@@ -94,6 +97,15 @@ void reportInstalled(const cpkgs_t& group, PackageStageListener* listener) {
     if (listener == nullptr) return;
     for (const Package* package : group) listener->set_progress(3, package->getName());
 }
+
+// rpm's answer ("0:" for no epoch) names the package's version: no epoch
+// counts as 0, and a version without a release matches any.
+bool sameVersion(const Version& held, const Version& asked) {
+    return held.getEpoch() == asked.getEpoch() && held.compareVersion(asked) == 0 &&
+           (asked.getRelease().empty() || held.compareRelease(asked) == 0);
+}
+
+const char kNotAsAsked[] = "rpm ended without an error, but its database does not hold these packages as asked:\n";
 
 void showProgressStep(const std::string& id, const std::string& title) {
     Progress().step(id, title);
@@ -378,6 +390,105 @@ RpmGroupCommand Installer::groupCommand(const cpkgs_t& group) const {
     return rpmGroupCommand(group, request.choices.debug, rpmProgram(rpmRoot, RPMPackage::databasePathOverride()));
 }
 
+namespace {
+
+// rpm's database's packages of the names: each name's architectures and
+// versions. rpm answers "package NAME is not installed" (and a non-zero
+// status) for a name it does not hold; only the lines of the format count.
+typedef std::multimap<std::string, std::pair<std::string, Version>> held_t;
+
+held_t heldPackages(const std::vector<std::string>& program, const std::vector<std::string>& names) {
+    held_t held;
+    if (names.empty()) return held;
+    std::vector<std::string> argv = program;
+    argv.insert(argv.end(), {"-q", "--queryformat", "%{NAME} %{ARCH} %{EPOCHNUM}:%{VERSION}-%{RELEASE}\\n"});
+    argv.insert(argv.end(), names.begin(), names.end());
+    std::ostringstream answer;
+    std::ostringstream ignored;
+    executeProgram(argv, false, false, &answer, &ignored);
+    std::istringstream lines(answer.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, arch, version, more;
+        if (!(words >> name >> arch >> version) || (words >> more)) continue;
+        try {
+            held.emplace(name, std::make_pair(arch, Version(version)));
+        } catch (const error&) {
+            continue;
+        }
+    }
+    return held;
+}
+
+bool isHeld(const held_t& held, const Package* package) {
+    const auto range = held.equal_range(package->getName());
+    return std::any_of(range.first, range.second, [package](const auto& entry) {
+        return (*package->getArch() == '\0' || entry.second.first == package->getArch()) &&
+               (!package->hasVersion() || sameVersion(entry.second.second, package->getVersion()));
+    });
+}
+
+// The rpm packages a group installs, and the names it takes away (not those
+// it installs anew).
+struct GroupChanges {
+    std::vector<const Package*> installs;
+    std::vector<std::string> erasures;
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (const Package* package : installs) all.push_back(package->getName());
+        all.insert(all.end(), erasures.begin(), erasures.end());
+        return all;
+    }
+};
+
+GroupChanges changesOf(const cpkgs_t& group,
+                       const std::function<void(const Package*, std::vector<std::string>&)>& erasuresOf) {
+    GroupChanges changes;
+    for (const Package* package : group) {
+        if (isRemover(package)) {
+            erasuresOf(package, changes.erasures);
+            // A single remover's rpm run erases the name it obsoletes.
+            const std::string name = package->getObsolete(0)->getName();
+            if (std::find(changes.erasures.begin(), changes.erasures.end(), name) == changes.erasures.end())
+                changes.erasures.push_back(name);
+        } else if (dynamic_cast<const RPMPackage*>(package) != nullptr) {
+            changes.installs.push_back(package);
+        }
+    }
+    auto& erasures = changes.erasures;
+    erasures.erase(std::remove_if(erasures.begin(), erasures.end(),
+                                  [&changes](const std::string& name) {
+                                      return std::any_of(changes.installs.begin(), changes.installs.end(),
+                                                         [&name](const Package* p) { return name == p->getName(); });
+                                  }),
+                   erasures.end());
+    return changes;
+}
+
+} // namespace
+
+std::string Installer::groupState(const cpkgs_t& group, bool onlyNotAsAsked) const {
+    const GroupChanges changes =
+        changesOf(group, [this](const Package* remover, std::vector<std::string>& names) { addErasures(remover, names); });
+    const held_t held = heldPackages(rpmProgram(rpmRoot, RPMPackage::databasePathOverride()), changes.names());
+    std::string state;
+    for (const Package* package : changes.installs) {
+        const bool there = isHeld(held, package);
+        if (onlyNotAsAsked && there) continue;
+        std::ostringstream shown;
+        shown << *package;
+        state += shown.str() + (there ? ": installed\n" : ": not installed\n");
+    }
+    for (const std::string& name : changes.erasures) {
+        const bool there = held.count(name) != 0;
+        if (onlyNotAsAsked && !there) continue;
+        state += name + (there ? ": still installed\n" : ": removed\n");
+    }
+    if (!state.empty()) state.pop_back();
+    return state;
+}
+
 void Installer::installPackageGroup(cpkgs_t& group) {
     const RpmGroupCommand command = groupCommand(group);
     switch (command.kind) {
@@ -385,6 +496,8 @@ void Installer::installPackageGroup(cpkgs_t& group) {
         Progress().step("removing", command.title);
         checkPackageSignatures(group);
         installWithRpmTransaction(group);
+        if (const std::string notAsAsked = groupState(group, true); !notAsAsked.empty())
+            throw error(4, 1, 3, 3) << Messages::get("err_rpmtrans_err") + "\n" + kNotAsAsked + notAsAsked;
         updateSystemRepository(group);
         return;
     case RpmGroupCommand::REMOVE:
@@ -407,12 +520,20 @@ void Installer::installPackageGroup(cpkgs_t& group) {
     std::ostringstream errors;
     // rpm's reasons for refusing a group (its error output) belong in the
     // failure and in the report.
+    auto reported = [&errors] {
+        const std::string text = toolReport("rpm", errors.str());
+        return text.empty() ? text : "\n" + text;
+    };
     auto run = [&](const std::vector<std::string>& argv) {
         lastLine = shellCommand(argv);
         try {
             status = executeProgram(argv, true, false, &output, &errors);
         } catch (error& failure) {
-            if (!cancelReported()) failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec");
+            // rpm killed, or not started: what it was doing and what it
+            // said before belong in the failure as they do for its errors.
+            if (!cancelReported())
+                failure.addLine(4, 1, 2, 2) << Messages::get("err_inst_rpms_cmd_exec") + "\n" + command.title +
+                                                   reported();
             throw;
         }
     };
@@ -423,16 +544,16 @@ void Installer::installPackageGroup(cpkgs_t& group) {
             throw error(3, 1, 1, 3) << Messages::get("err_unkn_pkgtype");
         }
         checkPackageSignatures(group);
-        auto reported = [&errors] {
-            const std::string text = toolReport("rpm", errors.str());
-            return text.empty() ? text : "\n" + text;
-        };
         run(command.test);
         if (status != 0) throw error(5, 1, 2, 3) << Messages::get("err_installation_stopped") + reported();
         output.str(std::string());
         errors.str(std::string());
         run(command.real);
         if (status != 0) throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + reported();
+        const std::string notAsAsked = groupState(group, true);
+        if (!notAsAsked.empty())
+            throw error(4, 1, 3, 3) << Messages::get("err_inst_rpms_cmd") + "\n" + kNotAsAsked + notAsAsked +
+                                           reported();
     } catch (const error& failure) {
         if (!cancelReported()) {
             writeSummary("Rpm failed to install packages:\n");

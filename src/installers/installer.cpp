@@ -31,6 +31,12 @@
 #include "messages/messages.h"
 #include "packages/repository.h"
 
+namespace {
+
+const char kGroupStateHeading[] = "What rpm's database holds of these packages now:\n";
+
+} // namespace
+
 Installer::Installer(Repository* repository, InstallRequest request, SystemSpecificConfigurator* configurator)
     : repository(repository),
       request(std::move(request)),
@@ -174,7 +180,19 @@ void Installer::installWithRpmTransaction(const cpkgs_t& group) {
         record << Messages::get(list.first);
         for (const std::string& name : *list.second) record << "\n  " << name;
     }
-    runRpmTransaction(plan);
+    std::string output;
+    try {
+        runRpmTransaction(plan, &output, true);
+    } catch (error& failure) {
+        // What the transaction was to do, what rpm said, and what of it rpm
+        // carried out: an erasure may be done while an installation failed.
+        if (!cancelReported()) {
+            failure.addLine(6, 1, 3, 3) << groupCommand(group).title + "\n" + kGroupStateHeading + groupState(group) +
+                                               (toolReport("rpm", output).empty() ? std::string()
+                                                                                 : "\n" + toolReport("rpm", output));
+        }
+        throw;
+    }
     LogRecord(1, LOG_LINE) << "Installation with rpm transaction OK";
 }
 
@@ -186,10 +204,10 @@ void Installer::addErasures(const Package* remover, std::vector<std::string>& na
     }
 }
 
-void Installer::runRpmTransaction(const RpmTransactionPlan& plan, std::string* output) {
+void Installer::runRpmTransaction(const RpmTransactionPlan& plan, std::string* output, bool alsoToSummary) {
     auto copy = [&](const std::string& text) {
         if (output != nullptr) *output += text;
-        else writeSummary(text);
+        if (output == nullptr || alsoToSummary) writeSummary(text);
     };
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)

@@ -60,6 +60,14 @@ public:
     // The rpm runs of a group: the back end's root, rpm's database path and
     // "-v" when the request asks for the tools' verbose output.
     RpmGroupCommand groupCommand(const cpkgs_t& group) const;
+    // What rpm's database holds of the group now, a line a member: each rpm
+    // package "installed" or "not installed", each name a remover takes away
+    // "still installed" or "removed"; with `onlyNotAsAsked` only the lines
+    // that differ from what the group asked ("" when none). rpm exits 0 when
+    // its database refused the change (locked by another process), with the
+    // files changed and the database not; and a failed transaction may have
+    // been carried out in part.
+    std::string groupState(const cpkgs_t& group, bool onlyNotAsAsked = false) const;
     // Installs the bootstrapper's packages first where they must go in
     // alone (bootstrapperGoesFirst), then runs the "prep" actions.
     virtual void installPrep();
@@ -119,7 +127,8 @@ protected:
     // summary while it runs (into `output` instead when given); a
     // cancellation sends it one SIGTERM. Raises err_rpmtrans_sig when it was
     // killed, err_rpmtrans_failed when it failed or could not be started.
-    void runRpmTransaction(const RpmTransactionPlan& plan, std::string* output = nullptr);
+    // With `alsoToSummary` the output goes to both.
+    void runRpmTransaction(const RpmTransactionPlan& plan, std::string* output = nullptr, bool alsoToSummary = false);
     // The names rpm erases for a remover: the installed packages it obsoletes.
     void addErasures(const Package* remover, std::vector<std::string>& names) const;
     // Checks the signatures of the bootstrapper packages and of the install

@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "messages/messages.h"
 #include "program_world.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 
 namespace {
 // A namespace of its own: the test programs are built in unity batches.
@@ -383,7 +385,10 @@ void runRows(const std::vector<Row>& rows, bool rpm = false) {
                             "the run", &failed);
             for (const std::string& text : row.says) {
                 findings.expect(contains(said, text), "the run does not say: " + text, &failed);
-                findings.expect(contains(log, text), "the log does not say: " + text);
+                // The log stamps each line of a text on its own.
+                std::istringstream textLines(text);
+                for (std::string line; std::getline(textLines, line);)
+                    findings.expect(contains(log, line), "the log does not say: " + line);
             }
             findings.expect(!contains(said, "nternal error") && !contains(said, "Sanitizer") &&
                                 !contains(said, "runtime error:"),
@@ -520,6 +525,31 @@ void serveRpmPanelWith(Scene& scene, const std::string& section) {
     recipe.scriptlets[section] = failingScriptlet("talvo-panel " + section);
     scene.world.replaceServedRpm(recipe);
 }
+// A Lua scriptlet runs inside rpm: killing itself, it kills rpm, as the
+// kernel's OOM killer might.
+void killingPre(Scene& scene) {
+    wxtest::RpmRecipe recipe = rpmPanel();
+    recipe.scriptlets["pre"] = "if io.open(\"" + kSwitch + "\") then posix.kill(posix.getprocessid(\"pid\"), 9) end\n";
+    scene.world.replaceServedRpm(recipe);
+    switchOn();
+}
+// The light web server replaces the classic one in one rpm transaction;
+// its %pre fails while rpm erases the classic one all the same.
+const std::vector<std::string> kSwapWebServers = {"--select-product-id", "talvo", "--install-component",
+                                                  "websrv-light", "--remove-component", "websrv-classic"};
+void lightWithFailingPre(Scene& scene) {
+    scene.mustRun({"install", "talvo", "--components", "base,websrv-classic"});
+    wxtest::RpmRecipe recipe;
+    recipe.name = "talvo-websrv-light";
+    recipe.version = "18.0.2";
+    recipe.requires_ = {"talvo-base >= 18.0.2"};
+    recipe.provides = {"talvo-websrv"};
+    recipe.conflicts = {"talvo-websrv-classic"};
+    recipe.files = {{"/opt/sample-payload/talvo-websrv-light/VERSION", "talvo-websrv-light 18.0.2-1\n"}};
+    recipe.scriptlets["pre"] = failingScriptlet("talvo-websrv-light pre");
+    scene.world.replaceServedRpm(recipe);
+    switchOn();
+}
 void failingPre(Scene& scene) {
     serveRpmPanelWith(scene, "pre");
     switchOn();
@@ -569,6 +599,44 @@ void restoreTheRpm(Scene& scene) {
     describeTheServedRpm(scene, bad, digest("md5sum", servedRpm(scene)));
 }
 
+// Another process holds rpm's database in an exclusive sqlite transaction
+// until the real run of rpm's erasure (not its test) has waited for it
+// longer than rpm does (10 seconds): rpm then takes the files away, fails to
+// write its database, and exits 0 once the lock is gone.
+const char kDatabaseLocker[] = R"(import os, sqlite3, time
+c = sqlite3.connect('/var/lib/rpm/rpmdb.sqlite', isolation_level=None)
+c.execute('BEGIN EXCLUSIVE')
+open('/etc/talvo/rpmdb-locked', 'w').close()
+def erasing():
+    for pid in os.listdir('/proc'):
+        try:
+            words = open('/proc/%s/cmdline' % pid, 'rb').read().split(b'\0')
+        except (OSError, ValueError):
+            continue
+        if words[0].endswith(b'rpm') and b'-e' in words and b'--test' not in words:
+            return True
+    return False
+for i in range(1200):
+    if erasing():
+        break
+    time.sleep(0.1)
+time.sleep(12)
+)";
+pid_t databaseLocker = -1;
+void databaseLockedWhileErasing(Scene& scene) {
+    scene.mustRun(kInstallBoth);
+    databaseLocker = ::fork();
+    if (databaseLocker == 0) {
+        ::execlp("python3", "python3", "-c", kDatabaseLocker, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    scene.findings.expect(wxtest::waitForFile("/etc/talvo/rpmdb-locked"), "the database locker did not start");
+}
+void databaseUnlocked(Scene&) {
+    if (databaseLocker > 0) ::waitpid(databaseLocker, nullptr, 0);
+    databaseLocker = -1;
+}
+
 const std::string kRpmBase = "talvo-base-18.0.2-1.x86_64\n";
 const std::string kRpmBoth = kRpmBase + "talvo-panel-18.0.2-1.noarch\n";
 
@@ -579,6 +647,19 @@ TEST(PackageFailures, RpmRoad) {
              {"talvo-panel pre: the switch is on",
               "These packages were installed before the installation stopped: talvo-base-18.0.2-1.x86_64."},
              kRpmBase, off, kAddPanel, kRpmBoth},
+            // The error says what rpm was installing when it was killed.
+            {"%pre kills rpm", killingPre, kInstallBoth, 1,
+             {Messages::get("err_inst_rpms_cmd_exec") + "\nInstalling the package talvo-panel-18.0.2-1.noarch",
+              "These packages were installed before the installation stopped: talvo-base-18.0.2-1.x86_64."},
+             kRpmBase, off, kAddPanel, kRpmBoth},
+            // rpm carries out the erasure of a transaction whose
+            // installation failed: the failure says what rpm's database
+            // holds of it now.
+            {"%pre fails in a transaction that swaps packages", lightWithFailingPre, kSwapWebServers, 1,
+             {"talvo-websrv-light pre: the switch is on", "talvo-websrv-light-18.0.2-1.noarch: not installed",
+              "talvo-websrv-classic: removed"},
+             kRpmBase, off, {"add", "talvo", "--components", "websrv-light"},
+             kRpmBase + "talvo-websrv-light-18.0.2-1.noarch\n"},
             // rpm counts a failed %post as done: the package stays installed
             // and rpm's exit status is 0, so the run succeeds, showing rpm's
             // error line.
@@ -588,6 +669,11 @@ TEST(PackageFailures, RpmRoad) {
              kRpmBoth, off, kRemovePanel, kRpmBase},
             {"two packages ship one file", rpmPanelShipsTheBasesFile, kInstallBoth, 1,
              {"/opt/sample-payload/talvo-base/VERSION"}, "", serveGoodRpmPanel, kInstallBoth, kRpmBoth},
+            // rpm exits 0 though its database kept the panel: the run
+            // tells what the database holds, with rpm's own words.
+            {"rpm's database is locked while the panel is removed", databaseLockedWhileErasing, kRemovePanel, 1,
+             {"talvo-panel: still installed", "database is locked"}, kRpmBoth, databaseUnlocked, kRemovePanel,
+             kRpmBase},
             {"a package whose digest does not match", flipAnRpmByte, kInstallBoth, 1,
              {"talvo-panel-18.0.2-1.noarch does not verify: Payload SHA256 ALT digest: BAD"}, "",
              restoreTheRpm, kInstallBoth, kRpmBoth},

@@ -298,6 +298,15 @@ void ProgramWorld::replaceServedRpm(const RpmRecipe& recipe, const std::string& 
     followRpmFiles(directory, description, {served}, {before});
 }
 
+void ProgramWorld::rewriteServedRpm(const std::string& file, const std::string& bytes) const {
+    const fs::path served = copy / file;
+    const fs::path directory = served.parent_path();
+    const fs::path description = directory.parent_path() / (directory.filename().string().substr(5) + ".xml");
+    const PackageFacts before = factsOf(served);
+    writeFile(served, bytes);
+    followRpmFiles(directory, description, {served}, {before});
+}
+
 std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
     const std::string::size_type at = text.find(from);
     if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the text");

@@ -111,6 +111,11 @@ public:
     // with what the package said before).
     void replaceServedRpm(const RpmRecipe& recipe,
                           const std::string& build = "talvo/18.0.2/dist-centos-7-x86_64") const;
+    // The served package file (a path relative to the source) replaced by
+    // the bytes, which the build's headers file, description and yum
+    // metadata then name (size and checksum): only rpm itself can tell
+    // what is wrong with them.
+    void rewriteServedRpm(const std::string& file, const std::string& bytes) const;
     // The key that signs the served Debian builds.
     const SigningKey& key() const { return signer; }
 

@@ -212,7 +212,9 @@ TEST_F(RpmRunTest, RunnerFailuresGetTheirOwnLine) {
     cpkgs_t group = {world.available(recipe("wx-a", {{"/opt/wx/a", "a"}}))};
     const std::string failure = wxtest::failureOf([&] { installer.installPackageGroup(group); });
     setenv("PATH", path.c_str(), 1);
+    // What rpm was to install stands under the line.
     EXPECT_EQ(failure, "4,1,2,3|Failed to execute a package installation command.\n" +
+                           Messages::get("install_install_package") + "wx-a-1.0-1.noarch\n" +
                            Messages::get("err_exec_execfail") + "\n");
     EXPECT_NE(installer.summary.find("Return code: -1\n"), std::string::npos) << installer.summary;
 }

@@ -180,8 +180,18 @@ TEST_F(RpmTransactionTest, RefusedTransactionChangesNothing) {
         const Package* fresh = world.available(next);
         if (c.truncated) std::filesystem::resize_file(fresh->getFileName(), 2000);
         cpkgs_t group = {world.repository.addRemoverFor("wx-old"), fresh};
-        EXPECT_EQ(wxtest::failureOf([&] { installer.installPackageGroup(group); }),
-                  errorText(6, 1, 3, 3, "err_rpmtrans_failed"));
+        // The failure names what the transaction was to do, what rpm's
+        // database holds of it, and ends in the transaction's own line.
+        const std::string failure = wxtest::failureOf([&] { installer.installPackageGroup(group); });
+        EXPECT_EQ(failure.rfind("6,1,3,3|" + Messages::get("install_install_package") + "wx-new-1.0-1.noarch; " +
+                                    Messages::get("install_remove") + "wx-old\n" +
+                                    "What rpm's database holds of these packages now:\n"
+                                    "wx-new-1.0-1.noarch: not installed\nwx-old: still installed\nrpm reported:\n",
+                                0),
+                  0u)
+            << failure;
+        const std::string last = Messages::get("err_rpmtrans_failed") + "\n";
+        EXPECT_EQ(failure.substr(failure.size() - last.size()), last) << failure;
         EXPECT_NE(installer.summary.find(c.reported), std::string::npos) << installer.summary;
         if (c.truncated) {
             EXPECT_NE(installer.summary.find((messageFormat("err_pkgread_rpmts") % fresh->getFileName()).str()),
