@@ -64,6 +64,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
 #include "installers/debian_apt_configurator.h"
 #include "messages/messages.h"
@@ -494,18 +495,9 @@ TEST(InterruptAttack, Attack) {
     const std::string workdir = fs::absolute(args[table ? 1 : 2]).lexically_normal().string();
     fs::create_directories(wxtest::machinePath(workdir));
     Attack attack(workdir);
-    std::string what;
-    if (table) {
-        std::set<std::string> named(args.begin() + 2, args.end());
-        for (const auto& [name, c] : rows())
-            if (named.empty() || named.count(name) != 0) attack.run(name, c);
-        what = "table";
-    } else {
-        const unsigned long seed = std::stoul(args[0]);
-        const unsigned long count = std::stoul(args[1]);
-        for (unsigned long n = seed; n < seed + count; ++n) attack.run("case " + std::to_string(n), drawCase(n));
-        what = "seed " + args[0] + ", count " + args[1];
-    }
+    const wxtest::AttackStop stop(workdir);
+    const std::string what = wxtest::playTableOrSeeds(
+        args, rows(), drawCase, [&](const std::string& name, const Case& c) { attack.run(name, c); }, stop);
     attack.record.writeSummary(what + ": " + attack.summary());
     std::cout << attack.summary();
     EXPECT_EQ(0u, attack.found);

@@ -64,6 +64,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
@@ -839,14 +840,7 @@ TEST(MirrorFaultAttack, Attack) {
     const wxtest::AttackStop stop(workdir);
     Attack attack(workdir);
     std::string what;
-    if (table) {
-        const std::set<std::string> named(args.begin() + 2, args.end());
-        for (const auto& [name, c] : rows()) {
-            if (stop.requested()) break;
-            if (named.empty() || named.count(name) != 0) attack.run(name, c);
-        }
-        what = "table";
-    } else if (replay) {
+    if (replay) {
         Case c{args[2], args[3], faultNamed(args[4]), std::stoi(args[5]), std::stoi(args[6])};
         if (args.size() > 7) c.tries = std::stoi(args[7]);
         if (args.size() > 9) {
@@ -857,11 +851,8 @@ TEST(MirrorFaultAttack, Attack) {
         attack.run("replay", c);
         what = "replay";
     } else {
-        const unsigned long seed = std::stoul(args[0]);
-        const unsigned long count = std::stoul(args[1]);
-        for (unsigned long n = seed; n < seed + count && !stop.requested(); ++n)
-            attack.run("case " + std::to_string(n), drawCase(n));
-        what = "seed " + args[0] + ", count " + args[1];
+        what = wxtest::playTableOrSeeds(
+            args, rows(), drawCase, [&](const std::string& name, const Case& c) { attack.run(name, c); }, stop);
     }
     attack.record.writeSummary(what + ": " + attack.summary());
     std::cout << attack.summary();

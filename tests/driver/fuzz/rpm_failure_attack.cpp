@@ -76,6 +76,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
@@ -698,19 +699,8 @@ TEST(RpmFailureAttack, Attack) {
     fs::create_directories(wxtest::machinePath(workdir));
     Attack attack(workdir);
     const wxtest::AttackStop stop(workdir);
-    std::string what;
-    if (table) {
-        const std::set<std::string> named(args.begin() + 2, args.end());
-        for (const auto& [name, c] : rows())
-            if ((named.empty() || named.count(name) != 0) && !stop.requested()) attack.run(name, c);
-        what = "table";
-    } else {
-        const unsigned long seed = std::stoul(args[0]);
-        const unsigned long count = std::stoul(args[1]);
-        for (unsigned long n = seed; n < seed + count && !stop.requested(); ++n)
-            attack.run("case " + std::to_string(n), drawCase(n));
-        what = "seed " + args[0] + ", count " + args[1];
-    }
+    const std::string what = wxtest::playTableOrSeeds(
+        args, rows(), drawCase, [&](const std::string& name, const Case& c) { attack.run(name, c); }, stop);
     attack.record.writeSummary(what + ": " + attack.summary());
     std::cout << attack.summary();
     EXPECT_EQ(0u, attack.found);

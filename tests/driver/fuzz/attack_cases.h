@@ -1,0 +1,36 @@
+#pragma once
+
+// The cases of an attack program that takes "table WORKDIR [ROW...]" or
+// "SEED COUNT WORKDIR" (interrupt_attack, rpm_failure_attack,
+// mirror_fault_attack): the named rows of its table (every row when none is
+// named) or the cases drawn from seeds SEED to SEED + COUNT - 1, each given
+// to `play` (the case's name, the case) until the stop asks. Gives what ran,
+// for the summary: "table" or "seed SEED, count COUNT".
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/sandbox.h"
+
+namespace wxtest {
+
+template <class Case, class Draw, class Play>
+std::string playTableOrSeeds(const std::vector<std::string>& args, const std::map<std::string, Case>& rows,
+                             const Draw& draw, const Play& play, const AttackStop& stop) {
+    if (args.at(0) == "table") {
+        const std::set<std::string> named(args.begin() + 2, args.end());
+        for (const auto& [name, c] : rows) {
+            if (stop.requested()) break;
+            if (named.empty() || named.count(name) != 0) play(name, c);
+        }
+        return "table";
+    }
+    const unsigned long seed = std::stoul(args.at(0));
+    const unsigned long count = std::stoul(args.at(1));
+    for (unsigned long n = seed; n < seed + count && !stop.requested(); ++n) play("case " + std::to_string(n), draw(n));
+    return "seed " + args[0] + ", count " + args[1];
+}
+
+} // namespace wxtest
