@@ -7,10 +7,14 @@
 // to `play` (the case's name, the case) until the stop asks. Gives what ran,
 // for the summary: "table" or "seed SEED, count COUNT".
 
+#include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/sandbox.h"
 
@@ -31,6 +35,29 @@ std::string playTableOrSeeds(const std::vector<std::string>& args, const std::ma
     const unsigned long count = std::stoul(args.at(1));
     for (unsigned long n = seed; n < seed + count && !stop.requested(); ++n) play("case " + std::to_string(n), draw(n));
     return "seed " + args[0] + ", count " + args[1];
+}
+
+// The whole of such an attack when it takes no other mode: the arguments
+// checked (else `usage` and a failure), WORKDIR made, an `Attack` made on it
+// (with run(name, case), a record, summary() and found), the cases played,
+// the summary written and printed; a case with findings fails the test.
+template <class Attack, class Case, class Draw>
+void runTableOrSeedsAttack(const char* usage, const std::map<std::string, Case>& rows, const Draw& draw) {
+    const std::vector<std::string> args = ownArguments();
+    const bool table = !args.empty() && args[0] == "table";
+    if ((table && args.size() < 2) || (!table && args.size() != 3)) {
+        std::cerr << usage;
+        FAIL();
+    }
+    const std::string workdir = std::filesystem::absolute(args[table ? 1 : 2]).lexically_normal().string();
+    std::filesystem::create_directories(machinePath(workdir));
+    Attack attack(workdir);
+    const AttackStop stop(workdir);
+    const std::string what =
+        playTableOrSeeds(args, rows, draw, [&](const std::string& name, const Case& c) { attack.run(name, c); }, stop);
+    attack.record.writeSummary(what + ": " + attack.summary());
+    std::cout << attack.summary();
+    EXPECT_EQ(0u, attack.found);
 }
 
 } // namespace wxtest

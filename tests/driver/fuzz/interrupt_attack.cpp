@@ -485,22 +485,6 @@ const char kUsage[] =
     "usage: interrupt_attack SEED COUNT WORKDIR\n"
     "       interrupt_attack table WORKDIR [ROW...]\n";
 
-TEST(InterruptAttack, Attack) {
-    const std::vector<std::string> args = wxtest::ownArguments();
-    const bool table = !args.empty() && args[0] == "table";
-    if ((table && args.size() < 2) || (!table && args.size() != 3)) {
-        std::cerr << kUsage;
-        FAIL();
-    }
-    const std::string workdir = fs::absolute(args[table ? 1 : 2]).lexically_normal().string();
-    fs::create_directories(wxtest::machinePath(workdir));
-    Attack attack(workdir);
-    const wxtest::AttackStop stop(workdir);
-    const std::string what = wxtest::playTableOrSeeds(
-        args, rows(), drawCase, [&](const std::string& name, const Case& c) { attack.run(name, c); }, stop);
-    attack.record.writeSummary(what + ": " + attack.summary());
-    std::cout << attack.summary();
-    EXPECT_EQ(0u, attack.found);
-}
+TEST(InterruptAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>(kUsage, rows(), drawCase); }
 
 } // namespace
