@@ -56,29 +56,6 @@ void readSource(const tinybind::Element& block, Preferences& preferences, int& e
     preferences.target = preferenceAttribute(tinybind::getChild(block, "target"), "path");
 }
 
-// A proxy host as it can be typed: a domain name or an IPv4 address, an IPv6
-// address in brackets, or any of them after a scheme ("http://"); empty for
-// no proxy.
-bool isProxyHost(const std::string& host) {
-    std::string rest = host;
-    const std::size_t scheme = rest.find("://");
-    if (scheme != std::string::npos) {
-        for (std::size_t i = 0; i < scheme; ++i)
-            if (!std::isalnum(static_cast<unsigned char>(rest[i]))) return false;
-        rest = rest.substr(scheme + 3);
-        if (rest.empty()) return false;
-    }
-    if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') {
-        rest = rest.substr(1, rest.size() - 2);
-        return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
-        });
-    }
-    return std::all_of(rest.begin(), rest.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
-    });
-}
-
 void readProxy(const tinybind::Element& block, Downloader::Proxy& proxy, int& errors) {
     const std::string use = preferenceAttribute(block, "use");
     if (use == "false") {
@@ -88,7 +65,7 @@ void readProxy(const tinybind::Element& block, Downloader::Proxy& proxy, int& er
     }
     if (use != "true") return;
     proxy.host = preferenceAttribute(block, "host");
-    if (!isProxyHost(proxy.host)) {
+    if (!proxy.wellFormed()) {
         // libcurl refuses such a host on every download, and each download
         // would wait out its retries before it failed.
         BackendProtocol::ElementError(block) << Messages::get("err_not_hostname");

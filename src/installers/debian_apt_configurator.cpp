@@ -119,12 +119,6 @@ std::string refusedLocation(const std::string& line) {
     return aptLocation(line.substr(start, end - start));
 }
 
-bool isHostName(const std::string& host) {
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
-    });
-}
-
 } // namespace
 
 DebianAPTConfigurator::DebianAPTConfigurator(const std::string& source, ComponentManager*,
@@ -213,11 +207,13 @@ void DebianAPTConfigurator::configureSources() {
 std::string DebianAPTConfigurator::proxyConfiguration() {
     const Downloader::Proxy proxy = Downloader::proxy();
     if (proxy.host.empty()) return std::string();
-    if (!isHostName(proxy.host))
+    if (!proxy.wellFormed())
         throw error(2, 1, 1, 1) << "The proxy host name '" << escapeControls(proxy.host) << "' is not valid.";
-    std::string url = "http://";
+    // The scheme the host was typed with is the one libcurl uses for the
+    // program's own downloads.
+    std::string url = proxy.scheme() + "://";
     if (!proxy.user.empty()) url += percentEncoded(proxy.user) + ":" + percentEncoded(proxy.password) + "@";
-    url += proxy.host + ":" + std::to_string(proxy.port) + "/";
+    url += proxy.address() + ":" + std::to_string(proxy.port) + "/";
     return "Acquire::http::Proxy \"" + url + "\";\n";
 }
 

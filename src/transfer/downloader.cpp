@@ -1,6 +1,7 @@
 #include "transfer/downloader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <atomic>
 #include <mutex>
@@ -31,6 +32,43 @@ void DownloadSettings::setProxyAuth(const std::string& user_, const std::string&
     std::lock_guard<std::mutex> guard(mutex);
     value.user = user_;
     value.password = password_;
+}
+
+namespace {
+
+constexpr const char* kSchemeEnd = "://";
+
+bool isSchemeName(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
+
+} // namespace
+
+std::string Downloader::Proxy::scheme() const {
+    const std::size_t end = host.find(kSchemeEnd);
+    return end == std::string::npos ? std::string("http") : host.substr(0, end);
+}
+
+std::string Downloader::Proxy::address() const {
+    const std::size_t end = host.find(kSchemeEnd);
+    return end == std::string::npos ? host : host.substr(end + std::string(kSchemeEnd).size());
+}
+
+bool Downloader::Proxy::wellFormed() const {
+    if (host.empty()) return true;
+    if (!isSchemeName(scheme())) return false;
+    const std::string rest = address();
+    if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') {
+        const std::string inside = rest.substr(1, rest.size() - 2);
+        return !inside.empty() && std::all_of(inside.begin(), inside.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+        });
+    }
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+    });
 }
 
 DownloadSettings& Downloader::settings() { return RunRecords::current<DownloadSettings>(); }

@@ -23,6 +23,15 @@ public:
         int port = 3128;
         std::string user;
         std::string password;
+
+        // The host may be typed after a scheme ("http://", "socks5h://");
+        // without one the proxy speaks HTTP, as libcurl takes it.
+        std::string scheme() const;
+        std::string address() const;  // the host without its scheme
+        // No proxy, or a domain name, an IPv4 address or an IPv6 address in
+        // brackets after an optional scheme: what both libcurl and APT's
+        // configuration take as a host.
+        bool wellFormed() const;
     };
     // The current run's proxy settings (transfer/transfer_records.h); an
     // internal error outside every run.

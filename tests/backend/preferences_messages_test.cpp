@@ -245,6 +245,7 @@ TEST(PreferencesRequest, AProxyHostThatIsNoHostIsMarked) {
         {"[2001:db8::1]", true},      {"http://p.example", true}, {"", true},
         {"';alert('wxinj');//", false}, {"p;q", false},   {"proxy example", false},
         {"p.example/path", false},    {"http://", false},     {"[]", false},
+        {"socks5h://p_1.example", true}, {"ht tp://p.example", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);

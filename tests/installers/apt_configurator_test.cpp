@@ -99,11 +99,39 @@ TEST(AptConfiguratorTest, ProxyCredentialsArePercentEncoded) {
     Downloader::setProxyAuth("ad@min", "p:a@ss\"w/");
     EXPECT_EQ(DebianAPTConfigurator::proxyConfiguration(),
               "Acquire::http::Proxy \"http://ad%40min:p%3Aa%40ss%22w%2F@127.0.0.1:3128/\";\n");
-    Downloader::setProxy("evil\";host", 3128);
-    EXPECT_EQ(wxtest::failureOf([] { DebianAPTConfigurator::proxyConfiguration(); }),
-              "2,1,1,1|The proxy host name 'evil\";host' is not valid.\n");
     Downloader::setProxy("", 3128);
     Downloader::setProxyAuth("", "");
+}
+
+// The web preferences take the host these rows take; what APT is told must
+// be the proxy the program's own downloads use.
+TEST(AptConfiguratorTest, TheProxyHostIsWrittenAsTypedWithItsSchemeOrRefused) {
+    wxtest::freshOptions();
+    const struct {
+        const char* host;
+        const char* url;  // empty: refused
+    } cases[] = {
+        {"proxy.example", "http://proxy.example:8080/"},
+        {"http://proxy.example", "http://proxy.example:8080/"},
+        {"socks5h://proxy_1.example", "socks5h://proxy_1.example:8080/"},
+        {"[2001:db8::1]", "http://[2001:db8::1]:8080/"},
+        {"https://[2001:db8::1]", "https://[2001:db8::1]:8080/"},
+        {"evil\";host", ""},
+        {"2001:db8::1", ""},
+        {"http://", ""},
+        {"ht tp://p.example", ""},
+        {"p.example/path", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        Downloader::setProxy(c.host, 8080);
+        if (*c.url != '\0')
+            EXPECT_EQ(DebianAPTConfigurator::proxyConfiguration(), std::string("Acquire::http::Proxy \"") + c.url + "\";\n");
+        else
+            EXPECT_EQ(wxtest::failureOf([] { DebianAPTConfigurator::proxyConfiguration(); }),
+                      std::string("2,1,1,1|The proxy host name '") + c.host + "' is not valid.\n");
+    }
+    Downloader::setProxy("", 3128);
 }
 
 const char* const kHeader =
