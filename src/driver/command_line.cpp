@@ -10,7 +10,6 @@
 #include "catalogue/required_installer.h"
 #include "config/command_values.h"
 #include "config/config_records.h"
-#include "loading/lazy_addon_processor.h"
 #include "catalogue/product_inf3_file_guard.h"
 #include "catalogue/releases_compatibility_checker.h"
 #include "components/component_manager.h"
@@ -408,10 +407,7 @@ void CommandLineRun::prepareChanges() {
     objects.components->getCurrentChanges(changeset.get());
     ComponentManager::MarkNeedForChecked needs(objects.components.get());
     objects.components->visit(needs);
-    LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
-                                  objects.configurator->get());
-    objects.components->visit(lazyAddons);
-    lazyAddons.finish();
+    followSelectionWithAddonSources(objects);
 }
 
 // The components' examination scripts; a critical finding stops the run.

@@ -10,6 +10,7 @@
 #include "installers/installer.h"
 #include "installers/system_configurator.h"
 #include "loading/build_loader.h"
+#include "loading/lazy_addon_processor.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "packages/source.h"
@@ -65,6 +66,13 @@ void checkInstalledState(InstallationObjects& objects) {
         components.visit(remover);
     }
     objects.microUpdates->markComponentsWithMicroUpdates();
+}
+
+void followSelectionWithAddonSources(InstallationObjects& objects) {
+    LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
+                                  objects.configurator->get());
+    objects.components->visit(lazyAddons);
+    lazyAddons.finish();
 }
 
 void installAndPatch(Run& run, InstallationObjects& objects, bool installSystemOnly) {

@@ -33,6 +33,10 @@ void loadBuildDescriptions(InstallationObjects& objects,
 // micro-updates are marked. The configurator has configured the system.
 void checkInstalledState(InstallationObjects& objects);
 
+// The package sources of the lazily loaded add-ons follow the selection
+// (loading/lazy_addon_processor.h).
+void followSelectionWithAddonSources(InstallationObjects& objects);
+
 // The installation of the back end's plan: the settings exported, the
 // packages installed with their time statistics, the installed releases read
 // again, the micro-updates applied, "install_ok" logged. A failure of the

@@ -33,7 +33,6 @@
 #include "driver/web_ui_session.h"
 #include "installers/installer.h"
 #include "loading/build_loader.h"
-#include "loading/lazy_addon_processor.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "reports/error_report.h"
@@ -376,10 +375,7 @@ void WebUi::applyPresets() {
         }
         setCurrentPage("components");
         if (!needsComponentsPage) {
-            LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
-                                          objects.configurator->get());
-            objects.components->visit(lazyAddons);
-            lazyAddons.finish();
+            followSelectionWithAddonSources(objects);
             componentsChosen = true;
         }
         ReportError::set_to_install(objects.catalogue.get(), objects.components.get());
@@ -451,12 +447,7 @@ bool WebUi::applyComponentSelection() {
         ComponentsChangeset changes;
         objects.components->getCurrentChanges(&changes);
         objects.components->resolveComponents(&changes);
-        {
-            LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
-                                          objects.configurator->get());
-            objects.components->visit(lazyAddons);
-            lazyAddons.finish();
-        }
+        followSelectionWithAddonSources(objects);
         {
             // The components the packages' dependencies take away.
             std::unique_ptr<Installer> planner =

@@ -40,7 +40,6 @@
 #include "installers/debian_apt_configurator.h"
 #include "installers/installer.h"
 #include "installers/new_kernel.h"
-#include "loading/lazy_addon_processor.h"
 #include "messages/messages.h"
 #include "packages/repository.h"
 #include "packages/system/source_sys_rpm.h"
@@ -593,10 +592,7 @@ void InteractiveRun::buildPlan() {
     {
         ComponentManager::MarkNeedForChecked needs(objects.components.get());
         objects.components->visit(needs);
-        LazyAddonProcessor lazyAddons(objects.repository.get(), objects.fetcher.get(), objects.sources.get(),
-                                      objects.configurator->get());
-        objects.components->visit(lazyAddons);
-        lazyAddons.finish();
+        followSelectionWithAddonSources(objects);
     }
     std::unique_ptr<ComponentsExamine>& examination = objects.examination;
     examination.reset();
