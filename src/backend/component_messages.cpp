@@ -12,6 +12,7 @@
 #include "components/component_manager.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "reports/components_report.h"
 
 namespace {
 
@@ -36,12 +37,7 @@ public:
         TiXmlElement& container = currentElement(build);
         TiXmlElement& element = answer::appendElement(container, "component");
         element.SetAttribute("id", component->getName());
-        element.SetAttribute("action", component->getInstallModeName());
-        element.SetAttribute("serverbuildtime", std::to_string(component->getAvailableBuildTime()));
-        element.SetAttribute("localbuildtime", std::to_string(component->getInstalledBuildTime()));
-        element.SetAttribute("serverversion", component->getAvailableVersion());
-        element.SetAttribute("localversion", component->getInstalledVersion());
-        element.SetAttribute("kernelupdate", "false");
+        putComponentState(element, *component);
         element.SetAttribute("markedForInstall", answer::boolText(component->getRequest() == REQ_INSTALL));
         element.SetAttribute("markedForRemove", answer::boolText(component->getRequest() == REQ_REMOVE));
         element.SetAttribute("installed", answer::boolText(component->isInstalled()));

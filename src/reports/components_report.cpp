@@ -67,12 +67,7 @@ public:
         if (component->legacy) element.SetAttribute("legacy", "true");
         element.SetAttribute("id", component->getName());
         element.SetAttribute("classes", joined(component->classes));
-        element.SetAttribute("action", component->getInstallModeName());
-        element.SetAttribute("serverbuildtime", std::to_string(component->getAvailableBuildTime()));
-        element.SetAttribute("localbuildtime", std::to_string(component->getInstalledBuildTime()));
-        element.SetAttribute("serverversion", component->getAvailableVersion());
-        element.SetAttribute("localversion", component->getInstalledVersion());
-        element.SetAttribute("kernelupdate", "false");
+        putComponentState(element, *component);
         if (component->isRequired()) element.SetAttribute("required", "true");
         textChild(element, "description", component->getDescription());
         TiXmlElement dependencies("dependencies");
@@ -189,4 +184,13 @@ void ComponentsReporter::OptionsPrinter::enterBranch(const ParamPtr& param, cons
 
 void ComponentsReporter::OptionsPrinter::leaveBranch(const ParamPtr&, const std::string&) {
     if (own) indent -= 2;
+}
+
+void putComponentState(TiXmlElement& element, const WxComponent& component) {
+    element.SetAttribute("action", component.getInstallModeName());
+    element.SetAttribute("serverbuildtime", std::to_string(component.getAvailableBuildTime()));
+    element.SetAttribute("localbuildtime", std::to_string(component.getInstalledBuildTime()));
+    element.SetAttribute("serverversion", component.getAvailableVersion());
+    element.SetAttribute("localversion", component.getInstalledVersion());
+    element.SetAttribute("kernelupdate", "false");
 }

@@ -10,7 +10,13 @@
 class BuildManager;
 class ComponentManager;
 class Repository;
+class TiXmlElement;
 class WxComponent;
+
+// The attributes of a component's state that the components report and the
+// web interface's answers both write, in this order: "action", the server's
+// and the local build time and version, and "kernelupdate".
+void putComponentState(TiXmlElement& element, const WxComponent& component);
 
 // The components of the chosen build: one text line per component (with the
 // show-options flag also its installation settings), or the XML element
