@@ -186,9 +186,8 @@ bool checkAccess(callback_arg* request, Backend& backend) {
         dropHeldLogin(request);
         return false;
     }
-    const char* method = shttpd_get_env(request, "REQUEST_METHOD");
     const char* query = shttpd_get_env(request, "QUERY_STRING");
-    const bool post = method != nullptr && std::strcmp(method, "POST") == 0;
+    const bool post = shttpd_is_post(request);
     if (post && (request->flags & ARG_MORE_POST_DATA) != 0) return false;
 
     SessionTable& table = SessionTable::instance();

@@ -79,9 +79,8 @@ bool loadUnitAnswer(callback_arg*, TiXmlDocument&) { return false; }
 // "error" and a failed post raise `error`.
 TiXmlElement* runBackendRequest(callback_arg* arg, Backend& backend, TiXmlDocument& document, const std::string& request,
                                 std::string& status, std::vector<std::string>& warnings, PostHandler post) {
-    const char* method = shttpd_get_env(arg, "REQUEST_METHOD");
     std::string errorText;
-    if (post != nullptr && method != nullptr && std::strcmp(method, "POST") == 0) {
+    if (post != nullptr && shttpd_is_post(arg)) {
         std::string answer;
         post(arg, backend, answer);
         if (!checkBackendReply(answer, errorText, status)) throw answerError(errorText);

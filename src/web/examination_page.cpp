@@ -21,14 +21,9 @@ const char kExamineRequest[] =
 // The tick's value is read into this many bytes.
 const int kExamineTickCapacity = 1024;
 
-bool isExaminePost(callback_arg* arg) {
-    const char* method = shttpd_get_env(arg, "REQUEST_METHOD");
-    return method != nullptr && std::strcmp(method, "POST") == 0;
-}
-
 // The form reader: the tick as set_pre_examine.
 void postPreExamine(callback_arg* arg, Backend& backend, std::string& answer) {
-    if (!isExaminePost(arg)) return;
+    if (!shttpd_is_post(arg)) return;
     char tick[kExamineTickCapacity] = "";
     const int length = arg->in_buf != nullptr && arg->in_len > 0
                            ? shttpd_get_var("strong_yes", arg->in_buf, arg->in_len, tick, sizeof tick)

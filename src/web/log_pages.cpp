@@ -24,11 +24,6 @@ std::string jobRequest(const std::string& command) {
            " /></request>";
 }
 
-bool isFormPost(callback_arg* arg) {
-    const char* method = shttpd_get_env(arg, "REQUEST_METHOD");
-    return method != nullptr && std::strcmp(method, "POST") == 0;
-}
-
 // The catalogue's question for a script's confirm box, written for a script
 // string, as page text.
 std::string confirmQuestion(const char* key) { return escapeForPage(scriptStringText(Messages::get(key))); }
@@ -101,7 +96,7 @@ void handleLog(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess)
 
 void handleClear(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
     if (!checkAccess(arg, backend)) return;
-    if (!isFormPost(arg)) {
+    if (!shttpd_is_post(arg)) {
         sendConfirmation(arg, "/clear.html", "web_iup_cancel_confirm", "web_cancel_installation");
         return;
     }
@@ -114,7 +109,7 @@ void handleClear(callback_arg* arg, Backend& backend, PageAccessCheck checkAcces
 
 void handleCancel(callback_arg* arg, Backend& backend, PageAccessCheck checkAccess) {
     if (!checkAccess(arg, backend)) return;
-    if (!isFormPost(arg)) {
+    if (!shttpd_is_post(arg)) {
         sendConfirmation(arg, "/cancel.html", "web_iup_cancel_confirm", "web_cancel_installation");
         return;
     }

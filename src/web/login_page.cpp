@@ -107,8 +107,7 @@ void answerLoginPage(callback_arg* request, Backend& backend, Session*& session)
     fields["language_selector"] = selector;
     fields["current_login"] = escapeForPage(currentUserName());
     fields["current_password"] = std::string();
-    const char* method = shttpd_get_env(request, "REQUEST_METHOD");
-    if (method == nullptr || std::strcmp(method, "POST") != 0) {
+    if (!shttpd_is_post(request)) {
         renderLoginPage(request, *session, fields);
         return;
     }

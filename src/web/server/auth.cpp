@@ -195,7 +195,7 @@ void options_page(callback_arg* arg) {
         return;
     }
     std::string saved, failed;
-    if (std::strcmp(shttpd_get_env(arg, "REQUEST_METHOD"), "POST") == 0) {
+    if (shttpd_is_post(arg)) {
         if ((arg->flags & ARG_MORE_POST_DATA) != 0) return;
         // A page elsewhere must not make the logged-in browser change
         // options: the form carries the server's token.

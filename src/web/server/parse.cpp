@@ -577,6 +577,10 @@ const char* shttpd_get_env(callback_arg* arg, const char* name) {
     return nullptr;
 }
 
+bool shttpd_is_post(callback_arg* arg) {
+    return static_cast<const connection*>(arg->connection)->method == METHOD_POST;
+}
+
 const char* shttpd_get_header(callback_arg* arg, const char* name) {
     const auto* c = static_cast<const connection*>(arg->connection);
     const std::size_t name_len = std::strlen(name);

@@ -66,6 +66,8 @@ void shttpd_register_ssi_func(shttpd_ctx* ctx, const char* name, shttpd_callback
 // (at most dst_len - 1 bytes and a zero). The decoded length, or -1.
 int shttpd_get_var(const char* name, const char* buf, int buf_len, char* dst, int dst_len);
 const char* shttpd_get_env(callback_arg* arg, const char* name);
+// Whether the request is a POST.
+bool shttpd_is_post(callback_arg* arg);
 const char* shttpd_get_header(callback_arg* arg, const char* name);
 // Formats into the free reply space; the bytes stored, 0 when nothing fits.
 int shttpd_printf(callback_arg* arg, const char* format, ...) __attribute__((format(printf, 2, 3)));
