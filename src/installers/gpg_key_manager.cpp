@@ -159,7 +159,7 @@ YumGpgKeyManager::YumGpgKeyManager(std::vector<std::string> pinnedFingerprints, 
     : pinned(std::move(pinnedFingerprints)), rpm(std::move(rpm)) {}
 
 std::string YumGpgKeyManager::importKey(const std::string& sourceName, const std::string& keyText) {
-    checkRepositoryKey(sourceName, keyText, pinned);
+    const std::vector<std::string> fingerprints = checkRepositoryKey(sourceName, keyText, pinned);
     if (!makerKeysRemoved) {
         removeInstalledTalvoKeys();
         makerKeysRemoved = true;
@@ -169,11 +169,35 @@ std::string YumGpgKeyManager::importKey(const std::string& sourceName, const std
     AptTool import(rpm);
     import.args({"--import", keyFile.path()});
     std::ostringstream output;
-    if (import.run(true, &output, &output) != 0)
+    // rpm 4.18 exits 0 when its database refused to store the key (another
+    // process holding it locked): what counts is what the database holds.
+    if (import.run(true, &output, &output) != 0 || !holdsOneOf(fingerprints))
         throw error(1, 1, 1, 2) << "Unable to import the signing key of the package source " << sourceName
                                 << ": " << import.text() << "\n" << output.str();
     LogRecord(1, LOG_LINE) << "Imported the signing key of the package source " << sourceName << " into rpm";
     return std::string();
+}
+
+bool YumGpgKeyManager::holdsOneOf(const std::vector<std::string>& fingerprints) const {
+    // rpm names a key "gpg-pubkey" with the end of its fingerprint, its key
+    // ID, for version.
+    AptTool query(rpm);
+    query.args({"-qa", "gpg-pubkey*", "--queryformat", "%{Version}\\n"});
+    std::ostringstream output, errors;
+    if (query.run(true, &output, &errors) != 0) {
+        LogRecord(1, LOG_LINE) << query.text() << " failed:\n" << LogLines(errors.str());
+        return false;
+    }
+    std::istringstream versions(output.str());
+    for (std::string version; std::getline(versions, version);) {
+        version = normalFingerprint(version);
+        if (version.empty()) continue;
+        for (const std::string& fingerprint : fingerprints)
+            if (fingerprint.size() >= version.size() &&
+                fingerprint.compare(fingerprint.size() - version.size(), version.size(), version) == 0)
+                return true;
+    }
+    return false;
 }
 
 void YumGpgKeyManager::removeInstalledTalvoKeys() {

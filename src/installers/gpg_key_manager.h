@@ -81,7 +81,8 @@ public:
                               std::vector<std::string> rpm = {"/bin/rpm"});
 
     // Imports the key from a private temporary file once it passed the
-    // check; gives "". A failed import raises with rpm's output.
+    // check; gives "". An import that rpm refused, or that left the key out
+    // of its database, raises with rpm's output.
     std::string importKey(const std::string& sourceName, const std::string& keyText) override;
 
     // Erases every installed key whose owner is one of the maker's, in one
@@ -89,6 +90,9 @@ public:
     void removeInstalledTalvoKeys();
 
 private:
+    // Whether rpm's database holds a key of one of these fingerprints.
+    bool holdsOneOf(const std::vector<std::string>& fingerprints) const;
+
     std::vector<std::string> pinned;
     std::vector<std::string> rpm;
     bool makerKeysRemoved = false;

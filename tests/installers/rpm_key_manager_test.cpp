@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "config/options.h"
 #include "core/opsys.h"
@@ -12,6 +18,7 @@
 #include "rpm_keys.h"
 #include "support/error_text.h"
 #include "support/log_capture.h"
+#include "support/processes.h"
 #include "tools/package_builders.h"
 
 namespace {
@@ -34,6 +41,8 @@ Lines linesOf(const std::string& text) {
     return lines;
 }
 
+const char kVersionQuery[] = "-qa gpg-pubkey* --queryformat %{Version}\\n";
+
 // rpm 4.18 sums a key up as "OWNER public key" (older ones as "gpg(OWNER)").
 std::string summaryOf(const std::string& owner) { return owner + " public key"; }
 
@@ -52,6 +61,17 @@ protected:
     }
     void SetUp() override { wxtest::freshOptions(); }
 
+    // The versions rpm gives the suite's keys: their key IDs.
+    static std::string heldKeys() {
+        std::string versions;
+        for (const wxtest::RpmSigningKey* key : {makerA, makerB, foreign}) {
+            std::string id = key->fingerprint().substr(key->fingerprint().size() - 8);
+            std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+            versions += id + "\n";
+        }
+        return versions;
+    }
+
     static wxtest::RpmSigningKey* makerA;
     static wxtest::RpmSigningKey* makerB;
     static wxtest::RpmSigningKey* foreign;
@@ -63,10 +83,12 @@ wxtest::RpmSigningKey* RpmKeyManagerTest::foreign = nullptr;
 
 // An rpm stand-in that records every call, the mode and text of the file
 // it imports, and answers the key query with the lines of "keys" and the
-// exit status in "query-status" (import: "import-status").
+// exit status in "query-status" (import: "import-status"), the query of the
+// keys' versions with `held`.
 class RpmStandIn {
 public:
-    RpmStandIn() {
+    explicit RpmStandIn(const std::string& held) {
+        wxtest::writeFile(dir / "held", held);
         wxtest::writeFile(dir / "keys", "");
         wxtest::writeFile(dir / "query-status", "0");
         wxtest::writeFile(dir / "import-status", "0");
@@ -79,7 +101,8 @@ public:
                           "case \"$1\" in\n"
                           "--import) stat -c %a \"$2\" >> " + d + "/imported; cat \"$2\" >> " + d + "/imported\n"
                           "  echo 'import said no' >&2; exit $(cat " + d + "/import-status) ;;\n"
-                          "-qa) cat " + d + "/keys; exit $(cat " + d + "/query-status) ;;\n"
+                          "-qa) if [ \"$4\" = '%{Version}\\n' ]; then cat " + d + "/held; exit 0; fi\n"
+                          "  cat " + d + "/keys; exit $(cat " + d + "/query-status) ;;\n"
                           "esac\n",
                           0755);
     }
@@ -102,7 +125,7 @@ TEST_F(RpmKeyManagerTest, UnsupportedSystemIsRefusedBeforeAnyFile) {
 TEST_F(RpmKeyManagerTest, KeyTravelsThroughAPrivateFileThatGoes) {
     for (const bool importFails : {false, true}) {
         SCOPED_TRACE(importFails);
-        RpmStandIn rpm;
+        RpmStandIn rpm(heldKeys());
         wxtest::writeFile(rpm.dir / "import-status", importFails ? "1" : "0");
         YumGpgKeyManager keys({}, {rpm.program()});
         const std::string key = makerA->armoured();
@@ -117,7 +140,7 @@ TEST_F(RpmKeyManagerTest, KeyTravelsThroughAPrivateFileThatGoes) {
         // Mode 600, the key and exactly one line break more.
         EXPECT_EQ(wxtest::readFile(rpm.dir / "imported"), "600\n" + key + "\n");
         const Lines calls = rpm.calls();
-        ASSERT_EQ(calls.size(), 2u);
+        ASSERT_EQ(calls.size(), importFails ? 2u : 3u);
         EXPECT_EQ(calls[1].substr(0, 29), "--import /tmp/gpg.public.key.");
         EXPECT_EQ(calls[1].find("BEGIN PGP"), std::string::npos);
         EXPECT_EQ(keyFilesLeft(), Lines());
@@ -146,7 +169,7 @@ TEST_F(RpmKeyManagerTest, OnlyTheMakersKeysAreRemovedInOneCommand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wxtest::LogCapture log;
-        RpmStandIn rpm;
+        RpmStandIn rpm(heldKeys());
         wxtest::writeFile(rpm.dir / "keys", c.listing);
         wxtest::writeFile(rpm.dir / "query-status", c.queryStatus);
         YumGpgKeyManager keys({}, {rpm.program()});
@@ -154,8 +177,10 @@ TEST_F(RpmKeyManagerTest, OnlyTheMakersKeysAreRemovedInOneCommand) {
         Lines calls = rpm.calls();
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls.front(), "-qa gpg-pubkey* --queryformat %{Name}-%{Version}-%{Release} %{Summary}\\n");
-        EXPECT_EQ(calls.back().substr(0, 9), "--import ");
-        EXPECT_EQ(Lines(calls.begin() + 1, calls.end() - 1), c.removal);
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls[calls.size() - 2].substr(0, 9), "--import ");
+        EXPECT_EQ(calls.back(), kVersionQuery);
+        EXPECT_EQ(Lines(calls.begin() + 1, calls.end() - 2), c.removal);
         if (std::string(c.name) == "maker keys among others") {
             EXPECT_TRUE(log.contains("Unable to find whitespace delimeter in line: noblank"));
         }
@@ -211,11 +236,75 @@ TEST_F(RpmKeyManagerTest, KeysOutsideThePinnedListNeverReachRpm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RpmStandIn rpm;
+        RpmStandIn rpm(heldKeys());
         YumGpgKeyManager keys(c.pinned, {rpm.program()});
         EXPECT_EQ(wxtest::failureOf([&] { keys.importKey("ALPHA_1", c.key); }), c.failure);
-        EXPECT_EQ(rpm.calls().size(), c.failure == "none" ? 2u : 0u);
+        EXPECT_EQ(rpm.calls().size(), c.failure == "none" ? 3u : 0u);
     }
+}
+
+// An import counts by what rpm's database holds afterwards, whatever rpm's
+// exit status said.
+TEST_F(RpmKeyManagerTest, AnImportIsJudgedByTheKeysRpmHoldsAfterwards) {
+    const std::string id = makerA->fingerprint().substr(makerA->fingerprint().size() - 8);
+    const struct {
+        const char* name;
+        std::string held;
+        bool imported;
+    } cases[] = {
+        {"the key among others", "1111aaaa\n" + id + "\n", true},
+        {"the key's long ID", makerA->fingerprint().substr(makerA->fingerprint().size() - 16) + "\n", true},
+        {"no key", "", false},
+        {"only other keys", "1111aaaa\n" + id.substr(1) + "0\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RpmStandIn rpm(c.held);
+        YumGpgKeyManager keys({}, {rpm.program()});
+        const std::string failure = wxtest::failureOf([&] { keys.importKey("ALPHA_1", makerA->armoured()); });
+        if (c.imported) {
+            EXPECT_EQ(failure, "none");
+        } else {
+            EXPECT_EQ(failure.substr(0, 8), "1,1,1,2|") << failure;
+            EXPECT_NE(failure.find("Unable to import the signing key of the package source ALPHA_1"), std::string::npos)
+                << failure;
+            EXPECT_NE(failure.find("import said no"), std::string::npos) << failure;
+        }
+    }
+}
+
+// rpm 4.18 gives up on a database another process holds locked, says so,
+// and exits 0 without the key.
+TEST_F(RpmKeyManagerTest, AKeyALockedDatabaseRefusedFailsTheImport) {
+    wxtest::shieldSystemRpmDatabase();
+    wxtest::TempDir dir;
+    const std::string root = dir / "root";
+    wxtest::initRpmRoot(root);
+    const std::string ready = dir / "locked";
+    const std::string script = "import sqlite3, time\n"
+                               "c = sqlite3.connect('" + root + "/var/lib/rpm/rpmdb.sqlite', isolation_level=None)\n"
+                               "c.execute('BEGIN EXCLUSIVE')\n"
+                               "open('" + ready + "', 'w').close()\n"
+                               "time.sleep(120)\n";
+    struct Locker {
+        pid_t pid;
+        ~Locker() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } locker{::fork()};
+    ASSERT_GE(locker.pid, 0);
+    if (locker.pid == 0) {
+        ::execlp("python3", "python3", "-c", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_TRUE(wxtest::waitForFile(ready));
+    YumGpgKeyManager keys({}, {"rpm", "--root", root, "--dbpath", "/var/lib/rpm"});
+    const std::string failure = wxtest::failureOf([&] { keys.importKey("ALPHA_1", makerA->armoured()); });
+    EXPECT_EQ(failure.substr(0, 8), "1,1,1,2|") << failure;
+    EXPECT_NE(failure.find("Unable to import the signing key of the package source ALPHA_1"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("database is locked"), std::string::npos) << failure;
+    EXPECT_EQ(wxtest::installedRpmKeys(root), Lines());
 }
 
 // The list the system's manager is made with is the one it checks.
