@@ -9,6 +9,10 @@
 
 #include <boost/filesystem.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/control_characters.h"
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
@@ -288,9 +292,35 @@ InstallDeb::UnfinishedDpkg InstallDeb::unfinishedDpkg() {
     return left;
 }
 
+void InstallDeb::refuseWhileDpkgIsLocked() {
+    // The locks apt-get and dpkg take, in their order.
+    for (const char* path : {"/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock"}) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct flock probe = {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        const int asked = ::fcntl(fd, F_GETLK, &probe);
+        ::close(fd);
+        if (asked != 0 || probe.l_type == F_UNLCK) continue;
+        std::string holder = "another process";
+        if (probe.l_pid > 0) {
+            std::string name;
+            std::ifstream comm("/proc/" + std::to_string(probe.l_pid) + "/comm");
+            std::getline(comm, name);
+            holder = "process " + std::to_string(probe.l_pid) + (name.empty() ? "" : " (" + escapeControls(name) + ")");
+        }
+        throw error(6, 2, 1, 1) << "Another package tool is at work: " << holder << " holds the lock " << path
+                                << " of dpkg's database. Nothing was changed; run the installation again once it "
+                                << "has finished.";
+    }
+}
+
 void InstallDeb::finishInterruptedDpkg() {
     const UnfinishedDpkg left = unfinishedDpkg();
     if (left.empty()) return;
+    // The work may be another dpkg's, still going.
+    refuseWhileDpkgIsLocked();
     std::string unfinished;
     for (const std::string& name : left.packages) unfinished += (unfinished.empty() ? "" : ", ") + name;
 
@@ -364,6 +394,7 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         }
         if (aptConfigurator->cdromSourceSeen)
             LogRecord(0, LOG_LINE) << "\n\n" << LogLines(Messages::get("warn_apt_cdrom_in_source")) << "\n";
+        refuseWhileDpkgIsLocked();
         finishInterruptedDpkg();
         if (needsForeignArchitecture) aptConfigurator->registerForeignArchitecture();
         AptTool command = aptGetCommand();

@@ -49,6 +49,11 @@ public:
         bool empty() const { return packages.empty() && !journalLeft; }
     };
     static UnfinishedDpkg unfinishedDpkg();
+    // Stops, changing nothing, while another process (an apt-get or dpkg of
+    // the administrator's, or one still finishing after an installer that
+    // started it was killed) holds dpkg's locks: apt-get and dpkg would fail
+    // on them, and their failure reads as damage done.
+    static void refuseWhileDpkgIsLocked();
     // When an interrupted dpkg run left something unfinished, runs "dpkg
     // --configure -a" (logged) before anything is installed; when that
     // fails, stops with an error that asks the user to run it.

@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -502,6 +505,50 @@ TEST(PackageFailures, ARemovalDpkgWasStoppedIn) {
              kBaseInstalled, nothing, {}, kBaseInstalled, false},
         {"the component added again", removalKilledInPrerm, kAddPanel, 0,
              {"dpkg was stopped while it removed packages"}, kBothInstalled, nothing, {}, kBothInstalled},
+    });
+}
+
+// Another package tool at work: a process holds dpkg's locks as apt-get and
+// dpkg take them (an apt-get or dpkg still finishing after the installer
+// that started it was killed, an upgrade of the system's own).
+std::unique_ptr<wxtest::Holder> dpkgLockHolder;
+void dpkgLocked(Scene&) {
+    dpkgLockHolder = std::make_unique<wxtest::Holder>([] {
+        for (const char* path : {"/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock"}) {
+            const int fd = ::open(path, O_RDWR | O_CREAT, 0640);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) throw std::runtime_error("no lock");
+        }
+    });
+}
+void dpkgLockedBesideAHalfConfiguredBase(Scene& scene) {
+    halfConfiguredBase(scene, false);
+    dpkgLocked(scene);
+}
+void dpkgUnlocked(Scene&) { dpkgLockHolder.reset(); }
+
+void installedThenDpkgLocked(Scene& scene) {
+    scene.mustRun(kInstallBoth);
+    dpkgLocked(scene);
+}
+
+// The run stops before it changes anything, names the holder, and says the
+// system is as it was: apt-get's and dpkg's own lock failures read as damage
+// ("might be inoperable") or asked for a "dpkg --configure -a" that fails the
+// same way.
+TEST(PackageFailures, AnotherPackageToolAtWork) {
+    const std::vector<std::string> says = {
+        "Another package tool is at work: process ",
+        "holds the lock /var/lib/dpkg/lock-frontend of dpkg's database. Nothing was changed",
+        Messages::get("error_rep_again")};
+    runRows({
+        {"an installation", dpkgLocked, kInstallBoth, 1, says, "", dpkgUnlocked, kInstallBoth, kBothInstalled},
+        {"a removal", installedThenDpkgLocked, kRemovePanel, 1, says, kBothInstalled, dpkgUnlocked, kRemovePanel,
+             kBaseInstalled},
+        {"unfinished work of dpkg", dpkgLockedBesideAHalfConfiguredBase, kAddBoth, 1, says,
+             "talvo-base iF 18.0.2-1\n", dpkgUnlocked, kAddBoth, kBothInstalled},
     });
 }
 
