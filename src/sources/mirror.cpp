@@ -263,7 +263,8 @@ void BuildMirror::mirrorPatchList(const std::string& listPath) {
             for (tinybind::ChildIterator file(*package, "file"); file; ++file) {
                 const std::string name = tinybind::attributeOrEmpty(*file, "name");
                 checkRemotePath(name, listPath);
-                files.getFile(name);
+                // The sum the installation checks the file against.
+                files.getFile(name, tinybind::attributeOrEmpty(*file, "md5"));
             }
         }
     }

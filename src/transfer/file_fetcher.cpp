@@ -164,8 +164,13 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     if (checkPath == resultPath) return resultPath;
     if (fileops::exists(resultPath)) fileops::remove(resultPath);
     fileops::rename(checkPath, resultPath);
-    if (mirrorCopies && remoteTime >= 0) {
-        const struct timeval times[2] = {{static_cast<time_t>(remoteTime), 0}, {static_cast<time_t>(remoteTime), 0}};
+    if (mirrorCopies) {
+        // The server's time, so that the next run asks only for a newer
+        // file. An answer without one gives the time 0: the next run asks
+        // for the file whole, since the time the copy was written says
+        // nothing of the server's file (a faulty answer would stay for good).
+        const time_t time = remoteTime >= 0 ? static_cast<time_t>(remoteTime) : 0;
+        const struct timeval times[2] = {{time, 0}, {time, 0}};
         if (::utimes(resultPath.c_str(), times) != 0)
             LogRecord(2, LOG_LINE) << "FileFetcher: cannot set the time of " << resultPath << ": " << std::strerror(errno);
     }

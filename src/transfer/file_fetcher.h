@@ -53,7 +53,8 @@ public:
 
     // Mirror copies (network sources only): a file fetched without an MD5 sum
     // is asked for with If-Modified-Since the time of the present copy, and a
-    // written copy takes the server's Last-Modified as its time, so an
+    // written copy takes the server's Last-Modified as its time (the time 0,
+    // which asks unconditionally, when the answer gave none), so an
     // unchanged file is neither sent nor rewritten; a local path whose
     // deepest existing directory lies (through links) outside the target
     // directory is refused; a failed download leaves no ".tmp" behind.

@@ -3,6 +3,8 @@
 // and what a failed run leaves behind.
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "support/nginx.h"
 #include "support/private_host.h"
 #include "support/sample_source.h"
+#include "support/scripted_http.h"
 #include "support/sized_mount.h"
 #include "support/test_support.h"
 
@@ -506,6 +509,67 @@ TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
         return check.text;
     });
     EXPECT_EQ("", result);
+}
+
+// The request head passed on to nginx on a connection of its own.
+std::string passedOn(int nginxPort, const std::string& head) {
+    std::istringstream lines(head.substr(0, head.find("\r\n\r\n")));
+    std::string request;
+    for (std::string line; std::getline(lines, line);) {
+        std::string name = line.substr(0, line.find(':'));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name != "connection" && name != "keep-alive") request += line + "\n";
+    }
+    return wxtest::tcpExchange(nginxPort, request + "Connection: close\r\n\r\n");
+}
+
+// A copy that one faulty answer spoiled, which HTTP showed whole, is not
+// kept by the next run against the healthy server: a file with a checksum
+// fails the run that fetched it, and a file whose answer gave no time is
+// fetched again whole.
+TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
+    struct Row {
+        const char* name;
+        std::string file;
+        // The faulty answer, given nginx's port and the request's head.
+        std::function<std::string(int, const std::string&)> answer;
+        bool firstRunFails;
+    };
+    const std::vector<Row> rows = {
+        {"an index answered empty, without a time", kDebDir + "dists/bookworm/main/binary-amd64/Packages.gz",
+         [](int, const std::string&) { return wxtest::httpHead("200 OK", "Content-Length: 0\r\n"); }, false},
+        {"a patch file answered with another's bytes", "talvo/18.0.2/micro-updates/files/VERSION",
+         [](int port, const std::string& head) {
+             std::string other = head;
+             other.replace(other.find("files/VERSION"), 13, "files/NOTES");
+             return passedOn(port, other);
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        const std::string copy = scratch / row.name;
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            MirrorFindings check;
+            wxtest::SampleSourceServer nginx;
+            std::atomic<bool> faulty{true};
+            wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
+                const bool asked = contains(head.substr(0, head.find('\n')), " /" + row.file + " ");
+                if (asked && faulty.exchange(false)) return wxtest::ScriptedAnswer::of(row.answer(nginx.nginx().port(), head));
+                return wxtest::ScriptedAnswer::of(passedOn(nginx.nginx().port(), head));
+            });
+            const MirrorRun first = runMirror(server.url(), copy, {{kNewer, kDebian}});
+            check.eq(row.firstRunFails, first.run.status != 0, "the first run: " + runReport(first));
+            check.that(!faulty, "the file was not asked for");
+            const MirrorRun second = runMirror(server.url(), copy, {{kNewer, kDebian}});
+            check.eq(0, second.run.status, "the second run: " + runReport(second));
+            check.that(wxtest::exists(copy + "/" + row.file) &&
+                           wxtest::readFile(copy + "/" + row.file) ==
+                               wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + row.file),
+                       "the copy of " + row.file + " is not the served file");
+            return check.text;
+        });
+        EXPECT_EQ("", result) << row.name;
+    }
 }
 
 // One edit of the source per case, and what the mirror of the edited build
