@@ -10,7 +10,8 @@
 // WX_ATTACK_VERBOSE=1 in the environment shows each case as it runs.
 //
 // A case is a command of the program (list, list --xml, install, add,
-// upgrade, update with patches, install on the rpm road) run with --tries
+// upgrade, update with patches, install on the rpm road, the local-mirror
+// mode's copy of a Debian build) run with --tries
 // from a source served by nginx on loopback through a faulty mirror: a
 // server in this process that passes every request on to nginx and answers
 // the case's file, from its FROM-th request (counted from 0) for COUNT
@@ -30,7 +31,8 @@
 // sanitizer report, says "internal error", reports success with what is not
 // the state asked (a listing other than the healthy one; packages or patches
 // missing, the patches unless the run said it could not fetch their list,
-// which it then skips; counted apart when HTTP showed the answer whole and
+// which it then skips; a mirror's copy with a file missing, left over or
+// other than the served one; counted apart when HTTP showed the answer whole and
 // the file has no checksum, as a catalogue file has none), announces a new build after a
 // broken transfer, fails although the fault lasted no longer than the retries
 // cover, fails without naming the file, blames a failure the transfer
@@ -165,7 +167,12 @@ struct Command {
     bool panel;     // the panel is asked for
     bool patched;   // the patches of 18.0.2 are asked for
     std::vector<std::string> files;
+    // The local-mirror mode: the word kTarget stands for its target
+    // directory, whose copy is judged against the served files.
+    bool mirror = false;
 };
+
+const std::string kTarget = "TARGET";
 
 const std::vector<std::string> kCatalogue = {"products.inf3", "talvo/versions.inf3", "ovq/versions.inf3",
                                              "mailguard/addon.inf3"};
@@ -232,6 +239,20 @@ const std::vector<Command>& commands() {
          false,
          {"products.inf3", "talvo/versions.inf3", "talvo/18.0.2/centos-7-x86_64.xml", kRpmDist + "/headers.gz",
           kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", kRpmDist + "/talvo-panel-18.0.2-1.noarch.rpm"}},
+        {"mirror",
+         {},
+         {"--select-release-id", "TALVO_18_0_2", "--mirror-os", "debian-12-x86_64.xml", "--target", kTarget},
+         false,
+         false,
+         false,
+         false,
+         {"products.inf3", "talvo/versions.inf3", "talvo/18.0.2/debian-12-x86_64.xml", kDist + "/headers.gz",
+          kDist + "/talvo-base_18.0.2-1_amd64.deb", kDist + "/talvo-panel_18.0.2-1_all.deb",
+          kDist + "/dists/bookworm/Release", kDist + "/dists/bookworm/main/binary-amd64/Packages.gz",
+          "talvo/18.0.2/micro-updates/patches.xml", "talvo/18.0.2/micro-updates/files/VERSION",
+          "talvo/18.0.2/examine/always-pass.sh", "mailguard/1.3.0/debian-12-x86_64.xml",
+          "mailguard/1.3.0/dist-debian-12-x86_64/mailguard_1.3.0-1_all.deb"},
+         true},
     };
     return table;
 }
@@ -335,6 +356,17 @@ const std::map<std::string, Case>& rows() {
         {"rpm-range-elsewhere", {"rpm install", kRpmDist + "/talvo-panel-18.0.2-1.noarch.rpm", RANGE_206_ELSEWHERE, 0, 2}},
         {"rpm-restart", {"rpm install", kRpmDist + "/talvo-base-18.0.2-1.x86_64.rpm", RESTART, 0, 1, 1, 0.5, 2}},
         {"rpm-restart-https", {"rpm install", kRpmDist + "/talvo-panel-18.0.2-1.noarch.rpm", RESTART, 0, 1, 2, 1, 3, true}},
+        {"mirror-deb-cut", {"mirror", kDist + "/talvo-panel_18.0.2-1_all.deb", CLOSE_MID_BODY, 0, 1}},
+        {"mirror-deb-cut-lasting", {"mirror", kDist + "/talvo-panel_18.0.2-1_all.deb", RESET_MID_BODY, 0, kLasting}},
+        {"mirror-deb-other", {"mirror", kDist + "/talvo-base_18.0.2-1_amd64.deb", OTHER_FILE, 0, 1}},
+        {"mirror-deb-unsized-cut", {"mirror", kDist + "/talvo-base_18.0.2-1_amd64.deb", CUT_UNSIZED, 0, 1}},
+        {"mirror-index-empty", {"mirror", kDist + "/dists/bookworm/main/binary-amd64/Packages.gz", EMPTY_200, 0, 1}},
+        {"mirror-release-unsized-cut", {"mirror", kDist + "/dists/bookworm/Release", CUT_UNSIZED, 0, 1}},
+        {"mirror-build-close-in-head", {"mirror", "talvo/18.0.2/debian-12-x86_64.xml", CLOSE_IN_HEAD, 0, 1}},
+        {"mirror-patch-file-other", {"mirror", "talvo/18.0.2/micro-updates/files/VERSION", OTHER_FILE, 0, 1}},
+        {"mirror-addon-deb-length-less", {"mirror", "mailguard/1.3.0/dist-debian-12-x86_64/mailguard_1.3.0-1_all.deb", LENGTH_SAYS_LESS, 0, 1}},
+        {"mirror-examine-404", {"mirror", "talvo/18.0.2/examine/always-pass.sh", STATUS_404, 0, 1}},
+        {"mirror-headers-range-200", {"mirror", kDist + "/headers.gz", RANGE_WHOLE_200, 0, 2}},
     };
     return table;
 }
@@ -578,6 +610,32 @@ std::string stateMismatch(const Command& command, bool patches) {
     return wrong;
 }
 
+// Every file below `dir`, relative and sorted.
+std::vector<std::string> filesBelow(const std::string& dir) {
+    std::vector<std::string> files;
+    if (!fs::exists(dir)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (!entry.is_directory()) files.push_back(entry.path().lexically_relative(dir).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// What differs between a mirror's copy and the healthy run's: a file
+// missing, left over or other than the served one; "" when none.
+std::string copyMismatch(const std::string& copy, const std::vector<std::string>& healthy, const std::string& served) {
+    std::string wrong;
+    const std::vector<std::string> files = filesBelow(copy);
+    for (const std::string& file : healthy)
+        if (!std::binary_search(files.begin(), files.end(), file)) wrong += "missing " + file + "; ";
+    for (const std::string& file : files) {
+        if (!std::binary_search(healthy.begin(), healthy.end(), file))
+            wrong += "left over " + file + "; ";
+        else if (wxtest::readFile(copy + "/" + file) != wxtest::readFile(served + "/" + file))
+            wrong += "other bytes in " + file + "; ";
+    }
+    return wrong;
+}
+
 // What a listing says, the download progress (which shows the retries) left out.
 std::string listing(const std::string& out) {
     std::istringstream lines(out);
@@ -677,13 +735,19 @@ private:
         wxtest::TempDir scratch;
         FaultyMirror mirror(world.nginx().port(), c);
         const bool direct = c.fault == RESTART;
-        std::vector<std::string> source = {"--source", direct ? world.url() : mirror.url(), "--tries",
+        // The local-mirror mode speaks the option-based interface.
+        std::vector<std::string> source = {"--source", direct ? world.url() : mirror.url(),
+                                           command.mirror ? "--download-retry-count" : "--tries",
                                            std::to_string(c.tries)};
         if (command.rpm) {
             world.replaceInServed("talvo/18.0.2/centos-7-x86_64.xml", " repodata=\"yes\"", "");
             source.insert(source.end(), kCentOs.begin(), kCentOs.end());
         }
-        const auto withSource = [&](std::vector<std::string> words) { return with(words, source); };
+        const std::string target = scratch / "mirror";
+        const auto withSource = [&](std::vector<std::string> words) {
+            std::replace(words.begin(), words.end(), kTarget, target);
+            return with(words, source);
+        };
         std::string findings;
         if (!command.before.empty()) {
             const wxtest::RunResult before = world.run(withSource(command.before));
@@ -697,6 +761,14 @@ private:
             const std::string output = wxtest::readFile(scratch / "healthy");
             if (status != 0 || failedXml(output)) return "the healthy run failed:\n" + output;
             healthyList = listing(output);
+        }
+        std::vector<std::string> healthyCopy;
+        if (command.mirror) {
+            const wxtest::RunResult healthy = world.run(withSource(command.words));
+            if (healthy.status != 0) return "the healthy run failed:\n" + healthy.out + healthy.err;
+            healthyCopy = filesBelow(target);
+            if (healthyCopy.empty()) return "the healthy run copied nothing:\n" + healthy.out + healthy.err;
+            fs::remove_all(target);
         }
 
         // The faulty run.
@@ -756,7 +828,8 @@ private:
             // A patch list that cannot be fetched is only reported: the
             // run goes on without its patches.
             const bool listSkipped = contains(output, "Unable to process patch config: " + c.file + ": Failed to download");
-            if (!command.list) wrong = stateMismatch(command, !listSkipped);
+            if (command.mirror) wrong = copyMismatch(target, healthyCopy, world.source().path());
+            else if (!command.list) wrong = stateMismatch(command, !listSkipped);
             // A catalogue file has no checksum: other bytes that HTTP shows
             // whole are read as the file.
             if (!wrong.empty() && !transferFails(c.fault) && !summed(c.file)) undetectable = true;
@@ -806,7 +879,18 @@ private:
         if (contains(said, "nternal error")) wrong += "internal error; ";
         if (contains(said, "Sanitizer") || contains(said, "runtime error:")) wrong += "sanitizer report; ";
         if (command.list && listing(said) != healthyList) wrong += "another listing than the healthy one; ";
-        if (!command.list) wrong += stateMismatch(command, true);
+        if (command.mirror) {
+            const std::string copyWrong = copyMismatch(target, healthyCopy, world.source().path());
+            // A copy HTTP showed whole keeps the server's time, and the next
+            // run's conditional request keeps the copy: without a checksum
+            // nothing tells it from the file.
+            if (copyWrong == "other bytes in " + c.file + "; " && !transferFails(c.fault) && !summed(c.file))
+                undetectable = true;
+            else
+                wrong += copyWrong;
+        } else if (!command.list) {
+            wrong += stateMismatch(command, true);
+        }
         if (!wrong.empty()) {
             findings += "next run (" + nextWords + "): " + wrong + "\noutput:\n" + said + "\n";
             if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) findings += "log:\n" + log + "\n";
