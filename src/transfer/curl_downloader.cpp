@@ -31,6 +31,12 @@ struct CurlDownloader::Response {
     // connection closed before it for an answer without a body (result 0):
     // the empty file, or a file whose length it never learned.
     bool headEnded = false;
+    bool http1 = false;     // an HTTP/1.x answer
+    bool chunked = false;   // Transfer-Encoding: chunked
+
+    // An HTTP/1 body that only the closed connection ends: a cut one looks
+    // whole.
+    bool endedByClose() const { return http1 && length < 0 && !chunked; }
 
     // The validator that lets a later request ask for the rest of this very
     // body (If-Range); empty when the server gave none that may be used.
@@ -190,6 +196,7 @@ size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* tar
             *response = Response();
             // "HTTP/1.1 200 OK", "HTTP/2 200"
             const std::string line(data, length);
+            response->http1 = line.compare(0, 7, "HTTP/1.") == 0;
             size_t at = line.find(' ');
             if (at != std::string::npos) {
                 const std::int64_t code = readNumber(line, ++at);
@@ -206,6 +213,8 @@ size_t CurlDownloader::onHeader(char* data, size_t size, size_t count, void* tar
             const std::string value = headerValue(data, length, 15);
             response->length = readNumber(value, at);
             if (at != value.size()) response->length = -1;
+        } else if (hasName(data, length, "Transfer-Encoding:")) {
+            response->chunked = headerValue(data, length, 18).find("chunked") != std::string::npos;
         } else if (hasName(data, length, "Content-Range:")) {
             Response& r = *response;
             if (!readContentRange(headerValue(data, length, 14), r.rangeFirst, r.rangeLast, r.rangeTotal))
@@ -287,11 +296,17 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     }
 }
 
-void CurlDownloader::readRemoteTime() {
+void CurlDownloader::readRemoteTime(const Response& response) {
     long unmet = 0;
     if (curl_easy_getinfo(handle->get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0) {
         notModified = true;
         LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << maskedUrl(url);
+    }
+    // A body whose end nothing but the closed connection marked may be cut:
+    // its copy must not pass for the server's file of that time later.
+    if (!notModified && response.endedByClose()) {
+        LogRecord(3, LOG_LINE) << "CurlDownloader: " << maskedUrl(url) << " came without a length; its time is not kept";
+        return;
     }
     curl_off_t time = -1;
     if (curl_easy_getinfo(handle->get(), CURLINFO_FILETIME_T, &time) == CURLE_OK && time >= 0)
@@ -427,7 +442,7 @@ void CurlDownloader::download() {
             state = FINISHED;
             file.close();
             sum = summed.hex();
-            if (conditional) readRemoteTime();
+            if (conditional) readRemoteTime(response);
             return;
         }
         state = FAILED;

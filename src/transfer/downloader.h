@@ -70,7 +70,8 @@ public:
     // After download(): the server answered that the file did not change
     // (the destination then holds nothing of it).
     bool notModified = false;
-    // After download() of a conditional request: the server's Last-Modified, -1 when it sent none.
+    // After download() of a conditional request: the server's Last-Modified,
+    // -1 when it sent none or when only the closed connection ended the body.
     std::time_t remoteTime = -1;
     // Bounds of this one file, 0 for none: its size in bytes, and the seconds
     // that all its attempts together may take. A file over either fails with

@@ -538,6 +538,15 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
     const std::vector<Row> rows = {
         {"an index answered empty, without a time", kDebDir + "dists/bookworm/main/binary-amd64/Packages.gz",
          [](int, const std::string&) { return wxtest::httpHead("200 OK", "Content-Length: 0\r\n"); }, false},
+        {"a build description answered empty, ended by the connection", "mailguard/1.3.0/" + kDebian,
+         [](int port, const std::string& head) {
+             const std::string whole = passedOn(port, head);
+             std::string lines = whole.substr(0, whole.find("\r\n\r\n") + 2);
+             const std::size_t length = lines.find("Content-Length:");
+             lines.erase(length, lines.find("\r\n", length) + 2 - length);
+             return lines + "\r\n";
+         },
+         true},
         {"a patch file answered with another's bytes", "talvo/18.0.2/micro-updates/files/VERSION",
          [](int port, const std::string& head) {
              std::string other = head;

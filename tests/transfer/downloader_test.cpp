@@ -531,6 +531,7 @@ std::string scriptedDownload(const std::vector<std::string>& answers, const std:
         text += " requests:" + std::to_string(server.heads().size());
         if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
         if (downloader.notModified) text += " not modified";
+        if (downloader.remoteTime >= 0) text += " time:" + std::to_string(downloader.remoteTime);
         return text;
     });
     return std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL");
@@ -612,6 +613,35 @@ TEST(DownloaderTest, AnAnswerCutInsideItsHeadersIsNoFile) {
         EXPECT_EQ("none requests:2 file", scriptedDownload({c.cut, whole}, body, [](CurlDownloader&) {})) << c.name;
         EXPECT_EQ("http 200 URL 1,2,1,2|Failed to download the file URL:\n" + c.reason + "\n requests:4",
                   scriptedDownload({c.cut}, body, [](CurlDownloader&) {}))
+            << c.name;
+    }
+}
+
+// A mirror's copy takes the server's time of the file, by which the next
+// run asks whether it changed: only from a body whose end the answer itself
+// marks (a length, a chunked body). A body that the closed connection alone
+// ended may have been cut where it looked whole, and a copy with the
+// server's time would never be fetched again.
+TEST(DownloaderTest, TheServersTimeIsTakenOnlyFromABodyWhoseEndIsMarked) {
+    const std::string body = bytes(1000);
+    const std::string time = "Last-Modified: Thu, 17 Dec 2026 18:00:00 GMT\r\n";
+    const std::string chunked = wxtest::httpHead("200 OK", time + "Transfer-Encoding: chunked\r\n") + "3e8\r\n" + body +
+                                "\r\n0\r\n\r\n";
+    const struct {
+        const char* name;
+        std::string answer;
+        std::string expected;
+    } cases[] = {
+        {"a length", sizedAnswer("200 OK", time, body), "none requests:1 file time:1797530400"},
+        {"a chunked body", chunked, "none requests:1 file time:1797530400"},
+        {"ended by the connection", wxtest::httpHead("200 OK", time) + body, "none requests:1 file"},
+        {"empty, ended by the connection", wxtest::httpHead("200 OK", time), "none requests:1"},
+        {"a length, no time", sizedAnswer("200 OK", "", body), "none requests:1 file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, scriptedDownload({c.answer}, body, [](CurlDownloader& downloader) {
+                      downloader.conditional = true;
+                  }))
             << c.name;
     }
 }
