@@ -891,6 +891,12 @@ private:
         } else if (!command.list) {
             wrong += stateMismatch(command, true);
         }
+        // After other bytes read as a catalogue file, the installation the
+        // faulty run made (another release's packages) is what the next
+        // run starts from.
+        if (!wrong.empty() && undetectable && !command.mirror && nextStatus >= 0 && nextStatus <= 1 &&
+            !contains(said, "nternal error"))
+            wrong.clear();
         if (!wrong.empty()) {
             findings += "next run (" + nextWords + "): " + wrong + "\noutput:\n" + said + "\n";
             if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) findings += "log:\n" + log + "\n";
