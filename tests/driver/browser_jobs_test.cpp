@@ -243,4 +243,33 @@ TEST(BrowserJobs, CancelWithTheProxyOnThenAComponentWithItOff) {
     EXPECT_EQ("", result);
 }
 
+// A login from another browser ends the session of the one watching the
+// installation's progress: the watching page's next poll meets the ended
+// session and the page leads to the login, instead of polling on or
+// stopping silently.
+TEST(BrowserJobs, AnEndedSessionLeadsTheProgressPageToTheLogin) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir marks;
+        const std::string started = marks / "started";
+        wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
+        panel.scripts["postinst"] = "#!/bin/sh\ntouch " + started + "; sleep 20\n";
+        world.replaceServedPackage(panel);
+        wxtest::BrowserWalk walk(world);
+        if (!walk.started()) return walk.failure("start");
+        const wxtest::WalkResult steps = walk.walk("session_ended_walk.mjs", {started});
+        if (!steps.passed()) return walk.failure(steps.describe());
+        expectLines(findings, steps,
+                    {
+                        {"after the release: ", "/install_progress.html"},
+                        {"second login: ", "/install_progress.html"},
+                        {"first page: ", "the login page"},
+                    });
+        if (!findings.result().empty()) return walk.failure(findings.result() + "\nWALK:\n" + steps.out);
+        return std::string();
+    });
+    EXPECT_EQ("", result);
+}
+
 } // namespace
