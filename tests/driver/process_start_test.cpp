@@ -1,0 +1,123 @@
+// The built program started as a careless or hostile caller starts it: with
+// standard streams closed, or with signals ignored or blocked. It runs as it
+// would otherwise, or fails with its own message; what it writes never
+// lands where it would not write otherwise.
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/message_format.h"
+#include "messages/messages.h"
+#include "hostile_start.h"
+#include "program_world.h"
+#include "support/private_host.h"
+#include "support/test_support.h"
+
+namespace {
+
+using wxtest::contains;
+using wxtest::Findings;
+using wxtest::HostileStart;
+using wxtest::ProgramWorld;
+using wxtest::StartStream;
+
+const char kLockFile[] = "/tmp/qvx-installer.lock";
+
+std::string readIfThere(const std::string& path) { return wxtest::exists(path) ? wxtest::readFile(path) : ""; }
+
+std::vector<std::string> withSource(std::vector<std::string> words, const ProgramWorld& world) {
+    words.insert(words.end(), {"--source", world.url()});
+    return words;
+}
+
+struct ClosedStreamsRow {
+    const char* name;
+    std::vector<std::string> before;   // a sane run first, when given
+    std::vector<std::string> args;
+    StartStream in, out, err;
+    int status;
+    // Texts of the answer, which only standard output carries.
+    std::vector<std::string> answer;
+    // The packages then: talvo 18.0.2 with base and panel and its patches.
+    bool installed;
+};
+
+// A descriptor the caller closed is not taken by the program's log or lock
+// file: the answer goes nowhere, as the caller chose, which is no success
+// (the program says so in its log), and the run does its work all the same.
+TEST(ProcessStart, ClosedStandardStreamsTakeNoneOfTheProgramsFiles) {
+    const std::string failedAnswer = (messageFormat("err_filewrite2") % "/dev/stdout" % strerror(EBADF)).str();
+    const std::vector<ClosedStreamsRow> rows = {
+        {"list, standard output closed", {}, {"list"}, StartStream::Null, StartStream::Closed, StartStream::Capture, 1,
+         {"--- prod_id"}, false},
+        {"XML list, standard output closed",
+         {},
+         {"list", "talvo", "--xml"},
+         StartStream::Null,
+         StartStream::Closed,
+         StartStream::Capture,
+         1,
+         {"<?xml", "<wendrix"},
+         false},
+        {"update, all three closed",
+         {"install", "talvo", "--components", "base,panel", "--skip-patch"},
+         {"update", "talvo"},
+         StartStream::Closed,
+         StartStream::Closed,
+         StartStream::Closed,
+         1,
+         {},
+         true},
+        {"XML install in the background, all three closed",
+         {},
+         {"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base",
+          "--install-component", "panel", "--enable-xml-output"},
+         StartStream::Closed,
+         StartStream::Closed,
+         StartStream::Closed,
+         1,
+         {"<?xml", "Installation started"},
+         true},
+    };
+    for (const ClosedStreamsRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            Findings findings;
+            ProgramWorld world;
+            if (!row.before.empty()) {
+                const wxtest::RunResult before = world.run(withSource(row.before, world));
+                findings.expect(before.status == 0, "the run before", &before);
+            }
+            wxtest::stopStatusServerAndWait();
+            if (wxtest::exists(kLockFile) && truncate(kLockFile, 0) != 0) return std::string("truncate");
+            const std::set<std::string> processes = wxtest::caseProcessIds();
+            HostileStart start;
+            start.in = row.in;
+            start.out = row.out;
+            start.err = row.err;
+            const wxtest::HostileOutcome run = wxtest::runHostile(withSource(row.args, world), start);
+            // A run gone to the background ends later.
+            findings.expect(wxtest::whatRunsLeft(processes, 120).empty(), "what the run left");
+            const std::string log = ProgramWorld::logSince(0);
+            findings.expect(run.status == row.status, "status " + std::to_string(run.status) + ":\n" + run.err);
+            findings.expect(readIfThere(kLockFile).empty(), "the lock file holds:\n" + readIfThere(kLockFile));
+            for (const std::string& text : row.answer)
+                findings.expect(!contains(log, text), "the log holds the answer's " + text);
+            findings.expect(contains(log, "ERROR: " + failedAnswer), "the log does not say: " + failedAnswer);
+            if (row.installed) {
+                const std::string mismatch = wxtest::talvoStateMismatch(true, true);
+                findings.expect(mismatch.empty(), mismatch);
+            }
+            return findings.result();
+        });
+        EXPECT_EQ("", result);
+    }
+}
+
+} // namespace
