@@ -14,3 +14,12 @@
 // reader is still seen as such. Descriptors that are open stay as they are.
 void reserveStandardDescriptors();
 
+// Signals as the program needs them, whatever the caller left. Blocked
+// signals are unblocked: with SIGINT or SIGHUP blocked the termination
+// handler would never run, with SIGTERM blocked a service manager could not
+// stop the program, and the mask would pass on to every tool and script it
+// starts. SIGCHLD ignored (or with SA_NOCLDWAIT) is put back to its default:
+// the system would discard the end of every child, so that no command's
+// exit status could be known and every one would read as failed. The
+// dispositions the caller chose for other signals stay.
+void resetInheritedSignals();

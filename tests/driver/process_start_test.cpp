@@ -3,6 +3,7 @@
 // would otherwise, or fails with its own message; what it writes never
 // lands where it would not write otherwise.
 
+#include <csignal>
 #include <cstring>
 #include <set>
 #include <string>
@@ -113,6 +114,57 @@ TEST(ProcessStart, ClosedStandardStreamsTakeNoneOfTheProgramsFiles) {
             if (row.installed) {
                 const std::string mismatch = wxtest::talvoStateMismatch(true, true);
                 findings.expect(mismatch.empty(), mismatch);
+            }
+            return findings.result();
+        });
+        EXPECT_EQ("", result);
+    }
+}
+
+struct SignalsRow {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<int> ignored, blocked;
+    bool serves;   // the web interface, stopped with SIGTERM once it serves
+};
+
+// Children whose end the system would discard (SIGCHLD ignored by the
+// caller) and a blocked mask are not the program's: an installation still
+// learns how each package tool ended and succeeds, and the web interface
+// still ends on SIGTERM.
+TEST(ProcessStart, InheritedSignalDispositionsAndMaskDoNotStopTheRun) {
+    const std::vector<std::string> install = {"install", "talvo", "--components", "base,panel"};
+    const std::vector<SignalsRow> rows = {
+        {"install, SIGCHLD ignored", install, {SIGCHLD}, {}, false},
+        {"XML install in the background, SIGCHLD ignored",
+         {"--select-product-id", "talvo", "--select-release-latest", "--install-component", "base",
+          "--install-component", "panel", "--enable-xml-output"},
+         {SIGCHLD},
+         {},
+         false},
+        {"install, signals blocked", install, {}, {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGALRM, SIGPIPE}, false},
+        {"web interface, signals blocked", {"--web-interface", "--disable-browser"}, {}, {SIGINT, SIGTERM, SIGHUP}, true},
+    };
+    for (const SignalsRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            Findings findings;
+            ProgramWorld world;
+            const std::set<std::string> processes = wxtest::caseProcessIds();
+            HostileStart start;
+            start.ignored = row.ignored;
+            start.blocked = row.blocked;
+            const wxtest::HostileOutcome run = wxtest::runHostile(withSource(row.args, world), start, row.serves, 120);
+            findings.expect(!run.timedOut, "the run did not end within 120 s");
+            // The web interface ends as a cancelled run, by its handler (or by the signal).
+            const bool ended = row.serves ? run.status == 0 || run.status == 1 || run.status == 128 + SIGTERM
+                                          : run.status == 0;
+            findings.expect(ended,
+                            "status " + std::to_string(run.status) + ":\n" + run.out + run.err);
+            findings.expect(wxtest::whatRunsLeft(processes, 120).empty(), "what the run left");
+            if (!row.serves) {
+                const std::string mismatch = wxtest::talvoStateMismatch(true, true);
+                findings.expect(mismatch.empty(), mismatch + "\n" + ProgramWorld::logSince(0));
             }
             return findings.result();
         });
