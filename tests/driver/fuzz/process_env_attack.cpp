@@ -216,6 +216,7 @@ const std::map<std::string, Trait>& traits() {
         {"nofile-64", [](Start& s) { s.limits.emplace_back(RLIMIT_NOFILE, 64); }},
         {"fsize-64k", [](Start& s) { s.limits.emplace_back(RLIMIT_FSIZE, 64 << 10); }},
         {"fsize-4m", [](Start& s) { s.limits.emplace_back(RLIMIT_FSIZE, 4 << 20); }},
+        {"fsize-8k", [](Start& s) { s.limits.emplace_back(RLIMIT_FSIZE, 8 << 10); }},
         {"nproc-8", [](Start& s) { s.limits.emplace_back(RLIMIT_NPROC, 8); }},
         {"core-0", [](Start& s) { s.limits.emplace_back(RLIMIT_CORE, 0); }},
         {"cwd-deleted", [](Start& s) { s.cwdDeleted = true; }},
@@ -295,6 +296,9 @@ const std::map<std::string, Case>& rows() {
         {"nofile-32-upgrade", {"upgrade", {"nofile-32"}}},
         {"nofile-64-web", {"web", {"nofile-64"}}},
         {"fsize-64k-install", {"install", {"fsize-64k"}}},
+        {"fsize-8k-install", {"install", {"fsize-8k"}}},
+        {"umask-000-update", {"update", {"umask-000"}}},
+        {"umask-000-background", {"background", {"umask-000"}}},
         {"fsize-4m-update", {"update", {"fsize-4m"}}},
         {"nproc-8-install", {"install", {"nproc-8"}}},
         {"core-0-install", {"install", {"core-0"}}},
@@ -359,6 +363,27 @@ std::string openToOthers(const std::string& path) {
     std::ostringstream text;
     text << path << " has mode " << std::oct << mode << "\n";
     return text.str();
+}
+
+// What the runs write that anybody may change: files and directories with
+// the bit for others' writing, below the places the program writes to.
+std::string writableByOthers() {
+    std::string found;
+    for (const char* top : {"/root/.wendrix", "/root/orventhal", "/var/cache/wendrix", "/var/log/talvo", "/etc/talvo",
+                            "/etc/apt", "/var/orventhal", "/usr/local/qvx", "/opt/talvo", "/opt/sample-payload"}) {
+        std::error_code failed;
+        if (!fs::exists(top, failed)) continue;
+        for (fs::recursive_directory_iterator it(top, failed), end; !failed && it != end; it.increment(failed)) {
+            if (it->is_symlink(failed)) continue;
+            const int mode = wxtest::modeOf(it->path().string());
+            if (mode >= 0 && (mode & 002) != 0 && (mode & 01000) == 0) {
+                std::ostringstream line;
+                line << it->path().string() << " has mode " << std::oct << mode << "\n";
+                found += line.str();
+            }
+        }
+    }
+    return found;
 }
 
 // The answer of a command as it stands on standard output only, in forms
@@ -516,7 +541,8 @@ private:
                         break;
                     }
         }
-        std::string modes = openToOthers(kSettings) + openToOthers(kLog) + openToOthers("/var/log/talvo/install");
+        std::string modes = openToOthers(kSettings) + openToOthers(kLog) + openToOthers("/var/log/talvo/install") +
+                            writableByOthers();
         if (!modes.empty()) add("private file open to others", modes);
 
         // The inherited descriptors never reach the package tools.
