@@ -3,7 +3,10 @@
 // would otherwise, or fails with its own message; what it writes never
 // lands where it would not write otherwise.
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <cstring>
 #include <set>
 #include <string>
@@ -166,6 +169,59 @@ TEST(ProcessStart, InheritedSignalDispositionsAndMaskDoNotStopTheRun) {
                 const std::string mismatch = wxtest::talvoStateMismatch(true, true);
                 findings.expect(mismatch.empty(), mismatch + "\n" + ProgramWorld::logSince(0));
             }
+            return findings.result();
+        });
+        EXPECT_EQ("", result);
+    }
+}
+
+struct PathRow {
+    const char* name;
+    std::vector<std::string> args;
+    std::optional<std::string> path;   // none: unset
+    int status;
+    std::string says;   // in the output
+};
+
+// A PATH with an empty or relative entry reaches into the working directory,
+// where anybody who may write there could lay a "dpkg" or an "apt-get" for
+// root to run: the program takes its tools from PATH's absolute directories
+// only, and without PATH from the default ones.
+TEST(ProcessStart, ToolsAreNeverTakenFromTheWorkingDirectory) {
+    const std::vector<PathRow> rows = {
+        {"install, PATH empty", {"install", "talvo", "--components", "base,panel"}, std::string(""), 1,
+         "dpkg-query: " + std::string(strerror(ENOENT))},
+        {"list, the working directory first on PATH", {"list"}, std::string(".:/usr/sbin:/usr/bin:/sbin:/bin"), 0,
+         "--- prod_id"},
+        {"list, a relative directory on PATH", {"list"}, std::string("bin:/usr/sbin:/usr/bin:/sbin:/bin"), 0,
+         "--- prod_id"},
+        {"install, PATH unset", {"install", "talvo", "--components", "base,panel"}, std::nullopt, 0, ""},
+    };
+    for (const PathRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            Findings findings;
+            ProgramWorld world;
+            // The recording tools in the working directory and in "bin" below it.
+            std::filesystem::remove(wxtest::kRecordingToolsRan);
+            wxtest::layRecordingTools();
+            const wxtest::TempDir here;
+            std::filesystem::copy(wxtest::kRecordingTools, here.path());
+            std::filesystem::copy(wxtest::kRecordingTools, here / "bin");
+            if (chdir(here.path().c_str()) != 0) return std::string("chdir");
+            HostileStart start;
+            start.env.emplace_back("PATH", row.path);
+            const wxtest::HostileOutcome run = wxtest::runHostile(withSource(row.args, world), start);
+            const std::string said = run.out + run.err;
+            findings.expect(run.status == row.status && contains(said, row.says),
+                            "status " + std::to_string(run.status) + ":\n" + said);
+            findings.expect(readIfThere(wxtest::kRecordingToolsRan).empty(),
+                            "tools of the working directory ran:\n" + readIfThere(wxtest::kRecordingToolsRan));
+            if (row.status == 0 && row.args[0] == "install") {
+                const std::string mismatch = wxtest::talvoStateMismatch(true, true);
+                findings.expect(mismatch.empty(), mismatch);
+            }
+            wxtest::stopStatusServerAndWait();
             return findings.result();
         });
         EXPECT_EQ("", result);
