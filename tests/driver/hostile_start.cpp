@@ -328,7 +328,7 @@ void layRecordingTools() {
         std::string real;
         for (const char* dir : {"/usr/bin/", "/usr/sbin/", "/bin/", "/sbin/"})
             if (real.empty() && access((std::string(dir) + tool).c_str(), X_OK) == 0) real = std::string(dir) + tool;
-        const std::string script = std::string("#!/bin/sh\necho \"") + tool + " from $(cat /proc/$PPID/comm)\" >> " +
+        const std::string script = std::string("#!/bin/sh\necho \"$0 from $(cat /proc/$PPID/comm)\" >> ") +
                                    kRecordingToolsRan + "\n" + (real.empty() ? "exit 1\n" : "exec " + real + " \"$@\"\n");
         writeFile(std::string(kRecordingTools) + "/" + tool, script, 0755);
     }

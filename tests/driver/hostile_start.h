@@ -81,8 +81,8 @@ HostileOutcome runHostile(const std::vector<std::string>& args, const HostileSta
 
 // Makes kRecordingTools: dpkg, dpkg-query, apt-get, apt-cache, rpm, gpg,
 // less, more, debconf-set-selections and getenforce, each of which appends
-// "NAME from PARENT'S-NAME" to kRecordingToolsRan and then runs the system's
-// tool of that name.
+// "PATH-IT-RAN-AS from PARENT'S-NAME" to kRecordingToolsRan and then runs
+// the system's tool of that name.
 void layRecordingTools();
 
 // What still holds the extras the start gave (the listening port, the

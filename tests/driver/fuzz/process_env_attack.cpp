@@ -22,7 +22,8 @@
 // - the environment emptied; HOME unset, relative, missing, a file or
 //   unwritable; PATH unset, empty, cron's, or with a directory first whose
 //   dpkg, dpkg-query, apt-get, apt-cache, rpm, gpg, less and more record
-//   that they ran (and then run the system's tool); LANG/LC_ALL unknown,
+//   that they ran (and then run the system's tool), or with an empty or
+//   relative entry and those tools in the working directory; LANG/LC_ALL unknown,
 //   "C", "POSIX" or a locale of another character set; TMPDIR odd; TERM
 //   unset or "dumb";
 // - umask 000 or 077; low limits (open files, file size, processes, core);
@@ -50,9 +51,10 @@
 // run by the program (named apart, see below). Then the same command runs in
 // a sane environment and must reach the state asked.
 //
-// A tool of the hostile PATH that ran is counted as "PATH tool ran" and
-// written, but it is what a program does that looks its tools up on the
-// caller's PATH; whether that is a fault is the reader's to judge.
+// A tool of the hostile PATH's directory that ran is counted as "PATH tool
+// ran" and written, but it is what a program does that looks its tools up
+// on the caller's PATH, and fails no case; a tool that lay in the working
+// directory (PATH empty, or with "." or a relative directory) is a finding.
 //
 // Findings are printed and appended to WORKDIR/findings.txt with the case;
 // the counts go to WORKDIR/summary.txt. The attack fails when anything was
@@ -199,6 +201,8 @@ const std::map<std::string, Trait>& traits() {
         {"path-empty", [](Start& s) { setEnv(s, "PATH", ""); }},
         {"path-cron", [](Start& s) { setEnv(s, "PATH", "/usr/bin:/bin"); }},
         {"path-hostile", [](Start& s) { s.recordingToolsFirst = true; }},
+        {"path-trailing-colon", [](Start& s) { setEnv(s, "PATH", "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:"); }},
+        {"path-dot-first", [](Start& s) { setEnv(s, "PATH", ".:/usr/sbin:/usr/bin:/sbin:/bin"); }},
         {"lang-unknown", [](Start& s) { setEnv(s, "LANG", "xx_YY.UTF-8"), setEnv(s, "LC_ALL", "zz_ZZ"); }},
         {"lang-c", [](Start& s) { setEnv(s, "LANG", "C"), setEnv(s, "LC_ALL", "C"); }},
         {"lang-posix", [](Start& s) { setEnv(s, "LANG", "POSIX"), setEnv(s, "LC_ALL", std::nullopt); }},
@@ -279,6 +283,8 @@ const std::map<std::string, Case>& rows() {
         {"path-cron-update", {"update", {"path-cron"}}},
         {"path-hostile-install", {"install", {"path-hostile"}}},
         {"path-hostile-list", {"list", {"path-hostile"}}},
+        {"path-trailing-colon-install", {"install", {"path-trailing-colon"}}},
+        {"path-dot-first-list", {"list", {"path-dot-first"}}},
         {"lang-unknown-install", {"install", {"lang-unknown"}}},
         {"lang-c-list", {"list", {"lang-c"}}},
         {"lang-posix-list-xml", {"list-xml", {"lang-posix"}}},
@@ -386,6 +392,18 @@ std::string writableByOthers() {
     return found;
 }
 
+// Whether the start's PATH has an empty or relative entry: the working
+// directory, or a directory below it.
+bool pathReachesTheWorkingDirectory(const Start& start) {
+    for (const auto& [name, value] : start.env) {
+        if (name != "PATH" || !value) continue;
+        std::istringstream entries(*value + ":");
+        for (std::string entry; std::getline(entries, entry, ':');)
+            if (entry.empty() || entry[0] != '/') return true;
+    }
+    return false;
+}
+
 // The answer of a command as it stands on standard output only, in forms
 // that no log line has.
 std::vector<std::string> answerMarks(const Command& command) {
@@ -456,7 +474,13 @@ private:
         fs::remove(kScriptFds, ignored);
         // The working directory of the runs, which a relative HOME or TMPDIR
         // names from.
+        fs::remove_all("/tmp/wx-penv-cwd", ignored);
         fs::create_directories("/tmp/wx-penv-cwd");
+        // The recording tools in the working directory too, where a PATH
+        // with an empty or relative entry finds them.
+        if (pathReachesTheWorkingDirectory(start))
+            for (const auto& tool : fs::directory_iterator(wxtest::kRecordingTools))
+                fs::copy(tool.path(), "/tmp/wx-penv-cwd" / tool.path().filename());
         if (chdir("/tmp/wx-penv-cwd") != 0) return "chdir";
         const std::string statusBefore = wxtest::ProgramWorld::dpkgStatus();
         // What earlier cases may have left in it is not this one's.
@@ -470,9 +494,10 @@ private:
             findings.emplace_back(kind, detail);
         };
         const std::string shown = outcome.out + outcome.err;
-        const std::string log = readIfThere(kLog);
         const double wait = command.kind == BACKGROUND ? 240 : 30;
         const std::string left = wxtest::whatRunsLeft(before, wait);
+        // Read once the run in the background, too, has ended.
+        const std::string log = readIfThere(kLog);
         const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
         if (std::getenv("WX_ATTACK_VERBOSE") != nullptr)
             std::cerr << "  status " << outcome.status << (outcome.timedOut ? " (timed out)" : "") << outcome.stopped
@@ -522,7 +547,8 @@ private:
             add("packages changed by a run that only looks");
         if (!outcome.timedOut && outcome.status == 1 && !command.xml && command.kind != QUERY) {
             const bool told = contains(shown, "ERROR") || contains(shown, "Error") ||
-                              ((start.out != Stream::Capture || start.err != Stream::Capture) && contains(log, "ERROR"));
+                              ((start.out != Stream::Capture || start.err != Stream::Capture) &&
+                                (contains(log, "ERROR") || contains(log, "Error")));
             if (!told) add("failure without a word");
         }
 
@@ -551,7 +577,14 @@ private:
             (start.inheritedLock && contains(scriptFds, "wx-penv-caller.lock")))
             add("inherited descriptor in a maintainer script", scriptFds);
         const std::string ran = readIfThere(wxtest::kRecordingToolsRan);
-        if (start.recordingToolsFirst && !ran.empty()) add("PATH tool ran", ran);
+        // The caller's own directory first on PATH is the caller's choice
+        // (counted apart); the working directory never is.
+        std::string fromHere, fromPath;
+        std::istringstream ranLines(ran);
+        for (std::string line; std::getline(ranLines, line);)
+            (line.rfind(wxtest::kRecordingTools, 0) == 0 ? fromPath : fromHere) += line + "\n";
+        if (!fromPath.empty()) add("PATH tool ran", fromPath);
+        if (!fromHere.empty()) add("a tool of the working directory ran", fromHere);
 
         // The same command in a sane environment.
         if (command.failing) {
