@@ -35,8 +35,8 @@
 // and one to three traits.
 //
 // A run is a finding when it dies by a signal (but SIGPIPE on a pipe whose
-// reader has gone, and SIGXFSZ under a file-size limit: the caller's
-// choices), leaves a sanitizer report, outlives 300 s, is stopped by the
+// reader has gone, and SIGXFSZ under a file-size limit, in the foreground or
+// in the background: the caller's choices), leaves a sanitizer report, outlives 300 s, is stopped by the
 // terminal, says "internal error", exits other than 0 or 1, reports success
 // (status 0 in text mode, or "The changes were applied successfully.") while
 // the packages or patches are not as asked, fails in text mode without
@@ -539,8 +539,12 @@ private:
                                          ? wxtest::talvoStateMismatch(command.panel, true)
                                          : "";
         if (claimed && !mismatch.empty()) add("success reported for work not done", mismatch);
+        // A file-size limit ends the run in the background by SIGXFSZ once its
+        // log outgrows it, as it ends the run in the foreground: the caller's.
+        const bool sizeLimited = std::any_of(start.limits.begin(), start.limits.end(),
+                                             [](const auto& limit) { return limit.first == RLIMIT_FSIZE; });
         if (command.kind == BACKGROUND && contains(outcome.out, "Installation started") && !mismatch.empty() &&
-            !contains(log, "ERROR") && !contains(log, "Error:"))
+            !contains(log, "ERROR") && !contains(log, "Error:") && !sizeLimited)
             add("background run ended without its work and without an error in the log", mismatch);
         if ((command.kind == LOOK || command.kind == QUERY || command.kind == WEB) &&
             wxtest::ProgramWorld::dpkgStatus() != statusBefore)
