@@ -11,10 +11,11 @@
 // output as it runs.
 //
 // A case is a command of the program (list as text and as XML, install,
-// add, remove, upgrade, update with its patches, the XML install that goes
-// to the background, --query-status, the web interface's start), the state
-// it starts from (made by earlier runs in a sane environment) and one or
-// more hostile traits of the process the program starts as:
+// add, remove, upgrade, update with its patches, an install whose package
+// script fails, the XML install that goes to the background,
+// --query-status, the web interface's start), the state it starts from
+// (made by earlier runs in a sane environment) and one or more hostile
+// traits of the process the program starts as:
 // - standard input, output or error closed (the first file the program
 //   opens takes the number), on /dev/full, on a pipe whose reader has gone
 //   or that is full and read only 15 s later, on a terminal (the program in
@@ -35,21 +36,22 @@
 // and one to three traits.
 //
 // A run is a finding when it dies by a signal (but SIGPIPE on a pipe whose
-// reader has gone, and SIGXFSZ under a file-size limit, in the foreground or
-// in the background: the caller's choices), leaves a sanitizer report, outlives 300 s, is stopped by the
-// terminal, says "internal error", exits other than 0 or 1, reports success
-// (status 0 in text mode, or "The changes were applied successfully.") while
-// the packages or patches are not as asked, fails in text mode without
-// saying why (on the stream that was left to it, or in the log when none
-// was), changes the packages in a run that only looks, or writes its answer
-// into a file that took the number of a closed standard stream (the log,
-// the lock file, the settings). Afterwards: a process of the run still
+// reader has gone, and SIGXFSZ under a file-size limit, in the foreground
+// or in the background: the caller's choices), leaves a sanitizer report,
+// outlives 300 s, is stopped by the terminal, says "internal error", exits
+// other than 0 or 1, could not learn how a child of its ended, reports
+// success (status 0 in text mode, or "The changes were applied
+// successfully.") while the packages or patches are not as asked, fails
+// without saying why (on the stream that was left to it, or in the log when
+// none was), changes the packages in a run that only looks, or writes its
+// answer into a file that took the number of a closed standard stream (the
+// log, the lock file, the settings). Afterwards: a process of the run still
 // running (the web interface is asked to end), a lock slot held, the
 // inherited socket's port or lock held past the run, the inherited
-// descriptors seen by a package tool or a maintainer script, the settings
-// file or the log readable by others, a recording tool of the hostile PATH
-// run by the program (named apart, see below). Then the same command runs in
-// a sane environment and must reach the state asked.
+// descriptors seen by a maintainer script, the settings file or the log
+// readable by others, a file or directory of the program's places that
+// others may write, a tool run from the working directory. Then the same
+// command runs in a sane environment and must reach the state asked.
 //
 // A tool of the hostile PATH's directory that ran is counted as "PATH tool
 // ran" and written, but it is what a program does that looks its tools up
@@ -60,20 +62,12 @@
 // the counts go to WORKDIR/summary.txt. The attack fails when anything was
 // found.
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
