@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -133,6 +134,25 @@ bool groupHasLiveMembers(pid_t group) {
     return false;
 }
 
+// The program of that name in the first directory of PATH that holds it as
+// an executable file, "" when none does. Only absolute directories count: an
+// empty or relative entry names the working directory (or one below it),
+// and whatever lies there, a directory others may write to included, would
+// be run as root for the system's tool. Without PATH, the C library's
+// default directories, as posix_spawnp would search them.
+std::string findOnPath(const std::string& name) {
+    const char* variable = std::getenv("PATH");
+    std::istringstream directories(variable != nullptr ? variable : "/bin:/usr/bin");
+    for (std::string directory; std::getline(directories, directory, ':');) {
+        if (directory.empty() || directory[0] != '/') continue;
+        const std::string candidate = directory + "/" + name;
+        struct stat status;
+        if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return std::string();
+}
+
 } // namespace
 
 // Everything a start needs, prepared before it: the pipes and files, the
@@ -159,7 +179,8 @@ private:
     void setSignals(bool ownGroup);
 
     std::string path;
-    bool searchPath;
+    // A program named without a directory that no directory of PATH holds.
+    bool missing = false;
     std::vector<std::string> argv;
     std::vector<std::string> env;
     std::vector<char*> argPointers;
@@ -172,7 +193,12 @@ private:
 };
 
 Launch::Launch(const Command& command)
-    : path(command.path), searchPath(command.path.find('/') == std::string::npos), argv(command.argv) {
+    : path(command.path), argv(command.argv) {
+    if (path.find('/') == std::string::npos) {
+        const std::string found = findOnPath(path);
+        missing = found.empty();
+        if (!missing) path = found;
+    }
     planDescriptors(command);
     if (!command.workingDirectory.empty())
         added(posix_spawn_file_actions_addchdir_np(actions.get(), command.workingDirectory.c_str()));
@@ -279,7 +305,7 @@ void Launch::setSignals(bool ownGroup) {
 
 int Launch::run(pid_t& pid) {
     char* const* envp = ownEnvironment ? envPointers.data() : environ;
-    if (searchPath) return posix_spawnp(&pid, path.c_str(), actions.get(), attributes.get(), argPointers.data(), envp);
+    if (missing) return ENOENT;
     return posix_spawn(&pid, path.c_str(), actions.get(), attributes.get(), argPointers.data(), envp);
 }
 

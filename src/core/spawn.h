@@ -32,7 +32,8 @@ void ignoreBrokenPipe();
 class Command {
 public:
     // argv[0] is the program. A program without a "/" is looked up on the
-    // installer's PATH.
+    // installer's PATH, in its absolute directories only: the working
+    // directory never provides a tool.
     explicit Command(std::vector<std::string> argv);
     // The program apart from argv[0], which the child sees as its name.
     Command(std::string program, std::vector<std::string> argv);

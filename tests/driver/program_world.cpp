@@ -372,6 +372,23 @@ std::string whatRunsLeft(const std::set<std::string>& before, double seconds) {
     return findings;
 }
 
+std::string talvoStateMismatch(bool panel, bool patched) {
+    std::string wrong;
+    const std::string states = talvoPackageStates();
+    if (!contains(states, "talvo-base ii 18.0.2-1\n")) wrong += "talvo-base 18.0.2-1 not installed; ";
+    const bool panelThere = contains(states, "talvo-panel ii 18.0.2-1\n");
+    const bool panelKnown = contains(states, "talvo-panel ") && !contains(states, "talvo-panel rc ") &&
+                            !contains(states, "talvo-panel un ");
+    if (panel && !panelThere) wrong += "talvo-panel 18.0.2-1 not installed; ";
+    if (!panel && panelKnown) wrong += "talvo-panel still there; ";
+    std::istringstream lines(states);
+    for (std::string name, state, version; lines >> name >> state >> version;)
+        if (state != "ii" && state != "rc" && state != "un") wrong += name + " is " + state + "; ";
+    if (patched && !contains(installedPatches(), "<patch version=\"3\"")) wrong += "patch 3 not recorded; ";
+    if (!wrong.empty()) wrong += "dpkg:\n" + states;
+    return wrong;
+}
+
 std::string talvoRpmsMissing() {
     const std::string rpms = ProgramWorld::rpmList();
     std::string missing;

@@ -190,6 +190,12 @@ void forgetWhatRunsLeft();
 // 18.0.2-1"), one a line.
 std::string talvoPackageStates();
 
+// What differs, in dpkg's database, from talvo 18.0.2 installed with base,
+// with panel when `panel` and without it else, no talvo package in a state
+// other than installed or gone, and, when `patched`, patch 3 recorded; ""
+// when all that holds, else the differences and dpkg's list.
+std::string talvoStateMismatch(bool panel, bool patched);
+
 // "talvo-base-18.0.2-1 not installed; " and the same for talvo-panel where
 // the rpm database lacks them, then "rpm:" and its list; "" when both are there.
 std::string talvoRpmsMissing();
