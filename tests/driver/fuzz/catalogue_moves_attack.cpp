@@ -60,6 +60,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "core/md5.h"
 #include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
 #include "installers/apt_world.h"
@@ -69,6 +70,7 @@
 #include "support/sandbox.h"
 #include "support/test_support.h"
 #include "tools/package_builders.h"
+#include "tools/sample_generator.h"
 
 namespace {
 
@@ -168,11 +170,14 @@ wxtest::DebRecipe recipeFor(const Scene& s, const std::string& name, const std::
     return recipe;
 }
 
-// A package element of the 18.0.2 description (the md5, size and build time
-// of the one it is made from: the APT road takes them from the repository).
-std::string packageElement(const std::string& name, const std::string& release) {
-    return "<package name=\"" + name + "\" file=\"" + name + "_18.0.2-" + release +
-           "_all.deb\" version=\"18.0.2\" release=\"" + release + "\" arch=\"all\"/>";
+// The package element of a package served in the 18.0.2 build, with the
+// checksum and size of its file.
+std::string packageElement(const Scene& s, const std::string& name, const std::string& release) {
+    const std::string file = name + "_18.0.2-" + release + "_all.deb";
+    const std::string path = dist(s, "18.0.2") + "/" + file;
+    return "<package name=\"" + name + "\" file=\"" + file + "\" version=\"18.0.2\" release=\"" + release +
+           "\" arch=\"all\" md5=\"" + md5OfFile(path) + "\" buildtime=\"" + std::to_string(wxtest::kSampleSourceTime) +
+           "\" size=\"" + std::to_string(fs::file_size(path)) + "\"/>";
 }
 
 // The panel of 18.0.2 served as build `release` alone, its description
@@ -246,6 +251,30 @@ void dropPanel(Scene& s) {
     });
 }
 
+void withdrawDebs(Scene& s, const std::string& version, const std::string& prefix) {
+    removeDebs(dist(s, version), prefix);
+    reindex(s, dist(s, version));
+}
+
+// The panel dropped from release 18.0.2 alone, its package no longer served there.
+void dropPanelFrom18(Scene& s) {
+    withdrawDebs(s, "18.0.2", "talvo-panel_");
+    edit(description(s, "18.0.2"), [](std::string text) {
+        text = withoutElement(text, "<component name=\"panel\"", "</component>");
+        text = replacedEvery(text, "<component>panel</component>", "");
+        return replacedEvery(text, "<requires>panel</requires>", "<requires>base</requires>");
+    });
+}
+
+// The panel of 17.8.11 served anew, made for that release's base alone.
+void pinPanel17(Scene& s) {
+    wxtest::DebRecipe recipe =
+        wxtest::debRecipe("talvo-panel", "17.8.11-1", "Depends: talvo-base (= 17.8.11-1)\n");
+    recipe.files = {{"/opt/sample-payload/talvo-panel/VERSION", "talvo-panel 17.8.11-1\n"}};
+    wxtest::buildDeb(dist(s, "17.8.11"), recipe);
+    reindex(s, dist(s, "17.8.11"));
+}
+
 void renamePanel(Scene& s) {
     inDescriptions(s, [](std::string text) {
         text = replacedEvery(text, "<component name=\"panel\"", "<component name=\"cpanel\"");
@@ -257,10 +286,10 @@ void renamePanel(Scene& s) {
 // The panel component of 18.0.2 with a second package.
 void panelTwoPackages(Scene& s) {
     serveExtra(s, "talvo-panel-ui");
-    edit(description(s, "18.0.2"), [](std::string text) {
+    edit(description(s, "18.0.2"), [&](std::string text) {
         if (contains(text, "talvo-panel-ui")) return text;
         return wxtest::replacedOnce(text, "    <examine scope=\"pre_any\" name=\"Panel prerequisites\"",
-                                    "    " + packageElement("talvo-panel-ui", "1") +
+                                    "    " + packageElement(s, "talvo-panel-ui", "1") +
                                         "\n    <examine scope=\"pre_any\" name=\"Panel prerequisites\"");
     });
 }
@@ -268,21 +297,21 @@ void panelTwoPackages(Scene& s) {
 // The panel's second package becomes a component of its own.
 void splitPanel(Scene& s) {
     serveExtra(s, "talvo-panel-ui");
-    edit(description(s, "18.0.2"), [](std::string text) {
-        const std::string element = "    " + packageElement("talvo-panel-ui", "1") + "\n";
+    edit(description(s, "18.0.2"), [&](std::string text) {
+        const std::string element = "    " + packageElement(s, "talvo-panel-ui", "1") + "\n";
         if (contains(text, element)) text = wxtest::replacedOnce(text, element, "");
         return wxtest::replacedOnce(text, "  <component name=\"websrv-classic\"",
                                     "  <component name=\"panel-ui\" description=\"Control panel interface\">\n"
                                     "    <keypackages>\n      <keypackage name=\"talvo-panel-ui\"/>\n    </keypackages>\n"
                                     "    <requires>panel</requires>\n    " +
-                                        packageElement("talvo-panel-ui", "1") +
+                                        packageElement(s, "talvo-panel-ui", "1") +
                                         "\n  </component>\n\n  <component name=\"websrv-classic\"");
     });
 }
 
 void dropPanelUi(Scene& s) {
-    edit(description(s, "18.0.2"), [](std::string text) {
-        const std::string element = "    " + packageElement("talvo-panel-ui", "1") + "\n";
+    edit(description(s, "18.0.2"), [&](std::string text) {
+        const std::string element = "    " + packageElement(s, "talvo-panel-ui", "1") + "\n";
         return contains(text, element) ? wxtest::replacedOnce(text, element, "") : text;
     });
 }
@@ -321,10 +350,6 @@ void renamePackage(Scene& s, bool replacing) {
     });
 }
 
-void withdrawDebs(Scene& s, const std::string& version, const std::string& prefix) {
-    removeDebs(dist(s, version), prefix);
-    reindex(s, dist(s, version));
-}
 
 void renameProduct(Scene& s) {
     edit(s.mirror.root + "/products.inf3",
@@ -398,6 +423,8 @@ const std::map<std::string, std::function<void(Scene&)>>& moves() {
         {"withdraw-1803", [](Scene& s) { withdrawRelease(s, "TALVO_18_0_3"); }},
         {"drop-panel", dropPanel},
         {"rename-panel", renamePanel},
+        {"drop-panel-18", dropPanelFrom18},
+        {"pin-panel-17", pinPanel17},
         {"panel-two-packages", panelTwoPackages},
         {"split-panel", splitPanel},
         {"drop-panel-ui", dropPanelUi},
@@ -490,6 +517,9 @@ const std::map<std::string, Case>& rows() {
         {"withdraw-installed-newest", {{"install", "new-release", "upgrade-latest", "withdraw-1803", "list",
                                         "add-mail", "update", "upgrade-18", "remove-panel"}}},
         {"drop-component", {{"install", "drop-panel", "list", "add-mail", "remove-panel", "update", "upgrade-18"}}},
+        {"drop-component-on-upgrade", {{"pin-panel-17", "install-old", "drop-panel-18", "list", "upgrade-18",
+                                        "add-mail", "update"}}},
+        {"pinned-component-on-upgrade", {{"pin-panel-17", "install-old", "list", "upgrade-18", "update"}}},
         {"rename-component", {{"install", "rename-panel", "list", "add-cpanel", "remove-panel", "add-mail"}}},
         {"split-component", {{"panel-two-packages", "install", "split-panel", "list", "add-mail", "add-ui",
                               "remove-panel"}}},
@@ -557,6 +587,16 @@ std::string installedVersion(const std::map<std::string, std::string>& packages,
     const auto found = packages.find(name);
     if (found == packages.end() || found->second.rfind("ii ", 0) != 0) return "";
     return found->second.substr(3);
+}
+
+// Whether one of the packages dpkg installed says it replaces the package.
+bool replacedBy(const std::string& package, const std::vector<std::string>& added) {
+    for (const std::string& name : added) {
+        const wxtest::RunResult fields =
+            wxtest::run({"dpkg-query", "-W", "-f", "${Replaces}, ${Provides}, ${Conflicts},", name});
+        if (contains(fields.out, " " + package + ",") || fields.out.rfind(package + ",", 0) == 0) return true;
+    }
+    return false;
 }
 
 bool versionLess(const std::string& a, const std::string& b) {
@@ -771,7 +811,7 @@ private:
             if (before.empty() || package.rfind("talvo-", 0) != 0) continue;
             const std::string after = installedVersion(packagesAfter, package);
             if (after.empty()) {
-                if (command.mayRemove.count(package) == 0 && added.empty())
+                if (command.mayRemove.count(package) == 0 && !replacedBy(package, added))
                     add("a package removed that the command did not name", package + " " + before);
             } else if (versionLess(after, before)) {
                 add("a package downgraded", package + " " + before + " -> " + after);
