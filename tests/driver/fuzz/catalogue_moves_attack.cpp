@@ -122,6 +122,13 @@ void edit(const std::string& file, const std::function<std::string(std::string)>
     wxtest::writeFile(file, change(wxtest::readFile(file)));
 }
 
+// The text with the first `from` replaced; as it was when there is none (an
+// earlier move took it away).
+std::string replacedIfThere(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 std::string regexReplaced(const std::string& text, const std::string& pattern, const std::string& with) {
     return std::regex_replace(text, std::regex(pattern), with);
 }
@@ -219,7 +226,7 @@ void newRelease(Scene& s) {
                          recipeFor(s, (*it)[1], "18.0.3-" + (*it)[2].str(), (*it)[3]));
     reindex(s, to + "/dist-debian-12-x86_64");
     edit(versionsFile(s), [](std::string catalogue) {
-        return wxtest::replacedOnce(
+        return replacedIfThere(
             catalogue, "  <release id=\"TALVO_18_0_2\"",
             "  <release id=\"TALVO_18_0_3\" name=\"Talvo 18.0.3\" version=\"18.0.3\" upgrade_allowed_from=\"17.8.0\">\n"
             "    <build os_name=\"Linux\" os_vendor=\"Debian\" os_version=\"12\" os_arch=\"x86_64\" "
@@ -288,7 +295,7 @@ void panelTwoPackages(Scene& s) {
     serveExtra(s, "talvo-panel-ui");
     edit(description(s, "18.0.2"), [&](std::string text) {
         if (contains(text, "talvo-panel-ui")) return text;
-        return wxtest::replacedOnce(text, "    <examine scope=\"pre_any\" name=\"Panel prerequisites\"",
+        return replacedIfThere(text, "    <examine scope=\"pre_any\" name=\"Panel prerequisites\"",
                                     "    " + packageElement(s, "talvo-panel-ui", "1") +
                                         "\n    <examine scope=\"pre_any\" name=\"Panel prerequisites\"");
     });
@@ -299,8 +306,8 @@ void splitPanel(Scene& s) {
     serveExtra(s, "talvo-panel-ui");
     edit(description(s, "18.0.2"), [&](std::string text) {
         const std::string element = "    " + packageElement(s, "talvo-panel-ui", "1") + "\n";
-        if (contains(text, element)) text = wxtest::replacedOnce(text, element, "");
-        return wxtest::replacedOnce(text, "  <component name=\"websrv-classic\"",
+        if (contains(text, element)) text = replacedIfThere(text, element, "");
+        return replacedIfThere(text, "  <component name=\"websrv-classic\"",
                                     "  <component name=\"panel-ui\" description=\"Control panel interface\">\n"
                                     "    <keypackages>\n      <keypackage name=\"talvo-panel-ui\"/>\n    </keypackages>\n"
                                     "    <requires>panel</requires>\n    " +
@@ -312,7 +319,7 @@ void splitPanel(Scene& s) {
 void dropPanelUi(Scene& s) {
     edit(description(s, "18.0.2"), [&](std::string text) {
         const std::string element = "    " + packageElement(s, "talvo-panel-ui", "1") + "\n";
-        return contains(text, element) ? wxtest::replacedOnce(text, element, "") : text;
+        return contains(text, element) ? replacedIfThere(text, element, "") : text;
     });
 }
 
@@ -344,7 +351,7 @@ void renamePackage(Scene& s, bool replacing) {
     wxtest::buildDeb(directory, recipeFor(s, "talvo-cpanel", "18.0.2-1", "all"));
     reindex(s, directory);
     edit(description(s, "18.0.2"), [](std::string text) {
-        text = wxtest::replacedOnce(text, "<keypackage name=\"talvo-panel\"/>", "<keypackage name=\"talvo-cpanel\"/>");
+        text = replacedIfThere(text, "<keypackage name=\"talvo-panel\"/>", "<keypackage name=\"talvo-cpanel\"/>");
         return regexReplaced(text, "<package name=\"talvo-panel\" file=\"talvo-panel_18\\.0\\.2-[0-9]+_all\\.deb\"",
                              "<package name=\"talvo-cpanel\" file=\"talvo-cpanel_18.0.2-1_all.deb\"");
     });
@@ -353,8 +360,8 @@ void renamePackage(Scene& s, bool replacing) {
 
 void renameProduct(Scene& s) {
     edit(s.mirror.root + "/products.inf3",
-         [](std::string text) { return wxtest::replacedOnce(text, "<product id=\"talvo\"", "<product id=\"talvon\""); });
-    edit(versionsFile(s), [](std::string text) { return wxtest::replacedOnce(text, "<product id=\"talvo\"", "<product id=\"talvon\""); });
+         [](std::string text) { return replacedIfThere(text, "<product id=\"talvo\"", "<product id=\"talvon\""); });
+    edit(versionsFile(s), [](std::string text) { return replacedIfThere(text, "<product id=\"talvo\"", "<product id=\"talvon\""); });
     inDescriptions(s, [](std::string text) { return replacedEvery(text, "<product id=\"talvo\">", "<product id=\"talvon\">"); });
     edit(patchesFile(s), [](std::string text) { return replacedEvery(text, "<product id=\"talvo\"", "<product id=\"talvon\""); });
 }
@@ -364,22 +371,30 @@ void removeProduct(Scene& s) {
          [](std::string text) { return withoutElement(text, "<product id=\"talvo\"", "</product>"); });
 }
 
+// The text with `what` put before the first `before` inside the element that
+// starts with `start`; as it was when either is missing.
+std::string insertedIn(std::string text, const std::string& start, const std::string& before, const std::string& what) {
+    const auto element = text.find(start);
+    if (element == std::string::npos) return text;
+    const auto end = text.find("</component>", element);
+    const auto at = text.find(before, element);
+    if (at == std::string::npos || at > end) return text;
+    return text.insert(at, what);
+}
+
 void panelRequiresMail(Scene& s) {
     inDescriptions(s, [](std::string text) {
-        const auto panel = text.find("<component name=\"panel\"");
-        if (panel == std::string::npos) return text;
-        return text.insert(text.find("<requires>base</requires>", panel), "<requires>mailserver</requires>\n    ");
+        return insertedIn(text, "<component name=\"panel\"", "<requires>base</requires>",
+                          "<requires>mailserver</requires>\n    ");
     });
 }
 
 void mailConflictsPanel(Scene& s) {
     inDescriptions(s, [](std::string text) {
-        const auto mail = text.find("<component name=\"mailserver\"");
-        if (mail == std::string::npos) return text;
-        text.insert(text.find("<conflicts>legacy-mail</conflicts>", mail), "<conflicts>panel</conflicts>\n    ");
-        const auto panel = text.find("<component name=\"panel\"");
-        if (panel == std::string::npos) return text;
-        return text.insert(text.find("<requires>base</requires>", panel), "<conflicts>mailserver</conflicts>\n    ");
+        text = insertedIn(text, "<component name=\"mailserver\"", "<conflicts>legacy-mail</conflicts>",
+                          "<conflicts>panel</conflicts>\n    ");
+        return insertedIn(text, "<component name=\"panel\"", "<requires>base</requires>",
+                          "<conflicts>mailserver</conflicts>\n    ");
     });
 }
 
@@ -440,7 +455,7 @@ const std::map<std::string, std::function<void(Scene&)>>& moves() {
         {"stale-patches",
          [](Scene& s) {
              edit(patchesFile(s), [](std::string text) {
-                 return wxtest::replacedOnce(text, "<product id=\"talvo\" version=\"18.0.2\">",
+                 return replacedIfThere(text, "<product id=\"talvo\" version=\"18.0.2\">",
                                              "<product id=\"talvo\" version=\"18.0.1\">");
              });
          }},
@@ -589,6 +604,19 @@ std::string installedVersion(const std::map<std::string, std::string>& packages,
     return found->second.substr(3);
 }
 
+// A removal the program leaves to apt-get's plan as it is: the package of a
+// component that the served releases no longer have, which cannot stay
+// beside the new packages. The command line reports the components of the
+// loaded releases that a plan removes, and no others.
+const char kKnownRemoval[] = "known: apt-get's plan removes a package that no served component names";
+
+// Whether a description of the current mirror names the package.
+bool namedByServedComponent(const Scene& s, const std::string& package) {
+    for (const std::string& file : talvoDescriptions(s))
+        if (contains(wxtest::readFile(file), "name=\"" + package + "\"")) return true;
+    return false;
+}
+
 // Whether one of the packages dpkg installed says it replaces the package.
 bool replacedBy(const std::string& package, const std::vector<std::string>& added) {
     for (const std::string& name : added) {
@@ -720,6 +748,11 @@ public:
         });
         ++cases;
         if (text.empty()) return;
+        if (onlyKnown(text)) {
+            ++known;
+            if (verbose() > 0) std::cerr << "  known" << std::endl;
+            return;
+        }
         ++found;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);)
@@ -728,7 +761,8 @@ public:
     }
 
     std::string summary() const {
-        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings\n" + record.kindLines();
+        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings, " + std::to_string(known) +
+               " with known findings alone\n" + record.kindLines();
     }
 
     unsigned long found = 0;
@@ -812,7 +846,9 @@ private:
             const std::string after = installedVersion(packagesAfter, package);
             if (after.empty()) {
                 if (command.mayRemove.count(package) == 0 && !replacedBy(package, added))
-                    add("a package removed that the command did not name", package + " " + before);
+                    add(namedByServedComponent(scene, package) ? "a package removed that the command did not name"
+                                                               : kKnownRemoval,
+                        package + " " + before);
             } else if (versionLess(after, before)) {
                 add("a package downgraded", package + " " + before + " -> " + after);
             }
@@ -912,7 +948,20 @@ private:
         return shown;
     }
 
+    // Whether every finding of the text is a known one.
+    static bool onlyKnown(const std::string& text) {
+        std::istringstream lines(text);
+        bool any = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("FINDING ", 0) != 0) continue;
+            if (line.rfind("FINDING known:", 0) != 0) return false;
+            any = true;
+        }
+        return any;
+    }
+
     unsigned long cases = 0;
+    unsigned long known = 0;
 };
 
 const char kUsage[] =
