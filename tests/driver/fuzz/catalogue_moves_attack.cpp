@@ -317,6 +317,7 @@ void splitPanel(Scene& s) {
 }
 
 void dropPanelUi(Scene& s) {
+    if (!wxtest::exists(dist(s, "18.0.2") + "/talvo-panel-ui_18.0.2-1_all.deb")) return;
     edit(description(s, "18.0.2"), [&](std::string text) {
         const std::string element = "    " + packageElement(s, "talvo-panel-ui", "1") + "\n";
         return contains(text, element) ? replacedIfThere(text, element, "") : text;
@@ -452,6 +453,13 @@ const std::map<std::string, std::function<void(Scene&)>>& moves() {
         {"remove-product", removeProduct},
         {"panel-requires-mail", panelRequiresMail},
         {"mail-conflicts-panel", mailConflictsPanel},
+        {"raise-upgrade-floor",
+         [](Scene& s) {
+             edit(versionsFile(s), [](std::string text) {
+                 return replacedIfThere(text, "version=\"18.0.2\" upgrade_allowed_from=\"17.8.0\"",
+                                        "version=\"18.0.2\" upgrade_allowed_from=\"17.9.0\"");
+             });
+         }},
         {"stale-patches",
          [](Scene& s) {
              edit(patchesFile(s), [](std::string text) {
@@ -531,6 +539,9 @@ const std::map<std::string, Case>& rows() {
                               "add-mail", "update"}}},
         {"withdraw-installed-newest", {{"install", "new-release", "upgrade-latest", "withdraw-1803", "list",
                                         "add-mail", "update", "upgrade-18", "remove-panel"}}},
+        {"withdraw-installed-for-newer", {{"install", "new-release", "withdraw-18", "list", "update", "upgrade-latest",
+                                           "update", "list"}}},
+        {"raise-upgrade-floor", {{"install-old", "raise-upgrade-floor", "list", "upgrade-18", "update", "add-mail"}}},
         {"drop-component", {{"install", "drop-panel", "list", "add-mail", "remove-panel", "update", "upgrade-18"}}},
         {"drop-component-on-upgrade", {{"pin-panel-17", "install-old", "drop-panel-18", "list", "upgrade-18",
                                         "add-mail", "update"}}},
@@ -604,17 +615,23 @@ std::string installedVersion(const std::map<std::string, std::string>& packages,
     return found->second.substr(3);
 }
 
+std::string upstreamOf(const std::string& debianVersion) {
+    std::string v = debianVersion;
+    const auto colon = v.find(':');
+    if (colon != std::string::npos) v = v.substr(colon + 1);
+    return v.substr(0, v.rfind('-'));
+}
+
 // A removal the program leaves to apt-get's plan as it is: the package of a
 // component that the served releases no longer have, which cannot stay
 // beside the new packages. The command line reports the components of the
 // loaded releases that a plan removes, and no others.
 const char kKnownRemoval[] = "known: apt-get's plan removes a package that no served component names";
 
-// Whether a description of the current mirror names the package.
-bool namedByServedComponent(const Scene& s, const std::string& package) {
-    for (const std::string& file : talvoDescriptions(s))
-        if (contains(wxtest::readFile(file), "name=\"" + package + "\"")) return true;
-    return false;
+// Whether the served description of the release (a version) names the package.
+bool namedByServedComponent(const Scene& s, const std::string& package, const std::string& release) {
+    const std::string file = description(s, release);
+    return wxtest::exists(file) && contains(wxtest::readFile(file), "name=\"" + package + "\"");
 }
 
 // Whether one of the packages dpkg installed says it replaces the package.
@@ -720,12 +737,6 @@ std::map<std::string, KeyPackages> componentKeys(const std::string& file) {
     return found;
 }
 
-std::string upstreamOf(const std::string& debianVersion) {
-    std::string v = debianVersion;
-    const auto colon = v.find(':');
-    if (colon != std::string::npos) v = v.substr(colon + 1);
-    return v.substr(0, v.rfind('-'));
-}
 
 class Attack {
 public:
@@ -846,7 +857,7 @@ private:
             const std::string after = installedVersion(packagesAfter, package);
             if (after.empty()) {
                 if (command.mayRemove.count(package) == 0 && !replacedBy(package, added))
-                    add(namedByServedComponent(scene, package) ? "a package removed that the command did not name"
+                    add(namedByServedComponent(scene, package, upstreamOf(installedVersion(packagesAfter, "talvo-base"))) ? "a package removed that the command did not name"
                                                                : kKnownRemoval,
                         package + " " + before);
             } else if (versionLess(after, before)) {
@@ -883,6 +894,36 @@ private:
         return shown;
     }
 
+    // `list talvo --xml` against dpkg: the actions of the releases say
+    // whether and which release is installed.
+    void checkXmlListing(Scene& scene, const std::string& base, const std::map<std::string, std::string>& releases,
+                         std::vector<AttackFinding>& found) {
+        const wxtest::RunResult list = scene.world.run({"list", "talvo", "--xml", "--source", scene.mirror.url});
+        const auto add = [&](const std::string& kind, const std::string& detail) {
+            found.push_back({kind, "list talvo --xml: " + detail + "\n  " + list.out + list.err + "\n"});
+        };
+        TiXmlDocument document;
+        document.Parse(list.out.c_str());
+        const TiXmlElement* root = document.RootElement();
+        if (document.Error() || root == nullptr) return add("no XML answer", "");
+        const TiXmlElement* listed = root->FirstChildElement("releases");
+        if (listed == nullptr) return;
+        for (const TiXmlElement* r = listed->FirstChildElement("release"); r != nullptr;
+             r = r->NextSiblingElement("release")) {
+            const std::string id = r->Attribute("id") ? r->Attribute("id") : "";
+            const std::string action = r->Attribute("action") ? r->Attribute("action") : "";
+            const auto version = releases.find(id);
+            if (version == releases.end()) continue;
+            const bool current = !base.empty() && version->second == upstreamOf(base);
+            if (base.empty() && action != "install")
+                add("a release of a product dpkg does not hold listed as installed", id + " " + action);
+            if (!base.empty() && action == "install")
+                add("a release of an installed product listed as for a new installation", id + " " + action);
+            if (current && action != "up2date" && action != "update")
+                add("the installed release not listed as installed", id + " " + action);
+        }
+    }
+
     // `list talvo` and the components of the installed release, against dpkg.
     std::string checkListing(Scene& scene, std::vector<AttackFinding>& found) {
         const auto packages = dpkgPackages();
@@ -917,6 +958,7 @@ private:
             wxtest::exists(description(scene, releases.at(expected))))
             add("the installed release not shown as installed", "dpkg holds talvo-base " + base + ", the catalogue has " +
                                                                     expected);
+        checkXmlListing(scene, base, releases, found);
         if (current.empty() || releases.count(current) == 0) {
             wxtest::stopStatusServerAndWait();
             return shown;
