@@ -453,6 +453,13 @@ const std::map<std::string, std::function<void(Scene&)>>& moves() {
         {"remove-product", removeProduct},
         {"panel-requires-mail", panelRequiresMail},
         {"mail-conflicts-panel", mailConflictsPanel},
+        {"drop-debian-build-18",
+         [](Scene& s) {
+             edit(versionsFile(s), [](std::string text) {
+                 return withoutElement(text, "<build os_name=\"Linux\" os_vendor=\"Debian\" os_version=\"12\" "
+                                             "os_arch=\"x86_64\" config=\"18.0.2/debian-12-x86_64.xml\"", "/>");
+             });
+         }},
         {"raise-upgrade-floor",
          [](Scene& s) {
              edit(versionsFile(s), [](std::string text) {
@@ -542,6 +549,10 @@ const std::map<std::string, Case>& rows() {
         {"withdraw-installed-for-newer", {{"install", "new-release", "withdraw-18", "list", "update", "upgrade-latest",
                                            "update", "list"}}},
         {"raise-upgrade-floor", {{"install-old", "raise-upgrade-floor", "list", "upgrade-18", "update", "add-mail"}}},
+        {"installed-build-withdrawn", {{"install", "drop-debian-build-18", "list", "list-xml", "add-mail", "install",
+                                        "update", "remove-panel"}}},
+        {"installed-build-withdrawn-newer", {{"install", "new-release", "drop-debian-build-18", "list", "add-mail",
+                                              "install", "update", "upgrade-latest"}}},
         {"drop-component", {{"install", "drop-panel", "list", "add-mail", "remove-panel", "update", "upgrade-18"}}},
         {"drop-component-on-upgrade", {{"pin-panel-17", "install-old", "drop-panel-18", "list", "upgrade-18",
                                         "add-mail", "update"}}},
