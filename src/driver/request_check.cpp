@@ -139,8 +139,8 @@ std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildMa
         std::shared_ptr<Product> product;
         std::string installed;
         bool current = false;
-        // A current release that is actual: one the run can work with.
-        bool currentActual = false;
+        // A release that applies to this system.
+        bool actual = false;
         std::vector<std::string> versions;
     };
     std::map<std::string, Seen> products;
@@ -153,18 +153,20 @@ std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildMa
         }
         if (seen.installed.empty()) seen.installed = release->getInstalledVersion();
         seen.current = seen.current || release->isCurrent();
-        seen.currentActual = seen.currentActual || (release->isCurrent() && release->isProductInstalled());
+        seen.actual = seen.actual || release->isProductInstalled();
         seen.versions.push_back(release->version.toString());
     }
     std::map<std::string, std::string> found;
     for (const std::string& id : order) {
         const Seen& seen = products[id];
-        if (seen.installed.empty() || seen.currentActual) continue;
+        if (seen.installed.empty()) continue;
         // The release of the installed version is there, but not for this
-        // system (no build for it): the product is installed all the same,
-        // and its version no longer served.
+        // system (no build for it), and no other release is: the product is
+        // installed all the same, its version no longer served. (With another
+        // release that applies, the selection of the current release says so
+        // itself.)
         if (seen.current) {
-            found[id] = (messageFormat("err_rel_nocurrent") % id).str();
+            if (!seen.actual) found[id] = (messageFormat("err_rel_nocurrent") % id).str();
             continue;
         }
         // The key package that gave the installed version, as the release

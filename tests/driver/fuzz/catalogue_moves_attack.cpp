@@ -61,6 +61,7 @@
 #include <tinyxml.h>
 
 #include "core/md5.h"
+#include "core/message_format.h"
 #include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
 #include "installers/apt_world.h"
@@ -714,14 +715,19 @@ bool xmlAnswer(const std::string& output, std::string& status) {
     return true;
 }
 
-// The release ids and versions of the mirror's talvo product file.
+// The release ids and versions of the mirror's talvo product file, of the
+// releases with a build for this system.
 std::map<std::string, std::string> releaseVersions(const std::string& versionsInf3) {
     std::map<std::string, std::string> found;
     TiXmlDocument document;
     if (!document.LoadFile(versionsInf3.c_str()) || document.RootElement() == nullptr) return found;
     for (const TiXmlElement* r = document.RootElement()->FirstChildElement("release"); r != nullptr;
-         r = r->NextSiblingElement("release"))
-        if (r->Attribute("id") && r->Attribute("version")) found[r->Attribute("id")] = r->Attribute("version");
+         r = r->NextSiblingElement("release")) {
+        bool here = false;
+        for (const TiXmlElement* b = r->FirstChildElement("build"); b != nullptr; b = b->NextSiblingElement("build"))
+            here = here || (b->Attribute("os_vendor") != nullptr && std::string(b->Attribute("os_vendor")) == "Debian");
+        if (here && r->Attribute("id") && r->Attribute("version")) found[r->Attribute("id")] = r->Attribute("version");
+    }
     return found;
 }
 
@@ -856,6 +862,11 @@ private:
                 add("a failure without ERROR and its cause", "");
         }
         if (contains(output, "_(non_localized)")) add("a message key without text", "");
+        // The product's key package is talvo-base, whatever the product is called.
+        for (const char* product : {"talvo", "talvon"})
+            if (!installedVersion(packagesBefore, "talvo-base").empty() &&
+                contains(output, (messageFormat("err_prod_nocurrent") % product).str()))
+                add("an installed product refused as not installed", product);
 
         // Nothing taken away or set back that the command did not name.
         std::vector<std::string> added;
@@ -961,6 +972,12 @@ private:
                 current = id;
             }
         if (base.empty() && !current.empty()) add("a product shown as installed that dpkg does not hold", current);
+        // The installed version's release without a build for this system:
+        // the listing says the installed version is no longer served.
+        if (list.status == 1 && contains(output, (messageFormat("err_rel_nocurrent") % "talvo").str())) {
+            wxtest::stopStatusServerAndWait();
+            return shown;
+        }
         std::string expected;
         for (const auto& [id, version] : releases)
             if (!base.empty() && version == upstreamOf(base)) expected = id;
