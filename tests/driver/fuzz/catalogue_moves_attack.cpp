@@ -12,14 +12,18 @@
 // A case is a list of steps in one ProgramWorld: commands of the built
 // program (install, add, remove, upgrade, update, list in text and XML) and
 // moves of the served catalogue between them: a new build of a package, a
-// build number that goes back, a new release, a release withdrawn, a
-// component dropped, renamed, split or merged, a package renamed (replacing
-// the old one or not), a package dropped from its component, a version
-// withdrawn from the repository, the product renamed or removed, a component
-// that becomes required or conflicting, the patches listed for a release no
+// build number that goes back, a new release, a release withdrawn (the
+// installed one, with or without a newer one), a release's build for this
+// system withdrawn, a raised upgrade floor, a component dropped (from every
+// release, or from the next one while its old package cannot stay beside
+// the new base), renamed, split or merged, a package renamed (replacing the
+// old one or not), a package dropped from its component, a version withdrawn
+// from the repository, the product renamed or removed, a component that
+// becomes required or conflicting, the patches listed for a release no
 // longer served, a patch withdrawn after it was applied, the source switched
-// to another mirror with another catalogue, and a build description that
-// changes during a run (a maintainer script of the panel rewrites it).
+// to another mirror with another catalogue, and build descriptions that
+// change or vanish during a run (a maintainer script of the panel rewrites
+// or removes them).
 // "table" runs the hand-written rows (all, or those named); SEED COUNT runs
 // cases SEED to SEED+COUNT-1, each drawn from its number alone: an
 // installation, then up to three moves, each followed by a few commands.
@@ -27,22 +31,34 @@
 // A run is a finding when it dies by a signal or exits other than 0 or 1,
 // leaves a sanitizer report, says "internal error", fails without the
 // program's "ERROR: " and a text of its own (or with a message key's
-// non-localized form), answers other than a well-formed XML document in XML
-// mode, removes a package the command did not name when no package came in
-// its place, downgrades a package, leaves "dpkg --audit" with something to
-// say, loses a patch from the installed-patches database, warns of a new
-// build when no build description changed during the run, or leaves a
-// process running or a lock slot held. A successful installing command is
-// run again at once: that run is a finding when it changes the packages or
-// does not say that there is nothing to do. After every step `list talvo`
-// is judged against dpkg: the installed release shown as installed when the
-// catalogue has it, no release shown as installed when talvo-base is not;
-// and the components of the installed release: one whose key package dpkg
-// holds shown as installed, one whose key package it lacks not.
+// non-localized form), refuses the product as not installed while dpkg holds
+// its key package, answers other than a well-formed XML document in XML
+// mode, removes a package the command did not name when no package that
+// replaces it came in, downgrades a package, leaves "dpkg --audit" with
+// something to say, loses a patch or product version from the
+// installed-patches database (but the records of a lower version of a
+// product, which the database keeps no longer once a higher one is there),
+// warns of a new build when no build description changed during the run (or
+// not, when one changed under a successful installing run), or leaves a
+// process running or a lock slot held. A successful installing command (not
+// in XML mode, which goes on in the background) is run again at once: that
+// run is a finding when it changes the packages or does not say that there
+// is nothing to do. After every step `list talvo` and `list talvo --xml` are
+// judged against dpkg: the installed release shown as installed when the
+// catalogue has it with a build for this system (or the refusal that says
+// the installed version is no longer served), no release shown as installed
+// when talvo-base is not; and the components of the installed release: one
+// whose key package dpkg holds shown as installed, one whose key package it
+// lacks not.
+//
+// Known, and counted apart: apt-get's plan removes (purges) the package of a
+// component that the new release dropped when it cannot stay beside the new
+// packages; the program follows the plan, and names only the components of
+// the loaded releases that it removes.
 //
 // Findings are printed and appended to WORKDIR/findings.txt with the case
 // and its steps; the counts go to WORKDIR/summary.txt. The attack fails when
-// anything was found.
+// anything but known findings was found.
 
 #include <algorithm>
 #include <filesystem>
