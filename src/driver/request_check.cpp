@@ -139,6 +139,8 @@ std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildMa
         std::shared_ptr<Product> product;
         std::string installed;
         bool current = false;
+        // A release that applies to this system.
+        bool actual = false;
         std::vector<std::string> versions;
     };
     std::map<std::string, Seen> products;
@@ -151,12 +153,22 @@ std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildMa
         }
         if (seen.installed.empty()) seen.installed = release->getInstalledVersion();
         seen.current = seen.current || release->isCurrent();
+        seen.actual = seen.actual || release->isProductInstalled();
         seen.versions.push_back(release->version.toString());
     }
     std::map<std::string, std::string> found;
     for (const std::string& id : order) {
         const Seen& seen = products[id];
-        if (seen.installed.empty() || seen.current) continue;
+        if (seen.installed.empty()) continue;
+        // The release of the installed version is there, but not for this
+        // system (no build for it), and no other release is: the product is
+        // installed all the same, its version no longer served. (With another
+        // release that applies, the selection of the current release says so
+        // itself.)
+        if (seen.current) {
+            if (!seen.actual) found[id] = (messageFormat("err_rel_nocurrent") % id).str();
+            continue;
+        }
         // The key package that gave the installed version, as the release
         // check found it: an installed one.
         const Package* key = seen.product->installedKeyPackage(repository);

@@ -292,6 +292,48 @@ TEST(CommandOutcomes, LookingAndCheckingTouchNothing) { EXPECT_EQ("", runStage(L
 
 TEST(CommandOutcomes, AfterAnInstallationFromADirectory) { EXPECT_EQ("", runStage(INSTALLED)); }
 
+// The installed release is still in the catalogue, but no longer with a build
+// for this system (and no other release of the product has one): the
+// commands that work on the installed product refuse, and say that its
+// installed version is no longer available, never that it is not installed.
+TEST(CommandOutcomes, AnInstalledReleaseWithoutABuildForThisSystem) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } table[] = {
+        {"a component to add", {"add", "talvo", "--components", "mailserver"}},
+        {"an update", {"update", "talvo"}},
+        {"a component to remove", {"remove", "talvo", "--components", "panel"}},
+        {"the product's releases", {"list", "talvo"}},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&table] {
+        Findings findings;
+        ProgramWorld world;
+        const wxtest::RunResult installed =
+            world.run({"install", "talvo", "--components", "base,panel", "--source", world.url()});
+        findings.expect(installed.status == 0, "the installation", &installed);
+        world.replaceInServed("talvo/versions.inf3",
+                              "<build os_name=\"Linux\" os_vendor=\"Debian\" os_version=\"12\" os_arch=\"x86_64\" "
+                              "config=\"18.0.2/debian-12-x86_64.xml\"",
+                              "<build os_name=\"Linux\" os_vendor=\"Ubuntu\" os_version=\"22.04\" os_arch=\"x86_64\" "
+                              "config=\"18.0.2/debian-12-x86_64.xml\"");
+        const std::string packages = ProgramWorld::dpkgStatus();
+        const std::string gone = (messageFormat("err_rel_nocurrent") % "talvo").str();
+        const std::string notInstalled = (messageFormat("err_prod_nocurrent") % "talvo").str();
+        for (const auto& row : table) {
+            std::vector<std::string> args = row.args;
+            args.insert(args.end(), {"--source", world.url()});
+            const wxtest::RunResult run = world.run(args);
+            const std::string output = run.out + run.err;
+            findings.expect(run.status == 1 && contains(output, "\nERROR: " + gone) && !contains(output, notInstalled),
+                            std::string(row.what) + ": not refused for the installed version no longer served", &run);
+            findings.expect(ProgramWorld::dpkgStatus() == packages, std::string(row.what) + ": the packages changed");
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // A dependency that the selection brings in from the distribution is marked
 // as installed automatically, the product's packages as installed by hand:
 // once the component that needed it is removed, APT's own clean-up removes
