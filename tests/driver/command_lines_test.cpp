@@ -21,6 +21,8 @@
 #include "support/test_support.h"
 
 namespace {
+// A namespace of its own: the test programs are built in unity batches.
+namespace commandlines {
 
 const std::string kCentOsBuild = "talvo/18.0.2/dist-centos-7-x86_64/";
 
@@ -289,4 +291,5 @@ TEST(CommandLines, InstallationsAnsweringInXmlWriteTheDocumentAlone) {
     EXPECT_EQ("", result);
 }
 
+} // namespace commandlines
 } // namespace

@@ -27,6 +27,8 @@
 #include "tools/package_builders.h"
 
 namespace {
+// A namespace of its own: the test programs are built in unity batches.
+namespace commandoutcomes {
 
 namespace fs = std::filesystem;
 using wxtest::componentLine;
@@ -508,4 +510,5 @@ TEST(CommandOutcomes, TheMisspeltComponentIsNamedInTheRunsLanguage) {
     EXPECT_EQ("", result);
 }
 
+} // namespace commandoutcomes
 } // namespace
