@@ -28,8 +28,9 @@ void checkRequestedAvailable(const ComponentManager& components, const std::stri
 // (installed version, key package, the releases' versions); and those whose
 // installed version's release is there but, as every release of theirs,
 // does not apply to this system (no build for it), with the text that says
-// the installed version is no longer available. Read right after the releases were checked
-// against the installed packages, before any release is pruned away.
+// the installed version is no longer available. Read right after the
+// releases were checked against the installed packages, before any release
+// is pruned away.
 std::map<std::string, std::string> installedVersionsWithoutRelease(const BuildManager& catalogue,
                                                                    Repository& repository);
 
