@@ -279,8 +279,11 @@ Case drawCase(unsigned long n) {
     std::vector<Start> starts(command.starts.begin(), command.starts.end());
     c.start = starts[draw() % starts.size()];
     c.target = static_cast<Target>(draw() % TARGETS);
+    // No mount over the whole of /tmp: the case's own files are there.
+    const bool inTmp = c.target == LOG_LINK || c.target == LOCK;
     do c.damage = static_cast<Damage>(draw() % DAMAGES);
-    while (isDirectoryTarget(c.target) && !fitsDirectory(c.damage));
+    while ((isDirectoryTarget(c.target) && !fitsDirectory(c.damage)) ||
+           (inTmp && (c.damage == FULL || c.damage == READ_ONLY)));
     c.seed = draw();
     return c;
 }
