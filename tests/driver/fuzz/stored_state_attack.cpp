@@ -17,17 +17,23 @@
 // - the files: the settings file, the installed-patches database, the rc
 //   file, the state directory that holds both, the log, its directory and
 //   its link in /tmp, the lock file, the APT cache, the installed-patches
-//   summary and the self-upgrade cache;
+//   summary, the self-upgrade cache, the status segment and the time
+//   statistics beside the log;
 // - what is done: truncated at a drawn byte, emptied, garbage, a huge file,
 //   UTF-16 or CR LF line ends, duplicate or unknown keys, a directory, a FIFO,
 //   a dangling, looping or other-file symbolic link, open to every user,
 //   another user's; or the writes there fail: a small full tmpfs, or a
-//   read-only mount, over the file's directory.
+//   read-only mount, over the file's directory; or the program's own calls
+//   on the file (on the temporary file it writes beside it, for a file it
+//   replaces whole) fail: its writes with ENOSPC, its fsync or its rename
+//   with EIO, its creation with EROFS (wxtest::HeldCallRun).
 //
 // The attacked run is a finding when it outlives 180 seconds, ends other
 // than with 0 or 1, leaves a sanitizer report or says "internal error";
 // when it fails without "ERROR: " or without naming the damaged file (or
-// the directory it lies in); when it reports success while the packages
+// the directory it lies in; the failed saves of the installed-patches
+// database, the rc file's syntax error and a download into a full file
+// system have texts of their own that name none, and are let be); when it reports success while the packages
 // asked for are not there, while the settings it was given are not in the
 // settings file, or while the patches asked for are not recorded and the
 // run said nothing of the database; when, with writes failing, the stored
@@ -47,9 +53,12 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/shm.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
@@ -66,9 +75,11 @@
 #include <tinyxml.h>
 
 #include "driver/fuzz/attack_cases.h"
+#include "core/progress.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
+#include "support/held_call.h"
 #include "support/private_host.h"
 #include "support/sandbox.h"
 #include "support/test_support.h"
@@ -90,10 +101,26 @@ std::string home() {
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/root";
 }
 
-enum Target { SETTINGS, PATCH_DB, RC, STATE_DIR, LOG, LOG_DIR, LOG_LINK, LOCK, APT_CACHE, SUMMARY, UPGRADE_CACHE, TARGETS };
+enum Target {
+    SETTINGS,
+    PATCH_DB,
+    RC,
+    STATE_DIR,
+    LOG,
+    LOG_DIR,
+    LOG_LINK,
+    LOCK,
+    APT_CACHE,
+    SUMMARY,
+    UPGRADE_CACHE,
+    STATUS_SEGMENT,
+    TIME_REPORT,
+    TARGETS
+};
 const char* const kTargetNames[] = {"settings file", "patches database", "rc file",  "state directory",
                                     "log",           "log directory",    "log link", "lock file",
-                                    "APT cache",     "patches summary",  "self-upgrade cache"};
+                                    "APT cache",     "patches summary",  "self-upgrade cache", "status segment",
+                                    "time statistics"};
 
 std::string targetPath(Target target) {
     switch (target) {
@@ -108,6 +135,8 @@ std::string targetPath(Target target) {
     case APT_CACHE: return "/var/cache/wendrix/apt";
     case SUMMARY: return "/var/orventhal/installed-patches";
     case UPGRADE_CACHE: return "/var/cache/orventhal_installer";
+    case STATUS_SEGMENT: return "status segment " + std::to_string(STATUS_SEGMENT_KEY);
+    case TIME_REPORT: return "/var/log/talvo/install/wx_action_time.xml";
     default: return "";
     }
 }
@@ -134,17 +163,29 @@ enum Damage {
     OTHER_OWNER,
     FULL,
     READ_ONLY,
+    WRITE_FAILS,
+    FSYNC_FAILS,
+    RENAME_FAILS,
+    CREATE_FAILS,
     DAMAGES
 };
 const char* const kDamageNames[] = {"truncated",  "emptied",         "garbage",      "huge",         "UTF-16",
                                     "CR LF",      "duplicate keys",  "unknown keys", "a directory", "a FIFO",
                                     "dangling link", "looping link", "link to another file", "open to all",
-                                    "another user's", "full file system", "read-only file system"};
+                                    "another user's", "full file system", "read-only file system",
+                                    "writes failing (ENOSPC)", "fsync failing (EIO)", "rename failing (EIO)",
+                                    "creation failing (EROFS)"};
+
+bool isCallFault(Damage damage) { return damage >= WRITE_FAILS; }
+
+// What makes sense for the status segment: garbage of its own size, a
+// segment of another size (huge, or of one byte), another user's.
+bool fitsSegment(Damage damage) { return damage == GARBAGE || damage == HUGE || damage == EMPTIED || damage == OTHER_OWNER; }
 
 // What makes sense for a directory: no text of its own.
 bool fitsDirectory(Damage damage) {
     return damage == GARBAGE || damage == DANGLING_LINK || damage == LOOPING_LINK || damage == OPEN_MODE ||
-           damage == OTHER_OWNER || damage == FULL || damage == READ_ONLY || damage == EMPTIED;
+           damage == OTHER_OWNER || damage == FULL || damage == READ_ONLY || damage == EMPTIED || isCallFault(damage);
 }
 
 enum Start { FRESH, BASE_UNPATCHED, BASE_PATCHED, PANEL, OLD, STARTS };
@@ -267,6 +308,31 @@ const std::map<std::string, Case>& rows() {
         {"summary-directory-update", {"update", BASE_UNPATCHED, SUMMARY, DIRECTORY}},
         {"upgrade-cache-file-list", {"list", FRESH, UPGRADE_CACHE, GARBAGE, 9}},
         {"upgrade-cache-read-only-install", {"install", FRESH, UPGRADE_CACHE, READ_ONLY}},
+        {"segment-garbage-status", {"query-status", BASE_PATCHED, STATUS_SEGMENT, GARBAGE, 12}},
+        {"segment-garbage-add", {"add", BASE_PATCHED, STATUS_SEGMENT, GARBAGE, 13}},
+        {"segment-huge-install", {"install", FRESH, STATUS_SEGMENT, HUGE}},
+        {"segment-tiny-status", {"query-status", FRESH, STATUS_SEGMENT, EMPTIED}},
+        {"segment-owner-add", {"add", BASE_PATCHED, STATUS_SEGMENT, OTHER_OWNER}},
+        {"time-report-fifo-install", {"install", FRESH, TIME_REPORT, FIFO}},
+        {"time-report-garbage-add", {"add", BASE_PATCHED, TIME_REPORT, GARBAGE, 14}},
+        {"time-report-directory-update", {"update", BASE_UNPATCHED, TIME_REPORT, DIRECTORY}},
+        {"time-report-loop-remove", {"remove", PANEL, TIME_REPORT, LOOPING_LINK}},
+        {"time-report-huge-upgrade", {"upgrade", OLD, TIME_REPORT, HUGE}},
+        {"settings-write-fails-install", {"install", FRESH, SETTINGS, WRITE_FAILS}},
+        {"settings-fsync-fails-install", {"install", FRESH, SETTINGS, FSYNC_FAILS}},
+        {"settings-rename-fails-install", {"install", FRESH, SETTINGS, RENAME_FAILS}},
+        {"settings-create-fails-install", {"install", FRESH, SETTINGS, CREATE_FAILS}},
+        {"db-write-fails-update", {"update", BASE_UNPATCHED, PATCH_DB, WRITE_FAILS}},
+        {"db-fsync-fails-update", {"update", BASE_UNPATCHED, PATCH_DB, FSYNC_FAILS}},
+        {"db-rename-fails-add", {"add", BASE_UNPATCHED, PATCH_DB, RENAME_FAILS}},
+        {"db-create-fails-upgrade", {"upgrade", OLD, PATCH_DB, CREATE_FAILS}},
+        {"summary-write-fails-update", {"update", BASE_UNPATCHED, SUMMARY, WRITE_FAILS}},
+        {"log-write-fails-install", {"install", FRESH, LOG, WRITE_FAILS}},
+        {"log-fsync-fails-add", {"add", BASE_PATCHED, LOG, FSYNC_FAILS}},
+        {"apt-cache-write-fails-add", {"add", BASE_PATCHED, APT_CACHE, WRITE_FAILS}},
+        {"apt-cache-create-fails-install", {"install", FRESH, APT_CACHE, CREATE_FAILS}},
+        {"lock-write-fails-install", {"install", FRESH, LOCK, WRITE_FAILS}},
+        {"upgrade-cache-create-fails-list", {"list", FRESH, UPGRADE_CACHE, CREATE_FAILS}},
     };
     return table;
 }
@@ -280,12 +346,49 @@ Case drawCase(unsigned long n) {
     c.start = starts[draw() % starts.size()];
     c.target = static_cast<Target>(draw() % TARGETS);
     // No mount over the whole of /tmp: the case's own files are there.
-    const bool inTmp = c.target == LOG_LINK || c.target == LOCK;
+    const bool inTmp = c.target == LOG_LINK || c.target == LOCK || c.target == STATUS_SEGMENT;
     do c.damage = static_cast<Damage>(draw() % DAMAGES);
     while ((isDirectoryTarget(c.target) && !fitsDirectory(c.damage)) ||
-           (inTmp && (c.damage == FULL || c.damage == READ_ONLY)));
+           (inTmp && (c.damage == FULL || c.damage == READ_ONLY)) ||
+           (c.target == STATUS_SEGMENT && !fitsSegment(c.damage)));
     c.seed = draw();
     return c;
+}
+
+// The program's calls that fail with a call fault: those on the target's
+// file (on its temporary files, for the files the program writes beside
+// the file and renames into place), or on anything below a directory.
+wxtest::HeldCall failingCall(const Case& c) {
+    wxtest::HeldCall call;
+    call.pathPrefix = true;
+    const std::string path = targetPath(c.target);
+    const std::string directory = fs::path(path).parent_path().string();
+    switch (c.target) {
+    case SETTINGS: call.path = directory + "/.options.ini."; break;
+    case PATCH_DB: call.path = directory + "/mudb"; break;
+    case SUMMARY: call.path = directory + "/.installed-patches."; break;
+    default: call.path = isDirectoryTarget(c.target) ? path + "/" : path; break;
+    }
+    switch (c.damage) {
+    case WRITE_FAILS:
+        call.calls = {SYS_write, SYS_pwrite64, SYS_writev};
+        call.failWith = ENOSPC;
+        break;
+    case FSYNC_FAILS:
+        call.calls = {SYS_fsync, SYS_fdatasync};
+        call.failWith = EIO;
+        break;
+    case RENAME_FAILS:
+        call.calls = {SYS_rename, SYS_renameat, SYS_renameat2};
+        call.failWith = EIO;
+        break;
+    default:
+        call.calls = {SYS_open, SYS_openat};
+        call.flags = O_CREAT;
+        call.failWith = EROFS;
+        break;
+    }
+    return call;
 }
 
 std::vector<std::string> startWords(Start start) {
@@ -361,6 +464,11 @@ public:
     void restore() {
         if (restored) return;
         restored = true;
+        if (segment) {
+            const int id = ::shmget(STATUS_SEGMENT_KEY, 0, 0);
+            if (id >= 0) ::shmctl(id, IPC_RMID, nullptr);
+            return;
+        }
         if (!mounted.empty()) {
             ::umount2(mounted.c_str(), MNT_DETACH);
             return;
@@ -376,6 +484,7 @@ public:
 
     Saved saved;
     std::string mounted;
+    bool segment = false;
 
 private:
     std::string path;
@@ -443,14 +552,25 @@ private:
         const std::string path = targetPath(c.target);
         // Put back before the world goes, whatever happens in between.
         Damaged damaged(path, scratch);
-        damage(c, path, damaged.saved, scratch, damaged.mounted);
+        damaged.segment = c.target == STATUS_SEGMENT;
+        if (damaged.segment)
+            damageSegment(c);
+        else
+            damage(c, path, damaged.saved, scratch, damaged.mounted);
         const std::string storedBefore = storedText();
 
         const std::set<std::string> processes = wxtest::caseProcessIds();
         const std::string outputPath = scratch / "output";
         int status;
         std::string findings;
-        {
+        std::string note;
+        if (isCallFault(c.damage)) {
+            wxtest::HeldCallRun run(withSource(command.words), outputPath, failingCall(c));
+            status = run.wait(300);
+            if (status < 0) findings += "hang: still running after 300 s\n";
+            if (run.failed() == 0) note = "(no call failed)\n";
+            if (verbose()) std::cerr << "  " << run.failed() << " calls failed" << std::endl;
+        } else {
             wxtest::BackgroundRun run(withSource(command.words), outputPath, true);
             status = run.wait(180);
             if (status < 0) {
@@ -469,7 +589,7 @@ private:
         // A lock file that is not one cannot be asked who holds it.
         if (c.target == LOCK) damaged.restore();
         findings += wxtest::whatRunsLeft(processes, 30);
-        if (!findings.empty()) findings += "output (status " + std::to_string(status) + "):\n" + output;
+        if (!findings.empty()) findings = note + findings + "output (status " + std::to_string(status) + "):\n" + output;
 
         // Restored, the same command reaches the state asked for.
         damaged.restore();
@@ -491,7 +611,13 @@ private:
             if (!contains(output, "ERROR: ")) findings += "a failure without ERROR\n";
             const std::string name = fs::path(path).filename().string();
             const std::string directory = fs::path(path).parent_path().string();
-            if (!contains(output, name) && !contains(output, directory))
+            // The texts of the installed-patches database's failed saves,
+            // and the rc file's syntax error, name no file.
+            const bool known = contains(output, "Can't generate unique file name with mkstemp: ") ||
+                               contains(output, "Can't store installed patches DB to XML file ") ||
+                               contains(output, "Syntax error in Talvo Installer's configuration file:") ||
+                               contains(output, "probably due to insufficient amount of free disk space");
+            if (!contains(output, name) && !contains(output, directory) && !known)
                 findings += "a failure that names neither " + path + " nor its directory\n";
         }
         if (status != 0 || !command.changes) return findings;
@@ -517,7 +643,7 @@ private:
                             const std::string& storedBefore, const std::string& patchRunsBefore) {
         std::string findings;
         // With writes failing, a stored file stays as it was or is whole and new.
-        if (c.damage == FULL || c.damage == READ_ONLY) {
+        if (c.damage == FULL || c.damage == READ_ONLY || isCallFault(c.damage)) {
             for (Target file : {SETTINGS, PATCH_DB}) {
                 const std::string before = textIn(storedBefore, file);
                 const std::string now = readable(targetPath(file));
@@ -623,8 +749,9 @@ private:
             const auto root = text.find("<patches>");
             if (root == std::string::npos) return text + "<unknown/>";
             std::string changed = text;
-            changed.insert(root + 9, "<unknown a=\"b\"><product id=\"x\"/></unknown><product id=\"talvo\" "
-                                     "version=\"99\" colour=\"red\"><patch version=\"1\" extra=\"1\"/></product>");
+            const auto product = changed.find("<product ", root);
+            if (product != std::string::npos) changed.insert(product + 9, "colour=\"red\" ");
+            changed.insert(root + 9, "<unknown a=\"b\"><product id=\"x\"/></unknown>");
             return changed;
         }
         if (target == SETTINGS) return text + "[unknownproduct]\nunknown_key=1\n[talvo]\nfrobnicate=yes\n";
@@ -641,6 +768,31 @@ private:
                    "id=\"talvo\" version=\"18.0.2\" installed-at=\"20260101T000000\" />\n</patches>\n";
         case RC: return "# rc\nSKIP_EXAMINE=no\n";
         default: return "line one\nline two\n";
+        }
+    }
+
+    // A status segment in the key's place before the run, as a run that
+    // ended abruptly, or another program, left it.
+    static void damageSegment(const Case& c) {
+        const int old = ::shmget(STATUS_SEGMENT_KEY, 0, 0);
+        if (old >= 0) ::shmctl(old, IPC_RMID, nullptr);
+        const std::size_t size =
+            c.damage == HUGE ? 16u << 20 : c.damage == EMPTIED ? 1 : static_cast<std::size_t>(STATUS_SEGMENT_SIZE);
+        const int id = ::shmget(STATUS_SEGMENT_KEY, size, IPC_CREAT | IPC_EXCL | 0600);
+        if (id < 0) throw std::runtime_error(std::string("shmget: ") + std::strerror(errno));
+        void* address = ::shmat(id, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) throw std::runtime_error(std::string("shmat: ") + std::strerror(errno));
+        // Bytes without a NUL among them: no text of the block ends.
+        const std::string bytes = garbage(c.seed, size);
+        char* block = static_cast<char*>(address);
+        for (std::size_t i = 0; i < size; ++i) block[i] = bytes[i] == '\0' ? 'A' : bytes[i];
+        ::shmdt(address);
+        if (c.damage == OTHER_OWNER) {
+            struct shmid_ds ds;
+            checked(::shmctl(id, IPC_STAT, &ds), "shmctl IPC_STAT");
+            ds.shm_perm.uid = 65534;
+            ds.shm_perm.mode = 0666;
+            checked(::shmctl(id, IPC_SET, &ds), "shmctl IPC_SET");
         }
     }
 
