@@ -355,6 +355,22 @@ std::string talvoPackageStates() {
     return text;
 }
 
+std::string talvoStateMismatch(bool panel) {
+    std::string wrong;
+    const std::string states = talvoPackageStates();
+    if (states.find("talvo-base ii 18.0.2-1\n") == std::string::npos) wrong += "talvo-base 18.0.2-1 not installed; ";
+    const bool panelThere = states.find("talvo-panel ii 18.0.2-1\n") != std::string::npos;
+    const bool panelKnown = states.find("talvo-panel ") != std::string::npos &&
+                            states.find("talvo-panel rc ") == std::string::npos &&
+                            states.find("talvo-panel un ") == std::string::npos;
+    if (panel && !panelThere) wrong += "talvo-panel 18.0.2-1 not installed; ";
+    if (!panel && panelKnown) wrong += "talvo-panel still there; ";
+    std::istringstream lines(states);
+    for (std::string name, state, version; lines >> name >> state >> version;)
+        if (state != "ii" && state != "rc" && state != "un") wrong += name + " is " + state + "; ";
+    return wrong.empty() ? wrong : wrong + "dpkg:\n" + states;
+}
+
 std::string whatRunsLeft(const std::set<std::string>& before, double seconds) {
     std::string findings;
     if (!waitUntil([&] { return caseProcessesBesides(before).empty(); }, seconds)) {

@@ -190,6 +190,13 @@ void forgetWhatRunsLeft();
 // 18.0.2-1"), one a line.
 std::string talvoPackageStates();
 
+// What differs, on the APT road, from talvo-base 18.0.2-1 installed and
+// talvo-panel 18.0.2-1 installed (`panel`) or not there (removed, its
+// configuration left at most), with no talvo package half installed or
+// configured: the differences ("talvo-panel still there; ") followed by
+// "dpkg:" and talvoPackageStates(); "" when it holds.
+std::string talvoStateMismatch(bool panel);
+
 // "talvo-base-18.0.2-1 not installed; " and the same for talvo-panel where
 // the rpm database lacks them, then "rpm:" and its list; "" when both are there.
 std::string talvoRpmsMissing();

@@ -216,23 +216,10 @@ Case drawCase(unsigned long n) {
 
 // What differs from the state the command asks for; "" when it holds.
 std::string stateMismatch(const Command& command) {
-    std::string wrong;
     if (command.rpm) return wxtest::talvoRpmsMissing();
-    const std::string states = wxtest::talvoPackageStates();
-    if (!contains(states, "talvo-base ii 18.0.2-1\n")) wrong += "talvo-base 18.0.2-1 not installed; ";
-    const bool panel = contains(states, "talvo-panel ii 18.0.2-1\n");
-    const bool panelKnown = contains(states, "talvo-panel ") && !contains(states, "talvo-panel rc ") &&
-                            !contains(states, "talvo-panel un ");
-    if (command.panel && !panel) wrong += "talvo-panel 18.0.2-1 not installed; ";
-    if (!command.panel && panelKnown) wrong += "talvo-panel still there; ";
-    std::istringstream lines(states);
-    for (std::string name, state, version; lines >> name >> state >> version;)
-        if (state != "ii" && state != "rc" && state != "un") wrong += name + " is " + state + "; ";
-    if (command.patched) {
-        const std::string db = wxtest::installedPatches();
-        if (!contains(db, "<patch version=\"3\"")) wrong += "patch 3 not recorded; ";
-    }
-    if (!wrong.empty()) wrong += "dpkg:\n" + states;
+    std::string wrong = wxtest::talvoStateMismatch(command.panel);
+    if (command.patched && !contains(wxtest::installedPatches(), "<patch version=\"3\""))
+        wrong += "patch 3 not recorded; ";
     return wrong;
 }
 
@@ -481,10 +468,6 @@ private:
     unsigned long known = 0;
 };
 
-const char kUsage[] =
-    "usage: interrupt_attack SEED COUNT WORKDIR\n"
-    "       interrupt_attack table WORKDIR [ROW...]\n";
-
-TEST(InterruptAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>(kUsage, rows(), drawCase); }
+TEST(InterruptAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("interrupt_attack", rows(), drawCase); }
 
 } // namespace

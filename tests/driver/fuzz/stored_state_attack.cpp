@@ -496,21 +496,7 @@ public:
     explicit Attack(const std::string& workdir) : record(workdir) {}
 
     std::string run(const std::string& name, const Case& c) {
-        const std::string told = name + ": " + describe(c);
-        if (verbose()) std::cerr << told << std::endl;
-        std::string findings = wxtest::inPrivateHost({}, [&] {
-            try {
-                return attack(c);
-            } catch (const std::exception& failure) {
-                return std::string("setting up or judging failed: ") + failure.what() + "\n";
-            }
-        });
-        ++cases;
-        if (findings.empty()) return "";
-        ++found;
-        const std::string text = told + "\n" + findings + "\n";
-        record.write(text);
-        return text;
+        return wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases, found);
     }
 
     std::string summary() const { return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings\n"; }
@@ -654,9 +640,12 @@ private:
         // The patch applied before is not applied again without a word about
         // the database (a run that changes packages applies the forced patch
         // again by design).
+        // A file in place of the state directory leaves no database to read,
+        // as a removed directory does; the run names the directory.
         const std::string runsNow = runOutput(kPatchRuns);
-        if (!command.reapplies && !patchRunsBefore.empty() && runsNow.size() > patchRunsBefore.size() &&
-            !contains(output, "microupdates.xml"))
+        const bool said = contains(output, "microupdates.xml") ||
+                          contains(output, "path " + targetPath(STATE_DIR) + " exists, but it is not directory");
+        if (!command.reapplies && !patchRunsBefore.empty() && runsNow.size() > patchRunsBefore.size() && !said)
             findings += "patch 3 was applied again without a word about the database\n";
         return findings;
     }
@@ -917,26 +906,11 @@ private:
     }
 
     // What differs from the state the command asks for; "" when it holds.
-    static std::string stateMismatch(const Command& command) {
-        std::string wrong;
-        const std::string states = wxtest::talvoPackageStates();
-        if (!contains(states, "talvo-base ii 18.0.2-1\n")) wrong += "talvo-base 18.0.2-1 not installed; ";
-        const bool panel = contains(states, "talvo-panel ii 18.0.2-1\n");
-        const bool panelKnown = contains(states, "talvo-panel ") && !contains(states, "talvo-panel rc ") &&
-                                !contains(states, "talvo-panel un ");
-        if (command.panel && !panel) wrong += "talvo-panel 18.0.2-1 not installed; ";
-        if (!command.panel && command.name == std::string("remove") && panelKnown) wrong += "talvo-panel still there; ";
-        if (!wrong.empty()) wrong += "dpkg:\n" + states;
-        return wrong;
-    }
+    static std::string stateMismatch(const Command& command) { return wxtest::talvoStateMismatch(command.panel); }
 
     unsigned long cases = 0;
 };
 
-const char kUsage[] =
-    "usage: stored_state_attack SEED COUNT WORKDIR\n"
-    "       stored_state_attack table WORKDIR [ROW...]\n";
-
-TEST(StoredStateAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>(kUsage, rows(), drawCase); }
+TEST(StoredStateAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("stored_state_attack", rows(), drawCase); }
 
 } // namespace
