@@ -656,16 +656,18 @@ private:
         wxtest::RunResult next = world_run(withSource(command.words));
         std::string nextWords = "the same command";
         const std::string said = next.out + next.err;
+        bool panel = command.panel;
         if (next.status == 1 && contains(said, "is already installed")) {
             next = world_run(withSource({"add", "talvo", "--components", "base,panel"}));
             nextWords = "the addition of base,panel";
+            panel = true;
         }
         std::string wrong;
         if (next.status != 0) wrong += "status " + std::to_string(next.status) + "; ";
         if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
         const std::string reports = wxtest::takeSanitizerReports(kSanitizerLogs);
         if (!reports.empty()) wrong += "sanitizer report:\n" + reports;
-        if (command.changes) wrong += stateMismatch(command);
+        if (command.changes) wrong += wxtest::talvoStateMismatch(panel);
         if (command.patched && command.changes && !contains(patchesText(), "<patch version=\"3\""))
             wrong += "patch 3 not recorded; ";
         if (wrong.empty()) return "";
