@@ -28,19 +28,22 @@
 //   replaces whole) fail: its writes with ENOSPC, its fsync or its rename
 //   with EIO, its creation with EROFS (wxtest::HeldCallRun).
 //
-// The attacked run is a finding when it outlives 180 seconds, ends other
-// than with 0 or 1, leaves a sanitizer report or says "internal error";
-// when it fails without "ERROR: " or without naming the damaged file (or
-// the directory it lies in; the failed saves of the installed-patches
-// database, the rc file's syntax error and a download into a full file
-// system have texts of their own that name none, and are let be); when it reports success while the packages
-// asked for are not there, while the settings it was given are not in the
-// settings file, or while the patches asked for are not recorded and the
-// run said nothing of the database; when, with writes failing, the stored
-// file that was there is no longer whole (the program replaces its files
-// whole, or leaves them); when the patch applied before runs again without
-// a word about the database. What it leaves is a finding when: a process it
-// started still runs 30 seconds after its end, or a lock slot stays held.
+// The attacked run is a finding when it outlives 180 seconds (300 under
+// failing calls), ends other than with 0 or 1, leaves a sanitizer report or
+// says "internal error"; when it fails without "ERROR: " or without naming
+// the damaged file or the directory it lies in (the failed saves of the
+// installed-patches database, the rc file's syntax error and a download
+// into a full file system have texts of their own that name none, and are
+// let be); when it reports success while the packages asked for are not
+// there, while the settings it was given are not in the settings file or
+// those kept there are gone, or while the patches asked for are not
+// recorded and the run said nothing of the database; when, with writes
+// failing, the settings file or the database that was there is no longer
+// whole (the program replaces them whole, or leaves them); when a run that
+// changes no package applies the patch applied before again without a word
+// about the database (a run that changes packages applies the forced patch
+// again by design). What it leaves is a finding when: a process it started
+// still runs 30 seconds after its end, or a lock slot stays held.
 // Once the file or the space is restored, the same command (or, when that
 // finds the product installed, the addition of its components) is a
 // finding when it does not reach the state asked for.
@@ -532,8 +535,6 @@ private:
             wxtest::writeFile(targetPath(SETTINGS), "[talvo]\nserver_name=" + kKeptSetting + "\n", 0600);
         }
         const std::string patchRunsBefore = runOutput(kPatchRuns);
-        // A run of the same command with nothing damaged does not run here:
-        // the command's own success is judged by the same state checks.
 
         const std::string path = targetPath(c.target);
         // Put back before the world goes, whatever happens in between.
@@ -598,7 +599,8 @@ private:
             const std::string name = fs::path(path).filename().string();
             const std::string directory = fs::path(path).parent_path().string();
             // The texts of the installed-patches database's failed saves,
-            // and the rc file's syntax error, name no file.
+            // of the rc file's syntax error and of a download into a full
+            // file system name no file.
             const bool known = contains(output, "Can't generate unique file name with mkstemp: ") ||
                                contains(output, "Can't store installed patches DB to XML file ") ||
                                contains(output, "Syntax error in Talvo Installer's configuration file:") ||
@@ -653,12 +655,12 @@ private:
     // The next run after the restoration.
     template <class WithSource>
     std::string nextRun(const Command& command, const WithSource& withSource) {
-        wxtest::RunResult next = world_run(withSource(command.words));
+        wxtest::RunResult next = wxtest::runWendrix(withSource(command.words));
         std::string nextWords = "the same command";
         const std::string said = next.out + next.err;
         bool panel = command.panel;
         if (next.status == 1 && contains(said, "is already installed")) {
-            next = world_run(withSource({"add", "talvo", "--components", "base,panel"}));
+            next = wxtest::runWendrix(withSource({"add", "talvo", "--components", "base,panel"}));
             nextWords = "the addition of base,panel";
             panel = true;
         }
@@ -673,8 +675,6 @@ private:
         if (wrong.empty()) return "";
         return "after the restoration, " + nextWords + ": " + wrong + "\noutput:\n" + next.out + next.err + "\n";
     }
-
-    static wxtest::RunResult world_run(const std::vector<std::string>& words) { return wxtest::runWendrix(words); }
 
     static std::string patchesText() {
         std::error_code error;
