@@ -9,7 +9,8 @@
 // WX_ATTACK_VERBOSE=1 in the environment shows each case and its runs.
 //
 // A case is a command of the built program (list, list --xml,
-// --query-status, install, add, remove, upgrade, update with its patches),
+// --query-status, install, add, remove, upgrade, update with its patches,
+// the web interface over HTTPS until it serves and is asked to end),
 // the state it starts from (made by earlier runs: nothing installed, the
 // base installed with its patches or without them, base and panel, the
 // older release), one stored file of the program's and what is done to it:
@@ -17,8 +18,8 @@
 // - the files: the settings file, the installed-patches database, the rc
 //   file, the state directory that holds both, the log, its directory and
 //   its link in /tmp, the lock file, the APT cache, the installed-patches
-//   summary, the self-upgrade cache, the status segment and the time
-//   statistics beside the log;
+//   summary, the self-upgrade cache, the status segment, the time
+//   statistics beside the log and the web interface's certificate;
 // - what is done: truncated at a drawn byte, emptied, garbage, a huge file,
 //   UTF-16 or CR LF line ends, duplicate or unknown keys, a directory, a FIFO,
 //   a dangling, looping or other-file symbolic link, open to every user,
@@ -78,14 +79,17 @@
 #include <tinyxml.h>
 
 #include "driver/fuzz/attack_cases.h"
+#include "backend/webui_transport.h"
 #include "core/progress.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
 #include "support/held_call.h"
+#include "support/loopback.h"
 #include "support/private_host.h"
 #include "support/sandbox.h"
 #include "support/test_support.h"
+#include "support/unix_frame_client.h"
 
 namespace {
 
@@ -98,6 +102,7 @@ const std::string kPatchRuns = "/etc/talvo/patch-3-runs";
 const std::string kKeptSetting = "kept.example.org";
 const std::string kNewSetting = "new.example.org";
 const char kSanitizerLogs[] = "/tmp/wx-stored-state-sanitizers";
+const int kWebPort = 8447;
 
 std::string home() {
     const struct passwd* entry = ::getpwuid(::geteuid());
@@ -118,12 +123,13 @@ enum Target {
     UPGRADE_CACHE,
     STATUS_SEGMENT,
     TIME_REPORT,
+    CERTIFICATE,
     TARGETS
 };
 const char* const kTargetNames[] = {"settings file", "patches database", "rc file",  "state directory",
                                     "log",           "log directory",    "log link", "lock file",
                                     "APT cache",     "patches summary",  "self-upgrade cache", "status segment",
-                                    "time statistics"};
+                                    "time statistics", "web certificate"};
 
 std::string targetPath(Target target) {
     switch (target) {
@@ -140,6 +146,7 @@ std::string targetPath(Target target) {
     case UPGRADE_CACHE: return "/var/cache/orventhal_installer";
     case STATUS_SEGMENT: return "status segment " + std::to_string(STATUS_SEGMENT_KEY);
     case TIME_REPORT: return "/var/log/talvo/install/wx_action_time.xml";
+    case CERTIFICATE: return home() + "/.wendrix/wendrix.pem";
     default: return "";
     }
 }
@@ -224,6 +231,8 @@ const std::vector<Command>& commands() {
         {"remove", {"remove", "talvo", "--components", "panel"}, {PANEL}, true, false, true, false, true},
         {"upgrade", {"upgrade", "TALVO_18_0_2"}, {OLD}, true, false, true, false, true},
         {"update", {"update", "talvo"}, {BASE_UNPATCHED, BASE_PATCHED}, true, false, true, false, false},
+        // Serves over HTTPS with its certificate until asked to end.
+        {"web", {"--web-interface", "--disable-browser"}, {FRESH, BASE_PATCHED}, false, false, false, false, false},
     };
     return table;
 }
@@ -321,6 +330,15 @@ const std::map<std::string, Case>& rows() {
         {"time-report-directory-update", {"update", BASE_UNPATCHED, TIME_REPORT, DIRECTORY}},
         {"time-report-loop-remove", {"remove", PANEL, TIME_REPORT, LOOPING_LINK}},
         {"time-report-huge-upgrade", {"upgrade", OLD, TIME_REPORT, HUGE}},
+        {"certificate-garbage-web", {"web", BASE_PATCHED, CERTIFICATE, GARBAGE, 15}},
+        {"certificate-truncated-web", {"web", BASE_PATCHED, CERTIFICATE, TRUNCATED, 700}},
+        {"certificate-fifo-web", {"web", FRESH, CERTIFICATE, FIFO}},
+        {"certificate-directory-web", {"web", FRESH, CERTIFICATE, DIRECTORY}},
+        {"certificate-loop-web", {"web", FRESH, CERTIFICATE, LOOPING_LINK}},
+        {"certificate-other-link-web", {"web", BASE_PATCHED, CERTIFICATE, OTHER_FILE_LINK}},
+        {"certificate-owner-web", {"web", BASE_PATCHED, CERTIFICATE, OTHER_OWNER}},
+        {"certificate-write-fails-web", {"web", FRESH, CERTIFICATE, WRITE_FAILS}},
+        {"certificate-state-full-web", {"web", FRESH, STATE_DIR, FULL}},
         {"settings-write-fails-install", {"install", FRESH, SETTINGS, WRITE_FAILS}},
         {"settings-fsync-fails-install", {"install", FRESH, SETTINGS, FSYNC_FAILS}},
         {"settings-rename-fails-install", {"install", FRESH, SETTINGS, RENAME_FAILS}},
@@ -370,6 +388,7 @@ wxtest::HeldCall failingCall(const Case& c) {
     case SETTINGS: call.path = directory + "/.options.ini."; break;
     case PATCH_DB: call.path = directory + "/mudb"; break;
     case SUMMARY: call.path = directory + "/.installed-patches."; break;
+    case CERTIFICATE: call.path = directory + "/"; break;
     default: call.path = isDirectoryTarget(c.target) ? path + "/" : path; break;
     }
     switch (c.damage) {
@@ -557,6 +576,8 @@ private:
             if (status < 0) findings += "hang: still running after 300 s\n";
             if (run.failed() == 0) note = "(no call failed)\n";
             if (verbose()) std::cerr << "  " << run.failed() << " calls failed" << std::endl;
+        } else if (command.name == std::string("web")) {
+            status = serveAndEnd(withSource(command.words), outputPath, findings);
         } else {
             wxtest::BackgroundRun run(withSource(command.words), outputPath, true);
             status = run.wait(180);
@@ -580,9 +601,35 @@ private:
 
         // Restored, the same command reaches the state asked for.
         damaged.restore();
-        findings += nextRun(command, withSource);
+        findings += command.name == std::string("web") ? nextWebRun(withSource(command.words), scratch / "next")
+                                                        : nextRun(command, withSource);
         wxtest::stopStatusServerAndWait();
         return findings;
+    }
+
+    // The web interface started, asked to end once it serves, and waited
+    // for: its exit status, -1 (and a finding) when it does neither.
+    static int serveAndEnd(const std::vector<std::string>& words, const std::string& outputPath, std::string& findings) {
+        wxtest::BackgroundRun run(words, outputPath, true);
+        int status = -1;
+        const auto ended = [&] {
+            if (status < 0) status = run.wait(0);
+            return status >= 0;
+        };
+        wxtest::waitUntil([&] { return wxtest::accepts(kWebPort) || ended(); }, 90);
+        if (ended()) return status;
+        try {
+            wxtest::UnixFrameClient(WebUiTransport::kSocketPath, 5).sendFrame(wxtest::webUiRequest("exit"));
+        } catch (const std::exception& failure) {
+            findings += std::string("the web interface cannot be asked to end: ") + failure.what() + "\n";
+        }
+        status = run.wait(60);
+        if (status >= 0) return status;
+        findings += "hang: the web interface still runs 60 s after it was asked to end\n";
+        run.signalGroup(SIGKILL);
+        run.signal(SIGKILL);
+        run.wait(10);
+        return -1;
     }
 
     // The judgement of the attacked run itself; "" when it holds.
@@ -650,6 +697,15 @@ private:
         if (!command.reapplies && !patchRunsBefore.empty() && runsNow.size() > patchRunsBefore.size() && !said)
             findings += "patch 3 was applied again without a word about the database\n";
         return findings;
+    }
+
+    // The web interface after the restoration: it serves, and ends when asked.
+    static std::string nextWebRun(const std::vector<std::string>& words, const std::string& outputPath) {
+        std::string findings;
+        const int status = serveAndEnd(words, outputPath, findings);
+        if (status != 0) findings += "status " + std::to_string(status) + "; ";
+        if (findings.empty()) return "";
+        return "after the restoration, the web interface: " + findings + "\noutput:\n" + runOutput(outputPath) + "\n";
     }
 
     // The next run after the restoration.
@@ -758,6 +814,10 @@ private:
             return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<patches>\n    <product "
                    "id=\"talvo\" version=\"18.0.2\" installed-at=\"20260101T000000\" />\n</patches>\n";
         case RC: return "# rc\nSKIP_EXAMINE=no\n";
+        case CERTIFICATE:
+            return "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQC7\n"
+                   "-----END PRIVATE KEY-----\n-----BEGIN CERTIFICATE-----\nMIIDazCCAlOgAwIBAgIU\n"
+                   "-----END CERTIFICATE-----\n";
         default: return "line one\nline two\n";
         }
     }
