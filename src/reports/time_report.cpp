@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <tinyxml.h>
@@ -25,9 +30,24 @@ bool countedProduct(const std::string& productId) {
 
 // The file's document, or a new one. What cannot be read as ours is kept
 // beside it, never silently lost.
+// Reads the file into the document when it is a regular file. O_NONBLOCK:
+// a FIFO at the name would otherwise hold the run there until a writer came.
+bool loadRegularFile(TiXmlDocument& document, const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "rb"), std::fclose);
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return document.LoadFile(file.get());
+}
+
 void loadOrStart(TiXmlDocument& document, const std::string& path) {
     if (!fileops::exists(path)) return;
-    if (document.LoadFile(path) && document.RootElement() != nullptr &&
+    if (loadRegularFile(document, path) && document.RootElement() != nullptr &&
         document.RootElement()->ValueStr() == "reports")
         return;
     const std::string kept = path + ".bak";

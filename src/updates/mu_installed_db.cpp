@@ -83,7 +83,18 @@ MUInstalledDB& MUInstalledDB::instance() {
 MUInstalledDB::MUInstalledDB() {
     const std::string path = dbPath();
     seen = stampOf(path);
-    if (!fileops::exists(path)) return;
+    struct stat entry;
+    if (!fileops::exists(path)) {
+        // Nothing there: no patch is recorded yet. A link that leads nowhere
+        // (to a file gone, or round in a loop) is a database that cannot be
+        // read: taken as none, every patch would be applied again and the
+        // link replaced.
+        if (::lstat(path.c_str(), &entry) != 0) return;
+        const int reason = ::stat(path.c_str(), &entry) != 0 ? errno : ENOENT;
+        damaged = std::string("it is a symbolic link that leads to no file: ") + std::strerror(reason);
+        LogRecord(0, LOG_LINE) << messageFormat("warn_patch_db_damaged") % path % damaged;
+        return;
+    }
     try {
         load_db_from_file(path);
         return;

@@ -190,11 +190,13 @@ void forgetWhatRunsLeft();
 // 18.0.2-1"), one a line.
 std::string talvoPackageStates();
 
-// What differs, in dpkg's database, from talvo 18.0.2 installed with base,
-// with panel when `panel` and without it else, no talvo package in a state
-// other than installed or gone, and, when `patched`, patch 3 recorded; ""
-// when all that holds, else the differences and dpkg's list.
-std::string talvoStateMismatch(bool panel, bool patched);
+// What differs, on the APT road, from talvo-base 18.0.2-1 installed and
+// talvo-panel 18.0.2-1 installed (`panel`) or not there (removed, its
+// configuration left at most), with no talvo package half installed or
+// configured, and, when `patched`, patch 3 recorded: the differences
+// ("talvo-panel still there; ") followed by "dpkg:" and
+// talvoPackageStates(); "" when it holds.
+std::string talvoStateMismatch(bool panel, bool patched = false);
 
 // "talvo-base-18.0.2-1 not installed; " and the same for talvo-panel where
 // the rpm database lacks them, then "rpm:" and its list; "" when both are there.

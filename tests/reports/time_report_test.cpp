@@ -1,10 +1,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -13,6 +17,7 @@
 #include "catalogue/release.h"
 #include "core/fileops.h"
 #include "reports/time_report.h"
+#include "support/installer_runs.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "xml_text.h"
@@ -168,6 +173,39 @@ TEST_F(TimeStatistics, AForeignFileIsKeptBesideTheNewOne) {
         wxtest::writeFile(kFile, content, 0600);
         record({{"talvo", "18.0", true, false, Release::MODE_INSTALL}}, {{"base", "I", "", ""}}, true);
         EXPECT_EQ(wxtest::readFile(kFile + ".bak"), content);
+        EXPECT_EQ(lastAction(), "status=success release(version= new_version=18.0 mode=install ) components([name=base mode=I ])");
+    }
+}
+
+// What stands at the name and is no file of statistics (a FIFO, which no
+// writer ever opens, or a directory) is kept beside the new file; the run
+// records its action and goes on.
+TEST_F(TimeStatistics, WhatIsNoFileAtTheNameIsKeptBesideTheNewOne) {
+    struct Case {
+        const char* name;
+        std::function<int()> make;
+        mode_t type;
+    } cases[] = {
+        {"FIFO", [] { return ::mkfifo(kFile.c_str(), 0600); }, S_IFIFO},
+        {"directory", [] { return ::mkdir(kFile.c_str(), 0700); }, S_IFDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(kFile);
+        std::filesystem::remove_all(kFile + ".bak");
+        ASSERT_EQ(0, c.make());
+        // A child records: a read that blocks shows as a child still running.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(20);
+            record({{"talvo", "18.0", true, false, Release::MODE_INSTALL}}, {{"base", "I", "", ""}}, true);
+            ::_exit(0);
+        }
+        EXPECT_EQ(0, wxtest::reapWithin(child, 30));
+        struct stat kept;
+        ASSERT_EQ(0, ::lstat((kFile + ".bak").c_str(), &kept));
+        EXPECT_EQ(c.type, kept.st_mode & S_IFMT);
         EXPECT_EQ(lastAction(), "status=success release(version= new_version=18.0 mode=install ) components([name=base mode=I ])");
     }
 }

@@ -37,11 +37,15 @@ const unsigned kAuditArch = AUDIT_ARCH_X86_64;
 const unsigned kAuditArch = AUDIT_ARCH_AARCH64;
 #endif
 
-// Where a call keeps its path and its open flags (-1: none).
+// Where a call keeps its path, the directory descriptor that a relative
+// path starts from, and its open flags; or the descriptor it acts on
+// (-1: none).
 struct CallShape {
     long call;
     int pathArgument;
     int flagsArgument;
+    int directoryArgument = -1;
+    int descriptorArgument = -1;
 };
 
 const CallShape kShapes[] = {
@@ -60,13 +64,19 @@ const CallShape kShapes[] = {
 #ifdef SYS_symlink
     {SYS_symlink, 1, -1},   // the link's path, not its target
 #endif
-    {SYS_symlinkat, 2, -1},
-    {SYS_openat, 1, 2},
-    {SYS_mkdirat, 1, -1},
+    {SYS_symlinkat, 2, -1, 1},
+    {SYS_openat, 1, 2, 0},
+    {SYS_mkdirat, 1, -1, 0},
     {SYS_execve, 0, -1},
-    {SYS_renameat, 1, -1},
-    {SYS_renameat2, 1, -1},
-    {SYS_unlinkat, 1, -1},
+    {SYS_renameat, 1, -1, 0},
+    {SYS_renameat2, 1, -1, 0},
+    {SYS_unlinkat, 1, -1, 0},
+    {SYS_write, -1, -1, -1, 0},
+    {SYS_pwrite64, -1, -1, -1, 0},
+    {SYS_writev, -1, -1, -1, 0},
+    {SYS_fsync, -1, -1, -1, 0},
+    {SYS_fdatasync, -1, -1, -1, 0},
+    {SYS_ftruncate, -1, -1, -1, 0},
 };
 
 const CallShape* shapeOf(long call) {
@@ -83,6 +93,15 @@ std::string textOf(pid_t pid, unsigned long long address) {
     const ssize_t got = ::pread(memory.get(), buffer, sizeof buffer - 1, static_cast<off_t>(address));
     if (got <= 0) return std::string();
     return std::string(buffer, ::strnlen(buffer, static_cast<std::size_t>(got)));
+}
+
+// Where the process's descriptor `fd` leads ("" when it cannot be read);
+// AT_FDCWD for its working directory.
+std::string descriptorPath(pid_t pid, long long fd) {
+    const std::string link = "/proc/" + std::to_string(pid) + (fd == AT_FDCWD ? "/cwd" : "/fd/" + std::to_string(fd));
+    char target[4096];
+    const ssize_t got = ::readlink(link.c_str(), target, sizeof target);
+    return got <= 0 ? std::string() : std::string(target, static_cast<std::size_t>(got));
 }
 
 int seccomp(unsigned operation, unsigned flags, void* argument) {
@@ -103,6 +122,7 @@ struct HeldCallRun::Gate {
     bool holding = false;
     bool released = false;
     unsigned long long heldId = 0;
+    unsigned failures = 0;
 
     void letRun(unsigned long long id) {
         struct seccomp_notif_resp answer = {};
@@ -112,17 +132,39 @@ struct HeldCallRun::Gate {
         (void)::ioctl(listener.get(), SECCOMP_IOCTL_NOTIF_SEND, &answer);
     }
 
+    void failWith(unsigned long long id, int number) {
+        struct seccomp_notif_resp answer = {};
+        answer.id = id;
+        answer.error = -number;
+        (void)::ioctl(listener.get(), SECCOMP_IOCTL_NOTIF_SEND, &answer);
+    }
+
+    bool named(const std::string& path) const {
+        return held.pathPrefix ? path.compare(0, held.path.size(), held.path) == 0 : path == held.path;
+    }
+
     bool matches(const struct seccomp_notif& call) {
         const CallShape* shape = shapeOf(call.data.nr);
         if (shape == nullptr) return false;
         if (shape->flagsArgument >= 0 &&
             (static_cast<int>(call.data.args[shape->flagsArgument]) & held.flags) != held.flags)
             return false;
-        const std::string path = textOf(static_cast<pid_t>(call.pid), call.data.args[shape->pathArgument]);
+        const pid_t pid = static_cast<pid_t>(call.pid);
+        std::string path, whole;
+        if (shape->descriptorArgument >= 0) {
+            whole = descriptorPath(pid, static_cast<int>(call.data.args[shape->descriptorArgument]));
+        } else {
+            path = textOf(pid, call.data.args[shape->pathArgument]);
+            if (shape->directoryArgument >= 0 && !path.empty() && path[0] != '/') {
+                const std::string directory =
+                    descriptorPath(pid, static_cast<int>(call.data.args[shape->directoryArgument]));
+                if (!directory.empty()) whole = directory + (directory == "/" ? "" : "/") + path;
+            }
+        }
         // The memory read was the caller's only while the call still waits.
         __u64 id = call.id;
         if (::ioctl(listener.get(), SECCOMP_IOCTL_NOTIF_ID_VALID, &id) != 0) return false;
-        return path == held.path;
+        return (!path.empty() && named(path)) || (!whole.empty() && named(whole));
     }
 
     void loop(std::size_t callSize) {
@@ -147,7 +189,12 @@ struct HeldCallRun::Gate {
             }
             {
                 std::lock_guard<std::mutex> guard(mutex);
-                if (!holding && !released && matches(*call)) {
+                if (held.failWith != 0 && !released && matches(*call)) {
+                    ++failures;
+                    failWith(call->id, held.failWith);
+                    continue;
+                }
+                if (held.failWith == 0 && !holding && !released && matches(*call)) {
                     holding = true;
                     heldId = call->id;
                     changed.notify_all();
@@ -178,7 +225,8 @@ HeldCallRun::HeldCallRun(const std::vector<std::string>& args, const std::string
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     };
     for (long call : held.calls) {
-        if (shapeOf(call) == nullptr) throw std::logic_error("HeldCallRun: no path argument known for the call");
+        if (shapeOf(call) == nullptr)
+            throw std::logic_error("HeldCallRun: no path or descriptor argument known for the call");
         instructions.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, 1));
         instructions.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
     }
@@ -277,6 +325,11 @@ void HeldCallRun::release() {
     if (gate->released) return;
     gate->released = true;
     if (gate->holding) gate->letRun(gate->heldId);
+}
+
+unsigned HeldCallRun::failed() const {
+    std::lock_guard<std::mutex> guard(gate->mutex);
+    return gate->failures;
 }
 
 int HeldCallRun::wait(double seconds) {

@@ -13,10 +13,20 @@ namespace wxtest {
 // exactly and, for the calls that take open flags, whose flags hold every
 // bit of `flags`. The path argument is the first path a call names (the
 // old name of a rename), the link's own path for symlink.
+//
+// A call whose path is relative to a directory descriptor (openat,
+// renameat, ...) matches by the whole path too, and a call on a descriptor
+// (write, fsync, ...) by the path of the file it is open on. With
+// `pathPrefix` the path need only begin with `path` (a temporary file with
+// a drawn name). With `failWith` (an errno, such as ENOSPC, EIO or EROFS)
+// no call is held: every matching one fails at once with that error, without
+// running, until release().
 struct HeldCall {
     std::vector<long> calls;
     std::string path;
     int flags = 0;
+    bool pathPrefix = false;
+    int failWith = 0;
 };
 
 // The built program started in the background, as BackgroundRun starts it
@@ -46,6 +56,8 @@ public:
     // Lets the held call run (nothing when none is held), and every later
     // matching one too.
     void release();
+    // How many calls failed with `failWith` so far.
+    unsigned failed() const;
     // The exit status (128 + the signal's number when a signal ended it), or
     // -1 when the program still runs after `seconds`.
     int wait(double seconds);

@@ -171,6 +171,41 @@ TEST_F(InstalledDb, ADamagedFileIsNamedAndKept) {
     }
 }
 
+// A link in the database's place that leads to no file (one gone, or a
+// loop) is a database that cannot be read, not a missing one: taken as
+// empty, the run would apply every recorded patch again and put a new file
+// in the link's place.
+TEST_F(InstalledDb, ALinkThatLeadsNowhereIsADamagedFileNotAMissingOne) {
+    struct Case {
+        const char* name;
+        std::string target;  // "" for the database's own path: a loop
+        std::string wrong;
+    } cases[] = {
+        {"dangling", "/nonexistent/microupdates.xml", "it is a symbolic link that leads to no file: No such file or directory"},
+        {"looping", "", "it is a symbolic link that leads to no file: Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScope.emplace();
+        ::unlink(dbPath.c_str());
+        fileops::create_directory(fileops::dirname(dbPath));
+        const std::string target = c.target.empty() ? dbPath : c.target;
+        ASSERT_EQ(0, ::symlink(target.c_str(), dbPath.c_str()));
+        wxtest::LogCapture console(0);
+        MUInstalledDB& db = MUInstalledDB::instance();
+        EXPECT_EQ(c.wrong, db.damage());
+        EXPECT_EQ(1, console.count("Warning: the installed-patches database " + dbPath + " cannot be read (" + c.wrong +
+                                   ")."));
+        db.setProductInstalled("x", "2");
+        db.flush();
+        char kept[4096] = {};
+        EXPECT_EQ(static_cast<ssize_t>(target.size()), ::readlink(dbPath.c_str(), kept, sizeof kept - 1));
+        EXPECT_EQ(target, std::string(kept));
+        EXPECT_FALSE(wxtest::exists(kSummary));
+        ::unlink(dbPath.c_str());
+    }
+}
+
 TEST_F(InstalledDb, SaveWritesTheHighestVersionOfEachProductAndTheSummary) {
     struct Case {
         const char* name;

@@ -7,7 +7,10 @@
 // to `play` (the case's name, the case) until the stop asks. Gives what ran,
 // for the summary: "table" or "seed SEED, count COUNT".
 
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/private_host.h"
 #include "support/sandbox.h"
 
 namespace wxtest {
@@ -37,16 +41,42 @@ std::string playTableOrSeeds(const std::vector<std::string>& args, const std::ma
     return "seed " + args[0] + ", count " + args[1];
 }
 
+// One case of an attack on the built program's runs, played: `attack` runs
+// in a private host (inPrivateHost) and gives the case's findings, "" for
+// none; an exception it raises is a finding too. `told` (the case's name and
+// what it is) heads the findings written to `record`, and is printed first
+// with WX_ATTACK_VERBOSE set. Counts the case in `cases` and, with findings,
+// in `found`; gives what was written ("" for none).
+inline std::string playCaseInPrivateHost(AttackFindings& record, const std::string& told,
+                                         const std::function<std::string()>& attack, unsigned long& cases,
+                                         unsigned long& found) {
+    if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
+    const std::string findings = inPrivateHost({}, [&] {
+        try {
+            return attack();
+        } catch (const std::exception& failure) {
+            return std::string("setting up or judging failed: ") + failure.what() + "\n";
+        }
+    });
+    ++cases;
+    if (findings.empty()) return "";
+    ++found;
+    const std::string text = told + "\n" + findings + "\n";
+    record.write(text);
+    return text;
+}
+
 // The whole of such an attack when it takes no other mode: the arguments
-// checked (else `usage` and a failure), WORKDIR made, an `Attack` made on it
+// checked (else the usage of `program`, the attack's name, and a failure),
+// WORKDIR made, an `Attack` made on it
 // (with run(name, case), a record, summary() and found), the cases played,
 // the summary written and printed; a case with findings fails the test.
 template <class Attack, class Case, class Draw>
-void runTableOrSeedsAttack(const char* usage, const std::map<std::string, Case>& rows, const Draw& draw) {
+void runTableOrSeedsAttack(const std::string& program, const std::map<std::string, Case>& rows, const Draw& draw) {
     const std::vector<std::string> args = ownArguments();
     const bool table = !args.empty() && args[0] == "table";
     if ((table && args.size() < 2) || (!table && args.size() != 3)) {
-        std::cerr << usage;
+        std::cerr << "usage: " << program << " SEED COUNT WORKDIR\n       " << program << " table WORKDIR [ROW...]\n";
         FAIL();
     }
     const std::string workdir = std::filesystem::absolute(args[table ? 1 : 2]).lexically_normal().string();

@@ -465,10 +465,6 @@ private:
     unsigned long known = 0;
 };
 
-const char kUsage[] =
-    "usage: interrupt_attack SEED COUNT WORKDIR\n"
-    "       interrupt_attack table WORKDIR [ROW...]\n";
-
-TEST(InterruptAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>(kUsage, rows(), drawCase); }
+TEST(InterruptAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("interrupt_attack", rows(), drawCase); }
 
 } // namespace

@@ -394,21 +394,7 @@ public:
     explicit Attack(const std::string& workdir) : record(workdir) {}
 
     std::string run(const std::string& name, const Case& c) {
-        const std::string told = name + ": " + describe(c);
-        if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
-        std::string findings = wxtest::inPrivateHost({}, [&] {
-            try {
-                return attack(c);
-            } catch (const std::exception& failure) {
-                return std::string("setting up or judging failed: ") + failure.what() + "\n";
-            }
-        });
-        ++cases;
-        if (findings.empty()) return "";
-        ++found;
-        const std::string text = told + "\n" + findings + "\n";
-        record.write(text);
-        return text;
+        return wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases, found);
     }
 
     std::string summary() const {
@@ -684,10 +670,6 @@ private:
     unsigned long knownLeaks = 0;
 };
 
-const char kUsage[] =
-    "usage: rpm_failure_attack SEED COUNT WORKDIR\n"
-    "       rpm_failure_attack table WORKDIR [ROW...]\n";
-
-TEST(RpmFailureAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>(kUsage, rows(), drawCase); }
+TEST(RpmFailureAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("rpm_failure_attack", rows(), drawCase); }
 
 } // namespace
