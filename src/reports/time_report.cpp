@@ -28,8 +28,6 @@ bool countedProduct(const std::string& productId) {
     return productId == "talvo" || productId == "zeq" || productId == "zeqmn";
 }
 
-// The file's document, or a new one. What cannot be read as ours is kept
-// beside it, never silently lost.
 // Reads the file into the document when it is a regular file. O_NONBLOCK:
 // a FIFO at the name would otherwise hold the run there until a writer came.
 bool loadRegularFile(TiXmlDocument& document, const std::string& path) {
@@ -45,6 +43,8 @@ bool loadRegularFile(TiXmlDocument& document, const std::string& path) {
     return document.LoadFile(file.get());
 }
 
+// The file's document, or a new one. What cannot be read as ours is kept
+// beside it, never silently lost.
 void loadOrStart(TiXmlDocument& document, const std::string& path) {
     if (!fileops::exists(path)) return;
     if (loadRegularFile(document, path) && document.RootElement() != nullptr &&
