@@ -572,8 +572,13 @@ private:
         std::string note;
         if (isCallFault(c.damage)) {
             wxtest::HeldCallRun run(withSource(command.words), outputPath, failingCall(c));
-            status = run.wait(300);
-            if (status < 0) findings += "hang: still running after 300 s\n";
+            if (command.name == std::string("web")) {
+                // Killed at the run's scope end when it does not end.
+                status = askToEnd(run, findings);
+            } else {
+                status = run.wait(300);
+                if (status < 0) findings += "hang: still running after 300 s\n";
+            }
             if (run.failed() == 0) note = "(no call failed)\n";
             if (verbose()) std::cerr << "  " << run.failed() << " calls failed" << std::endl;
         } else if (command.name == std::string("web")) {
@@ -607,10 +612,11 @@ private:
         return findings;
     }
 
-    // The web interface started, asked to end once it serves, and waited
-    // for: its exit status, -1 (and a finding) when it does neither.
-    static int serveAndEnd(const std::vector<std::string>& words, const std::string& outputPath, std::string& findings) {
-        wxtest::BackgroundRun run(words, outputPath, true);
+    // A web interface's run (a BackgroundRun or a HeldCallRun) asked to end
+    // once it serves, and waited for: its exit status, -1 (and a finding)
+    // when it does neither.
+    template <typename Run>
+    static int askToEnd(Run& run, std::string& findings) {
         int status = -1;
         const auto ended = [&] {
             if (status < 0) status = run.wait(0);
@@ -624,8 +630,16 @@ private:
             findings += std::string("the web interface cannot be asked to end: ") + failure.what() + "\n";
         }
         status = run.wait(60);
+        if (status < 0) findings += "hang: the web interface still runs 60 s after it was asked to end\n";
+        return status;
+    }
+
+    // The web interface started, asked to end once it serves, and waited
+    // for: its exit status, -1 (and a finding) when it does neither.
+    static int serveAndEnd(const std::vector<std::string>& words, const std::string& outputPath, std::string& findings) {
+        wxtest::BackgroundRun run(words, outputPath, true);
+        const int status = askToEnd(run, findings);
         if (status >= 0) return status;
-        findings += "hang: the web interface still runs 60 s after it was asked to end\n";
         run.signalGroup(SIGKILL);
         run.signal(SIGKILL);
         run.wait(10);
