@@ -1050,10 +1050,6 @@ private:
     unsigned long known = 0;
 };
 
-const char kUsage[] =
-    "usage: catalogue_moves_attack SEED COUNT WORKDIR\n"
-    "       catalogue_moves_attack table WORKDIR [ROW...]\n";
-
-TEST(CatalogueMovesAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>(kUsage, rows(), drawCase); }
+TEST(CatalogueMovesAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("catalogue_moves_attack", rows(), drawCase); }
 
 } // namespace

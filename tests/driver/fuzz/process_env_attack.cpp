@@ -618,10 +618,6 @@ private:
     unsigned long cases = 0;
 };
 
-const char kUsage[] =
-    "usage: process_env_attack SEED COUNT WORKDIR\n"
-    "       process_env_attack table WORKDIR [ROW...]\n";
-
-TEST(ProcessEnvAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>(kUsage, rows(), drawCase); }
+TEST(ProcessEnvAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("process_env_attack", rows(), drawCase); }
 
 } // namespace
