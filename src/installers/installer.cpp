@@ -187,9 +187,9 @@ void Installer::installWithRpmTransaction(const cpkgs_t& group) {
         // What the transaction was to do, what rpm said, and what of it rpm
         // carried out: an erasure may be done while an installation failed.
         if (!cancelReported()) {
+            const std::string reported = toolReport("rpm", output);
             failure.addLine(6, 1, 3, 3) << groupCommand(group).title + "\n" + kGroupStateHeading + groupState(group) +
-                                               (toolReport("rpm", output).empty() ? std::string()
-                                                                                 : "\n" + toolReport("rpm", output));
+                                               (reported.empty() ? std::string() : "\n" + reported);
         }
         throw;
     }
