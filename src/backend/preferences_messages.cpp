@@ -1,6 +1,5 @@
 #include "backend/preferences_messages.h"
 
-#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
