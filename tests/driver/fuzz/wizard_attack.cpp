@@ -7,6 +7,7 @@
 // SIGTERM to the attack process it names at the start, or a file
 // WORKDIR/stop, ends the attack after the session that runs.
 // WX_ATTACK_VERBOSE=1 in the environment shows each move.
+// WX_ATTACK_LOCALE=ja_JP (say) runs a script's sessions in that language.
 //
 // Case N (SEED <= N < SEED + COUNT) is one session of the wizard in a tmux
 // terminal (wizard_session.h) over a ProgramWorld, played by moves drawn
@@ -19,7 +20,9 @@
 // beyond any range, words; now and then the terminal resized (down to 1x1 and
 // back). After up to MOVES moves (40 by default) the session ends as the case
 // chose: quit, Ctrl-C, Ctrl-D, the terminal closed, or forward to the
-// installation (confirmed, sometimes interrupted by Ctrl-C).
+// installation (confirmed, sometimes interrupted by Ctrl-C). Half the
+// sessions run in one of the translated languages, judged by its texts and
+// by the columns its characters take (East Asian ones two).
 //
 // A session is a finding when: the program dies by a signal or leaves a
 // sanitizer report; it says "internal error"; it stands still (not waiting
@@ -58,19 +61,71 @@
 #include "driver/wizard_session.h"
 #include "driver/world_turnover.h"
 #include "listings/loaded_tree.h"
+#include "messages/messages.h"
 #include "support/private_host.h"
 #include "support/processes.h"
 #include "support/sandbox.h"
 #include "support/test_support.h"
+#include "support/text_width.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using wxtest::contains;
-using wxtest::text;
 
 const char kSanitizerLogs[] = "/tmp/wx-wizard-sanitizers";
+
+// The language a session runs in: the program's texts as that locale has
+// them (English where it has none), and the words its internal errors
+// share.
+class Language {
+public:
+    Language() : code("en_US") {}
+    explicit Language(const std::string& locale) : code(locale) {
+        if (code != "en_US") translated = &catalogue(code);
+    }
+    const std::string code;
+
+    std::string text(const char* key) const {
+        if (translated != nullptr) {
+            const auto found = translated->find(key);
+            if (found != translated->end()) return found->second;
+        }
+        return wxtest::text(key);
+    }
+    // The program's environment for the locale.
+    std::vector<std::string> environment() const {
+        if (translated == nullptr) return {};
+        const std::string locale = code + ".UTF-8";
+        return {"LANG=" + locale, "LC_ALL=" + locale, std::string("LOCPATH=") + WX_TEST_LOCALE_DIR};
+    }
+    // Whether its texts are of characters that take two columns, which a
+    // terminal of one column cannot show at all.
+    bool wide() const { return code == "ja_JP" || code == "ko_KR" || code == "zh_CN" || code == "zh_TW"; }
+    bool saysInternalError(const std::string& shown) const {
+        if (contains(shown, "internal error") || contains(shown, "Internal error")) return true;
+        static const std::map<std::string, std::string> words = {
+            {"de_DE", "interner Fehler"}, {"es_ES", "error interno"}, {"fr_FR", "erreur interne"},
+            {"it_IT", "errore interno"},  {"ja_JP", "内部エラー"},   {"ko_KR", "내부 오류"},
+            {"nl_NL", "interne fout"},    {"pl_PL", "wewnętrzny błąd"}, {"pt_BR", "erro interno"},
+            {"ru_RU", "Внутренняя ошибка"}, {"zh_CN", "内部错误"}, {"zh_TW", "內部錯誤"}};
+        const auto found = words.find(code);
+        return found != words.end() && contains(shown, found->second);
+    }
+
+private:
+    static const MessageMap& catalogue(const std::string& locale) {
+        static std::map<std::string, std::unique_ptr<Messages::messages_rep>> built;
+        auto& rep = built[locale];
+        if (!rep) rep.reset(new Messages::messages_rep(locale + ".UTF-8"));
+        return rep->getTexts();
+    }
+    const MessageMap* translated = nullptr;
+};
+
+const char* const kLocales[] = {"de_DE", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR",
+                                "nl_NL", "pl_PL", "pt_BR", "ru_RU", "zh_CN", "zh_TW"};
 
 std::string repeated(const std::string& piece, std::size_t times) {
     std::string out;
@@ -177,15 +232,15 @@ std::string lastLine(const std::string& screen) {
     return screen.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
 }
 
-Prompt promptOf(const std::string& screen) {
+Prompt promptOf(const std::string& screen, const Language& language) {
     Prompt prompt;
     prompt.line = lastLine(screen);
     const std::string& line = prompt.line;
-    if (contains(line, text("wizard_page_more"))) {
+    if (contains(line, language.text("wizard_page_more"))) {
         prompt.ask = Ask::more;
         return prompt;
     }
-    if (contains(line, text("message_press_enter"))) {
+    if (contains(line, language.text("message_press_enter"))) {
         prompt.ask = Ask::enter;
         return prompt;
     }
@@ -197,7 +252,8 @@ Prompt promptOf(const std::string& screen) {
         const std::size_t from = start == std::string::npos ? 0 : start + 1;
         if (end != std::string::npos) asked = screen.substr(from, end + 1 - from);
     }
-    if (contains(asked, "password") || contains(asked, "Password") || contains(line, "Retype")) {
+    if (contains(asked, "password") || contains(asked, "Password") || contains(line, "Retype") ||
+        contains(line, language.text("retype_password").substr(0, language.text("retype_password").find_last_not_of(": ") + 1))) {
         prompt.ask = Ask::password;
         return prompt;
     }
@@ -232,34 +288,47 @@ Prompt promptOf(const std::string& screen) {
     return prompt;
 }
 
+// The longest piece of a message between its "%s" places.
+std::string longestLiteral(const std::string& message) {
+    std::string longest;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = message.find("%s", from);
+        const std::string piece = message.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (piece.size() > longest.size()) longest = piece;
+        if (at == std::string::npos) return longest;
+        from = at + 2;
+    }
+}
+
 // The screen with the paging lines left out and every run of blanks and
 // line ends one blank: texts that a narrow terminal broke read whole.
-std::string flat(const std::string& screen) {
-    const std::string more = text("wizard_page_more");
+std::string flat(const std::string& screen, const Language& language) {
+    const std::string more = language.text("wizard_page_more");
     std::string out;
     std::istringstream lines(screen);
     for (std::string line; std::getline(lines, line);) {
         if (contains(line, more)) continue;
         out += line + " ";
     }
-    std::string squeezed;
+    std::string single;
     for (char c : out)
-        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-    return squeezed;
+        if (c != ' ' || single.empty() || single.back() != ' ') single += c;
+    return single;
 }
 
 // The page whose header shows last on the screen.
-std::string currentPage(const std::string& wrapped) {
-    const std::string screen = flat(wrapped);
-    static const std::vector<std::pair<std::string, std::string>> headers = {
-        {"hello", "Select an action [F/q]:"},
-        {"releases", wxtest::kReleasesHeader},
-        {"types", "Select the installation type"},
-        {"components", text("components_page_hdr")},
-        {"disk", text("diskspace_page_hdr")},
-        {"options", text("options_page_hdr")},
-        {"packages", text("packages_page_hdr")},
-        {"settings", text("settings_page_hdr")},
+std::string currentPage(const std::string& wrapped, const Language& language) {
+    const std::string screen = flat(wrapped, language);
+    const std::vector<std::pair<std::string, std::string>> headers = {
+        {"hello", language.text("wizard_prompt_action") + " [F/q]:"},
+        {"releases", language.text("releases_page_hdr")},
+        {"types", longestLiteral(language.text("insttypes_page_hdr1"))},
+        {"components", language.text("components_page_hdr")},
+        {"disk", language.text("diskspace_page_hdr")},
+        {"options", language.text("options_page_hdr")},
+        {"packages", language.text("packages_page_hdr")},
+        {"settings", language.text("settings_page_hdr")},
     };
     std::string page = "none";
     std::size_t at = 0;
@@ -296,37 +365,58 @@ std::string pageLinesWiderThan(const std::string& screen, std::size_t columns, c
     std::string wide;
     for (std::size_t i = rule - 2; i + 1 < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (line.size() <= columns) continue;
+        if (static_cast<std::size_t>(wxtest::displayWidth(line)) <= columns) continue;
         bool answer = false;
         for (const std::string& t : typed)
             if (t.size() > 2 && contains(line, t.substr(0, 40))) answer = true;
-        if (!answer) wide += "  [" + std::to_string(line.size()) + "] " + line.substr(0, 300) + "\n";
+        if (!answer) wide += "  [" + std::to_string(wxtest::displayWidth(line)) + "] " + line.substr(0, 300) + "\n";
     }
     return wide;
 }
 
-// Whether the question on the screen is the last before the installation.
-bool asksToInstall(const std::string& screen) {
-    // Blanks and line ends left out: a terminal of a column or two cuts words.
-    const auto squeezed = [](const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (c != ' ' && c != '\n') out += c;
-        return out;
-    };
-    const std::string tail = squeezed(flat(screen.substr(screen.size() > 4000 ? screen.size() - 4000 : 0)));
-    const std::size_t counts = tail.rfind(squeezed("new packages will be installed"));
-    return counts != std::string::npos && tail.find(squeezed(text("question_continue")), counts) != std::string::npos &&
-           tail.size() - counts < 200;
+// Blanks and line ends left out: a terminal of a column or two cuts words.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n') out += c;
+    return out;
 }
 
-// "N new packages will be installed, M upgraded and K removed." last shown.
-bool confirmedCounts(const std::string& screen, int* install, int* upgrade, int* remove) {
-    static const std::regex counts("([0-9]+)newpackageswillbeinstalled,([0-9]+)upgradedand([0-9]+)removed");
+// The counts line of the confirmation ("N new packages will be installed, M
+// upgraded and K removed."), squeezed, as a pattern whose groups are the
+// counts in the message's order.
+std::regex countsPattern(const Language& language) {
+    const std::string message = squeezed(language.text("packages_confirm_counts"));
+    std::string pattern;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message.compare(i, 2, "%s") == 0) {
+            pattern += "([0-9]+)";
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(message[i]);
+        if (c < 0x80 && !std::isalnum(c)) pattern += '\\';
+        pattern += message[i];
+    }
+    return std::regex(pattern);
+}
+
+// Whether the question on the screen is the last before the installation.
+bool asksToInstall(const std::string& screen, const Language& language) {
+    const std::string tail = squeezed(flat(screen.substr(screen.size() > 4000 ? screen.size() - 4000 : 0), language));
+    const std::regex counts = countsPattern(language);
+    std::size_t at = std::string::npos;
+    for (auto it = std::sregex_iterator(tail.begin(), tail.end(), counts); it != std::sregex_iterator(); ++it)
+        at = static_cast<std::size_t>(it->position());
+    return at != std::string::npos &&
+           tail.find(squeezed(language.text("question_continue")), at) != std::string::npos && tail.size() - at < 400;
+}
+
+// The counts of the confirmation last shown.
+bool confirmedCounts(const std::string& screen, const Language& language, int* install, int* upgrade, int* remove) {
+    const std::regex counts = countsPattern(language);
     bool found = false;
-    std::string whole;
-    for (char c : flat(screen))
-        if (c != ' ' && c != '\n') whole += c;
+    const std::string whole = squeezed(flat(screen, language));
     for (auto it = std::sregex_iterator(whole.begin(), whole.end(), counts); it != std::sregex_iterator(); ++it) {
         *install = std::stoi((*it)[1]);
         *upgrade = std::stoi((*it)[2]);
@@ -387,9 +477,19 @@ public:
         if (!fixedSize && chance(0.1))
             args.insert(args.end(), {"--set-user-interaction-mode", "textUI", "--select-product-id", "talvo",
                                      "--select-release-latest"});
-        const std::vector<std::string> env = wxtest::sanitizerReportEnvironment(kSanitizerLogs);
+        // Half the sessions in one of the translated languages.
+        const char* const scripted = std::getenv("WX_ATTACK_LOCALE");
+        if (fixedSize)
+            language = std::make_unique<Language>(scripted != nullptr ? scripted : "en_US");
+        else
+            language = std::make_unique<Language>(chance(0.5) ? kLocales[below(std::size(kLocales))] : "en_US");
+        if (language->wide()) columns = std::max(columns, 2);
+        std::vector<std::string> env = wxtest::sanitizerReportEnvironment(kSanitizerLogs);
+        const std::vector<std::string> localeEnv = language->environment();
+        env.insert(env.end(), localeEnv.begin(), localeEnv.end());
         session.moves.push_back("size " + std::to_string(columns) + "x" + std::to_string(rows) + ", ending " +
-                                kEndingNames[static_cast<int>(session.ending)] + ", args" + joined(args));
+                                kEndingNames[static_cast<int>(session.ending)] + ", " + language->code + ", args" +
+                                joined(args));
         // A package that comes slowly, so that an interruption lands in
         // the download.
         trickled = session.ending == Ending::installInterrupted && chance(0.5);
@@ -414,8 +514,8 @@ public:
                 continue;
             }
             if (state != State::pager) checkWidth(screen, session);
-            const Prompt prompt = promptOf(screen);
-            const std::string page = currentPage(screen);
+            const Prompt prompt = promptOf(screen, *language);
+            const std::string page = currentPage(screen, *language);
             if (verbose())
                 std::cout << "  [" << page << "] " << printable(prompt.line) << "\n" << std::flush;
             if (std::getenv("WX_ATTACK_VERBOSE") != nullptr && std::string(std::getenv("WX_ATTACK_VERBOSE")) == "2")
@@ -423,7 +523,7 @@ public:
             if (fixedSize) {
                 if (nextKey >= script.size()) break;
                 const std::string key = script[nextKey++];
-                if (prompt.ask == Ask::yesNo && asksToInstall(screen) &&
+                if (prompt.ask == Ask::yesNo && asksToInstall(screen, *language) &&
                     (key == "y" || key == "Y" || key == "yes" || key.empty()))
                     confirmed = true;
                 int c = 0, r = 0;
@@ -490,7 +590,7 @@ public:
                     continue;
                 }
                 // Forward to the installation.
-                if (prompt.ask == Ask::yesNo && asksToInstall(screen)) confirmed = true;
+                if (prompt.ask == Ask::yesNo && asksToInstall(screen, *language)) confirmed = true;
                 forwardMove(terminal, session, prompt, page);
                 if (confirmed && how == Ending::installInterrupted) {
                     // Ctrl-C a moment into the installation (which takes
@@ -503,7 +603,7 @@ public:
                 }
                 continue;
             }
-            if (prompt.ask == Ask::yesNo && asksToInstall(screen)) {
+            if (prompt.ask == Ask::yesNo && asksToInstall(screen, *language)) {
                 // Not yet: no installation before the ending.
                 act(terminal, session, "n", true);
                 continue;
@@ -616,7 +716,7 @@ private:
 
     void resizeMove(const wxtest::TmuxSession& terminal, Session& session) {
         const auto size = kSizes[below(std::size(kSizes))];
-        columns = size.first;
+        columns = language->wide() ? std::max(size.first, 2) : size.first;
         rows = size.second;
         session.moves.push_back("<RESIZE " + std::to_string(columns) + "x" + std::to_string(rows) + ">");
         terminal.resize(columns, rows);
@@ -703,30 +803,34 @@ private:
         if (columns < 2) return;   // a column is no page
         // The question waiting now, drawn after the last resize: it fits
         // where there is room for a question at all.
-        const std::string question = lastLine(screen);
-        if (promptSinceResize && columns >= 40 && question.size() > static_cast<std::size_t>(columns) &&
+        std::string question = lastLine(screen);
+        // Keys typed without Enter stand after the question.
+        if (!typed.empty() && question.size() > typed.back().size() &&
+            question.compare(question.size() - typed.back().size(), std::string::npos, typed.back()) == 0)
+            question.erase(question.find_last_not_of(' ', question.size() - typed.back().size() - 1) + 1);
+        if (promptSinceResize && columns >= 40 && wxtest::displayWidth(question) > columns &&
             !contains(question, "Get:") && !contains(question, "Downloading"))
             session.findings.push_back({"question wider than the terminal",
                                         std::to_string(columns) + "x" + std::to_string(rows) + ": [" +
-                                            std::to_string(question.size()) + "] " + question.substr(0, 300)});
+                                            std::to_string(wxtest::displayWidth(question)) + "] " +
+                                            question.substr(0, 300)});
         if (ruleLines(screen) <= rulesAtResize) return;
         const std::string wide = pageLinesWiderThan(screen, static_cast<std::size_t>(columns), typed);
         if (!wide.empty())
             session.findings.push_back({"wider than the terminal",
-                                        "page " + currentPage(screen) + " at " + std::to_string(columns) + "x" +
+                                        "page " + currentPage(screen, *language) + " at " + std::to_string(columns) + "x" +
                                             std::to_string(rows) + ":\n" + wide});
         rulesAtResize = ruleLines(screen);   // judged once
     }
 
     void judge(Session& session, bool confirmed, bool closed, const std::string& dpkgBefore,
                const std::string& statusBefore) {
-        const std::string screen = flat(session.screen);
+        const std::string screen = flat(session.screen, *language);
         auto add = [&](const std::string& kind, const std::string& detail) {
             session.findings.push_back({kind, detail});
         };
         const std::string tail = session.screen.substr(session.screen.size() > 3000 ? session.screen.size() - 3000 : 0);
-        if (contains(screen, "internal error") || contains(screen, "Internal error"))
-            add("internal error", tail);
+        if (language->saysInternalError(screen)) add("internal error", tail);
         if (session.status > 128) add("signal", "status " + std::to_string(session.status) + "\n" + tail);
         else if (session.status != 0 && session.status != 1 && session.status != -1)
             add("exit status", std::to_string(session.status) + "\n" + tail);
@@ -740,22 +844,22 @@ private:
         if (!closed && session.findings.empty()) {
             // After the success line the work is done: its end is the truth.
             const std::size_t pressed = session.screen.rfind("^C");
-            const std::size_t done = session.screen.rfind(text("install_ok"));
+            const std::size_t done = session.screen.rfind(language->text("install_ok"));
             const bool afterSuccess = done != std::string::npos && (pressed == std::string::npos || pressed > done);
             if (last == "<C-c>" && session.status != 1 && !afterSuccess) add("Ctrl-C not a failure", tail);
-            if (last == "<C-c>" && session.status == 1 && !contains(screen, text("user_canceled")))
+            if (last == "<C-c>" && session.status == 1 && !contains(screen, language->text("user_canceled")))
                 add("Ctrl-C not told as such", tail);
-            if (last == "<C-d>" && session.status == 1 && !contains(screen, text("err_user_lost")) &&
-                !contains(screen, text("user_canceled")))
+            if (last == "<C-d>" && session.status == 1 && !contains(screen, language->text("err_user_lost")) &&
+                !contains(screen, language->text("user_canceled")))
                 add("Ctrl-D not told as such", tail);
         }
         const std::string dpkgAfter = wxtest::ProgramWorld::dpkgList();
         const bool changed = wxtest::ProgramWorld::dpkgStatus() != statusBefore;
         if (!confirmed && changed) add("packages changed unconfirmed", "before:\n" + dpkgBefore + "after:\n" + dpkgAfter);
         if (!confirmed || !changed) {
-            if (confirmed && contains(screen, text("install_ok")) && session.status == 0) {
+            if (confirmed && contains(screen, language->text("install_ok")) && session.status == 0) {
                 int install = 0, upgrade = 0, remove = 0;
-                if (confirmedCounts(screen, &install, &upgrade, &remove) && install + upgrade + remove > 0)
+                if (confirmedCounts(screen, *language, &install, &upgrade, &remove) && install + upgrade + remove > 0)
                     add("success claimed, nothing changed", tail);
             }
             return;
@@ -772,8 +876,8 @@ private:
             if (after.count(p.first) == 0) ++removed;
         const bool interrupted = last == "<C-c>";
         int install = 0, upgrade = 0, remove = 0;
-        const bool counted = confirmedCounts(screen, &install, &upgrade, &remove);
-        const bool ok = contains(screen, text("install_ok"));
+        const bool counted = confirmedCounts(screen, *language, &install, &upgrade, &remove);
+        const bool ok = contains(screen, language->text("install_ok"));
         if (ok && session.status != 0) add("install_ok with failure status", tail);
         if (!interrupted && session.status == 0 && !ok) add("installed without install_ok", tail);
         if (ok && counted && (install != added || upgrade != upgraded || remove != removed))
@@ -790,6 +894,7 @@ private:
     }
 
     std::mt19937_64 rng;
+    std::unique_ptr<Language> language;
     wxtest::ProgramWorld& world;
     bool trickled = false;
     int maxMoves;
