@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,4 +34,27 @@ void resetInheritedSignals() {
     defaults.sa_handler = SIG_DFL;
     sigemptyset(&defaults.sa_mask);
     sigaction(SIGCHLD, &defaults, nullptr);
+}
+
+void keepAbsoluteSearchPath() {
+    const char* variable = std::getenv("PATH");
+    if (variable == nullptr) return;
+    std::string kept;
+    bool dropped = false;
+    std::istringstream entries(variable);
+    for (std::string entry; std::getline(entries, entry, ':');) {
+        if (entry.empty() || entry[0] != '/') {
+            dropped = true;
+            continue;
+        }
+        kept += (kept.empty() ? "" : ":") + entry;
+    }
+    // getline gives no entry for a final ":" or for an empty PATH.
+    const std::string whole(variable);
+    if (whole.empty() || whole.back() == ':') dropped = true;
+    if (!dropped) return;
+    if (kept.empty())
+        unsetenv("PATH");
+    else
+        setenv("PATH", kept.c_str(), 1);
 }

@@ -23,3 +23,12 @@ void reserveStandardDescriptors();
 // exit status could be known and every one would read as failed. The
 // dispositions the caller chose for other signals stay.
 void resetInheritedSignals();
+
+// PATH as the program and everything it starts search it: its empty and
+// relative entries ("." among them) name the working directory, which may
+// be one others can write, such as /tmp, and a "dpkg", "less" or "rpm" lying
+// there would run as root, through a shell or a tool that searches PATH
+// itself. They are dropped; a PATH left without an entry is unset, so the
+// system's default directories apply, as without one. A PATH of absolute
+// directories alone stays as it is.
+void keepAbsoluteSearchPath();

@@ -19,7 +19,9 @@
 #include "core/message_format.h"
 #include "messages/messages.h"
 #include "hostile_start.h"
+#include "listings/loaded_tree.h"
 #include "program_world.h"
+#include "wizard_session.h"
 #include "support/private_host.h"
 #include "support/test_support.h"
 
@@ -186,11 +188,12 @@ struct PathRow {
 // A PATH with an empty or relative entry reaches into the working directory,
 // where anybody who may write there could lay a "dpkg" or an "apt-get" for
 // root to run: the program takes its tools from PATH's absolute directories
-// only, and without PATH from the default ones.
+// only, and without any (PATH unset or empty) from the default ones.
 TEST(ProcessStart, ToolsAreNeverTakenFromTheWorkingDirectory) {
     const std::vector<PathRow> rows = {
-        {"install, PATH empty", {"install", "talvo", "--components", "base,panel"}, std::string(""), 1,
-         "dpkg-query: " + std::string(strerror(ENOENT))},
+        {"install, PATH empty", {"install", "talvo", "--components", "base,panel"}, std::string(""), 0, ""},
+        {"install, PATH with an empty entry last", {"install", "talvo", "--components", "base,panel"},
+         std::string("/usr/sbin:/usr/bin:/sbin:/bin:"), 0, ""},
         {"list, the working directory first on PATH", {"list"}, std::string(".:/usr/sbin:/usr/bin:/sbin:/bin"), 0,
          "--- prod_id"},
         {"list, a relative directory on PATH", {"list"}, std::string("bin:/usr/sbin:/usr/bin:/sbin:/bin"), 0,
@@ -226,6 +229,50 @@ TEST(ProcessStart, ToolsAreNeverTakenFromTheWorkingDirectory) {
         });
         EXPECT_EQ("", result);
     }
+}
+
+// The wizard's packages page shows the list in a pager, which a shell
+// starts: the shell, too, searches only PATH's absolute directories, and no
+// "less" or "more" of the working directory runs as root.
+TEST(ProcessStart, TheWizardsPagerIsNeverTakenFromTheWorkingDirectory) {
+    const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {
+        Findings findings;
+        ProgramWorld world;
+        listingstest::editBuild(world.source(), true);
+        std::filesystem::remove(wxtest::kRecordingToolsRan);
+        wxtest::layRecordingTools();
+        const wxtest::TempDir here;
+        std::filesystem::copy(wxtest::kRecordingTools, here.path());
+        // The terminal's shell, and so the program, start in the directory
+        // the test is in.
+        const std::string before = std::filesystem::current_path();
+        if (chdir(here.path().c_str()) != 0) return std::string("chdir");
+        wxtest::WizardSession wizard({"--source", world.url()}, 132, 50,
+                                     {"PATH=.:/usr/sbin:/usr/bin:/sbin:/bin"});
+        if (chdir(before.c_str()) != 0) return std::string("chdir back");
+        using Steps = std::vector<wxtest::WizardStep>;
+        const std::string stopped = wizard.play(
+            Steps{{wxtest::kHelloPrompt, "F"},
+                  {wxtest::kReleasesHeader, "", false},
+                  {wxtest::kNumberPrompt, "F"},
+                  {"[Y/n]:", "n"},
+                  {wxtest::kTypesHeader, "", false},
+                  {wxtest::kNumberPrompt, "F"},
+                  {wxtest::text("diskspace_page_hdr"), "", false},
+                  {"[F/b/q]:", "F"}} +
+            wxtest::panelSettingsSteps("pw-1234") +
+            Steps{{wxtest::text("packages_page_hdr"), "", false},
+                  {"[F/b/q/s]:", "S"},
+                  {"talvo-panel", "q", false},
+                  {"[F/b/q/s]:", "q"}});
+        findings.expect(stopped.empty(), stopped);
+        wizard.exitStatus();
+        findings.expect(readIfThere(wxtest::kRecordingToolsRan).empty(),
+                        "tools of the working directory ran:\n" + readIfThere(wxtest::kRecordingToolsRan));
+        wxtest::stopStatusServerAndWait();
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
 }
 
 } // namespace
