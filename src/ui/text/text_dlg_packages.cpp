@@ -13,31 +13,21 @@
 #include "core/fileops.h"
 #include "core/log.h"
 #include "core/spawn.h"
+#include "core/whole_io.h"
 #include "messages/messages.h"
 #include "reports/packages_report.h"
 #include "ui/text/page_steps.h"
 #include "ui/text/simple_dialogs.h"
 
-FILE* (*TextDlgPackages::openPipe)(const char* command, const char* mode) = ::popen;
-
 namespace {
 
-// The pager's standard input; closing it waits until the pager has ended.
-class PagerPipe {
-public:
-    explicit PagerPipe(const std::string& command) : pipe(TextDlgPackages::openPipe(command.c_str(), "w")) {}
-    ~PagerPipe() {
-        if (pipe != nullptr) pclose(pipe);
-    }
-    PagerPipe(const PagerPipe&) = delete;
-    PagerPipe& operator=(const PagerPipe&) = delete;
+spawn::Process startCommand(const spawn::Command& command) { return spawn::Process(command); }
 
-    bool isOpen() const { return pipe != nullptr; }
-    void write(const std::string& text) const { fputs(text.c_str(), pipe); }
+} // namespace
 
-private:
-    FILE* pipe;
-};
+spawn::Process (*TextDlgPackages::startPager)(const spawn::Command& command) = startCommand;
+
+namespace {
 
 // Ctrl-C in the pager is the pager's: it ends the pager at most, and the
 // wizard, which the terminal sends it too, comes back to its page. The
@@ -61,18 +51,29 @@ private:
     bool ignored = false;
 };
 
-// Gives false when the pipe cannot be opened. The pager's exit status is
-// not looked at.
-bool throughPager(const std::string& command, const std::string& text) {
+// The text in the pager, which has the terminal; returns once the pager has
+// ended. Gives false when the pager cannot be started. The pager's exit
+// status is not looked at.
+bool throughPager(spawn::Command command, const std::string& text) {
     // A pager left before it read the whole list must not end the installer.
     spawn::ignoreBrokenPipe();
     const InterruptIgnored interruptsToThePager;
-    const PagerPipe pager(command);
-    if (!pager.isOpen()) {
-        LogRecord(2, LOG_LINE) << "Can't open a pipe to the pager: " << command;
+    command.pipeToChild(0);
+    spawn::Process pager;
+    try {
+        pager = TextDlgPackages::startPager(command);
+    } catch (const error& failure) {
+        LogRecord(2, LOG_LINE) << "Can't start the pager " << command.program() << ": "
+                               << (failure.lines.empty() ? std::string() : failure.lines.back());
         return false;
     }
-    pager.write(text);
+    {
+        // Closed before the wait: the end of the list. A pager that quit
+        // before reading all of it leaves the rest unwritten (EPIPE).
+        const UniqueFd input = pager.takeEnd(0);
+        writeAll(input.get(), text);
+    }
+    pager.wait();
     return true;
 }
 
@@ -85,7 +86,11 @@ void printWithoutPager(const std::string& text) {
 
 // less runs as root on the administrator's terminal: LESSSECURE takes away
 // its shell escapes and its editing and saving of files.
-const char* const kLess = "LESSSECURE=1 less -m -C -Pm\"Use arrow keys for navigation and 'q' to return to installer\"";
+spawn::Command lessCommand() {
+    spawn::Command less({"less", "-m", "-C", "-PmUse arrow keys for navigation and 'q' to return to installer"});
+    less.setEnv("LESSSECURE", "1");
+    return less;
+}
 
 } // namespace
 
@@ -113,10 +118,10 @@ void TextDlgPackages::showInPager() const {
     // shows what it is given ("more" passes control characters on).
     const std::string list = escapeControlsForTerminal(rendered.str());
     try {
-        if (executeCommand("less --version", false, false) == 0) {
-            if (!throughPager(kLess, list)) printWithoutPager(list);
+        if (executeProgram({"less", "--version"}, false, false) == 0) {
+            if (!throughPager(lessCommand(), list)) printWithoutPager(list);
         } else if (fileops::is_file("/bin/more")) {
-            if (throughPager("more -d", list)) {
+            if (throughPager(spawn::Command({"more", "-d"}), list)) {
                 waitForEnter();
             } else {
                 printWithoutPager(list);

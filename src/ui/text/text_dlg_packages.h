@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdio>
-
+#include "core/spawn.h"
 #include "ui/text/dialog_bases.h"
 #include "ui/text/text_dialog.h"
 
@@ -18,7 +17,8 @@ public:
     // printed with a wait for Enter.
     void showInPager() const;
 
-    // Opens the pager's pipe as popen does (the command through the shell);
-    // replaced by tests that need an opening that fails.
-    static FILE* (*openPipe)(const char* command, const char* mode);
+    // Starts the pager's command, whose standard input is a pipe
+    // (Process::end(0)); replaced by tests that need a start that fails or
+    // another reader of the list.
+    static spawn::Process (*startPager)(const spawn::Command& command);
 };

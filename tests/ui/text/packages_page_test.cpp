@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include <boost/format.hpp>
 #include <gtest/gtest.h>
 
+#include "core/spawn.h"
 #include "messages/messages.h"
 #include "reports/packages_report.h"
 #include "support/log_capture.h"
@@ -169,7 +171,9 @@ TEST(PackagesPage, ListWithoutPager) {
 
     const std::string failedPipe = dialogSession(
         [&] {
-            TextDlgPackages::openPipe = [](const char*, const char*) -> FILE* { return nullptr; };
+            TextDlgPackages::startPager = [](const spawn::Command&) -> spawn::Process {
+                throw spawn::StartFailure("less", ENOENT);
+            };
             return std::to_string(TextDlgPackages(plan.list, plan.repository, false).run());
         },
         {{kHint, "S\n"}, {enter(), "\n"}, {kHint, "Q\n"}});
@@ -194,8 +198,8 @@ TEST(PackagesPage, ThePagerGetsNoTerminalCommands) {
     pagerCopy = dir / "pager-input";
     const std::string shown = dialogSession(
         [&] {
-            TextDlgPackages::openPipe = [](const char*, const char* mode) {
-                return ::popen(("cat > " + pagerCopy).c_str(), mode);
+            TextDlgPackages::startPager = [](const spawn::Command&) {
+                return spawn::Process(spawn::Command({"/bin/sh", "-c", "cat > \"$0\"", pagerCopy}).pipeToChild(0));
             };
             return std::to_string(TextDlgPackages(plan.list, plan.repository, false).run());
         },
