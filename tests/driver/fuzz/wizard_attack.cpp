@@ -707,7 +707,9 @@ private:
             return;
         }
         typed.push_back(keys);
-        promptSinceResize = true;
+        // Only an answer brings the next question; text typed without
+        // Enter stands after the one drawn before.
+        if (enter) promptSinceResize = true;
         if (enter)
             terminal.typeLine(keys);
         else
@@ -758,7 +760,7 @@ private:
     void randomMove(const wxtest::TmuxSession& terminal, Session& session, const Prompt& prompt) {
         const double roll = std::uniform_real_distribution<double>(0, 1)(rng);
         if (roll < 0.04) return resizeMove(terminal, session);
-        if (roll < 0.10) return act(terminal, session, awkwardKeys()[below(awkwardKeys().size())], false);
+        if (roll < 0.10) return act(terminal, session, "<" + awkwardKeys()[below(awkwardKeys().size())] + ">", false);
         if (roll < 0.30) return act(terminal, session, awkwardLines()[below(awkwardLines().size())], true);
         if (prompt.ask == Ask::actions && roll < 0.45) return act(terminal, session, chance(0.7) ? "F" : "B", true);
         if (prompt.ask == Ask::unknown) session.moves.push_back("(unknown prompt: " + printable(prompt.line) + ")");
@@ -804,9 +806,13 @@ private:
         // The question waiting now, drawn after the last resize: it fits
         // where there is room for a question at all.
         std::string question = lastLine(screen);
-        // Keys typed without Enter stand after the question.
-        if (!typed.empty() && question.size() > typed.back().size() &&
-            question.compare(question.size() - typed.back().size(), std::string::npos, typed.back()) == 0)
+        // Keys typed or pressed without Enter stand after the question's
+        // hint, or after the text that was typed.
+        const std::size_t hintEnd = question.rfind("]:");
+        if (hintEnd != std::string::npos)
+            question.erase(hintEnd + 2);
+        else if (!typed.empty() && question.size() > typed.back().size() &&
+                 question.compare(question.size() - typed.back().size(), std::string::npos, typed.back()) == 0)
             question.erase(question.find_last_not_of(' ', question.size() - typed.back().size() - 1) + 1);
         if (promptSinceResize && columns >= 40 && wxtest::displayWidth(question) > columns &&
             !contains(question, "Get:") && !contains(question, "Downloading"))
