@@ -196,6 +196,7 @@ Verdict verdictOf(const Case& c) {
     case PACKAGES_NOT_IN_RELEASE:
     case PACKAGE_NOT_IN_PACKAGES:
     case PATCH_OTHER_BYTES:
+    case PATCH_NO_MD5:
     case SELF_OTHER_BYTES:
     case SELF_MD5SUM_LIES:
         // Checksums hold whatever the signature checks do.
@@ -205,9 +206,6 @@ Verdict verdictOf(const Case& c) {
     case KEY_HUGE:
     case SEVERAL_KEYS:
     case RPM_KEY_WRONG:
-    // A patch list that can not be read is reported and its patches
-    // skipped: the run goes on without them.
-    case PATCH_NO_MD5:
     case PATCH_NAME_CLIMBS:
     case PATCH_NAME_ABSOLUTE:
     case SELF_NAME_CLIMBS:
