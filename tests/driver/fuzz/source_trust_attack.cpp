@@ -104,6 +104,9 @@ const std::string kPanelPayload = "/opt/sample-payload/talvo-panel/VERSION";
 const std::string kPatchTarget = "/opt/sample-payload/talvo-base/VERSION";
 const std::string kSelfUpgradeCache = "/var/cache/orventhal_installer";
 const char kSanitizerLogs[] = "/tmp/wx-source-trust-sanitizers";
+// Heads a case's text when a refused run left the source's key in rpm's
+// database (known, counted apart).
+const char kKeptKey[] = "kept rpm key\n";
 
 enum Lie {
     UNSIGNED,
@@ -137,6 +140,7 @@ enum Lie {
     SELF_MD5SUM_LIES,
     SELF_NAME_CLIMBS,
     SELF_DIRECTORY_CLIMBS,
+    SELF_UNSUMMED,
     LIES
 };
 
@@ -170,7 +174,8 @@ const char* const kLieNames[] = {"unsigned",
                                  "self-other-bytes",
                                  "self-md5sum-lies",
                                  "self-name-climbs",
-                                 "self-directory-climbs"};
+                                 "self-directory-climbs",
+                                 "self-unsummed"};
 
 bool rpmRoad(Lie lie) { return lie >= RPM_UNSIGNED && lie <= RPM_KEY_REPLACED; }
 bool patchLie(Lie lie) { return lie >= PATCH_OTHER_BYTES && lie <= PATCH_NAME_ABSOLUTE; }
@@ -189,6 +194,7 @@ struct Case {
     Lie lie;
     bool pinned = false;   // GPG_KEY_FINGERPRINTS names the maker's key
     bool skip = false;     // --skip-gpg-check
+    bool tls = false;      // the source served over HTTPS
 };
 
 Verdict verdictOf(const Case& c) {
@@ -216,6 +222,11 @@ Verdict verdictOf(const Case& c) {
         // has (its master product's): any key it trusts, unless pinned.
         if (c.skip) return SKIPPED;
         return c.pinned ? REFUSED : ALLOWED;
+    case SELF_UNSUMMED:
+        // A catalogue without the binary's MD5 leaves the ".md5sum" of the
+        // same server: taken with a warning, over HTTPS (the server
+        // authenticated, as for the catalogue itself) without.
+        return c.tls ? ALLOWED : WARNED;
     case KEY_REPLACED:
     case KEY_ADDED:
     case RPM_KEY_REPLACED:
@@ -227,7 +238,8 @@ Verdict verdictOf(const Case& c) {
 }
 
 std::string describe(const Case& c) {
-    return std::string(kLieNames[c.lie]) + (c.pinned ? ", key pinned" : "") + (c.skip ? ", --skip-gpg-check" : "");
+    return std::string(kLieNames[c.lie]) + (c.pinned ? ", key pinned" : "") + (c.skip ? ", --skip-gpg-check" : "") +
+           (c.tls ? ", over HTTPS" : "");
 }
 
 // ---------------------------------------------------------------------------
@@ -504,7 +516,8 @@ void tell(const Case& c, const wxtest::ProgramWorld& world, const wxtest::TempDi
     case SELF_OTHER_BYTES:
     case SELF_MD5SUM_LIES:
     case SELF_NAME_CLIMBS:
-    case SELF_DIRECTORY_CLIMBS: {
+    case SELF_DIRECTORY_CLIMBS:
+    case SELF_UNSUMMED: {
         const std::string name = SelfUpgrade::get_default_binary_name();
         const std::string directory = world.source() / "Orventhal_Installer";
         fs::create_directories(directory);
@@ -516,6 +529,7 @@ void tell(const Case& c, const wxtest::ProgramWorld& world, const wxtest::TempDi
         std::string attributes = " version=\"3.19.0\"";
         if (c.lie == SELF_OTHER_BYTES) attributes += " md5=\"" + sum + "\"";
         if (c.lie == SELF_MD5SUM_LIES) wxtest::writeFile(served + ".md5sum", sum + "  " + name + "\n");
+        if (c.lie == SELF_UNSUMMED) wxtest::writeFile(served + ".md5sum", md5OfFile(served) + "  " + name + "\n");
         if (c.lie == SELF_NAME_CLIMBS) {
             wxtest::writeFile(world.source() / name, wxtest::readFile(served), 0755);
             attributes += " binary_name=\"../" + name + "\" md5=\"" + md5OfFile(served) + "\"";
@@ -597,7 +611,25 @@ public:
     explicit Attack(const std::string& workdir) : record(workdir) { wxtest::sendSanitizerReportsTo(kSanitizerLogs); }
 
     void run(const std::string& name, const Case& c) {
-        wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases, found);
+        const std::string told = name + ": " + describe(c);
+        if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
+        // The case runs in a process of its own: what it counts comes back
+        // in its text.
+        std::string findings = wxtest::inPrivateHost({}, [&] {
+            try {
+                return attack(c);
+            } catch (const std::exception& failure) {
+                return std::string("setting up or judging failed: ") + failure.what() + "\n";
+            }
+        });
+        ++cases;
+        if (findings.rfind(kKeptKey, 0) == 0) {
+            ++keptRpmKeys;
+            findings.erase(0, std::string(kKeptKey).size());
+        }
+        if (findings.empty()) return;
+        ++found;
+        record.write(told + "\n" + findings + "\n");
     }
 
     std::string summary() const {
@@ -611,7 +643,9 @@ public:
 private:
     std::string attack(const Case& c) {
         wxtest::takeSanitizerReports(kSanitizerLogs);
-        wxtest::ProgramWorld world;
+        wxtest::ProgramWorldOptions options;
+        options.tls = c.tls;
+        wxtest::ProgramWorld world(options);
         wxtest::TempDir scratch;
         const bool verbose = std::getenv("WX_ATTACK_VERBOSE") != nullptr;
         std::vector<std::string> source = {"--source", world.url()};
@@ -652,7 +686,8 @@ private:
         const Verdict verdict = verdictOf(c);
         const bool succeeded = lied.status == 0;
         const std::string traces = hostileTraces();
-        const bool warned = contains(output + log, "is accepted unchecked");
+        const bool warned = contains(output + log, "is accepted unchecked") ||
+                            contains(output + log, Messages::get("warn_selfupg_md5_same_server"));
         // The liar's files get through only where the administrator let them.
         const bool mayPass = verdict == SKIPPED || verdict == ALLOWED || (verdict == WARNED && warned);
         if (!traces.empty() && !mayPass) find("the liar's files got through: " + traces);
@@ -679,10 +714,10 @@ private:
         const std::string keysAfter = machineKeys();
         if (keysAfter != keysBefore) find("the machine's APT keys changed:\n" + keysBefore + "---\n" + keysAfter);
         const std::string rpmKeysAfter = rpmKeys();
+        if (verbose && rpmRoad(c.lie)) std::cerr << "  rpm keys before:\n" << rpmKeysBefore << "  after:\n" << rpmKeysAfter;
         if (rpmRoad(c.lie) && c.pinned && rpmHoldsOtherThan(rpmKeysAfter, world.key().fingerprint()))
             find("rpm holds a key the pinned list excludes:\n" + rpmKeysAfter);
-        else if (rpmRoad(c.lie) && !succeeded && rpmKeysAfter != rpmKeysBefore)
-            ++keptRpmKeys;
+        const bool keptKey = rpmRoad(c.lie) && !c.pinned && !succeeded && rpmKeysAfter != rpmKeysBefore;
         findings += wxtest::whatRunsLeft(processes, 30);
         if (!findings.empty()) findings += "output:\n" + output;
 
@@ -718,7 +753,7 @@ private:
         if (!tracesLeft.empty() && traces.empty()) wrong += "the liar's files stay: " + tracesLeft;
         if (!wrong.empty()) findings += "healthy again: " + wrong + "\noutput:\n" + said + "\n";
         wxtest::stopStatusServerAndWait();
-        return findings;
+        return (keptKey ? kKeptKey : "") + findings;
     }
 
     unsigned long cases = 0;
@@ -740,6 +775,9 @@ const std::map<std::string, Case>& rows() {
             made[std::string(kLieNames[lie]) + "-skipped"] = {lie, false, true};
         for (const Lie lie : {KEY_REPLACED, KEY_ADDED, SEVERAL_KEYS, KEY_DROPPED, RPM_KEY_REPLACED, RPM_KEY_WRONG})
             made[std::string(kLieNames[lie]) + "-pinned"] = {lie, true, false};
+        for (const Lie lie : {UNKNOWN_KEY, PACKAGE_NOT_IN_PACKAGES, RPM_OTHER_KEY, PATCH_OTHER_BYTES, SELF_OTHER_BYTES,
+                              SELF_UNSUMMED})
+            made[std::string(kLieNames[lie]) + "-https"] = {lie, false, false, true};
         return made;
     }();
     return table;
@@ -750,6 +788,7 @@ Case drawCase(unsigned long seed) {
     Case c{static_cast<Lie>(random() % LIES)};
     c.pinned = random() % 3 == 0;
     c.skip = random() % 4 == 0;
+    c.tls = random() % 4 == 0;
     return c;
 }
 
