@@ -23,13 +23,15 @@
 //   build saying gpgcheck="no" over an unsigned or foreign-signed tree;
 // - the RPM build: a package unsigned, signed by another key, with its
 //   signature damaged; the description's key replaced (the packages still
-//   signed by the maker, or by the liar);
+//   signed by the maker, or by the liar); the build saying gpgcheck="no"
+//   over an unsigned package;
 // - the patches: a patch file whose bytes its MD5 does not name, an item
 //   without MD5, an item name that climbs out of its directory or is
 //   absolute;
 // - the self-upgrade: a binary other than the MD5 of the catalogue, or of
 //   the ".md5sum" beside it, names; a binary name or directory that climbs
-//   out.
+//   out; a binary whose ".md5sum" the same server gives (the catalogue
+//   naming no MD5).
 // Where the lie brings packages, patch files or a binary, theirs are the
 // liar's: a payload saying "hostile" and a script that leaves a mark.
 //
@@ -132,6 +134,7 @@ enum Lie {
     RPM_DAMAGED_SIGNATURE,
     RPM_KEY_WRONG,
     RPM_KEY_REPLACED,
+    RPM_CHECK_OFF,
     PATCH_OTHER_BYTES,
     PATCH_NO_MD5,
     PATCH_NAME_CLIMBS,
@@ -167,6 +170,7 @@ const char* const kLieNames[] = {"unsigned",
                                  "rpm-damaged-signature",
                                  "rpm-key-wrong",
                                  "rpm-key-replaced",
+                                 "rpm-check-off",
                                  "patch-other-bytes",
                                  "patch-no-md5",
                                  "patch-name-climbs",
@@ -177,7 +181,7 @@ const char* const kLieNames[] = {"unsigned",
                                  "self-directory-climbs",
                                  "self-unsummed"};
 
-bool rpmRoad(Lie lie) { return lie >= RPM_UNSIGNED && lie <= RPM_KEY_REPLACED; }
+bool rpmRoad(Lie lie) { return lie >= RPM_UNSIGNED && lie <= RPM_CHECK_OFF; }
 bool patchLie(Lie lie) { return lie >= PATCH_OTHER_BYTES && lie <= PATCH_NAME_ABSOLUTE; }
 bool selfUpgradeLie(Lie lie) { return lie >= SELF_OTHER_BYTES; }
 
@@ -289,27 +293,20 @@ void edit(const std::string& file, const std::string& from, const std::string& t
     wxtest::writeFile(file, wxtest::replacedOnce(wxtest::readFile(file), from, to));
 }
 
-// The build description's key text replaced.
-void nameKey(const wxtest::ProgramWorld& world, const std::string& description, const std::string& keyText) {
+// The build description's key element replaced by the text ("" for none).
+void replaceKeyElement(const wxtest::ProgramWorld& world, const std::string& description, const std::string& element) {
     const std::string file = world.source() / description;
     std::string text = wxtest::readFile(file);
+    const std::string end = "</gpg_public_key>";
     const auto from = text.find("<gpg_public_key>");
-    const auto to = text.find("</gpg_public_key>");
+    const auto to = text.find(end);
     if (from == std::string::npos || to == std::string::npos) throw std::runtime_error("no key in " + description);
-    text.replace(from, to - from, "<gpg_public_key>\n" + keyText);
+    text.replace(from, to + end.size() - from, element);
     wxtest::writeFile(file, text);
 }
 
-// The build description without a key.
-void removeKey(const wxtest::ProgramWorld& world, const std::string& description) {
-    const std::string file = world.source() / description;
-    std::string text = wxtest::readFile(file);
-    const auto from = text.find("<gpg_public_key>");
-    const std::string end = "</gpg_public_key>";
-    const auto to = text.find(end);
-    if (from == std::string::npos || to == std::string::npos) throw std::runtime_error("no key in " + description);
-    text.erase(from, to + end.size() - from);
-    wxtest::writeFile(file, text);
+void nameKey(const wxtest::ProgramWorld& world, const std::string& description, const std::string& keyText) {
+    replaceKeyElement(world, description, "<gpg_public_key>\n" + keyText + "</gpg_public_key>");
 }
 
 // The served Debian tree with the liar's panel, indexed anew; signed by the
@@ -319,6 +316,24 @@ void hostileTree(const wxtest::ProgramWorld& world) { world.replaceServedPackage
 void resign(const wxtest::ProgramWorld& world, const wxtest::SigningKey& key) {
     fs::remove(world.source() / (kSuite + "/InRelease"));
     key.signRelease(world.source() / kSuite);
+}
+
+// The liar's tree signed by the key, the build description naming the key
+// text.
+void signedByANamedKey(const wxtest::ProgramWorld& world, const wxtest::SigningKey& key, const std::string& keyText) {
+    hostileTree(world);
+    nameKey(world, kDescription, keyText);
+    resign(world, key);
+}
+
+// The liar's tree signed by a key that the system trusts for other
+// repositories (another vendor's, in APT's global key rings).
+void signedByAKeyTrustedElsewhere(const wxtest::ProgramWorld& world) {
+    hostileTree(world);
+    const wxtest::SigningKey other;
+    fs::create_directories("/etc/apt/trusted.gpg.d");
+    wxtest::writeFile("/etc/apt/trusted.gpg.d/other-vendor.asc", other.armoured());
+    resign(world, other);
 }
 
 std::string hugeKey(const wxtest::SigningKey& key) {
@@ -346,19 +361,10 @@ void tell(const Case& c, const wxtest::ProgramWorld& world, const wxtest::TempDi
         resign(world, wxtest::SigningKey());
         break;
     }
-    case KEY_TRUSTED_ELSEWHERE: {
-        hostileTree(world);
-        const wxtest::SigningKey other;
-        fs::create_directories("/etc/apt/trusted.gpg.d");
-        wxtest::writeFile("/etc/apt/trusted.gpg.d/other-vendor.asc", other.armoured());
-        resign(world, other);
-        break;
-    }
+    case KEY_TRUSTED_ELSEWHERE: signedByAKeyTrustedElsewhere(world); break;
     case EXPIRED_KEY: {
-        hostileTree(world);
         const wxtest::SigningKey old("20200101T000000", "1d");
-        nameKey(world, kDescription, old.armoured());
-        resign(world, old);
+        signedByANamedKey(world, old, old.armoured());
         break;
     }
     case REVOKED_KEY: {
@@ -412,17 +418,13 @@ void tell(const Case& c, const wxtest::ProgramWorld& world, const wxtest::TempDi
         break;
     }
     case KEY_REPLACED: {
-        hostileTree(world);
         const wxtest::SigningKey liar;
-        nameKey(world, kDescription, liar.armoured());
-        resign(world, liar);
+        signedByANamedKey(world, liar, liar.armoured());
         break;
     }
     case KEY_ADDED: {
-        hostileTree(world);
         const wxtest::SigningKey liar;
-        nameKey(world, kDescription, world.key().armoured() + liar.armoured());
-        resign(world, liar);
+        signedByANamedKey(world, liar, world.key().armoured() + liar.armoured());
         break;
     }
     case KEY_NOT_A_KEY:
@@ -437,18 +439,13 @@ void tell(const Case& c, const wxtest::ProgramWorld& world, const wxtest::TempDi
     case CHECK_OFF_UNSIGNED:
         hostileTree(world);
         fs::remove(suite + "/InRelease");
-        removeKey(world, kDescription);
+        replaceKeyElement(world, kDescription, "");
         edit(world.source() / kDescription, "<build gpgcheck=\"yes\" ", "<build gpgcheck=\"no\" ");
         break;
-    case KEY_DROPPED: {
-        hostileTree(world);
-        const wxtest::SigningKey other;
-        fs::create_directories("/etc/apt/trusted.gpg.d");
-        wxtest::writeFile("/etc/apt/trusted.gpg.d/other-vendor.asc", other.armoured());
-        resign(world, other);
-        removeKey(world, kDescription);
+    case KEY_DROPPED:
+        signedByAKeyTrustedElsewhere(world);
+        replaceKeyElement(world, kDescription, "");
         break;
-    }
     case CHECK_OFF_FOREIGN:
         hostileTree(world);
         resign(world, wxtest::SigningKey());
@@ -488,6 +485,10 @@ void tell(const Case& c, const wxtest::ProgramWorld& world, const wxtest::TempDi
         nameKey(world, kRpmDescription, liar.armoured());
         break;
     }
+    case RPM_CHECK_OFF:
+        world.rewriteServedRpm(kRpmPanel, wxtest::readFile(wxtest::buildRpm(scratch.path(), hostileRpm())));
+        edit(world.source() / kRpmDescription, "<build gpgcheck=\"yes\" ", "<build gpgcheck=\"no\" ");
+        break;
     case PATCH_OTHER_BYTES: wxtest::writeFile(world.source() / kPatchFile, kHostile); break;
     case PATCH_NO_MD5: {
         const std::string list = world.source() / kPatchList;
