@@ -19,7 +19,8 @@
 //   signs another Release; a Packages file that its Release does not name,
 //   a package whose bytes its Packages does not name; a Release whose
 //   Valid-Until has passed; the build description's key replaced by the
-//   liar's, joined by it, not a key at all, huge, or several keys; the
+//   liar's, joined by it, not a key at all, huge, or several keys, or left
+//   out while a key the system trusts for other repositories signs; the
 //   build saying gpgcheck="no" over an unsigned or foreign-signed tree;
 // - the RPM build: a package unsigned, signed by another key, with its
 //   signature damaged; the description's key replaced (the packages still
