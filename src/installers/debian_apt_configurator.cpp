@@ -245,8 +245,12 @@ std::vector<const SourceTalvo*> DebianAPTConfigurator::distributionSources() con
 
 std::string DebianAPTConfigurator::optionsFor(const SourceTalvo& talvo) const {
     if (choices.skipGpgCheck) return "[trusted=yes] ";
-    if (talvo.gpgKey.empty()) return std::string();
-    return "[signed-by=" + AptGpgKeyManager({}, kKeyringDirectory).keyringPath(talvo.name) + "] ";
+    if (!talvo.gpgKey.empty()) return "[signed-by=" + AptGpgKeyManager({}, kKeyringDirectory).keyringPath(talvo.name) + "] ";
+    // A build without a key of its own is signed with a key the system has
+    // (its master product's). APT would take a signature of any key of its
+    // key rings, another vendor's too: the pinned keys are named.
+    if (!choices.gpgKeyFingerprints.empty()) return "[signed-by=" + aptPinnedKeys(choices.gpgKeyFingerprints) + "] ";
+    return std::string();
 }
 
 void DebianAPTConfigurator::writeSourcesList() {

@@ -135,6 +135,21 @@ std::vector<std::string> checkRepositoryKey(const std::string& sourceName, const
     return fingerprints;
 }
 
+std::string aptPinnedKeys(const std::vector<std::string>& pinned) {
+    std::string keys;
+    for (const std::string& entry : pinned) {
+        const std::string fingerprint = normalFingerprint(entry);
+        const bool hexadecimal =
+            !fingerprint.empty() && std::all_of(fingerprint.begin(), fingerprint.end(),
+                                                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        if (!hexadecimal)
+            throw error(2, 1, 1, 1) << "The fingerprint '" << escapeControls(entry)
+                                    << "' of GPG_KEY_FINGERPRINTS is not a hexadecimal fingerprint.";
+        keys += (keys.empty() ? "" : ",") + fingerprint;
+    }
+    return keys;
+}
+
 AptGpgKeyManager::AptGpgKeyManager(std::vector<std::string> pinnedFingerprints, std::string keyringDirectory)
     : pinned(std::move(pinnedFingerprints)), directory(std::move(keyringDirectory)) {}
 

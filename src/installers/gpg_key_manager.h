@@ -50,6 +50,12 @@ std::vector<std::string> publicKeyFingerprints(const std::string& keyText);
 std::vector<std::string> checkRepositoryKey(const std::string& sourceName, const std::string& keyText,
                                             const std::vector<std::string>& pinned);
 
+// The pinned fingerprints as APT's "signed-by" option names keys of its own
+// key rings: without blanks, upper case, separated by commas. An entry that
+// is not a hexadecimal fingerprint raises (2, 1, 1, 1): it would end the
+// option.
+std::string aptPinnedKeys(const std::vector<std::string>& pinned);
+
 // APT's keys live one file per source, which only that source's line names
 // ("signed-by"): a key never becomes trusted for every repository, and
 // nothing is added to APT's global key rings.

@@ -199,9 +199,9 @@ void MicroUpdateManager::parseUrl(const std::weak_ptr<Build>& build, const std::
     } catch (const error& failure) {
         if (!cancelledBefore && cancelReported()) throw;
         LogRecord(0, LOG_LINE) << "Unable to process patch config: " << location << ": " << errorMessages(failure);
-        if (itemPathRefused)
+        if (itemRefused)
             refusedLists.push_back(RefusedList{held(build)->parent, location, failure.lines.front()});
-        itemPathRefused = false;
+        itemRefused = false;
     }
 }
 
@@ -250,16 +250,17 @@ MicroUpdateManager::ProductPatches& MicroUpdateManager::findOrAddProduct(const s
 
 void parse_file_entity(MicroUpdateManager& manager, const std::weak_ptr<MUPatch>& patch, const Element& element,
                        const std::string& baseDir) {
+    // A refusal here refuses the whole list, and fails the run's patch step:
+    // a file without its checksum could be any bytes the source sends.
+    manager.itemRefused = true;
     const std::string md5 = tinybind::attributeOrEmpty(element, "md5");
     if (md5.empty())
         throw error(1, 1, 1, 3) << "parse error: attribute 'md5' is empty at " << tinybind::positionText(element);
     const std::string name = tinybind::attributeOrEmpty(element, "name");
     const std::string target = tinybind::attributeOrEmpty(element, "target");
-    // A refusal here refuses the whole list, and fails the run's patch step.
-    manager.itemPathRefused = true;
     checkItemPath([&] { checkRemotePath(name, "name"); }, element);
     checkItemPath([&] { checkTarget(target); }, element);
-    manager.itemPathRefused = false;
+    manager.itemRefused = false;
     auto item = std::make_shared<MUEntityFile>(&manager.itemFetcher, baseDir + name, target, md5,
                                                toBool(tinybind::attributeOrEmpty(element, "create_new")),
                                                manager.patchingCounter, manager.downloadCounter);

@@ -164,8 +164,8 @@ private:
     bool warnedUnauthenticated = false;
     ProgressMaker makeProgress;
     std::vector<RefusedList> refusedLists;
-    // Set while parse_file_entity checks an item's paths.
-    bool itemPathRefused = false;
+    // Set while parse_file_entity checks an item's checksum and paths.
+    bool itemRefused = false;
 };
 
 // Adds the file item of the element to the patch.

@@ -707,8 +707,8 @@ TEST(PatchApplication, ADamagedDatabaseSkipsThePatchesAndStaysAsItIs) {
     EXPECT_EQ("", result);
 }
 
-// A patch list refused for an item's name or target is said on the screen,
-// and the patch step fails as a failed patch does.
+// A patch list refused for an item's name, target or missing checksum is
+// said on the screen, and the patch step fails as a failed patch does.
 TEST(PatchApplication, ARefusedPatchListFailsThePatchStep) {
     const std::string result = wxtest::inPrivateHost({}, [] {
         Findings findings;
@@ -724,6 +724,8 @@ TEST(PatchApplication, ARefusedPatchListFailsThePatchStep) {
              "target: " + Messages::get("param_path_not_valid") + " '/proc/sys/kernel/wx'"},
             {"a name outside the source", "name=\"files/NOTES\"", "name=\"../../../etc/shadow\"",
              "name: " + Messages::get("param_path_not_valid") + " '../../../etc/shadow'"},
+            {"a file without its checksum", "name=\"files/NOTES\" md5=\"", "name=\"files/NOTES\" md5=\"\" was=\"",
+             "attribute 'md5' is empty at "},
         };
         for (const auto& row : rows) {
             wxtest::writeFile(world.source() / kPatches, served);

@@ -274,6 +274,51 @@ TEST_F(AptProducts, SignatureChecksGoByTheChoicesGiven) {
     }
 }
 
+// A build without a key of its own is taken as signed with a key the system
+// has. With keys pinned, only those vouch for it: a key that the system
+// trusts for other repositories (another vendor's) does not.
+TEST_F(AptProducts, AKeylessBuildIsVouchedForOnlyByThePinnedKeys) {
+    wxtest::SigningKey vendor;
+    wxtest::SigningKey other;
+    auto build = wxtest::productBuild(mirror.path(), "alpha", "ALPHA_1", {}, &other);
+    build->gpg_public_key.clear();
+    add(build);
+    wxtest::writeFile("/etc/apt/trusted.gpg.d/other-vendor.asc", other.armoured());
+    const struct {
+        const char* name;
+        std::vector<std::string> pinned;
+        std::string option;
+        bool refused;
+    } cases[] = {
+        {"nothing pinned: the system's key rings", {}, "", false},
+        {"another key pinned", {vendor.fingerprint()}, "[signed-by=" + vendor.fingerprint() + "] ", true},
+        {"the signer pinned among others",
+         {vendor.fingerprint(), " " + other.fingerprint().substr(0, 8) + " " + other.fingerprint().substr(8)},
+         "[signed-by=" + vendor.fingerprint() + "," + other.fingerprint() + "] ",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallChoices choices;
+        choices.gpgKeyFingerprints = c.pinned;
+        auto apt = configurator(choices);
+        apt->writeSourcesList();
+        apt->importSourceKeys();
+        EXPECT_EQ(wxtest::readFile(DebianAPTConfigurator::kListFile),
+                  std::string(kHeader) + "deb " + c.option + line("alpha") + "\n");
+        apt->runAptGetUpdate(false);
+        EXPECT_EQ(apt->refusedSources().size(), c.refused ? 1u : 0u);
+        apt->restoreIfConfigured();
+    }
+
+    InstallChoices choices;
+    choices.gpgKeyFingerprints = {vendor.fingerprint() + "] x"};
+    EXPECT_EQ(wxtest::failureOf([&] { configurator(choices)->writeSourcesList(); }),
+              "2,1,1,1|The fingerprint '" + vendor.fingerprint() +
+                  "] x' of GPG_KEY_FINGERPRINTS is not a hexadecimal fingerprint.\n");
+    EXPECT_FALSE(wxtest::exists(DebianAPTConfigurator::kListFile));
+}
+
 TEST(AptReleaseCheckTest, SystemReleaseAndItsSections) {
     struct Case {
         std::vector<std::string> sections;

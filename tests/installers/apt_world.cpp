@@ -149,6 +149,21 @@ SigningKey::SigningKey(const std::string& homeToCopy) {
     readFingerprint();
 }
 
+SigningKey::SigningKey(const std::string& madeAt, const std::string& lifetime) : fakedTime(madeAt) {
+    fs::permissions(home.path(), fs::perms::owner_all);
+    std::vector<std::string> argv = gpg();
+    argv.insert(argv.end(), {"--quiet", "--pinentry-mode", "loopback", "--passphrase", "", "--quick-gen-key",
+                             "Sample Signer <signer@sample.test>", "ed25519", "sign", lifetime});
+    runChecked(argv, "", {"GNUPGHOME=" + home.path()});
+    readFingerprint();
+}
+
+std::vector<std::string> SigningKey::gpg() const {
+    std::vector<std::string> argv = {"gpg", "--batch"};
+    if (!fakedTime.empty()) argv.insert(argv.end(), {"--faked-system-time", fakedTime});
+    return argv;
+}
+
 void SigningKey::readFingerprint() {
     const std::vector<std::string> env = {"GNUPGHOME=" + home.path()};
     const std::string listing = runChecked({"gpg", "--batch", "--with-colons", "--list-keys"}, "", env).out;
@@ -169,9 +184,30 @@ std::string SigningKey::armoured() const {
 }
 
 void SigningKey::signRelease(const std::string& suiteDirectory) const {
-    runChecked({"gpg", "--batch", "--yes", "--pinentry-mode", "loopback", "--passphrase", "", "-u", print,
-                "--clearsign", "-o", suiteDirectory + "/InRelease", suiteDirectory + "/Release"},
-               "", {"GNUPGHOME=" + home.path()});
+    std::vector<std::string> argv = gpg();
+    argv.insert(argv.end(), {"--yes", "--pinentry-mode", "loopback", "--passphrase", "", "-u", print, "--clearsign",
+                             "-o", suiteDirectory + "/InRelease", suiteDirectory + "/Release"});
+    runChecked(argv, "", {"GNUPGHOME=" + home.path()});
+}
+
+void SigningKey::signReleaseDetached(const std::string& suiteDirectory) const {
+    std::vector<std::string> argv = gpg();
+    argv.insert(argv.end(), {"--yes", "--pinentry-mode", "loopback", "--passphrase", "", "-u", print,
+                             "--detach-sign", "--armor", "-o", suiteDirectory + "/Release.gpg",
+                             suiteDirectory + "/Release"});
+    runChecked(argv, "", {"GNUPGHOME=" + home.path()});
+}
+
+void SigningKey::revoke() const {
+    // gpg made the certificate with the key; its armour begins with a ':'
+    // that keeps it from being imported by mistake.
+    std::string certificate = readFile(home / ("openpgp-revocs.d/" + print + ".rev"));
+    const std::string::size_type at = certificate.find(":-----BEGIN");
+    if (at == std::string::npos) throw std::runtime_error("no revocation certificate for " + print);
+    certificate.erase(at, 1);
+    std::vector<std::string> argv = gpg();
+    argv.insert(argv.end(), {"--quiet", "--import"});
+    runChecked(argv, certificate, {"GNUPGHOME=" + home.path()});
 }
 
 void SigningKey::signRpms(const std::vector<std::string>& files) const {

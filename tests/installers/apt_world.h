@@ -48,6 +48,10 @@ public:
     // A copy of the key home of another key (a shared fixture's), which
     // stays untouched: the same key, at the cost of a copy.
     explicit SigningKey(const std::string& homeToCopy);
+    // A key made at a faked time (gpg's --faked-system-time, as
+    // "20200101T000000") that expires `lifetime` later ("1d"); it signs at
+    // that time too, so its signatures were good while it lived.
+    SigningKey(const std::string& madeAt, const std::string& lifetime);
     // The key's home, for a fixture to copy.
     const std::string& homeDirectory() const { return home.path(); }
     const std::string& fingerprint() const { return print; }
@@ -55,14 +59,23 @@ public:
     std::string armoured() const;
     // Writes "InRelease", a clear-signed copy of the "Release" beside it.
     void signRelease(const std::string& suiteDirectory) const;
+    // Writes "Release.gpg", a detached signature of the "Release" beside it.
+    void signReleaseDetached(const std::string& suiteDirectory) const;
+    // Revokes the key with its own revocation certificate: armoured() then
+    // gives the revoked key, and it signs no more.
+    void revoke() const;
     // Signs the rpm package files in place (rpmsign).
     void signRpms(const std::vector<std::string>& files) const;
 
 private:
     void readFingerprint();
 
+    // gpg's global options of this key: the faked time, when there is one.
+    std::vector<std::string> gpg() const;
+
     TempDir home;
     std::string print;
+    std::string fakedTime;
 };
 
 // Writes an APT tree (suite "bookworm", component "main", amd64) over the
