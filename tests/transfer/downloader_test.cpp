@@ -646,6 +646,50 @@ TEST(DownloaderTest, TheServersTimeIsTakenOnlyFromABodyWhoseEndIsMarked) {
     }
 }
 
+// Whether the file changed since the copy's time is the server's to say:
+// the request names the time, a 304 keeps the copy, and a 200 is the
+// changed file whatever its Last-Modified, also when the copy's time lies
+// after it (taken from a server whose clock once ran ahead).
+TEST(DownloaderTest, TheServerJudgesWhetherTheFileChangedSinceTheCopysTime) {
+    const std::string body = bytes(1000);
+    const std::string time = "Last-Modified: Thu, 17 Dec 2026 18:00:00 GMT\r\n";
+    const struct {
+        const char* name;
+        std::time_t copysTime;
+        std::string answer;
+        std::string expected;
+        std::string asked;   // the request's condition
+    } cases[] = {
+        {"changed, the copy's time before the server's", 1000000000, sizedAnswer("200 OK", time, body),
+         "none requests:1 file time:1797530400", "If-Modified-Since: Sun, 09 Sep 2001 01:46:40 GMT"},
+        {"changed, the copy's time in the future", 2240611200, sizedAnswer("200 OK", time, body),
+         "none requests:1 file time:1797530400", "If-Modified-Since: Tue, 01 Jan 2041 00:00:00 GMT"},
+        {"not modified", 2240611200, wxtest::httpHead("304 Not Modified", time), "none requests:1 not modified",
+         "If-Modified-Since: Tue, 01 Jan 2041 00:00:00 GMT"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
+            wxtest::ScriptedHttpServer server(
+                [&](int, const std::string&) { return wxtest::ScriptedAnswer::of(c.answer); });
+            CurlDownloader downloader(world.target / "f", "f");
+            downloader.addBaseUrl(server.url());
+            downloader.conditional = true;
+            downloader.ifModifiedSince = c.copysTime;
+            std::string text = outcome(downloader);
+            text += " requests:" + std::to_string(server.heads().size());
+            if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body)
+                text += " file";
+            if (downloader.notModified) text += " not modified";
+            if (downloader.remoteTime >= 0) text += " time:" + std::to_string(downloader.remoteTime);
+            const std::vector<std::string> heads = server.heads();
+            if (heads.empty() || !wxtest::contains(heads[0], c.asked + "\r\n")) text += " asked without the time";
+            return text;
+        });
+        EXPECT_EQ(c.expected, result) << c.name;
+    }
+}
+
 // The size bound counts the bytes the file holds: those kept from a cut
 // attempt and those written since, never the length of an answer that is
 // not written (a redirect's page, an error page) nor the whole file's
