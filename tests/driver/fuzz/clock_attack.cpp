@@ -468,7 +468,12 @@ private:
         const bool failed = status == 1;
         const bool farOff = largestOffset(clock) > kDay;
         if (failed && farOff && !namesTime(output)) add("a failure under a wrong clock that names no cause of time");
-        if (command.tls && farOff && !failed) add("success from an HTTPS source whose certificate is not valid by the clock");
+        // The source's certificate is valid from its making for two days; a
+        // clock that jumps may have fetched all before the jump.
+        const long offset = startOffset(clock);
+        const bool certificateInvalid = clock.jumps.empty() && (offset < -60 || offset > 2 * kDay - 3600);
+        if (command.tls && certificateInvalid && !failed)
+            add("success from an HTTPS source whose certificate is not valid by the clock");
         if (command.tls && farOff && failed && !contains(output, "certificate"))
             add("an HTTPS failure that does not name the certificate");
 
