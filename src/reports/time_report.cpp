@@ -106,7 +106,8 @@ void TimeReport::report(BuildManager* catalogue, const std::vector<ComponentReco
 }
 
 void TimeReport::complete(BuildManager* catalogue, bool success, const std::function<void()>& collectComponents) {
-    duration = static_cast<int>(std::time(nullptr) - startTime);
+    duration = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
     status = success ? "success" : "failed";
     try {
         if (catalogue != nullptr) {

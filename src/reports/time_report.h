@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -61,6 +62,10 @@ public:
     static bool newerRelease(const ReleaseRecord& a, const ReleaseRecord& b);
 
     std::time_t startTime;
+    // The duration is measured on this clock, not from startTime: a wall
+    // clock set back or forward during the run would make it negative or
+    // far too long.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     int duration = 0;
     std::string status;
     std::vector<ComponentRecord> components;

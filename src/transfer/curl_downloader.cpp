@@ -64,6 +64,22 @@ bool isFinalHttpCode(long code) { return code == 401 || code == 402 || code == 4
 
 const unsigned int kWaits[] = {3, 7, 15};
 
+bool isHttpUrl(const std::string& url) { return url.compare(0, 4, "http") == 0; }
+
+// The time as an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT"), in English
+// whatever the locale.
+std::string httpDate(std::time_t when) {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    struct tm parts;
+    if (gmtime_r(&when, &parts) == nullptr) return std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[parts.tm_wday], parts.tm_mday,
+                  kMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
+}
+
 // The request headers of one attempt, freed at scope end.
 class HeaderList {
 public:
@@ -280,9 +296,16 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     }
     if (conditional) {
         handle.set(CURLOPT_FILETIME, 1L);
-        if (ifModifiedSince > 0) {
+        // Over HTTP the server alone judges, by the header each attempt
+        // sends: libcurl's own condition also drops a 200 whose
+        // Last-Modified is not after the copy's time, and a copy stamped
+        // with a time that the server's clock once ran ahead to would then
+        // never be replaced.
+        if (ifModifiedSince > 0 && !isHttpUrl(fullUrl)) {
             handle.set(CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
             handle.set(CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(ifModifiedSince));
+        } else {
+            handle.set(CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_NONE));
         }
     }
     const Proxy current = proxy();
@@ -296,9 +319,12 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     }
 }
 
-void CurlDownloader::readRemoteTime(const Response& response) {
+void CurlDownloader::readRemoteTime(const Response& response, bool http) {
     long unmet = 0;
-    if (curl_easy_getinfo(handle->get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0) {
+    long code = 0;
+    const bool askedHttp = http && ifModifiedSince > 0;
+    if ((askedHttp && handle->responseCode(code) && code == 304) ||
+        (!askedHttp && curl_easy_getinfo(handle->get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0)) {
         notModified = true;
         LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << maskedUrl(url);
     }
@@ -341,7 +367,7 @@ void CurlDownloader::download() {
     if (state != READY) return;
     if (baseUrls.empty()) throw error(3, 1, 1, 3) << Messages::get("err_srcs_empty");
     const std::string fullUrl = baseUrls.front() + url;
-    const bool http = fullUrl.compare(0, 4, "http") == 0;
+    const bool http = isHttpUrl(fullUrl);
     LogRecord(3, LOG_LINE) << "CurlDownloader: save url '" << maskedUrl(fullUrl) << "' to file '" << destination
                            << "'";
     // "wb": a file left by an earlier run is emptied.
@@ -387,6 +413,7 @@ void CurlDownloader::download() {
         pageRefused = false;
         HeaderList headers;
         if (keptBytes > 0) headers.add("If-Range: " + validator);
+        if (conditional && ifModifiedSince > 0 && http) headers.add("If-Modified-Since: " + httpDate(ifModifiedSince));
         handle.set(CURLOPT_HTTPHEADER, headers.get());
         handle.set(CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(keptBytes));
         updateBytes(0, 0);
@@ -442,7 +469,7 @@ void CurlDownloader::download() {
             state = FINISHED;
             file.close();
             sum = summed.hex();
-            if (conditional) readRemoteTime(response);
+            if (conditional) readRemoteTime(response, http);
             return;
         }
         state = FAILED;

@@ -34,9 +34,10 @@ private:
     void updateBytesSometimes(std::int64_t received, std::int64_t expected);
     // Empties the file and starts its digest over.
     bool restartFile(FILE* file);
-    // notModified and remoteTime of a finished conditional request; no
-    // time for a body that only the closed connection ended.
-    void readRemoteTime(const Response& response);
+    // notModified and remoteTime of a finished conditional request (over
+    // `http` or not); no time for a body that only the closed connection
+    // ended.
+    void readRemoteTime(const Response& response, bool http);
     void waitBeforeRetry(const std::string& reason);
     [[noreturn]] void giveUp(const std::string& fullUrl, bool http, const std::string& reason);
     // The file passed maxBytes or deadlineSeconds: the download error, no retry.

@@ -39,9 +39,8 @@ std::size_t heldFrom(const std::string& client) {
     return count;
 }
 
-LoginThrottle::Time throttleNow() {
-    return std::chrono::duration_cast<LoginThrottle::Time>(std::chrono::system_clock::now().time_since_epoch());
-}
+// The throttle's own clock: the turns it gives are times of it.
+LoginThrottle::Time throttleNow() { return LoginThrottle::steadyNow(); }
 
 // An IPv6 address as the network of its first 64 bits ("2001:db8::/64");
 // any other text as it is.

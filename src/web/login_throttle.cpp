@@ -9,15 +9,11 @@ constexpr std::chrono::seconds LoginThrottle::kLongestDelay;
 constexpr std::chrono::seconds LoginThrottle::kForgetAfter;
 constexpr size_t LoginThrottle::kMaxAddresses;
 
-namespace {
-
-LoginThrottle::Time systemNow() {
-    return std::chrono::duration_cast<LoginThrottle::Time>(std::chrono::system_clock::now().time_since_epoch());
+LoginThrottle::Time LoginThrottle::steadyNow() {
+    return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-} // namespace
-
-LoginThrottle::LoginThrottle(Clock clock) : clock(clock ? std::move(clock) : Clock(systemNow)) {}
+LoginThrottle::LoginThrottle(Clock clock) : clock(clock ? std::move(clock) : Clock(steadyNow)) {}
 
 std::chrono::microseconds LoginThrottle::delayAfter(unsigned failures) {
     if (failures < kFreeAttempts) return std::chrono::microseconds(0);

@@ -16,7 +16,9 @@
 
 class LoginThrottle {
 public:
-    // Microseconds since the epoch, as the session table counts.
+    // Microseconds on the monotonic clock: a wall clock set back would hold
+    // the next attempt for as long as it went back, an administrator
+    // locked out for hours.
     using Time = std::chrono::microseconds;
     using Clock = std::function<Time()>;
 
@@ -27,8 +29,9 @@ public:
     static constexpr std::chrono::seconds kForgetAfter{3600};
     static constexpr size_t kMaxAddresses = 256;
 
-    // `clock` defaults to the system clock.
+    // `clock` defaults to the monotonic clock (steadyNow).
     explicit LoginThrottle(Clock clock = Clock());
+    static Time steadyNow();
 
     // When the attempt that arrives now from `address` may be judged: now
     // while the address has fewer than three failures; later otherwise.

@@ -157,6 +157,8 @@ std::string SelfSignedCertificate::defect() const {
         return "the key does not belong to the certificate";
     }
     if (X509_cmp_current_time(X509_get0_notAfter(stored.get())) <= 0) return "the certificate has expired";
+    // Made while the clock ran ahead: no browser takes it until that time.
+    if (X509_cmp_current_time(X509_get0_notBefore(stored.get())) > 0) return "the certificate is not valid yet";
     return std::string();
 }
 

@@ -26,6 +26,7 @@
 #include "support/test_support.h"
 #include "support/unix_frame_client.h"
 #include "support/background_run.h"
+#include "support/fake_clock.h"
 #include "support/loopback.h"
 
 namespace {
@@ -321,6 +322,31 @@ TEST(WebUiProgram, TheOneTimeSecretLeavesTheEnvironmentMemoryOfBothProcesses) {
         wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "20", "https://127.0.0.1:8447/?secret=" + secret});
     EXPECT_TRUE(wxtest::contains(login.out, "303 See Other") && wxtest::contains(login.out, "Set-Cookie: sessionID="))
         << login.out << login.err;
+    const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
+    wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
+    EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
+}
+
+// Wrong secrets make the login throttle hold the next attempt for a while;
+// a wall clock set back in the meantime (by hand, or by the time service)
+// does not hold it for as long as the clock went back: the right secret is
+// let in as soon as the throttle's own wait is over.
+TEST(WebUiProgram, AClockSetBackDoesNotHoldTheLoginForTheTimeItWentBack) {
+    const std::string secret = "abcdefghijklmnopqrst";
+    wxtest::TempDir place;
+    wxtest::FakeClock clock(0);
+    setenv("WEB_SECRET", secret.c_str(), 1);
+    wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
+                                  place / "output");
+    unsetenv("WEB_SECRET");
+    clock.leaveEnvironment();
+    ASSERT_TRUE(wxtest::waitUntil([] { return wxtest::accepts(8447); }, 60)) << wxtest::readFile(place / "output");
+    const std::string base = "https://127.0.0.1:8447/?secret=";
+    for (const char* wrong : {"wrong1", "wrong2", "wrong3", "wrong4"})
+        wxtest::run({"curl", "-sS", "-k", "-o", "/dev/null", "--max-time", "20", base + wrong});
+    clock.set(-86400);
+    const wxtest::RunResult login = wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "30", base + secret});
+    EXPECT_TRUE(wxtest::contains(login.out, "303 See Other")) << login.out << login.err;
     const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
     wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
     EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");

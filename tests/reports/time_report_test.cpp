@@ -141,6 +141,29 @@ TEST_F(TimeStatistics, OneRecordPerRunNamesTheReleasesAndTheChangedComponents) {
     EXPECT_EQ(wxtest::readFile(kFile).substr(0, 56), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>");
 }
 
+// The wall clock stepped during the run (set back by hand, corrected by the
+// time service) changes the start time it read, not the run's length.
+TEST_F(TimeStatistics, AClockSteppedDuringTheRunLeavesTheDurationAsTheRunTook) {
+    const struct {
+        const char* name;
+        long step;   // seconds the wall clock moved after the start
+    } cases[] = {{"back an hour", -3600}, {"forward a day", 86400}, {"back a year", -31536000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeReport report;
+        report.startTime -= c.step;
+        TimeReport::BuildReporter reporter(report.releases);
+        reporter.visitRelease(makeRelease({"talvo", "18.0", true, false, Release::MODE_INSTALL}));
+        report.report(nullptr, {{"base", "I", "", ""}}, true);
+        EXPECT_EQ(0, report.duration);
+        TiXmlDocument document;
+        document.Parse(wxtest::readFile(kFile).c_str());
+        const TiXmlElement* action = document.RootElement()->FirstChildElement("action");
+        while (action->NextSiblingElement("action") != nullptr) action = action->NextSiblingElement("action");
+        EXPECT_EQ("0", *action->Attribute(std::string("duration")));
+    }
+}
+
 TEST_F(TimeStatistics, RunsThatCannotBeRecordedAreLoggedAndLeaveTheFileAlone) {
     struct Case {
         const char* name;

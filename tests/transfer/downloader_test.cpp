@@ -517,8 +517,9 @@ std::string sizedAnswer(const std::string& status, const std::string& headers, c
 // Downloads "f" from a server that gives `answers` in turn (the last one to
 // every later request too), the downloader set up by `setUp`: the outcome,
 // the requests made, "file" when the file holds `body`, and "not modified".
+// With `header`, then each request's value of it in brackets.
 std::string scriptedDownload(const std::vector<std::string>& answers, const std::string& body,
-                             const std::function<void(CurlDownloader&)>& setUp) {
+                             const std::function<void(CurlDownloader&)>& setUp, const char* header = nullptr) {
     World world;
     const std::string result = withNginx(world, "", [&](wxtest::Nginx&) {
         wxtest::ScriptedHttpServer server([&](int request, const std::string&) {
@@ -532,6 +533,8 @@ std::string scriptedDownload(const std::vector<std::string>& answers, const std:
         if (downloader.state == CurlDownloader::FINISHED && wxtest::readFile(world.target / "f") == body) text += " file";
         if (downloader.notModified) text += " not modified";
         if (downloader.remoteTime >= 0) text += " time:" + std::to_string(downloader.remoteTime);
+        if (header != nullptr)
+            for (const std::string& head : server.heads()) text += " [" + wxtest::requestHeader(head, header) + "]";
         return text;
     });
     return std::regex_replace(result, std::regex("http://127.0.0.1:\\d+/f"), "URL");
@@ -642,6 +645,38 @@ TEST(DownloaderTest, TheServersTimeIsTakenOnlyFromABodyWhoseEndIsMarked) {
         EXPECT_EQ(c.expected, scriptedDownload({c.answer}, body, [](CurlDownloader& downloader) {
                       downloader.conditional = true;
                   }))
+            << c.name;
+    }
+}
+
+// Whether the file changed since the copy's time is the server's to say:
+// the request names the time, a 304 keeps the copy, and a 200 is the
+// changed file whatever its Last-Modified, also when the copy's time lies
+// after it (taken from a server whose clock once ran ahead).
+TEST(DownloaderTest, TheServerJudgesWhetherTheFileChangedSinceTheCopysTime) {
+    const std::string body = bytes(1000);
+    const std::string time = "Last-Modified: Thu, 17 Dec 2026 18:00:00 GMT\r\n";
+    const struct {
+        const char* name;
+        std::time_t copysTime;
+        std::string answer;
+        std::string expected;
+        std::string asked;   // the request's If-Modified-Since
+    } cases[] = {
+        {"changed, the copy's time before the server's", 1000000000, sizedAnswer("200 OK", time, body),
+         "none requests:1 file time:1797530400", "Sun, 09 Sep 2001 01:46:40 GMT"},
+        {"changed, the copy's time in the future", 2240611200, sizedAnswer("200 OK", time, body),
+         "none requests:1 file time:1797530400", "Tue, 01 Jan 2041 00:00:00 GMT"},
+        {"not modified", 2240611200, wxtest::httpHead("304 Not Modified", time), "none requests:1 not modified",
+         "Tue, 01 Jan 2041 00:00:00 GMT"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected + " [" + c.asked + "]", scriptedDownload({c.answer}, body,
+                                                                      [&](CurlDownloader& downloader) {
+                                                                          downloader.conditional = true;
+                                                                          downloader.ifModifiedSince = c.copysTime;
+                                                                      },
+                                                                      "If-Modified-Since"))
             << c.name;
     }
 }

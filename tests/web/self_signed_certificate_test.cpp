@@ -131,6 +131,7 @@ TEST_F(SelfSignedCertificateTest, ASoundFileIsKeptAndAnyOtherIsReplaced) {
         {"not a certificate", "not a certificate", false},
         {"key alone", sound.substr(0, sound.find("-----BEGIN CERTIFICATE")), false},
         {"expired", keyAndCertificate(-7200, -60), false},
+        {"not valid yet (made while the clock ran years ahead)", keyAndCertificate(5 * 31536000L, 6 * 31536000L), false},
         {"certificate of another key", keyAndCertificate(-60, 3600, true), false},
         {"empty", "", false},
         {"link", "link", false},

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@
 #include "support/sandbox.h"
 
 namespace wxtest {
+
+// The row of an attack's table (commands, clocks, ...) whose `name` is
+// `name`; raises naming `what` when there is none.
+template <class Row>
+const Row& rowNamed(const std::vector<Row>& table, const std::string& name, const char* what) {
+    for (const Row& row : table)
+        if (name == row.name) return row;
+    throw std::runtime_error(std::string("no ") + what + " " + name);
+}
 
 template <class Case, class Draw, class Play>
 std::string playTableOrSeeds(const std::vector<std::string>& args, const std::map<std::string, Case>& rows,
