@@ -806,20 +806,31 @@ private:
         // The question waiting now, drawn after the last resize: it fits
         // where there is room for a question at all.
         std::string question = lastLine(screen);
-        // Keys typed or pressed without Enter stand after the question's
-        // hint, or after the text that was typed.
+        // Keys typed or pressed without Enter stand after the question: a
+        // pressed key as its echo ("^T", "^[[4~"), typed text after the
+        // question's hint, or as the text that was typed.
+        static const std::regex echoes("( ?(\\^\\[[\\[O]?[0-9;]*[A-Za-z~]|\\^.))+$");
+        question = std::regex_replace(question, echoes, "");
         const std::size_t hintEnd = question.rfind("]:");
         if (hintEnd != std::string::npos)
             question.erase(hintEnd + 2);
         else if (!typed.empty() && question.size() > typed.back().size() &&
                  question.compare(question.size() - typed.back().size(), std::string::npos, typed.back()) == 0)
             question.erase(question.find_last_not_of(' ', question.size() - typed.back().size() - 1) + 1);
+        // An earlier answer shown as the default is the administrator's own
+        // text, as a typed answer on a page line is.
+        for (const std::string& t : typed)
+            if (t.size() > 2 && contains(question, t.substr(0, 40))) return checkPage(screen, session);
         if (promptSinceResize && columns >= 40 && wxtest::displayWidth(question) > columns &&
             !contains(question, "Get:") && !contains(question, "Downloading"))
             session.findings.push_back({"question wider than the terminal",
                                         std::to_string(columns) + "x" + std::to_string(rows) + ": [" +
                                             std::to_string(wxtest::displayWidth(question)) + "] " +
                                             question.substr(0, 300)});
+        checkPage(screen, session);
+    }
+
+    void checkPage(const std::string& screen, Session& session) {
         if (ruleLines(screen) <= rulesAtResize) return;
         const std::string wide = pageLinesWiderThan(screen, static_cast<std::size_t>(columns), typed);
         if (!wide.empty())
