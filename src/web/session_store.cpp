@@ -12,8 +12,11 @@ namespace {
 const char kSessionCookieName[] = "sessionID";
 const char kHandedOverVariable[] = "WX_WEB_UI_SESSION_ID";
 
-SessionTime systemNow() {
-    return std::chrono::duration_cast<SessionTime>(std::chrono::system_clock::now().time_since_epoch());
+// A session lasts its hour of real time, whatever the wall clock does: set
+// back a year, it would keep every session for that year; stepped ahead by
+// the time service, it would end them all at once.
+SessionTime steadyNow() {
+    return std::chrono::duration_cast<SessionTime>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 bool isSessionIdForm(const std::string& id) {
@@ -59,7 +62,7 @@ constexpr size_t SessionTable::kMaxCookieName;
 constexpr size_t SessionTable::kMaxCookieValue;
 
 SessionTable::SessionTable(SessionClock clock, std::string handedOverId)
-    : clock(clock ? std::move(clock) : SessionClock(systemNow)), handedOverId(std::move(handedOverId)) {}
+    : clock(clock ? std::move(clock) : SessionClock(steadyNow)), handedOverId(std::move(handedOverId)) {}
 
 std::string SessionTable::takeHandedOverId() {
     const char* value = std::getenv(kHandedOverVariable);

@@ -14,7 +14,7 @@
 
 struct callback_arg;
 
-// Microseconds since the epoch.
+// Microseconds on the monotonic clock (or the test's clock).
 using SessionTime = std::chrono::microseconds;
 using SessionClock = std::function<SessionTime()>;
 
@@ -50,7 +50,7 @@ public:
     static constexpr size_t kMaxCookieName = 5001;
     static constexpr size_t kMaxCookieValue = 5000;
 
-    // `clock` defaults to the system clock. `handedOverId` is the one id a
+    // `clock` defaults to the monotonic clock. `handedOverId` is the one id a
     // browser may bring from the installer's previous run (see adoptSession);
     // empty for none.
     explicit SessionTable(SessionClock clock = SessionClock(), std::string handedOverId = std::string());
@@ -63,7 +63,7 @@ public:
     // Empty when unset, or when it is not of the form of our session ids.
     static std::string takeHandedOverId();
 
-    // The process-wide table of the web server, on the system clock.
+    // The process-wide table of the web server, on the monotonic clock.
     static SessionTable& instance();
     // The id a browser may bring from the installer's previous run (see
     // adoptSession), in place of any earlier one; empty for none. Each web

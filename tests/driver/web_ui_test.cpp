@@ -352,4 +352,41 @@ TEST(WebUiProgram, AClockSetBackDoesNotHoldTheLoginForTheTimeItWentBack) {
     EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
 }
 
+// A session lasts its hour of real time, whatever the wall clock does: the
+// time service stepping a clock that ran far behind two hours ahead does not
+// end the session the administrator is working in (and a clock set back a
+// year would not keep it for that year).
+TEST(WebUiProgram, AClockSteppedAheadDoesNotEndTheSession) {
+    const std::string secret = "abcdefghijklmnopqrst";
+    wxtest::TempDir place;
+    wxtest::FakeClock clock(0);
+    setenv("WEB_SECRET", secret.c_str(), 1);
+    wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
+                                  place / "output");
+    unsetenv("WEB_SECRET");
+    clock.leaveEnvironment();
+    ASSERT_TRUE(wxtest::waitUntil([] { return wxtest::accepts(8447); }, 60)) << wxtest::readFile(place / "output");
+    const wxtest::RunResult login =
+        wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "30", "https://127.0.0.1:8447/?secret=" + secret});
+    const std::size_t cookie = login.out.find("sessionID=");
+    ASSERT_NE(cookie, std::string::npos) << login.out << login.err;
+    const std::string session = login.out.substr(cookie, login.out.find_first_of(";\r\n", cookie) - cookie);
+    // The answer's status line and where it sends the browser.
+    const auto page = [&session] {
+        const wxtest::RunResult answer = wxtest::run(
+            {"curl", "-sS", "-k", "-i", "--max-time", "30", "-H", "Cookie: " + session, "https://127.0.0.1:8447/"});
+        const std::string statusLine = answer.out.substr(0, answer.out.find('\r'));
+        const std::size_t location = answer.out.find("\nLocation: ");
+        return statusLine +
+               (location == std::string::npos ? "" : answer.out.substr(location, answer.out.find('\r', location) - location));
+    };
+    const std::string before = page();
+    EXPECT_FALSE(wxtest::contains(before, "login")) << before;
+    clock.set(2 * 3600);
+    EXPECT_EQ(before, page());
+    const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
+    wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
+    EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
+}
+
 } // namespace
