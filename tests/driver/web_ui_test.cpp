@@ -299,21 +299,45 @@ std::vector<pid_t> childrenOf(pid_t parent) {
     return children;
 }
 
+// The built program's web interface over the sample source, started with a
+// one-time secret in its environment and, with a moved clock given, under
+// that clock (which later programs of the test do not share).
+class SecretWebUi {
+public:
+    explicit SecretWebUi(const std::string& secret, wxtest::FakeClock* clock = nullptr) {
+        setenv("WEB_SECRET", secret.c_str(), 1);
+        program = std::make_unique<wxtest::BackgroundRun>(
+            std::vector<std::string>{"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
+            place / "output");
+        unsetenv("WEB_SECRET");
+        if (clock != nullptr) clock->leaveEnvironment();
+    }
+    bool serves() const { return wxtest::waitUntil([] { return wxtest::accepts(8447); }, 60); }
+    pid_t pid() const { return program->pid(); }
+    std::string output() const { return wxtest::readFile(place / "output"); }
+    // Asks the program to end; its exit status.
+    int end() {
+        const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
+        wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
+        return program->wait(20);
+    }
+
+private:
+    wxtest::TempDir place;
+    std::unique_ptr<wxtest::BackgroundRun> program;
+};
+
 // The one-time secret comes in the environment: once the installer and its
 // web server have it, neither process's environment memory shows it
 // (/proc/<pid>/environ, and the server is a fork of the installer), and the
 // browser still logs in with it.
 TEST(WebUiProgram, TheOneTimeSecretLeavesTheEnvironmentMemoryOfBothProcesses) {
     const std::string secret = "zyxwvutsrqponmlkjihg";
-    wxtest::TempDir place;
-    setenv("WEB_SECRET", secret.c_str(), 1);
-    wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
-                                  place / "output");
-    unsetenv("WEB_SECRET");
-    ASSERT_TRUE(wxtest::waitUntil([] { return wxtest::accepts(8447); }, 60)) << wxtest::readFile(place / "output");
-    std::vector<pid_t> processes = childrenOf(program.pid());
+    SecretWebUi web(secret);
+    ASSERT_TRUE(web.serves()) << web.output();
+    std::vector<pid_t> processes = childrenOf(web.pid());
     ASSERT_FALSE(processes.empty()) << "no web server";
-    processes.push_back(program.pid());
+    processes.push_back(web.pid());
     for (pid_t pid : processes) {
         const std::string environment = wxtest::readFile("/proc/" + std::to_string(pid) + "/environ");
         EXPECT_FALSE(wxtest::contains(environment, secret)) << pid;
@@ -322,9 +346,7 @@ TEST(WebUiProgram, TheOneTimeSecretLeavesTheEnvironmentMemoryOfBothProcesses) {
         wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "20", "https://127.0.0.1:8447/?secret=" + secret});
     EXPECT_TRUE(wxtest::contains(login.out, "303 See Other") && wxtest::contains(login.out, "Set-Cookie: sessionID="))
         << login.out << login.err;
-    const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
-    wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
-    EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
+    EXPECT_EQ(0, web.end()) << web.output();
 }
 
 // Wrong secrets make the login throttle hold the next attempt for a while;
@@ -333,23 +355,16 @@ TEST(WebUiProgram, TheOneTimeSecretLeavesTheEnvironmentMemoryOfBothProcesses) {
 // let in as soon as the throttle's own wait is over.
 TEST(WebUiProgram, AClockSetBackDoesNotHoldTheLoginForTheTimeItWentBack) {
     const std::string secret = "abcdefghijklmnopqrst";
-    wxtest::TempDir place;
     wxtest::FakeClock clock(0);
-    setenv("WEB_SECRET", secret.c_str(), 1);
-    wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
-                                  place / "output");
-    unsetenv("WEB_SECRET");
-    clock.leaveEnvironment();
-    ASSERT_TRUE(wxtest::waitUntil([] { return wxtest::accepts(8447); }, 60)) << wxtest::readFile(place / "output");
+    SecretWebUi web(secret, &clock);
+    ASSERT_TRUE(web.serves()) << web.output();
     const std::string base = "https://127.0.0.1:8447/?secret=";
     for (const char* wrong : {"wrong1", "wrong2", "wrong3", "wrong4"})
         wxtest::run({"curl", "-sS", "-k", "-o", "/dev/null", "--max-time", "20", base + wrong});
     clock.set(-86400);
     const wxtest::RunResult login = wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "30", base + secret});
     EXPECT_TRUE(wxtest::contains(login.out, "303 See Other")) << login.out << login.err;
-    const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
-    wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
-    EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
+    EXPECT_EQ(0, web.end()) << web.output();
 }
 
 // A session lasts its hour of real time, whatever the wall clock does: the
@@ -358,14 +373,9 @@ TEST(WebUiProgram, AClockSetBackDoesNotHoldTheLoginForTheTimeItWentBack) {
 // year would not keep it for that year).
 TEST(WebUiProgram, AClockSteppedAheadDoesNotEndTheSession) {
     const std::string secret = "abcdefghijklmnopqrst";
-    wxtest::TempDir place;
     wxtest::FakeClock clock(0);
-    setenv("WEB_SECRET", secret.c_str(), 1);
-    wxtest::BackgroundRun program({"--web-interface", "--disable-browser", "--source", wxtest::sampleSourceDirectory()},
-                                  place / "output");
-    unsetenv("WEB_SECRET");
-    clock.leaveEnvironment();
-    ASSERT_TRUE(wxtest::waitUntil([] { return wxtest::accepts(8447); }, 60)) << wxtest::readFile(place / "output");
+    SecretWebUi web(secret, &clock);
+    ASSERT_TRUE(web.serves()) << web.output();
     const wxtest::RunResult login =
         wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "30", "https://127.0.0.1:8447/?secret=" + secret});
     const std::size_t cookie = login.out.find("sessionID=");
@@ -384,9 +394,7 @@ TEST(WebUiProgram, AClockSteppedAheadDoesNotEndTheSession) {
     EXPECT_FALSE(wxtest::contains(before, "login")) << before;
     clock.set(2 * 3600);
     EXPECT_EQ(before, page());
-    const std::string exit = WebUiTransport::frame(wxtest::webUiRequest("exit"));
-    wxtest::run({"socat", "-t", "30", "-", "UNIX-CONNECT:" + kPath}, exit, {});
-    EXPECT_EQ(0, program.wait(20)) << wxtest::readFile(place / "output");
+    EXPECT_EQ(0, web.end()) << web.output();
 }
 
 } // namespace
