@@ -802,7 +802,7 @@ private:
     }
 
     void checkWidth(const std::string& screen, Session& session) {
-        if (columns < 2) return;   // a column is no page
+        if (columns < 2 || rows < 2) return;   // a column or a row is no page
         // The question waiting now, drawn after the last resize: it fits
         // where there is room for a question at all.
         std::string question = lastLine(screen);
