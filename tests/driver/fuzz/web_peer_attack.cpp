@@ -608,36 +608,42 @@ bool servedWithoutSession(const std::string& reply) {
         if (reply.compare(at + 9, 3, "200") != 0) continue;
         const auto end = reply.find("\r\n\r\n", at);
         const std::string head = reply.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (contains(head, "Content-Type: text/html") || contains(head, "attachment")) {
-            const std::string after = reply.substr(at, 200000);
-            const auto next = after.find("HTTP/1.", 12);
-            if (!isLoginPage(after.substr(0, next))) return true;
-        }
+        if (end == std::string::npos || !(contains(head, "Content-Type: text/html") || contains(head, "attachment")))
+            continue;
+        // The body up to the next answer: none (a reply to HEAD) shows nothing.
+        const auto next = reply.find("HTTP/1.", end + 4);
+        const std::string body = reply.substr(end + 4, next == std::string::npos ? std::string::npos : next - end - 4);
+        if (!body.empty() && !isLoginPage(body)) return true;
     }
     return false;
 }
 
+// The rows in turn from a place the seed draws, four at a time.
 void badRequests(Shared& shared, const std::string& source, std::mt19937& random) {
     static const std::vector<OddRequest> rows = oddRequests();
-    long sent = 0;
-    while (!shared.stopping) {
-        const OddRequest& row = rows[random() % rows.size()];
-        const Exchange done = exchange(source, shared.tls, row.text, 15);
-        ++sent;
-        if (!done.connected) continue;
-        if (holdsSystemFile(done.reply)) shared.add("system file served", row.name + ":\n" + done.reply.substr(0, 1500));
-        if (servedWithoutSession(done.reply))
-            shared.add("page served without a session", row.name + ":\n" + done.reply.substr(0, 1500));
-        if (!done.closed && done.reply.empty())
-            shared.add("request neither answered nor closed", row.name + " (nothing within 15 s)");
-    }
-    shared.count("odd requests", sent);
+    std::atomic<std::size_t> next{random() % rows.size()};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            while (!shared.stopping) {
+                const OddRequest& row = rows[next++ % rows.size()];
+                const Exchange done = exchange(source, shared.tls, row.text, 15);
+                shared.count("odd requests");
+                if (!done.connected) continue;
+                if (holdsSystemFile(done.reply))
+                    shared.add("system file served", row.name + ":\n" + done.reply.substr(0, 1500));
+                if (servedWithoutSession(done.reply))
+                    shared.add("page served without a session", row.name + ":\n" + done.reply.substr(0, 1500));
+                if (!done.closed && done.reply.empty())
+                    shared.add("request neither answered nor closed", row.name + " (nothing within 15 s)");
+            }
+        });
+    for (auto& thread : threads) thread.join();
 }
 
 // The session's and the token's misuse.
-void sessionMisuse(Shared& shared, const std::string& source, std::mt19937& random) {
-    long tries = 0;
-    while (!shared.stopping) {
+void misuseOnce(Shared& shared, const std::string& source, std::mt19937& random) {
+    {
         const std::string cookie = shared.currentCookie();
         const std::string stale = shared.staleCookie();
         const std::string token = shared.currentToken();
@@ -645,7 +651,7 @@ void sessionMisuse(Shared& shared, const std::string& source, std::mt19937& rand
         for (char& c : forged) c = static_cast<char>('a' + random() % 26);
         // A cookie that came with the login page of another client: a
         // session, but not logged in.
-        const Exchange other = exchange(source, shared.tls, request("GET", "/"));
+        const Exchange other = exchange(source, shared.tls, request("GET", "/", "", "", "Connection: close\r\n"));
         const std::string unauthenticated = setCookieOf(other.reply);
         struct Try {
             std::string name;
@@ -671,9 +677,12 @@ void sessionMisuse(Shared& shared, const std::string& source, std::mt19937& rand
             attempts.push_back({"earlier login's cookie with token", request("POST", "/clear.html", stale, "csrf_token=" + token), true});
         }
         const Try& t = attempts[random() % attempts.size()];
-        const Exchange done = exchange(source, shared.tls, t.text, 15);
-        ++tries;
-        if (!done.connected) continue;
+        // One request a connection, which the server then closes.
+        std::string text = t.text;
+        text.insert(text.find("\r\n") + 2, "Connection: close\r\n");
+        const Exchange done = exchange(source, shared.tls, text, 15);
+        shared.count("session misuses");
+        if (!done.connected) return;
         const int status = statusOf(done.reply);
         if (t.action) {
             const bool refused = status == 403 || status == 400 || status == 411 || status == 0 || isLoginPage(done.reply) ||
@@ -683,9 +692,19 @@ void sessionMisuse(Shared& shared, const std::string& source, std::mt19937& rand
         } else if (servedWithoutSession(done.reply)) {
             shared.add("page served without a valid session", t.name + ":\n" + done.reply.substr(0, 1500));
         }
-        pause(shared, 0.05);
     }
-    shared.count("session misuses", tries);
+}
+
+// Three at a time: an attempt whose body never comes holds its connection
+// until the server gives up on it.
+void sessionMisuse(Shared& shared, const std::string& source, std::mt19937& random) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&shared, &source, seed = static_cast<unsigned>(random())] {
+            std::mt19937 own(seed);
+            while (!shared.stopping) misuseOnce(shared, source, own);
+        });
+    for (auto& thread : threads) thread.join();
 }
 
 // Failed logins on connections of their own, `parallel` at once, from the
