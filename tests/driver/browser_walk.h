@@ -80,8 +80,6 @@ public:
 
     // The program's exit status, -1 while it runs.
     int ended();
-    // The installer's process id (its web server is its child).
-    pid_t pid() const { return program.pid(); }
     // The command lines of the processes the program runs now (package
     // tools of a job among them).
     std::vector<std::string> descendants() const { return program.descendants(); }

@@ -328,21 +328,18 @@ wxtest::RunResult curl(const std::vector<std::string>& args) {
     return wxtest::run(argv);
 }
 
-std::string setCookieOf(const std::string& reply) {
-    const std::string key = "Set-Cookie: sessionID=";
-    const auto at = reply.find(key);
+// What follows the first `key` in the text up to `end`, "" when the key is
+// not there.
+std::string valueAfter(const std::string& text, const std::string& key, char end) {
+    const auto at = text.find(key);
     if (at == std::string::npos) return std::string();
     const auto start = at + key.size();
-    return reply.substr(start, reply.find(';', start) - start);
+    return text.substr(start, text.find(end, start) - start);
 }
 
-std::string tokenOf(const std::string& page) {
-    const std::string key = "name=\"csrf_token\" value=\"";
-    const auto at = page.find(key);
-    if (at == std::string::npos) return std::string();
-    const auto start = at + key.size();
-    return page.substr(start, page.find('"', start) - start);
-}
+std::string setCookieOf(const std::string& reply) { return valueAfter(reply, "Set-Cookie: sessionID=", ';'); }
+
+std::string tokenOf(const std::string& page) { return valueAfter(page, "name=\"csrf_token\" value=\"", '"'); }
 
 // One round of the administrator; "" when every step was served, else what
 // failed.
@@ -802,21 +799,11 @@ Case drawCase(unsigned long n) {
 // ---------------------------------------------------------------------------
 // The web server's process and its memory.
 
-pid_t webServerOf(pid_t installer) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(text.substr(close + 2));
-        std::string state;
-        pid_t parent = 0;
-        fields >> state >> parent;
-        if (parent == installer) return static_cast<pid_t>(std::stol(name));
-    }
-    return -1;
+// The web server's process id as the installer logs it (--debug), -1 when
+// it is not there.
+pid_t webServerOf(const wxtest::BrowserWalk& program) {
+    const std::string pid = valueAfter(program.log(), "web server PID: ", '\n');
+    return pid.empty() ? -1 : static_cast<pid_t>(std::atol(pid.c_str()));
 }
 
 long residentKb(pid_t pid) {
@@ -893,7 +880,8 @@ private:
         {
             wxtest::BrowserWalk program(world, args);
             if (!program.started()) return {{"no start", program.failure("the web server did not listen").substr(0, 3000)}};
-            server = webServerOf(program.pid());
+            server = webServerOf(program);
+            if (server <= 0) return {{"harness", program.failure("no web server process logged").substr(0, 3000)}};
             if (c.fileLimit > 0) {
                 const rlimit lowered{static_cast<rlim_t>(c.fileLimit), static_cast<rlim_t>(c.fileLimit)};
                 if (prlimit(server, RLIMIT_NOFILE, &lowered, nullptr) != 0) return {{"harness", "prlimit failed"}};
