@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -705,9 +706,12 @@ void sessionMisuse(Shared& shared, const std::string& source, std::mt19937& rand
 }
 
 // Failed logins on connections of their own, `parallel` at once, from the
-// addresses `sources` gives in turn.
-void guess(Shared& shared, const std::function<std::string(long)>& sources, int parallel) {
+// addresses `sources` gives in turn. Gives how many were judged (answered
+// as a wrong password rather than held or turned away).
+long guess(Shared& shared, const std::function<std::string(long)>& sources, int parallel) {
+    static const std::string refused = wxtest::text("web_bad_login");
     std::atomic<long> tries{0};
+    std::atomic<long> judged{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < parallel; ++t)
         threads.emplace_back([&, t] {
@@ -722,17 +726,27 @@ void guess(Shared& shared, const std::function<std::string(long)>& sources, int 
                 // does not wait for it.
                 for (int i = 0; i < 60 && !shared.stopping; ++i) {
                     bool closed = false;
-                    if (!peer.receive(0.5, 1 << 16, &closed).empty() || closed) break;
+                    const std::string reply = peer.receive(0.5, 1 << 16, &closed);
+                    if (contains(reply, refused)) ++judged;
+                    if (!reply.empty() || closed) break;
                 }
                 ++tries;
             }
         });
     for (auto& thread : threads) thread.join();
     shared.count("failed logins", tries);
+    shared.count("failed logins judged", judged);
+    return judged;
 }
 
+// Three attempts are judged at once, then one after a second, two, four,
+// eight (four in the move's time); the four that may wait for their turn
+// at once took their turns before the failures that lengthen the wait, and
+// come on top.
 void guessFromOne(Shared& shared, const std::string& source, std::mt19937&) {
-    guess(shared, [&](long) { return source; }, 12);
+    const long judged = guess(shared, [&](long) { return source; }, 12);
+    if (judged > 3 + 4 + 4)
+        shared.add("login throttle let guesses through", std::to_string(judged) + " wrong passwords judged from " + source);
 }
 
 void guessFromMany(Shared& shared, const std::string& source, std::mt19937&) {
@@ -836,6 +850,8 @@ public:
         });
         const std::string line = text.substr(0, text.find('\n'));
         std::vector<wxtest::AttackFinding> found;
+        // The child died before it could tell (its text is the sandbox's).
+        if (text.rfind("child failed", 0) == 0 || text.rfind("exception", 0) == 0) found.push_back({"harness", text});
         std::istringstream lines(text.substr(std::min(text.size(), line.size() + 1)));
         for (std::string each; std::getline(lines, each);) {
             if (each.rfind("FINDING ", 0) == 0)
@@ -861,6 +877,8 @@ public:
 
 private:
     std::vector<wxtest::AttackFinding> attack(const Case& c, std::string& line) {
+        // A TLS write to a peer the server reset raises SIGPIPE in the writer.
+        std::signal(SIGPIPE, SIG_IGN);
         wxtest::sendSanitizerReportsTo(kSanitizerLogs);
         wxtest::takeSanitizerReports(kSanitizerLogs);
         // The peer's own connections must not run out before the server's.
