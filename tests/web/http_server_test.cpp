@@ -659,8 +659,8 @@ TEST(HttpServerLoad, EvictionTakesTheLongestWaitingClientAndSparesCompleteReques
     EXPECT_TRUE(contains(server.stats(), "forever_errors=0 ")) << server.stats();
 }
 
-// One client that fills the table, with requests it never reads the answers
-// of or with requests it never ends, makes room for another client; and a
+// Clients that fill the table, with requests they never read the answers of
+// or with requests they never end, make room for another client; and a
 // table larger than the process may open files for is held to what it may.
 TEST(HttpServerLoad, OneClientDoesNotCrowdOutTheOthers) {
     struct Row {
@@ -669,11 +669,13 @@ TEST(HttpServerLoad, OneClientDoesNotCrowdOutTheOthers) {
         rlim_t fileLimit;  // the server's, 0: as it is
         int clients;
         const char* request;
+        int addresses;     // the clients come from 127.0.0.2 and on, in turn
     };
     const std::vector<Row> rows = {
-        {"complete requests", {"--max-connections", "8"}, 0, 8, "GET /forever HTTP/1.1\r\n\r\n"},
-        {"half requests past the file limit", {}, 96, 150, "GET /echo HTTP/1.1\r\n"},
-        {"complete requests past the file limit", {}, 96, 150, "GET /forever HTTP/1.1\r\n\r\n"},
+        {"complete requests", {"--max-connections", "8"}, 0, 8, "GET /forever HTTP/1.1\r\n\r\n", 1},
+        {"complete requests from two", {"--max-connections", "8"}, 0, 8, "GET /forever HTTP/1.1\r\n\r\n", 2},
+        {"half requests past the file limit", {}, 96, 150, "GET /echo HTTP/1.1\r\n", 1},
+        {"complete requests past the file limit", {}, 96, 150, "GET /forever HTTP/1.1\r\n\r\n", 1},
     };
     raiseDescriptorLimit();
     for (const Row& row : rows) {
@@ -686,7 +688,8 @@ TEST(HttpServerLoad, OneClientDoesNotCrowdOutTheOthers) {
         }
         std::vector<std::unique_ptr<Client>> hog;
         for (int i = 0; i < row.clients; ++i) {
-            hog.push_back(std::make_unique<Client>(port, "127.0.0.2"));
+            const std::string source = "127.0.0." + std::to_string(2 + i % row.addresses);
+            hog.push_back(std::make_unique<Client>(port, source.c_str()));
             hog.back()->send(row.request);
         }
         // The server takes in what it takes before the other client comes.

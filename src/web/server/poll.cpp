@@ -459,14 +459,13 @@ bool process_connection(connection* c, short revents) {
     return true;
 }
 
-// The connection to end for a new one when the table is full, or none. One
-// client must not crowd out the others: the victim is a connection of the
+// The connection to end for a new one when the table is full, or none. No
+// client may crowd out the others: the victim is a connection of the
 // address that holds the most, the one of them that has waited longest for
-// a complete request; when all of them have one and that address holds more
-// than half the table, the one of them that began longest ago. Otherwise
-// the connection that has waited longest for a complete request.
-// The list runs from the newest connection to the oldest: of those that
-// began waiting in the same millisecond, the last one met came first.
+// a complete request, or when all of them have one, the one that began
+// longest ago. The list runs from the newest connection to the oldest: of
+// those that began waiting in the same millisecond, the last one met came
+// first.
 connection* eviction_victim(shttpd_worker* w) {
     std::map<std::string, int> held;
     std::string busiest;
@@ -480,16 +479,12 @@ connection* eviction_victim(shttpd_worker* w) {
     }
     connection* waiting = nullptr;
     connection* oldest = nullptr;
-    connection* anyone = nullptr;
     for (connection* c = w->conns; c != nullptr; c = c->next) {
-        if (!c->parsed && (anyone == nullptr || c->waiting_since <= anyone->waiting_since)) anyone = c;
         if (busiest != c->addr) continue;
         if (!c->parsed && (waiting == nullptr || c->waiting_since <= waiting->waiting_since)) waiting = c;
         if (oldest == nullptr || c->birth_ms <= oldest->birth_ms) oldest = c;
     }
-    if (waiting != nullptr) return waiting;
-    if (most * 2 > w->num_conns) return oldest;
-    return anyone;
+    return waiting != nullptr ? waiting : oldest;
 }
 
 // Descriptors kept free for what the server opens besides its clients (the
