@@ -792,6 +792,8 @@ std::map<std::string, Case> rows() {
     table["https flood past the file limit"] = {true, 200, {"flood-held"}, 1};
     table["http flood past the file limit"] = {false, 200, {"flood-held", "flood-churn"}, 1};
     table["https slow readers past the file limit"] = {true, 200, {"read-slowly"}, 1};
+    table["https slow and non-readers from two addresses"] = {true, 224, {"read-slowly", "never-read"}, 1};
+    table["https slow readers beside churn"] = {true, 0, {"read-slowly", "flood-churn"}, 1};
     table["https everything at once"] = {true, 0, {"flood-held", "read-slowly", "guess-from-many", "session-misuse"}, 1};
     return table;
 }
