@@ -4,11 +4,14 @@
 // sockets and an OpenSSL client in the test.
 
 #include <algorithm>
+#include <chrono>
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -38,8 +41,16 @@ using webtest::url;
 // A client socket on 127.0.0.1:port.
 class Client {
 public:
-    explicit Client(int port) : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    // From `source`, a loopback address (127.0.0.1 when empty).
+    explicit Client(int port, const char* source = nullptr) : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         if (fd < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+        if (source != nullptr) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source, &local.sin_addr);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+                throw std::runtime_error(std::string("bind: ") + std::strerror(errno));
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -646,6 +657,47 @@ TEST(HttpServerLoad, EvictionTakesTheLongestWaitingClientAndSparesCompleteReques
     EXPECT_EQ(busy.receive(100), "");
     EXPECT_FALSE(busy.closed());
     EXPECT_TRUE(contains(server.stats(), "forever_errors=0 ")) << server.stats();
+}
+
+// Clients that fill the table, with requests they never read the answers of
+// or with requests they never end, make room for another client; and a
+// table larger than the process may open files for is held to what it may.
+TEST(HttpServerLoad, OneClientDoesNotCrowdOutTheOthers) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> testOptions;
+        rlim_t fileLimit;  // the server's, 0: as it is
+        int clients;
+        const char* request;
+        int addresses;     // the clients come from 127.0.0.2 and on, in turn
+    };
+    const std::vector<Row> rows = {
+        {"complete requests", {"--max-connections", "8"}, 0, 8, "GET /forever HTTP/1.1\r\n\r\n", 1},
+        {"complete requests from two", {"--max-connections", "8"}, 0, 8, "GET /forever HTTP/1.1\r\n\r\n", 2},
+        {"half requests past the file limit", {}, 96, 150, "GET /echo HTTP/1.1\r\n", 1},
+        {"complete requests past the file limit", {}, 96, 150, "GET /forever HTTP/1.1\r\n\r\n", 1},
+    };
+    raiseDescriptorLimit();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int port = wxtest::freePort();
+        Server server({"-ports", std::to_string(port)}, port, row.testOptions);
+        if (row.fileLimit > 0) {
+            const rlimit lowered{row.fileLimit, row.fileLimit};
+            ASSERT_EQ(0, ::prlimit(server.pid(), RLIMIT_NOFILE, &lowered, nullptr));
+        }
+        std::vector<std::unique_ptr<Client>> hog;
+        for (int i = 0; i < row.clients; ++i) {
+            const std::string source = "127.0.0." + std::to_string(2 + i % row.addresses);
+            hog.push_back(std::make_unique<Client>(port, source.c_str()));
+            hog.back()->send(row.request);
+        }
+        // The server takes in what it takes before the other client comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const wxtest::RunResult r = curl({"--max-time", "5", "http://127.0.0.1:" + std::to_string(port) + "/echo"});
+        EXPECT_TRUE(contains(r.out, "method=GET")) << r.err << r.out;
+        EXPECT_FALSE(server.exited());
+    }
 }
 
 TEST(HttpServerOptions, AclLogsAndThreadsTakeEffect) {

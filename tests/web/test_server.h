@@ -24,6 +24,7 @@ public:
     Server& operator=(const Server&) = delete;
 
     bool exited();
+    pid_t pid() const { return child; }
     std::string output() const;
     int descriptors() const;
     // The bytes the server holds on its heap (its allocator's count).

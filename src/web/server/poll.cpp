@@ -8,11 +8,14 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <new>
 #include <optional>
+#include <string>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -456,23 +459,70 @@ bool process_connection(connection* c, short revents) {
     return true;
 }
 
-// The connection that has waited longest for a complete request, or none.
-// The list runs from the newest connection to the oldest: of those that
-// began waiting in the same millisecond, the last one met came first.
+// The connection to end for a new one when the table is full, or none. No
+// client may crowd out the others: the victim is a connection of the
+// address that holds the most, the one of them that has waited longest for
+// a complete request, or when all of them have one, the one that began
+// longest ago. The list runs from the newest connection to the oldest: of
+// those that began waiting in the same millisecond, the last one met came
+// first.
 connection* eviction_victim(shttpd_worker* w) {
-    connection* victim = nullptr;
-    for (connection* c = w->conns; c != nullptr; c = c->next)
-        if (!c->parsed && (victim == nullptr || c->waiting_since <= victim->waiting_since)) victim = c;
-    return victim;
+    std::map<std::string, int> held;
+    std::string busiest;
+    int most = 0;
+    for (connection* c = w->conns; c != nullptr; c = c->next) {
+        const int count = ++held[c->addr];
+        if (count > most) {
+            most = count;
+            busiest = c->addr;
+        }
+    }
+    connection* waiting = nullptr;
+    connection* oldest = nullptr;
+    for (connection* c = w->conns; c != nullptr; c = c->next) {
+        if (busiest != c->addr) continue;
+        if (!c->parsed && (waiting == nullptr || c->waiting_since <= waiting->waiting_since)) waiting = c;
+        if (oldest == nullptr || c->birth_ms <= oldest->birth_ms) oldest = c;
+    }
+    return waiting != nullptr ? waiting : oldest;
+}
+
+// Descriptors kept free for what the server opens besides its clients (the
+// listeners, its workers' channels, logs, files and scripts it serves) and
+// for what the program around it holds.
+constexpr rlim_t kReservedFiles = 64;
+
+// How many connections the table may hold: its size, fewer when the
+// process may not open that many files beside the reserve.
+int connection_limit(const shttpd_ctx* ctx) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return ctx->max_connections;
+    const rlim_t room = files.rlim_cur > kReservedFiles + 1 ? files.rlim_cur - kReservedFiles : 1;
+    return room < static_cast<rlim_t>(ctx->max_connections) ? static_cast<int>(room) : ctx->max_connections;
+}
+
+// Makes room for one more connection in a full table; false when there is
+// none to end.
+bool make_room(shttpd_worker* w) {
+    connection* victim = eviction_victim(w);
+    if (victim == nullptr) return false;
+    end_connection(victim);
+    return true;
 }
 
 void accept_clients(shttpd_ctx* ctx, const listener& l) {
+    const int limit = connection_limit(ctx);
     for (;;) {
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         const int sock = accept4(l.sock(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (sock < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            // Out of descriptors: a waiting client gives its own up, as in a
+            // full table, rather than the listener staying ready for a
+            // connection nobody can take.
+            if ((errno == EMFILE || errno == ENFILE) && !ctx->workers[0]->threaded && make_room(ctx->workers[0].get()))
+                continue;
             return;
         }
         if (!ctx->acl.empty()) {
@@ -495,14 +545,10 @@ void accept_clients(shttpd_ctx* ctx, const listener& l) {
             if (write(w->ctl[1], &msg, sizeof msg) != static_cast<ssize_t>(sizeof msg)) close(sock);
             continue;
         }
-        if (w->num_conns >= ctx->max_connections) {
-            connection* victim = eviction_victim(w);
-            if (victim == nullptr) {
-                log_error(E_LOG, nullptr, "ctx %p: discarding socket %d, too busy", static_cast<void*>(ctx), sock);
-                close(sock);
-                continue;
-            }
-            end_connection(victim);
+        if (w->num_conns >= limit && !make_room(w)) {
+            log_error(E_LOG, nullptr, "ctx %p: discarding socket %d, too busy", static_cast<void*>(ctx), sock);
+            close(sock);
+            continue;
         }
         add_socket(w, sock, l.tls());
     }
@@ -513,13 +559,9 @@ void drain_control(shttpd_worker* w) {
     while (read(w->ctl[0], &msg, sizeof msg) == static_cast<ssize_t>(sizeof msg)) {
         switch (msg.cmd) {
         case CTL_ADD_SOCKET:
-            if (w->num_conns >= w->ctx->max_connections) {
-                connection* victim = eviction_victim(w);
-                if (victim == nullptr) {
-                    close(msg.sock);
-                    break;
-                }
-                end_connection(victim);
+            if (w->num_conns >= connection_limit(w->ctx) && !make_room(w)) {
+                close(msg.sock);
+                break;
             }
             add_socket(w, msg.sock, msg.tls != 0);
             break;
