@@ -61,9 +61,11 @@ TrustedFile readTrustedFile(const std::string& path) {
         return result;
     }
     // A device or a pipe in place of the file could block or never end.
+    std::string ownership = checkOwnerAndMode(fileStat, "the file");
+    if (ownership.empty()) ownership = checkOwnerAndMode(dirStat, "its directory " + directory);
+    result.guarded = ownership.empty();
     if (!S_ISREG(fileStat.st_mode)) result.reason = "it is not a regular file";
-    if (result.reason.empty()) result.reason = checkOwnerAndMode(fileStat, "the file");
-    if (result.reason.empty()) result.reason = checkOwnerAndMode(dirStat, "its directory " + directory);
+    if (result.reason.empty()) result.reason = ownership;
     if (!result.reason.empty()) {
         result.status = TrustedFile::UNTRUSTED;
         return result;

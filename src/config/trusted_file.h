@@ -17,6 +17,10 @@ struct TrustedFile {
     std::string content;
     std::string reason;
     int errorNumber = 0;
+    // Whether the file (of whatever kind) and its directory belong to the
+    // effective user and neither is writable by group or others: what is
+    // there is the user's own doing.
+    bool guarded = false;
 };
 
 // Opens the file, checks the opened file (fstat) and its directory, and reads

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,39 @@ TEST(WebUiProgram, AClockSteppedAheadDoesNotEndTheSession) {
     clock.set(2 * 3600);
     EXPECT_EQ(before, page());
     EXPECT_EQ(0, web.end()) << web.output();
+}
+
+// A password file in the web server's working directory puts every page
+// behind a digest challenge, when it is the server's own: one that another
+// account put in a directory anybody may write (the administrator started
+// the installer in /tmp) does not lock the administrator out.
+TEST(WebUiProgram, OnlyTheServersOwnPasswordFileGuardsItsPages) {
+    const struct {
+        const char* name;
+        mode_t directoryMode;
+        uid_t fileOwner;
+        const char* answer;
+    } rows[] = {
+        {"another account's file in a directory anybody may write", 01777, 65534, "HTTP/1.1 200 OK"},
+        {"the server's own file in its own directory", 0700, 0, "HTTP/1.1 401"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxtest::TempDir start;
+        ASSERT_EQ(0, chmod(start.path().c_str(), row.directoryMode));
+        const std::string passwords = start / ".htpasswd";
+        wxtest::writeFile(passwords, "admin:Talvo:0123456789abcdef0123456789abcdef\n");
+        ASSERT_EQ(0, chown(passwords.c_str(), row.fileOwner, row.fileOwner));
+        ASSERT_EQ(0, chmod(passwords.c_str(), 0644));
+        const std::string before = std::filesystem::current_path();
+        ASSERT_EQ(0, chdir(start.path().c_str()));
+        SecretWebUi web("abcdefghijklmnopqrst");
+        ASSERT_EQ(0, chdir(before.c_str()));
+        ASSERT_TRUE(web.serves()) << web.output();
+        const wxtest::RunResult page = wxtest::run({"curl", "-sS", "-k", "-i", "--max-time", "30", "https://127.0.0.1:8447/"});
+        EXPECT_EQ(0u, page.out.find(row.answer)) << page.out.substr(0, 300) << page.err;
+        EXPECT_EQ(0, web.end()) << web.output();
+    }
 }
 
 } // namespace

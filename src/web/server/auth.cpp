@@ -1,6 +1,7 @@
 // Digest authentication (qop "auth", MD5) against password files, and the
 // options page.
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include "config/trusted_file.h"
 #include "web/server/defs.h"
 
 namespace shttpd {
@@ -278,8 +280,22 @@ bool check_authorization(connection* c) {
     std::string local(c->path);
     const std::size_t slash = local.rfind('/');
     local = (slash == std::string::npos ? std::string() : local.substr(0, slash)) + "/.htpasswd";
-    std::FILE* f = std::fopen(local.c_str(), "re");
-    if (f == nullptr) return file_missing(errno);
+    // The document tree is the working directory, which may be one that
+    // anybody can write (/tmp): a password file there is taken only when it
+    // and its directory are the server's own and no one else may write them,
+    // else another account could lock every page behind passwords of its own.
+    const TrustedFile file = readTrustedFile(local);
+    if (file.status == TrustedFile::OPEN_FAILED) return file_missing(file.errorNumber);
+    if (!file.guarded) {
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            log_error(E_LOG, c, "check_auth: %s is not taken: %s", local.c_str(), file.reason.c_str());
+        return true;
+    }
+    // The server's own, but no file to read (a directory): nobody gets in.
+    if (file.status != TrustedFile::READ || file.content.empty()) return false;
+    std::FILE* f = fmemopen(const_cast<char*>(file.content.data()), file.content.size(), "r");
+    if (f == nullptr) return false;
     const bool granted = digest_against(c, f);
     std::fclose(f);
     return granted;
