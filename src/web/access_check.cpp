@@ -39,9 +39,6 @@ std::size_t heldFrom(const std::string& client) {
     return count;
 }
 
-// The throttle's own clock: the turns it gives are times of it.
-LoginThrottle::Time throttleNow() { return LoginThrottle::steadyNow(); }
-
 // An IPv6 address as the network of its first 64 bits ("2001:db8::/64");
 // any other text as it is.
 std::string ipv6Network(const std::string& address) {
@@ -119,7 +116,7 @@ bool isOfferedLocale(const std::string& code) {
 
 LoginTurn takeLoginTurn(callback_arg* request) {
     const auto held = heldLogins.find(request->connection);
-    const LoginThrottle::Time now = throttleNow();
+    const LoginThrottle::Time now = loginThrottle().now();
     if (held != heldLogins.end()) {
         if (now >= held->second.due) {
             heldLogins.erase(held);
@@ -144,7 +141,7 @@ LoginTurn takeLoginTurn(callback_arg* request) {
 }
 
 int wakeHeldLogins() {
-    const LoginThrottle::Time now = throttleNow();
+    const LoginThrottle::Time now = loginThrottle().now();
     LoginThrottle::Time next = LoginThrottle::Time::max();
     for (auto& [connection, held] : heldLogins) {
         if (held.woken) continue;

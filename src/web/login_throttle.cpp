@@ -9,9 +9,13 @@ constexpr std::chrono::seconds LoginThrottle::kLongestDelay;
 constexpr std::chrono::seconds LoginThrottle::kForgetAfter;
 constexpr size_t LoginThrottle::kMaxAddresses;
 
-LoginThrottle::Time LoginThrottle::steadyNow() {
-    return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now().time_since_epoch());
+namespace {
+
+LoginThrottle::Time steadyNow() {
+    return std::chrono::duration_cast<LoginThrottle::Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
+
+} // namespace
 
 LoginThrottle::LoginThrottle(Clock clock) : clock(clock ? std::move(clock) : Clock(steadyNow)) {}
 

@@ -29,9 +29,11 @@ public:
     static constexpr std::chrono::seconds kForgetAfter{3600};
     static constexpr size_t kMaxAddresses = 256;
 
-    // `clock` defaults to the monotonic clock (steadyNow).
+    // `clock` defaults to the monotonic clock.
     explicit LoginThrottle(Clock clock = Clock());
-    static Time steadyNow();
+
+    // The time on the throttle's clock, of which its turns are times.
+    Time now() const { return clock(); }
 
     // When the attempt that arrives now from `address` may be judged: now
     // while the address has fewer than three failures; later otherwise.
@@ -56,7 +58,6 @@ private:
     static bool forgotten(const Entry& entry, Time now);
     Entry* live(const std::string& address, Time now);
     void makeRoom();
-    Time now() const { return clock(); }
 
     Clock clock;
     std::map<std::string, Entry> entries;
