@@ -296,12 +296,7 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     }
     if (conditional) {
         handle.set(CURLOPT_FILETIME, 1L);
-        // Over HTTP the server alone judges, by the header each attempt
-        // sends: libcurl's own condition also drops a 200 whose
-        // Last-Modified is not after the copy's time, and a copy stamped
-        // with a time that the server's clock once ran ahead to would then
-        // never be replaced.
-        if (ifModifiedSince > 0 && !isHttpUrl(fullUrl)) {
+        if (ifModifiedSince > 0 && !serverJudgesTime(fullUrl)) {
             handle.set(CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
             handle.set(CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(ifModifiedSince));
         } else {
@@ -319,12 +314,15 @@ void CurlDownloader::setOptions(const std::string& fullUrl, FILE* file, Response
     }
 }
 
-void CurlDownloader::readRemoteTime(const Response& response, bool http) {
+bool CurlDownloader::serverJudgesTime(const std::string& fullUrl) const {
+    return conditional && ifModifiedSince > 0 && isHttpUrl(fullUrl);
+}
+
+void CurlDownloader::readRemoteTime(const Response& response, bool serverJudged) {
     long unmet = 0;
     long code = 0;
-    const bool askedHttp = http && ifModifiedSince > 0;
-    if ((askedHttp && handle->responseCode(code) && code == 304) ||
-        (!askedHttp && curl_easy_getinfo(handle->get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0)) {
+    if ((serverJudged && handle->responseCode(code) && code == 304) ||
+        (!serverJudged && curl_easy_getinfo(handle->get(), CURLINFO_CONDITION_UNMET, &unmet) == CURLE_OK && unmet != 0)) {
         notModified = true;
         LogRecord(3, LOG_LINE) << "CurlDownloader: not modified: " << maskedUrl(url);
     }
@@ -368,6 +366,7 @@ void CurlDownloader::download() {
     if (baseUrls.empty()) throw error(3, 1, 1, 3) << Messages::get("err_srcs_empty");
     const std::string fullUrl = baseUrls.front() + url;
     const bool http = isHttpUrl(fullUrl);
+    const bool serverJudged = serverJudgesTime(fullUrl);
     LogRecord(3, LOG_LINE) << "CurlDownloader: save url '" << maskedUrl(fullUrl) << "' to file '" << destination
                            << "'";
     // "wb": a file left by an earlier run is emptied.
@@ -413,7 +412,7 @@ void CurlDownloader::download() {
         pageRefused = false;
         HeaderList headers;
         if (keptBytes > 0) headers.add("If-Range: " + validator);
-        if (conditional && ifModifiedSince > 0 && http) headers.add("If-Modified-Since: " + httpDate(ifModifiedSince));
+        if (serverJudged) headers.add("If-Modified-Since: " + httpDate(ifModifiedSince));
         handle.set(CURLOPT_HTTPHEADER, headers.get());
         handle.set(CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(keptBytes));
         updateBytes(0, 0);
@@ -469,7 +468,7 @@ void CurlDownloader::download() {
             state = FINISHED;
             file.close();
             sum = summed.hex();
-            if (conditional) readRemoteTime(response, http);
+            if (conditional) readRemoteTime(response, serverJudged);
             return;
         }
         state = FAILED;

@@ -34,10 +34,16 @@ private:
     void updateBytesSometimes(std::int64_t received, std::int64_t expected);
     // Empties the file and starts its digest over.
     bool restartFile(FILE* file);
-    // notModified and remoteTime of a finished conditional request (over
-    // `http` or not); no time for a body that only the closed connection
-    // ended.
-    void readRemoteTime(const Response& response, bool http);
+    // Whether the server judges the copy's time: a conditional request
+    // with a time, over HTTP(S), where the request carries its own
+    // If-Modified-Since and only a 304 means not modified (libcurl's own
+    // condition, used otherwise, also drops a 200 whose Last-Modified is not
+    // after the copy's time, and a copy stamped with a time that the
+    // server's clock once ran ahead to would never be replaced).
+    bool serverJudgesTime(const std::string& fullUrl) const;
+    // notModified and remoteTime of a finished conditional request; no
+    // time for a body that only the closed connection ended.
+    void readRemoteTime(const Response& response, bool serverJudged);
     void waitBeforeRetry(const std::string& reason);
     [[noreturn]] void giveUp(const std::string& fullUrl, bool http, const std::string& reason);
     // The file passed maxBytes or deadlineSeconds: the download error, no retry.
