@@ -382,3 +382,26 @@ TEST(SandboxProbe, DISABLED_LeavesADaemonRunning) {
 }
 
 } // namespace
+
+// An attack's case hands its findings back from its child process as text
+// (findingLines); read back, none is lost, and words that came before any
+// finding (a case that failed before it could judge) are a finding too.
+TEST(AttackFindingLines, ReadBackWithoutLosingAny) {
+    using wxtest::AttackFinding;
+    const std::vector<AttackFinding> two = {{"hang", "no end\nafter 60 s\n"}, {"exit status", "3\n"}};
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> found;   // kind, detail
+    } rows[] = {
+        {"as written", wxtest::findingLines(two), {{"hang", "no end\nafter 60 s\n\n"}, {"exit status", "3\n\n"}}},
+        {"words before a finding", "child failed: 9\nFINDING hang\nx\n", {{"harness", "child failed: 9\n"}, {"hang", "x\n"}}},
+        {"no finding line", "setting up failed\n", {{"harness", "setting up failed\n"}}},
+        {"nothing", "", {}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const AttackFinding& f : wxtest::findingsOfLines(row.text)) found.emplace_back(f.kind, f.detail);
+        EXPECT_EQ(row.found, found) << row.name;
+    }
+}

@@ -424,6 +424,23 @@ std::string findingLines(const std::vector<AttackFinding>& findings) {
     return text;
 }
 
+std::vector<AttackFinding> findingsOfLines(const std::string& text) {
+    std::vector<AttackFinding> found;
+    std::string before;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("FINDING ", 0) == 0)
+            found.push_back({line.substr(8), ""});
+        else if (!found.empty())
+            found.back().detail += line + "\n";
+        else
+            before += line + "\n";
+    }
+    if (before.find_first_not_of(" \n") != std::string::npos || (found.empty() && !text.empty()))
+        found.insert(found.begin(), {"harness", before});
+    return found;
+}
+
 std::string indentedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += "  " + line + "\n";

@@ -61,6 +61,11 @@ struct AttackFinding {
 // "FINDING kind" and the detail, each on a line of its own, a finding after
 // the other.
 std::string findingLines(const std::vector<AttackFinding>& findings);
+// The findings of such a text, as a case's child process hands them back.
+// What stands before the first "FINDING" line (the words of a case that
+// failed before it could judge) is one finding of the kind "harness", and
+// so is the whole text when it holds no such line.
+std::vector<AttackFinding> findingsOfLines(const std::string& text);
 
 // The lines, each indented by two blanks ("  move\n").
 std::string indentedLines(const std::vector<std::string>& lines);

@@ -324,19 +324,7 @@ public:
         ++cases;
         if (findings.empty()) return;
         ++found;
-        std::vector<wxtest::AttackFinding> list;
-        std::istringstream lines(findings);
-        std::string rest;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("FINDING ", 0) == 0)
-                list.push_back({line.substr(8), ""});
-            else if (!list.empty())
-                list.back().detail += line + "\n";
-            else
-                rest += line + "\n";
-        }
-        if (list.empty()) list.push_back({"harness", rest});
-        record.reportCase("=== " + told, list, "");
+        record.reportCase("=== " + told, wxtest::findingsOfLines(findings), "");
     }
 
     std::string summary() const {

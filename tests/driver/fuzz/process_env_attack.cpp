@@ -416,19 +416,7 @@ public:
         std::string findings = wxtest::inPrivateHost({}, [&] { return attack(c); });
         ++cases;
         if (findings.empty()) return;
-        std::vector<wxtest::AttackFinding> found;
-        std::istringstream lines(findings);
-        std::string detail;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("FINDING ", 0) == 0) {
-                found.push_back({line.substr(8), ""});
-            } else if (!found.empty()) {
-                found.back().detail += line + "\n";
-            } else {
-                detail += line + "\n";
-            }
-        }
-        if (found.empty()) found.push_back({"harness", detail});
+        const std::vector<wxtest::AttackFinding> found = wxtest::findingsOfLines(findings);
         bool failing = false;
         for (const auto& f : found) failing = failing || f.kind.rfind("PATH tool ran", 0) != 0;
         if (failing) ++this->found;

@@ -854,14 +854,10 @@ public:
         std::vector<wxtest::AttackFinding> found;
         // The child died before it could tell (its text is the sandbox's).
         if (text.rfind("child failed", 0) == 0 || text.rfind("exception", 0) == 0) found.push_back({"harness", text});
-        std::istringstream lines(text.substr(std::min(text.size(), line.size() + 1)));
-        for (std::string each; std::getline(lines, each);) {
-            if (each.rfind("FINDING ", 0) == 0)
-                found.push_back({each.substr(8), ""});
-            else if (!found.empty())
-                found.back().detail += each + "\n";
-            else if (!each.empty())
-                found.push_back({"harness", each});
+        const std::string rest = text.substr(std::min(text.size(), line.size() + 1));
+        if (rest.find_first_not_of('\n') != std::string::npos) {
+            const std::vector<wxtest::AttackFinding> judged = wxtest::findingsOfLines(rest);
+            found.insert(found.end(), judged.begin(), judged.end());
         }
         ++cases;
         std::cout << name << ": " << line << ", " << found.size() << " findings" << std::endl;
