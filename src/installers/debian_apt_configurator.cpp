@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include <boost/algorithm/string/join.hpp>
 #include <boost/filesystem.hpp>
 
 #include <pwd.h>
@@ -117,6 +118,18 @@ std::string refusedLocation(const std::string& line) {
     const std::size_t end = line.find(' ', start);
     if (end == std::string::npos) return std::string();
     return aptLocation(line.substr(start, end - start));
+}
+
+// Whether a line of apt-get update's output is an error or warning that
+// names a file of the repository at the location: "E: Release file for
+// LOCATION/dists/... is expired", "E: Failed to fetch LOCATION/dists/...".
+bool namesRepository(const std::string& line, const std::string& location) {
+    if (line.rfind("E:", 0) != 0 && line.rfind("W:", 0) != 0) return false;
+    for (std::size_t at = line.find(location); at != std::string::npos; at = line.find(location, at + 1)) {
+        const std::size_t after = at + location.size();
+        if (after < line.size() && (line[after] == '/' || line[after] == ' ')) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -343,12 +356,46 @@ void DebianAPTConfigurator::runAptGetUpdate(bool echo) {
         throw;
     }
     noteRefusedSources(output.str());
+    noteUnreadIndexes(output.str());
     if (code != 0 || !refused.empty()) {
         LogRecord(0, LOG_LINE) << "Warning: there are errors in 'apt-get update'";
         // What apt refused (an unsigned repository, a source out of reach)
         // belongs to the report of the failure it leads to.
         if (summary) summary("Apt failed to update the package index:\nOutput:\n" + output.str() + "\n");
     }
+}
+
+void DebianAPTConfigurator::noteUnreadIndexes(const std::string& output) {
+    unread.clear();
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        line = trim(line);
+        if (!refusedLocation(line).empty()) continue;
+        // The longest location the line names: one repository may lie below another.
+        const std::pair<std::string, const SourceTalvo*>* named = nullptr;
+        for (const auto& known : lineLocations)
+            if ((named == nullptr || known.first.size() > named->first.size()) && namesRepository(line, known.first))
+                named = &known;
+        if (named == nullptr) continue;
+        auto source = std::find_if(unread.begin(), unread.end(),
+                                   [&](const RefusedSource& each) { return each.source == named->second; });
+        if (source == unread.end()) source = unread.insert(unread.end(), {named->second, std::string()});
+        source->said += (source->said.empty() ? "" : "\n") + escapeControls(line);
+    }
+}
+
+std::string DebianAPTConfigurator::unreadIndexReport() const {
+    std::vector<std::string> names;
+    std::string aptSaid;
+    for (const RefusedSource& each : unread) {
+        const std::shared_ptr<Build> build = each.source->build.lock();
+        const std::string name = build && build->parent ? build->parent->name : each.source->name;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        aptSaid += "\n" + each.said;
+    }
+    if (names.empty()) return std::string();
+    return (messageFormat("err_product_index_unread") % boost::algorithm::join(names, ", ")).str() + "\n" +
+           (messageFormat("err_tool_reported") % "apt-get update").str() + aptSaid;
 }
 
 void DebianAPTConfigurator::noteRefusedSources(const std::string& output) {

@@ -71,6 +71,11 @@ public:
     // package lists an earlier run left of them, which apt would go on
     // using.
     void noteRefusedSources(const std::string& output);
+    // Finds the product repositories whose index apt-get update could not
+    // read for another cause (a Release past its Valid-Until, an index that
+    // does not match its Release, one out of reach): apt goes on without
+    // them, so what the plan then misses is theirs.
+    void noteUnreadIndexes(const std::string& output);
 
     // The options that point an APT tool at the installer's own lists and
     // cache (kStateDirectory) and, where the system gets i386 packages, let
@@ -105,6 +110,10 @@ public:
     // What apt-get update refused ("GPG error", not or no longer signed),
     // with apt-get's lines about each source.
     std::vector<RefusedSource> refusedSources() const override { return refused; }
+    // What the last index refresh could not read of the product
+    // repositories, for the report of a plan that fails: their products and
+    // apt-get's lines; "" when it read them all.
+    std::string unreadIndexReport() const;
 
 protected:
     // The whole configuration: proxy file, list file, keys, the private
@@ -127,6 +136,7 @@ private:
     SourceManager* sourceManager;
     const InstallChoices choices;
     std::vector<RefusedSource> refused;
+    std::vector<RefusedSource> unread;
     SummaryWriter summary;
     bool apt_conf_d_used = false;
     bool proxyFileWritten = false;

@@ -277,9 +277,13 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
     }
     writeSummary("Installed in system packages:\n" + listing.str() + "\n");
     const std::string reported = toolReport("apt-get", errorOutput);
+    // A product repository apt could not read is the likely cause of what
+    // the plan misses.
+    const std::string unread = aptConfigurator->unreadIndexReport();
     throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") << "\n\n"
                             << Messages::get("err_installation_stopped_apt_error") << "\n"
-                            << output << (reported.empty() ? std::string() : "\n" + reported);
+                            << output << (reported.empty() ? std::string() : "\n" + reported)
+                            << (unread.empty() ? std::string() : "\n" + unread);
 }
 
 InstallDeb::UnfinishedDpkg InstallDeb::unfinishedDpkg() {

@@ -551,29 +551,33 @@ std::string keptListsOfTheBuild() {
     return found;
 }
 
+// The served Debian build's suite, and a way it is spoilt with the words apt
+// says of it.
+const std::string kSuite = "talvo/18.0.2/dist-debian-12-x86_64/dists/bookworm";
+struct SpoiledRepository {
+    const char* what;
+    std::function<void(const ProgramWorld&)> spoil;
+    const char* aptSays;
+};
+
 // After a good run has left the program its APT lists, the product's
 // repository goes bad: without --skip-gpg-check the next installation is
 // refused as on a first run (naming the repository and what apt said of
 // it) and the lists of the refused repository are gone; with it, the
 // installation goes on.
 TEST(Installation, ARepositoryWhoseSignatureWentBadIsRefusedAfterAGoodRun) {
-    const std::string suite = "talvo/18.0.2/dist-debian-12-x86_64/dists/bookworm";
-    const struct {
-        const char* what;
-        std::function<void(const ProgramWorld&)> spoil;
-        const char* aptSays;
-    } cases[] = {
+    const SpoiledRepository cases[] = {
         {"re-signed by a key the catalogue does not name",
          [&](const ProgramWorld& world) {
              const wxtest::SigningKey stranger;
-             wxtest::writeRelease(world.source() / suite, "Talvo sample", &stranger);
+             wxtest::writeRelease(world.source() / kSuite, "Talvo sample", &stranger);
          },
          "NO_PUBKEY"},
-        {"served unsigned", [&](const ProgramWorld& world) { std::filesystem::remove(world.source() / (suite + "/InRelease")); },
+        {"served unsigned", [&](const ProgramWorld& world) { std::filesystem::remove(world.source() / (kSuite + "/InRelease")); },
          "is no longer signed."},
         {"its Release tampered with",
          [&](const ProgramWorld& world) {
-             world.replaceInServed(suite + "/InRelease", "Origin: Talvo sample", "Origin: Talvo sampler");
+             world.replaceInServed(kSuite + "/InRelease", "Origin: Talvo sample", "Origin: Talvo sampler");
          },
          "BADSIG"},
     };
@@ -587,7 +591,7 @@ TEST(Installation, ARepositoryWhoseSignatureWentBadIsRefusedAfterAGoodRun) {
                 findings.expect(good.status == 0 && !keptListsOfTheBuild().empty(), "the good run", &good);
                 row.spoil(world);
                 // nginx answers "not modified" for a file changed within the second it was last sent in.
-                for (const auto& entry : std::filesystem::directory_iterator(world.source() / suite))
+                for (const auto& entry : std::filesystem::directory_iterator(world.source() / kSuite))
                     std::filesystem::last_write_time(entry.path(),
                                                      std::filesystem::last_write_time(entry.path()) + std::chrono::seconds(5));
                 std::vector<std::string> args = {"install", "talvo", "--components", "base", "--source", world.url()};
@@ -612,6 +616,47 @@ TEST(Installation, ARepositoryWhoseSignatureWentBadIsRefusedAfterAGoodRun) {
             });
             EXPECT_EQ("", result) << row.what << (skipCheck ? ", with --skip-gpg-check" : "");
         }
+    }
+}
+
+// On a first run the product repository's index cannot be read for a cause
+// other than its signature: apt-get update goes on without it, so the plan
+// finds none of the product's packages. The failure names the product whose
+// index could not be updated and what apt-get update said of it, not only
+// the packages apt-get could not locate.
+TEST(Installation, AProductIndexThatCouldNotBeReadIsNamedInTheFailure) {
+    const SpoiledRepository cases[] = {
+        {"its Release past its Valid-Until",
+         [&](const ProgramWorld& world) {
+             world.replaceInServed(kSuite + "/Release", "\nDate: ", "\nValid-Until: Thu, 01 Jan 2026 00:00:00 UTC\nDate: ");
+             std::filesystem::remove(world.source() / (kSuite + "/InRelease"));
+             world.key().signRelease(world.source() / kSuite);
+         },
+         "is expired"},
+        {"a package index its Release does not describe",
+         [&](const ProgramWorld& world) {
+             const std::string index = world.source() / (kSuite + "/main/binary-amd64/Packages");
+             wxtest::writeFile(index, wxtest::readFile(index) + "\nPackage: talvo-other\nVersion: 1\n");
+             wxtest::runChecked({"gzip", "-kf", index});
+         },
+         "Failed to fetch"},
+    };
+    for (const auto& row : cases) {
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            Findings findings;
+            ProgramWorld world;
+            row.spoil(world);
+            const wxtest::RunResult run =
+                world.run({"install", "talvo", "--components", "base", "--source", world.url()});
+            const std::string named = (messageFormat("err_product_index_unread") % "Talvo 18.0.2").str() + "\n" +
+                                      (messageFormat("err_tool_reported") % "apt-get update").str() + "\nE: ";
+            findings.expect(run.status == 1 && contains(run.out, named) && contains(run.out, row.aptSays) &&
+                                contains(run.out, world.url() + "talvo/18.0.2/dist-debian-12-x86_64/dists/bookworm"),
+                            "the run", &run);
+            findings.expect(!contains(ProgramWorld::dpkgList(), "talvo-"), "dpkg lists:\n" + ProgramWorld::dpkgList());
+            return findings.result();
+        });
+        EXPECT_EQ("", result) << row.what;
     }
 }
 

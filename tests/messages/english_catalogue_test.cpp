@@ -72,7 +72,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         {"general", fillMessages_en_US_general, list(kGeneralKeys), 315},
         {"usage", fillMessages_en_US_usage, list(kUsageKeys), 83},
         {"web", fillMessages_en_US_web, list(kWebKeys), 146},
-        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 381},
+        {"errors", fillMessages_en_US_errors, list(kErrorKeys), 382},
     };
     for (const Row& row : table) {
         const std::set<std::string> expected(row.keys.begin(), row.keys.end());
@@ -85,7 +85,7 @@ TEST(EnglishCatalogue, EachGroupStoresExactlyItsKeys) {
         EXPECT_TRUE(missing.empty()) << row.group << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(extra.empty()) << row.group << " has extra " << ::testing::PrintToString(extra);
     }
-    EXPECT_EQ(englishCatalogue().size(), 841u);
+    EXPECT_EQ(englishCatalogue().size(), 842u);
 }
 
 TEST(EnglishCatalogue, FillingTwiceChangesNothing) {
