@@ -62,6 +62,14 @@ namespace {
 // The answers after which another request for the same file is pointless.
 bool isFinalHttpCode(long code) { return code == 401 || code == 402 || code == 403 || code == 404 || code == 418; }
 
+// A server certificate that does not verify against the trusted authorities
+// (or the trust files that cannot be read): no wait changes that, and with
+// no limit on the retries the download would never end.
+bool isCertificateRefusal(CURLcode result) {
+    return result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CACERT_BADFILE ||
+           result == CURLE_SSL_ISSUER_ERROR || result == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
+}
+
 const unsigned int kWaits[] = {3, 7, 15};
 
 bool isHttpUrl(const std::string& url) { return url.compare(0, 4, "http") == 0; }
@@ -477,7 +485,7 @@ void CurlDownloader::download() {
             partUnasked || notTheFile || headCut ? Messages::get("err_cache_unexpend") : handle.errorText(result);
         if (notTheFile) reason += " (HTTP " + std::to_string(pageRefused ? response.code : code) + ")";
         LogRecord(2, LOG_LINE) << "CurlDownloader: attempt failed for " << maskedUrl(fullUrl) << ": " << reason;
-        if (http && isFinalHttpCode(code)) giveUp(fullUrl, http, reason);
+        if ((http && isFinalHttpCode(code)) || isCertificateRefusal(result)) giveUp(fullUrl, http, reason);
         if (retryProgress->maximum != 0 && retryProgress->value == retryProgress->maximum) {
             retryProgress->setText(reason);
             giveUp(fullUrl, http, reason);

@@ -382,6 +382,8 @@ TEST(DownloaderTest, CredentialsOfAnyTextReachTheServer) {
     EXPECT_EQ("http 401;none;secret package;11", result);
 }
 
+// A certificate that does not verify is not retried: no wait mends it, and
+// with no limit on the retries the download would never end.
 TEST(DownloaderTest, HttpsChecksThePeerAndTheHostName) {
     struct Case {
         const char* name;
@@ -400,12 +402,13 @@ TEST(DownloaderTest, HttpsChecksThePeerAndTheHostName) {
         wxtest::TestCa stranger;
         const std::string result = withNginx(world, ca.nginxDirectives(), [&](wxtest::Nginx& nginx) {
             (c.trusted ? ca : stranger).trustOnlyThis();
-            Options::instance().retryCount = 1;
+            Options::instance().retryCount = 3;
             const std::string url = "https://localhost:" + std::to_string(nginx.port());
             const std::string failure = fetch(url, "pkg.rpm", world.target / "pkg.rpm");
-            return failure == "none" ? wxtest::readFile(world.target / "pkg.rpm") : failure.substr(0, 7);
+            return (failure == "none" ? wxtest::readFile(world.target / "pkg.rpm") : failure.substr(0, 7)) +
+                   " waits:" + sleeps();
         });
-        EXPECT_EQ(c.works ? "over tls" : "http 0 ", result) << c.name;
+        EXPECT_EQ(c.works ? "over tls waits:" : "http 0  waits:", result) << c.name;
     }
 }
 
