@@ -51,17 +51,29 @@ std::string playTableOrSeeds(const std::vector<std::string>& args, const std::ma
     return "seed " + args[0] + ", count " + args[1];
 }
 
+// An outcome of a case that an attack counts apart from its findings (a
+// known fault, a case that did not reach what it aimed at): a case's text
+// that begins with `mark` counts in `count` and loses the mark, and with
+// `whole` the rest of its text too.
+struct CountedApart {
+    std::string mark;
+    unsigned long* count;
+    bool whole;
+};
+
 // One case of an attack on the built program's runs, played: `attack` runs
 // in a private host (inPrivateHost) and gives the case's findings, "" for
 // none; an exception it raises is a finding too. `told` (the case's name and
 // what it is) heads the findings written to `record`, and is printed first
-// with WX_ATTACK_VERBOSE set. Counts the case in `cases` and, with findings,
-// in `found`; gives what was written ("" for none).
+// with WX_ATTACK_VERBOSE set. Counts the case in `cases`, an outcome of
+// `apart` in its own count and, with findings left, in `found`; gives what
+// was written ("" for none).
 inline std::string playCaseInPrivateHost(AttackFindings& record, const std::string& told,
                                          const std::function<std::string()>& attack, unsigned long& cases,
-                                         unsigned long& found) {
-    if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
-    const std::string findings = inPrivateHost({}, [&] {
+                                         unsigned long& found, const std::vector<CountedApart>& apart = {}) {
+    const bool verbose = std::getenv("WX_ATTACK_VERBOSE") != nullptr;
+    if (verbose) std::cerr << told << std::endl;
+    std::string findings = inPrivateHost({}, [&] {
         try {
             return attack();
         } catch (const std::exception& failure) {
@@ -69,6 +81,13 @@ inline std::string playCaseInPrivateHost(AttackFindings& record, const std::stri
         }
     });
     ++cases;
+    for (const CountedApart& outcome : apart) {
+        if (findings.rfind(outcome.mark, 0) != 0) continue;
+        ++*outcome.count;
+        if (verbose && outcome.whole) std::cerr << "  " << findings << std::endl;
+        findings = outcome.whole ? std::string() : findings.substr(outcome.mark.size());
+        break;
+    }
     if (findings.empty()) return "";
     ++found;
     const std::string text = told + "\n" + findings + "\n";

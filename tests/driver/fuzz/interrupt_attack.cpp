@@ -251,19 +251,8 @@ public:
 
     // Runs the case; its findings ("" none).
     std::string run(const std::string& name, const Case& c) {
-        const std::string told = name + ": " + describe(c);
-        if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
-        std::string findings = wxtest::inPrivateHost({}, [&] { return attack(c); });
-        ++cases;
-        if (findings.rfind("known:", 0) == 0) {
-            ++known;
-            findings.clear();
-        }
-        if (findings.empty()) return "";
-        ++found;
-        const std::string text = told + "\n" + findings + "\n";
-        record.write(text);
-        return text;
+        return wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases,
+                                             found, {{"known:", &known, true}});
     }
 
     std::string summary() const {

@@ -681,6 +681,8 @@ bool summed(const std::string& file) {
 std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 const char kSanitizerLogs[] = "/tmp/wx-mirror-fault-sanitizers";
+// A case's text when HTTP showed other bytes whole as a file without checksum.
+const char kOtherBytes[] = "other bytes read as the file";
 
 class Attack {
 public:
@@ -691,30 +693,14 @@ public:
     }
 
     std::string run(const std::string& name, const Case& c) {
-        const std::string told = name + ": " + describe(c);
-        if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
         undetectable = false;
-        std::string findings = wxtest::inPrivateHost({}, [&] {
-            std::string text = attack(c);
-            if (undetectable && text.empty()) text = "undetectable";
-            return text;
-        });
-        ++cases;
-        if (findings == "undetectable") {
-            ++otherBytes;
-            if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << "  other bytes read as the file" << std::endl;
-            findings.clear();
-        }
-        if (findings.rfind("unreached", 0) == 0) {
-            ++unreached;
-            if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << "  " << findings << std::endl;
-            findings.clear();
-        }
-        if (findings.empty()) return "";
-        ++found;
-        const std::string text = told + "\n  " + replayWords(c) + "\n" + findings + "\n";
-        record.write(text);
-        return text;
+        const auto attackSaying = [&] {
+            const std::string text = attack(c);
+            return undetectable && text.empty() ? std::string(kOtherBytes) : text;
+        };
+        return wxtest::playCaseInPrivateHost(record, name + ": " + describe(c) + "\n  " + replayWords(c), attackSaying,
+                                             cases, found,
+                                             {{kOtherBytes, &otherBytes, true}, {"unreached", &unreached, true}});
     }
 
     std::string summary() const {

@@ -613,25 +613,10 @@ public:
     explicit Attack(const std::string& workdir) : record(workdir) { wxtest::sendSanitizerReportsTo(kSanitizerLogs); }
 
     void run(const std::string& name, const Case& c) {
-        const std::string told = name + ": " + describe(c);
-        if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
         // The case runs in a process of its own: what it counts comes back
         // in its text.
-        std::string findings = wxtest::inPrivateHost({}, [&] {
-            try {
-                return attack(c);
-            } catch (const std::exception& failure) {
-                return std::string("setting up or judging failed: ") + failure.what() + "\n";
-            }
-        });
-        ++cases;
-        if (findings.rfind(kKeptKey, 0) == 0) {
-            ++keptRpmKeys;
-            findings.erase(0, std::string(kKeptKey).size());
-        }
-        if (findings.empty()) return;
-        ++found;
-        record.write(told + "\n" + findings + "\n");
+        wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases, found,
+                                      {{kKeptKey, &keptRpmKeys, false}});
     }
 
     std::string summary() const {
