@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -111,11 +112,20 @@ void Nginx::waitUntilServing(double seconds) const {
             throw std::runtime_error("nginx did not start (status " + std::to_string(status) + "): " +
                                      readFile(dir / "output.log") + errorLog());
         }
-        if (accepts(listenPort)) return;
+        // The master listens before it forks its worker: a case that notes
+        // the processes it starts with would take the worker for its own.
+        if (accepts(listenPort) && hasWorker()) return;
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error("nginx does not accept connections: " + errorLog());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+bool Nginx::hasWorker() const {
+    const std::string children = "/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children";
+    std::ifstream list(children);
+    std::string first;
+    return static_cast<bool>(list >> first);
 }
 
 void Nginx::stop() noexcept {

@@ -71,6 +71,8 @@ private:
     void writeConfiguration(const NginxOptions& options) const;
     void start();
     void waitUntilServing(double seconds) const;
+    // Whether the master has forked its worker.
+    bool hasWorker() const;
     void stop() noexcept;
 
     TempDir dir;

@@ -847,11 +847,18 @@ private:
         const auto packagesBefore = dpkgPackages();
         const auto patchesBefore = recordedPatches();
         const std::vector<std::string> descriptions = talvoDescriptions(scene);
-        const std::string descriptionsBefore = filesDigest(descriptions);
+        std::vector<std::string> descriptionsBefore;
+        for (const std::string& file : descriptions) descriptionsBefore.push_back(filesDigest({file}));
         const std::set<std::string> processes = wxtest::caseProcessIds();
         const wxtest::RunResult run = scene.world.run(words);
         const std::string output = run.out + run.err;
-        const bool changedDuring = filesDigest(descriptions) != descriptionsBefore;
+        // A build description the run read changed while it ran (a change
+        // to another release's is none of its business).
+        bool changedDuring = false;
+        for (std::size_t i = 0; i < descriptions.size(); ++i)
+            changedDuring = changedDuring ||
+                            (filesDigest({descriptions[i]}) != descriptionsBefore[i] &&
+                             contains(output, "Downloading file " + descriptions[i].substr(scene.mirror.root.size() + 1)));
         const auto packagesAfter = dpkgPackages();
         const std::string label = (again ? "the same again after " : "") + name + ": ";
         const std::string shown = "  status " + std::to_string(run.status) + "\n  " +
