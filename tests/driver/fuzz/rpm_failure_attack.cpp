@@ -77,6 +77,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/fuzz/attack_cases.h"
+#include "driver/fuzz/rpm_library_leaks.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
@@ -360,35 +361,6 @@ private:
     pid_t pid = -1;
 };
 
-// The sanitizer reports without the leaks made inside rpm's library alone:
-// rpm 4.18 leaks sqlite's memory when its database stays locked (every
-// frame below the allocation is in libsqlite3 or librpm). Those are counted
-// in `known`.
-std::string ourReports(const std::string& reports, unsigned long& known) {
-    const std::string separator = "=================================================================";
-    std::string kept;
-    std::string::size_type at = 0;
-    while (at < reports.size()) {
-        std::string::size_type next = reports.find(separator, at + 1);
-        if (next == std::string::npos) next = reports.size();
-        const std::string report = reports.substr(at, next - at);
-        at = next;
-        bool library = contains(report, "LeakSanitizer");
-        std::istringstream lines(report);
-        for (std::string line; std::getline(lines, line);) {
-            const std::string::size_type hash = line.find('#');
-            if (hash == std::string::npos || line.compare(hash, 3, "#0 ") == 0) continue;
-            if (line.find_first_not_of(' ') != hash) continue;
-            if (!contains(line, "libsqlite3.so") && !contains(line, "librpm")) library = false;
-        }
-        if (library)
-            ++known;
-        else
-            kept += report;
-    }
-    return kept.find_first_not_of(" \n=") == std::string::npos ? std::string() : kept;
-}
-
 class Attack {
 public:
     explicit Attack(const std::string& workdir) : record(workdir) {}
@@ -555,7 +527,7 @@ private:
         }
         const std::string said = wxtest::readFile(outputPath);
         if (verbose) std::cerr << "  status " << status << "\n" << said << "rpm holds:\n" << talvoRpms() << std::endl;
-        const std::string sanitizer = ourReports(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
+        const std::string sanitizer = wxtest::withoutRpmLibraryLeaks(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
         if (!sanitizer.empty()) findings += "sanitizer report:\n" + sanitizer + "\n";
         if (status >= 0 && status != 0 && status != 1) findings += "status " + std::to_string(status) + "\n";
         if (contains(said, "nternal error")) findings += "internal error\n";
@@ -643,7 +615,7 @@ private:
         if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
         const std::string mismatch = stateMismatch(command);
         if (!mismatch.empty()) wrong += mismatch;
-        const std::string nextSanitizer = ourReports(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
+        const std::string nextSanitizer = wxtest::withoutRpmLibraryLeaks(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
         if (!nextSanitizer.empty()) wrong += "sanitizer report:\n" + nextSanitizer;
         if (!wrong.empty()) {
             findings += "after the mend, " + nextWords + ": " + wrong + "\noutput:\n" + next.out + next.err + "\n";
