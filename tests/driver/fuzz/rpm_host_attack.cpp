@@ -19,9 +19,11 @@
 // - a macro file in /etc/rpm: %_install_langs, %_excludedocs, a
 //   %_netsharedpath over a product directory, a transaction plugin that
 //   cannot be loaded, %_pkgverify_level all, %_query_all_fmt, a %_dbpath
-//   elsewhere (the host's database moved there), a syntax error;
+//   elsewhere (the host's database moved there) or where rpm can neither
+//   open nor make a database, an %_rpmlock_path that cannot be made, a
+//   syntax error;
 // - installed state: a product package installed at a newer version from
-//   elsewhere, a package of another name owning a product file, one that
+//   elsewhere, or at an older version with an epoch, a package of another name owning a product file, one that
 //   conflicts with or obsoletes a product package, a product package
 //   installed twice (two versions), a package whose dependencies are
 //   already broken, the signing key of another vendor, a product package
@@ -114,13 +116,15 @@ enum Obstacle {
     FOREIGN_KEY,
     FILES_MISSING,
     LOCK_PATH,
+    DBPATH_BROKEN,
+    EPOCH_NEWER,
     OBSTACLES
 };
 const char* const kObstacleNames[] = {"install langs",   "exclude docs",        "netshared path", "broken plugin",
                                       "verify all",      "query format",        "dbpath",         "macro syntax",
                                       "newer elsewhere", "file owner",          "conflicts",      "obsoletes",
                                       "two versions",    "broken dependencies", "foreign key",    "files missing",
-                                      "lock path"};
+                                      "lock path",       "dbpath broken",       "epoch newer"};
 
 enum CommandKind { INSTALL, ADD, REMOVE, PATCHES, LIST, LIST_XML, SWITCH, COMMANDS };
 const char* const kCommandNames[] = {"install", "add", "remove", "patches", "list", "list --xml", "switch"};
@@ -205,6 +209,13 @@ const std::map<std::string, Case>& rows() {
         {"files-missing-patches", {PATCHES, {FILES_MISSING}}},
         {"dbpath-newer-syntax", {INSTALL, {DBPATH, NEWER_ELSEWHERE, MACRO_SYNTAX}}},
         {"lock-path", {INSTALL, {LOCK_PATH}}},
+        {"dbpath-broken", {INSTALL, {DBPATH_BROKEN}}},
+        {"dbpath-broken-remove", {REMOVE, {DBPATH_BROKEN}}},
+        {"dbpath-broken-list", {LIST_XML, {DBPATH_BROKEN}}},
+        {"epoch-newer", {INSTALL, {EPOCH_NEWER}}},
+        {"epoch-newer-add", {ADD, {EPOCH_NEWER}}},
+        {"epoch-newer-remove", {REMOVE, {EPOCH_NEWER}}},
+        {"epoch-newer-switch", {SWITCH, {EPOCH_NEWER}}},
         {"lock-path-remove", {REMOVE, {LOCK_PATH}}},
         {"switch-broken-plugin", {SWITCH, {BROKEN_PLUGIN}}},
         {"switch-lock-path", {SWITCH, {LOCK_PATH}}},
@@ -399,14 +410,20 @@ private:
         if (contains(said, "nternal error")) findings += "internal error\n";
         if (contains(said, "Sanitizer") || contains(said, "runtime error:")) findings += "sanitizer report\n";
         const bool installing = c.command == INSTALL || c.command == ADD;
-        const bool success = status == 0;
-        if (installing && contains(said, Messages::get("install_ok")) != success && status >= 0)
+        // The XML listing ends with 0 whatever happened: its answer tells.
+        const bool xmlFailure = contains(said, "<wendrix status=\"error\"");
+        const bool success = status == 0 && !xmlFailure;
+        const bool failed = status == 1 || (status == 0 && xmlFailure);
+        // Nothing to do is a success too.
+        const bool successLine =
+            contains(said, Messages::get("install_ok")) || contains(said, Messages::get("components_allready_installed"));
+        if (installing && successLine != success && status >= 0)
             findings += std::string("status ") + std::to_string(status) + (success ? " without" : " with") +
                         " the success line\n";
         if (success) {
             const std::string wrong = stateMismatch(c, command, rpm, heldBefore);
             if (!wrong.empty()) findings += "success reported, but: " + wrong + "\n";
-        } else if (status == 1) {
+        } else if (failed) {
             const std::string::size_type at = said.find("ERROR: ");
             if (at == std::string::npos) findings += "a failure without \"ERROR: \"\n";
             // The error's own lines, not the progress before them, and not
@@ -433,7 +450,7 @@ private:
         const wxtest::RunResult verified = rpm.run({"-V", "--nodeps", kBystander});
         if (verified.status != 0) findings += "rpm -V " + kBystander + ": " + verified.out + verified.err + "\n";
         if (!findings.empty()) findings += "output:\n" + said + "\nrpm holds:\n" + rpm.all();
-        if (status != 1) return findings;
+        if (!failed) return findings;
 
         // The obstacles taken away: the macro files, and the database and
         // the product's files as they were before them.
@@ -455,6 +472,7 @@ private:
         }
         std::string wrong;
         if (next.status != 0) wrong += "status " + std::to_string(next.status) + "; ";
+        if (contains(next.out, "<wendrix status=\"error\"")) wrong += "the XML answer is an error; ";
         if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
         Case mended = c;
         mended.obstacles.clear();
@@ -495,6 +513,19 @@ private:
             macros.push_back("%__plugindir " + scratch / "plugins" + "\n%__transaction_hostaudit %{__plugindir}/hostaudit.so\n");
             inTheWay.push_back("hostaudit");
             break;
+        case DBPATH_BROKEN:
+            // A database rpm can neither open nor make.
+            macros.push_back("%_dbpath /proc/host-rpmdb\n");
+            inTheWay.push_back("/proc/host-rpmdb");
+            break;
+        case EPOCH_NEWER: {
+            // An older version with an epoch: newer to rpm.
+            wxtest::RpmRecipe older = sample("talvo-panel", "18.0.1");
+            older.epoch = "1";
+            install(older, {"--nodeps", "--oldpackage", "--replacefiles"});
+            inTheWay.push_back("talvo-panel");
+            break;
+        }
         case LOCK_PATH:
             // A directory rpm cannot make (and that is no place of the machine's).
             macros.push_back("%_rpmlock_path /proc/rpm-host-locks/.rpm.lock\n");
@@ -512,7 +543,7 @@ private:
                              "%define\n%_host_fine 1\n");
             break;
         case NEWER_ELSEWHERE:
-            install(sample("talvo-panel", "18.0.5"), {"--nodeps"});
+            install(sample("talvo-panel", "18.0.5"), {"--nodeps", "--replacefiles"});
             inTheWay.push_back("talvo-panel");
             break;
         case FILE_OWNER: {
@@ -582,7 +613,8 @@ private:
         // A newer panel from elsewhere stands for the one asked for.
         const auto installed = [&](const std::string& name) {
             return contains(held, name + "-18.0.2-1.") ||
-                   (name == "talvo-panel" && has(c, NEWER_ELSEWHERE) && contains(held, name + "-18.0.5-1."));
+                   (name == "talvo-panel" && has(c, NEWER_ELSEWHERE) && contains(held, name + "-18.0.5-1.")) ||
+                   (name == "talvo-panel" && has(c, EPOCH_NEWER) && contains(held, name + "-18.0.1-1."));
         };
         for (const std::string& name : command.wanted)
             if (!installed(name)) wrong += name + " not installed; ";
