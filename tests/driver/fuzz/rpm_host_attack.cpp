@@ -69,7 +69,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/fuzz/attack_cases.h"
-#include "driver/fuzz/rpm_library_leaks.h"
+#include "driver/fuzz/rpm_road.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
@@ -83,10 +83,6 @@ namespace {
 namespace fs = std::filesystem;
 using wxtest::contains;
 
-const std::string kDist = "talvo/18.0.2/dist-centos-7-x86_64";
-const std::string kDescription = "talvo/18.0.2/centos-7-x86_64.xml";
-const std::vector<std::string> kCentOs = {"--override-os-vendor", "CentOS", "--override-os-version", "7",
-                                          "--override-os-arch", "x86_64"};
 const char kSanitizerLogs[] = "/tmp/wx-rpm-host-sanitizers";
 const std::string kRpmDatabase = "/var/lib/rpm";
 const std::string kMacroDirectory = "/etc/rpm";
@@ -247,21 +243,6 @@ bool has(const Case& c, Obstacle obstacle) {
     return std::find(c.obstacles.begin(), c.obstacles.end(), obstacle) != c.obstacles.end();
 }
 
-// The sample package of the name as the served build has it.
-wxtest::RpmRecipe sample(const std::string& name, const std::string& version = "18.0.2") {
-    wxtest::RpmRecipe recipe;
-    recipe.name = name;
-    recipe.version = version;
-    recipe.arch = name == "talvo-base" ? "x86_64" : "noarch";
-    if (name != "talvo-base") recipe.requires_ = {"talvo-base >= 18.0.2"};
-    recipe.files = {{kPayload + name + "/VERSION", name + " " + version + "-1\n"}};
-    return recipe;
-}
-
-std::string servedFile(const std::string& name) {
-    return kDist + "/" + name + "-18.0.2-1." + (name == "talvo-base" ? "x86_64" : "noarch") + ".rpm";
-}
-
 wxtest::RpmRecipe foreign(const std::string& name) {
     wxtest::RpmRecipe recipe;
     recipe.name = name;
@@ -318,27 +299,16 @@ std::map<std::string, std::string> treeOf(const std::string& directory) {
     return tree;
 }
 
-class Attack {
+class Attack : public wxtest::RpmRoadAttack<Case> {
 public:
-    explicit Attack(const std::string& workdir) : record(workdir) {}
-
-    std::string run(const std::string& name, const Case& c) {
-        return wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases, found);
-    }
-
-    std::string summary() const {
-        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings, " +
-               std::to_string(knownLeaks) + " leaks inside rpm's library\n";
-    }
-
-    unsigned long found = 0;
-    wxtest::AttackFindings record;
+    explicit Attack(const std::string& workdir) : RpmRoadAttack(workdir, kSanitizerLogs) {}
 
 private:
-    std::string attack(const Case& c) {
+    std::string describe(const Case& c) const override { return ::describe(c); }
+
+    std::string attack(const Case& c) override {
         const CommandSpec& command = commandSpec(c.command);
-        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
-        wxtest::takeSanitizerReports(kSanitizerLogs);
+        collectSanitizerReports();
 
         wxtest::ProgramWorld world;
         wxtest::TempDir scratch;
@@ -348,17 +318,11 @@ private:
             if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, "mode=0755") != 0)
                 throw std::runtime_error("cannot mount a tmpfs on " + directory);
         }
-        // The CentOS build without yum metadata: rpm itself installs it.
-        world.replaceInServed(kDescription, " repodata=\"yes\"", "");
+        wxtest::serveForRpm(world);
         // The CentOS build with the patches of the Debian build.
         world.replaceInServed("talvo/versions.inf3", "config=\"18.0.2/centos-7-x86_64.xml\"",
                               "config=\"18.0.2/centos-7-x86_64.xml\" patches=\"18.0.2/micro-updates/patches.xml\"");
-        std::vector<std::string> source = {"--source", world.url()};
-        source.insert(source.end(), kCentOs.begin(), kCentOs.end());
-        const auto withSource = [&](std::vector<std::string> words) {
-            words.insert(words.end(), source.begin(), source.end());
-            return words;
-        };
+        const auto withSource = [&](const std::vector<std::string>& words) { return wxtest::onRpmRoad(world, words); };
         const bool verbose = std::getenv("WX_ATTACK_VERBOSE") != nullptr;
         HostRpm rpm;
 
@@ -388,23 +352,12 @@ private:
         // The attacked run.
         const std::string outputPath = scratch / "output";
         std::string findings;
-        int status;
-        {
-            wxtest::BackgroundRun attacked(withSource(command.words), outputPath);
-            status = attacked.wait(300);
-            if (status < 0) {
-                std::string running;
-                for (const std::string& line : attacked.descendants()) running += "  " + line + "\n";
-                findings += "hang: still running after 300 s; below it:\n" + running;
-                attacked.signal(SIGKILL);
-                attacked.wait(10);
-            }
-        }
+        const int status = wxtest::runWatched(withSource(command.words), outputPath, findings);
         wxtest::stopStatusServerAndWait();
         const std::string said = wxtest::readFile(outputPath);
         if (verbose) std::cerr << "  status " << status << "\n" << said << "rpm holds:\n" << rpm.all() << std::endl;
         const std::string sanitizer =
-            wxtest::withoutRpmLibraryLeaks(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
+            sanitizerReports();
         if (!sanitizer.empty()) findings += "sanitizer report:\n" + sanitizer + "\n";
         if (status >= 0 && status != 0 && status != 1) findings += "status " + std::to_string(status) + "\n";
         if (contains(said, "nternal error")) findings += "internal error\n";
@@ -462,31 +415,22 @@ private:
         for (const std::string& line : lines(heldAtStart)) {
             const std::string name = line.substr(0, line.find("-18.0.2-"));
             rpm.checked({"-U", "--replacepkgs", "--replacefiles", "--nodeps", "--nosignature", "--noscripts",
-                         world.source() / servedFile(name)});
+                         world.source() / wxtest::centOsServedFile(name)});
         }
-        wxtest::RunResult next = world.run(withSource(command.words));
-        std::string nextWords = "the same command";
-        if (next.status == 1 && contains(next.out + next.err, "is already installed")) {
-            next = world.run(withSource(command.again));
-            nextWords = "the addition of the components";
-        }
-        std::string wrong;
-        if (next.status != 0) wrong += "status " + std::to_string(next.status) + "; ";
-        if (contains(next.out, "<wendrix status=\"error\"")) wrong += "the XML answer is an error; ";
-        if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
         Case mended = c;
         mended.obstacles.clear();
-        const std::string mismatch = stateMismatch(mended, command, rpm, heldAtStart);
-        if (!mismatch.empty()) wrong += mismatch;
-        const std::string nextSanitizer =
-            wxtest::withoutRpmLibraryLeaks(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
-        if (!nextSanitizer.empty()) wrong += "sanitizer report:\n" + nextSanitizer;
-        if (!wrong.empty()) {
-            findings += "after the mend, " + nextWords + ": " + wrong + "\noutput:\n" + next.out + next.err + "\n";
-            if (findings.find("output:\n" + said) == std::string::npos)
-                findings += "the attacked run's output:\n" + said + "\n";
-        }
-        if (verbose) std::cerr << "  next: status " << next.status << "\n" << next.out << next.err << std::endl;
+        findings += wxtest::mendedRunFindings(
+            world, withSource(command.words), withSource(command.again),
+            [&](const wxtest::RunResult& next) {
+                std::string wrong;
+                if (contains(next.out, "<wendrix status=\"error\"")) wrong += "the XML answer is an error; ";
+                wrong += stateMismatch(mended, command, rpm, heldAtStart);
+                const std::string sanitizer =
+                    sanitizerReports();
+                if (!sanitizer.empty()) wrong += "sanitizer report:\n" + sanitizer;
+                return wrong;
+            },
+            findings, said);
         wxtest::stopStatusServerAndWait();
         return findings;
     }
@@ -520,7 +464,7 @@ private:
             break;
         case EPOCH_NEWER: {
             // An older version with an epoch: newer to rpm.
-            wxtest::RpmRecipe older = sample("talvo-panel", "18.0.1");
+            wxtest::RpmRecipe older = wxtest::centOsSample("talvo-panel", "18.0.1");
             older.epoch = "1";
             install(older, {"--nodeps", "--oldpackage", "--replacefiles"});
             inTheWay.push_back("talvo-panel");
@@ -543,7 +487,7 @@ private:
                              "%define\n%_host_fine 1\n");
             break;
         case NEWER_ELSEWHERE:
-            install(sample("talvo-panel", "18.0.5"), {"--nodeps", "--replacefiles"});
+            install(wxtest::centOsSample("talvo-panel", "18.0.5"), {"--nodeps", "--replacefiles"});
             inTheWay.push_back("talvo-panel");
             break;
         case FILE_OWNER: {
@@ -566,16 +510,16 @@ private:
             // Installing it would take the panel away: it comes into the
             // database beside it.
             install(successor, {"--nodeps", "--justdb", "--noscripts"});
-            if (panelHeld) rpm.run({"-i", "--justdb", "--nodeps", "--nosignature", world.source() / servedFile("talvo-panel")});
+            if (panelHeld) rpm.run({"-i", "--justdb", "--nodeps", "--nosignature", world.source() / wxtest::centOsServedFile("talvo-panel")});
             inTheWay.insert(inTheWay.end(), {"acme-successor", "talvo-panel"});
             break;
         }
         case TWO_VERSIONS:
             if (!contains(rpm.talvo(), "talvo-base-"))
-                install(sample("talvo-base", "18.0.0"), {"--nodeps", "--replacefiles", "--oldpackage"});
+                install(wxtest::centOsSample("talvo-base", "18.0.0"), {"--nodeps", "--replacefiles", "--oldpackage"});
             // A second instance beside the first: -i, not -U.
             rpm.checked({"-i", "--nodeps", "--replacefiles", "--oldpackage", "--nosignature",
-                         wxtest::buildRpm(scratch.path(), sample("talvo-base", "18.0.1"))});
+                         wxtest::buildRpm(scratch.path(), wxtest::centOsSample("talvo-base", "18.0.1"))});
             inTheWay.push_back("talvo-base");
             break;
         case BROKEN_DEPENDENCIES: {
@@ -596,7 +540,7 @@ private:
         }
         case FILES_MISSING:
             if (!contains(rpm.talvo(), "talvo-base-"))
-                rpm.checked({"-i", "--justdb", "--nodeps", "--nosignature", world.source() / servedFile("talvo-base")});
+                rpm.checked({"-i", "--justdb", "--nodeps", "--nosignature", world.source() / wxtest::centOsServedFile("talvo-base")});
             fs::remove_all(kPayload + "talvo-base");
             inTheWay.push_back("talvo-base");
             break;
@@ -643,8 +587,6 @@ private:
         return wrong;
     }
 
-    unsigned long cases = 0;
-    unsigned long knownLeaks = 0;
 };
 
 TEST(RpmHostAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("rpm_host_attack", rows(), drawCase); }
