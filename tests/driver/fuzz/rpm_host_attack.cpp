@@ -576,7 +576,11 @@ private:
         // (the host's macros may keep some away: rpm -V knows).
         if (c.command == INSTALL || c.command == ADD || c.command == SWITCH)
             for (const std::string& name : command.wanted) {
-                if (name == "talvo-base" && has(c, FILES_MISSING)) continue;
+                // What was there before, the command did not install.
+                const bool there = std::any_of(before.begin(), before.end(), [&](const std::string& line) {
+                    return line.rfind(name + "-18.0.2-1.", 0) == 0;
+                });
+                if (there) continue;
                 // The third patch rewrites a file of the base.
                 if (name == "talvo-base" && contains(wxtest::installedPatches(), "<patch version=\"3\"")) continue;
                 const wxtest::RunResult verify = rpm.run({"-V", "--nodeps", name});
