@@ -1,5 +1,6 @@
 #include "core/system_cmd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
+#include "core/message_format.h"
 #include "core/spawn.h"
 #include "messages/messages.h"
 
@@ -75,6 +77,11 @@ void SystemCmd::StderrLogger::operator()() const {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0) {
             LogRecord(0, LOG_RAW).writeRaw(buffer, static_cast<size_t>(n));
+            if (copy != nullptr) {
+                copy->append(buffer, static_cast<size_t>(n));
+                const std::size_t kKept = 65536;
+                if (copy->size() > kKept) copy->erase(0, copy->size() - kKept);
+            }
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -83,12 +90,13 @@ void SystemCmd::StderrLogger::operator()() const {
 }
 
 SystemCmd::SystemCmd(const std::string& command, open_mode_t mode, bool check)
-    : SystemCmd(spawn::Command::shell(command), command, mode, check) {}
+    : SystemCmd(spawn::Command::shell(command), command, mode, check, nullptr) {}
 
-SystemCmd::SystemCmd(const std::vector<std::string>& argv, open_mode_t mode, bool check)
-    : SystemCmd(spawn::Command(argv), spawn::commandLine(argv), mode, check) {}
+SystemCmd::SystemCmd(const std::vector<std::string>& argv, open_mode_t mode, bool check, std::string* errorCopy)
+    : SystemCmd(spawn::Command(argv), spawn::commandLine(argv), mode, check, errorCopy) {}
 
-SystemCmd::SystemCmd(spawn::Command shell, const std::string& line, open_mode_t mode, bool check_)
+SystemCmd::SystemCmd(spawn::Command shell, const std::string& line, open_mode_t mode, bool check_,
+                     std::string* errorCopy)
     : command(line), handle(nullptr), check(check_), status(0), waited(false),
       uncaughtAtStart(std::uncaught_exceptions()) {
     LogRecord(2, LOG_LINE) << "wendrix: read output of " << command;
@@ -116,7 +124,7 @@ SystemCmd::SystemCmd(spawn::Command shell, const std::string& line, open_mode_t 
     if (handle == nullptr) throw error(4, 2, 1, 1) << "SystemCmd: Can't create FILE from FD: " << strerror(errno);
     commandEnd.release();
     try {
-        logger = std::make_unique<StderrLogger>(errorEnd.get());
+        logger = std::make_unique<StderrLogger>(errorEnd.get(), errorCopy);
         thread = std::make_unique<boost::thread>(*logger);
     } catch (...) {
         fclose(handle);
@@ -177,4 +185,22 @@ std::string commandName(const std::string& line) {
         if (word != "env" && word != "sh" && word.find('=') == std::string::npos) return word;
         position = end;
     }
+}
+
+std::string toolErrorReport(const std::string& tool, const std::string& errorOutput) {
+    // Enough for apt's "E:" lines and rpm's list of failed dependencies,
+    // without its whole progress chatter.
+    const std::size_t kLines = 10;
+    std::vector<std::string> lines;
+    std::istringstream in(errorOutput);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+    }
+    if (lines.empty()) return std::string();
+    std::string text = (messageFormat("err_tool_reported") % tool).str();
+    for (std::size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
+        text += "\n" + escapeControls(lines[i]);
+    return text;
 }

@@ -44,7 +44,10 @@ public:
 
     SystemCmd(const std::string& command, open_mode_t mode, bool check);
     // The program and its arguments, run without a shell (LC_ALL=C, LANG=C).
-    SystemCmd(const std::vector<std::string>& argv, open_mode_t mode, bool check);
+    // With `errorCopy`, what the command writes to its standard error is also
+    // appended there (its last 64 KiB), complete once the object is destroyed:
+    // for a caller that names the command's own words in its error.
+    SystemCmd(const std::vector<std::string>& argv, open_mode_t mode, bool check, std::string* errorCopy = nullptr);
     virtual ~SystemCmd() noexcept(false);
     SystemCmd(const SystemCmd&) = delete;
     SystemCmd& operator=(const SystemCmd&) = delete;
@@ -58,16 +61,17 @@ public:
     // The body of the copier thread: standard error into the log, block by block.
     class StderrLogger {
     public:
-        explicit StderrLogger(int fd) : fd(fd) {}
+        StderrLogger(int fd, std::string* copy) : fd(fd), copy(copy) {}
         void operator()() const;
 
     private:
-        int fd;     // not owned
+        int fd;             // not owned
+        std::string* copy;  // not owned; may be null
     };
 
 private:
     // `line` shows the command in the log and in messages.
-    SystemCmd(spawn::Command command, const std::string& line, open_mode_t mode, bool check);
+    SystemCmd(spawn::Command command, const std::string& line, open_mode_t mode, bool check, std::string* errorCopy);
     void reap();
 
     std::string command;
@@ -86,3 +90,9 @@ private:
 // word that is neither "env" nor "sh" and holds no "="; the whole line when
 // no word qualifies.
 std::string commandName(const std::string& commandLine);
+
+// What a tool wrote to its standard error, for an error's line: the text of
+// err_tool_reported with the tool's name, then its last ten lines that hold
+// more than blanks (tabs as blanks, control characters escaped); "" when
+// there are none.
+std::string toolErrorReport(const std::string& tool, const std::string& errorOutput);

@@ -13,6 +13,7 @@
 
 #include "core/child_process.h"
 #include "core/spawn.h"
+#include "core/system_cmd.h"
 #include "core/unique_fd.h"
 #include "core/message_format.h"
 #include "installers/gpg_key_manager.h"
@@ -50,21 +51,7 @@ void Installer::writeSummary(const std::string& text) const {
 }
 
 std::string Installer::toolReport(const std::string& tool, const std::string& errorOutput) {
-    // Enough for apt's "E:" lines and rpm's list of failed dependencies,
-    // without its whole progress chatter.
-    const std::size_t kLines = 10;
-    std::vector<std::string> lines;
-    std::istringstream in(errorOutput);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::replace(line.begin(), line.end(), '\t', ' ');
-        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
-    }
-    if (lines.empty()) return std::string();
-    std::string text = (messageFormat("err_tool_reported") % tool).str();
-    for (std::size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
-        text += "\n" + escapeControls(lines[i]);
-    return text;
+    return toolErrorReport(tool, errorOutput);
 }
 
 void Installer::checkPackageSet(const std::vector<std::string>& holdPatterns) {

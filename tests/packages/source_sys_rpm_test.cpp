@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/message_format.h"
 #include "messages/messages.h"
 #include "tools/package_builders.h"
 #include "packages/file_dependency.h"
@@ -248,3 +249,35 @@ TEST(SourceSysRpmTest, RunsInTheCLocaleAndFailuresAreErrors) {
 }
 
 } // namespace
+
+// The real rpm, over a database it cannot open: the error ends with rpm's
+// own words, so the administrator sees why, not only that rpm failed.
+TEST(SourceSysRpmTest, AnRpmThatCannotAnswerIsQuotedInTheError) {
+    const struct {
+        const char* name;
+        bool makeRoot;             // a root made with a database file of garbage
+        const char* rpmSays;       // a line rpm writes
+    } cases[] = {
+        {"no database where it looks", false, "error: cannot open Packages database in /proc/wx-no-root/var/lib/rpm"},
+        {"a database file of garbage", true, "file is not a database"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        wxtest::TempDir dir;
+        std::string root = "/proc/wx-no-root";
+        if (row.makeRoot) {
+            root = dir.path() + "/root";
+            wxtest::initRpmRoot(root);
+            wxtest::writeFile(root + "/var/lib/rpm/rpmdb.sqlite", std::string(8192, '\x5a'));
+        }
+        Repository repository;
+        SourceSysRPM source(&repository, root);
+        const std::string failure = wxtest::failureOf([&] { source.loadBrief(); });
+        EXPECT_THAT(failure, testing::StartsWith("4,2,2,2|" + Messages::get("err_rpm_info_brief") + "\n"));
+        const std::string reported = (messageFormat("err_tool_reported") % "rpm").str();
+        EXPECT_THAT(failure, testing::HasSubstr("wendrix: Error in execution of rpm\n" + reported + "\n"));
+        const std::string::size_type at = failure.find(reported);
+        EXPECT_THAT(at == std::string::npos ? std::string() : failure.substr(at), testing::HasSubstr(row.rpmSays));
+        EXPECT_FALSE(source.isBriefLoaded());
+    }
+}

@@ -100,12 +100,20 @@ std::vector<std::string> SourceSysRPM::rpmCommand() const {
 
 void SourceSysRPM::doGetBrief() {
     announce("check_system_packages");
+    // rpm's own words on why it could not answer (a database it cannot
+    // open, a lock it cannot take) end the error.
+    std::string rpmErrors;
     try {
         std::vector<std::string> argv = rpmCommand();
         argv.insert(argv.end(), {"-qa", "--queryformat", kBriefFormat});
-        SystemCmd command(argv, SystemCmd::OPEN_READ, true);
+        SystemCmd command(argv, SystemCmd::OPEN_READ, true, &rpmErrors);
         repository->addFromCache(command.file(), 's', Repository::DUPS_KEEP_ALL, this);
     } catch (error& e) {
+        const std::string reported = toolErrorReport("rpm", rpmErrors);
+        if (!reported.empty()) {
+            e.insertLine(4, 1, 1, 2);
+            e.lines.front() = reported;
+        }
         e.addLine(4, 1, 1, 2) << Messages::get("err_rpm_info_brief");
         throw;
     }

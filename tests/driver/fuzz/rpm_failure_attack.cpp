@@ -77,6 +77,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/fuzz/attack_cases.h"
+#include "driver/fuzz/rpm_road.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
@@ -91,10 +92,7 @@ namespace {
 namespace fs = std::filesystem;
 using wxtest::contains;
 
-const std::string kDist = "talvo/18.0.2/dist-centos-7-x86_64";
-const std::string kDescription = "talvo/18.0.2/centos-7-x86_64.xml";
-const std::vector<std::string> kCentOs = {"--override-os-vendor", "CentOS", "--override-os-version", "7",
-                                          "--override-os-arch", "x86_64"};
+const std::string& kDist = wxtest::kCentOsDist;
 const char kSanitizerLogs[] = "/tmp/wx-rpm-failure-sanitizers";
 const std::string kSwitch = "/etc/talvo/scriptlets-fail";
 const std::string kRpmDatabase = "/var/lib/rpm";
@@ -262,25 +260,9 @@ Case drawCase(unsigned long n) {
     return c;
 }
 
-// The sample package of the name as the served build has it.
-wxtest::RpmRecipe sample(const std::string& name) {
-    wxtest::RpmRecipe recipe;
-    recipe.name = name;
-    recipe.version = "18.0.2";
-    recipe.arch = name == "talvo-base" ? "x86_64" : "noarch";
-    if (name != "talvo-base") recipe.requires_ = {"talvo-base >= 18.0.2"};
-    if (name == "talvo-sitebuilder") recipe.requires_.insert(recipe.requires_.end(), {"talvo-panel", "talvo-websrv"});
-    if (name == "talvo-websrv-classic" || name == "talvo-websrv-light") {
-        recipe.provides = {"talvo-websrv"};
-        recipe.conflicts = {name == "talvo-websrv-light" ? "talvo-websrv-classic" : "talvo-websrv-light"};
-    }
-    recipe.files = {{"/opt/sample-payload/" + name + "/VERSION", name + " 18.0.2-1\n"}};
-    return recipe;
-}
+wxtest::RpmRecipe sample(const std::string& name) { return wxtest::centOsSample(name); }
 
-std::string servedFile(const std::string& name) {
-    return kDist + "/" + name + "-18.0.2-1." + (name == "talvo-base" ? "x86_64" : "noarch") + ".rpm";
-}
+std::string servedFile(const std::string& name) { return wxtest::centOsServedFile(name); }
 
 // A Lua scriptlet that fails, or kills rpm, while the switch is on.
 std::string scriptlet(const std::string& what, bool kill) {
@@ -360,67 +342,21 @@ private:
     pid_t pid = -1;
 };
 
-// The sanitizer reports without the leaks made inside rpm's library alone:
-// rpm 4.18 leaks sqlite's memory when its database stays locked (every
-// frame below the allocation is in libsqlite3 or librpm). Those are counted
-// in `known`.
-std::string ourReports(const std::string& reports, unsigned long& known) {
-    const std::string separator = "=================================================================";
-    std::string kept;
-    std::string::size_type at = 0;
-    while (at < reports.size()) {
-        std::string::size_type next = reports.find(separator, at + 1);
-        if (next == std::string::npos) next = reports.size();
-        const std::string report = reports.substr(at, next - at);
-        at = next;
-        bool library = contains(report, "LeakSanitizer");
-        std::istringstream lines(report);
-        for (std::string line; std::getline(lines, line);) {
-            const std::string::size_type hash = line.find('#');
-            if (hash == std::string::npos || line.compare(hash, 3, "#0 ") == 0) continue;
-            if (line.find_first_not_of(' ') != hash) continue;
-            if (!contains(line, "libsqlite3.so") && !contains(line, "librpm")) library = false;
-        }
-        if (library)
-            ++known;
-        else
-            kept += report;
-    }
-    return kept.find_first_not_of(" \n=") == std::string::npos ? std::string() : kept;
-}
-
-class Attack {
+class Attack : public wxtest::RpmRoadAttack<Case> {
 public:
-    explicit Attack(const std::string& workdir) : record(workdir) {}
-
-    std::string run(const std::string& name, const Case& c) {
-        return wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases, found);
-    }
-
-    std::string summary() const {
-        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings, " +
-               std::to_string(knownLeaks) + " leaks inside rpm's library\n";
-    }
-
-    unsigned long found = 0;
-    wxtest::AttackFindings record;
+    explicit Attack(const std::string& workdir) : RpmRoadAttack(workdir, kSanitizerLogs) {}
 
 private:
-    std::string attack(const Case& c) {
+    std::string describe(const Case& c) const override { return ::describe(c); }
+
+    std::string attack(const Case& c) override {
         const CommandSpec& command = commandSpec(c.command);
-        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
-        wxtest::takeSanitizerReports(kSanitizerLogs);
+        collectSanitizerReports();
 
         wxtest::ProgramWorld world;
         wxtest::TempDir scratch;
-        // The CentOS build without yum metadata: rpm itself installs it.
-        world.replaceInServed(kDescription, " repodata=\"yes\"", "");
-        std::vector<std::string> source = {"--source", world.url()};
-        source.insert(source.end(), kCentOs.begin(), kCentOs.end());
-        const auto withSource = [&](std::vector<std::string> words) {
-            words.insert(words.end(), source.begin(), source.end());
-            return words;
-        };
+        wxtest::serveForRpm(world);
+        const auto withSource = [&](const std::vector<std::string>& words) { return wxtest::onRpmRoad(world, words); };
         const bool verbose = std::getenv("WX_ATTACK_VERBOSE") != nullptr;
 
         // What is served and held before the state is made.
@@ -541,21 +477,10 @@ private:
         const std::string heldBefore = talvoRpms();
         const std::string outputPath = scratch / "output";
         std::string findings;
-        int status;
-        {
-            wxtest::BackgroundRun attacked(withSource(command.words), outputPath);
-            status = attacked.wait(300);
-            if (status < 0) {
-                std::string running;
-                for (const std::string& line : attacked.descendants()) running += "  " + line + "\n";
-                findings += "hang: still running after 300 s; below it:\n" + running;
-                attacked.signal(SIGKILL);
-                attacked.wait(10);
-            }
-        }
+        const int status = wxtest::runWatched(withSource(command.words), outputPath, findings);
         const std::string said = wxtest::readFile(outputPath);
         if (verbose) std::cerr << "  status " << status << "\n" << said << "rpm holds:\n" << talvoRpms() << std::endl;
-        const std::string sanitizer = ourReports(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
+        const std::string sanitizer = sanitizerReports();
         if (!sanitizer.empty()) findings += "sanitizer report:\n" + sanitizer + "\n";
         if (status >= 0 && status != 0 && status != 1) findings += "status " + std::to_string(status) + "\n";
         if (contains(said, "nternal error")) findings += "internal error\n";
@@ -632,25 +557,16 @@ private:
         }
         // A package left unfinished by a killed rpm is the administrator's
         // to see to: rpm's own "rpm -V" tells it, not the program.
-        wxtest::RunResult next = world.run(withSource(command.words));
-        std::string nextWords = "the same command";
-        if (next.status == 1 && contains(next.out + next.err, "is already installed")) {
-            next = world.run(withSource(command.again));
-            nextWords = "the addition of the components";
-        }
-        std::string wrong;
-        if (next.status != 0) wrong += "status " + std::to_string(next.status) + "; ";
-        if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
-        const std::string mismatch = stateMismatch(command);
-        if (!mismatch.empty()) wrong += mismatch;
-        const std::string nextSanitizer = ourReports(wxtest::takeSanitizerReports(kSanitizerLogs), knownLeaks);
-        if (!nextSanitizer.empty()) wrong += "sanitizer report:\n" + nextSanitizer;
-        if (!wrong.empty()) {
-            findings += "after the mend, " + nextWords + ": " + wrong + "\noutput:\n" + next.out + next.err + "\n";
-            if (findings.find("output:\n" + said) == std::string::npos)
-                findings += "the attacked run's output:\n" + said + "\n";
-        }
-        if (verbose) std::cerr << "  next: status " << next.status << "\n" << next.out << next.err << std::endl;
+        findings += wxtest::mendedRunFindings(
+            world, withSource(command.words), withSource(command.again),
+            [&](const wxtest::RunResult&) {
+                std::string wrong = stateMismatch(command);
+                const std::string sanitizer =
+                    sanitizerReports();
+                if (!sanitizer.empty()) wrong += "sanitizer report:\n" + sanitizer;
+                return wrong;
+            },
+            findings, said);
         wxtest::stopStatusServerAndWait();
         ::unlink(kSwitch.c_str());
         return findings;
@@ -666,8 +582,6 @@ private:
             {"rpm", "--dbpath", kRpmDatabase, "-U", "--nosignature", wxtest::buildRpm(scratch.path(), foreign)});
     }
 
-    unsigned long cases = 0;
-    unsigned long knownLeaks = 0;
 };
 
 TEST(RpmFailureAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("rpm_failure_attack", rows(), drawCase); }
