@@ -266,11 +266,16 @@ std::string summaryRow(const Page& page) {
 // ---------------------------------------------------------------------------
 // The truth: dpkg.
 
+// The product's components, each with its one package "talvo-" + id.
+const std::set<std::string> kComponents = {"base", "panel", "websrv-classic", "websrv-light", "sitebuilder",
+                                           "sitebuilder-templates", "mailserver", "legacy-mail"};
+
 std::map<std::string, std::string> installedTalvo() {
     std::map<std::string, std::string> packages;
     std::istringstream lines(wxtest::talvoPackageStates());
     for (std::string name, state, version; lines >> name >> state >> version;)
-        if (state == "ii") packages[name] = version;
+        // Installed whatever its selection ("pi" after a purge dpkg refused).
+        if (state.size() >= 2 && state[1] == 'i') packages[name] = version;
     return packages;
 }
 
@@ -308,7 +313,7 @@ std::string describe(const Case& c) {
 }
 
 bool isJob(const std::string& kind) {
-    static const std::set<std::string> jobs = {"install", "add", "remove", "upgrade", "update", "preferences"};
+    static const std::set<std::string> jobs = {"install", "add", "remove", "upgrade", "update", "preferences", "abandon"};
     return jobs.count(kind) != 0;
 }
 
@@ -424,6 +429,27 @@ void dropMailServer(Served& s) {
     }
 }
 
+// The package files of `name` in every served release withdrawn (kept
+// aside), or every withdrawn file served again.
+void withdrawFiles(const Served& s, const std::string& name) {
+    for (const char* version : {"18.0.2", "18.0.3"}) {
+        if (!fs::exists(s.dist(version))) continue;
+        for (const auto& entry : fs::directory_iterator(s.dist(version)))
+            if (entry.path().filename().string().rfind(name + "_", 0) == 0 && entry.path().extension() == ".deb")
+                fs::rename(entry.path(), entry.path().string() + ".gone");
+    }
+}
+
+void restoreFiles(const Served& s) {
+    for (const char* version : {"18.0.2", "18.0.3"}) {
+        if (!fs::exists(s.dist(version))) continue;
+        std::vector<fs::path> gone;
+        for (const auto& entry : fs::directory_iterator(s.dist(version)))
+            if (entry.path().extension() == ".gone") gone.push_back(entry.path());
+        for (const fs::path& path : gone) fs::rename(path, path.parent_path() / path.stem());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // A case.
 
@@ -459,10 +485,18 @@ public:
         else if (step.kind == "new-release") newRelease(served);
         else if (step.kind == "new-patch") newPatch(served);
         else if (step.kind == "drop-mailserver") dropMailServer(served);
+        else if (step.kind == "withdraw-file") withdrawFiles(served, step.arg);
+        else if (step.kind == "restore-files") restoreFiles(served);
+        else if (step.kind == "abandon") abandon(step.arg);
         else if (step.kind == "dpkg-remove") dpkgRemove(step.arg);
         else if (step.kind == "dpkg-install") dpkgInstall(step.arg);
         else if (step.kind == "command-line") commandLine(step.arg, before);
         else add("harness", "unknown step");
+        // A road left half way: the next step starts from there.
+        if (step.kind == "abandon") {
+            lookAtTheSummary();
+            return;
+        }
         // After a move, the selection is reset first (the pages' Cancel).
         if (!isJob(step.kind)) {
             const Page cleared = clear();
@@ -475,6 +509,22 @@ public:
     Page clear() {
         admin.get("/clear.html");
         return admin.submit("/clear.html", {});
+    }
+
+    // The summary's account against dpkg; false when it is not shown.
+    bool lookAtTheSummary() {
+        const auto truth = installedTalvo();
+        const Page summary = admin.visit("/summary.html");
+        if (!on(summary, "/summary.html")) {
+            add("summary not shown", shown(summary) + "\n" + summary.body.substr(0, 1500));
+            return false;
+        }
+        if (!errorBox(summary).empty()) add("summary shows an error", shown(summary));
+        const std::string row = summaryRow(summary);
+        const auto base = truth.find("talvo-base");
+        const std::string expected = base == truth.end() ? "not installed" : "installed " + upstream(base->second);
+        if (row != expected) add("summary differs from dpkg", "summary: " + row + "; dpkg: " + listed(truth));
+        return true;
     }
 
     // The pages' account against dpkg.
@@ -499,6 +549,7 @@ public:
             const std::vector<ComponentMark> marks = componentsOn(components);
             if (marks.empty()) add("components page lists nothing", shown(components));
             for (const ComponentMark& mark : marks) {
+                if (kComponents.count(mark.id) == 0) continue;
                 const bool there = truth.count("talvo-" + mark.id) != 0;
                 if (there != mark.installed)
                     add("components page differs from dpkg",
@@ -577,6 +628,16 @@ private:
             if (contains(tag, "type=\"password\"")) value = kSettingsPassword;
             if (contains(tag, "type=\"checkbox\"") && !contains(tag, "checked")) continue;
             form.emplace_back(name, value);
+        }
+        // A choice: the one shown selected, else the first.
+        static const std::regex select("<select\\s+name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</select>");
+        for (std::sregex_iterator it(page.body.begin(), page.body.end(), select), end; it != end; ++it) {
+            const std::string options = (*it)[2];
+            std::string chosen = valueAfter(options, "<option value=\"", '"');
+            static const std::regex selected("<option value=\"([^\"]*)\" selected=");
+            std::smatch found;
+            if (std::regex_search(options, found, selected)) chosen = found[1];
+            form.emplace_back((*it)[1], chosen);
         }
         return form;
     }
@@ -687,7 +748,11 @@ private:
         page = admin.submit("/add_components.html", {{"product_list", "talvo"}, {"talvo_components", id}, {"talvo_" + id, state}});
         const std::string end = driveToTheEnd(page, {id + "=" + state});
         if (state == "install") {
-            judgeJob(end, before, {"talvo-" + id}, {});
+            // The web servers are one or the other.
+            const std::set<std::string> other = id == "websrv-light"     ? std::set<std::string>{"talvo-websrv-classic"}
+                                                : id == "websrv-classic" ? std::set<std::string>{"talvo-websrv-light"}
+                                                                         : std::set<std::string>{};
+            judgeJob(end, before, {"talvo-" + id}, other);
         } else {
             // What the warning named went too; the rest stays.
             judgeJob(end, before, {}, {"*"});
@@ -744,6 +809,32 @@ private:
         const Page saved = admin.submit("/preferences.html", form);
         note(shown(saved));
         if (!on(saved, "/summary.html")) add("preferences not saved", shown(saved));
+    }
+
+    // A road started and left where it stands, without the Cancel: at the
+    // installation types (a new product), or at the components' warning.
+    void abandon(const std::string& where) {
+        if (where == "release") {
+            const Page page = admin.visit("/iup.html");
+            const std::string offered = served.newRelease && contains(page.body, "value=\"TALVO_18_0_3\"") ? "TALVO_18_0_3" : "TALVO_18_0_2";
+            const Form choice = {{"selected_products", "talvo"}, {"rel_talvo", offered}};
+            const auto before = installedTalvo();
+            Page left = admin.submit("/iup.html", choice);
+            if (on(left, "/iup.html") && errorBox(left).empty()) left = admin.submit("/iup.html", choice);
+            note("left at " + shown(left));
+            // An installed product's newer release goes on to its job at once.
+            if (on(left, "/install_progress.html")) judgeJob(watchProgress(), before, {}, {});
+            return;
+        }
+        const auto before = installedTalvo();
+        Page page = admin.visit("/add_components.html");
+        if (!on(page, "/add_components.html")) return note("no components page: " + shown(page));
+        // The site builder needs the panel and a web server: a warning
+        // when they are not there, else the job, which runs to its end.
+        page = admin.submit("/add_components.html",
+                            {{"product_list", "talvo"}, {"talvo_components", "sitebuilder"}, {"talvo_sitebuilder", "install"}});
+        note("left at " + shown(page));
+        if (!on(page, "/add_components.html")) judgeJob(driveToTheEnd(page, {"sitebuilder=install"}), before, {"talvo-sitebuilder"}, {});
     }
 
     void dpkgRemove(const std::string& package) {
@@ -835,6 +926,16 @@ std::map<std::string, Case> rows() {
           1}},
         {"the mail server withdrawn while installed",
          {{{"install", "Typical"}, {"drop-mailserver", ""}, {"remove", "sitebuilder"}, {"update", ""}}, 1}},
+        {"a job that fails on a withdrawn package, then the same job again",
+         {{{"install", "Minimal"}, {"withdraw-file", "talvo-mailserver"}, {"add", "mailserver"}, {"restore-files", ""},
+           {"add", "mailserver"}, {"remove", "mailserver"}},
+          1}},
+        {"roads left half way before the next job",
+         {{{"abandon", "release"}, {"install", "Minimal"}, {"dpkg-remove", "talvo-panel"}, {"abandon", "add"}, {"add", "mailserver"},
+           {"new-release", ""}, {"abandon", "release"}, {"update", ""}},
+          1}},
+        {"the other web server with its settings, then back",
+         {{{"install", "Typical"}, {"add", "websrv-light"}, {"remove", "sitebuilder"}, {"add", "websrv-classic"}}, 1}},
         {"everything removed by dpkg, then installed again",
          {{{"install", "Minimal"}, {"dpkg-remove", "talvo-panel"}, {"dpkg-remove", "talvo-base"}, {"install", "Typical"}}, 1}},
     };
@@ -845,11 +946,11 @@ Case drawCase(unsigned long n) {
     Case c;
     c.seed = n;
     const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
-    const std::vector<std::string> components = {"mailserver", "sitebuilder", "sitebuilder-templates", "panel"};
+    const std::vector<std::string> components = {"mailserver", "sitebuilder", "sitebuilder-templates", "panel", "websrv-light"};
     c.steps.push_back({"install", pick({"Typical", "Minimal"})});
     const int count = 2 + static_cast<int>(random() % 6);
     for (int i = 0; i < count; ++i) {
-        switch (random() % 13) {
+        switch (random() % 16) {
         case 0: c.steps.push_back({"add", pick(components)}); break;
         case 1: c.steps.push_back({"remove", pick(components)}); break;
         case 2: c.steps.push_back({"upgrade", ""}); break;
@@ -862,6 +963,9 @@ Case drawCase(unsigned long n) {
         case 9: c.steps.push_back({"dpkg-remove", "talvo-" + pick(components)}); break;
         case 10: c.steps.push_back({"dpkg-install", "talvo-" + pick({"mailserver", "sitebuilder-templates"})}); break;
         case 11: c.steps.push_back({"command-line", pick({"install", "remove"})}); break;
+        case 12: c.steps.push_back({"withdraw-file", "talvo-" + pick(components)}); break;
+        case 13: c.steps.push_back({"restore-files", ""}); break;
+        case 14: c.steps.push_back({"abandon", pick({"release", "add"})}); break;
         default: c.steps.push_back({"install", pick({"Typical", "Minimal"})}); break;
         }
     }
