@@ -89,6 +89,12 @@ constexpr long kMemoryGrowthKb = 400 * 1024;
 // How long a job may take from its start to its end on the progress page.
 constexpr int kJobSeconds = 240;
 const char kSettingsPassword[] = "Str0ng-pass-1";
+// While this file exists the served mail server's postinst of 18.0.2
+// sleeps: a job that installs it runs long enough to be met.
+const char kSlowMark[] = "/etc/talvo/slow-mail";
+
+// What the installer logs as a job starts.
+const char kJobStart[] = "] Installation started in background";
 
 bool verbose() { return std::getenv("WX_ATTACK_VERBOSE") != nullptr; }
 
@@ -313,7 +319,7 @@ std::string describe(const Case& c) {
 }
 
 bool isJob(const std::string& kind) {
-    static const std::set<std::string> jobs = {"install", "add", "remove", "upgrade", "update", "preferences", "abandon"};
+    static const std::set<std::string> jobs = {"install", "add", "remove", "upgrade", "update", "preferences", "abandon", "during-job"};
     return jobs.count(kind) != 0;
 }
 
@@ -465,6 +471,10 @@ public:
     }
 
     bool start() {
+        wxtest::DebRecipe mail = talvoRecipe("talvo-mailserver", "18.0.2-1");
+        mail.scripts["postinst"] = std::string("#!/bin/sh\nif [ -e ") + kSlowMark + " ]; then sleep 6; fi\nexit 0\n";
+        world.replaceServedPackage(mail);
+        wxtest::run({"gpgconf", "--kill", "gpg-agent"}, "", {"GNUPGHOME=" + world.key().homeDirectory()});
         const std::string failed = admin.login();
         if (!failed.empty()) add("no login", failed);
         return failed.empty();
@@ -488,6 +498,7 @@ public:
         else if (step.kind == "withdraw-file") withdrawFiles(served, step.arg);
         else if (step.kind == "restore-files") restoreFiles(served);
         else if (step.kind == "abandon") abandon(step.arg);
+        else if (step.kind == "during-job") duringJob(step.arg);
         else if (step.kind == "dpkg-remove") dpkgRemove(step.arg);
         else if (step.kind == "dpkg-install") dpkgInstall(step.arg);
         else if (step.kind == "command-line") commandLine(step.arg, before);
@@ -672,6 +683,11 @@ private:
             const Page poll = admin.get("/percentage.html");
             if (contains(poll.body, "\"status\": \"completed\"") || contains(poll.body, "\"status\": \"failed\"") ||
                 poll.status == 303) {
+                // The log is this job's alone.
+                const Page log = admin.get("/log.html");
+                std::size_t starts = 0;
+                for (std::string::size_type at = 0; (at = log.body.find(kJobStart, at)) != std::string::npos; ++at) ++starts;
+                if (starts > 1) add("log of an earlier job in this job's log", std::to_string(starts) + " job starts:\n" + log.body.substr(0, 2000));
                 const Page last = admin.get("/install_progress.html");
                 const bool failed = contains(last.body, "talvo_error\"") && !contains(last.body, "\"status\": \"completed\"")
                                         ? contains(poll.body, "\"status\": \"failed\"")
@@ -837,6 +853,44 @@ private:
         if (!on(page, "/add_components.html")) judgeJob(driveToTheEnd(page, {"sitebuilder=install"}), before, {"talvo-sitebuilder"}, {});
     }
 
+    // The mail server added with its slow script, and while its job runs:
+    // the job cancelled ("cancel"), or the command line started beside it
+    // ("command-line"). A cancelled job ends failed and says why, or
+    // completed when the cancel came too late; the next job starts clean.
+    void duringJob(const std::string& what) {
+        const auto before = installedTalvo();
+        Page page = admin.visit("/add_components.html");
+        if (!on(page, "/add_components.html") || !errorBox(page).empty()) return note("no components page: " + shown(page));
+        if (before.count("talvo-mailserver") != 0) return note("the mail server is there");
+        // A cancel meets the download (served slowly), the command line
+        // the package's script.
+        const std::string file = "talvo/18.0.2/dist-debian-12-x86_64/talvo-mailserver_18.0.2-1_all.deb";
+        if (what == "cancel") world.trickle(file, "100");
+        else wxtest::writeFile(kSlowMark, "");
+        page = admin.submit("/add_components.html",
+                            {{"product_list", "talvo"}, {"talvo_components", "mailserver"}, {"talvo_mailserver", "install"}});
+        if (!on(page, "/install_progress.html")) {
+            fs::remove(kSlowMark);
+            return judgeJob(driveToTheEnd(page, {"mailserver=install"}), before, {"talvo-mailserver"}, {});
+        }
+        // Until the slow part runs.
+        const auto until = SteadyClock::now() + std::chrono::seconds(60);
+        if (what == "cancel") std::this_thread::sleep_for(std::chrono::seconds(2));
+        while (what != "cancel" && SteadyClock::now() < until &&
+               !contains(wxtest::run({"ps", "-eo", "args"}).out, "talvo-mailserver.postinst"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (what == "cancel") {
+            const Page cancelled = admin.get("/cancel.html");
+            note("cancel: " + std::to_string(cancelled.status) + " " + cancelled.location);
+        } else {
+            commandLine("install", before);
+        }
+        const std::string end = watchProgress();
+        fs::remove(kSlowMark);
+        if (what == "cancel") world.trickle("");
+        judgeJob(end, before, what == "cancel" ? std::set<std::string>{} : std::set<std::string>{"talvo-mailserver"}, {});
+    }
+
     void dpkgRemove(const std::string& package) {
         const wxtest::RunResult run = wxtest::run({"dpkg", "--purge", package});
         note("dpkg --purge " + package + ": " + std::to_string(run.status));
@@ -936,6 +990,14 @@ std::map<std::string, Case> rows() {
           1}},
         {"the other web server with its settings, then back",
          {{{"install", "Typical"}, {"add", "websrv-light"}, {"remove", "sitebuilder"}, {"add", "websrv-classic"}}, 1}},
+        {"the mail server added and removed again and again",
+         {{{"install", "Minimal"}, {"add", "mailserver"}, {"remove", "mailserver"}, {"add", "mailserver"},
+           {"remove", "mailserver"}, {"add", "mailserver"}, {"remove", "mailserver"}, {"add", "mailserver"},
+           {"remove", "mailserver"}, {"add", "mailserver"}, {"remove", "mailserver"}},
+          1}},
+        {"a job cancelled while its script runs, then the jobs after it",
+         {{{"install", "Minimal"}, {"during-job", "cancel"}, {"add", "mailserver"}, {"remove", "mailserver"},
+           {"during-job", "command-line"}, {"add", "sitebuilder"}}, 1}},
         {"everything removed by dpkg, then installed again",
          {{{"install", "Minimal"}, {"dpkg-remove", "talvo-panel"}, {"dpkg-remove", "talvo-base"}, {"install", "Typical"}}, 1}},
     };
@@ -950,7 +1012,7 @@ Case drawCase(unsigned long n) {
     c.steps.push_back({"install", pick({"Typical", "Minimal"})});
     const int count = 2 + static_cast<int>(random() % 6);
     for (int i = 0; i < count; ++i) {
-        switch (random() % 16) {
+        switch (random() % 17) {
         case 0: c.steps.push_back({"add", pick(components)}); break;
         case 1: c.steps.push_back({"remove", pick(components)}); break;
         case 2: c.steps.push_back({"upgrade", ""}); break;
@@ -966,6 +1028,7 @@ Case drawCase(unsigned long n) {
         case 12: c.steps.push_back({"withdraw-file", "talvo-" + pick(components)}); break;
         case 13: c.steps.push_back({"restore-files", ""}); break;
         case 14: c.steps.push_back({"abandon", pick({"release", "add"})}); break;
+        case 15: c.steps.push_back({"during-job", pick({"cancel", "command-line"})}); break;
         default: c.steps.push_back({"install", pick({"Typical", "Minimal"})}); break;
         }
     }
