@@ -84,8 +84,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 const char kSanitizerLogs[] = "/tmp/wx-web-jobs-sanitizers";
 // The installer's memory may grow by this much from the end of the first
-// step to the end of the case (the sanitizer's quarantine included).
-constexpr long kMemoryGrowthKb = 400 * 1024;
+// step to the end of the case (freed memory is not held in quarantine).
+constexpr long kMemoryGrowthKb = 64 * 1024;
 // How long a job may take from its start to its end on the progress page.
 constexpr int kJobSeconds = 240;
 const char kSettingsPassword[] = "Str0ng-pass-1";
@@ -1082,6 +1082,9 @@ public:
 private:
     std::vector<AttackFinding> attack(const Case& c, std::string& journal) {
         wxtest::sendSanitizerReportsTo(kSanitizerLogs);
+        // Freed memory is given back at once: what the installer holds from
+        // job to job is what it keeps, not the sanitizer's quarantine.
+        setenv("ASAN_OPTIONS", (std::string(std::getenv("ASAN_OPTIONS")) + ":quarantine_size_mb=0").c_str(), 1);
         wxtest::takeSanitizerReports(kSanitizerLogs);
         wxtest::ProgramWorld world;
         const std::set<std::string> before = wxtest::caseProcessIds();
