@@ -1112,19 +1112,17 @@ private:
                                                std::to_string(memoryLast) + " kB at the end");
             journal = session.journal;
             journal += "  memory " + std::to_string(memoryFirst / 1024) + " -> " + std::to_string(memoryLast / 1024) + " MB\n";
-            const std::string log = program.log();
-            if (contains(log, "Internal error") || contains(log, "internal error occured"))
-                session.add("internal error in the log", log.substr(log.size() > 3000 ? log.size() - 3000 : 0));
+            const std::string internal = wxtest::internalErrorIn(program.log());
+            if (!internal.empty()) session.add("internal error in the log", internal);
         }
         if (installer > 0 && kill(installer, 0) == 0) findings.push_back({"installer outlives its exit", std::to_string(installer)});
-        const std::string left = wxtest::whatRunsLeft(before, 10);
-        if (!left.empty()) findings.push_back({"left running", left});
+        std::vector<AttackFinding> ended = wxtest::endOfCase(before, kSanitizerLogs);
+        findings.insert(findings.end(), ended.begin(), ended.end());
+        // A fresh run of the program, after the web process.
         const std::string listed = listDiffers(world);
         if (!listed.empty()) findings.push_back({"list --xml differs from dpkg", listed});
-        const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
-        if (!sanitizer.empty()) findings.push_back({"sanitizer", sanitizer.substr(0, 6000)});
-        wxtest::stopStatusServerAndWait();
-        wxtest::forgetWhatRunsLeft();
+        ended = wxtest::endOfCase(wxtest::caseProcessIds(), kSanitizerLogs);
+        findings.insert(findings.end(), ended.begin(), ended.end());
         return findings;
     }
 
