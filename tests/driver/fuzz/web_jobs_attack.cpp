@@ -853,7 +853,8 @@ private:
         if (!on(page, "/add_components.html")) judgeJob(driveToTheEnd(page, {"sitebuilder=install"}), before, {"talvo-sitebuilder"}, {});
     }
 
-    // The mail server added with its slow script, and while its job runs:
+    // The mail server added (its download slowed for a cancel, its script
+    // for the command line), and while its job runs:
     // the job cancelled ("cancel"), or the command line started beside it
     // ("command-line"). A cancelled job ends failed and says why, or
     // completed when the cancel came too late; the next job starts clean.
@@ -995,7 +996,7 @@ std::map<std::string, Case> rows() {
            {"remove", "mailserver"}, {"add", "mailserver"}, {"remove", "mailserver"}, {"add", "mailserver"},
            {"remove", "mailserver"}, {"add", "mailserver"}, {"remove", "mailserver"}},
           1}},
-        {"a job cancelled while its script runs, then the jobs after it",
+        {"a job cancelled during its download, the command line during a script, the jobs after them",
          {{{"install", "Minimal"}, {"during-job", "cancel"}, {"add", "mailserver"}, {"remove", "mailserver"},
            {"during-job", "command-line"}, {"add", "sitebuilder"}}, 1}},
         {"everything removed by dpkg, then installed again",
