@@ -881,7 +881,9 @@ private:
                !contains(wxtest::run({"ps", "-eo", "args"}).out, "talvo-mailserver.postinst"))
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (what == "cancel") {
-            const Page cancelled = admin.get("/cancel.html");
+            // The page asks first; its form cancels.
+            admin.get("/cancel.html");
+            const Page cancelled = admin.post("/cancel.html", {});
             note("cancel: " + std::to_string(cancelled.status) + " " + cancelled.location);
         } else {
             commandLine("install", before);
