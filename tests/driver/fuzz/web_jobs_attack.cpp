@@ -14,12 +14,14 @@
 // curl would (the login through PAM, the forms with their token, the
 // progress polled until its end): jobs through the pages (install with an
 // installation type, add components, remove components, upgrade to a newer
-// release, update with patches, preferences saved) and, between them, moves
-// outside the process: the served catalogue changes (a new build of the
-// panel, a new release, a new patch, a component withdrawn), dpkg installs
-// or removes a package directly, or a command-line run of the program is
-// started from another process (the web process holds the installer lock,
-// so it must be refused as busy and change nothing).
+// release, update with patches, preferences saved, a job cancelled during
+// its download, a road left half way without the Cancel) and, between them,
+// moves outside the process: the served catalogue changes (a new build of
+// the panel, a new release, a new patch, a component withdrawn, a package
+// file withdrawn and served again), dpkg installs or removes a package
+// directly, or a command-line run of the program is started from another
+// process, between jobs or while a job's script runs (the web process holds
+// the installer lock, so it must be refused as busy and change nothing).
 //
 // After each step the pages are read: after a job at once, after a move
 // through the selection's reset (/clear.html, the pages' Cancel), which is
@@ -28,7 +30,8 @@
 //   installed marks, differ from dpkg;
 // - a job reported done did not do its work (dpkg), or removed or
 //   downgraded a package it was not asked to; a job reported failed says
-//   nothing of why on its page;
+//   nothing of why on its page; a job's downloaded log holds an earlier
+//   job's;
 // - a job is refused with an error of the process's own state (busy, no
 //   releases, internal error) after the earlier job had ended, or stays on a
 //   page the road does not lead to;
