@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/program_world.h"
 #include "support/private_host.h"
 #include "support/sandbox.h"
 
@@ -93,6 +94,30 @@ inline std::string playCaseInPrivateHost(AttackFindings& record, const std::stri
     const std::string text = told + "\n" + findings + "\n";
     record.write(text);
     return text;
+}
+
+// The end of an attack's case over the program's runs: what they left
+// (whatRunsLeft, `seconds`) and what the sanitized programs reported into
+// `sanitizerLogs`, as findings; then the status server stopped and what the
+// runs keep forgotten (forgetWhatRunsLeft).
+inline std::vector<AttackFinding> endOfCase(const std::set<std::string>& before, const std::string& sanitizerLogs,
+                                            double seconds = 10) {
+    std::vector<AttackFinding> findings;
+    const std::string left = whatRunsLeft(before, seconds);
+    if (!left.empty()) findings.push_back({"left running", left});
+    const std::string sanitizer = takeSanitizerReports(sanitizerLogs);
+    if (!sanitizer.empty()) findings.push_back({"sanitizer", sanitizer.substr(0, 6000)});
+    stopStatusServerAndWait();
+    forgetWhatRunsLeft();
+    return findings;
+}
+
+// The end of the program's log when it tells of an internal error, "" when
+// it does not.
+inline std::string internalErrorIn(const std::string& log) {
+    if (log.find("Internal error") == std::string::npos && log.find("internal error occured") == std::string::npos)
+        return "";
+    return log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
 }
 
 // The whole of such an attack when it takes no other mode: the arguments

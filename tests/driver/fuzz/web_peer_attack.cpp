@@ -947,19 +947,14 @@ private:
                  << memoryAfter / 1024 << " MB";
             for (const auto& [what, n] : shared.counts) told << "; " << what << " " << n;
             line = told.str();
-            const std::string log = program.log();
-            if (contains(log, "Internal error") || contains(log, "internal error occured"))
-                shared.add("internal error in the log", log.substr(log.size() > 3000 ? log.size() - 3000 : 0));
+            const std::string internal = wxtest::internalErrorIn(program.log());
+            if (!internal.empty()) shared.add("internal error in the log", internal);
             if (program.ended() != -1) shared.add("installer ended", program.failure("").substr(0, 3000));
         }
         findings = shared.findings;
         if (alive(server)) findings.push_back({"web server outlives the installer", std::to_string(server)});
-        const std::string left = wxtest::whatRunsLeft(before, 10);
-        if (!left.empty()) findings.push_back({"left running", left});
-        const std::string sanitizer = wxtest::takeSanitizerReports(kSanitizerLogs);
-        if (!sanitizer.empty()) findings.push_back({"sanitizer", sanitizer.substr(0, 6000)});
-        wxtest::stopStatusServerAndWait();
-        wxtest::forgetWhatRunsLeft();
+        const std::vector<wxtest::AttackFinding> ended = wxtest::endOfCase(before, kSanitizerLogs);
+        findings.insert(findings.end(), ended.begin(), ended.end());
         return findings;
     }
 
