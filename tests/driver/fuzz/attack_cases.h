@@ -51,9 +51,21 @@ std::string playTableOrSeeds(const std::vector<std::string>& args, const std::ma
     return "seed " + args[0] + ", count " + args[1];
 }
 
+// The findings of one case of an attack: `attack` run in a private host
+// (inPrivateHost), "" for none; an exception it raises is a finding too.
+inline std::string findingsInPrivateHost(const std::function<std::string()>& attack) {
+    return inPrivateHost({}, [&] {
+        try {
+            return attack();
+        } catch (const std::exception& failure) {
+            return std::string("setting up or judging failed: ") + failure.what() + "\n";
+        }
+    });
+}
+
 // One case of an attack on the built program's runs, played: `attack` runs
-// in a private host (inPrivateHost) and gives the case's findings, "" for
-// none; an exception it raises is a finding too. `told` (the case's name and
+// in a private host (findingsInPrivateHost) and gives the case's findings, ""
+// for none; an exception it raises is a finding too. `told` (the case's name and
 // what it is) heads the findings written to `record`, and is printed first
 // with WX_ATTACK_VERBOSE set. Counts the case in `cases` and, with findings,
 // in `found`; gives what was written ("" for none).
@@ -61,13 +73,7 @@ inline std::string playCaseInPrivateHost(AttackFindings& record, const std::stri
                                          const std::function<std::string()>& attack, unsigned long& cases,
                                          unsigned long& found) {
     if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
-    const std::string findings = inPrivateHost({}, [&] {
-        try {
-            return attack();
-        } catch (const std::exception& failure) {
-            return std::string("setting up or judging failed: ") + failure.what() + "\n";
-        }
-    });
+    const std::string findings = findingsInPrivateHost(attack);
     ++cases;
     if (findings.empty()) return "";
     ++found;

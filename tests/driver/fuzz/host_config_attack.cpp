@@ -651,13 +651,7 @@ public:
         if (verbose()) std::cerr << told << std::endl;
         // The case runs in a process of its own: what it counts comes back
         // in its text.
-        std::string findings = wxtest::inPrivateHost({}, [&] {
-            try {
-                return attack(c);
-            } catch (const std::exception& failure) {
-                return std::string("setting up or judging failed: ") + failure.what() + "\n";
-            }
-        });
+        std::string findings = wxtest::findingsInPrivateHost([&] { return attack(c); });
         ++cases;
         for (const auto& [marker, count] : {std::make_pair(kKnownRefresh, &knownRefresh),
                                              std::make_pair(kKnownHalfInstalled, &knownHalfInstalled)}) {
@@ -707,15 +701,7 @@ private:
         std::string findings;
         {
             wxtest::BackgroundRun run(withSource(command.words), outputPath, true);
-            status = run.wait(kRunLimit);
-            if (status < 0) {
-                std::string running;
-                for (const std::string& line : run.descendants()) running += "  " + line + "\n";
-                findings += "hang: still running after " + std::to_string(int(kRunLimit)) + " s; below it:\n" + running;
-                run.signalGroup(SIGKILL);
-                run.signal(SIGKILL);
-                run.wait(10);
-            }
+            status = run.waitOrKill(kRunLimit, findings);
         }
         const std::string output = wxtest::exists(outputPath) ? wxtest::readFile(outputPath) : "";
         if (verbose()) std::cerr << "  status " << status << "\n" << output << std::endl;

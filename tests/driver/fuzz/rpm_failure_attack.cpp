@@ -544,14 +544,7 @@ private:
         int status;
         {
             wxtest::BackgroundRun attacked(withSource(command.words), outputPath);
-            status = attacked.wait(300);
-            if (status < 0) {
-                std::string running;
-                for (const std::string& line : attacked.descendants()) running += "  " + line + "\n";
-                findings += "hang: still running after 300 s; below it:\n" + running;
-                attacked.signal(SIGKILL);
-                attacked.wait(10);
-            }
+            status = attacked.waitOrKill(300, findings);
         }
         const std::string said = wxtest::readFile(outputPath);
         if (verbose) std::cerr << "  status " << status << "\n" << said << "rpm holds:\n" << talvoRpms() << std::endl;

@@ -617,13 +617,7 @@ public:
         if (std::getenv("WX_ATTACK_VERBOSE") != nullptr) std::cerr << told << std::endl;
         // The case runs in a process of its own: what it counts comes back
         // in its text.
-        std::string findings = wxtest::inPrivateHost({}, [&] {
-            try {
-                return attack(c);
-            } catch (const std::exception& failure) {
-                return std::string("setting up or judging failed: ") + failure.what() + "\n";
-            }
-        });
+        std::string findings = wxtest::findingsInPrivateHost([&] { return attack(c); });
         ++cases;
         if (findings.rfind(kKeptKey, 0) == 0) {
             ++keptRpmKeys;
