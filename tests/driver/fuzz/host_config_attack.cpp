@@ -751,9 +751,12 @@ private:
             else if (!named) findings += "a failure that names none of the causes\n";
         }
         if (status != 0 || !command.changes) return findings;
-        // A newer panel from elsewhere is the panel installed.
+        // A newer panel from elsewhere is the panel installed, and no
+        // command but its removal (from a start without it) asks it gone.
         const bool newerPanel = contains(wxtest::talvoPackageStates(), "talvo-panel ii 99.0-1\n");
-        const std::string wrong = newerPanel && command.panel ? baseMismatch() : stateMismatch(command);
+        std::string wrong = newerPanel ? baseMismatch() : stateMismatch(command);
+        if (newerPanel && command.patched && !contains(wxtest::installedPatches(), "<patch version=\"3\""))
+            wrong += "patch 3 not recorded; ";
         if (!wrong.empty()) findings += "success reported, but: " + wrong + "\n";
         return findings;
     }
