@@ -27,6 +27,7 @@
 #include "core/opsys.h"
 #include "core/progress.h"
 #include "core/replace_file.h"
+#include "core/system_cmd.h"
 #include "core/util.h"
 #include "installers/apt_policy.h"
 #include "installers/apt_tool.h"
@@ -473,7 +474,18 @@ void DebianAPTConfigurator::checkSourceForCurrentRelease() {
     AptTool policy({"apt-cache"});
     policy.args(stateOptions()).arg("policy");
     std::ostringstream output;
-    policy.run(false, &output);
+    std::ostringstream errors;
+    // A query that fails lists no release at all: APT could not read its
+    // configuration or its sources (a syntax error, one repository listed
+    // twice with different keys). Its own words name the cause; "no source
+    // for the system" would send the administrator looking for a line
+    // that is there.
+    const int code = policy.run(false, &output, &errors);
+    if (code != 0) {
+        const std::string reported = toolErrorReport("apt-cache", errors.str());
+        throw error(4, 2, 2, 2) << "Error in execution of 'apt-cache'"
+                                << (reported.empty() ? std::string() : "\n" + reported);
+    }
     const apt_policy::ReleaseScan scan = apt_policy::scanReleases(linePieces(output.str()), running);
     if (scan.cdromSeen) cdromSourceSeen = true;
     if (!scan.releaseFound) {

@@ -98,6 +98,25 @@ bool isBetweenSteps(const std::string& state) {
     return state == "unpacked" || state == "half-configured" || state == "half-installed";
 }
 
+// dpkg's own reports in apt-get's output: each line of dpkg's ("dpkg:
+// error processing archive ...") with the indented lines that follow it
+// (" trying to overwrite '...', which is also in package ..."). apt-get
+// passes what dpkg says through its standard output, so its error output
+// holds only "Sub-process /usr/bin/dpkg returned an error code".
+std::string dpkgErrorLines(const std::string& output) {
+    std::string said;
+    bool inReport = false;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("dpkg: ", 0) == 0)
+            inReport = true;
+        else if (line.empty() || line[0] != ' ')
+            inReport = false;
+        if (inReport) said += line + "\n";
+    }
+    return said;
+}
+
 } // namespace
 
 std::string aptSourcesListing(const std::string& etcApt) {
@@ -414,8 +433,10 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         }
         if (status != 0) {
             const std::string reported = toolReport("apt-get", errors.str());
+            const std::string dpkgReported = toolReport("dpkg", dpkgErrorLines(output.str()));
             throw error(6, 1, 3, 3) << Messages::get("err_debinstall") +
-                                           (reported.empty() ? std::string() : "\n" + reported);
+                                           (reported.empty() ? std::string() : "\n" + reported) +
+                                           (dpkgReported.empty() ? std::string() : "\n" + dpkgReported);
         }
         const std::string notAsAsked = packagesNotAsAsked(arguments);
         if (!notAsAsked.empty())

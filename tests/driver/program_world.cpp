@@ -374,7 +374,8 @@ std::string whatRunsLeft(const std::set<std::string>& before, double seconds) {
 
 std::string talvoStateMismatch(bool panel, bool patched) {
     std::string wrong;
-    const std::string states = talvoPackageStates();
+    // A package the administrator holds is as installed as any other.
+    const std::string states = replacedEvery(talvoPackageStates(), " hi ", " ii ");
     if (!contains(states, "talvo-base ii 18.0.2-1\n")) wrong += "talvo-base 18.0.2-1 not installed; ";
     const bool panelThere = contains(states, "talvo-panel ii 18.0.2-1\n");
     const bool panelKnown = contains(states, "talvo-panel ") && !contains(states, "talvo-panel rc ") &&

@@ -192,7 +192,7 @@ std::string talvoPackageStates();
 
 // What differs, on the APT road, from talvo-base 18.0.2-1 installed and
 // talvo-panel 18.0.2-1 installed (`panel`) or not there (removed, its
-// configuration left at most), with no talvo package half installed or
+// configuration left at most; held or not), with no talvo package half installed or
 // configured, and, when `patched`, patch 3 recorded: the differences
 // ("talvo-panel still there; ") followed by "dpkg:" and
 // talvoPackageStates(); "" when it holds.

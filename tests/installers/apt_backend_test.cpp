@@ -445,6 +445,46 @@ TEST_F(AptProducts, PlanCompletesTheListOnceAndAFailedPlanReportsTheDetails) {
     apt->restoreIfConfigured();
 }
 
+// What stopped dpkg (a file another package of the host owns, a maintainer
+// script that failed) comes with the failure in dpkg's words: apt-get's own
+// error output only says that dpkg failed.
+TEST_F(AptProducts, DpkgsOwnWordsComeWithAFailedInstallation) {
+    wxtest::DebRecipe clash = wxtest::debRecipe("wx-clash", "1.0-1");
+    clash.files = {{"/opt/sample-payload/wx/shared", "the product's\n"}};
+    wxtest::DebRecipe failing = wxtest::debRecipe("wx-failing", "1.0-1");
+    failing.scripts["postinst"] = "#!/bin/sh\nexit 1\n";
+    add(wxtest::productBuild(mirror.path(), "wx", "WX_1", {clash, failing}));
+    wxtest::DebRecipe admin = wxtest::debRecipe("wx-admin", "1.0-1");
+    admin.files = {{"/opt/sample-payload/wx/shared", "the administrator's\n"}};
+    wxtest::AptWorld::dpkgInstall({wxtest::buildDeb(target.path(), admin)});
+    Options::instance().skipGpgCheck = true;
+    auto apt = configurator();
+    apt->configureSystem();
+    // The archive's path is the mirror's: file: sources are read in place.
+    const struct {
+        const char* package;
+        std::string said;
+    } rows[] = {
+        {"wx-clash", "wx-clash_1.0-1_all.deb (--unpack):\n trying to overwrite '/opt/sample-payload/wx/shared', which is "
+                     "also in package wx-admin 1.0-1\n"},
+        {"wx-failing", "dpkg: error processing package wx-failing (--configure):\n installed wx-failing package "
+                       "post-installation script subprocess returned error exit status 1\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.package);
+        wxtest::SelectionTree tree;
+        tree.request(row.package, repository, row.package, "1.0-1");
+        const std::unique_ptr<Installer> installer(wxtest::installerOf(*apt, tree.manager(), &repository));
+        cpkgs_t& list = installer->resolvePackages();
+        const std::string failure = wxtest::failureOf([&] { installer->installPackages(list, false); });
+        EXPECT_EQ(failure.rfind("6,1,3,3|An error occurred on attempt to install packages.\napt-get reported:\n", 0), 0u)
+            << failure;
+        EXPECT_NE(failure.find("\ndpkg reported:\ndpkg: error processing "), std::string::npos) << failure;
+        EXPECT_NE(failure.find(row.said), std::string::npos) << failure;
+    }
+    apt->restoreIfConfigured();
+}
+
 TEST_F(AptProducts, AvailabilityComesFromOneBatchAndSingleQueriesOutsideIt) {
     const wxtest::DebRecipe foo = wxtest::debRecipe("foo", "1.2-3");
     add(wxtest::productBuild(mirror.path(), "wx", "WX_1", {foo}));

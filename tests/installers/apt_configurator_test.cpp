@@ -351,6 +351,38 @@ TEST(AptReleaseCheckTest, SystemReleaseAndItsSections) {
     }
 }
 
+// An administrator's APT that cannot read its own configuration or sources
+// lists no release: the check fails with apt-cache's words, which name the
+// file or the line, not with "no source for the system".
+TEST(AptReleaseCheckTest, APTThatCannotReadItsConfigurationIsNamed) {
+    struct Case {
+        std::string name;
+        std::string file;
+        std::string text;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"a syntax error in apt.conf.d", "/etc/apt/apt.conf.d/60admin", "APT::Get::Show-Versions \"true\"\nAPT::X {\n",
+         "E: Syntax error /etc/apt/apt.conf.d/60admin:2: Extra junk after value"},
+        {"a malformed sources.list", "/etc/apt/sources.list", "deb [arch=amd64 http://deb.example/debian bookworm main\n",
+         "E: Malformed entry 1 in list file /etc/apt/sources.list ([option] not assignment)"},
+        {"a repository listed twice with different keys", "/etc/apt/sources.list.d/admin.list",
+         "deb [signed-by=/etc/apt/keyrings/a.asc] http://deb.example/debian bookworm main\n"
+         "deb [signed-by=/etc/apt/keyrings/b.asc] http://deb.example/debian bookworm main\n",
+         "E: Conflicting values set for option Signed-By regarding source http://deb.example/debian/ bookworm: "
+         "/etc/apt/keyrings/a.asc != /etc/apt/keyrings/b.asc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxtest::AptWorld world;
+        wxtest::writeFile(c.file, c.text);
+        DebianAPTConfigurator apt("/srv/", nullptr, nullptr, nullptr, InstallChoices());
+        const std::string failure = wxtest::failureOf([&] { apt.checkSourceForCurrentRelease(); });
+        EXPECT_EQ(failure.substr(0, failure.find('\n') + 1), "4,2,2,2|Error in execution of 'apt-cache'\n");
+        EXPECT_NE(failure.find("\napt-cache reported:\n" + c.said + "\n"), std::string::npos) << failure;
+    }
+}
+
 TEST(AptReleaseCheckTest, PolicyLinesGiveReleaseSectionsAndCdrom) {
     const std::vector<std::string> lines = {
         "Package files:\n",

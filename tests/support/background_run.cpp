@@ -132,4 +132,18 @@ int BackgroundRun::wait(double seconds) {
     return status;
 }
 
+int BackgroundRun::waitOrKill(double seconds, std::string& findings) {
+    const int status = wait(seconds);
+    if (status >= 0) return status;
+    std::string running;
+    for (const std::string& line : descendants()) running += "  " + line + "\n";
+    std::ostringstream said;
+    said << "hang: still running after " << seconds << " s; below it:\n" << running;
+    findings += said.str();
+    if (group) signalGroup(SIGKILL);
+    signal(SIGKILL);
+    wait(10);
+    return -1;
+}
+
 } // namespace wxtest

@@ -34,6 +34,11 @@ public:
     // The exit status (128 + the signal's number when a signal ended it), or
     // -1 when the program still runs after `seconds`.
     int wait(double seconds);
+    // The exit status when the program ends within `seconds`; else -1, a
+    // finding "hang: still running after N s; below it:" with the processes
+    // it started added to `findings`, and the program (its group too when it
+    // has one) killed and reaped.
+    int waitOrKill(double seconds, std::string& findings);
 
 private:
     pid_t child = -1;

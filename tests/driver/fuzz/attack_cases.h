@@ -62,9 +62,21 @@ struct CountedApart {
     bool whole;
 };
 
+// The findings of one case of an attack: `attack` run in a private host
+// (inPrivateHost), "" for none; an exception it raises is a finding too.
+inline std::string findingsInPrivateHost(const std::function<std::string()>& attack) {
+    return inPrivateHost({}, [&] {
+        try {
+            return attack();
+        } catch (const std::exception& failure) {
+            return std::string("setting up or judging failed: ") + failure.what() + "\n";
+        }
+    });
+}
+
 // One case of an attack on the built program's runs, played: `attack` runs
-// in a private host (inPrivateHost) and gives the case's findings, "" for
-// none; an exception it raises is a finding too. `told` (the case's name and
+// in a private host (findingsInPrivateHost) and gives the case's findings, ""
+// for none; an exception it raises is a finding too. `told` (the case's name and
 // what it is) heads the findings written to `record`, and is printed first
 // with WX_ATTACK_VERBOSE set. Counts the case in `cases`, an outcome of
 // `apart` in its own count and, with findings left, in `found`; gives what
@@ -74,13 +86,7 @@ inline std::string playCaseInPrivateHost(AttackFindings& record, const std::stri
                                          unsigned long& found, const std::vector<CountedApart>& apart = {}) {
     const bool verbose = std::getenv("WX_ATTACK_VERBOSE") != nullptr;
     if (verbose) std::cerr << told << std::endl;
-    std::string findings = inPrivateHost({}, [&] {
-        try {
-            return attack();
-        } catch (const std::exception& failure) {
-            return std::string("setting up or judging failed: ") + failure.what() + "\n";
-        }
-    });
+    std::string findings = findingsInPrivateHost(attack);
     ++cases;
     for (const CountedApart& outcome : apart) {
         if (findings.rfind(outcome.mark, 0) != 0) continue;

@@ -314,13 +314,7 @@ public:
     void run(const std::string& name, const Case& c) {
         const std::string told = name + ": " + describe(c);
         if (verbose()) std::cerr << told << std::endl;
-        const std::string findings = wxtest::inPrivateHost({}, [&] {
-            try {
-                return attack(c);
-            } catch (const std::exception& failure) {
-                return std::string("setting up or judging failed: ") + failure.what() + "\n";
-            }
-        });
+        const std::string findings = wxtest::findingsInPrivateHost([&] { return attack(c); });
         ++cases;
         if (findings.empty()) return;
         ++found;

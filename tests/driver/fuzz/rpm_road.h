@@ -70,14 +70,7 @@ inline std::string centOsServedFile(const std::string& name) {
 // with what ran below it added to `findings`).
 inline int runWatched(const std::vector<std::string>& words, const std::string& outputPath, std::string& findings) {
     BackgroundRun attacked(words, outputPath);
-    const int status = attacked.wait(300);
-    if (status >= 0) return status;
-    std::string running;
-    for (const std::string& line : attacked.descendants()) running += "  " + line + "\n";
-    findings += "hang: still running after 300 s; below it:\n" + running;
-    attacked.signal(SIGKILL);
-    attacked.wait(10);
-    return status;
+    return attacked.waitOrKill(300, findings);
 }
 
 // The command once more after the fault was mended, or, when that finds the

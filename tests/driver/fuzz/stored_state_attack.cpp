@@ -585,15 +585,7 @@ private:
             status = serveAndEnd(withSource(command.words), outputPath, findings);
         } else {
             wxtest::BackgroundRun run(withSource(command.words), outputPath, true);
-            status = run.wait(180);
-            if (status < 0) {
-                std::string running;
-                for (const std::string& line : run.descendants()) running += "  " + line + "\n";
-                findings += "hang: still running after 180 s; below it:\n" + running;
-                run.signalGroup(SIGKILL);
-                run.signal(SIGKILL);
-                run.wait(10);
-            }
+            status = run.waitOrKill(180, findings);
         }
         const std::string output = runOutput(outputPath);
         if (verbose()) std::cerr << "  status " << status << "\n" << output << std::endl;
