@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/message_format.h"
 #include "core/progress.h"
+#include "core/system_cmd.h"
 #include "core/util.h"
 #include "installers/apt_plan.h"
 #include "installers/debian_apt_configurator.h"
@@ -295,7 +296,7 @@ void InstallDeb::reportResolutionFailure(const error& failure, const std::string
         listing << dpkgFailure.getMessages();
     }
     writeSummary("Installed in system packages:\n" + listing.str() + "\n");
-    const std::string reported = toolReport("apt-get", errorOutput);
+    const std::string reported = toolErrorReport("apt-get", errorOutput);
     // A product repository apt could not read is the likely cause of what
     // the plan misses.
     const std::string unread = aptConfigurator->unreadIndexReport();
@@ -432,8 +433,8 @@ void InstallDeb::installPackages(cpkgs_t& list, bool skipBuildPackages) {
             throw;
         }
         if (status != 0) {
-            const std::string reported = toolReport("apt-get", errors.str());
-            const std::string dpkgReported = toolReport("dpkg", dpkgErrorLines(output.str()));
+            const std::string reported = toolErrorReport("apt-get", errors.str());
+            const std::string dpkgReported = toolErrorReport("dpkg", dpkgErrorLines(output.str()));
             throw error(6, 1, 3, 3) << Messages::get("err_debinstall") +
                                            (reported.empty() ? std::string() : "\n" + reported) +
                                            (dpkgReported.empty() ? std::string() : "\n" + dpkgReported);

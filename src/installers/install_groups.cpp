@@ -14,6 +14,7 @@
 #include "core/message_format.h"
 #include "core/opsys.h"
 #include "core/progress.h"
+#include "core/system_cmd.h"
 #include "installers/group_cutter.h"
 #include "installers/installer.h"
 #include "installers/rpm_group.h"
@@ -231,7 +232,7 @@ void Installer::testGroupsTogether(const std::vector<cpkgs_t>& groups) {
         checkCancel();
         writeSummary("Rpm refused the packages to install, tested as one transaction:\nError: " +
                      failure.getMessages() + "\nOutput:\n" + output + "\n");
-        const std::string reported = toolReport("rpm", output);
+        const std::string reported = toolErrorReport("rpm", output);
         throw error(5, 1, 1, 3) << Messages::get("err_installation_stopped") +
                                        (reported.empty() ? std::string() : "\n" + reported);
     }
@@ -521,7 +522,7 @@ void Installer::installPackageGroup(cpkgs_t& group) {
     // rpm's reasons for refusing a group (its error output) belong in the
     // failure and in the report.
     auto reported = [&errors] {
-        const std::string text = toolReport("rpm", errors.str());
+        const std::string text = toolErrorReport("rpm", errors.str());
         return text.empty() ? text : "\n" + text;
     };
     auto run = [&](const std::vector<std::string>& argv) {

@@ -50,10 +50,6 @@ void Installer::writeSummary(const std::string& text) const {
     if (summary) summary(text);
 }
 
-std::string Installer::toolReport(const std::string& tool, const std::string& errorOutput) {
-    return toolErrorReport(tool, errorOutput);
-}
-
 void Installer::checkPackageSet(const std::vector<std::string>& holdPatterns) {
     const bool downgradeAllowed = configurator != nullptr && configurator->allowsDowngrades();
     checkHoldList(installList, repository.operator->(), holdPatterns, downgradeAllowed);
@@ -174,7 +170,7 @@ void Installer::installWithRpmTransaction(const cpkgs_t& group) {
         // What the transaction was to do, what rpm said, and what of it rpm
         // carried out: an erasure may be done while an installation failed.
         if (!cancelReported()) {
-            const std::string reported = toolReport("rpm", output);
+            const std::string reported = toolErrorReport("rpm", output);
             failure.addLine(6, 1, 3, 3) << groupCommand(group).title + "\n" + kGroupStateHeading + groupState(group) +
                                                (reported.empty() ? std::string() : "\n" + reported);
         }

@@ -154,11 +154,6 @@ protected:
     cpkgs_t requestedList() const;
     // Writes to the execution summary only.
     void writeSummary(const std::string& text) const;
-    // What a failed package tool said last: a line naming the tool ("apt-get
-    // reported:"), then the last lines of its error output; "" when it wrote
-    // none. Added to the failure, so the screen, the log and the error report
-    // show the tool's own reason.
-    static std::string toolReport(const std::string& tool, const std::string& errorOutput);
     // The resolver settings of the options ("upgrade-system-packages",
     // "force-remove-packages-tree") with the run's resolver state.
     ResolverOptions resolverOptions() const;
