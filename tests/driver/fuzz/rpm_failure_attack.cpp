@@ -131,18 +131,11 @@ const char* const kFaultNames[] = {"scriptlet",        "shared file",     "forei
 enum CommandKind { INSTALL, ADD, REMOVE, CHAIN, SWITCH, COMMANDS };
 const char* const kCommandNames[] = {"install", "add", "remove", "chain", "switch"};
 
-struct CommandSpec {
-    std::vector<std::string> before;  // run first, before the fault is armed; empty: none
-    std::vector<std::string> words;
-    std::vector<std::string> wanted;  // talvo packages rpm holds after a success
-    std::vector<std::string> again;   // the run after the mend when the product is found installed
-};
-
 const std::vector<std::string> kChainComponents = {"base", "panel", "sitebuilder", "sitebuilder-templates",
                                                    "websrv-classic"};
 
-const CommandSpec& commandSpec(CommandKind kind) {
-    static const std::vector<CommandSpec> table = {
+const wxtest::RpmCommand& commandSpec(CommandKind kind) {
+    static const std::vector<wxtest::RpmCommand> table = {
         {{}, {"install", "talvo", "--components", "base,panel"}, {"talvo-base", "talvo-panel"},
          {"add", "talvo", "--components", "base,panel"}},
         {{"install", "talvo", "--components", "base"}, {"add", "talvo", "--components", "panel"},
@@ -284,16 +277,8 @@ std::string talvoRpms() {
     return text;
 }
 
-std::set<std::string> lines(const std::string& text) {
-    std::set<std::string> set;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) set.insert(line);
-    return set;
-}
-
 // What differs from the packages the command asks for; "" when it holds.
-std::string stateMismatch(const CommandSpec& command) {
+std::string stateMismatch(const wxtest::RpmCommand& command) {
     const std::string held = talvoRpms();
     std::string wrong;
     for (const std::string& name : command.wanted)
@@ -350,7 +335,7 @@ private:
     std::string describe(const Case& c) const override { return ::describe(c); }
 
     std::string attack(const Case& c) override {
-        const CommandSpec& command = commandSpec(c.command);
+        const wxtest::RpmCommand& command = commandSpec(c.command);
         collectSanitizerReports();
 
         wxtest::ProgramWorld world;
@@ -509,8 +494,8 @@ private:
             if (!packageFault && !contains(reported, "rpm")) findings += "the error does not quote rpm\n";
             if (judgeable && c.fault != DB_DAMAGED) {
                 // What the run left installed, it says.
-                const std::set<std::string> before = lines(heldBefore);
-                for (const std::string& now : lines(talvoRpms())) {
+                const std::set<std::string> before = wxtest::lineSet(heldBefore);
+                for (const std::string& now : wxtest::lineSet(talvoRpms())) {
                     if (before.count(now) != 0 || now[0] == '(') continue;
                     const std::string name = now.substr(0, now.rfind('.'));
                     if (!contains(said, name))

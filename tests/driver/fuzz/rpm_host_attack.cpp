@@ -125,15 +125,8 @@ const char* const kObstacleNames[] = {"install langs",   "exclude docs",        
 enum CommandKind { INSTALL, ADD, REMOVE, PATCHES, LIST, LIST_XML, SWITCH, COMMANDS };
 const char* const kCommandNames[] = {"install", "add", "remove", "patches", "list", "list --xml", "switch"};
 
-struct CommandSpec {
-    std::vector<std::string> before;  // run first, before the obstacles; empty: none
-    std::vector<std::string> words;
-    std::vector<std::string> wanted;  // talvo packages rpm holds after a success
-    std::vector<std::string> again;   // the run after the mend when the product is found installed
-};
-
-const CommandSpec& commandSpec(CommandKind kind) {
-    static const std::vector<CommandSpec> table = {
+const wxtest::RpmCommand& commandSpec(CommandKind kind) {
+    static const std::vector<wxtest::RpmCommand> table = {
         {{}, {"install", "talvo", "--components", "base,panel"}, {"talvo-base", "talvo-panel"},
          {"add", "talvo", "--components", "base,panel"}},
         {{"install", "talvo", "--components", "base"}, {"add", "talvo", "--components", "panel"},
@@ -251,14 +244,6 @@ wxtest::RpmRecipe foreign(const std::string& name) {
     return recipe;
 }
 
-std::set<std::string> lines(const std::string& text) {
-    std::set<std::string> set;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) set.insert(line);
-    return set;
-}
-
 // The host's rpm, as its administrator runs it: its macros, and its database
 // (moved by a %_dbpath obstacle).
 class HostRpm {
@@ -279,12 +264,12 @@ public:
         const wxtest::RunResult query = run({"-qa", "--qf", "%{name}-%{version}-%{release}.%{arch}\\n"});
         if (query.status != 0) return "(rpm -qa fails: " + query.err + ")\n";
         std::string text;
-        for (const std::string& line : lines(query.out)) text += line + "\n";
+        for (const std::string& line : wxtest::lineSet(query.out)) text += line + "\n";
         return text;
     }
     std::string talvo() const {
         std::string text;
-        for (const std::string& line : lines(all()))
+        for (const std::string& line : wxtest::lineSet(all()))
             if (line.rfind("talvo-", 0) == 0 || line[0] == '(') text += line + "\n";
         return text;
     }
@@ -307,7 +292,7 @@ private:
     std::string describe(const Case& c) const override { return ::describe(c); }
 
     std::string attack(const Case& c) override {
-        const CommandSpec& command = commandSpec(c.command);
+        const wxtest::RpmCommand& command = commandSpec(c.command);
         collectSanitizerReports();
 
         wxtest::ProgramWorld world;
@@ -397,8 +382,8 @@ private:
         // The host's own files and packages.
         if (treeOf(kMacroDirectory) != configBefore) findings += "the host's macro files changed\n";
         if (treeOf("/etc/acme") != bystanderBefore) findings += "the bystander's file in /etc changed\n";
-        const std::set<std::string> after = lines(rpm.all());
-        for (const std::string& line : lines(allBefore))
+        const std::set<std::string> after = wxtest::lineSet(rpm.all());
+        for (const std::string& line : wxtest::lineSet(allBefore))
             if (line.rfind("talvo-", 0) != 0 && after.count(line) == 0) findings += "removed: " + line + "\n";
         const wxtest::RunResult verified = rpm.run({"-V", "--nodeps", kBystander});
         if (verified.status != 0) findings += "rpm -V " + kBystander + ": " + verified.out + verified.err + "\n";
@@ -412,7 +397,7 @@ private:
         for (const auto& entry : fs::directory_iterator(kRpmDatabase)) fs::remove_all(entry.path());
         for (const auto& entry : fs::directory_iterator(scratch / "rpmdb"))
             fs::copy(entry.path(), kRpmDatabase / entry.path().filename(), fs::copy_options::recursive);
-        for (const std::string& line : lines(heldAtStart)) {
+        for (const std::string& line : wxtest::lineSet(heldAtStart)) {
             const std::string name = line.substr(0, line.find("-18.0.2-"));
             rpm.checked({"-U", "--replacepkgs", "--replacefiles", "--nodeps", "--nosignature", "--noscripts",
                          world.source() / wxtest::centOsServedFile(name)});
@@ -550,7 +535,7 @@ private:
     }
 
     // What differs from what the command asks for; "" when it holds.
-    static std::string stateMismatch(const Case& c, const CommandSpec& command, const HostRpm& rpm,
+    static std::string stateMismatch(const Case& c, const wxtest::RpmCommand& command, const HostRpm& rpm,
                                      const std::string& heldBefore) {
         const std::string held = rpm.talvo();
         std::string wrong;
@@ -566,8 +551,8 @@ private:
         if (c.command == SWITCH && contains(held, "talvo-websrv-classic-")) wrong += "talvo-websrv-classic still there; ";
         if (c.command == PATCHES && !contains(wxtest::installedPatches(), "<patch version=\"3\""))
             wrong += "patch 3 not recorded; ";
-        const std::set<std::string> before = lines(heldBefore);
-        for (const std::string& line : lines(held)) {
+        const std::set<std::string> before = wxtest::lineSet(heldBefore);
+        for (const std::string& line : wxtest::lineSet(held)) {
             const bool wanted = std::any_of(command.wanted.begin(), command.wanted.end(),
                                             [&](const std::string& name) { return line.rfind(name + "-", 0) == 0; });
             if (!wanted && before.count(line) == 0) wrong += line + " installed; ";

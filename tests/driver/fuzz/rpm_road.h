@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,6 +31,24 @@ inline const std::string kCentOsDescription = "talvo/18.0.2/centos-7-x86_64.xml"
 // The words that make the program take the running system for CentOS 7.
 inline const std::vector<std::string> kCentOsWords = {"--override-os-vendor", "CentOS", "--override-os-version", "7",
                                                       "--override-os-arch", "x86_64"};
+
+// A command an rpm road attack runs, with the state it starts from and what
+// a success leaves.
+struct RpmCommand {
+    std::vector<std::string> before;  // run first, before the attack's fault or obstacles; empty: none
+    std::vector<std::string> words;
+    std::vector<std::string> wanted;  // talvo packages rpm holds after a success
+    std::vector<std::string> again;   // the run after the mend when the product is found installed
+};
+
+// The text's non-empty lines (a listing of rpm's, one package a line).
+inline std::set<std::string> lineSet(const std::string& text) {
+    std::set<std::string> set;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) set.insert(line);
+    return set;
+}
 
 // The world's CentOS build served without yum metadata: rpm itself installs it.
 inline void serveForRpm(const ProgramWorld& world) {
