@@ -261,6 +261,14 @@ TEST(SourceSysRpmTest, AnRpmThatCannotAnswerIsQuotedInTheError) {
         {"no database where it looks", false, "error: cannot open Packages database in /proc/wx-no-root/var/lib/rpm"},
         {"a database file of garbage", true, "file is not a database"},
     };
+    const std::string reported = (messageFormat("err_tool_reported") % "rpm").str();
+    // The failed query's line, the line of the failed run, then rpm's words.
+    const auto expectQuoted = [&](const std::string& failure, const std::string& query, const std::string& run,
+                                  const char* rpmSays) {
+        EXPECT_THAT(failure, testing::StartsWith(query + "\n" + run + "\n" + reported + "\n"));
+        const std::string::size_type at = failure.find(reported);
+        EXPECT_THAT(at == std::string::npos ? std::string() : failure.substr(at), testing::HasSubstr(rpmSays));
+    };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         wxtest::TempDir dir;
@@ -272,12 +280,21 @@ TEST(SourceSysRpmTest, AnRpmThatCannotAnswerIsQuotedInTheError) {
         }
         Repository repository;
         SourceSysRPM source(&repository, root);
-        const std::string failure = wxtest::failureOf([&] { source.loadBrief(); });
-        EXPECT_THAT(failure, testing::StartsWith("4,2,2,2|" + Messages::get("err_rpm_info_brief") + "\n"));
-        const std::string reported = (messageFormat("err_tool_reported") % "rpm").str();
-        EXPECT_THAT(failure, testing::HasSubstr("wendrix: Error in execution of rpm\n" + reported + "\n"));
-        const std::string::size_type at = failure.find(reported);
-        EXPECT_THAT(at == std::string::npos ? std::string() : failure.substr(at), testing::HasSubstr(row.rpmSays));
+        expectQuoted(wxtest::failureOf([&] { source.loadBrief(); }), "4,2,2,2|" + Messages::get("err_rpm_info_brief"),
+                     "wendrix: Error in execution of rpm", row.rpmSays);
         EXPECT_FALSE(source.isBriefLoaded());
     }
+
+    // The full query, which reads every package's files and relations, runs
+    // after the brief one: here the database goes bad between the two.
+    wxtest::TempDir dir;
+    const std::string root = dir.path() + "/root";
+    wxtest::initRpmRoot(root);
+    Repository repository;
+    SourceSysRPM source(&repository, root);
+    source.loadBrief();
+    wxtest::writeFile(root + "/var/lib/rpm/rpmdb.sqlite", std::string(8192, '\x5a'));
+    expectQuoted(wxtest::failureOf([&] { source.loadFull(); }), "4,1,1,2|" + Messages::get("err_rpm_info_full"),
+                 "Command (rpm) exited with non-zero status (1).", "file is not a database");
+    EXPECT_FALSE(source.isFullLoaded());
 }

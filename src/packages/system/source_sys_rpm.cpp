@@ -8,6 +8,7 @@
 #include <ext/stdio_filebuf.h>
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "core/child_process.h"
 #include "core/error.h"
@@ -52,18 +53,39 @@ error fileError(const char* key, const std::string& path, int errnum) {
     return error(4, 1, 1, 2) << (messageFormat(key) % path % std::strerror(errnum));
 }
 
-// Runs the full query with its output going into the file.
-void writeFullRecords(const std::vector<std::string>& command, const std::string& path) {
+// Runs the full query with its output going into the file and what rpm
+// writes to its standard error into `rpmErrors`.
+void writeFullRecords(const std::vector<std::string>& command, const std::string& path, std::string* rpmErrors) {
     const int fd = openPrivateFileForWriting(path);
     if (fd < 0) throw fileError("err_filewrite1", path, errno);
     // The buffer owns the descriptor from here on and closes it.
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::out);
     std::ostream out(&buffer);
-    executeProgram(command, false, true, &out, nullptr);
+    std::ostringstream errors;
+    const auto keepErrors = [&] {
+        *rpmErrors = errors.str();
+        if (!rpmErrors->empty()) LogRecord(0, LOG_RAW).writeRaw(rpmErrors->data(), rpmErrors->size());
+    };
+    try {
+        executeProgram(command, false, true, &out, &errors);
+    } catch (...) {
+        keepErrors();
+        throw;
+    }
+    keepErrors();
     out.flush();
     const bool written = static_cast<bool>(out);
     const int errnum = errno;
     if (buffer.close() == nullptr || !written) throw fileError("err_filewrite2", path, errnum);
+}
+
+// rpm's own words on why it could not answer (a database it cannot open, a
+// lock it cannot take) end the text of `failure`.
+void quoteRpm(error& failure, const std::string& rpmErrors) {
+    const std::string reported = toolErrorReport("rpm", rpmErrors);
+    if (reported.empty()) return;
+    failure.insertLine(4, 1, 1, 2);
+    failure.lines.front() = reported;
 }
 
 struct FileCloser {
@@ -100,8 +122,6 @@ std::vector<std::string> SourceSysRPM::rpmCommand() const {
 
 void SourceSysRPM::doGetBrief() {
     announce("check_system_packages");
-    // rpm's own words on why it could not answer (a database it cannot
-    // open, a lock it cannot take) end the error.
     std::string rpmErrors;
     try {
         std::vector<std::string> argv = rpmCommand();
@@ -109,11 +129,7 @@ void SourceSysRPM::doGetBrief() {
         SystemCmd command(argv, SystemCmd::OPEN_READ, true, &rpmErrors);
         repository->addFromCache(command.file(), 's', Repository::DUPS_KEEP_ALL, this);
     } catch (error& e) {
-        const std::string reported = toolErrorReport("rpm", rpmErrors);
-        if (!reported.empty()) {
-            e.insertLine(4, 1, 1, 2);
-            e.lines.front() = reported;
-        }
+        quoteRpm(e, rpmErrors);
         e.addLine(4, 1, 1, 2) << Messages::get("err_rpm_info_brief");
         throw;
     }
@@ -122,12 +138,14 @@ void SourceSysRPM::doGetBrief() {
 void SourceSysRPM::doGetFull() {
     announce("read_system_packages");
     std::string path;
+    std::string rpmErrors;
     try {
         path = cacheFilePath();
         std::vector<std::string> argv = rpmCommand();
         argv.insert(argv.end(), {"-qa", "--queryformat", kFullFormat});
-        writeFullRecords(argv, path);
+        writeFullRecords(argv, path, &rpmErrors);
     } catch (error& e) {
+        quoteRpm(e, rpmErrors);
         e.addLine(4, 1, 1, 2) << Messages::get("err_rpm_info_full");
         throw;
     }
