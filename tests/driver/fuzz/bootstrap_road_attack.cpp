@@ -81,6 +81,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "core/lock.h"
 #include "core/util.h"
 #include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
@@ -175,7 +176,8 @@ std::string commandOf(const Action& a, const Scratch& s) {
     case FAIL: command += "; echo 'failing on purpose' >&2; exit 3"; break;
     case KILLED: command += "; kill -KILL $$"; break;
     case EXIT_255: command += "; exit 255"; break;
-    case HANG: command += "; touch " + shellQuote(s.hanging) + "; sleep 600"; break;
+    // The marker names the process that runs the action: the one to interrupt.
+    case HANG: command += "; echo $PPID > " + shellQuote(s.hanging) + "; sleep 600"; break;
     case HUGE_OUTPUT:
         command += "; head -c 12000000 /dev/zero | tr '\\000' x; seq 1 200000; seq 1 50000 >&2";
         break;
@@ -183,9 +185,11 @@ std::string commandOf(const Action& a, const Scratch& s) {
     case READS_INPUT: command += "; cat > /dev/null; read line; true"; break;
     case BACKGROUND: command += "; sleep 3600 & echo $! >> " + shellQuote(s.children); break;
     case HOLDS_LOCK:
+        // The child says when it holds the lock; the action ends after that.
         command += "; /usr/bin/python3 -c 'import fcntl, time; f = open(\"/var/lib/dpkg/lock-frontend\", \"w\"); "
-                   "fcntl.lockf(f, fcntl.LOCK_EX); time.sleep(600)' > /dev/null 2>&1 & echo $! >> " +
-                   shellQuote(s.children);
+                   "fcntl.lockf(f, fcntl.LOCK_EX); open(\"" + s.children + ".held\", \"w\").close(); "
+                   "time.sleep(600)' > /dev/null 2>&1 & echo $! >> " + shellQuote(s.children) +
+                   "; for i in $(seq 100); do [ -e " + shellQuote(s.children + ".held") + " ] && break; sleep 0.1; done";
         break;
     case CHANGES_PLACE: command += "; cd /tmp; export WX_ROAD_LEFT=yes; umask 077"; break;
     case REMOVES_LOG: command += "; rm -f " + shellQuote(kLog) + " /tmp/wendrix3.log"; break;
@@ -337,9 +341,13 @@ Case drawCase(unsigned long n) {
 // ---------------------------------------------------------------------------
 // The model.
 
-enum End { SUCCESS, LOAD_FAILED, PREP_FAILED, PACKAGES_FAILED, POST_FAILED, SIGNALLED, START_FAILED, INTERRUPTED };
-const char* const kEndNames[] = {"success", "the description refused", "prep failed", "packages failed",
-                                 "post failed", "an action killed", "an action's status 255", "interrupted"};
+enum End {
+    SUCCESS, LOAD_FAILED, PREP_FAILED, PACKAGES_FAILED, PACKAGES_LOCKED, POST_FAILED, SIGNALLED, START_FAILED,
+    INTERRUPTED
+};
+const char* const kEndNames[] = {"success",         "the description refused", "prep failed",
+                                 "packages failed", "dpkg locked",             "post failed",
+                                 "an action killed", "an action's status 255", "interrupted"};
 
 struct Expected {
     std::vector<std::string> marks;
@@ -348,7 +356,9 @@ struct Expected {
     bool packagesTouched = false;  // the package tool ran
     bool packagesDone = false;     // and succeeded
     bool patchesApplied = false;
-    bool packagesFailed = false;   // whatever came after, the package step had failed
+    // Whatever came after, the package step had failed (PACKAGES_FAILED or
+    // PACKAGES_LOCKED); SUCCESS when it did not.
+    End packagesFailed = SUCCESS;
 };
 
 // An action's run that ends the whole run (a signal, status 255, a hang).
@@ -423,9 +433,10 @@ private:
         // A child of a preparation action that holds the dpkg lock keeps
         // the package tool out.
         if (c.packagesFail || lockHeld) {
-            expected.packagesFailed = true;
+            // The lock is seen before the package tool runs.
+            expected.packagesFailed = lockHeld ? PACKAGES_LOCKED : PACKAGES_FAILED;
             run(gather("pkgs", "rollback"));
-            throw RunEnds{PACKAGES_FAILED};
+            throw RunEnds{expected.packagesFailed};
         }
         expected.packagesDone = true;
         if (!perform("post")) throw RunEnds{POST_FAILED};
@@ -467,6 +478,7 @@ std::string causeWords(End end) {
     case LOAD_FAILED: return Messages::get("err_non_digit");
     case PREP_FAILED: return Messages::get("err_prep_actions_failed");
     case PACKAGES_FAILED: return Messages::get("err_debinstall");
+    case PACKAGES_LOCKED: return "Another package tool is at work: ";
     case POST_FAILED: return Messages::get("err_post_actions_failed");
     case SIGNALLED: return Messages::get("err_exec_signal");
     case START_FAILED: return Messages::get("err_exec_execfail");
@@ -483,33 +495,19 @@ std::vector<pid_t> pidsIn(const std::string& path) {
     return pids;
 }
 
-// The program's run in the background that a run with --xml starts: the
-// case's process of the program that was not there before and is not the
-// one started; -1 for none.
-pid_t programBesides(const std::set<std::string>& before, pid_t started) {
-    for (const std::string& line : wxtest::processesOfTheCase()) {
-        const std::string pid = line.substr(0, line.find(' '));
-        if (before.count(pid) == 0 && pid != std::to_string(started) &&
-            contains(line, " " + wxtest::binaryPath() + " "))
-            return std::atoi(pid.c_str());
-    }
-    return -1;
-}
-
-// Whether the process runs (neither gone nor a zombie).
-bool alive(pid_t pid) {
-    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-    if (!wxtest::exists(stat)) return false;
-    const std::string text = wxtest::readFile(stat);
-    const auto end = text.rfind(')');
-    return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
-}
-
 // What runs below the program and in the case, for a hang.
 std::string running(const wxtest::BackgroundRun& run) {
     std::string text = "still running; below it:\n";
     for (const std::string& line : run.descendants()) text += "  " + line + "\n";
-    for (const std::string& line : wxtest::processesOfTheCase()) text += "  case: " + line + "\n";
+    for (const std::string& line : wxtest::processesOfTheCase()) {
+        text += "  case: " + line + "\n";
+        if (!contains(line, " " + wxtest::binaryPath() + " ")) continue;
+        // How the program takes signals, and where it waits.
+        const std::string proc = "/proc/" + line.substr(0, line.find(' '));
+        for (const std::string& status : wxtest::readLines(proc + "/status"))
+            if (status.rfind("Sig", 0) == 0 || status.rfind("State", 0) == 0 || status.rfind("PPid", 0) == 0)
+                text += "    " + status + "\n";
+    }
     return text;
 }
 
@@ -612,18 +610,23 @@ private:
         const std::string::size_type logFrom = wxtest::ProgramWorld::logSize();
         {
             wxtest::BackgroundRun run(words, outputPath, errorPath);
-            const auto worker = [&] { return c.xml ? programBesides(processesBefore, run.pid()) : run.pid(); };
-            pid_t background = -1;
+            // The run in the background holds the installer's lock while it
+            // lives (the status server, a process of the program too, may
+            // stay a little longer).
             const auto ended = [&] {
                 if (status < 0) status = run.wait(0);
                 if (status < 0) return false;
-                if (!c.xml) return true;
-                if (background < 0) background = programBesides(processesBefore, run.pid());
-                return background < 0 || !alive(background);
+                return !c.xml || Lock::test(Lock::SLOT_INSTALLER) == 0;
+            };
+            // Who runs the actions: the parent of the hanging one's shell.
+            const auto worker = [&] {
+                const std::vector<pid_t> named = pidsIn(files.hanging);
+                return named.empty() || named[0] <= 1 ? run.pid() : named[0];
             };
             // Until it ends, or an action hangs and the run is interrupted.
-            wxtest::waitUntil([&] { return wxtest::exists(files.hanging) || ended(); }, 180);
-            if (!ended() && wxtest::exists(files.hanging)) {
+            const auto hanging = [&] { return !pidsIn(files.hanging).empty(); };
+            wxtest::waitUntil([&] { return hanging() || ended(); }, 180);
+            if (!ended() && hanging()) {
                 interrupted = true;
                 const pid_t target = worker();
                 if (target > 0) ::kill(target, c.interruption);
@@ -634,6 +637,7 @@ private:
             if (!ended()) {
                 const pid_t target = worker();
                 if (target > 0) ::kill(target, SIGKILL);
+                if (const pid_t holder = Lock::test(Lock::SLOT_INSTALLER)) ::kill(holder, SIGKILL);
                 run.signal(SIGKILL);
                 wxtest::waitUntil(ended, 10);
             }
@@ -645,7 +649,9 @@ private:
                                                            std::min(logFrom, wxtest::ProgramWorld::logSize()))
                                                      : "";
         const bool started = c.xml && contains(output, "error_message=\"Installation started\"");
-        if (c.xml && status == 0) status = started ? (contains(log, "ERROR: ") ? 1 : 0)
+        // The run in the background logs its failure as "Error: " and the text.
+        const bool failedInTheBackground = contains(log, "] Error: ") || contains(log, "] ERROR: ");
+        if (c.xml && status == 0) status = started ? (failedInTheBackground ? 1 : 0)
                                                    : (contains(output, "status=\"error\"") ? 1 : 0);
         const std::string said = started ? log : output + errors;
         journal += "status " + std::to_string(status) + (interrupted ? " (interrupted)" : "") + ", expected " +
@@ -677,7 +683,7 @@ private:
                 add("a failure without its cause", std::string(kEndNames[expected.end]) + ": \"" +
                                                        causeWords(expected.end) + "\" not said\n" + tail(said));
             // A rollback action that ends the run does not hide why it rolled back.
-            if (expected.packagesFailed && !contains(said, causeWords(PACKAGES_FAILED)))
+            if (expected.packagesFailed != SUCCESS && !contains(said, causeWords(expected.packagesFailed)))
                 add("the package step's failure not said", tail(said));
         }
         if (c.xml) {
@@ -712,7 +718,7 @@ private:
         for (pid_t child : pidsIn(files.children)) ::kill(child, SIGKILL);
         std::vector<AttackFinding> ended = wxtest::endOfCase(processesBefore, kSanitizerLogs);
         findings.insert(findings.end(), ended.begin(), ended.end());
-        if (verbose()) journal += "output:\n" + tail(said) + "\n";
+        if (verbose()) journal += "output:\n" + output.substr(0, 3000) + "\n" + tail(said) + "\n";
         return findings;
     }
 
@@ -795,6 +801,15 @@ std::map<std::string, Case> rows() {
     row("post-patch-killed", "update", {act(1, BUILD, "post-patch", KILLED), act(2, BUILD, "post-patch", OK)});
     row("background-child", "install",
         {act(1, BUILD, "prep", BACKGROUND), act(2, BUILD, "post", BACKGROUND), act(3, BUILD, "post-patch", BACKGROUND)});
+    // A child an earlier action left holding its output, then a hang.
+    row("background-then-hang", "install", {act(1, BASE, "prep", BACKGROUND), act(2, BUILD, "prep", HANG)});
+    row("background-then-hang-upgrade-xml", "upgrade", {act(1, BASE, "prep", BACKGROUND), act(2, BUILD, "prep", HANG)},
+        true);
+    row("hang-upgrade-xml", "upgrade", {act(1, BUILD, "prep", HANG)}, true);
+    row("hang-install-xml-term", "install", {act(1, BUILD, "post", HANG)}, true, false, SIGTERM);
+    row("hang-upgrade-int", "upgrade", {act(1, BUILD, "prep", HANG)});
+    row("hang-upgrade-xml-term", "upgrade", {act(1, BUILD, "prep", HANG)}, true, false, SIGTERM);
+    row("hang-update-xml", "update", {act(1, BUILD, "post-patch", HANG)}, true);
     row("background-child-xml", "install", {act(1, BASE, "prep", BACKGROUND), act(2, BUILD, "post", NOT_UTF8)}, true);
     row("huge-and-odd-output-xml", "install",
         {act(1, BUILD, "prep", HUGE_OUTPUT), act(2, BUILD, "post", NOT_UTF8), act(3, BUILD, "post-patch", NOT_UTF8)},
