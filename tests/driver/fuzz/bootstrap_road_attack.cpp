@@ -83,6 +83,7 @@
 
 #include "core/lock.h"
 #include "core/util.h"
+#include "driver/browser_walk.h"
 #include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
 #include "messages/messages.h"
@@ -261,6 +262,9 @@ const Command& commandNamed(const std::string& name) { return wxtest::rowNamed(c
 
 struct Case {
     std::string command;
+    // Through the web interface in a browser (install only), the hanging
+    // action cancelled on the cancel page.
+    bool web = false;
     bool xml = false;
     bool proxy = false;
     bool packagesFail = false;
@@ -269,7 +273,7 @@ struct Case {
 };
 
 std::string describe(const Case& c) {
-    std::string text = c.command + (c.xml ? " --xml" : "") + (c.proxy ? ", through a proxy" : "") +
+    std::string text = c.command + (c.web ? " in the browser" : "") + (c.xml ? " --xml" : "") + (c.proxy ? ", through a proxy" : "") +
                        (c.packagesFail ? ", the panel's scripts fail" : "") +
                        (c.interruption == SIGTERM ? ", SIGTERM on a hang" : "");
     for (const Action& a : c.actions) text += "\n    " + describe(a);
@@ -331,6 +335,9 @@ Case drawCase(unsigned long n) {
     c.command = commands()[draw() % commands().size()].name;
     c.xml = draw() % 3 == 0;
     c.proxy = draw() % 4 == 0;
+    // A few in the browser, which is slow.
+    c.web = c.command == "install" && draw() % 4 == 0;
+    if (c.web) c.xml = c.proxy = false;
     c.packagesFail = commandNamed(c.command).packageStage && draw() % 6 == 0;
     c.interruption = draw() % 2 == 0 ? SIGINT : SIGTERM;
     const int count = 2 + static_cast<int>(draw() % 9);
@@ -495,6 +502,15 @@ std::vector<pid_t> pidsIn(const std::string& path) {
     return pids;
 }
 
+// Whether the process runs (neither gone nor a zombie).
+bool alive(pid_t pid) {
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    if (!wxtest::exists(stat)) return false;
+    const std::string text = wxtest::readFile(stat);
+    const auto end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
+}
+
 // What runs below the program and in the case, for a hang.
 std::string running(const wxtest::BackgroundRun& run) {
     std::string text = "still running; below it:\n";
@@ -608,15 +624,35 @@ private:
         int status = -1;
         bool interrupted = false;
         const std::string::size_type logFrom = wxtest::ProgramWorld::logSize();
-        {
+        std::string walked;
+        if (c.web) {
+            wxtest::BrowserWalk program(world);
+            if (!program.started()) {
+                add("no start", program.failure("the web server did not listen"));
+                return findings;
+            }
+            const wxtest::WalkResult steps = program.walk("bootstrap_walk.mjs", {files.hanging});
+            walked = steps.out + steps.err;
+            if (steps.status == 127) {
+                add("harness", steps.describe());
+                return findings;
+            }
+            if (!steps.passed()) add("the walk failed", steps.describe());
+            interrupted = contains(steps.out, "\ncancelled\n");
+            status = contains(steps.out, "\ntalvo: completed\n") ? 0 : 1;
+        } else {
             wxtest::BackgroundRun run(words, outputPath, errorPath);
             // The run in the background holds the installer's lock while it
             // lives (the status server, a process of the program too, may
             // stay a little longer).
+            pid_t holder = -1;
             const auto ended = [&] {
                 if (status < 0) status = run.wait(0);
                 if (status < 0) return false;
-                return !c.xml || Lock::test(Lock::SLOT_INSTALLER) == 0;
+                if (!c.xml) return true;
+                // It logs how it ended after it gave the lock back.
+                if (const pid_t now = Lock::test(Lock::SLOT_INSTALLER)) holder = now;
+                return Lock::test(Lock::SLOT_INSTALLER) == 0 && (holder <= 0 || !alive(holder));
             };
             // Who runs the actions: the parent of the hanging one's shell.
             const auto worker = [&] {
@@ -653,7 +689,7 @@ private:
         const bool failedInTheBackground = contains(log, "] Error: ") || contains(log, "] ERROR: ");
         if (c.xml && status == 0) status = started ? (failedInTheBackground ? 1 : 0)
                                                    : (contains(output, "status=\"error\"") ? 1 : 0);
-        const std::string said = started ? log : output + errors;
+        const std::string said = c.web ? walked + log : started ? log : output + errors;
         journal += "status " + std::to_string(status) + (interrupted ? " (interrupted)" : "") + ", expected " +
                    kEndNames[expected.end] + " with " + joined(expected.marks) + "\n";
 
@@ -678,7 +714,7 @@ private:
         if (status == 0 && !success) add("success reported for a failed run", kEndNames[expected.end] + ("\n" + tail(said)));
         if (status == 1 && success) add("failure reported for a good run", tail(said));
         if (status == 1 && !success) {
-            if (!c.xml && !contains(said, "ERROR: ")) add("a failure without ERROR", tail(said));
+            if (!c.xml && !c.web && !contains(said, "ERROR: ")) add("a failure without ERROR", tail(said));
             if (!contains(said, causeWords(expected.end)))
                 add("a failure without its cause", std::string(kEndNames[expected.end]) + ": \"" +
                                                        causeWords(expected.end) + "\" not said\n" + tail(said));
@@ -710,9 +746,13 @@ private:
         if (status >= 0 && expected.patchesApplied && !patch3Ran) add("the patches did not run", tail(said));
         if (status >= 0 && !expected.patchesApplied && patch3Ran) add("the patches ran where none were due", tail(said));
 
-        // Secrets.
-        if (wxtest::exists(files.environments) && contains(wxtest::readFile(files.environments), kProxyPassword))
-            add("the proxy password reached an action", wxtest::readFile(files.environments));
+        // Secrets: the proxy's password, and the installer's own variables.
+        if (wxtest::exists(files.environments)) {
+            const std::string seen = wxtest::readFile(files.environments);
+            if (contains(seen, kProxyPassword)) add("the proxy password reached an action", seen);
+            for (const char* name : {"WEB_SECRET=", "WENDRIX_STATUS_COOKIE=", "WX_WEB_UI_SESSION_ID=", "HTTP_PROXY_AUTH="})
+                if (contains(seen, name)) add("a secret of the installer reached an action", seen);
+        }
 
         // What is left: the children the actions left on purpose go first.
         for (pid_t child : pidsIn(files.children)) ::kill(child, SIGKILL);
@@ -827,6 +867,15 @@ std::map<std::string, Case> rows() {
         {act(1, BUILD, "prep", OK, kAbsent, Text("2147483647")), act(2, BUILD, "prep", OK, kAbsent, Text("-2147483648")),
          act(3, BUILD, "prep", OK, kAbsent, Text("+2")), act(4, BUILD, "prep", OK, kAbsent, Text("")),
          act(5, BUILD, "prep", OK, kAbsent, Text("-0"))});
+    row("web-background-and-hang", "install",
+        {act(1, BASE, "prep", BACKGROUND), act(2, BUILD, "prep", COPIES_ENVIRONMENT), act(3, BUILD, "post", HANG),
+         act(4, BUILD, "post", OK, Text("rollback"))});
+    table["web-background-and-hang"].web = true;
+    row("web-post-patch-fails", "install",
+        {act(1, BUILD, "post-patch", FAIL), act(2, BUILD, "post", BACKGROUND), act(3, BUILD, "post-patch", NOT_UTF8)});
+    table["web-post-patch-fails"].web = true;
+    row("web-prep-fails", "install", {act(1, PANEL, "prep", FAIL), act(2, BUILD, "prep", OK, Text("rollback"))});
+    table["web-prep-fails"].web = true;
     row("order-not-a-number", "install", {act(1, BUILD, "validate", OK, kAbsent, Text("1a"))});
     return table;
 }
