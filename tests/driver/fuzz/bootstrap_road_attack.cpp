@@ -8,35 +8,41 @@
 //
 // SIGTERM to the attack process, or a file WORKDIR/stop, ends the attack
 // after the case that runs. WX_ATTACK_VERBOSE=1 shows each case as it runs.
+// The cases in the browser need playwright-core (`npm ci` in
+// tests/web/browser).
 //
-// A case is a command of the built program (install, add, remove, upgrade,
-// update with its patches; as text or as XML, now and then through a proxy
-// that asks for a password), the state it starts from (made by an earlier
-// run before the actions are served), and the actions that the served
-// build description of TALVO_18_0_2 then holds, at the build level and in
-// the components base and panel: each in a sequence (prep, pkgs, post,
-// post-patch, validate or a text no run knows), a stage and an operation
-// (given, missing or unknown), an order number (missing, equal, negative,
-// at the ends of its range, with a sign, empty, or no number at all), a
-// criticality, and what it does after appending its name to the case's
-// record: succeed, fail with a status, kill its own shell, end with status
-// 255, hang until the run is interrupted (SIGINT or SIGTERM), print
+// A case is a command of the built program (install, add, remove, the
+// removal of the whole product, upgrade, update with its patches; as text,
+// as XML, where an installation goes on in a run in the background, now and
+// then through a proxy that asks for a password; or an installation through
+// the web interface in a browser), the state it starts from (made by an
+// earlier run before the actions are served), and the actions that the
+// served build description of TALVO_18_0_2 then holds, at the build level
+// and in the components base and panel: each in a sequence (prep, pkgs,
+// post, post-patch, validate or a text no run knows), a stage and an
+// operation (given, missing or unknown), an order number (missing, equal,
+// negative, at the ends of its range, with a sign, empty, or no number at
+// all), a criticality, and what it does after appending its name to the
+// case's record: succeed, fail with a status, kill its own shell, end with
+// status 255, hang until the run is interrupted (SIGINT or SIGTERM to the
+// process that runs it, or the web interface's cancel page), print
 // megabytes or bytes that are no UTF-8, read its standard input, leave a
 // child running in the background (one holding its output pipes, or the
-// dpkg lock), change its directory, environment and umask,
-// remove the program's log or its package cache, write into the dpkg lock
-// files, or copy its environment and command line. The panel's maintainer
-// scripts can be made to fail, so that the package step fails after the
-// preparation. The patches' commands append their names too.
+// dpkg lock), change its directory, environment and umask, remove the
+// program's log or its package cache, write into the dpkg lock files, or
+// copy its environment and command line. The panel's maintainer scripts can
+// be made to fail, so that the package step fails after the preparation.
+// The patches' commands append their names too.
 //
 // A model of the gathering (the components asked for installation
 // contribute their own actions, then the build's of the product's
 // operation; stable by order number), of running (a critical failure stops
 // the stage, a signal, status 255 or an interruption the whole run), of
 // performing a sequence (execute, then commit or rollback) and of the
-// package stage (prep, packages, the "pkgs" rollback on their failure,
-// post, then the patches and every "post-patch" action of the build in
-// document order) gives what the run must do. The case is a finding when:
+// package stage (prep, packages, the "pkgs" rollback on their failure or on
+// dpkg's lock held, post, then the patches and every "post-patch" action of
+// the build in document order) gives what the run must do. The case is a
+// finding when:
 // - the program hangs (no end 180 s after its start or 60 s after the
 //   interruption), dies by a signal, exits other than 0 or 1, leaves a
 //   sanitizer report or an internal error;
@@ -44,16 +50,20 @@
 //   one that should did not, or they ran out of order or twice; an action
 //   saw the directory or the environment an earlier one left;
 // - a success is reported where the model fails, or a failure where it
-//   succeeds; a failure lacks "ERROR: " (as text) or the words of its cause
-//   (the failed preparation or post-installation actions, the signal, the
-//   failed start, the interruption, the failed package step, the bad
-//   number); an XML answer does not parse;
+//   succeeds (as XML: the answer's status, or the log of the run in the
+//   background; in the browser: the job's end); a failure lacks "ERROR: "
+//   (as text) or the words of its cause (the failed preparation or
+//   post-installation actions, the signal, the failed start, the
+//   interruption, the failed package step, dpkg's lock, the bad number), or
+//   those of the package step's failure when a rollback action ended the
+//   run after it; an XML answer does not parse;
 // - dpkg does not hold what the run did (the packages asked for after a
 //   success or a failure after the package step; the packages as they were
 //   after a failure before it), or the installed-patches database records
 //   patch 3 without its command having run in a run that changed it, or
 //   lacks it after it ran;
-// - the proxy's password shows in an action's environment or command line;
+// - the proxy's password, or a variable of the installer's own secrets,
+//   shows in an action's environment or command line;
 // - a process of the case still runs after it (the children an action left
 //   on purpose aside, which are ended first).
 //
@@ -66,6 +76,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -251,6 +262,9 @@ const std::vector<Command>& commands() {
          {"base", "panel"}, "install", true, true, true},
         {"update", {"install", "talvo", "--components", "base,panel", "--skip-patch"}, {"update", "talvo"}, {},
          "install", false, true, true},
+        // The whole product goes: the build's actions of operation "remove".
+        {"remove all", {"install", "talvo", "--components", "base,panel"},
+         {"remove", "talvo", "--components", "base,panel"}, {}, "remove", true, false, false},
     };
     return table;
 }
@@ -478,6 +492,20 @@ std::string selectionStates() {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("talvo-bootstrap ", 0) != 0) text += line + "\n";
     return text;
+}
+
+// What is left of the product after its removal: "" when base and panel
+// are gone.
+std::string productLeft() {
+    const std::string states = wxtest::talvoPackageStates();
+    std::string left;
+    for (const char* name : {"talvo-base ", "talvo-panel "}) {
+        const auto at = states.find(name);
+        if (at != std::string::npos && states.compare(at + std::strlen(name), 3, "rc ") != 0 &&
+            states.compare(at + std::strlen(name), 3, "un ") != 0)
+            left += name;
+    }
+    return left.empty() ? left : "still there: " + left + "\ndpkg:\n" + states;
 }
 
 std::string causeWords(End end) {
@@ -732,7 +760,8 @@ private:
         // The state.
         const std::string statesAfter = selectionStates();
         if (status == 0 || (status == 1 && expected.packagesDone)) {
-            const std::string wrong = wxtest::talvoStateMismatch(command.panelInstalls);
+            const std::string wrong = command.operation == "remove" ? productLeft()
+                                                                    : wxtest::talvoStateMismatch(command.panelInstalls);
             if (!wrong.empty()) add("dpkg differs from the packages done", wrong);
         } else if (status == 1 && !expected.packagesTouched && statesAfter != statesBefore) {
             add("dpkg changed before the package step", "before:\n" + statesBefore + "after:\n" + statesAfter);
@@ -876,7 +905,15 @@ std::map<std::string, Case> rows() {
     table["web-post-patch-fails"].web = true;
     row("web-prep-fails", "install", {act(1, PANEL, "prep", FAIL), act(2, BUILD, "prep", OK, Text("rollback"))});
     table["web-prep-fails"].web = true;
+    row("remove-all-runs-the-remove-actions", "remove all",
+        {act(1, BUILD, "prep", OK, kAbsent, kAbsent, kAbsent, Text("remove")), act(2, BUILD, "prep", OK),
+         act(3, BASE, "prep", OK, kAbsent, kAbsent, kAbsent, Text("remove")),
+         act(4, BUILD, "post", OK, kAbsent, Text("-1"), kAbsent, Text("remove")),
+         act(5, BUILD, "post", OK, Text("commit"), kAbsent, kAbsent, Text("remove")),
+         act(6, BUILD, "post-patch", OK)});
     row("order-not-a-number", "install", {act(1, BUILD, "validate", OK, kAbsent, Text("1a"))});
+    row("web-order-out-of-range", "install", {act(1, BASE, "pkgs", OK, kAbsent, Text("99999999999"))});
+    table["web-order-out-of-range"].web = true;
     return table;
 }
 

@@ -2,7 +2,7 @@
 // hang: node bootstrap_walk.mjs BASE_URL PASSWORD SHOTS_DIR HANG_FILE
 // When HANG_FILE appears while the job runs, the job is cancelled through
 // the cancel page ("cancelled" is noted). Notes how the job ended and the
-// last lines of its console.
+// last lines of its console, or the error that refused it.
 import { existsSync } from 'node:fs';
 
 import { note, runWalk } from './walk_steps.mjs';
@@ -11,7 +11,17 @@ import { chooseRelease, confirmJobPage, watchProgress, watchUntilDone } from './
 await runWalk(async (page, walk) => {
   const [hangFile] = walk.args;
   await watchProgress(page);
-  note(`after the release: ${await chooseRelease(page, walk, 'talvo', 'TALVO_18_0_2', 'Minimal')}`);
+  // A build description the installer refuses keeps the release page, with
+  // the error in its box.
+  let after;
+  try {
+    after = await chooseRelease(page, walk, 'talvo', 'TALVO_18_0_2', 'Minimal');
+  } catch (failure) {
+    const box = (await page.isVisible('.msg-error')) ? (await page.textContent('.msg-error')).trim() : 'no error box';
+    note(`refused on ${new URL(page.url()).pathname}: ${box}`);
+    return;
+  }
+  note(`after the release: ${after}`);
   await watchUntilDone(page, walk, ['talvo'], {
     whileRunning: async () => {
       const deadline = Date.now() + 200000;
