@@ -555,53 +555,16 @@ std::string running(const wxtest::BackgroundRun& run) {
     return text;
 }
 
-class Attack {
+class Attack : public wxtest::JournalledAttack<Case> {
 public:
-    explicit Attack(const std::string& workdir) : record(workdir) {}
-
-    void run(const std::string& name, const Case& c) {
-        const std::string told = "=== " + name + ": " + describe(c);
-        if (verbose()) std::cerr << told << std::endl;
-        std::string journal;
-        const std::string text = wxtest::findingsInPrivateHost([&] {
-            std::vector<AttackFinding> found;
-            std::string said;
-            try {
-                found = attack(c, said);
-            } catch (const std::exception& failure) {
-                found.push_back({"harness", failure.what()});
-            }
-            std::string lines;
-            for (char ch : said) lines += ch == '\n' ? '\x1f' : ch;
-            return lines + "\n" + wxtest::findingLines(found);
-        });
-        journal = text.substr(0, text.find('\n'));
-        std::replace(journal.begin(), journal.end(), '\x1f', '\n');
-        std::vector<AttackFinding> found;
-        const std::string rest = text.substr(std::min(text.size(), text.find('\n') + 1));
-        if (text.rfind("setting up or judging failed", 0) == 0) found.push_back({"harness", text});
-        else if (rest.find_first_not_of('\n') != std::string::npos) found = wxtest::findingsOfLines(rest);
-        ++cases;
-        std::cout << name << ": " << found.size() << " findings" << std::endl;
-        if (verbose()) std::cerr << journal << std::endl;
-        if (found.empty()) return;
-        ++this->found;
-        record.reportCase(told, found, journal);
-    }
-
-    std::string summary() const {
-        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings\n" + record.kindLines();
-    }
-
-    unsigned long found = 0;
-    wxtest::AttackFindings record;
+    using JournalledAttack::JournalledAttack;
 
 private:
-    std::vector<AttackFinding> attack(const Case& c, std::string& journal) {
-        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
-        wxtest::takeSanitizerReports(kSanitizerLogs);
+    std::vector<AttackFinding> attack(const Case& c, std::string& journal) override {
         const Command& command = commandNamed(c.command);
         const Expected expected = Model(c, command).expect();
+        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
+        wxtest::takeSanitizerReports(kSanitizerLogs);
         std::vector<AttackFinding> findings;
         const auto add = [&](const std::string& kind, const std::string& detail) {
             findings.push_back({kind, detail.substr(0, 4000)});
@@ -814,8 +777,6 @@ private:
                                   std::string("<shell cmd=\"echo talvo patch ") + patch + "; echo 'patch " + patch +
                                       "' &gt;&gt; " + files.record + "\"/>");
     }
-
-    unsigned long cases = 0;
 };
 
 // ---------------------------------------------------------------------------
