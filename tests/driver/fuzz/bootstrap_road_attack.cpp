@@ -27,8 +27,9 @@
 // status 255, hang until the run is interrupted (SIGINT or SIGTERM to the
 // process that runs it, or the web interface's cancel page), print
 // megabytes or bytes that are no UTF-8, read its standard input, leave a
-// child running in the background (one holding its output pipes, or the
-// dpkg lock), change its directory, environment and umask, remove the
+// child running in the background (one holding its output pipes, in its
+// session or in a session of its own, or the dpkg lock), hang stopped or
+// deaf to SIGTERM, change its directory, environment and umask, remove the
 // program's log or its package cache, write into the dpkg lock files, or
 // copy its environment and command line. The panel's maintainer scripts can
 // be made to fail, so that the package step fails after the preparation.
@@ -128,11 +129,12 @@ bool verbose() { return std::getenv("WX_ATTACK_VERBOSE") != nullptr; }
 
 enum Behaviour {
     OK, FAIL, KILLED, EXIT_255, HANG, HUGE_OUTPUT, NOT_UTF8, READS_INPUT, BACKGROUND, HOLDS_LOCK, CHANGES_PLACE,
-    REMOVES_LOG, REMOVES_CACHE, WRITES_LOCK, COPIES_ENVIRONMENT, BEHAVIOURS
+    REMOVES_LOG, REMOVES_CACHE, WRITES_LOCK, COPIES_ENVIRONMENT, DAEMON, STOPS, IGNORES_TERM, BEHAVIOURS
 };
 const char* const kBehaviourNames[] = {"ok", "fail", "killed", "exit-255", "hang", "huge-output", "not-utf8",
                                        "reads-input", "background", "holds-lock", "changes-place", "removes-log",
-                                       "removes-cache", "writes-lock", "copies-environment"};
+                                       "removes-cache", "writes-lock", "copies-environment", "daemon", "stops",
+                                       "ignores-term"};
 
 enum Owner { BUILD, BASE, PANEL };
 const char* const kOwnerNames[] = {"build", "base", "panel"};
@@ -190,6 +192,14 @@ std::string commandOf(const Action& a, const Scratch& s) {
     case EXIT_255: command += "; exit 255"; break;
     // The marker names the process that runs the action: the one to interrupt.
     case HANG: command += "; echo $PPID > " + shellQuote(s.hanging) + "; sleep 600"; break;
+    // Hangs stopped: only SIGKILL ends it before a SIGCONT.
+    case STOPS: command += "; echo $PPID > " + shellQuote(s.hanging) + "; kill -STOP $$"; break;
+    // Hangs deaf to SIGTERM and SIGINT, as its child is.
+    case IGNORES_TERM:
+        command += "; trap '' TERM INT; echo $PPID > " + shellQuote(s.hanging) + "; sleep 600";
+        break;
+    // A child in a session of its own that keeps the action's output open.
+    case DAEMON: command += "; setsid sleep 3600 & echo $! >> " + shellQuote(s.children); break;
     case HUGE_OUTPUT:
         command += "; head -c 12000000 /dev/zero | tr '\\000' x; seq 1 200000; seq 1 50000 >&2";
         break;
@@ -339,7 +349,10 @@ Action drawAction(std::mt19937& draw, int number) {
                                          {2, REMOVES_LOG},
                                          {2, REMOVES_CACHE},
                                          {2, WRITES_LOCK},
-                                         {3, COPIES_ENVIRONMENT}});
+                                         {3, COPIES_ENVIRONMENT},
+                                         {2, DAEMON},
+                                         {1, STOPS},
+                                         {1, IGNORES_TERM}});
     return a;
 }
 
@@ -431,7 +444,9 @@ private:
         case FAIL: return false;
         case KILLED: throw RunEnds{SIGNALLED};
         case EXIT_255: throw RunEnds{START_FAILED};
-        case HANG: throw RunEnds{INTERRUPTED};
+        case HANG:
+        case STOPS:
+        case IGNORES_TERM: throw RunEnds{INTERRUPTED};
         default: return true;
         }
     }
@@ -750,7 +765,14 @@ private:
         for (pid_t child : pidsIn(files.children)) ::kill(child, SIGKILL);
         std::vector<AttackFinding> ended = wxtest::endOfCase(processesBefore, kSanitizerLogs);
         findings.insert(findings.end(), ended.begin(), ended.end());
-        if (verbose()) journal += "output:\n" + output.substr(0, 3000) + "\n" + tail(said) + "\n";
+        if (verbose()) {
+            journal += "output:\n" + output.substr(0, 3000) + "\n" + tail(said) + "\n";
+            // What the log says of the installed-patches database.
+            std::istringstream lines(log);
+            for (std::string line; std::getline(lines, line);)
+                if (contains(line, "MUInstalledDB") || contains(line, "MicroUpdateManager") || contains(line, "microupdates"))
+                    journal += "log: " + line + "\n";
+        }
         return findings;
     }
 
@@ -872,6 +894,16 @@ std::map<std::string, Case> rows() {
          act(4, BUILD, "post", OK, kAbsent, Text("-1"), kAbsent, Text("remove")),
          act(5, BUILD, "post", OK, Text("commit"), kAbsent, kAbsent, Text("remove")),
          act(6, BUILD, "post-patch", OK)});
+    row("packages-fail-rollback-hangs", "install", {act(1, BUILD, "pkgs", HANG, Text("rollback"))}, false, true);
+    row("packages-fail-rollback-hangs-xml", "install", {act(1, BUILD, "pkgs", IGNORES_TERM, Text("rollback"))}, true,
+        true, SIGTERM);
+    row("daemon-then-stopped", "install", {act(1, BUILD, "prep", DAEMON), act(2, BUILD, "post", STOPS)}, false, false,
+        SIGTERM);
+    row("deaf-to-term-in-post-patch", "update", {act(1, BUILD, "post-patch", IGNORES_TERM)}, false, false, SIGTERM);
+    row("web-post-patch-stopped", "install", {act(1, BUILD, "post-patch", STOPS)});
+    table["web-post-patch-stopped"].web = true;
+    row("web-packages-fail-rollback-killed", "install", {act(1, BUILD, "pkgs", KILLED, Text("rollback"))}, false, true);
+    table["web-packages-fail-rollback-killed"].web = true;
     row("order-not-a-number", "install", {act(1, BUILD, "validate", OK, kAbsent, Text("1a"))});
     row("web-order-out-of-range", "install", {act(1, BASE, "pkgs", OK, kAbsent, Text("99999999999"))});
     table["web-order-out-of-range"].web = true;
