@@ -362,8 +362,8 @@ Case drawCase(unsigned long n) {
     c.command = commands()[draw() % commands().size()].name;
     c.xml = draw() % 3 == 0;
     c.proxy = draw() % 4 == 0;
-    // A few in the browser, which is slow.
-    c.web = c.command == "install" && draw() % 4 == 0;
+    // Half the installations in the browser.
+    c.web = c.command == "install" && draw() % 2 == 0;
     if (c.web) c.xml = c.proxy = false;
     c.packagesFail = commandNamed(c.command).packageStage && draw() % 6 == 0;
     c.interruption = draw() % 2 == 0 ? SIGINT : SIGTERM;
