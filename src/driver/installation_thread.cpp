@@ -117,6 +117,11 @@ void InstallationThread::do_job(Run& run) {
     } catch (...) {
         LogRecord(1, LOG_LINE) << "Unexpected exception caught";
     }
+    // The job's run goes with the thread, and with it the patches it
+    // recorded as applied before it failed (a post-patch action's failure,
+    // a cancellation): they are saved first, or the next run would apply
+    // them again.
+    MicroUpdateManager::saveRecordedPatches();
     markFinished(false);
 }
 

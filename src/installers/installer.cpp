@@ -73,9 +73,8 @@ void Installer::installPkgsStage(bool systemOnly) {
 
     try {
         installPackages(installList, systemOnly && !ignoresSystemOnly);
-    } catch (const error&) {
-        LogRecord(3, LOG_LINE) << "DEBUG: Bootstrapper::performPkgsFailureActions";
-        if (stageActions != nullptr) stageActions->packagesFailed();
+    } catch (error& failure) {
+        rollBackPackageStep(failure);
         // The preparation's packages are not taken back: the summary says
         // they stay, so that nobody takes them for a finished installation.
         if (bootstrapperInstalledFirst) {
@@ -92,6 +91,19 @@ void Installer::installPkgsStage(bool systemOnly) {
         if (!systemOnly) extensions->installPackages(installList);
     }
     LogRecord(1, LOG_LINE) << "Install command successfully completed";
+}
+
+void Installer::rollBackPackageStep(error& failure) {
+    LogRecord(3, LOG_LINE) << "DEBUG: Bootstrapper::performPkgsFailureActions";
+    if (stageActions == nullptr) return;
+    try {
+        stageActions->packagesFailed();
+    } catch (const error& rollback) {
+        // Printed after the package step's own lines (which print from the
+        // back): the cause comes first.
+        failure.lines.insert(failure.lines.begin(), rollback.lines.begin(), rollback.lines.end());
+        failure.flags.insert(rollback.flags.begin(), rollback.flags.end());
+    }
 }
 
 const char* Installer::stageTitleKey() const {

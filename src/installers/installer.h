@@ -14,6 +14,7 @@
 #include "resolver/resolution.h"
 
 struct GroupStepContext;
+class error;
 class PackageStageListener;
 class Repository;
 struct RpmGroupCommand;
@@ -173,6 +174,10 @@ private:
     // before the "prep" actions: when the selection has such actions, or
     // when the install list does not bring them all.
     bool bootstrapperGoesFirst() const;
+    // The "pkgs" rollback actions after the package step's `failure`. What
+    // ends them early (a signal, a failed start, a cancellation) joins the
+    // failure as its last lines instead of taking its place.
+    void rollBackPackageStep(error& failure);
 
     // The group's members become installed, what they replace or obsolete
     // goes ('z'); with `previous`, each type changed is recorded first.

@@ -118,8 +118,12 @@ MicroUpdateManager::MicroUpdateManager(FileFetcher* fetcher, ComponentManager* c
 }
 
 MicroUpdateManager::~MicroUpdateManager() {
+    LogRecord(3, LOG_LINE) << "MicroUpdateManager::~MicroUpdateManager entry";
+    saveRecordedPatches();
+}
+
+void MicroUpdateManager::saveRecordedPatches() {
     try {
-        LogRecord(3, LOG_LINE) << "MicroUpdateManager::~MicroUpdateManager entry";
         MUInstalledDB::instance().flush();
     } catch (const error& failure) {
         LogRecord(1, LOG_LINE) << "Error: failed to read or save microupdates.xml: " << errorMessages(failure);

@@ -71,6 +71,11 @@ public:
     MicroUpdateManager(const MicroUpdateManager&) = delete;
     MicroUpdateManager& operator=(const MicroUpdateManager&) = delete;
 
+    // Saves what the current run recorded in the installed-patches database
+    // (patches applied before a failure stopped the run); a failure to read
+    // or save it is logged, never raised.
+    static void saveRecordedPatches();
+
     // --- Reading ---------------------------------------------------------------
     // Reads every patch list of the build. A list that is not a patch list
     // at all (not XML, another root) raises tinybind::err; any other failure

@@ -143,33 +143,54 @@ TEST(BootstrapActions, AFailedPreparationRollsBack) {
 }
 
 // A package whose maintainer script fails: the "pkgs" rollback actions run,
-// and the APT back end's error is what the run reports.
+// and the APT back end's error is what the run reports, also when a rollback
+// action ends the run (killed, or its shell not started): its failure is
+// told after the package step's, which it does not hide.
 TEST(BootstrapActions, AFailedPackageStepRunsThePackageRollback) {
-    const std::string result = wxtest::inPrivateHost({}, [] {
-        Findings findings;
-        ProgramWorld world;
-        const std::string dist = world.source() / kDist;
-        wxtest::TempDir build;
-        wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
-        panel.scripts["postinst"] = "#!/bin/sh\necho 'panel setup failed' >&2\nexit 1\n";
-        fs::copy_file(wxtest::buildDeb(build.path(), panel), dist + "/talvo-panel_18.0.2-1_all.deb",
-                      fs::copy_options::overwrite_existing);
-        // Only the plain index is written again: a stale compressed one would win.
-        fs::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
-        wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
-        MarkedActions actions(world);
-        actions.serve(actions.action("sequence=\"pkgs\" stage=\"rollback\"", "pkgs rollback") +
-                          actions.action("sequence=\"post\"", "build post"),
-                      "", "");
-        const wxtest::RunResult run = world.run(installFrom(world));
-        findings.expect(run.status == 1 && contains(run.out, "\nERROR: " + Messages::get("err_debinstall") +
-                                                                 "\napt-get reported:\nE: Sub-process /usr/bin/dpkg"),
-                        "the failed installation", &run);
-        findings.expect(actions.marks() == std::vector<std::string>{"pkgs rollback"},
-                        "marks:\n" + joinedLines(actions.marks()));
-        return findings.result();
-    });
-    EXPECT_EQ("", result);
+    struct Row {
+        const char* name;
+        std::string then;                 // what the first rollback action does after its mark
+        std::vector<std::string> marks;
+        std::string alsoSaid;             // after the package step's error
+    };
+    const std::vector<Row> rows = {
+        {"rollback succeeds", "", {"pkgs rollback", "second rollback"}, ""},
+        {"rollback action killed", "kill -KILL $$", {"pkgs rollback"}, Messages::get("err_exec_signal")},
+        {"rollback action status 255", "exit 255", {"pkgs rollback"}, Messages::get("err_exec_execfail")},
+    };
+    for (const Row& row : rows) {
+        const std::string result = wxtest::inPrivateHost({}, [&row] {
+            Findings findings;
+            ProgramWorld world;
+            const std::string dist = world.source() / kDist;
+            wxtest::TempDir build;
+            wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
+            panel.scripts["postinst"] = "#!/bin/sh\necho 'panel setup failed' >&2\nexit 1\n";
+            fs::copy_file(wxtest::buildDeb(build.path(), panel), dist + "/talvo-panel_18.0.2-1_all.deb",
+                          fs::copy_options::overwrite_existing);
+            // Only the plain index is written again: a stale compressed one would win.
+            fs::remove(dist + "/dists/bookworm/main/binary-amd64/Packages.gz");
+            wxtest::writeAptRepository(dist, "Talvo sample", &world.key());
+            MarkedActions actions(world);
+            actions.serve(actions.action("sequence=\"pkgs\" stage=\"rollback\"", "pkgs rollback", row.then) +
+                              actions.action("sequence=\"pkgs\" stage=\"rollback\" sequence-order=\"1\"",
+                                             "second rollback") +
+                              actions.action("sequence=\"post\"", "build post"),
+                          "", "");
+            const wxtest::RunResult run = world.run(installFrom(world));
+            const std::string packageError =
+                "\nERROR: " + Messages::get("err_debinstall") + "\napt-get reported:\nE: Sub-process /usr/bin/dpkg";
+            const std::string said = run.out + run.err;
+            findings.expect(run.status == 1 && contains(said, packageError), "the failed installation", &run);
+            if (!row.alsoSaid.empty())
+                findings.expect(contains(said, row.alsoSaid) &&
+                                    said.find(row.alsoSaid) > said.find(Messages::get("err_debinstall")),
+                                "the rollback action's failure after the package step's", &run);
+            findings.expect(actions.marks() == row.marks, "marks:\n" + joinedLines(actions.marks()));
+            return findings.result();
+        });
+        EXPECT_EQ("", result) << row.name;
+    }
 }
 
 // Ctrl-C while a preparation action runs: the run stops at once with the

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "backend/webui_transport.h"
@@ -527,6 +529,50 @@ bool runs(const wxtest::BackgroundRun& program, const std::string& command) {
     for (const std::string& line : program.descendants())
         if (line == command + " ") return true;
     return false;
+}
+
+// A job that fails, or is cancelled, in a post-patch action of the build,
+// after its patches were applied: they stay recorded as applied (after the
+// job, and after the program's end), as after a run on the command line, so
+// that the next run does not apply them again.
+TEST(WebInstallation, PatchesAppliedBeforeTheJobFailedStayRecorded) {
+    struct Row {
+        const char* name;
+        std::string command;  // of the post-patch action
+        bool cancel;          // once the marker is there
+    };
+    const wxtest::TempDir marks;
+    const std::string marker = marks / "post-patch";
+    const std::vector<Row> rows = {
+        {"the action killed", "kill -KILL $$", false},
+        {"cancelled while the action runs", "touch " + marker + "; sleep 600", true},
+    };
+    for (const Row& row : rows) {
+        const auto prepare = [&](ProgramWorld& world) {
+            world.replaceInServed("talvo/18.0.2/debian-12-x86_64.xml", "<bootstrapper>",
+                                  "<bootstrapper><action sequence=\"post-patch\" exec-cmd=\"" + row.command + "\"/>");
+        };
+        EXPECT_EQ("", webSession({}, prepare, [&](Findings& findings, WebModeProgram& program, const ProgramWorld&) {
+            const std::string started =
+                ask(request("installation_type_selection", productSelection("talvo", "TALVO_18_0_2", "Minimal")));
+            findings.expect(status(started) == "ok", "selection: " + started);
+            if (row.cancel) {
+                findings.expect(wxtest::waitForFile(marker, 120), "the post-patch action never ran");
+                const std::string cancelled = ask(request("cancel"));
+                findings.expect(status(cancelled) == "ok", "cancel: " + cancelled);
+            }
+            findings.expect(wxtest::waitUntil(
+                                [&] { return contains(ask(request("get_progress_delta")), "status=\"failed\""); },
+                                300),
+                            "the job never failed");
+            findings.expect(contains(wxtest::installedPatches(), "<patch version=\"3\""),
+                            "after the job: " + wxtest::installedPatches());
+            program.exit(findings);
+            findings.expect(contains(wxtest::installedPatches(), "<patch version=\"3\""),
+                            "after the end: " + wxtest::installedPatches());
+        })) << row.name;
+        ::unlink(marker.c_str());
+    }
 }
 
 // "cancel" while dpkg runs a package's postinst: the answer waits until the

@@ -20,6 +20,17 @@ namespace wxtest {
 
 BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup)
     : group(ownGroup) {
+    start(args, outputPath, outputPath);
+}
+
+BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath,
+                             const std::string& errorPath, bool ownGroup)
+    : group(ownGroup) {
+    start(args, outputPath, errorPath);
+}
+
+void BackgroundRun::start(const std::vector<std::string>& args, const std::string& outputPath,
+                          const std::string& errorPath) {
     std::vector<std::string> argv = {binaryPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
@@ -27,14 +38,21 @@ BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::st
     pointers.push_back(nullptr);
     const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) throw std::runtime_error("cannot create " + outputPath);
+    const int errorFd = errorPath == outputPath
+                            ? fd
+                            : ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (errorFd < 0) {
+        ::close(fd);
+        throw std::runtime_error("cannot create " + errorPath);
+    }
     // Spawned, not forked: see wxtest::run.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    if (ownGroup) {
+    if (group) {
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
     }
@@ -42,6 +60,7 @@ BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::st
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fd);
+    if (errorFd != fd) ::close(errorFd);
     if (spawned != 0) {
         child = -1;
         throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(spawned));

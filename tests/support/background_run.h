@@ -16,6 +16,10 @@ namespace wxtest {
 class BackgroundRun {
 public:
     BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup = false);
+    // The same with its standard error apart, into the file at `errorPath`
+    // (an answer on standard output that must parse alone).
+    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, const std::string& errorPath,
+                  bool ownGroup = false);
     ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
@@ -41,6 +45,8 @@ public:
     int waitOrKill(double seconds, std::string& findings);
 
 private:
+    void start(const std::vector<std::string>& args, const std::string& outputPath, const std::string& errorPath);
+
     pid_t child = -1;
     bool finished = false;
     bool group = false;

@@ -7,6 +7,7 @@
 // to `play` (the case's name, the case) until the stop asks. Gives what ran,
 // for the summary: "table" or "seed SEED, count COUNT".
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -101,6 +102,78 @@ inline std::string playCaseInPrivateHost(AttackFindings& record, const std::stri
     record.write(text);
     return text;
 }
+
+// One case of an attack whose judging gives findings by kind and a journal
+// of what the case did: `attack` runs in a private host (inPrivateHost) and
+// fills the journal; an exception it raises, or a private host that fails,
+// is a finding of kind "harness". `told` (the case's name and what it is)
+// heads the record of its findings, which the journal follows; it is
+// printed first with WX_ATTACK_VERBOSE set, and the journal last. Prints
+// "NAME: N findings"; counts the case in `cases` and, with findings, in
+// `found`.
+inline void playJournalledCase(AttackFindings& record, const std::string& name, const std::string& told,
+                               const std::function<std::vector<AttackFinding>(std::string& journal)>& attack,
+                               unsigned long& cases, unsigned long& found) {
+    const bool verbose = std::getenv("WX_ATTACK_VERBOSE") != nullptr;
+    if (verbose) std::cerr << told << std::endl;
+    const std::string text = inPrivateHost({}, [&] {
+        std::string journal;
+        std::vector<AttackFinding> judged;
+        try {
+            judged = attack(journal);
+        } catch (const std::exception& failure) {
+            judged.push_back({"harness", failure.what()});
+        }
+        // The journal's lines, then the findings.
+        std::string lines;
+        for (char ch : journal) lines += ch == '\n' ? '\x1f' : ch;
+        return lines + "\n" + findingLines(judged);
+    });
+    std::string journal = text.substr(0, text.find('\n'));
+    std::replace(journal.begin(), journal.end(), '\x1f', '\n');
+    std::vector<AttackFinding> findings;
+    if (text.rfind("child failed", 0) == 0 || text.rfind("exception", 0) == 0) findings.push_back({"harness", text});
+    const std::string rest = text.substr(std::min(text.size(), text.find('\n') + 1));
+    if (rest.find_first_not_of('\n') != std::string::npos) {
+        const std::vector<AttackFinding> judged = findingsOfLines(rest);
+        findings.insert(findings.end(), judged.begin(), judged.end());
+    }
+    ++cases;
+    std::cout << name << ": " << findings.size() << " findings" << std::endl;
+    if (verbose) std::cerr << journal;
+    if (findings.empty()) return;
+    ++found;
+    record.reportCase(told, findings, journal);
+}
+
+// An attack for runTableOrSeedsAttack whose cases are played with
+// playJournalledCase: the derived class plays a case; `describe(case)`, found
+// beside the case's type, tells what it is.
+template <class Case>
+class JournalledAttack {
+public:
+    explicit JournalledAttack(const std::string& workdir) : record(workdir) {}
+    virtual ~JournalledAttack() = default;
+
+    void run(const std::string& name, const Case& c) {
+        playJournalledCase(record, name, "=== " + name + ": " + describe(c),
+                           [&](std::string& journal) { return attack(c, journal); }, cases, found);
+    }
+
+    std::string summary() const {
+        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings\n" + record.kindLines();
+    }
+
+    unsigned long found = 0;
+    AttackFindings record;
+
+protected:
+    // The case's findings, in its private host; what it did goes to `journal`.
+    virtual std::vector<AttackFinding> attack(const Case& c, std::string& journal) = 0;
+
+private:
+    unsigned long cases = 0;
+};
 
 // The end of an attack's case over the program's runs: what they left
 // (whatRunsLeft, `seconds`) and what the sanitized programs reported into

@@ -1041,52 +1041,12 @@ Case drawCase(unsigned long n) {
     return c;
 }
 
-class Attack {
+class Attack : public wxtest::JournalledAttack<Case> {
 public:
-    explicit Attack(const std::string& workdir) : record(workdir) {}
-
-    void run(const std::string& name, const Case& c) {
-        const std::string told = "=== " + name + ": " + describe(c);
-        if (verbose()) std::cerr << told << std::endl;
-        const std::string text = wxtest::inPrivateHost({}, [&] {
-            std::string journal;
-            std::vector<AttackFinding> found;
-            try {
-                found = attack(c, journal);
-            } catch (const std::exception& failure) {
-                found.push_back({"harness", failure.what()});
-            }
-            // The journal's lines, then the findings.
-            std::string lines;
-            for (char ch : journal) lines += ch == '\n' ? '\x1f' : ch;
-            return lines + "\n" + wxtest::findingLines(found);
-        });
-        std::string journal = text.substr(0, text.find('\n'));
-        std::replace(journal.begin(), journal.end(), '\x1f', '\n');
-        std::vector<AttackFinding> found;
-        if (text.rfind("child failed", 0) == 0 || text.rfind("exception", 0) == 0) found.push_back({"harness", text});
-        const std::string rest = text.substr(std::min(text.size(), text.find('\n') + 1));
-        if (rest.find_first_not_of('\n') != std::string::npos) {
-            const std::vector<AttackFinding> judged = wxtest::findingsOfLines(rest);
-            found.insert(found.end(), judged.begin(), judged.end());
-        }
-        ++cases;
-        std::cout << name << ": " << found.size() << " findings" << std::endl;
-        if (verbose()) std::cerr << journal;
-        if (found.empty()) return;
-        ++this->found;
-        record.reportCase(told, found, journal);
-    }
-
-    std::string summary() const {
-        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings\n" + record.kindLines();
-    }
-
-    unsigned long found = 0;
-    wxtest::AttackFindings record;
+    using JournalledAttack::JournalledAttack;
 
 private:
-    std::vector<AttackFinding> attack(const Case& c, std::string& journal) {
+    std::vector<AttackFinding> attack(const Case& c, std::string& journal) override {
         wxtest::sendSanitizerReportsTo(kSanitizerLogs);
         // Freed memory is given back at once: what the installer holds from
         // job to job is what it keeps, not the sanitizer's quarantine.
@@ -1131,8 +1091,6 @@ private:
         findings.insert(findings.end(), ended.begin(), ended.end());
         return findings;
     }
-
-    unsigned long cases = 0;
 };
 
 TEST(WebJobsAttack, Attack) { wxtest::runTableOrSeedsAttack<Attack>("web_jobs_attack", rows(), drawCase); }
