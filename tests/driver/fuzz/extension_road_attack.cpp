@@ -699,11 +699,17 @@ std::vector<std::string> wordsOf(Command command) {
 }
 
 // The extensions whose installation the command asks for, and whose removal.
-std::set<int> installsOf(const Case& c) {
+// The extensions the command may install: those it asks for, or, for an
+// update, those the tool holds installed.
+std::set<int> installsOf(const Case& c, const Offer& offer, const std::map<std::string, std::string>& state) {
+    std::set<int> held;
     switch (c.command) {
     case INSTALL:
     case ADD: return {0, 1};
-    case UPDATE: return {0};
+    case UPDATE:
+        for (int i = 0; i < 3; ++i)
+            if (state.count(offer.extensions[static_cast<std::size_t>(i)].code) != 0) held.insert(i);
+        return held;
     default: return {};
     }
 }
@@ -924,7 +930,7 @@ private:
             } else if (op == "--upgrade-url") {
                 kind = UPGRADE_URL;
                 if (urls.count(value) == 0) wrong += "installed from a URL the feed has not:" + shown + "\n";
-                if (index < 0 || installsOf(c).count(index) == 0)
+                if (index < 0 || installsOf(c, offer, stateBefore).count(index) == 0)
                     wrong += "installed an extension the command did not ask for:" + shown + "\n";
                 else
                     upgraded.insert(index);
@@ -951,9 +957,9 @@ private:
                                            std::to_string(toolStatus) + ") : ");
         }
         // A tool that never ran fails with env's 127 or 126 for each call.
-        if (stepOf(c, TOOL_MISSING) || stepOf(c, TOOL_NOT_EXECUTABLE)) {
+        if ((stepOf(c, TOOL_MISSING) || stepOf(c, TOOL_NOT_EXECUTABLE)) && (c.command == INSTALL || c.command == ADD)) {
             const std::string code = stepOf(c, TOOL_MISSING) ? "127" : "126";
-            for (const int i : installsOf(c))
+            for (const int i : installsOf(c, offer, stateBefore))
                 if (i != 1 || !stepOf(c, ITEM_MISSING))
                     if (feedUsable(c) && stateBefore.count(offer.extensions[static_cast<std::size_t>(i)].code) == 0)
                         expectedWarnings.push_back("WARNING failed to install extension package ext-" +
@@ -986,13 +992,13 @@ private:
         // When feed and tool behave, exactly the extensions asked for.
         if (clean(c) && succeeded) {
             std::set<int> wantedUpgrades, wantedRemovals;
-            for (const int i : installsOf(c)) {
+            for (const int i : installsOf(c, offer, stateBefore)) {
                 const auto held = stateBefore.find(offer.extensions[static_cast<std::size_t>(i)].code);
-                if (i == 1 && stepOf(c, ITEM_MISSING)) continue;
+                if ((i == 1 && stepOf(c, ITEM_MISSING)) || (i == 0 && x1Unkeyed(c))) continue;
                 if (held == stateBefore.end() || held->second < offer.fullVersion(i)) wantedUpgrades.insert(i);
             }
             for (const int i : removalsOf(c))
-                if (stateBefore.count(offer.extensions[static_cast<std::size_t>(i)].code) != 0) wantedRemovals.insert(i);
+                if (!(i == 0 && x1Unkeyed(c)) && stateBefore.count(offer.extensions[static_cast<std::size_t>(i)].code) != 0) wantedRemovals.insert(i);
             if (upgraded != wantedUpgrades) wrong += "installed " + indexList(upgraded) + ", asked " + indexList(wantedUpgrades) + "; the tool was asked nothing else\n";
             if (uninstalled != wantedRemovals) wrong += "removed " + indexList(uninstalled) + ", asked " + indexList(wantedRemovals) + "\n";
             if (made.empty()) wrong += "the tool was asked nothing\n";
@@ -1026,9 +1032,9 @@ private:
         {
             wxtest::BrowserWalk web(world);
             if (web.started()) {
-                selected = web.ask("product_selection",
-                                   "<products><product id=\"talvo\" release_id=\"TALVO_18_0_2\"/></products>");
-                components = web.ask("get_components_list");
+                // The components of the installed products, as the page
+                // that adds and removes components shows them.
+                components = web.ask("get_components_for_update");
             } else {
                 wrong += "the web interface never listened:\n" + web.output().substr(0, 3000) + "\n";
             }
