@@ -6,7 +6,7 @@
 //   B/tests/fuzz/extension_road_attack table WORKDIR [ROW...]
 //
 // WX_ATTACK_VERBOSE=1 in the environment shows each case, its runs and the
-// tool's calls.
+// tool's calls; WX_ATTACK_LOG=1 the program's log of the attacked run.
 //
 // The served Debian build of talvo 18.0.2 offers three extension components
 // (x1, x2, x3, each keyed by the package "ext-" + the code of an item of the
@@ -19,7 +19,7 @@
 // A case is a command (install of base, panel, x1 and x2; their addition to
 // an installed base and panel; the removal of x1; an update of the product
 // whose x1 is installed at an older version; the component listing, as text
-// and as XML) with one to three twists:
+// and as XML, and the web interface's) with one to three twists:
 //
 // - the feed: slow, cut short, stalled, huge (within and beyond the bound),
 //   many items, not JSON, JSON of another shape, an item without a member,
@@ -52,6 +52,12 @@
 // mended and the feed served whole, and the component listing must say what
 // the tool holds installed.
 //
+// The web listing: the built program in web mode (BrowserWalk), asked over
+// its socket for the components of the installed product (the page that
+// adds and removes components); x1..x3 must be marked installed as the
+// case's tool reports them, and a run of the tool that raises must not end
+// in a listing.
+//
 // Findings are printed and appended to WORKDIR/findings.txt with the case;
 // the counts go to WORKDIR/summary.txt. SIGTERM or a file WORKDIR/stop ends
 // the attack after the running case. The attack fails when anything was
@@ -81,8 +87,10 @@
 
 #include "driver/browser_walk.h"
 #include "driver/fuzz/attack_cases.h"
+#include "driver/fuzz/rpm_road.h"
 #include "driver/program_world.h"
 #include "support/background_run.h"
+#include "web/page_template.h"
 #include "support/private_host.h"
 #include "support/processes.h"
 #include "support/sandbox.h"
@@ -110,8 +118,9 @@ const double kRunLimit = 300;
 // The tool that hangs is killed after this long.
 const double kHangSeconds = 3;
 
-enum Command { INSTALL, ADD, REMOVE, UPDATE, LIST, LIST_XML, WEB_LIST, COMMANDS };
-const char* const kCommandNames[] = {"install", "add", "remove", "update", "list", "list --xml", "web listing"};
+enum Command { INSTALL, ADD, REMOVE, UPDATE, LIST, LIST_XML, WEB_LIST, RPM_ADD, COMMANDS };
+const char* const kCommandNames[] = {"install", "add", "remove", "update", "list", "list --xml", "web listing",
+                                     "add on the rpm road"};
 
 enum Twist {
     FEED_SLOW,
@@ -211,6 +220,8 @@ const std::map<std::string, Case>& rows() {
         {"plain-list", {LIST, {{NEWER_INSTALLED, 0, ANY_OP, 1}}}},
         {"plain-list-xml", {LIST_XML, {}}},
         {"plain-web-list", {WEB_LIST, {{OLDER_INSTALLED, 0, ANY_OP, 2}}}},
+        {"plain-rpm-add", {RPM_ADD, {}}},
+        {"rpm-add-install-fails", {RPM_ADD, {{TOOL_STATUS, 1, UPGRADE_URL, 1}}}},
         {"web-info-fails", {WEB_LIST, {{TOOL_STATUS, 2, XML_INFO, 0}}}},
         {"web-info-crash", {WEB_LIST, {{TOOL_CRASH, 0, XML_INFO, 1}}}},
         {"web-info-hang", {WEB_LIST, {{TOOL_HANG, 0, XML_INFO, -1}}}},
@@ -321,21 +332,6 @@ std::string fromHex(const std::string& text) {
     std::string bytes;
     for (std::size_t i = 1; i + 1 < text.size(); i += 2) bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
     return bytes;
-}
-
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string jsonString(const std::string& text) {
@@ -481,15 +477,18 @@ bool feedUsable(const Case& c) {
 // ---- the build ----
 
 // The extension components and the catalogue section, into the served build.
-void offerInBuild(const wxtest::ProgramWorld& world, const Offer& offer, const std::string& feedUrl) {
+void offerInBuild(const wxtest::ProgramWorld& world, const Offer& offer, const std::string& feedUrl, bool rpm) {
     std::string components;
     for (int i = 0; i < 3; ++i)
         components += "  <component name=\"x" + std::to_string(i + 1) +
                       "\" description=\"\">\n    <keypackages>\n      <keypackage name=\"" +
-                      xmlEscaped("ext-" + offer.extensions[static_cast<std::size_t>(i)].code) +
+                      escapeAttribute("ext-" + offer.extensions[static_cast<std::size_t>(i)].code) +
                       "\"/>\n    </keypackages>\n    <requires>base</requires>\n  </component>\n\n";
-    components += "  <ext_catalog url=\"" + xmlEscaped(feedUrl) + "\"/>\n\n  <installation_types>";
-    world.replaceInServed(kDescription, "  <installation_types>", components);
+    components += "  <ext_catalog url=\"" + escapeAttribute(feedUrl) + "\"/>\n\n";
+    if (rpm)
+        world.replaceInServed(wxtest::kCentOsDescription, "  <component name=\"base\"", components + "  <component name=\"base\"");
+    else
+        world.replaceInServed(kDescription, "  <installation_types>", components + "  <installation_types>");
 }
 
 // The panel with a maintainer script that notes the tool's variable as it
@@ -639,10 +638,14 @@ void install(int i, const std::string& version, const Offer& offer) {
 
 enum Answer { HEALTHY, ORDINARY_FAILURE, RAISES, NOT_INSTALLED, UNSURE };
 
-// How the tool answers the operation on extension i (-1: none of the three).
-Answer answerOf(const Case& c, Op op, int i, int* status = nullptr) {
+// How the tool answers the operation on extension i (-1: none of the
+// three); with an ordinary failure, its status and the start of its error
+// output.
+Answer answerOf(const Case& c, Op op, int i, int* status = nullptr, std::string* errorStart = nullptr) {
     if (stepOf(c, TOOL_MISSING) || stepOf(c, TOOL_NOT_EXECUTABLE)) {
         if (status) *status = stepOf(c, TOOL_MISSING) ? 127 : 126;
+        if (errorStart)
+            *errorStart = "env: '" + kTool + "': " + (stepOf(c, TOOL_MISSING) ? "No such file or directory" : "Permission denied");
         return op == XML_INFO ? NOT_INSTALLED : ORDINARY_FAILURE;
     }
     for (const Step& s : c.steps) {
@@ -652,6 +655,8 @@ Answer answerOf(const Case& c, Op op, int i, int* status = nullptr) {
         switch (s.twist) {
         case TOOL_STATUS:
             if (status) *status = kStatuses[s.variant];
+            if (errorStart)
+                *errorStart = std::string("the tool failed (") + kOpWords[op] + ") with " + std::to_string(kStatuses[s.variant]);
             if (kStatuses[s.variant] == 255) return RAISES;
             return op == XML_INFO ? NOT_INSTALLED : ORDINARY_FAILURE;
         case TOOL_CRASH:
@@ -663,6 +668,7 @@ Answer answerOf(const Case& c, Op op, int i, int* status = nullptr) {
         case TOOL_ODD_FULL_VERSION: return op == XML_INFO ? UNSURE : HEALTHY;
         case TOOL_HUGE_OUTPUT:
             if (status) *status = 3;
+            if (errorStart) *errorStart = std::string(64, 'y');
             return op == XML_INFO ? HEALTHY : ORDINARY_FAILURE;
         default: break;  // reads its input, leaves a child: answers as it should
         }
@@ -680,7 +686,8 @@ struct Start {
 Start startOf(const Case& c) {
     switch (c.command) {
     case INSTALL: return {{}, {}};
-    case ADD: return {{"install", "talvo", "--components", "base,panel"}, {}};
+    case ADD:
+    case RPM_ADD: return {{"install", "talvo", "--components", "base,panel"}, {}};
     case REMOVE: return {{"install", "talvo", "--components", "base,panel"}, {0, 1}};
     case UPDATE: return {{"install", "talvo", "--components", "base,panel"}, {0}};
     default: return {{"install", "talvo", "--components", "base,panel"}, {0, 1}};
@@ -690,7 +697,8 @@ Start startOf(const Case& c) {
 std::vector<std::string> wordsOf(Command command) {
     switch (command) {
     case INSTALL: return {"install", "talvo", "--components", "base,panel,x1,x2"};
-    case ADD: return {"add", "talvo", "--components", "x1,x2"};
+    case ADD:
+    case RPM_ADD: return {"add", "talvo", "--components", "x1,x2"};
     case REMOVE: return {"remove", "talvo", "--components", "x1"};
     case UPDATE: return {"update", "talvo"};
     case LIST: return {"list", "TALVO_18_0_2", "--components"};
@@ -705,7 +713,8 @@ std::set<int> installsOf(const Case& c, const Offer& offer, const std::map<std::
     std::set<int> held;
     switch (c.command) {
     case INSTALL:
-    case ADD: return {0, 1};
+    case ADD:
+    case RPM_ADD: return {0, 1};
     case UPDATE:
         for (int i = 0; i < 3; ++i)
             if (state.count(offer.extensions[static_cast<std::size_t>(i)].code) != 0) held.insert(i);
@@ -786,9 +795,14 @@ private:
                               items.steps.end());
             healthyBody = feedText(items, offer);
         }
-        offerInBuild(world, offer, feedBase + "feed");
-        panelThatNotes(world);
+        const bool rpm = c.command == RPM_ADD;
+        offerInBuild(world, offer, feedBase + "feed", rpm);
+        if (rpm)
+            wxtest::serveForRpm(world);
+        else
+            panelThatNotes(world);
         const auto withSource = [&](std::vector<std::string> words) {
+            if (rpm) return wxtest::onRpmRoad(world, words);
             words.insert(words.end(), {"--source", world.url()});
             return words;
         };
@@ -850,6 +864,7 @@ private:
         const std::string said = wxtest::exists(outputPath) ? wxtest::readFile(outputPath) : "";
         const std::string log = wxtest::ProgramWorld::logSince(logFrom);
         const std::vector<Call> made = calls();
+        if (std::getenv("WX_ATTACK_LOG") != nullptr) std::cerr << "  log:\n" << log << "\n";
         if (verbose()) {
             std::cerr << "  status " << status << "\n" << said.substr(0, 4000) << "  calls:\n";
             for (const Call& call : made) {
@@ -948,23 +963,26 @@ private:
                 continue;
             }
             int toolStatus = 0;
-            const Answer answer = answerOf(c, kind, index, &toolStatus);
+            std::string errorStart;
+            const Answer answer = answerOf(c, kind, index, &toolStatus, &errorStart);
             if (answer == RAISES) raised = true;
             if (answer == ORDINARY_FAILURE && kind != XML_INFO && index >= 0)
                 expectedWarnings.push_back(std::string("WARNING failed to ") +
                                            (kind == UPGRADE_URL ? "install" : "remove") + " extension package ext-" +
                                            offer.extensions[static_cast<std::size_t>(index)].code + " (" +
-                                           std::to_string(toolStatus) + ") : ");
+                                           std::to_string(toolStatus) + ") : " + errorStart);
         }
         // A tool that never ran fails with env's 127 or 126 for each call.
         if ((stepOf(c, TOOL_MISSING) || stepOf(c, TOOL_NOT_EXECUTABLE)) && (c.command == INSTALL || c.command == ADD)) {
-            const std::string code = stepOf(c, TOOL_MISSING) ? "127" : "126";
+            int toolStatus = 0;
+            std::string errorStart;
+            answerOf(c, UPGRADE_URL, 0, &toolStatus, &errorStart);
             for (const int i : installsOf(c, offer, stateBefore))
                 if (i != 1 || !stepOf(c, ITEM_MISSING))
                     if (feedUsable(c) && stateBefore.count(offer.extensions[static_cast<std::size_t>(i)].code) == 0)
                         expectedWarnings.push_back("WARNING failed to install extension package ext-" +
-                                                   offer.extensions[static_cast<std::size_t>(i)].code + " (" + code +
-                                                   ") : ");
+                                                   offer.extensions[static_cast<std::size_t>(i)].code + " (" +
+                                                   std::to_string(toolStatus) + ") : " + errorStart);
         }
 
         if (raised && succeeded) wrong += "the tool's run raised (255, a signal), but the run reports success\n";
@@ -973,11 +991,15 @@ private:
         if (x1Unkeyed(c) && failed && contains(said, "The component talvo/x1 is not available.")) return wrong;
         if (succeeded)
             for (const std::string& warning : expectedWarnings)
-                if (!contains(log, warning)) wrong += "no warning \"" + warning + "...\" in the log\n";
+                if (!contains(log, warning)) wrong += "no warning \"" + warning.substr(0, 200) + "...\" in the log\n";
         if (!raised && status == 1 && (c.command == LIST || c.command == LIST_XML) && feedUsable(c))
             wrong += "the listing failed although no run of the tool raised\n";
 
-        // dpkg's part.
+        // dpkg's part, or rpm's.
+        if (c.command == RPM_ADD && (succeeded || !upgraded.empty())) {
+            const std::string missing = wxtest::talvoRpmsMissing();
+            if (!missing.empty()) wrong += "rpm's part: " + missing + "\n";
+        }
         if ((c.command == INSTALL || c.command == ADD) && (succeeded || !upgraded.empty())) {
             const std::string mismatch = wxtest::talvoStateMismatch(true);
             if (!mismatch.empty()) wrong += "dpkg's part: " + mismatch + "\n";
@@ -1081,11 +1103,11 @@ private:
         std::map<std::string, std::string> seen;
         for (int i = 0; i < 3; ++i) {
             const std::string& code = offer.extensions[static_cast<std::size_t>(i)].code;
-            const auto held = state.find(code);
-            if (held == state.end()) continue;
             const Answer answer = answerOf(c, XML_INFO, i);
-            if (answer == HEALTHY) seen[code] = held->second;
+            // An odd version is reported whether installed or not.
             if (answer == UNSURE) seen[code] = "?";
+            const auto held = state.find(code);
+            if (held != state.end() && answer == HEALTHY) seen[code] = held->second;
         }
         return seen;
     }
