@@ -19,7 +19,8 @@
 // A case is a command (install of base, panel, x1 and x2; their addition to
 // an installed base and panel; the removal of x1; an update of the product
 // whose x1 is installed at an older version; the component listing, as text
-// and as XML, and the web interface's) with one to three twists:
+// and as XML, and the web interface's; the addition and the removal on the
+// rpm road of the CentOS build) with one to three twists:
 //
 // - the feed: slow, cut short, stalled, huge (within and beyond the bound),
 //   many items, not JSON, JSON of another shape, an item without a member,
@@ -118,9 +119,11 @@ const double kRunLimit = 300;
 // The tool that hangs is killed after this long.
 const double kHangSeconds = 3;
 
-enum Command { INSTALL, ADD, REMOVE, UPDATE, LIST, LIST_XML, WEB_LIST, RPM_ADD, COMMANDS };
+enum Command { INSTALL, ADD, REMOVE, UPDATE, LIST, LIST_XML, WEB_LIST, RPM_ADD, RPM_REMOVE, COMMANDS };
 const char* const kCommandNames[] = {"install", "add", "remove", "update", "list", "list --xml", "web listing",
-                                     "add on the rpm road"};
+                                     "add on the rpm road", "remove on the rpm road"};
+
+bool onRpmRoad(Command command) { return command == RPM_ADD || command == RPM_REMOVE; }
 
 enum Twist {
     FEED_SLOW,
@@ -222,6 +225,8 @@ const std::map<std::string, Case>& rows() {
         {"plain-web-list", {WEB_LIST, {{OLDER_INSTALLED, 0, ANY_OP, 2}}}},
         {"plain-rpm-add", {RPM_ADD, {}}},
         {"rpm-add-install-fails", {RPM_ADD, {{TOOL_STATUS, 1, UPGRADE_URL, 1}}}},
+        {"plain-rpm-remove", {RPM_REMOVE, {}}},
+        {"rpm-remove-crash", {RPM_REMOVE, {{TOOL_CRASH, 0, UNINSTALL, 0}}}},
         {"web-info-fails", {WEB_LIST, {{TOOL_STATUS, 2, XML_INFO, 0}}}},
         {"web-info-crash", {WEB_LIST, {{TOOL_CRASH, 0, XML_INFO, 1}}}},
         {"web-info-hang", {WEB_LIST, {{TOOL_HANG, 0, XML_INFO, -1}}}},
@@ -688,7 +693,8 @@ Start startOf(const Case& c) {
     case INSTALL: return {{}, {}};
     case ADD:
     case RPM_ADD: return {{"install", "talvo", "--components", "base,panel"}, {}};
-    case REMOVE: return {{"install", "talvo", "--components", "base,panel"}, {0, 1}};
+    case REMOVE:
+    case RPM_REMOVE: return {{"install", "talvo", "--components", "base,panel"}, {0, 1}};
     case UPDATE: return {{"install", "talvo", "--components", "base,panel"}, {0}};
     default: return {{"install", "talvo", "--components", "base,panel"}, {0, 1}};
     }
@@ -699,7 +705,8 @@ std::vector<std::string> wordsOf(Command command) {
     case INSTALL: return {"install", "talvo", "--components", "base,panel,x1,x2"};
     case ADD:
     case RPM_ADD: return {"add", "talvo", "--components", "x1,x2"};
-    case REMOVE: return {"remove", "talvo", "--components", "x1"};
+    case REMOVE:
+    case RPM_REMOVE: return {"remove", "talvo", "--components", "x1"};
     case UPDATE: return {"update", "talvo"};
     case LIST: return {"list", "TALVO_18_0_2", "--components"};
     default: return {"list", "TALVO_18_0_2", "--components", "--xml"};
@@ -722,7 +729,9 @@ std::set<int> installsOf(const Case& c, const Offer& offer, const std::map<std::
     default: return {};
     }
 }
-std::set<int> removalsOf(const Case& c) { return c.command == REMOVE ? std::set<int>{0} : std::set<int>{}; }
+std::set<int> removalsOf(const Case& c) {
+    return c.command == REMOVE || c.command == RPM_REMOVE ? std::set<int>{0} : std::set<int>{};
+}
 
 // A component's mode in the listing ("install", "up2date", ...; the text
 // listing's or the XML listing's "action"), "" when not listed.
@@ -795,7 +804,7 @@ private:
                               items.steps.end());
             healthyBody = feedText(items, offer);
         }
-        const bool rpm = c.command == RPM_ADD;
+        const bool rpm = onRpmRoad(c.command);
         offerInBuild(world, offer, feedBase + "feed", rpm);
         if (rpm)
             wxtest::serveForRpm(world);
@@ -996,7 +1005,7 @@ private:
             wrong += "the listing failed although no run of the tool raised\n";
 
         // dpkg's part, or rpm's.
-        if (c.command == RPM_ADD && (succeeded || !upgraded.empty())) {
+        if ((c.command == RPM_REMOVE || (c.command == RPM_ADD && (succeeded || !upgraded.empty())))) {
             const std::string missing = wxtest::talvoRpmsMissing();
             if (!missing.empty()) wrong += "rpm's part: " + missing + "\n";
         }
