@@ -723,8 +723,11 @@ std::set<int> installsOf(const Case& c, const Offer& offer, const std::map<std::
     case ADD:
     case RPM_ADD: return {0, 1};
     case UPDATE:
+        // An odd version the tool reports stands for an installed extension.
         for (int i = 0; i < 3; ++i)
-            if (state.count(offer.extensions[static_cast<std::size_t>(i)].code) != 0) held.insert(i);
+            if (state.count(offer.extensions[static_cast<std::size_t>(i)].code) != 0 ||
+                answerOf(c, XML_INFO, i) == UNSURE)
+                held.insert(i);
         return held;
     default: return {};
     }
