@@ -713,7 +713,6 @@ std::vector<std::string> wordsOf(Command command) {
     }
 }
 
-// The extensions whose installation the command asks for, and whose removal.
 // The extensions the command may install: those it asks for, or, for an
 // update, those the tool holds installed.
 std::set<int> installsOf(const Case& c, const Offer& offer, const std::map<std::string, std::string>& state) {
@@ -732,6 +731,7 @@ std::set<int> installsOf(const Case& c, const Offer& offer, const std::map<std::
     default: return {};
     }
 }
+// The extensions whose removal the command asks for.
 std::set<int> removalsOf(const Case& c) {
     return c.command == REMOVE || c.command == RPM_REMOVE ? std::set<int>{0} : std::set<int>{};
 }
@@ -906,7 +906,7 @@ private:
         if (!findings.empty()) findings += "output (status " + std::to_string(status) + "):\n" + said.substr(0, 6000);
         // A road the tool is never asked on is a finding of its own kind.
         if (!findings.empty() && made.empty() && !stepOf(c, TOOL_MISSING) && !stepOf(c, TOOL_NOT_EXECUTABLE) &&
-            feedUsable(c) && contains(findings, "asked nothing"))
+            feedUsable(c) && !x1Unkeyed(c))
             return kNoRoad + findings;
         return findings;
     }
