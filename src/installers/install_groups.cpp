@@ -141,6 +141,8 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
     for (const Package* package : list) {
         if (package->getType() == 's' || isRequirer(package)) continue;
         if (skipBuildPackages && package->getType() == 'b') continue;
+        // The extension tool installs and removes those, around this step.
+        if (request.isExtension(package)) continue;
         pending.push_back(package);
         LogRecord(3, LOG_LINE) << "  add to installList " << *package;
     }

@@ -211,6 +211,10 @@ void BuildLoader::loadBuild(const std::shared_ptr<Build>& build, LoadKind kind, 
     build->examine = withContext(file.build.examine, directoryOf(file.config_name));
     for (Package* package : file.update_packages) source->addPackage(package);
     for (Package* package : file.thirdparty_packages) source->addPackage(package);
+    // The extension catalogue's offers join the build's own packages: the
+    // components keyed by them find them there, and the installed-extensions
+    // source asks the extension tool about each of them.
+    for (Package* package : file.ext_catalog_packages) source->addPackage(package);
 }
 
 void BuildLoader::loadBuildSettings(const std::shared_ptr<Build>& build, LoadKind kind) {

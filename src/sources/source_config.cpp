@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "packages/ext_catalog_package.h"
+#include "packages/package.h"
+#include "packages/repository.h"
+
 SourceConfig::SourceConfig(Repository* repository_, SourceOrigin origin)
     : Source(repository_, std::move(origin)) {}
 
@@ -9,7 +13,13 @@ SourceConfig::~SourceConfig() = default;
 
 void SourceConfig::doGetBrief() {}
 
-void SourceConfig::doGetFull() { dropPackages(); }
+void SourceConfig::doGetFull() {
+    // The extension catalogue's offers stay: no other source describes them.
+    for (Package* package : repository->getPkgList())
+        if (package->getSource() == this && dynamic_cast<const ExtCatalogPackage*>(package) == nullptr)
+            package->setType('z');
+    repository->removeMarkedPackages();
+}
 
 SourceConfigLazyAddon::SourceConfigLazyAddon(Repository* repository_, const std::weak_ptr<Build>& build_)
     : SourceConfig(repository_, SourceOrigin{SourceOrigin::LAZY_ADDON, build_}), build(build_) {}

@@ -18,7 +18,9 @@ public:
 
 protected:
     void doGetBrief() override;
-    // Takes the source's packages out of the repository.
+    // Takes the source's packages out of the repository, but for the
+    // extension catalogue's offers: the full pass reads no other
+    // description of them.
     void doGetFull() override;
 };
 

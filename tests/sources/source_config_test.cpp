@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/build.h"
+#include "packages/ext_catalog_package.h"
 #include "packages/package.h"
 #include "packages/repository.h"
 #include "sources/source_config.h"
@@ -55,6 +56,21 @@ TEST_F(ConfigPackages, StayUntilTheFullStepAndLeaveAloneThen) {
     EXPECT_TRUE(config.addPackage(make("wx-late")));
     repository.getFullInfo();
     EXPECT_EQ(listing(repository), "wx-sys:s;wx-late:b;");
+}
+
+// The extension catalogue's offers have no other description for the full
+// step to bring: they stay, and go with the source.
+TEST_F(ConfigPackages, TheExtensionCataloguesOffersStayOverTheFullStep) {
+    Repository repository;
+    auto config = std::make_unique<SourceConfig>(&repository);
+    config->addPackage(make("wx-a"));
+    auto offer = std::make_unique<ExtCatalogPackage>("ext-alpha", "2.0-1");
+    offer->setType('e');
+    config->addPackage(offer.get());
+    repository.getFullInfo();
+    EXPECT_EQ(listing(repository), "ext-alpha:e;");
+    config.reset();
+    EXPECT_EQ(listing(repository), "");
 }
 
 TEST_F(ConfigPackages, ALazyAddonSourceDropsItsPackagesAtTheFullStepToo) {
