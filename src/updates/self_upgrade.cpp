@@ -531,7 +531,9 @@ std::string read_md5sum_file(const std::string& path) {
 std::string get_binary_version(const std::string& path) {
     try {
         spawn::Command command({path, "--print-version-of-this-binary"});
-        command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2).unsetEnv(kProxyPasswordVariable);
+        // A group of its own: a binary that hangs ends at the limit with
+        // whatever it started.
+        command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2).unsetEnv(kProxyPasswordVariable).ownProcessGroup();
         spawn::Process child(command);
         std::istringstream nothing;
         std::ostringstream output;
