@@ -18,9 +18,10 @@
 
 namespace wxtest {
 
-BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup)
+BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup,
+                             const std::string& program)
     : group(ownGroup) {
-    std::vector<std::string> argv = {binaryPath()};
+    std::vector<std::string> argv = {program.empty() ? binaryPath() : program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(&arg[0]);

@@ -13,9 +13,12 @@ namespace wxtest {
 // leads a process group of its own, which `signalGroup` reaches as a closed
 // terminal or an ended session reaches the programs of its job. A run still
 // going at scope end is killed (its group too when it has one) and reaped.
+// `program` runs in place of the built program (another build of it) when
+// given.
 class BackgroundRun {
 public:
-    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup = false);
+    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup = false,
+                  const std::string& program = "");
     ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
