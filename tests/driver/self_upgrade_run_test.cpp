@@ -448,6 +448,55 @@ TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
     EXPECT_EQ("", result);
 }
 
+// A stop asked for while the downloaded binary answers its version probe
+// ends the run: the restart would hand the job to a new image that never
+// heard of the signal. The stand-in takes its time on the probe, then goes
+// on as the second build.
+TEST(SelfUpgradeRun, SignalDuringTheCheckStopsTheRunBeforeTheRestart) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        const std::string probed = scratch / "probed";
+        const std::string second = scratch / "second";
+        copyProgram(WX_SECOND_BINARY, second, 0755);
+        requireSecondBuild(world, true,
+                           "#!/bin/bash\nif [ \"$1\" = --print-version-of-this-binary ]; then\n  touch " + probed +
+                               "\n  sleep 3\n  echo 3.19.0\n  exit 0\nfi\nexec -a \"$0\" " + second + " \"$@\"\n");
+        struct Row {
+            std::string name;
+            std::vector<std::string> words;
+            int signal;
+        };
+        const std::vector<Row> rows = {
+            {"install, SIGTERM", {"install", "talvo", "--components", "base"}, SIGTERM},
+            {"list, SIGINT", {"list"}, SIGINT},
+        };
+        const std::string dpkgBefore = ProgramWorld::dpkgStatus();
+        for (const Row& row : rows) {
+            unlink(cachedBinary("3.19.0").c_str());
+            unlink(probed.c_str());
+            const auto from = ProgramWorld::logSize();
+            std::vector<std::string> args = row.words;
+            args.insert(args.end(), {"--source", world.url()});
+            wxtest::BackgroundRun run(args, scratch / "output");
+            findings.expect(wxtest::waitForFile(probed, 60), row.name + ": the probe never began");
+            run.signal(row.signal);
+            const int status = run.wait(60);
+            const std::string output = wxtest::readFile(scratch / "output");
+            const std::string log = ProgramWorld::logSince(from);
+            findings.expect(status == 1 && contains(output, "ERROR: " + Messages::get("user_canceled")),
+                            row.name + ": ended with " + std::to_string(status) + ":\n" +
+                                output.substr(output.size() > 1500 ? output.size() - 1500 : 0));
+            findings.expect(!contains(log, banner("3.19.0")), row.name + ": restarted after the signal");
+            wxtest::stopStatusServerAndWait();
+        }
+        findings.expect(ProgramWorld::dpkgStatus() == dpkgBefore, "dpkg's status changed");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The served binary answers another version than the catalogue requires:
 // the download is refused and the binary leaves the cache with its sum at
 // once, so that no later start runs it either.

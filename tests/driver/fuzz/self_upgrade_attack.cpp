@@ -94,6 +94,7 @@ enum Obstacle {
     SLOW,
     CUT,
     STALL,
+    STALL_LONG,
     SUM_MISSING,
     SUM_WRONG,
     CACHE_FILE,
@@ -118,14 +119,14 @@ enum Obstacle {
     OBSTACLES
 };
 const char* const kObstacleNames[] = {
-    "slow",         "cut",           "stall",         "sum-missing",  "sum-wrong",      "cache-file",
+    "slow",         "cut",           "stall",         "stall-long",   "sum-missing",  "sum-wrong",      "cache-file",
     "cache-readonly", "cache-full",  "cache-old",     "cache-partial", "cache-higher",  "require-equal",
     "require-lower", "new-exits",    "new-crashes",   "new-hangs",    "new-other-version", "new-not-program",
     "kill-download", "kill-probe",   "kill-after-exec", "two-runs",   "odd-arguments",  "disabled"};
 
 // Obstacles of one group exclude each other.
 const std::vector<std::vector<Obstacle>> kGroups = {
-    {SLOW, CUT, STALL},
+    {SLOW, CUT, STALL, STALL_LONG},
     {SUM_MISSING, SUM_WRONG},
     {CACHE_FILE, CACHE_READONLY, CACHE_FULL, CACHE_OLD, CACHE_PARTIAL, CACHE_HIGHER},
     {REQUIRE_EQUAL, REQUIRE_LOWER},
@@ -200,6 +201,8 @@ const std::map<std::string, Case>& rows() {
         {"install-slow", caseOf(INSTALL, {SLOW}, SIGTERM, false)},
         {"install-cut", caseOf(INSTALL, {CUT})},
         {"list-stall", caseOf(LIST, {STALL})},
+        {"install-stall-long", caseOf(INSTALL, {STALL_LONG})},
+        {"web-stall-long-term", caseOf(WEB, {STALL_LONG, KILL_DOWNLOAD}, SIGTERM)},
         {"list-sum-missing", caseOf(LIST, {SUM_MISSING})},
         {"list-xml-sum-wrong", caseOf(LIST_XML, {SUM_WRONG}, SIGTERM, false)},
         {"install-sum-wrong-catalogue", caseOf(INSTALL, {SUM_WRONG})},
@@ -221,6 +224,9 @@ const std::map<std::string, Case>& rows() {
         {"list-kill-download-int", caseOf(LIST, {SLOW, KILL_DOWNLOAD}, SIGINT)},
         {"install-kill-probe-kill", caseOf(INSTALL, {KILL_PROBE}, SIGKILL)},
         {"list-kill-probe-term", caseOf(LIST, {KILL_PROBE}, SIGTERM)},
+        {"install-kill-probe-int", caseOf(INSTALL, {KILL_PROBE}, SIGINT)},
+        {"wizard-kill-probe-term", caseOf(WIZARD, {KILL_PROBE}, SIGTERM)},
+        {"web-kill-probe-int", caseOf(WEB, {KILL_PROBE}, SIGINT)},
         {"install-kill-after-exec-int", caseOf(INSTALL, {KILL_AFTER_EXEC}, SIGINT)},
         {"install-kill-after-exec-kill", caseOf(INSTALL, {KILL_AFTER_EXEC}, SIGKILL)},
         {"install-two-runs", caseOf(INSTALL, {TWO_RUNS})},
@@ -254,13 +260,14 @@ Case drawCase(unsigned long n) {
         Obstacle o = static_cast<Obstacle>(draw() % OBSTACLES);
         // Stalls and hanging probes cost time: only some of them.
         if ((o == STALL || o == NEW_HANGS) && draw() % 2 != 0) continue;
+        if (o == STALL_LONG && draw() % 4 != 0) continue;
         if (fits(c, o)) c.obstacles.insert(o);
     }
     static const int kSignals[] = {SIGTERM, SIGKILL, SIGINT};
     c.signal = kSignals[draw() % 3];
     if (c.has(SUM_MISSING)) c.md5InCatalogue = false;
     // A signal during the download needs a download that lasts.
-    if (c.has(KILL_DOWNLOAD) && !c.has(CUT) && !c.has(STALL)) c.obstacles.insert(SLOW);
+    if (c.has(KILL_DOWNLOAD) && !c.has(CUT) && !c.has(STALL) && !c.has(STALL_LONG)) c.obstacles.insert(SLOW);
     return c;
 }
 
@@ -287,6 +294,7 @@ struct Outcome {
     int status = -1;
     std::string output;
     bool signalled = false;   // the case sent its signal
+    bool beforeExec = false;  // ... while the first image still ran
 };
 
 int countOf(const std::string& text, const std::string& part) {
@@ -453,7 +461,7 @@ private:
         const std::string binaryFile = std::string(wxtest::kServedBinaryDirectory) + wxtest::installerBinaryName();
         const std::uintmax_t size = fs::exists(served) ? fs::file_size(served) : 0;
         // About four seconds for the binary.
-        if (c.has(SLOW) || c.has(CUT) || c.has(STALL))
+        if (c.has(SLOW) || c.has(CUT) || c.has(STALL) || c.has(STALL_LONG))
             world.trickle(binaryFile, std::to_string(std::max<std::uintmax_t>(1024, size / 4)));
 
         // Binaries that passed their checks, by MD5: what the cache may keep.
@@ -525,7 +533,7 @@ private:
         const bool mustFail = upgrades && (c.has(SUM_MISSING) || c.has(SUM_WRONG) || c.has(CACHE_FILE) ||
                                            c.has(CACHE_READONLY) || c.has(CACHE_FULL) || c.hasAny(isNewBinary));
         const bool killed = upgrades && c.hasAny(isKill);
-        const bool mayFail = c.has(CUT) || killed;
+        const bool mayFail = c.has(CUT) || c.has(STALL_LONG) || killed;
         // Failures that the new image itself makes: it tells nothing.
         const bool newImageFails = c.has(NEW_EXITS) || c.has(NEW_CRASHES);
 
@@ -554,6 +562,9 @@ private:
             const bool busy = contains(run.output, Messages::get("status_locked_by_another"));
             if (run.status == 0) {
                 expect(!mustFail, "succeeded although the required binary cannot be had:\n" + shown);
+                // A stop the first image was asked for is the new image's too.
+                expect(!(run.signalled && run.beforeExec && c.signal != SIGKILL),
+                       "went on after " + std::string(strsignal(c.signal)) + " before the restart:\n" + shown);
             } else if (!run.signalled && !busy) {
                 expect(mustFail || mayFail, "failed without an obstacle that owes it:\n" + shown);
                 if (!newImageFails || !contains(standIns(), "run "))
@@ -661,9 +672,10 @@ private:
         }
     }
 
-    // The signal of the case at its moment; whether it was sent.
+    // The signal of the case at its moment; whether it was sent, and
+    // whether before the restart.
     static bool signalAtMoment(const Case& c, pid_t pid, std::string::size_type logFrom,
-                               const std::function<bool()>& ended) {
+                               const std::function<bool()>& ended, bool& beforeExec) {
         const std::string cached = wxtest::cachedInstallerBinary("3.19.0");
         std::function<bool()> moment;
         double after = 0;
@@ -679,14 +691,16 @@ private:
         if (!wxtest::waitUntil([&] { return moment() || ended(); }, 180) || ended()) return false;
         if (after > 0) usleep(static_cast<useconds_t>(after * 1e6));
         if (ended()) return false;
+        beforeExec = !contains(wxtest::ProgramWorld::logSince(logFrom), wxtest::banner("3.19.0"));
         ::kill(pid, c.signal);
         return true;
     }
 
-    // nginx stopped for a while in the middle of the binary's download.
+    // nginx restarted, or stopped for a while (beyond the program's stall
+    // limit for a long stall), in the middle of the binary's download.
     static void stallOrCut(const Case& c, wxtest::ProgramWorld& world, std::string::size_type logFrom,
                            const std::function<bool()>& ended) {
-        if (!c.has(STALL) && !c.has(CUT)) return;
+        if (!c.has(STALL) && !c.has(STALL_LONG) && !c.has(CUT)) return;
         if (!wxtest::waitUntil(
                 [&] { return contains(wxtest::ProgramWorld::logSince(logFrom), "Getting new version of") || ended(); },
                 180) ||
@@ -697,12 +711,32 @@ private:
             world.restartServer(1);
             return;
         }
-        const pid_t nginx = world.nginx().pid();
-        ::kill(-nginx, SIGSTOP);
-        ::kill(nginx, SIGSTOP);
-        usleep(5000000);
-        ::kill(-nginx, SIGCONT);
-        ::kill(nginx, SIGCONT);
+        const std::vector<pid_t> nginx = nginxProcesses(world.nginx().pid());
+        for (pid_t pid : nginx) ::kill(pid, SIGSTOP);
+        usleep(c.has(STALL_LONG) ? 75000000 : 5000000);
+        for (pid_t pid : nginx) ::kill(pid, SIGCONT);
+    }
+
+    // nginx's master and its workers.
+    static std::vector<pid_t> nginxProcesses(pid_t master) {
+        std::vector<pid_t> found = {master};
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::string stat;
+            try {
+                stat = wxtest::readFile(entry.path() / "stat");
+            } catch (const std::exception&) {
+                continue;
+            }
+            // The parent is the second field after the command's closing parenthesis.
+            std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+            std::string state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            if (parent == master) found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+        return found;
     }
 
     static std::vector<Outcome> runCommandLine(const Case& c, wxtest::ProgramWorld& world,
@@ -719,7 +753,7 @@ private:
         Ending ended(first);
         stallOrCut(c, world, logFrom, std::ref(ended));
         if (c.hasAny(isKill) && !c.has(REQUIRE_EQUAL) && !c.has(DISABLED))
-            outcomes[0].signalled = signalAtMoment(c, first.pid(), logFrom, std::ref(ended));
+            outcomes[0].signalled = signalAtMoment(c, first.pid(), logFrom, std::ref(ended), outcomes[0].beforeExec);
         outcomes[0].status = ended.wait(300, findings);
         outcomes[0].output = wxtest::readFile(scratch / "first");
         if (second) {
@@ -768,7 +802,7 @@ private:
         const auto ended = [&] { return wizard.terminal().exitStatus() >= 0; };
         stallOrCut(c, world, logFrom, std::ref(ended));
         if (c.hasAny(isKill) && !c.has(REQUIRE_EQUAL) && !c.has(DISABLED))
-            outcome.signalled = signalAtMoment(c, pid, logFrom, ended);
+            outcome.signalled = signalAtMoment(c, pid, logFrom, ended, outcome.beforeExec);
         const std::string releases = "Select Products and Their Versions to Install";
         const bool reached = wxtest::waitUntil([&] { return wizard.showsLater(releases) || ended(); }, 240);
         if (reached && wizard.showsLater(releases)) wizard.play({{"Select an action or a number", "q"}});
@@ -796,7 +830,7 @@ private:
         wxtest::askWebUi("get_releases_list");
         stallOrCut(c, world, logFrom, std::ref(ended));
         if (c.hasAny(isKill) && !c.has(REQUIRE_EQUAL) && !c.has(DISABLED))
-            outcome.signalled = signalAtMoment(c, web.pid(), logFrom, std::ref(ended));
+            outcome.signalled = signalAtMoment(c, web.pid(), logFrom, std::ref(ended), outcome.beforeExec);
         std::string answer;
         const auto settled = [&] {
             answer = wxtest::askWebUi("ping");
@@ -809,7 +843,7 @@ private:
             wxtest::UnixFrameClient(WebUiTransport::kSocketPath).sendFrame(wxtest::webUiRequest("exit"));
         } else if (!ended()) {
             const std::string message = wxtest::attributeOf(answer, "error_message");
-            if (!mustFail && !c.has(CUT) && !outcome.signalled)
+            if (!mustFail && !c.has(CUT) && !c.has(STALL_LONG) && !outcome.signalled)
                 findings += "web: failed without an obstacle that owes it: " + answer + "\n";
             if (message.empty()) findings += "web: a failure without its reason: " + answer + "\n";
             web.signal(SIGTERM);
