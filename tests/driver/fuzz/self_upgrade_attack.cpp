@@ -180,6 +180,9 @@ bool fits(const Case& c, Obstacle o) {
     // The probe is slowed by a binary of its own.
     if (o == KILL_PROBE && (c.hasAny(isNewBinary) || c.has(SUM_WRONG))) return false;
     if ((isNewBinary(o) || o == SUM_WRONG) && c.has(KILL_PROBE)) return false;
+    // A newer binary of the cache satisfies the requirement: nothing is fetched or probed.
+    if ((o == KILL_DOWNLOAD || o == KILL_PROBE) && c.has(CACHE_HIGHER)) return false;
+    if (o == CACHE_HIGHER && (c.has(KILL_DOWNLOAD) || c.has(KILL_PROBE))) return false;
     // Signals after the exec meet the second build only.
     if (o == KILL_AFTER_EXEC && c.hasAny(isNewBinary)) return false;
     if (isNewBinary(o) && c.has(KILL_AFTER_EXEC)) return false;
@@ -530,7 +533,10 @@ private:
 
         // Which outcome is owed.
         const bool upgrades = !c.has(REQUIRE_EQUAL) && !c.has(DISABLED);
-        const bool mustFail = upgrades && (c.has(SUM_MISSING) || c.has(SUM_WRONG) || c.has(CACHE_FILE) ||
+        // The newer binary of the cache goes on as the required version:
+        // nothing is fetched then.
+        const bool fetches = upgrades && !c.has(CACHE_HIGHER);
+        const bool mustFail = fetches && (c.has(SUM_MISSING) || c.has(SUM_WRONG) || c.has(CACHE_FILE) ||
                                            c.has(CACHE_READONLY) || c.has(CACHE_FULL) || c.hasAny(isNewBinary));
         const bool killed = upgrades && c.hasAny(isKill);
         const bool mayFail = c.has(CUT) || c.has(STALL_LONG) || killed;
