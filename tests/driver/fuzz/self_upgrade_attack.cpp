@@ -13,30 +13,32 @@
 // against a served catalogue that requires version 3.19.0, with the second
 // build of the program (which reports 3.19.0) served beside it, and one to
 // three obstacles: the binary's download slow, cut short by a restart of
-// nginx, or stalled (nginx stopped for a while); the ".md5sum" missing or
-// wrong; the cache directory a file, a read-only or a full file system; an
-// old, a partial or a newer checked binary already in the cache; a
-// required version equal to or lower than the own one (the second build
-// runs first and the first is served); a new binary that exits at once
-// with a failure, crashes, hangs on the version probe, reports another
-// version or is no program; the run sent a signal during the download,
-// during the probe or right after the restart; two runs started together;
-// odd characters in the arguments and a proxy with a password, carried
-// across the restart; --disable-self-upgrade. "table" runs the
-// hand-written rows (all, or those named); SEED COUNT runs cases SEED to
-// SEED+COUNT-1, each drawn from its number alone.
+// nginx, or stalled (nginx stopped for a few seconds, or beyond the
+// program's stall limit); the ".md5sum" missing or wrong; the cache
+// directory a file, a read-only or a full file system; an old, a partial
+// or a newer checked binary already in the cache; a required version equal
+// to or lower than the own one (the second build runs first and the first
+// is served); a new binary that exits at once with a failure, crashes,
+// hangs on the version probe, reports another version or is no program;
+// the run sent a signal during the download, during the probe or right
+// after the restart; two runs started together; odd characters in the
+// arguments and a proxy with a password, carried across the restart;
+// --disable-self-upgrade. "table" runs the hand-written rows (all, or those
+// named); SEED COUNT runs cases SEED to SEED+COUNT-1, each drawn from its
+// number alone.
 //
 // A case is a finding when a run outlives its bound, crashes, leaves a
-// sanitizer report or tells of an internal error; when a run images more
-// than three images (an endless chain of restarts); when a binary of the
-// cache that failed its check runs; when a run that could not get the
-// required binary fails without "ERROR: " and a reason, or when a run
-// without such an obstacle fails; when a run that says it succeeded did
-// not do what it was asked (dpkg's state, or the listing of a run without
-// self-upgrade); when the cache keeps a binary that a later start would run
-// and that did not pass the check; when a process, or a lock slot, is left;
-// or when a plain `list` of the original program fails once the obstacles
-// are gone.
+// sanitizer report or tells of an internal error; when a run goes through
+// more than three images (an endless chain of restarts); when a binary of
+// the cache that failed its check runs; when a run that could not get the
+// required binary succeeds, or fails without "ERROR: " and a reason; when
+// a run without such an obstacle fails; when a run that got SIGTERM or
+// SIGINT before its restart succeeds (the new image did the job
+// regardless); when a run that says it succeeded did not do what it was
+// asked (dpkg's state, or the listing of a run without self-upgrade); when
+// the cache keeps a binary that a later start would run and that did not
+// pass the check; when a process, or a lock slot, is left; or when a plain
+// `list` of the original program fails once the obstacles are gone.
 //
 // Findings are printed and appended to WORKDIR/findings.txt with the case;
 // the counts go to WORKDIR/summary.txt. The attack fails when anything was
@@ -279,16 +281,17 @@ Case drawCase(unsigned long n) {
 // Goes on as the second build, under the name it was started by.
 std::string goesOn() { return "exec -a \"$0\" " + kSecondCopy + " \"$@\""; }
 
-// A script that logs its start ("probe PATH"; "run PATH", or "runs-on PATH"
-// when it goes on as the second build, which logs its own banner), answers
-// the version probe with `version` (after `probe` more shell words) and
-// runs `body` otherwise; padded, so that its download lasts when it is
-// slowed.
-std::string standIn(const std::string& version, const std::string& probe, const std::string& body) {
-    const std::string mark = body == goesOn() ? "runs-on" : "run";
-    return "#!/bin/bash\nif [ \"$1\" = --print-version-of-this-binary ]; then\n  echo \"probe $0\" >> " + kStandInLog +
-           "\n  " + probe + "\n  echo " + version + "\n  exit 0\nfi\necho \"" + mark + " $0\" >> " + kStandInLog +
-           "\n" + body + "\n" + "# " + std::string(64 * 1024, 'x') + "\n";
+// A script that logs its start ("probe TAG PATH"; "run TAG PATH", or
+// "runs-on TAG PATH" when it goes on as the second build, which logs its
+// own banner), answers the version probe with `version` (after `probe` more
+// shell words) and runs `body` otherwise; padded, so that its download
+// lasts when it is slowed. The tag tells stand-ins of one path apart.
+std::string standIn(const std::string& tag, const std::string& version, const std::string& probe,
+                    const std::string& body) {
+    const std::string mark = body == goesOn() ? "runs-on " : "run ";
+    return "#!/bin/bash\nif [ \"$1\" = --print-version-of-this-binary ]; then\n  echo \"probe " + tag + " $0\" >> " +
+           kStandInLog + "\n  " + probe + "\n  echo " + version + "\n  exit 0\nfi\necho \"" + mark + tag + " $0\" >> " +
+           kStandInLog + "\n" + body + "\n" + "# " + std::string(64 * 1024, 'x') + "\n";
 }
 
 // --- the case -----------------------------------------------------------------
@@ -439,14 +442,14 @@ private:
             required = "3.18.12";
             servedProgram = WX_BINARY;
         }
-        if (c.has(NEW_EXITS)) content = standIn("3.19.0", "", "exit 3");
-        if (c.has(NEW_CRASHES)) content = standIn("3.19.0", "", "kill -SEGV $$");
-        if (c.has(NEW_HANGS)) content = standIn("3.19.0", "sleep 3600", "exit 0");
-        if (c.has(NEW_OTHER_VERSION)) content = standIn("3.19.1", "", goesOn());
+        if (c.has(NEW_EXITS)) content = standIn("new", "3.19.0", "", "exit 3");
+        if (c.has(NEW_CRASHES)) content = standIn("new", "3.19.0", "", "kill -SEGV $$");
+        if (c.has(NEW_HANGS)) content = standIn("new", "3.19.0", "sleep 3600", "exit 0");
+        if (c.has(NEW_OTHER_VERSION)) content = standIn("new", "3.19.1", "", goesOn());
         if (c.has(NEW_NOT_PROGRAM)) content = "this is no program, only text\n" + std::string(64 * 1024, '-') + "\n";
-        if (c.has(KILL_PROBE)) content = standIn("3.19.0", "sleep 3", goesOn());
+        if (c.has(KILL_PROBE)) content = standIn("new", "3.19.0", "sleep 3", goesOn());
         // A binary with another sum than the one named: it must never start.
-        if (c.has(SUM_WRONG) && content.empty()) content = standIn("3.19.0", "", goesOn());
+        if (c.has(SUM_WRONG) && content.empty()) content = standIn("unsummed", "3.19.0", "", goesOn());
         std::string sum;
         if (c.has(REQUIRE_EQUAL))
             world.replaceInServed("products.inf3", "</vendors>", "<exact_required_wendrix version=\"3.18.12\"/></vendors>");
@@ -493,11 +496,11 @@ private:
         if (c.has(CACHE_OLD)) {
             fs::create_directories(cache);
             chmod(cache.c_str(), 0700);
-            wxtest::writeFile(wxtest::cachedInstallerBinary("3.18.9"), standIn("3.18.9", "", "exit 9"), 0500);
+            wxtest::writeFile(wxtest::cachedInstallerBinary("3.18.9"), standIn("old", "3.18.9", "", "exit 9"), 0500);
             wxtest::writeFile(wxtest::cachedInstallerBinary("3.18.9") + ".md5sum",
                               md5OfFile(wxtest::cachedInstallerBinary("3.18.9")));
             // An older binary under the required version's name, its sum of then.
-            wxtest::writeFile(cached, standIn("3.18.0", "", "exit 9"), 0500);
+            wxtest::writeFile(cached, standIn("old", "3.18.0", "", "exit 9"), 0500);
             wxtest::writeFile(cached + ".md5sum", md5OfFile(cached));
             checked[md5OfFile(wxtest::cachedInstallerBinary("3.18.9"))] = "3.18.9";
         }
@@ -513,7 +516,7 @@ private:
             fs::create_directories(cache);
             chmod(cache.c_str(), 0700);
             const std::string higher = wxtest::cachedInstallerBinary("3.19.5");
-            wxtest::writeFile(higher, standIn("3.19.5", "", goesOn()), 0500);
+            wxtest::writeFile(higher, standIn("higher", "3.19.5", "", goesOn()), 0500);
             wxtest::writeFile(higher + ".md5sum", md5OfFile(higher));
             checked[md5OfFile(higher)] = "3.19.5";
         }
@@ -607,14 +610,11 @@ private:
                                        log.substr(log.size() > 6000 ? log.size() - 6000 : 0));
         // Nothing unchecked ran from the cache.
         const std::string starts = standIns();
-        if (c.has(SUM_WRONG))
-            expect(!contains(starts, cached), "a binary with a wrong sum started:\n" + starts);
+        expect(!contains(starts, " unsummed "), "a binary with a wrong sum started:\n" + starts);
         if (c.has(NEW_HANGS) || c.has(NEW_OTHER_VERSION))
-            expect(!contains(starts, "run " + cached) && !contains(starts, "runs-on " + cached),
+            expect(!contains(starts, "run new ") && !contains(starts, "runs-on new "),
                    "a binary that failed its probe ran:\n" + starts);
-        if (c.has(CACHE_OLD) || c.has(CACHE_PARTIAL))
-            expect(!contains(starts, "run " + cached) && !contains(starts, "run " + wxtest::cachedInstallerBinary("3.18.9")),
-                   "an old binary of the cache ran:\n" + starts);
+        expect(!contains(starts, "run old "), "an old binary of the cache ran:\n" + starts);
 
         // What the cache keeps: no binary that a later start would run
         // unless it passed the check.
