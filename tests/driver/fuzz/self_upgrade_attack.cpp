@@ -456,7 +456,8 @@ private:
         else
             sum = wxtest::requireSecondBuild(world, c.md5InCatalogue, content, "products.inf3", "</vendors>",
                                              servedProgram, required);
-        if (c.has(SUM_WRONG)) {
+        // With the own version required nothing is served to lie about.
+        if (c.has(SUM_WRONG) && !sum.empty()) {
             const std::string wrong = "0123456789abcdef0123456789abcdef";
             if (c.md5InCatalogue)
                 world.replaceInServed("products.inf3", sum, wrong);
