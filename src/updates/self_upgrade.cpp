@@ -30,6 +30,7 @@
 #include "core/lock.h"
 #include "core/log.h"
 #include "core/md5.h"
+#include "core/progress.h"
 #include "core/message_format.h"
 #include "core/replace_file.h"
 #include "core/run_records.h"
@@ -464,6 +465,9 @@ void restart(char** args, const std::string& md5) {
             record << " '" << escapeControls(loggedArgument(i == 0 ? nullptr : words[i - 1].c_str(), words[i])) << "'";
     }
     checkBeforeExecution(binary, md5);
+    // A stop asked for while the binary was fetched or checked ends the run
+    // here: the new image would never learn of it and do the whole job.
+    checkCancel();
     const bool handsPassword = !password.empty() && std::getenv(kProxyPasswordVariable) == nullptr;
     if (handsPassword) setEnv(kProxyPasswordVariable, password);
     // A cache switch goes on with the run as it is; a download counts.
@@ -531,7 +535,9 @@ std::string read_md5sum_file(const std::string& path) {
 std::string get_binary_version(const std::string& path) {
     try {
         spawn::Command command({path, "--print-version-of-this-binary"});
-        command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2).unsetEnv(kProxyPasswordVariable);
+        // A group of its own: a binary that hangs ends at the limit with
+        // whatever it started.
+        command.pipeToChild(0).pipeFromChild(1).pipeFromChild(2).unsetEnv(kProxyPasswordVariable).ownProcessGroup();
         spawn::Process child(command);
         std::istringstream nothing;
         std::ostringstream output;

@@ -43,7 +43,9 @@ char** get_arguments_with_state(const char* userInteractionMode, const SourceUrl
 // binary (and the cache) once more right before; a binary that fails the
 // check raises `error`. Does not return when the binary runs; when it cannot
 // be executed, raises `error` "Can't re-run Wendrix: " with the system's
-// text, and this process goes on with its environment as it was.
+// text, and this process goes on with its environment as it was. A
+// cancellation (a termination signal) that came before raises the
+// interruption instead of the restart.
 [[noreturn]] void restart(char** arguments);
 // The same for a binary that a download in another run (a job's) checked
 // against `md5`: the check right before is against that sum, whatever this

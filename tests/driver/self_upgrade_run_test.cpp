@@ -31,6 +31,7 @@
 #include "core/message_format.h"
 #include "messages/messages.h"
 #include "program_world.h"
+#include "driver/self_upgrade_served.h"
 #include "driver/wizard_session.h"
 #include "support/loopback.h"
 #include "support/private_host.h"
@@ -43,40 +44,17 @@ namespace {
 using wxtest::contains;
 using wxtest::Findings;
 using wxtest::ProgramWorld;
+using wxtest::askWebUi;
+using wxtest::attributeOf;
+using wxtest::banner;
+using wxtest::copyProgram;
+using wxtest::inOrder;
+using wxtest::requireSecondBuild;
 
-const std::string kCache = "/var/cache/orventhal_installer/";
-const std::string kBinaryDirectory = "Orventhal_Installer/";
+const std::string kCache = wxtest::kSelfUpgradeCache;
 
-std::string binaryName() { return SelfUpgrade::get_default_binary_name(); }
-
-// A copy of a build of the program with the mode: copied by the kernel, as
-// the binaries are large and reading them into the (sanitized) test costs.
-void copyProgram(const std::string& from, const std::string& to, mode_t mode) {
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-    if (chmod(to.c_str(), mode) != 0) throw std::runtime_error("chmod " + to + ": " + std::strerror(errno));
-}
-std::string cachedBinary(const std::string& version) { return kCache + binaryName() + "_" + version; }
-
-// Serves `content` (or the second build) as the required binary with its
-// ".md5sum", and makes the catalogue require 3.19.0 (naming the MD5 when
-// `md5InCatalogue`): the product list, or the served file given with the
-// end tag of the element the requirement goes in. Gives the binary's MD5.
-// `program` and `version` serve another build that the catalogue requires.
-std::string requireSecondBuild(const ProgramWorld& world, bool md5InCatalogue, const std::string& content = "",
-                               const std::string& file = "products.inf3", const std::string& endTag = "</vendors>",
-                               const std::string& program = WX_SECOND_BINARY, const std::string& version = "3.19.0") {
-    mkdir((world.source() / kBinaryDirectory).c_str(), 0755);
-    const std::string served = world.source() / (kBinaryDirectory + binaryName());
-    if (content.empty())
-        copyProgram(program, served, 0755);
-    else
-        wxtest::writeFile(served, content, 0755);
-    const std::string sum = md5OfFile(served);
-    wxtest::writeFile(served + ".md5sum", sum + "  " + binaryName() + "\n");
-    const std::string md5 = md5InCatalogue ? " md5=\"" + sum + "\"" : "";
-    world.replaceInServed(file, endTag, "<exact_required_wendrix version=\"" + version + "\"" + md5 + "/>" + endTag);
-    return sum;
-}
+std::string binaryName() { return wxtest::installerBinaryName(); }
+std::string cachedBinary(const std::string& version) { return wxtest::cachedInstallerBinary(version); }
 
 // A "new installer" that answers the version probe and then cannot be
 // executed: its interpreter (a copy of the shell) removes itself on the
@@ -89,19 +67,6 @@ std::string imageThatCannotRun() {
 }
 
 const std::string kCannotRun = "Can't re-run Wendrix: No such file or directory";
-
-// Whether the texts appear in the text in this order.
-bool inOrder(const std::string& text, const std::vector<std::string>& parts) {
-    std::string::size_type at = 0;
-    for (const std::string& part : parts) {
-        at = text.find(part, at);
-        if (at == std::string::npos) return false;
-        at += part.size();
-    }
-    return true;
-}
-
-std::string banner(const std::string& version) { return Messages::get("Wendrix") + " " + version + " (built on "; }
 
 TEST(SelfUpgradeRun, InstallationRestartsIntoTheRequiredVersionAndGoesOn) {
     const std::string result = wxtest::inPrivateHost({}, [] {
@@ -483,6 +448,55 @@ TEST(SelfUpgradeRun, StartupSwitchesToTheCheckedNewerBinary) {
     EXPECT_EQ("", result);
 }
 
+// A stop asked for while the downloaded binary answers its version probe
+// ends the run: the restart would hand the job to a new image that never
+// heard of the signal. The stand-in takes its time on the probe, then goes
+// on as the second build.
+TEST(SelfUpgradeRun, SignalDuringTheCheckStopsTheRunBeforeTheRestart) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        Findings findings;
+        ProgramWorld world;
+        wxtest::TempDir scratch;
+        const std::string probed = scratch / "probed";
+        const std::string second = scratch / "second";
+        copyProgram(WX_SECOND_BINARY, second, 0755);
+        requireSecondBuild(world, true,
+                           "#!/bin/bash\nif [ \"$1\" = --print-version-of-this-binary ]; then\n  touch " + probed +
+                               "\n  sleep 3\n  echo 3.19.0\n  exit 0\nfi\nexec -a \"$0\" " + second + " \"$@\"\n");
+        struct Row {
+            std::string name;
+            std::vector<std::string> words;
+            int signal;
+        };
+        const std::vector<Row> rows = {
+            {"install, SIGTERM", {"install", "talvo", "--components", "base"}, SIGTERM},
+            {"list, SIGINT", {"list"}, SIGINT},
+        };
+        const std::string dpkgBefore = ProgramWorld::dpkgStatus();
+        for (const Row& row : rows) {
+            unlink(cachedBinary("3.19.0").c_str());
+            unlink(probed.c_str());
+            const auto from = ProgramWorld::logSize();
+            std::vector<std::string> args = row.words;
+            args.insert(args.end(), {"--source", world.url()});
+            wxtest::BackgroundRun run(args, scratch / "output");
+            findings.expect(wxtest::waitForFile(probed, 60), row.name + ": the probe never began");
+            run.signal(row.signal);
+            const int status = run.wait(60);
+            const std::string output = wxtest::readFile(scratch / "output");
+            const std::string log = ProgramWorld::logSince(from);
+            findings.expect(status == 1 && contains(output, "ERROR: " + Messages::get("user_canceled")),
+                            row.name + ": ended with " + std::to_string(status) + ":\n" +
+                                output.substr(output.size() > 1500 ? output.size() - 1500 : 0));
+            findings.expect(!contains(log, banner("3.19.0")), row.name + ": restarted after the signal");
+            wxtest::stopStatusServerAndWait();
+        }
+        findings.expect(ProgramWorld::dpkgStatus() == dpkgBefore, "dpkg's status changed");
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The served binary answers another version than the catalogue requires:
 // the download is refused and the binary leaves the cache with its sum at
 // once, so that no later start runs it either.
@@ -566,26 +580,6 @@ TEST(SelfUpgradeRun, ImageThatCannotRunFailsTheRunAndNothingElse) {
 // The web interface's road: the catalogue's demand is met by a download
 // beside the request loop, then the installer stops its web server and
 // restarts into the new binary, which serves the same socket and port.
-
-// The answer's attribute, "" when it has none.
-std::string attributeOf(const std::string& answer, const std::string& name) {
-    const std::string key = " " + name + "=\"";
-    const auto at = answer.find(key);
-    if (at == std::string::npos) return std::string();
-    const auto from = at + key.size();
-    return answer.substr(from, answer.find('"', from) - from);
-}
-
-// The installer's answer to the command, or "(no answer: why)" while
-// nothing listens (a restart in between).
-std::string askWebUi(const std::string& command, const std::string& attributes = "", const std::string& body = "") {
-    try {
-        return wxtest::unixExchange("<request><command value=\"" + command + "\"" + attributes + "/>" + body +
-                                    "</request>");
-    } catch (const std::exception& failure) {
-        return std::string("(no answer: ") + failure.what() + ")";
-    }
-}
 
 // The pid of the first "DEBUG: web server PID: N" in the log text, 0 when none.
 pid_t webServerPid(const std::string& log, std::string::size_type from = 0) {

@@ -18,20 +18,21 @@
 
 namespace wxtest {
 
-BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup)
+BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup,
+                             const std::string& program)
     : group(ownGroup) {
-    start(args, outputPath, outputPath);
+    start(args, outputPath, outputPath, program);
 }
 
 BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath,
                              const std::string& errorPath, bool ownGroup)
     : group(ownGroup) {
-    start(args, outputPath, errorPath);
+    start(args, outputPath, errorPath, "");
 }
 
 void BackgroundRun::start(const std::vector<std::string>& args, const std::string& outputPath,
-                          const std::string& errorPath) {
-    std::vector<std::string> argv = {binaryPath()};
+                          const std::string& errorPath, const std::string& program) {
+    std::vector<std::string> argv = {program.empty() ? binaryPath() : program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(&arg[0]);

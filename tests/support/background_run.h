@@ -13,9 +13,12 @@ namespace wxtest {
 // leads a process group of its own, which `signalGroup` reaches as a closed
 // terminal or an ended session reaches the programs of its job. A run still
 // going at scope end is killed (its group too when it has one) and reaped.
+// `program` runs in place of the built program (another build of it) when
+// given.
 class BackgroundRun {
 public:
-    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup = false);
+    BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, bool ownGroup = false,
+                  const std::string& program = "");
     // The same with its standard error apart, into the file at `errorPath`
     // (an answer on standard output that must parse alone).
     BackgroundRun(const std::vector<std::string>& args, const std::string& outputPath, const std::string& errorPath,
@@ -45,7 +48,8 @@ public:
     int waitOrKill(double seconds, std::string& findings);
 
 private:
-    void start(const std::vector<std::string>& args, const std::string& outputPath, const std::string& errorPath);
+    void start(const std::vector<std::string>& args, const std::string& outputPath, const std::string& errorPath,
+               const std::string& program);
 
     pid_t child = -1;
     bool finished = false;

@@ -29,6 +29,7 @@
 #include "support/log_capture.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/processes.h"
 #include "support/sized_mount.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
@@ -290,12 +291,17 @@ TEST(SelfUpgradeFiles, BinaryVersionIsItsFirstLineOrNothing) {
         {"prints nothing", "exit 0\n", ""},
         {"exits non-zero", "echo 3.19.0\nexit 3\n", ""},
         {"hangs", "exec sleep 600\n", ""},
+        // What the probe started goes with it.
+        {"hangs in a child of its own", "sleep 601\n", ""},
+        {"hangs in a child that ignores SIGTERM", "trap '' TERM\nsleep 602\n", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = dir / "installer";
         wxtest::writeFile(path, "#!/bin/sh\n" + row.script, 0755);
         EXPECT_EQ(row.expected, SelfUpgrade::get_binary_version(path));
+        for (const std::string& process : wxtest::processesOfTheCase())
+            EXPECT_EQ(std::string::npos, process.find("sleep 60")) << process;
     }
     EXPECT_EQ("", SelfUpgrade::get_binary_version(dir / "missing"));
 }
