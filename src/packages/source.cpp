@@ -48,9 +48,9 @@ void Source::reloadBrief() {
     briefLoaded = true;
 }
 
-void Source::dropPackages() noexcept {
+void Source::dropPackages(bool (*kept)(const Package*)) noexcept {
     for (Package* package : repository->getPkgList()) {
-        if (package->getSource() == this) package->setType('z');
+        if (package->getSource() == this && (kept == nullptr || !kept(package))) package->setType('z');
     }
     repository->removeMarkedPackages();
 }

@@ -58,9 +58,10 @@ public:
     // Drops the source's packages and reads the brief list again; the full
     // details must then be loaded again.
     void reloadBrief();
-    // Marks the source's packages 'z' and has the repository take them out.
-    // Never raises (destructors call it).
-    void dropPackages() noexcept;
+    // Marks the source's packages 'z' and has the repository take them out,
+    // but for those `kept` names (when given). Never raises (destructors
+    // call it).
+    void dropPackages(bool (*kept)(const Package*) = nullptr) noexcept;
     // Repository::addPackage with this source.
     bool addPackage(Package* package);
 

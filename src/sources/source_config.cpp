@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "packages/ext_catalog_package.h"
-#include "packages/package.h"
-#include "packages/repository.h"
 
 SourceConfig::SourceConfig(Repository* repository_, SourceOrigin origin)
     : Source(repository_, std::move(origin)) {}
@@ -15,10 +13,7 @@ void SourceConfig::doGetBrief() {}
 
 void SourceConfig::doGetFull() {
     // The extension catalogue's offers stay: no other source describes them.
-    for (Package* package : repository->getPkgList())
-        if (package->getSource() == this && dynamic_cast<const ExtCatalogPackage*>(package) == nullptr)
-            package->setType('z');
-    repository->removeMarkedPackages();
+    dropPackages([](const Package* package) { return dynamic_cast<const ExtCatalogPackage*>(package) != nullptr; });
 }
 
 SourceConfigLazyAddon::SourceConfigLazyAddon(Repository* repository_, const std::weak_ptr<Build>& build_)
