@@ -47,6 +47,12 @@ error& error::insertLine(int errorClass_, int retry_, int systemState_, int supp
     return *this;
 }
 
+error& error::insertLine(int errorClass_, int retry_, int systemState_, int support_, const std::string& text) {
+    insertLine(errorClass_, retry_, systemState_, support_);
+    lines.front() = text;
+    return *this;
+}
+
 error& error::addFlag(int flag) {
     flags.insert(flag);
     return *this;

@@ -33,8 +33,11 @@ public:
 
     // Opens a new last line; codes still 0 take the given values.
     error& addLine(int errorClass, int retry, int systemState, int support);
-    // Opens a new first line (printed last); codes as addLine.
+    // Opens a new first line (printed last); codes as addLine. What is
+    // streamed after it still goes to the last line: the overload below
+    // gives the new line its text.
     error& insertLine(int errorClass, int retry, int systemState, int support);
+    error& insertLine(int errorClass, int retry, int systemState, int support, const std::string& text);
     error& addFlag(int flag);
     bool hasFlag(int flag) const { return flags.count(flag) != 0; }
 

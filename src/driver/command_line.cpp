@@ -549,8 +549,7 @@ void CommandLineRun::adviseCompletion(error& failure) const {
     for (const std::string& product : products)
         commands += (commands.empty() ? "" : "; ") + ("add " + product + " --components " + components[product]);
     if (commands.empty()) return;
-    failure.insertLine(0, 0, 0, 0);
-    failure.lines.front() = (messageFormat("err_complete_with_add") % commands).str();
+    failure.insertLine(0, 0, 0, 0, (messageFormat("err_complete_with_add") % commands).str());
 }
 
 void CommandLineRun::run() {

@@ -173,8 +173,7 @@ void Installer::installPackages(cpkgs_t& list, bool skipBuildPackages) {
         packagesLeftInstalled = installed;
         std::ostringstream names;
         for (const Package* package : installed) names << (package == installed.front() ? "" : ", ") << *package;
-        failure.insertLine(0, 0, 0, 0);
-        failure.lines.front() = (messageFormat("err_packages_left_installed") % names.str()).str();
+        failure.insertLine(0, 0, 0, 0, (messageFormat("err_packages_left_installed") % names.str()).str());
         throw;
     }
 }

@@ -83,9 +83,7 @@ void writeFullRecords(const std::vector<std::string>& command, const std::string
 // lock it cannot take) end the text of `failure`.
 void quoteRpm(error& failure, const std::string& rpmErrors) {
     const std::string reported = toolErrorReport("rpm", rpmErrors);
-    if (reported.empty()) return;
-    failure.insertLine(4, 1, 1, 2);
-    failure.lines.front() = reported;
+    if (!reported.empty()) failure.insertLine(4, 1, 1, 2, reported);
 }
 
 struct FileCloser {
