@@ -26,6 +26,9 @@ using wxtest::Findings;
 using wxtest::ProgramWorld;
 using wxtest::WizardSession;
 using wxtest::WizardStep;
+using wxtest::customOnlyRequired;
+using wxtest::helloToTheFirstRelease;
+using wxtest::installFromThePackagesPage;
 
 using wxtest::text;
 
@@ -36,20 +39,6 @@ using wxtest::kNumberPrompt;
 using wxtest::kReleasesHeader;
 using wxtest::kTypesHeader;
 const char* const kPassword = "Kv7#pw-wizard";
-
-// From the welcome page to the releases page, its first choice (Talvo's
-// release) taken.
-std::vector<WizardStep> helloToTheFirstRelease() {
-    return {{kHelloPrompt, "F"}, {kReleasesHeader, "", false}, {kNumberPrompt, "F"}};
-}
-
-// From the packages page to the installation: forward, and yes to the
-// question whether to go on.
-std::vector<WizardStep> installFromThePackagesPage() {
-    return {{text("packages_page_hdr"), "", false},
-            {"[F/b/q/s]:", "F"},
-            {text("question_continue") + " [Y/n]:", "y"}};
-}
 
 // From the releases page to Talvo's typical installation, the disk space
 // passed: the packages page comes next.
@@ -62,31 +51,10 @@ std::vector<WizardStep> typicalTalvoPastTheDiskSpace() {
             {"[F/b/q]:", "F"}};
 }
 
-// From the installation types page to the components page with only what is
-// required selected: "Custom" (its number on the installation types page),
-// then D.
-std::vector<WizardStep> customOnlyRequired(const std::string& custom) {
-    return {{kTypesHeader, "", false},
-            {kNumberPrompt, custom},
-            {"(*) Custom", "", false},
-            {kNumberPrompt, "F"},
-            {"List of Primary Components for Talvo", "", false},
-            {kNumberPrompt, "D"},
-            {"[ ] Control panel", "", false}};
-}
-
 // From the installation types page to the packages page: "Custom", the panel
 // (which requires base) alone, the disk space, the panel's settings with
 // kPassword.
-std::vector<WizardStep> customPanelWithPassword() {
-    return customOnlyRequired("4") +
-           std::vector<WizardStep>{{kNumberPrompt, "2"},
-                                   {"[*] Control panel", "", false},
-                                   {kNumberPrompt, "F"},
-                                   {text("diskspace_page_hdr"), "", false},
-                                   {"[F/b/q]:", "F"}} +
-           wxtest::panelSettingsSteps(kPassword);
-}
+std::vector<WizardStep> customPanelWithPassword() { return wxtest::customPanel() + wxtest::panelSettingsSteps(kPassword); }
 
 TEST(InteractiveWalk, CustomInstallationFromHelloToInstalledPackages) {
     const std::string result = wxtest::inPrivateHost(wxtest::resolvingHost(), [] {

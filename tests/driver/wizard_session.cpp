@@ -144,4 +144,30 @@ std::vector<WizardStep> panelSettingsSteps(const std::string& password) {
             {"Select an action [F/r]:", "F"}};
 }
 
+std::vector<WizardStep> helloToTheFirstRelease() {
+    return {{kHelloPrompt, "F"}, {kReleasesHeader, "", false}, {kNumberPrompt, "F"}};
+}
+
+std::vector<WizardStep> customOnlyRequired(const std::string& custom) {
+    return {{kTypesHeader, "", false},
+            {kNumberPrompt, custom},
+            {"(*) Custom", "", false},
+            {kNumberPrompt, "F"},
+            {"List of Primary Components for Talvo", "", false},
+            {kNumberPrompt, "D"},
+            {"[ ] Control panel", "", false}};
+}
+
+std::vector<WizardStep> customPanel() {
+    return customOnlyRequired("4") + std::vector<WizardStep>{{kNumberPrompt, "2"},
+                                                             {"[*] Control panel", "", false},
+                                                             {kNumberPrompt, "F"},
+                                                             {text("diskspace_page_hdr"), "", false},
+                                                             {"[F/b/q]:", "F"}};
+}
+
+std::vector<WizardStep> installFromThePackagesPage() {
+    return {{text("packages_page_hdr"), "", false}, {"[F/b/q/s]:", "F"}, {text("question_continue") + " [Y/n]:", "y"}};
+}
+
 } // namespace wxtest

@@ -82,6 +82,21 @@ PrivateHost resolvingHost();
 // address.
 std::vector<WizardStep> panelSettingsSteps(const std::string& password);
 
+// From the welcome page to the releases page, its first choice (Talvo's
+// release) taken.
+std::vector<WizardStep> helloToTheFirstRelease();
+// From the installation types page to the components page with only what is
+// required selected: "Custom" (its number on the installation types page),
+// then D.
+std::vector<WizardStep> customOnlyRequired(const std::string& custom);
+// From the installation types page past the disk space: "Custom", the panel
+// (which requires base) alone. The panel's settings come next when the build
+// has them, else the packages page.
+std::vector<WizardStep> customPanel();
+// From the packages page to the installation: forward, and yes to the
+// question whether to go on.
+std::vector<WizardStep> installFromThePackagesPage();
+
 // The welcome page's prompt, and that of the pages that take a number.
 inline const char* const kHelloPrompt = "Select an action [F/q]:";
 inline const char* const kNumberPrompt = "Select an action or a number";

@@ -15,7 +15,8 @@
 // removal of the whole product, upgrade, update with its patches; as text,
 // as XML, where an installation goes on in a run in the background, now and
 // then through a proxy that asks for a password; or an installation through
-// the web interface in a browser), the state it starts from (made by an
+// the web interface in a browser, or through the wizard in a terminal, the
+// panel alone chosen as a custom installation), the state it starts from (made by an
 // earlier run before the actions are served), and the actions that the
 // served build description of TALVO_18_0_2 then holds, at the build level
 // and in the components base and panel: each in a sequence (prep, pkgs,
@@ -52,7 +53,8 @@
 //   saw the directory or the environment an earlier one left;
 // - a success is reported where the model fails, or a failure where it
 //   succeeds (as XML: the answer's status, or the log of the run in the
-//   background; in the browser: the job's end); a failure lacks "ERROR: "
+//   background; in the browser: the job's end; in the wizard: its exit
+//   status); a failure lacks "ERROR: "
 //   (as text) or the words of its cause (the failed preparation or
 //   post-installation actions, the signal, the failed start, the
 //   interruption, the failed package step, dpkg's lock, the bad number), or
@@ -98,6 +100,7 @@
 #include "driver/browser_walk.h"
 #include "driver/fuzz/attack_cases.h"
 #include "driver/program_world.h"
+#include "driver/wizard_session.h"
 #include "messages/messages.h"
 #include "support/background_run.h"
 #include "support/private_host.h"
@@ -289,6 +292,9 @@ struct Case {
     // Through the web interface in a browser (install only), the hanging
     // action cancelled on the cancel page.
     bool web = false;
+    // Through the wizard in a terminal (install only): the panel alone,
+    // custom, then the installation.
+    bool wizard = false;
     bool xml = false;
     bool proxy = false;
     bool packagesFail = false;
@@ -297,7 +303,7 @@ struct Case {
 };
 
 std::string describe(const Case& c) {
-    std::string text = c.command + (c.web ? " in the browser" : "") + (c.xml ? " --xml" : "") + (c.proxy ? ", through a proxy" : "") +
+    std::string text = c.command + (c.web ? " in the browser" : "") + (c.wizard ? " in the wizard" : "") + (c.xml ? " --xml" : "") + (c.proxy ? ", through a proxy" : "") +
                        (c.packagesFail ? ", the panel's scripts fail" : "") +
                        (c.interruption == SIGTERM ? ", SIGTERM on a hang" : "");
     for (const Action& a : c.actions) text += "\n    " + describe(a);
@@ -362,9 +368,12 @@ Case drawCase(unsigned long n) {
     c.command = commands()[draw() % commands().size()].name;
     c.xml = draw() % 3 == 0;
     c.proxy = draw() % 4 == 0;
-    // Half the installations in the browser.
-    c.web = c.command == "install" && draw() % 2 == 0;
-    if (c.web) c.xml = c.proxy = false;
+    // Half the installations in the browser, a quarter in the wizard.
+    const unsigned road = c.command == "install" ? static_cast<unsigned>(draw() % 4) : 3;
+    c.web = road % 2 == 0;
+    c.wizard = road == 1;
+    if (c.web || c.wizard) c.xml = false;
+    if (c.web) c.proxy = false;
     c.packagesFail = commandNamed(c.command).packageStage && draw() % 6 == 0;
     c.interruption = draw() % 2 == 0 ? SIGINT : SIGTERM;
     const int count = 2 + static_cast<int>(draw() % 9);
@@ -646,6 +655,48 @@ private:
             if (!steps.passed()) add("the walk failed", steps.describe());
             interrupted = contains(steps.out, "\ncancelled\n");
             status = contains(steps.out, "\ntalvo: completed\n") ? 0 : 1;
+        } else if (c.wizard) {
+            const wxtest::RunResult feedback = world.run({"--disable-feedback"});
+            if (feedback.status != 0) {
+                add("harness", "feedback not declined:\n" + feedback.out + feedback.err);
+                return findings;
+            }
+            wxtest::WizardSession wizard(withSource({}));
+            // The host's name does not resolve: the wizard asks whether to go on.
+            const std::vector<wxtest::WizardStep> toTheReleases = {{wxtest::kHelloPrompt, "F"},
+                                                                   {"Do you want to continue? [y/n]:", "y"},
+                                                                   {wxtest::kReleasesHeader, "", false},
+                                                                   {wxtest::kNumberPrompt, "F"}};
+            const std::string stopped =
+                wizard.play(toTheReleases + wxtest::customPanel() + wxtest::installFromThePackagesPage());
+            const auto ended = [&] {
+                if (status < 0) status = wizard.exitStatus(0);
+                return status >= 0;
+            };
+            const auto hanging = [&] { return !pidsIn(files.hanging).empty(); };
+            // A description the loader refuses ends the wizard before its
+            // pages; any other stop on the way is the wizard's fault.
+            if (!stopped.empty() && !wxtest::waitUntil(ended, 5)) add("the wizard stopped on its way", stopped);
+            wxtest::waitUntil([&] { return hanging() || ended(); }, 180);
+            const auto worker = [&] {
+                const std::vector<pid_t> named = pidsIn(files.hanging);
+                return named.empty() || named[0] <= 1 ? wizard.terminal().programPid() : named[0];
+            };
+            if (!ended() && hanging()) {
+                interrupted = true;
+                const pid_t target = worker();
+                if (target > 0) ::kill(target, c.interruption);
+                if (!wxtest::waitUntil(ended, 60)) add("hang after the interruption", wizard.screen());
+            } else if (!ended()) {
+                add("hang", wizard.screen());
+            }
+            if (!ended()) {
+                const pid_t target = worker();
+                if (target > 0) ::kill(target, SIGKILL);
+                if (const pid_t holder = Lock::test(Lock::SLOT_INSTALLER)) ::kill(holder, SIGKILL);
+                wxtest::waitUntil(ended, 10);
+            }
+            walked = wizard.screen();
         } else {
             wxtest::BackgroundRun run(words, outputPath, errorPath);
             // The run in the background holds the installer's lock while it
@@ -695,7 +746,7 @@ private:
         const bool failedInTheBackground = contains(log, "] Error: ") || contains(log, "] ERROR: ");
         if (c.xml && status == 0) status = started ? (failedInTheBackground ? 1 : 0)
                                                    : (contains(output, "status=\"error\"") ? 1 : 0);
-        const std::string said = c.web ? walked + log : started ? log : output + errors;
+        const std::string said = c.web || c.wizard ? walked + log : started ? log : output + errors;
         journal += "status " + std::to_string(status) + (interrupted ? " (interrupted)" : "") + ", expected " +
                    kEndNames[expected.end] + " with " + joined(expected.marks) + "\n";
 
@@ -907,6 +958,23 @@ std::map<std::string, Case> rows() {
     row("order-not-a-number", "install", {act(1, BUILD, "validate", OK, kAbsent, Text("1a"))});
     row("web-order-out-of-range", "install", {act(1, BASE, "pkgs", OK, kAbsent, Text("99999999999"))});
     table["web-order-out-of-range"].web = true;
+    // The wizard: every point, a hang interrupted from the terminal, a
+    // failing package step whose rollback is killed, a refused description.
+    row("wizard-all-points", "install",
+        {act(1, BUILD, "prep", OK, kAbsent, Text("1")), act(2, BASE, "prep", OK), act(3, PANEL, "post", NOT_UTF8),
+         act(4, BUILD, "post-patch", FAIL), act(5, BUILD, "post", BACKGROUND), act(6, BUILD, "post-patch", OK)});
+    row("wizard-prep-hangs-int", "install", {act(1, BUILD, "prep", HANG), act(2, BUILD, "prep", OK, Text("rollback"))});
+    row("wizard-post-patch-hangs-term", "install", {act(1, BUILD, "post-patch", HANG)}, false, false, SIGTERM);
+    row("wizard-packages-fail-rollback-killed", "install", {act(1, BUILD, "pkgs", KILLED, Text("rollback"))}, false,
+        true);
+    row("wizard-post-fails-through-proxy", "install",
+        {act(1, PANEL, "post", FAIL), act(2, BUILD, "post", OK, Text("rollback")), act(3, BUILD, "prep", COPIES_ENVIRONMENT)},
+        false, false, SIGINT, true);
+    row("wizard-order-not-a-number", "install", {act(1, BUILD, "prep", OK, kAbsent, Text("1a"))});
+    for (const char* name : {"wizard-all-points", "wizard-prep-hangs-int", "wizard-post-patch-hangs-term",
+                             "wizard-packages-fail-rollback-killed", "wizard-post-fails-through-proxy",
+                             "wizard-order-not-a-number"})
+        table[name].wizard = true;
     return table;
 }
 
