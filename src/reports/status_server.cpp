@@ -139,8 +139,9 @@ bool writeSome(Connection& connection) {
 }
 
 // Takes the waiting connections. One beyond the cap of its peer is closed at
-// once; one beyond the cap of all takes the place of the oldest idle
-// connection, or is closed at once when none is idle.
+// once; one beyond the cap of all takes the place of the oldest connection
+// whose request is still coming, or is closed at once when every one is
+// being answered.
 void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& connections) {
     for (;;) {
         struct sockaddr_in address = {};
@@ -159,13 +160,13 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
             if (connection->peer == peer) ++fromPeer;
         if (fromPeer >= kMaxStatusConnectionsPerPeer) continue;
         if (connections.size() >= kMaxStatusConnections) {
-            // A full table gives up its oldest idle connection (one that has
-            // sent nothing yet), the cheapest to lose: many peers that only
-            // connect must not keep out a client that asks at once.
+            // A full table gives up its oldest connection whose request is
+            // still coming, the nearest to being refused anyway: many peers
+            // that only connect, or that send a byte now and then, must not
+            // keep out a client that asks at once.
             auto oldest = connections.end();
             for (auto it = connections.begin(); it != connections.end(); ++it)
-                if (!(*it)->answering && (*it)->request.empty() &&
-                    (oldest == connections.end() || (*it)->deadline < (*oldest)->deadline))
+                if (!(*it)->answering && (oldest == connections.end() || (*it)->deadline < (*oldest)->deadline))
                     oldest = it;
             if (oldest == connections.end()) continue;
             connections.erase(oldest);

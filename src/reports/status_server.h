@@ -22,7 +22,7 @@ constexpr size_t kMaxStatusRequestBytes = 4096;
 constexpr int kStatusRequestSeconds = 5;
 // Connections served at once, in all and from one peer address. One more
 // from a peer is closed at once, so that one peer can't keep the others out;
-// one more in all closes the oldest connection that has sent nothing yet.
+// one more in all closes the oldest connection whose request is still coming.
 constexpr size_t kMaxStatusConnections = 128;
 constexpr size_t kMaxStatusConnectionsPerPeer = 16;
 // The longest cookie a request within kMaxStatusRequestBytes can present:

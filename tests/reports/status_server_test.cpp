@@ -327,6 +327,35 @@ TEST_F(StatusServerTest, AFullTableMakesRoomByClosingTheOldestIdleConnection) {
     EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest idle: |closed\nnewest idle: |open\n", result);
 }
 
+// Peers that fill the table with connections that each sent a byte and
+// then dribble (none of them idle) keep nobody out either: the oldest
+// connection whose request is still coming gives way to a new client.
+TEST_F(StatusServerTest, AFullTableOfSlowSendersMakesRoomForANewClient) {
+    const std::string result = withServer("", [] {
+        exchange("<q/>");   // the server is up
+        std::vector<UniqueFd> slow;
+        for (int peer = 2; peer <= 9; ++peer)
+            for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i) {
+                slow.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
+                if (!slow.back().valid()) return std::string("a slow client could not connect");
+                if (send(slow.back().get(), "<", 1, MSG_NOSIGNAL) != 1) return std::string("a slow client could not send");
+            }
+        // Every slow connection read by the server before the newcomer comes.
+        if (receivedWithin(slow.back().get(), 0.5) != "|open") return std::string("the last slow one was closed");
+        std::string log;
+        {
+            wxtest::TcpClient client(kStatusServerPort);
+            client.send("<q/>");
+            client.halfClose();
+            log += "beside a full table: " + client.receiveAll(2) + "\n";
+        }
+        log += "oldest slow: " + receivedWithin(slow.front().get(), 0.5) + "\n";
+        log += "newest slow: " + receivedWithin(slow.back().get(), 0.2) + "\n";
+        return log;
+    });
+    EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest slow: |closed\nnewest slow: |open\n", result);
+}
+
 // A cookie no request can present within the request limit is refused when
 // it is set; the longest that fits is presented and accepted.
 TEST_F(StatusServerTest, ACookieLongerThanAnyRequestIsRefused) {
