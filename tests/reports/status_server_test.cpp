@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -298,62 +299,39 @@ TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
               result);
 }
 
-// Eight peers, each at its own cap of idle connections, fill the whole table:
+// Eight peers, each at its own cap, fill the whole table with connections
+// that sent nothing, or one byte of a request that does not come to its end:
 // a client of a ninth address is still answered at once, in the place of the
-// oldest idle connection, which is closed without an answer.
-TEST_F(StatusServerTest, AFullTableMakesRoomByClosingTheOldestIdleConnection) {
-    const std::string result = withServer("", [] {
-        exchange("<q/>");   // the server is up
-        std::vector<UniqueFd> idle;
-        for (int peer = 2; peer <= 9; ++peer)
-            for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i)
-                idle.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
-        if (idle.size() != kMaxStatusConnections) return std::string("the peers do not fill the table");
-        for (const UniqueFd& fd : idle)
-            if (!fd.valid()) return std::string("an idle client could not connect");
-        // Every idle connection taken by the server before the newcomer comes.
-        if (receivedWithin(idle.back().get(), 0.5) != "|open") return std::string("the last idle one was closed");
-        std::string log;
-        {
-            wxtest::TcpClient client(kStatusServerPort);
-            client.send("<q/>");
-            client.halfClose();
-            log += "beside a full table: " + client.receiveAll(2) + "\n";
-        }
-        log += "oldest idle: " + receivedWithin(idle.front().get(), 0.5) + "\n";
-        log += "newest idle: " + receivedWithin(idle.back().get(), 0.2) + "\n";
-        return log;
-    });
-    EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest idle: |closed\nnewest idle: |open\n", result);
-}
-
-// Peers that fill the table with connections that each sent a byte and
-// then dribble (none of them idle) keep nobody out either: the oldest
-// connection whose request is still coming gives way to a new client.
-TEST_F(StatusServerTest, AFullTableOfSlowSendersMakesRoomForANewClient) {
-    const std::string result = withServer("", [] {
-        exchange("<q/>");   // the server is up
-        std::vector<UniqueFd> slow;
-        for (int peer = 2; peer <= 9; ++peer)
-            for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i) {
-                slow.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
-                if (!slow.back().valid()) return std::string("a slow client could not connect");
-                if (send(slow.back().get(), "<", 1, MSG_NOSIGNAL) != 1) return std::string("a slow client could not send");
+// oldest of them, which is closed without an answer.
+TEST_F(StatusServerTest, AFullTableMakesRoomByClosingTheOldestUnfinishedConnection) {
+    for (const char* sent : {"", "<"}) {
+        const std::string result = withServer("", [sent] {
+            exchange("<q/>");   // the server is up
+            std::vector<UniqueFd> waiting;
+            for (int peer = 2; peer <= 9; ++peer)
+                for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i) {
+                    waiting.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
+                    if (!waiting.back().valid()) return std::string("a waiting client could not connect");
+                    if (send(waiting.back().get(), sent, strlen(sent), MSG_NOSIGNAL) < 0)
+                        return std::string("a waiting client could not send");
+                }
+            if (waiting.size() != kMaxStatusConnections) return std::string("the peers do not fill the table");
+            // Every connection taken by the server before the newcomer comes.
+            if (receivedWithin(waiting.back().get(), 0.5) != "|open") return std::string("the last one was closed");
+            std::string log;
+            {
+                wxtest::TcpClient client(kStatusServerPort);
+                client.send("<q/>");
+                client.halfClose();
+                log += "beside a full table: " + client.receiveAll(2) + "\n";
             }
-        // Every slow connection read by the server before the newcomer comes.
-        if (receivedWithin(slow.back().get(), 0.5) != "|open") return std::string("the last slow one was closed");
-        std::string log;
-        {
-            wxtest::TcpClient client(kStatusServerPort);
-            client.send("<q/>");
-            client.halfClose();
-            log += "beside a full table: " + client.receiveAll(2) + "\n";
-        }
-        log += "oldest slow: " + receivedWithin(slow.front().get(), 0.5) + "\n";
-        log += "newest slow: " + receivedWithin(slow.back().get(), 0.2) + "\n";
-        return log;
-    });
-    EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest slow: |closed\nnewest slow: |open\n", result);
+            log += "oldest: " + receivedWithin(waiting.front().get(), 0.5) + "\n";
+            log += "newest: " + receivedWithin(waiting.back().get(), 0.2) + "\n";
+            return log;
+        });
+        EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest: |closed\nnewest: |open\n", result)
+            << "the waiting ones sent '" << sent << "'";
+    }
 }
 
 // A cookie no request can present within the request limit is refused when

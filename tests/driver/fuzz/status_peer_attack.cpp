@@ -333,22 +333,16 @@ void resetConnection(UniqueFd& fd) {
     fd.close();
 }
 
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += ch;
-        }
-    }
-    return out;
+// An element named "status" whose attribute "cookie" (on a child element
+// "inner" with `inner`) is the text, as TinyXML writes it.
+std::string requestWith(const std::string& cookie, bool inner = false) {
+    TiXmlElement status("status");
+    TiXmlElement* holder = inner ? status.InsertEndChild(TiXmlElement("inner"))->ToElement() : &status;
+    holder->SetAttribute("cookie", cookie);
+    std::ostringstream text;
+    text << status;
+    return text.str();
 }
-
-std::string requestWith(const std::string& cookie) { return "<status cookie=\"" + xmlEscaped(cookie) + "\"/>"; }
 
 // One answer of a peer, and what it asked.
 struct Answer {
@@ -577,7 +571,7 @@ private:
         for (char& ch : upper) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
         if (upper != cookie) wrong.push_back({requestWith(upper), kStatusAnswerBadCookie});
         wrong.push_back({requestWith("\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87"), kStatusAnswerBadCookie});
-        wrong.push_back({"<status><inner cookie=\"" + xmlEscaped(cookie) + "\"/></status>", kStatusAnswerNoCookie});
+        wrong.push_back({requestWith(cookie, true), kStatusAnswerNoCookie});
         return wrong;
     }
 
@@ -676,7 +670,7 @@ private:
                 std::string junk(1 + bytes() % 3000, '\0');
                 for (char& ch : junk) ch = static_cast<char>(bytes());
                 if (i % 4 == 0) junk = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
-                if (i % 4 == 1) junk = "<status cookie=\"" + xmlEscaped(cookie) + "\"";
+                if (i % 4 == 1) junk = requestWith(cookie).substr(0, 10);
                 exchange(junk, true, kStatusRequestSeconds + 3);
             }
             break;
@@ -722,7 +716,7 @@ private:
         case ODD_COOKIE: {
             const std::vector<std::string> odd = {
                 "<status cookie=\"&#0;\"/>",
-                "<status cookie=\"" + xmlEscaped(cookie) + "&#0;\"/>",
+                requestWith(cookie).insert(requestWith(cookie).size() - 4, "&#0;"),
                 "<status cookie=\"\x01\x02\x7f\xff\xfe\"/>",
                 "<status cookie=\"&#xFFFF;&#x10FFFF;\"/>",
                 "<status cookie=\"\xc3\x28\xe2\x82\"/>",
@@ -735,21 +729,14 @@ private:
             break;
         }
         case RESET:
-            for (int i = 0; i < 30 && !stop; ++i) {
-                UniqueFd fd = connectFrom(source, 1);
-                if (!fd.valid()) continue;
-                sendWithin(fd.get(), requestWith(cookie), 1);
-                if (i % 2 == 0) shutdown(fd.get(), SHUT_WR);
-                resetConnection(fd);
-            }
-            break;
         case CLOSE_EARLY:
+            // The request, then the connection reset or closed before the answer.
             for (int i = 0; i < 30 && !stop; ++i) {
                 UniqueFd fd = connectFrom(source, 1);
                 if (!fd.valid()) continue;
                 sendWithin(fd.get(), requestWith(cookie), 1);
-                shutdown(fd.get(), SHUT_WR);
-                fd.close();
+                if (peer == CLOSE_EARLY || i % 2 == 0) shutdown(fd.get(), SHUT_WR);
+                if (peer == RESET) resetConnection(fd);
             }
             break;
         case FLOOD: {
