@@ -138,10 +138,25 @@ bool writeSome(Connection& connection) {
     return connection.written < connection.answer.size();
 }
 
-// Takes the waiting connections. One beyond the cap of its peer is closed at
-// once; one beyond the cap of all takes the place of the oldest connection
-// whose request is still coming, or is closed at once when every one is
-// being answered.
+// The oldest connection whose request is still coming, of the peer (of any
+// peer with `anyPeer`); end() when every one is being answered.
+std::vector<std::unique_ptr<Connection>>::iterator oldestUnfinished(std::vector<std::unique_ptr<Connection>>& connections,
+                                                                    bool anyPeer, in_addr_t peer) {
+    auto oldest = connections.end();
+    for (auto it = connections.begin(); it != connections.end(); ++it)
+        if (!(*it)->answering && (anyPeer || (*it)->peer == peer) &&
+            (oldest == connections.end() || (*it)->deadline < (*oldest)->deadline))
+            oldest = it;
+    return oldest;
+}
+
+// Takes the waiting connections. One beyond the cap of its peer, or of all,
+// takes the place of the oldest connection of that peer, or of any, whose
+// request is still coming (the nearest to being refused anyway), and is
+// closed at once when every one of them is being answered: peers that only
+// connect, or that send a byte now and then, must not keep out a client that
+// asks at once, not even one that shares their address (a program beside
+// them on the same host).
 void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& connections) {
     for (;;) {
         struct sockaddr_in address = {};
@@ -158,16 +173,9 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
         size_t fromPeer = 0;
         for (const auto& connection : connections)
             if (connection->peer == peer) ++fromPeer;
-        if (fromPeer >= kMaxStatusConnectionsPerPeer) continue;
-        if (connections.size() >= kMaxStatusConnections) {
-            // A full table gives up its oldest connection whose request is
-            // still coming, the nearest to being refused anyway: many peers
-            // that only connect, or that send a byte now and then, must not
-            // keep out a client that asks at once.
-            auto oldest = connections.end();
-            for (auto it = connections.begin(); it != connections.end(); ++it)
-                if (!(*it)->answering && (oldest == connections.end() || (*it)->deadline < (*oldest)->deadline))
-                    oldest = it;
+        const bool peerFull = fromPeer >= kMaxStatusConnectionsPerPeer;
+        if (peerFull || connections.size() >= kMaxStatusConnections) {
+            const auto oldest = oldestUnfinished(connections, !peerFull, peer);
             if (oldest == connections.end()) continue;
             connections.erase(oldest);
         }

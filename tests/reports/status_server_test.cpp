@@ -261,7 +261,9 @@ std::string receivedWithin(int fd, double seconds) {
 
 // Clients that connect and say nothing hold only their own connections: a
 // client of another peer is answered within a second while 50 idle ones
-// wait, and past its cap a peer's further connections are closed at once.
+// wait; past its cap a peer's newest connection takes the place of its
+// oldest one that is still waiting, so that a client that asks from the
+// address of a crowd (a program beside it on the same host) gets in.
 TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
     const std::string result = withServer("", [] {
         exchange("<q/>");   // the server is up
@@ -280,9 +282,16 @@ TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
         }
         std::vector<UniqueFd> greedy;
         for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i) greedy.push_back(connectFrom("127.0.0.7"));
-        UniqueFd oneTooMany = connectFrom("127.0.0.7");
-        log += "over the peer's cap: " + receivedWithin(oneTooMany.get(), 1) + "\n";
-        log += "within the cap: " + receivedWithin(greedy.back().get(), 0.2) + "\n";
+        UniqueFd oneMore = connectFrom("127.0.0.7");
+        log += "over the peer's cap: " + receivedWithin(oneMore.get(), 1) + "\n";
+        log += "the peer's oldest: " + receivedWithin(greedy.front().get(), 0.2) + "\n";
+        log += "the peer's newest before: " + receivedWithin(greedy.back().get(), 0.2) + "\n";
+        {
+            UniqueFd asking = connectFrom("127.0.0.7");
+            (void)!send(asking.get(), "<q/>", 4, MSG_NOSIGNAL);
+            shutdown(asking.get(), SHUT_WR);
+            log += "asking from the full peer: " + receivedWithin(asking.get(), 1) + "\n";
+        }
         {
             wxtest::TcpClient client(kStatusServerPort);
             client.send("<q/>");
@@ -293,8 +302,9 @@ TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
         log += "idle after the time limit: " + receivedWithin(idle.front().get(), kStatusRequestSeconds + 5) + "\n";
         return log;
     });
-    EXPECT_EQ("beside 50 idle: " + kFreshProgress + "\nover the peer's cap: |closed\nwithin the cap: |open\n" +
-                  "beside a full peer: " + kFreshProgress + "\nidle after the time limit: " +
+    EXPECT_EQ("beside 50 idle: " + kFreshProgress + "\nover the peer's cap: |open\nthe peer's oldest: |closed\n" +
+                  "the peer's newest before: |open\nasking from the full peer: " + kFreshProgress +
+                  "|closed\nbeside a full peer: " + kFreshProgress + "\nidle after the time limit: " +
                   kStatusAnswerParseError + "|closed\n",
               result);
 }

@@ -154,12 +154,13 @@ enum Peer {
     CLOSE_EARLY,
     FLOOD,
     SLOW_CROWD,
+    CROWD_BESIDE,
     AFTER_END,
     PEERS
 };
 const char* const kPeerNames[] = {"silent",        "trickle",    "no-half-close", "huge",        "not-xml",
                                   "bomb",          "deep",       "many-elements", "odd-cookie",  "reset",
-                                  "close-early",   "flood",      "slow-crowd", "after-end"};
+                                  "close-early",   "flood",      "slow-crowd", "crowd-beside",  "after-end"};
 
 enum Cookie { UNSET, EMPTY, PLAIN, SPECIAL, NON_ASCII, LONG, COOKIES };
 const char* const kCookieNames[] = {"unset", "empty", "plain", "xml-special", "non-ascii", "long"};
@@ -224,6 +225,7 @@ const std::map<std::string, Case>& rows() {
         {"install-xml-reset-close-early-empty", caseOf(INSTALL_XML, {RESET, CLOSE_EARLY}, EMPTY)},
         {"install-flood-plain", caseOf(INSTALL, {FLOOD}, PLAIN)},
         {"list-slow-crowd-plain", caseOf(LIST, {SLOW_CROWD}, PLAIN)},
+        {"install-crowd-beside-unset", caseOf(INSTALL, {CROWD_BESIDE})},
         {"list-xml-after-end-unset", caseOf(LIST_XML, {AFTER_END})},
         {"install-foreign-segment-unset", caseOf(INSTALL, {SILENT}, UNSET, FOREIGN_SEGMENT)},
         {"install-foreign-segment-plain", caseOf(INSTALL, {NOT_XML}, PLAIN, FOREIGN_SEGMENT)},
@@ -751,15 +753,17 @@ private:
                 if (i % 3 == 0) resetConnection(held[i]);
             break;
         }
-        case SLOW_CROWD: {
-            // Connections from a few addresses that each send a byte now
-            // and then: none of them is idle, and each is renewed when the
-            // server gives up on it.
-            std::vector<UniqueFd> crowd(160);
+        case SLOW_CROWD:
+        case CROWD_BESIDE: {
+            // Connections from a few addresses (or from the client's own)
+            // that each send a byte now and then: none of them is idle,
+            // and each is renewed when the server gives up on it.
+            std::vector<UniqueFd> crowd(peer == SLOW_CROWD ? 160 : kMaxStatusConnectionsPerPeer);
             const std::string request = "<status/>";
             for (std::size_t round = 0; secondsNow() < until && !stop; ++round) {
                 for (std::size_t i = 0; i < crowd.size(); ++i) {
-                    if (!crowd[i].valid()) crowd[i] = connectFrom("127.0.2." + std::to_string(1 + i % 10), 0.2);
+                    if (!crowd[i].valid())
+                        crowd[i] = connectFrom(peer == SLOW_CROWD ? "127.0.2." + std::to_string(1 + i % 10) : "127.0.0.1", 0.2);
                     if (!crowd[i].valid()) continue;
                     char byte;
                     if (recv(crowd[i].get(), &byte, 1, MSG_DONTWAIT | MSG_PEEK) >= 0 ||
