@@ -929,7 +929,7 @@ protected:
                 serverWentAt = secondsNow();
                 journal += "server " + std::to_string(server) + " went at " + std::to_string(now) + " s\n";
             }
-            if (!hostileStarted && (server != 0 || now > 1.5)) {
+            if (!hostileStarted && (server != 0 || now > 6)) {
                 if (server != 0) {
                     wxtest::waitUntil([&] { return descriptorsOf(server) > 0; }, 1);
                     peers.pauseClient(true);
@@ -942,7 +942,7 @@ protected:
                 peers.startHostile();
                 hostileStarted = true;
             }
-            if (hostileStarted && !counted && peers.hostileDone() && server != 0 && !serverWent) {
+            if (hostileStarted && !counted && peers.hostileDone() && descriptorsAtStart != 0 && !serverWent) {
                 // Every peer gone: the server holds what it held before them.
                 counted = true;
                 peers.pauseClient(true);
@@ -1031,7 +1031,8 @@ protected:
         }
         std::string counts;
         for (const auto& [who, n] : byPeer) counts += " " + who + "=" + std::to_string(n);
-        journal += "answers:" + counts + "; progress " + std::to_string(progress) + "\n";
+        journal += "answers:" + counts + "; progress " + std::to_string(progress) +
+                   (peers.endSeen() ? ", the end seen" : ", the end never seen") + "\n";
         if (serverMayServe) {
             expect(server != 0, "no server", "nobody held the server's slot while the run ran");
             expect(progress > 0, "no progress answer", "");
