@@ -114,17 +114,22 @@ void startAnswer(Connection& connection, const std::string& answer) {
     connection.deadline = monotonicSeconds() + kStatusRequestSeconds;
 }
 
-// Takes what the client sent. False when the connection is done with.
+// Takes what the client sent, all that has come (a request whose end is
+// there is answered now, and can't be taken for one still coming). False
+// when the connection is done with.
 bool readSome(Connection& connection) {
-    char piece[1024];
-    const ssize_t n = recv(connection.socket.get(), piece, sizeof piece, 0);
-    if (n < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
-    if (n == 0) {
-        startAnswer(connection, answerStatusRequest(connection.request));
-        return true;
+    while (!connection.answering) {
+        char piece[1024];
+        const ssize_t n = recv(connection.socket.get(), piece, sizeof piece, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0) {
+            startAnswer(connection, answerStatusRequest(connection.request));
+            return true;
+        }
+        connection.request.append(piece, static_cast<size_t>(n));
+        if (connection.request.size() > kMaxStatusRequestBytes) startAnswer(connection, kStatusAnswerParseError);
     }
-    connection.request.append(piece, static_cast<size_t>(n));
-    if (connection.request.size() > kMaxStatusRequestBytes) startAnswer(connection, kStatusAnswerParseError);
     return true;
 }
 
@@ -183,6 +188,9 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
         connection->socket = std::move(fd);
         connection->peer = peer;
         connection->deadline = monotonicSeconds() + kStatusRequestSeconds;
+        // A client that sent its request with its connection is answered
+        // before later ones of this batch could push it out.
+        if (!readSome(*connection)) continue;
         connections.push_back(std::move(connection));
     }
 }

@@ -344,6 +344,28 @@ TEST_F(StatusServerTest, AFullTableMakesRoomByClosingTheOldestUnfinishedConnecti
     }
 }
 
+// A client whose whole request came with its connection is answered even
+// when more connections than the table holds come right behind it, in the
+// same batch (the server stopped while they all come).
+TEST_F(StatusServerTest, ARequestThatCameWithItsConnectionIsNotPushedOut) {
+    const std::string result = withServer("", [] {
+        exchange("<q/>");   // the server is up
+        const pid_t server = Lock::test(Lock::SLOT_STATUS_SERVER);
+        if (!wxtest::stopProcess(server)) return std::string("cannot stop the server");
+        wxtest::TcpClient client(kStatusServerPort);
+        client.send("<q/>");
+        client.halfClose();
+        std::vector<UniqueFd> behind;
+        for (int peer = 10; peer <= 18; ++peer)
+            for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i)
+                behind.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
+        kill(server, SIGCONT);
+        if (behind.size() <= kMaxStatusConnections) return std::string("too few behind");
+        return client.receiveAll(5);
+    });
+    EXPECT_EQ(kFreshProgress, result);
+}
+
 // A cookie no request can present within the request limit is refused when
 // it is set; the longest that fits is presented and accepted.
 TEST_F(StatusServerTest, ACookieLongerThanAnyRequestIsRefused) {

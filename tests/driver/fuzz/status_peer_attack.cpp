@@ -38,11 +38,13 @@
 // learn (the data of a segment made before the run, the source's password);
 // the server's descriptors grow over the connections of the case; the
 // server goes while the run still runs, before anybody saw the end; the
-// segment is one that another user could write while the run runs; a
-// --query-status answers otherwise than busy during the run or not running
-// after it; a process, a lock slot or a segment of the run is left (the
-// segment where its server could not serve); the list after the run does
-// not find its own server.
+// segment is one that another user could write while the run runs, or one
+// that is not root's alone after it; a --query-status answers otherwise
+// than busy during the run or not running after it; a process or a lock
+// slot of the run is left; the list after the run does not find its own
+// server. A run writes its end into the segment after its server went, so
+// the segment stays after a run, with that end, and no answer ever shows
+// it: the journal says so ("the end never seen").
 //
 // Findings are printed and appended to WORKDIR/findings.txt with the case;
 // the counts go to WORKDIR/summary.txt. The attack fails when anything was
