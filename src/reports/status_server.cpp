@@ -114,17 +114,22 @@ void startAnswer(Connection& connection, const std::string& answer) {
     connection.deadline = monotonicSeconds() + kStatusRequestSeconds;
 }
 
-// Takes what the client sent. False when the connection is done with.
+// Takes what the client sent, all that has come (a request whose end is
+// there is answered now, and can't be taken for one still coming). False
+// when the connection is done with.
 bool readSome(Connection& connection) {
-    char piece[1024];
-    const ssize_t n = recv(connection.socket.get(), piece, sizeof piece, 0);
-    if (n < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
-    if (n == 0) {
-        startAnswer(connection, answerStatusRequest(connection.request));
-        return true;
+    while (!connection.answering) {
+        char piece[1024];
+        const ssize_t n = recv(connection.socket.get(), piece, sizeof piece, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0) {
+            startAnswer(connection, answerStatusRequest(connection.request));
+            return true;
+        }
+        connection.request.append(piece, static_cast<size_t>(n));
+        if (connection.request.size() > kMaxStatusRequestBytes) startAnswer(connection, kStatusAnswerParseError);
     }
-    connection.request.append(piece, static_cast<size_t>(n));
-    if (connection.request.size() > kMaxStatusRequestBytes) startAnswer(connection, kStatusAnswerParseError);
     return true;
 }
 
@@ -138,9 +143,25 @@ bool writeSome(Connection& connection) {
     return connection.written < connection.answer.size();
 }
 
-// Takes the waiting connections. One beyond the cap of its peer is closed at
-// once; one beyond the cap of all takes the place of the oldest idle
-// connection, or is closed at once when none is idle.
+// The oldest connection whose request is still coming, of the peer (of any
+// peer with `anyPeer`); end() when every one is being answered.
+std::vector<std::unique_ptr<Connection>>::iterator oldestUnfinished(std::vector<std::unique_ptr<Connection>>& connections,
+                                                                    bool anyPeer, in_addr_t peer) {
+    auto oldest = connections.end();
+    for (auto it = connections.begin(); it != connections.end(); ++it)
+        if (!(*it)->answering && (anyPeer || (*it)->peer == peer) &&
+            (oldest == connections.end() || (*it)->deadline < (*oldest)->deadline))
+            oldest = it;
+    return oldest;
+}
+
+// Takes the waiting connections. One beyond the cap of its peer, or of all,
+// takes the place of the oldest connection of that peer, or of any, whose
+// request is still coming (the nearest to being refused anyway), and is
+// closed at once when every one of them is being answered: peers that only
+// connect, or that send a byte now and then, must not keep out a client that
+// asks at once, not even one that shares their address (a program beside
+// them on the same host).
 void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& connections) {
     for (;;) {
         struct sockaddr_in address = {};
@@ -157,16 +178,9 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
         size_t fromPeer = 0;
         for (const auto& connection : connections)
             if (connection->peer == peer) ++fromPeer;
-        if (fromPeer >= kMaxStatusConnectionsPerPeer) continue;
-        if (connections.size() >= kMaxStatusConnections) {
-            // A full table gives up its oldest idle connection (one that has
-            // sent nothing yet), the cheapest to lose: many peers that only
-            // connect must not keep out a client that asks at once.
-            auto oldest = connections.end();
-            for (auto it = connections.begin(); it != connections.end(); ++it)
-                if (!(*it)->answering && (*it)->request.empty() &&
-                    (oldest == connections.end() || (*it)->deadline < (*oldest)->deadline))
-                    oldest = it;
+        const bool peerFull = fromPeer >= kMaxStatusConnectionsPerPeer;
+        if (peerFull || connections.size() >= kMaxStatusConnections) {
+            const auto oldest = oldestUnfinished(connections, !peerFull, peer);
             if (oldest == connections.end()) continue;
             connections.erase(oldest);
         }
@@ -174,6 +188,9 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
         connection->socket = std::move(fd);
         connection->peer = peer;
         connection->deadline = monotonicSeconds() + kStatusRequestSeconds;
+        // A client that sent its request with its connection is answered
+        // before later ones of this batch could push it out.
+        if (!readSome(*connection)) continue;
         connections.push_back(std::move(connection));
     }
 }

@@ -20,9 +20,10 @@ constexpr int kStatusServerPort = 10108;
 // client must not hold the server.
 constexpr size_t kMaxStatusRequestBytes = 4096;
 constexpr int kStatusRequestSeconds = 5;
-// Connections served at once, in all and from one peer address. One more
-// from a peer is closed at once, so that one peer can't keep the others out;
-// one more in all closes the oldest connection that has sent nothing yet.
+// Connections served at once, in all and from one peer address, so that one
+// peer can't keep the others out. One more, from a peer at its cap or in
+// all, closes the oldest connection (of that peer, or of any) whose request
+// is still coming.
 constexpr size_t kMaxStatusConnections = 128;
 constexpr size_t kMaxStatusConnectionsPerPeer = 16;
 // The longest cookie a request within kMaxStatusRequestBytes can present:

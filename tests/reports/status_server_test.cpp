@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,7 +261,9 @@ std::string receivedWithin(int fd, double seconds) {
 
 // Clients that connect and say nothing hold only their own connections: a
 // client of another peer is answered within a second while 50 idle ones
-// wait, and past its cap a peer's further connections are closed at once.
+// wait; past its cap a peer's newest connection takes the place of its
+// oldest one that is still waiting, so that a client that asks from the
+// address of a crowd (a program beside it on the same host) gets in.
 TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
     const std::string result = withServer("", [] {
         exchange("<q/>");   // the server is up
@@ -279,9 +282,16 @@ TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
         }
         std::vector<UniqueFd> greedy;
         for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i) greedy.push_back(connectFrom("127.0.0.7"));
-        UniqueFd oneTooMany = connectFrom("127.0.0.7");
-        log += "over the peer's cap: " + receivedWithin(oneTooMany.get(), 1) + "\n";
-        log += "within the cap: " + receivedWithin(greedy.back().get(), 0.2) + "\n";
+        UniqueFd oneMore = connectFrom("127.0.0.7");
+        log += "over the peer's cap: " + receivedWithin(oneMore.get(), 1) + "\n";
+        log += "the peer's oldest: " + receivedWithin(greedy.front().get(), 0.2) + "\n";
+        log += "the peer's newest before: " + receivedWithin(greedy.back().get(), 0.2) + "\n";
+        {
+            UniqueFd asking = connectFrom("127.0.0.7");
+            (void)!send(asking.get(), "<q/>", 4, MSG_NOSIGNAL);
+            shutdown(asking.get(), SHUT_WR);
+            log += "asking from the full peer: " + receivedWithin(asking.get(), 1) + "\n";
+        }
         {
             wxtest::TcpClient client(kStatusServerPort);
             client.send("<q/>");
@@ -292,39 +302,68 @@ TEST_F(StatusServerTest, IdleClientsKeepNobodyElseWaiting) {
         log += "idle after the time limit: " + receivedWithin(idle.front().get(), kStatusRequestSeconds + 5) + "\n";
         return log;
     });
-    EXPECT_EQ("beside 50 idle: " + kFreshProgress + "\nover the peer's cap: |closed\nwithin the cap: |open\n" +
-                  "beside a full peer: " + kFreshProgress + "\nidle after the time limit: " +
+    EXPECT_EQ("beside 50 idle: " + kFreshProgress + "\nover the peer's cap: |open\nthe peer's oldest: |closed\n" +
+                  "the peer's newest before: |open\nasking from the full peer: " + kFreshProgress +
+                  "|closed\nbeside a full peer: " + kFreshProgress + "\nidle after the time limit: " +
                   kStatusAnswerParseError + "|closed\n",
               result);
 }
 
-// Eight peers, each at its own cap of idle connections, fill the whole table:
+// Eight peers, each at its own cap, fill the whole table with connections
+// that sent nothing, or one byte of a request that does not come to its end:
 // a client of a ninth address is still answered at once, in the place of the
-// oldest idle connection, which is closed without an answer.
-TEST_F(StatusServerTest, AFullTableMakesRoomByClosingTheOldestIdleConnection) {
+// oldest of them, which is closed without an answer.
+TEST_F(StatusServerTest, AFullTableMakesRoomByClosingTheOldestUnfinishedConnection) {
+    for (const char* sent : {"", "<"}) {
+        const std::string result = withServer("", [sent] {
+            exchange("<q/>");   // the server is up
+            std::vector<UniqueFd> waiting;
+            for (int peer = 2; peer <= 9; ++peer)
+                for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i) {
+                    waiting.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
+                    if (!waiting.back().valid()) return std::string("a waiting client could not connect");
+                    if (send(waiting.back().get(), sent, strlen(sent), MSG_NOSIGNAL) < 0)
+                        return std::string("a waiting client could not send");
+                }
+            if (waiting.size() != kMaxStatusConnections) return std::string("the peers do not fill the table");
+            // Every connection taken by the server before the newcomer comes.
+            if (receivedWithin(waiting.back().get(), 0.5) != "|open") return std::string("the last one was closed");
+            std::string log;
+            {
+                wxtest::TcpClient client(kStatusServerPort);
+                client.send("<q/>");
+                client.halfClose();
+                log += "beside a full table: " + client.receiveAll(2) + "\n";
+            }
+            log += "oldest: " + receivedWithin(waiting.front().get(), 0.5) + "\n";
+            log += "newest: " + receivedWithin(waiting.back().get(), 0.2) + "\n";
+            return log;
+        });
+        EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest: |closed\nnewest: |open\n", result)
+            << "the waiting ones sent '" << sent << "'";
+    }
+}
+
+// A client whose whole request came with its connection is answered even
+// when more connections than the table holds come right behind it, in the
+// same batch (the server stopped while they all come).
+TEST_F(StatusServerTest, ARequestThatCameWithItsConnectionIsNotPushedOut) {
     const std::string result = withServer("", [] {
         exchange("<q/>");   // the server is up
-        std::vector<UniqueFd> idle;
-        for (int peer = 2; peer <= 9; ++peer)
+        const pid_t server = Lock::test(Lock::SLOT_STATUS_SERVER);
+        if (!wxtest::stopProcess(server)) return std::string("cannot stop the server");
+        wxtest::TcpClient client(kStatusServerPort);
+        client.send("<q/>");
+        client.halfClose();
+        std::vector<UniqueFd> behind;
+        for (int peer = 10; peer <= 18; ++peer)
             for (size_t i = 0; i < kMaxStatusConnectionsPerPeer; ++i)
-                idle.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
-        if (idle.size() != kMaxStatusConnections) return std::string("the peers do not fill the table");
-        for (const UniqueFd& fd : idle)
-            if (!fd.valid()) return std::string("an idle client could not connect");
-        // Every idle connection taken by the server before the newcomer comes.
-        if (receivedWithin(idle.back().get(), 0.5) != "|open") return std::string("the last idle one was closed");
-        std::string log;
-        {
-            wxtest::TcpClient client(kStatusServerPort);
-            client.send("<q/>");
-            client.halfClose();
-            log += "beside a full table: " + client.receiveAll(2) + "\n";
-        }
-        log += "oldest idle: " + receivedWithin(idle.front().get(), 0.5) + "\n";
-        log += "newest idle: " + receivedWithin(idle.back().get(), 0.2) + "\n";
-        return log;
+                behind.push_back(connectFrom(("127.0.0." + std::to_string(peer)).c_str()));
+        kill(server, SIGCONT);
+        if (behind.size() <= kMaxStatusConnections) return std::string("too few behind");
+        return client.receiveAll(5);
     });
-    EXPECT_EQ("beside a full table: " + kFreshProgress + "\noldest idle: |closed\nnewest idle: |open\n", result);
+    EXPECT_EQ(kFreshProgress, result);
 }
 
 // A cookie no request can present within the request limit is refused when
