@@ -95,8 +95,10 @@ cpkgs_t& InstallYum::resolvePackages() {
     const std::vector<std::string> argv = helperCommand("-s", install, remove);
     const std::string command = yum_helper::commandText(argv);
     std::string output, errors;
-    // The resolution is not stopped by a termination signal: it changes nothing.
-    const int status = yum_helper::run(argv, output, errors, true, false);
+    // A termination signal stops the resolution too: it changes nothing, and
+    // a yum that hangs would otherwise keep the run from ever ending.
+    const int status = yum_helper::run(argv, output, errors, true, true);
+    checkCancel();
     if (WIFSIGNALED(status) || !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2)) {
         error failure = error(6, 1, 3, 3) << Messages::get("err_pkginst_yum");
         writeFailure("resolve", failure.getMessages(), command, "", true, output + errors);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -276,6 +277,32 @@ TEST_F(InstallYumTest, CancellationPassesUnchanged) {
     const std::string failure = wxtest::failureOf([&] { yum->installPackages(list, false); });
     EXPECT_EQ(failure.find("Failed to run the Yum utility."), std::string::npos) << failure;
     EXPECT_NE(failure, "none");
+    EXPECT_EQ(summary, "");
+}
+
+// A termination signal stops every helper run, also those that change
+// nothing (the check, the listing of available versions, the resolution):
+// each ends with the cancellation instead of waiting for a yum that hangs.
+TEST_F(InstallYumTest, TerminationStopsEveryHelperRun) {
+    const std::string finished = target / "finished";
+    wxtest::writeFile(kHelper, "#!/bin/sh\nsleep 30\ntouch " + finished + "\necho '- bash'\n", 0700);
+    const Lines names = {"talvo-base"};
+    const Package* base = package("talvo-base");
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"the check", [&] { configurator->checkConfiguration(); }},
+        {"the listing", [&] { configurator->prepareAvailablePackagesList(names.begin(), names.end()); }},
+        {"the resolution", [&] { installer({base})->resolvePackages(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onTerminationSignal(SIGTERM);
+        EXPECT_EQ(wxtest::failureOf(c.call), "2,2,2,1|" + Messages::get("user_canceled") + "\n");
+        resetCancellation();
+    }
+    EXPECT_FALSE(wxtest::exists(finished));
     EXPECT_EQ(summary, "");
 }
 
