@@ -180,6 +180,27 @@ TEST_F(InstallYumTest, ResolutionAddsRemovals) {
     EXPECT_EQ(summary, "");
 }
 
+// Only the result the helper prints last names removals: yum's messages
+// before it that begin with "- " (a plugin's, say) name no package to remove.
+TEST_F(InstallYumTest, OnlyTheResultNamesRemovals) {
+    const struct {
+        const char* output;
+        Lines list;
+    } cases[] = {
+        {"- bash\n+ talvo-base\n- gone\n", {"talvo-base", "dummy_obsoleter_gone"}},
+        {"Loaded plugins\n- bash\n+ talvo-base\n\n", {"talvo-base"}},
+        {"- bash\n- glibc\n\n- gone\n", {"talvo-base", "dummy_obsoleter_gone"}},
+        {"+ talvo-base\n- bash\n\n", {"talvo-base"}},
+    };
+    const Package* base = package("talvo-base");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        world.recordingHelper(c.output);
+        auto yum = installer({base});
+        EXPECT_EQ(names(yum->resolvePackages()), c.list);
+    }
+}
+
 // The request alone decides both helper runs: the bootstrapper packages
 // join the list, "name.arch" to install, "-r name" to remove, nothing for
 // the extension catalogue nor for removing an installed extension.
