@@ -920,12 +920,14 @@ private:
         if (installing && successLine != success && status >= 0 && !attacked.interrupted)
             findings += std::string("status ") + std::to_string(status) + (success ? " without" : " with") +
                         " the success line\n";
+        // up2date cannot remove: a removal must be refused, naming the package.
+        const bool removalByUp2date = c.road == UP2DATE && !command.remove.empty();
         if (failed) {
             const std::string::size_type at = output.find("ERROR: ");
             if (at == std::string::npos && !xmlFailure) findings += "a failure without \"ERROR: \"\n";
             const std::string said = at == std::string::npos ? output : output.substr(at);
-            bool benign = !attacked.interrupted;
-            bool named = false;
+            bool benign = !attacked.interrupted && !removalByUp2date;
+            bool named = removalByUp2date && contains(said, "talvo-panel can not be removed with up2date");
             for (const Twist twist : c.twists) {
                 benign = benign && kTwists[twist].benign;
                 for (const std::string& word : kTwists[twist].cause) named = named || contains(said, word);
