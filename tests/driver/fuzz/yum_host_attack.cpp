@@ -395,23 +395,6 @@ std::string hostFiles(const std::vector<std::string>& roots) {
     return text;
 }
 
-// The lines of the first text that the second lacks and the reverse.
-std::string lineDifference(const std::string& before, const std::string& after) {
-    const auto linesOf = [](const std::string& text) {
-        std::multiset<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) lines.insert(line);
-        return lines;
-    };
-    const std::multiset<std::string> a = linesOf(before), b = linesOf(after);
-    std::string text;
-    for (const std::string& line : a)
-        if (b.count(line) < a.count(line)) text += "  - " + line + "\n";
-    for (const std::string& line : b)
-        if (a.count(line) < b.count(line)) text += "  + " + line + "\n";
-    return text;
-}
-
 const std::vector<std::string>& watchedRoots() {
     static const std::vector<std::string> roots = {"/etc/yum.conf", "/etc/yum", kReposDir, kAdmin, kOutside,
                                                    kRhn, "/etc/pki/rpm-gpg"};
@@ -510,22 +493,15 @@ std::string shortened(const std::string& output) {
 // ---------------------------------------------------------------------------
 // The attack.
 
-class Attack {
+// The installed-package queries of the yum road go through rpm's library
+// too: its own leaks are counted apart, as on the rpm road.
+class Attack : public wxtest::RpmRoadAttack<Case> {
 public:
-    explicit Attack(const std::string& workdir) : record(workdir) {}
-
-    void run(const std::string& name, const Case& c) {
-        wxtest::playCaseInPrivateHost(record, name + ": " + describe(c), [&] { return attack(c); }, cases, found);
-    }
-
-    std::string summary() const {
-        return std::to_string(cases) + " cases, " + std::to_string(found) + " with findings\n";
-    }
-
-    unsigned long found = 0;
-    wxtest::AttackFindings record;
+    explicit Attack(const std::string& workdir) : RpmRoadAttack(workdir, kSanitizerLogs) {}
 
 private:
+    std::string describe(const Case& c) const override { return ::describe(c); }
+
     static bool verbose() { return std::getenv("WX_ATTACK_VERBOSE") != nullptr; }
 
     struct Run {
@@ -535,10 +511,9 @@ private:
         int signal = 0;
     };
 
-    std::string attack(const Case& c) {
+    std::string attack(const Case& c) override {
         const Command& command = commandNamed(c.command);
-        wxtest::sendSanitizerReportsTo(kSanitizerLogs);
-        wxtest::takeSanitizerReports(kSanitizerLogs);
+        collectSanitizerReports();
         wxtest::ProgramWorld world;
         wxtest::TempDir scratch;
         const std::string releaseId = has(c, ODD_RELEASE_ID) ? oddReleaseIds()[c.variant] : kReleaseId;
@@ -601,7 +576,7 @@ private:
         std::string findings = judgeRun(c, command, attacked, repoId, yum.get(), up2date.get());
         findings += wxtest::whatRunsLeft(processes, 30);
         if (attacked.signal != SIGKILL) {
-            const std::string changed = lineDifference(filesBefore, hostFiles(watchedRoots()));
+            const std::string changed = wxtest::lineDifference(filesBefore, hostFiles(watchedRoots()));
             if (!changed.empty()) findings += "the administrator's files changed:\n" + changed;
         }
         findings += helperFindings(c, yum != nullptr, attacked);
@@ -616,9 +591,9 @@ private:
         std::string wrong;
         if (next.status != 0 && !anyFailing(c)) wrong += "status " + std::to_string(next.status) + "; ";
         if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
-        const std::string reports = wxtest::takeSanitizerReports(kSanitizerLogs);
+        const std::string reports = sanitizerReports();
         if (!reports.empty()) wrong += "sanitizer report:\n" + reports.substr(0, 6000);
-        const std::string changed = lineDifference(filesBefore, hostFiles(watchedRoots()));
+        const std::string changed = wxtest::lineDifference(filesBefore, hostFiles(watchedRoots()));
         if (!changed.empty()) wrong += "the administrator's files differ from before the interrupted run:\n" + changed;
         wrong += wxtest::whatRunsLeft(processes, 30);
         if (!wrong.empty())
@@ -869,11 +844,16 @@ private:
                 if (has(c, HELPER_HANG)) return contains(textOf(cli + "/calls.log"), "hang at");
                 return contains(textOf(cli + "/calls.log"), "argv");
             };
+            // A run waited for to its end gives its status once.
+            int ended = -1;
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-            while (std::chrono::steady_clock::now() < until && run.wait(0.05) < 0 && !configured()) {
+            while (std::chrono::steady_clock::now() < until && (ended = run.wait(0.05)) < 0 && !configured()) {
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200 + (c.variant * 97) % 900));
-            if (run.wait(0) < 0) {
+            if (ended < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200 + (c.variant * 97) % 900));
+                ended = run.wait(0);
+            }
+            if (ended < 0) {
                 result.interrupted = true;
                 result.signal = signal;
                 if (group) run.signalGroup(signal);
@@ -887,7 +867,7 @@ private:
                     run.wait(10);
                 }
             } else {
-                result.status = run.wait(0);
+                result.status = ended;
             }
         }
         result.output = (wxtest::exists(outputPath) ? wxtest::readFile(outputPath) : "");
@@ -904,7 +884,7 @@ private:
         const int status = attacked.status;
         const bool killed = attacked.signal == SIGKILL && status == 128 + SIGKILL;
         if (status >= 0 && status != 0 && status != 1 && !killed) findings += "status " + std::to_string(status) + "\n";
-        const std::string reports = wxtest::takeSanitizerReports(kSanitizerLogs);
+        const std::string reports = sanitizerReports();
         if (!reports.empty()) findings += "sanitizer report:\n" + reports.substr(0, 6000);
         if (contains(output, "Sanitizer") || contains(output, "runtime error:")) findings += "sanitizer report\n";
         if (contains(output, "nternal error")) findings += "internal error\n";
@@ -1110,8 +1090,6 @@ private:
         if (wxtest::readFile(kHelper) != yum_helper::kText) findings += "the helper is not the program's text\n";
         return findings;
     }
-
-    unsigned long cases = 0;
 };
 
 // Each twist once before a command it stands in the way of, and a few that
