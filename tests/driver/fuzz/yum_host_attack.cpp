@@ -10,7 +10,8 @@
 //
 // A case is a command of the built program (install of base and panel,
 // addition of the panel, removal of the panel, the update that applies the
-// patches, the listing and the XML listing) run in ProgramWorld's private host
+// patches, the upgrade of a base 17.8.11 to the 18.0.2 release, the listing
+// and the XML listing) run in ProgramWorld's private host
 // on a system of stand-ins: CentOS 7 with yum (the program's own helper
 // script over the stand-in yum library and "yum" command of YumWorld), CentOS
 // 5 whose yum is too old, or Red Hat el4 with up2date (Up2dateWorld). The
@@ -127,8 +128,8 @@ const uid_t kOtherUser = 4321;
 enum Road { YUM, YUM_OLD, UP2DATE };
 const char* const kRoadNames[] = {"CentOS 7 with yum", "CentOS 5 with an old yum", "Red Hat el4 with up2date"};
 
-enum Start { FRESH, BASE, PANEL };
-const char* const kStartNames[] = {"nothing installed", "base", "base and panel"};
+enum Start { FRESH, BASE, PANEL, OLD };
+const char* const kStartNames[] = {"nothing installed", "base", "base and panel", "base 17.8.11"};
 
 struct Command {
     const char* name;
@@ -149,6 +150,7 @@ const std::vector<Command>& commands() {
         {"update", {"update", "talvo"}, BASE, {}, {}, true, true},
         {"list", {"list"}, BASE, {}, {}, false, false},
         {"list xml", {"list", "--xml"}, PANEL, {}, {}, false, false},
+        {"upgrade", {"upgrade", "TALVO_18_0_2"}, OLD, {"talvo-base"}, {}, true, false},
     };
     return table;
 }
@@ -457,6 +459,7 @@ std::vector<std::string> startPackages(Start start) {
     switch (start) {
     case BASE: return {"talvo-base"};
     case PANEL: return {"talvo-base", "talvo-panel"};
+    case OLD: return {"talvo-base"};
     default: return {};
     }
 }
@@ -556,7 +559,9 @@ private:
         if (!installed.empty()) {
             std::vector<std::string> words = {"rpm", "--dbpath", "/var/lib/rpm", "-U", "--nodeps", "--nosignature"};
             for (const std::string& name : installed)
-                words.push_back(world.source() / wxtest::centOsServedFile(name));
+                words.push_back(command.start == OLD
+                                    ? wxtest::buildRpm(scratch.path(), wxtest::centOsSample(name, "17.8.11"))
+                                    : world.source() / wxtest::centOsServedFile(name));
             wxtest::runChecked(words);
         }
         if (yum) {
@@ -1123,6 +1128,9 @@ const std::map<std::string, Case>& rows() {
         row("update", YUM, {REPO_SAME_ID, INTERRUPT_TERM}, 1);
         row("list", YUM, {INFO_ODD}, 5);
         row("list xml", YUM, {INFO_EXTRA, OWN_REPO_ADMIN});
+        row("upgrade", YUM, {REPO_ODD_SECTIONS});
+        row("upgrade", YUM, {PERFORM_FAILS}, 1);
+        row("upgrade", UP2DATE, {UP_CONF_ODD});
         for (const Twist twist :
              {UP_CONF_ODD, UP_CONF_MISSING, UP_CONF_LINK, UP_SOURCES_LINK, UP_RHN_READ_ONLY, INTERRUPT_INT,
               INTERRUPT_KILL, KEY_BAD})
