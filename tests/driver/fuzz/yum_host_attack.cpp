@@ -574,7 +574,10 @@ private:
 
         const std::string filesBefore = hostFiles(watchedRoots());
         const std::set<std::string> processes = wxtest::caseProcessIds();
-        const Run attacked = runAttacked(c, withSource(command.words), scratch / "output");
+        // The release the upgrade names, as the catalogue names it.
+        std::vector<std::string> words = command.words;
+        std::replace(words.begin(), words.end(), kReleaseId, releaseId);
+        const Run attacked = runAttacked(c, withSource(words), scratch / "output");
         wxtest::stopStatusServerAndWait();
         if (verbose()) std::cerr << "  status " << attacked.status << "\n" << attacked.output << std::endl;
 
@@ -591,7 +594,7 @@ private:
         // After an interruption the command once more, without the faults of
         // yum: it must put things right and reach what was asked.
         if (yum) yum->fixture(fixtureText(repoId, installed, ""));
-        wxtest::RunResult next = world.run(withSource(command.words));
+        wxtest::RunResult next = world.run(withSource(words));
         wxtest::stopStatusServerAndWait();
         std::string wrong;
         if (next.status != 0 && !anyFailing(c)) wrong += "status " + std::to_string(next.status) + "; ";
@@ -774,7 +777,7 @@ private:
                 fs::create_directories(kRepoFile);
                 wxtest::writeFile(kRepoFile + "/notes", "the administrator's notes\n");
                 break;
-            case REPOS_READ_ONLY: remountReadOnly(kReposDir); break;
+            case REPOS_READ_ONLY: break;
             case HELPER_OTHER: wxtest::writeFile(kHelper, plantedScript("other"), 0755); break;
             case HELPER_LINK_OUT:
                 wxtest::writeFile(kOutside + "/helper", plantedScript("outside"), 0755);
@@ -816,9 +819,11 @@ private:
                 moveAcross(kRhn + "/sources", kAdmin + "/rhn/sources");
                 fs::create_symlink(kAdmin + "/rhn/sources", kRhn + "/sources");
                 break;
-            case UP_RHN_READ_ONLY: remountReadOnly(kRhn); break;
             default: break;
             }
+        // Read-only last: the other twists change files there first.
+        if (has(c, REPOS_READ_ONLY)) remountReadOnly(kReposDir);
+        if (has(c, UP_RHN_READ_ONLY)) remountReadOnly(kRhn);
     }
 
     // The attacked run, interrupted as the case asks.
