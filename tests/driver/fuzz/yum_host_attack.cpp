@@ -598,7 +598,10 @@ private:
         wxtest::RunResult next = world.run(withSource(words));
         wxtest::stopStatusServerAndWait();
         std::string wrong;
-        if (next.status != 0 && !anyFailing(c)) wrong += "status " + std::to_string(next.status) + "; ";
+        // up2date cannot remove: that run fails as the first one should.
+        const bool removalByUp2date = c.road == UP2DATE && !command.remove.empty();
+        if (next.status != 0 && !anyFailing(c) && !removalByUp2date)
+            wrong += "status " + std::to_string(next.status) + "; ";
         if (contains(next.out + next.err, "nternal error")) wrong += "internal error; ";
         const std::string reports = sanitizerReports();
         if (!reports.empty()) wrong += "sanitizer report:\n" + reports.substr(0, 6000);
