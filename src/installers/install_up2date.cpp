@@ -9,6 +9,7 @@
 #include "core/progress.h"
 #include "core/util.h"
 #include "messages/messages.h"
+#include "packages/dependency.h"
 #include "packages/package_stage.h"
 #include "packages/system/system_query.h"
 
@@ -61,6 +62,14 @@ std::string InstallUp2date::packageNames(const cpkgs_t& list, int mode) {
 }
 
 std::vector<std::string> InstallUp2date::command(const cpkgs_t& list, int mode) const {
+    // up2date installs and updates, it does not remove: the remover's name
+    // is the installer's own, which no channel has.
+    for (const Package* package : list) {
+        if (package->getType() != 'd') continue;
+        const DependencyPtr removed = package->getObsolete(0);
+        throw error(6, 1, 1, 2) << "The package " << escapeControls(removed ? removed->getName() : package->getName())
+                                << " can not be removed with up2date.";
+    }
     std::vector<std::string> argv{kProgram};
     if (skipsSignatureCheck()) argv.push_back("--nosig");
     for (const std::string& name : namesOf(list, mode)) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -24,6 +25,20 @@ std::string checkedName(const std::string& name) {
     if (!isSafePackageName(name))
         throw error(6, 1, 1, 3) << "The package name '" << escapeControls(name) << "' can not be given to yum.";
     return name;
+}
+
+// The names yum removes, from the result the helper prints last: its "+ "
+// lines (or one empty line), then its "- " lines (or one empty line). yum's
+// own messages before the result may begin with "- " too: only the "- "
+// lines at the very end count.
+std::vector<std::string> removalsOfResult(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::vector<std::string> removals;
+    for (auto line = lines.rbegin(); line != lines.rend() && line->compare(0, 2, "- ") == 0; ++line)
+        removals.insert(removals.begin(), line->substr(2));
+    return removals;
 }
 
 } // namespace
@@ -95,8 +110,10 @@ cpkgs_t& InstallYum::resolvePackages() {
     const std::vector<std::string> argv = helperCommand("-s", install, remove);
     const std::string command = yum_helper::commandText(argv);
     std::string output, errors;
-    // The resolution is not stopped by a termination signal: it changes nothing.
-    const int status = yum_helper::run(argv, output, errors, true, false);
+    // A termination signal stops the resolution too: it changes nothing, and
+    // a yum that hangs would otherwise keep the run from ever ending.
+    const int status = yum_helper::run(argv, output, errors, true, true);
+    checkCancel();
     if (WIFSIGNALED(status) || !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2)) {
         error failure = error(6, 1, 3, 3) << Messages::get("err_pkginst_yum");
         writeFailure("resolve", failure.getMessages(), command, "", true, output + errors);
@@ -108,13 +125,9 @@ cpkgs_t& InstallYum::resolvePackages() {
         throw failure;
     }
 
-    std::istringstream lines(output);
     std::vector<std::string> added;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.compare(0, 2, "- ") != 0) continue;
-        const std::string name = line.substr(2);
+    for (const std::string& name : removalsOfResult(output))
         if (remove.insert(name).second) added.push_back(name);
-    }
     for (const std::string& name : remove) {
         // Removals the list held before are there already.
         if (std::find(added.begin(), added.end(), name) == added.end()) continue;

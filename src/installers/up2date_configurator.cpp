@@ -241,11 +241,18 @@ std::vector<std::string> Up2dateConfigurator::sourceLines() const {
     std::vector<std::string> lines;
     for (const SourceTalvo* product : productSources()) {
         const std::string label = product->kind == 'b' ? "dist" : "thirdparty";
-        const std::string line = trim(type + " " + product->name + "-" + label + "-rpms " +
-                                      product->fetcher.mainSourceUrl + product->fetcher.subdirsOffset);
+        const std::string channel = product->name + "-" + label + "-rpms";
+        const std::string location = trim(product->fetcher.mainSourceUrl + product->fetcher.subdirsOffset);
+        const std::string line = trim(type + " " + channel + " " + location);
         if (hasControlCharacter(line))
             throw error(1, 1, 1, 2) << "The package source '" << escapeControls(product->name)
                                     << "' holds a control character and can not be given to up2date: '"
+                                    << escapeControls(maskedUrl(line)) << "'.";
+        // up2date splits the line at its blanks: one in the channel's name
+        // or in the location would shift the fields that follow it.
+        if (channel.find(' ') != std::string::npos || location.find(' ') != std::string::npos)
+            throw error(1, 1, 1, 2) << "The package source '" << escapeControls(product->name)
+                                    << "' holds a blank and can not be given to up2date: '"
                                     << escapeControls(maskedUrl(line)) << "'.";
         lines.push_back(line);
     }

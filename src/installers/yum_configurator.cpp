@@ -1,10 +1,13 @@
 #include "installers/yum_configurator.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "common/checked_pointer.h"
@@ -13,6 +16,8 @@
 #include "core/error.h"
 #include "core/fileops.h"
 #include "core/log.h"
+#include "core/message_format.h"
+#include "core/progress.h"
 #include "core/replace_file.h"
 #include "installers/gpg_key_manager.h"
 #include "installers/install_yum.h"
@@ -42,6 +47,55 @@ void checkRepositoryValue(const SourceTalvo& source, const char* what, const std
     throw error(1, 1, 1, 2) << "The " << what << " of the package source '" << escapeControls(source.name)
                             << "' holds a control character and can not be given to yum: '"
                             << escapeControls(maskedUrl(value)) << "'.";
+}
+
+// yum skips a section whose id has another character than these, and then
+// knows no repository of that id.
+void checkRepositoryId(const SourceTalvo& source, const std::string& id) {
+    static const std::string allowed =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.:";
+    if (id.find_first_not_of(allowed) == std::string::npos) return;
+    throw error(1, 1, 1, 2) << "The repository id of the package source '" << escapeControls(source.name)
+                            << "' holds a character yum does not take in an id: '" << escapeControls(id) << "'.";
+}
+
+// Where something of the administrator's that stood at the repository
+// file's path waits for the end of the run: yum reads only "*.repo" files.
+std::string asideFile() { return std::string(YumConfigurator::kRepositoryFile) + ".wxback"; }
+
+bool present(const std::string& path) {
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Whether the repository file is one this class wrote: a file of its own
+// (never what a link leads to) that begins with the header.
+bool isOwnRepositoryFile() {
+    struct stat status;
+    if (::lstat(YumConfigurator::kRepositoryFile, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    std::ifstream in(YumConfigurator::kRepositoryFile, std::ios::binary);
+    const std::string header = kRepositoryHeader;
+    std::string head(header.size(), '\0');
+    return in.read(&head[0], static_cast<std::streamsize>(head.size())) && head == header;
+}
+
+// The administrator's file, link or directory at the repository file's path
+// goes aside for the run.
+void setAsideAdministratorsFile() {
+    if (!present(YumConfigurator::kRepositoryFile) || isOwnRepositoryFile()) return;
+    // One set aside before and not yet back: this one must not take its place.
+    if (present(asideFile()))
+        throw error(4, 1, 1, 2) << (messageFormat("err_filewrite1") % YumConfigurator::kRepositoryFile %
+                                    std::strerror(EEXIST));
+    fileops::rename(YumConfigurator::kRepositoryFile, asideFile());
+}
+
+// What setAsideAdministratorsFile moved comes back once the path is free;
+// gives whether it did.
+bool putBackAdministratorsFile() {
+    if (!present(asideFile()) || present(YumConfigurator::kRepositoryFile)) return false;
+    fileops::rename(asideFile(), YumConfigurator::kRepositoryFile);
+    return true;
 }
 
 } // namespace
@@ -94,6 +148,7 @@ std::string YumConfigurator::repositoryFileText() {
         std::string url = talvo.fetcher.mainSourceUrl + talvo.fetcher.subdirsOffset;
         if (!url.empty() && url[0] == '/') url = "file://" + url;
         checkRepositoryValue(talvo, "repository id", product.id);
+        checkRepositoryId(talvo, product.id);
         checkRepositoryValue(talvo, "name", talvo.name);
         checkRepositoryValue(talvo, "URL", url);
         // Checked whatever the build description says: without a key of its
@@ -110,11 +165,13 @@ void YumConfigurator::doConfigureSystem() {
     const std::string text = repositoryFileText();
     repositoryIds.clear();
     for (const ProductRepository& product : productRepositories()) repositoryIds.insert(product.id);
+    // From here on the end of the run removes the file and puts back what
+    // stood in its place, whatever fails next.
+    configured = true;
+    setAsideAdministratorsFile();
     // The password of a source's URL is for root, who runs yum, alone: the
     // repository file is otherwise open to every local user.
     replaceFile(kRepositoryFile, text, holdsUrlPassword(text) ? 0600 : 0644);
-    // From here on the end of the run removes the file, whatever fails next.
-    configured = true;
     importKeys();
     writeHelper();
 }
@@ -170,12 +227,14 @@ std::string YumConfigurator::doCheckConfiguration() {
     std::string output, errors;
     int status = 0;
     try {
-        status = yum_helper::run(command, output, errors, false, false);
+        status = yum_helper::run(command, output, errors, false, true);
     } catch (...) {
         LogRecord(2, LOG_LINE) << "doCheckConfiguration" << ": '" << yum_helper::commandText(command)
                                << "' failed to run.";
         return std::string();
     }
+    // A termination signal stopped the helper: the run ends here.
+    checkCancel();
     logCommandStatus(status, "doCheckConfiguration", yum_helper::commandText(command), errors);
     if (WIFSIGNALED(status))
         return "Failed to check system configuration - Yum utility was terminated by signal " +
@@ -192,11 +251,12 @@ std::string YumConfigurator::doCheckConfiguration() {
 
 std::vector<std::string> YumConfigurator::removeLeftConfiguration() {
     std::vector<std::string> removed;
-    if (!fileops::exists(kRepositoryFile)) return removed;
+    if (!isOwnRepositoryFile()) {
+        if (putBackAdministratorsFile()) removed.push_back(asideFile());
+        return removed;
+    }
     std::ifstream in(kRepositoryFile, std::ios::binary);
-    const std::string header = kRepositoryHeader;
-    std::string head(header.size(), '\0');
-    if (!in.read(&head[0], static_cast<std::streamsize>(head.size())) || head != header) return removed;
+    in.ignore(static_cast<std::streamsize>(std::string(kRepositoryHeader).size()));
     // The key files its sections name, where keyFile puts them.
     const std::string ours = "gpgkey=file://" + std::string(kKeyDirectory) + "/RPM-GPG-KEY-wendrix-";
     for (std::string line; std::getline(in, line);) {
@@ -208,11 +268,13 @@ std::vector<std::string> YumConfigurator::removeLeftConfiguration() {
     }
     fileops::remove(kRepositoryFile);
     removed.push_back(kRepositoryFile);
+    if (putBackAdministratorsFile()) removed.push_back(asideFile());
     return removed;
 }
 
 void YumConfigurator::restoreConfiguration() {
-    fileops::remove(kRepositoryFile);
+    if (isOwnRepositoryFile()) fileops::remove(kRepositoryFile);
+    putBackAdministratorsFile();
     for (const std::string& path : keyFiles) fileops::remove(path);
     keyFiles.clear();
 }

@@ -19,7 +19,9 @@ class SourceTalvo;
 // The configurator of the RPM systems whose package tool is yum. For one run
 // it writes every product repository, switched off, into a repository file of
 // its own, imports the repositories' signing keys and writes out the yum
-// helper, which switches the wanted repositories on for a single call. It
+// helper, which switches the wanted repositories on for a single call. A
+// file, link or directory of the administrator's at the repository file's
+// path is set aside for the run (beside it, as ".wxback") and put back. It
 // answers which versions yum offers ("yum info"), makes sure yum is usable
 // before any package work, and at the end removes the repository file (the
 // helper and the keys stay).
@@ -34,8 +36,9 @@ public:
     static std::string keyFile(const std::string& sourceName);
     // Removes what a run of the installer that could not restore (killed)
     // left: the repository file and the key files its sections name, only
-    // when the file carries the header this class writes. Gives the paths
-    // removed.
+    // when the file carries the header this class writes; then puts back
+    // what the administrator had at the repository file's path. Gives the
+    // paths removed.
     static std::vector<std::string> removeLeftConfiguration();
 
     // How a yum that the product supplies gets installed: a small

@@ -95,12 +95,14 @@ void YumConfigurator::prepareAvailablePackagesList(name_iterator first, name_ite
                                              "--tries=" + std::to_string(choices.retryCount)};
     try {
         std::string output, errors;
-        const int status = yum_helper::run(helper, output, errors, true, false);
+        const int status = yum_helper::run(helper, output, errors, true, true);
         logCommandStatus(status, "prepareAvailablePackagesList", yum_helper::commandText(helper), errors);
     } catch (...) {
         LogRecord(2, LOG_LINE) << "prepareAvailablePackagesList" << ": '" << yum_helper::commandText(helper)
                                << "' failed to run.";
     }
+    // A termination signal stopped the helper: the run ends here.
+    checkCancel();
 
     std::vector<std::string> arguments;
     for (const ProductRepository& product : productRepositories()) arguments.push_back("--enablerepo=" + product.id);

@@ -177,6 +177,18 @@ TEST_F(InstallUp2dateTest, FailuresStopAndAreSummarised) {
     }
 }
 
+// up2date can not remove: a removal is refused before any run, naming the
+// package, instead of handing up2date the installer's own name for it.
+TEST_F(InstallUp2dateTest, ARemovalIsRefusedBeforeAnyRun) {
+    Up2dateWorld world;
+    cpkgs_t list = packages({"talvo-base"});
+    list.push_back(repository.addRemoverFor("talvo-panel"));
+    auto backEnd = installer();
+    EXPECT_EQ(wxtest::failureOf([&] { backEnd->installPackages(list, false); }),
+              "6,1,1,2|Failed to run the up2date utility.\nThe package talvo-panel can not be removed with up2date.\n");
+    EXPECT_EQ(world.up2dateRuns(), Lines{});
+}
+
 // A cancellation passes with the line of the run and no summary block.
 TEST_F(InstallUp2dateTest, CancellationPassesWithoutSummary) {
     Up2dateWorld world;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -179,6 +180,27 @@ TEST_F(InstallYumTest, ResolutionAddsRemovals) {
     EXPECT_EQ(summary, "");
 }
 
+// Only the result the helper prints last names removals: yum's messages
+// before it that begin with "- " (a plugin's, say) name no package to remove.
+TEST_F(InstallYumTest, OnlyTheResultNamesRemovals) {
+    const struct {
+        const char* output;
+        Lines list;
+    } cases[] = {
+        {"- bash\n+ talvo-base\n- gone\n", {"talvo-base", "dummy_obsoleter_gone"}},
+        {"Loaded plugins\n- bash\n+ talvo-base\n\n", {"talvo-base"}},
+        {"- bash\n- glibc\n\n- gone\n", {"talvo-base", "dummy_obsoleter_gone"}},
+        {"+ talvo-base\n- bash\n\n", {"talvo-base"}},
+    };
+    const Package* base = package("talvo-base");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        world.recordingHelper(c.output);
+        auto yum = installer({base});
+        EXPECT_EQ(names(yum->resolvePackages()), c.list);
+    }
+}
+
 // The request alone decides both helper runs: the bootstrapper packages
 // join the list, "name.arch" to install, "-r name" to remove, nothing for
 // the extension catalogue nor for removing an installed extension.
@@ -276,6 +298,32 @@ TEST_F(InstallYumTest, CancellationPassesUnchanged) {
     const std::string failure = wxtest::failureOf([&] { yum->installPackages(list, false); });
     EXPECT_EQ(failure.find("Failed to run the Yum utility."), std::string::npos) << failure;
     EXPECT_NE(failure, "none");
+    EXPECT_EQ(summary, "");
+}
+
+// A termination signal stops every helper run, also those that change
+// nothing (the check, the listing of available versions, the resolution):
+// each ends with the cancellation instead of waiting for a yum that hangs.
+TEST_F(InstallYumTest, TerminationStopsEveryHelperRun) {
+    const std::string finished = target / "finished";
+    wxtest::writeFile(kHelper, "#!/bin/sh\nsleep 30\ntouch " + finished + "\necho '- bash'\n", 0700);
+    const Lines names = {"talvo-base"};
+    const Package* base = package("talvo-base");
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"the check", [&] { configurator->checkConfiguration(); }},
+        {"the listing", [&] { configurator->prepareAvailablePackagesList(names.begin(), names.end()); }},
+        {"the resolution", [&] { installer({base})->resolvePackages(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onTerminationSignal(SIGTERM);
+        EXPECT_EQ(wxtest::failureOf(c.call), "2,2,2,1|" + Messages::get("user_canceled") + "\n");
+        resetCancellation();
+    }
+    EXPECT_FALSE(wxtest::exists(finished));
     EXPECT_EQ(summary, "");
 }
 

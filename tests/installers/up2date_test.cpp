@@ -450,15 +450,26 @@ TEST_F(Up2dateConfiguratorTest, FailuresAreReportedAndPutBack) {
         EXPECT_NE(failure.find("Read-only file system"), std::string::npos) << failure;
         EXPECT_TRUE(world.pythonRuns().empty());
     }
-    {
-        SCOPED_TRACE("a line break in a source");
+    // A release id that would add a line, or shift the fields of its line
+    // (up2date splits it at blanks): the channel would be "r1" at the
+    // location "http://evil.example.test/".
+    const struct {
+        const char* release;
+        const char* named;
+    } sources[] = {
+        {"r1\nyum evil http://evil.example.test/", "The package source 'r1\\nyum evil"},
+        {"r1 http://evil.example.test/ x", "The package source 'r1 http://evil.example.test/ x' holds a blank"},
+    };
+    for (const auto& c : sources) {
+        SCOPED_TRACE(c.release);
         Up2dateWorld world;
-        addBuild("r1\nyum evil http://evil.example.test/");
+        manager.sources.clear();
+        addBuild(c.release);
         wxtest::writeFile(kUp2dateConfig, "debug=0\n");
         auto configurator = this->configurator();
         const std::string failure = wxtest::failureOf([&] { configurator->configureSystem(); });
         EXPECT_EQ(failure.find(prefix), failure.find('|') + 1) << failure;
-        EXPECT_NE(failure.find("The package source 'r1\\nyum evil"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(c.named), std::string::npos) << failure;
         EXPECT_FALSE(fileops::exists(kSources));
         configurator->restoreIfConfigured();
         EXPECT_EQ(Up2dateWorld::rhnFiles(), "up2date=debug=0\n;");

@@ -17,7 +17,7 @@ namespace {
 const char* const kRhn = "/etc/sysconfig/rhn";
 const char* const kShare = "/usr/share/rhn";
 
-void freshTmpfs(const std::string& path) {
+void freshRhnTmpfs(const std::string& path) {
     std::filesystem::create_directories(path);
     if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
         throw std::runtime_error("can't mount a tmpfs on " + path);
@@ -77,8 +77,8 @@ Up2dateWorld::Up2dateWorld(const std::string& vendor, const std::string& version
     Opsys::overrides().version = version;
     Opsys::overrides().environment = environment;
 
-    freshTmpfs(kRhn);
-    freshTmpfs(kShare);
+    freshRhnTmpfs(kRhn);
+    freshRhnTmpfs(kShare);
     std::filesystem::create_directories(std::string(kShare) + "/up2date_client");
     writeFile(std::string(kShare) + "/up2date_client/__init__.py", "");
     writeFile(std::string(kShare) + "/up2date_client/config.py", configModule(module));
@@ -92,6 +92,7 @@ Up2dateWorld::Up2dateWorld(const std::string& vendor, const std::string& version
               "#!/bin/sh\n"
               "for a in \"$@\"; do printf '%s|' \"$a\"; done >> " + bin / "up2date.runs" + "\n"
               "echo >> " + bin / "up2date.runs" + "\n"
+              "cat " + kRhn + "/sources >> " + bin / "sources.seen" + " 2>/dev/null\n"
               "cat " + bin / "up2date.output" + " 2>/dev/null\n"
               "code=$(head -n 1 " + bin / "up2date.codes" + " 2>/dev/null)\n"
               "if [ \"$(wc -l < " + bin / "up2date.codes" + " 2>/dev/null)\" -gt 1 ]; then\n"
@@ -132,6 +133,8 @@ std::vector<std::string> linesOf(const std::string& path) {
 } // namespace
 
 std::vector<std::string> Up2dateWorld::up2dateRuns() const { return linesOf(bin / "up2date.runs"); }
+
+std::vector<std::string> Up2dateWorld::sourcesSeen() const { return linesOf(bin / "sources.seen"); }
 
 std::vector<std::string> Up2dateWorld::pythonRuns() const { return linesOf(bin / "python.runs"); }
 

@@ -28,6 +28,9 @@ public:
     // The argument vectors up2date-nox was run with, one line per run, each
     // argument followed by "|".
     std::vector<std::string> up2dateRuns() const;
+    // The lines of the sources file as each run of up2date-nox found it,
+    // one run after the other.
+    std::vector<std::string> sourcesSeen() const;
     // How the next runs of up2date-nox answer: exit codes in order (the last
     // one repeats) and the output of every run.
     void answerUp2date(const std::vector<int>& codes, const std::string& output = "");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -298,6 +299,11 @@ TEST_F(YumConfiguratorTest, RefusedConfigurations) {
         {"a bad key of a source that doesn't ask for checks",
          [](YumConfiguratorTest& t) { t.addBuild("R1", false, "not a key"); },
          "1,1,1,3|The signing key of the package source R1", true},
+        // yum would skip the section and then know no repository of the id.
+        {"a release id yum does not take in a repository id", [](YumConfiguratorTest& t) { t.addBuild("R 1"); },
+         "1,1,1,2|The repository id of the package source 'R 1' holds a character yum does not take in an id: "
+         "'R 1-dist'.",
+         false},
         {"read-only repository directory",
          [](YumConfiguratorTest& t) {
              t.addBuild("R1");
@@ -316,6 +322,61 @@ TEST_F(YumConfiguratorTest, RefusedConfigurations) {
         EXPECT_EQ(wxtest::exists(kRepoFile), c.fileStays);
         yum->restoreIfConfigured();
         EXPECT_FALSE(wxtest::exists(kRepoFile));
+    }
+}
+
+// What the administrator keeps at the repository file's path: "file TEXT",
+// "link to TARGET", "directory" (with what it holds) or "nothing".
+std::string standingAt(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return "nothing";
+    if (S_ISLNK(info.st_mode)) return "link to " + std::filesystem::read_symlink(path).string();
+    if (S_ISDIR(info.st_mode)) return "directory holding " + wxtest::readFile(path + "/notes");
+    return "file " + std::to_string(info.st_mode & 07777) + " " + wxtest::readFile(path);
+}
+
+// A file, link or directory of the administrator's at the repository file's
+// path goes aside while the run's file is there, and comes back at the end
+// of the run, or at the start of the next one when the run was killed.
+TEST_F(YumConfiguratorTest, WhatTheAdministratorHadAtThePathComesBack) {
+    const std::string elsewhere = target / "mine.repo";
+    const struct {
+        const char* name;
+        std::function<void()> place;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a file", [] { wxtest::writeFile(kRepoFile, "[kept]\nbaseurl=http://mirror.example.test/kept/\n", 0640); }},
+        {"a link",
+         [&] {
+             wxtest::writeFile(elsewhere, "[linked]\nenabled=1\n");
+             std::filesystem::create_symlink(elsewhere, kRepoFile);
+         }},
+        {"a directory",
+         [] {
+             std::filesystem::create_directory(kRepoFile);
+             wxtest::writeFile(kRepoFile + "/notes", "the administrator's\n");
+         }},
+    };
+    addBuild("R1");
+    for (const auto& c : cases) {
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (killed ? ", run killed" : ""));
+            c.place();
+            const std::string before = standingAt(kRepoFile);
+            const std::string elsewhereBefore = wxtest::exists(elsewhere) ? wxtest::readFile(elsewhere) : "";
+            auto yum = configurator();
+            yum->configureSystem();
+            EXPECT_EQ(wxtest::readFile(kRepoFile), kHeader + section("R1", "dist", "1") + section("R1", "thirdparty", "1"));
+            yum->configureSources();
+            if (killed)
+                YumConfigurator::removeLeftConfiguration();
+            else
+                yum->restoreIfConfigured();
+            EXPECT_EQ(standingAt(kRepoFile), before);
+            EXPECT_EQ(wxtest::exists(elsewhere) ? wxtest::readFile(elsewhere) : "", elsewhereBefore);
+            EXPECT_EQ(standingAt(kRepoFile + ".wxback"), "nothing");
+            std::filesystem::remove_all(kRepoFile);
+        }
     }
 }
 

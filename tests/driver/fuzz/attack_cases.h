@@ -15,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -189,6 +190,24 @@ inline std::vector<AttackFinding> endOfCase(const std::set<std::string>& before,
     stopStatusServerAndWait();
     forgetWhatRunsLeft();
     return findings;
+}
+
+// The lines of the first text that the second lacks ("  - LINE") and the
+// reverse ("  + LINE"): what changed in a state an attack compares.
+inline std::string lineDifference(const std::string& before, const std::string& after) {
+    const auto linesOf = [](const std::string& text) {
+        std::multiset<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.insert(line);
+        return lines;
+    };
+    const std::multiset<std::string> a = linesOf(before), b = linesOf(after);
+    std::string text;
+    for (const std::string& line : a)
+        if (b.count(line) < a.count(line)) text += "  - " + line + "\n";
+    for (const std::string& line : b)
+        if (a.count(line) < b.count(line)) text += "  + " + line + "\n";
+    return text;
 }
 
 // The end of the program's log when it tells of an internal error, "" when

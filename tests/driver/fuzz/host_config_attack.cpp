@@ -333,23 +333,6 @@ std::string hostState() {
     return text;
 }
 
-// The lines of the first text that the second lacks and the reverse.
-std::string lineDifference(const std::string& before, const std::string& after) {
-    const auto linesOf = [](const std::string& text) {
-        std::multiset<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) lines.insert(line);
-        return lines;
-    };
-    const std::multiset<std::string> a = linesOf(before), b = linesOf(after);
-    std::string text;
-    for (const std::string& line : a)
-        if (b.count(line) < a.count(line)) text += "  - " + line + "\n";
-    for (const std::string& line : b)
-        if (a.count(line) < b.count(line)) text += "  + " + line + "\n";
-    return text;
-}
-
 // ---------------------------------------------------------------------------
 // The obstacles, put in place and taken away.
 
@@ -699,7 +682,7 @@ private:
         if (verbose()) std::cerr << "  status " << status << "\n" << output << std::endl;
         std::string known;
         findings += judgeRun(c, command, status, output, known);
-        const std::string changed = lineDifference(hostBefore, hostState());
+        const std::string changed = wxtest::lineDifference(hostBefore, hostState());
         if (!changed.empty()) findings += "the host's own APT configuration, holds or diversions changed:\n" + changed;
         findings += wxtest::whatRunsLeft(processes, 30);
         if (!findings.empty()) findings += "output (status " + std::to_string(status) + "):\n" + output;

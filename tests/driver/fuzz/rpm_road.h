@@ -1,10 +1,10 @@
 #pragma once
 
 // What the attacks on the rpm road of the CentOS 7 build share
-// (rpm_failure_attack, rpm_host_attack): the build's paths, the sample
-// packages as the served build has them, the attacked run watched for a
-// hang, the run once more after the mend, and the sanitizer reports without
-// rpm's own leaks.
+// (rpm_failure_attack, rpm_host_attack, and yum_host_attack on the yum road
+// of that build): the build's paths, the sample packages as the served build
+// has them, the attacked run watched for a hang, the run once more after the
+// mend, and the sanitizer reports without rpm's own leaks.
 
 #include <signal.h>
 

@@ -9,11 +9,24 @@
 #   "attempts":      [{"fail_at": state, "return_code": n}] for the calls of
 #                    processTransaction, in order (the last one repeats);
 #                    fail_at raises a YumBaseError when that state is reached
+#   "stdout":        {point: text} written to standard output at the point
+#                    ("setup", "resolve", "perform"); each character of the
+#                    text below 256 is one byte (so "\u00ff" is the byte 0xff)
+#   "huge":          N bytes of lines written to standard output at "resolve"
+#   "sleep_at":      {point: seconds} slept at the point
+#   "hang_at":       a point where the process sleeps for an hour
+#   "crash_at":      a point where the process ends by SIGSEGV
+#   "raise_at":      a point where a ValueError (not one of yum's) is raised
+# Each run's argument vector goes to "argv.log" as a JSON list, a line each,
+# and the sections of the installer's repository file, as a configuration
+# parser reads it, to "repo-seen.log": "[id] enabled=value" a line each.
 # package: {"name", "version", "release", "arch", "requires": [names],
 #           "conflicts": [names]}
 import json
 import os
+import signal
 import sys
+import time
 
 from yum import Errors
 from yum import callbacks
@@ -33,6 +46,51 @@ def fixture():
         return json.load(open(os.path.join(HERE, "fixture.json")))
     except IOError:
         return {}
+
+
+def at(point):
+    """What the fixture asks for at the point of the run."""
+    fields = fixture()
+    text = fields.get("stdout", {}).get(point)
+    if text:
+        data = text.encode("latin-1")
+        target = getattr(sys.stdout, "buffer", sys.stdout)
+        target.write(data)
+        target.flush()
+    if point == "resolve" and fields.get("huge"):
+        line = "Loaded metadata of a mirror that says much " + "x" * 60 + "\n"
+        left = fields["huge"]
+        while left > 0:
+            sys.stdout.write(line)
+            left = left - len(line)
+        sys.stdout.flush()
+    seconds = fields.get("sleep_at", {}).get(point)
+    if seconds:
+        time.sleep(seconds)
+    if fields.get("hang_at") == point:
+        record("hang at " + point)
+        time.sleep(3600)
+    if fields.get("crash_at") == point:
+        record("crash at " + point)
+        os.kill(os.getpid(), signal.SIGSEGV)
+    if fields.get("raise_at") == point:
+        raise ValueError("the library broke at " + point)
+
+
+def seen_repos():
+    path = "/etc/yum.repos.d/wendrix-sources.repo"
+    if not os.path.isfile(path):
+        return
+    try:
+        import configparser
+        parser = configparser.RawConfigParser(strict=False)
+        parser.read_file(open(path, encoding="latin-1"))
+        lines = ["[%s] enabled=%s" % (s, parser.get(s, "enabled", fallback="(none)")) for s in parser.sections()]
+    except Exception:
+        lines = ["parse error: %s" % sys.exc_info()[1]]
+    log = open(os.path.join(HERE, "repo-seen.log"), "a", encoding="latin-1")
+    log.write("".join([line.replace("\n", "|") + "\n" for line in lines]))
+    log.close()
 
 
 def counter(name):
@@ -110,6 +168,10 @@ class Repos:
         return [r for r in self.repos if r.enabled]
 
     def getRepo(self, repoid):
+        # yum skips a section whose id has other characters than these.
+        allowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.:"
+        if [c for c in repoid if c not in allowed]:
+            raise Errors.RepoError("Bad id for repo: %s; repository not found" % repoid)
         for repo in self.repos:
             if repo.id == repoid:
                 return repo
@@ -129,6 +191,11 @@ class Conf:
 class YumBase:
     def __init__(self):
         record("argv " + " ".join(sys.argv[1:]))
+        argv_log = open(os.path.join(HERE, "argv.log"), "a")
+        argv_log.write(json.dumps(sys.argv[1:]) + "\n")
+        argv_log.close()
+        seen_repos()
+        at("setup")
         self.fixture = fixture()
         self.repos = Repos(self.fixture.get("repos", {}))
         self.conf = Conf()
@@ -183,6 +250,7 @@ class YumBase:
         return members
 
     def resolveDeps(self):
+        at("resolve")
         ts = self.tsInfo
         for member in ts.getMembers():
             if member.output_state == constants.TS_ERASE:
@@ -220,6 +288,7 @@ class YumBase:
         number = counter("attempt.count")
         attempt = attempts[min(number, len(attempts) - 1)]
         record("processTransaction")
+        at("perform")
         for state in (callbacks.PT_DOWNLOAD, callbacks.PT_DOWNLOAD_PKGS, callbacks.PT_GPGCHECK,
                       callbacks.PT_TEST_TRANS, callbacks.PT_TRANSACTION):
             callback.event(state)
