@@ -370,6 +370,13 @@ struct Run {
     std::string output;
 };
 
+// What a finding shows of a run: its output and the end of its log.
+std::string shown(const Run& run) {
+    const std::size_t log = run.said.find("\n--- log:\n");
+    return run.output.substr(0, 2500) + "\n--- log, its end:\n" +
+           tail(log == std::string::npos ? std::string() : run.said.substr(log), 2000);
+}
+
 class Attack : public wxtest::JournalledAttack<Case> {
 public:
     explicit Attack(const std::string& workdir) : JournalledAttack(workdir) {
@@ -415,7 +422,7 @@ private:
                     wxtest::readFile(served + "/" + file) != wxtest::readFile(reference + "/" + file))
                     add("the reference holds other bytes than served", file);
             }
-            if (refTree.empty()) add("the reference copied nothing", tail(ref.said));
+            if (refTree.empty()) add("the reference copied nothing", shown(ref));
         } else {
             checkNothingUncheckedKept(reference, served, "reference");
         }
@@ -437,11 +444,11 @@ private:
             judgeEnd(twisted, "twisted run");
             if (refOk || twisted.status != 0) {
             } else {
-                add("success where the reference failed", tail(twisted.said));
+                add("success where the reference failed", shown(twisted));
             }
             if (twisted.status == 0) {
                 const std::string wrong = copyMismatch(target, reference, refTree, before);
-                if (!wrong.empty()) add("a success with a copy other than the reference", wrong + "\n" + tail(twisted.said));
+                if (!wrong.empty()) add("a success with a copy other than the reference", wrong + "\n" + shown(twisted));
             } else if (twisted.status >= 0) {
                 checkNothingUncheckedKept(target, served, "twisted run");
             }
@@ -465,7 +472,7 @@ private:
             journal += "next run: status " + std::to_string(next.status) + "\n";
             judgeEnd(next, "next run");
             if (next.status != 0 && !(c.has(LINK_TO_FIFO) || c.has(DIR_LINK_OUTSIDE))) {
-                add("the next run fails", tail(next.said));
+                add("the next run fails", shown(next));
             } else if (next.status == 0) {
                 const std::string wrong = copyMismatch(target, reference, refTree, before);
                 if (!wrong.empty()) add("the next run's copy is other than the reference", wrong);
@@ -493,8 +500,17 @@ private:
         return false;
     }
 
-    // The served copy as the case has it.
+    // The served copy as the case has it, its files an hour old as a
+    // server's are: a copy changed after the mirror wrote it then has
+    // another time than the server's file.
     static void serve(const Case& c, const std::string& served) {
+        edit(c, served);
+        const time_t hourAgo = ::time(nullptr) - 3600;
+        for (const std::string& file : treeOf(served))
+            if (file.back() != '@' && file.back() != '|') setTime(served + "/" + file, hourAgo);
+    }
+
+    static void edit(const Case& c, const std::string& served) {
         const std::string description = served + "/" + kDescription;
         if (c.has(ESCAPING_PATH)) {
             const Escape& e = escapes()[c.pick % escapes().size()];
@@ -577,17 +593,17 @@ private:
     void judgeEnd(const Run& run, const std::string& which) {
         if (run.status < 0) return;
         if (run.status != 0 && run.status != 1 && run.status < 128)
-            add("exit status " + std::to_string(run.status), which + "\n" + tail(run.said));
+            add("exit status " + std::to_string(run.status), which + "\n" + shown(run));
         if (run.status > 128 && run.status != 128 + SIGKILL)
-            add("ended by a signal", which + " " + std::to_string(run.status - 128) + "\n" + tail(run.said));
+            add("ended by a signal", which + " " + std::to_string(run.status - 128) + "\n" + shown(run));
         if (contains(run.said, "Sanitizer") || contains(run.said, "runtime error:"))
-            add("sanitizer report", which + "\n" + tail(run.said));
+            add("sanitizer report", which + "\n" + shown(run));
         const std::string internal = wxtest::internalErrorIn(run.said);
         if (!internal.empty()) add("internal error", which + "\n" + internal);
         if (run.status == 1 && !contains(run.output, "ERROR"))
-            add("a failure without its message", which + "\n" + tail(run.said));
+            add("a failure without its message", which + "\n" + shown(run));
         if (run.status == 0 && contains(run.output, "ERROR"))
-            add("a success that says ERROR", which + "\n" + tail(run.said));
+            add("a success that says ERROR", which + "\n" + shown(run));
     }
 
     // A failed run keeps no package under its final name whose bytes differ
@@ -669,17 +685,17 @@ private:
                               const std::string& reference, const std::string& served, const std::string& outside,
                               std::unique_ptr<wxtest::SizedMount>& mount, std::string& journal) {
         planted.clear();
+        fs::create_directories(fs::path(target).lexically_normal().parent_path());
         if (c.has(TARGET_FILE)) {
             wxtest::writeFile(target, "a file where the target goes\n");
             return "";
         }
-        if (c.has(TARGET_OTHER_FS)) {
-            fs::create_directories(fs::path(target).parent_path());
-            mount = std::make_unique<wxtest::SizedMount>(target, 64 * 1024);
-        }
+        if (c.has(TARGET_OTHER_FS) || c.has(TARGET_FULL))
+            mount = std::make_unique<wxtest::SizedMount>(target, c.has(TARGET_FULL) ? 4096 : 64 * 1024);
+        const bool earlier = c.has(EARLIER_COMPLETE) || c.has(EARLIER_WRONG) || c.has(EARLIER_CUT);
+        if (earlier && fs::exists(reference)) copyTree(reference, target);
+        fs::create_directories(target);
         if (c.has(TARGET_FULL)) {
-            fs::create_directories(fs::path(target).parent_path());
-            mount = std::make_unique<wxtest::SizedMount>(target, 1024);
             mount->fill();
             // Room for `freeKib` KiB again.
             const std::string filler = mount->path() + "/filler";
@@ -690,11 +706,6 @@ private:
             }
             planted.insert("filler");
         }
-        const bool earlier = c.has(EARLIER_COMPLETE) || c.has(EARLIER_WRONG) || c.has(EARLIER_CUT);
-        if (earlier && fs::exists(reference)) {
-            copyTree(reference, target);
-        }
-        fs::create_directories(target);
         if (c.has(EARLIER_WRONG)) {
             for (const std::string& file : {kBase, kDist + std::string("headers.gz"), kDescription,
                                             std::string("products.inf3"), kDist + std::string("dists/bookworm/Release")}) {
@@ -703,6 +714,7 @@ private:
                 planted.insert(file);
             }
             // A wrong package beside a right one, a leftover temporary file.
+            fs::create_directories(target + "/" + kDist);
             wxtest::writeFile(target + "/" + kPanel + ".tmp", "half a package");
             planted.insert(kPanel + ".tmp");
         }
