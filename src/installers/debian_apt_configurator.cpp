@@ -65,15 +65,16 @@ bool beginsWith(const std::string& path, const std::string& marker) {
     return in.read(&head[0], static_cast<std::streamsize>(head.size())) && head == marker;
 }
 
-// RFC 3986: everything but the unreserved characters as %XX, so that no
-// character of a user name or password can end the URL's user part or the
-// quoted value of the APT configuration.
-std::string percentEncoded(const std::string& text) {
+// Every byte but ASCII letters, digits and the characters of `plain` as %XX.
+// With RFC 3986's unreserved characters (the default) no character of a user
+// name or password can end the URL's user part or the quoted value of the
+// APT configuration.
+std::string percentEncoded(const std::string& text, const std::string& plain = "-._~") {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((u < 0x80 && std::isalnum(u)) || plain.find(c) != std::string::npos) {
             out += c;
         } else {
             out += '%';
@@ -87,22 +88,7 @@ std::string percentEncoded(const std::string& text) {
 // A local directory as the path of a file: URI in a source line, whose
 // fields blanks separate and which quotes and brackets group: every byte but
 // those a URI path may hold as they are as %XX, which apt decodes.
-std::string fileUriPath(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    static const std::string plain = "-._~!$&'()*+,;=:@/";
-    std::string out;
-    for (char c : path) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u < 0x80 && std::isalnum(u)) || plain.find(c) != std::string::npos) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out;
-}
+std::string fileUriPath(const std::string& path) { return percentEncoded(path, "-._~!$&'()*+,;=:@/"); }
 
 // A repository location as apt prints it: "file:/path" for "file:///path",
 // without a closing '/'.
