@@ -454,7 +454,7 @@ private:
             }
         }
         if (mount && c.has(TARGET_FULL)) ::unlink((mount->path() + "/filler").c_str());
-        if (c.has(TARGET_READ_ONLY)) ::umount2(target.c_str(), MNT_DETACH);
+        if (c.has(TARGET_READ_ONLY)) ::umount2(fs::path(target).lexically_normal().c_str(), MNT_DETACH);
         if (c.has(TARGET_FILE)) ::unlink(target.c_str());
         if (stateOf(outside) != outsideBefore)
             add("a file outside the target changed", "before:\n" + outsideBefore + "after:\n" + stateOf(outside));
@@ -600,7 +600,8 @@ private:
             add("sanitizer report", which + "\n" + shown(run));
         const std::string internal = wxtest::internalErrorIn(run.said);
         if (!internal.empty()) add("internal error", which + "\n" + internal);
-        if (run.status == 1 && !contains(run.output, "ERROR"))
+        // Another run holding the lock says "BUSY:".
+        if (run.status == 1 && !contains(run.output, "ERROR") && !contains(run.output, "BUSY: "))
             add("a failure without its message", which + "\n" + shown(run));
         if (run.status == 0 && contains(run.output, "ERROR"))
             add("a success that says ERROR", which + "\n" + shown(run));
@@ -686,12 +687,15 @@ private:
                               std::unique_ptr<wxtest::SizedMount>& mount, std::string& journal) {
         planted.clear();
         fs::create_directories(fs::path(target).lexically_normal().parent_path());
+        // The path given climbs out of "x", which must be there.
+        if (c.has(TARGET_ODD_NAME)) fs::create_directories(fs::path(target).parent_path().parent_path());
         if (c.has(TARGET_FILE)) {
             wxtest::writeFile(target, "a file where the target goes\n");
             return "";
         }
         if (c.has(TARGET_OTHER_FS) || c.has(TARGET_FULL))
-            mount = std::make_unique<wxtest::SizedMount>(target, c.has(TARGET_FULL) ? 4096 : 64 * 1024);
+            mount = std::make_unique<wxtest::SizedMount>(fs::path(target).lexically_normal().string(),
+                                                         c.has(TARGET_FULL) ? 4096 : 64 * 1024);
         const bool earlier = c.has(EARLIER_COMPLETE) || c.has(EARLIER_WRONG) || c.has(EARLIER_CUT);
         if (earlier && fs::exists(reference)) copyTree(reference, target);
         fs::create_directories(target);
@@ -757,8 +761,9 @@ private:
             journal += "directory link " + link + "\n";
         }
         if (c.has(TARGET_READ_ONLY)) {
-            if (::mount(target.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                ::mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            const std::string at = fs::path(target).lexically_normal().string();
+            if (::mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                ::mount(nullptr, at.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                 journal += "cannot make the target read-only\n";
         }
         return "";
