@@ -582,33 +582,44 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
 }
 
 // A copy changed after the mirror wrote it (edited, or left by another
-// mirror) has a later time than the server's file, which the server finds
-// "not modified since" all the same; such copies are fetched again, and an
-// unchanged copy is still kept.
+// mirror) has a later time than the server's file. A server that answers
+// "not modified" for any time not older than its file's (as most do; nginx
+// only with "if_modified_since before") would keep such copies for good;
+// they are fetched again, and an unchanged copy is still kept.
 TEST_F(MirrorMode, ACopyChangedSinceItWasWrittenIsFetchedAgain) {
     const std::vector<std::string> changed = {"products.inf3", "talvo/18.0.2/" + kDebian, kDebDir + "headers.gz",
                                               kDebDir + "dists/bookworm/main/binary-amd64/Packages.gz",
                                               kDebDir + "dists/bookworm/Release"};
     const std::string kept = "talvo/versions.inf3";
-    const std::string result = wxtest::inPrivateHost({}, [&] {
-        MirrorFindings check;
-        wxtest::SampleSourceServer server;
-        const MirrorRun first = runMirror(server.url(), target, {{kNewer, kDebian}});
-        check.eq(0, first.run.status, "the first run: " + runReport(first));
-        for (const std::string& file : changed) wxtest::writeFile(target + "/" + file, "changed in the copy\n");
-        const auto before = statesOf(target);
-        const size_t from = server.nginx().requests().size();
-        const MirrorRun second = runMirror(server.url(), target, {{kNewer, kDebian}});
-        check.eq(0, second.run.status, "the second run: " + runReport(second));
-        for (const std::string& file : changed)
-            check.that(wxtest::readFile(target + "/" + file) == wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + file),
-                       "the copy of " + file + " is not the served file");
-        check.that(statesOf(target)[kept] == before.at(kept), "the unchanged " + kept + " was written again");
-        const std::vector<std::string> sent = requestsSince(server.nginx(), from, 1);
-        check.that(std::find(sent.begin(), sent.end(), "304 " + kept) != sent.end(), "no 304 for " + kept + ":\n" + joined(sent));
-        return check.text;
-    });
-    EXPECT_EQ("", result);
+    for (const std::string judging : {"", "if_modified_since before;"}) {
+        SCOPED_TRACE("server: " + judging);
+        const std::string copy = scratch / ("copy" + std::to_string(judging.size()));
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            MirrorFindings check;
+            wxtest::NginxOptions options;
+            options.root = wxtest::sampleSourceDirectory();
+            options.serverExtra = judging;
+            wxtest::Nginx server(options);
+            const std::string url = server.url() + "/";
+            const MirrorRun first = runMirror(url, copy, {{kNewer, kDebian}});
+            check.eq(0, first.run.status, "the first run: " + runReport(first));
+            for (const std::string& file : changed) wxtest::writeFile(copy + "/" + file, "changed in the copy\n");
+            const auto before = statesOf(copy);
+            const size_t from = server.requests().size();
+            const MirrorRun second = runMirror(url, copy, {{kNewer, kDebian}});
+            check.eq(0, second.run.status, "the second run: " + runReport(second));
+            for (const std::string& file : changed)
+                check.that(wxtest::readFile(copy + "/" + file) ==
+                               wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + file),
+                           "the copy of " + file + " is not the served file");
+            check.that(statesOf(copy)[kept] == before.at(kept), "the unchanged " + kept + " was written again");
+            const std::vector<std::string> sent = requestsSince(server, from, 1);
+            check.that(std::find(sent.begin(), sent.end(), "304 " + kept) != sent.end(),
+                       "no 304 for " + kept + ":\n" + joined(sent));
+            return check.text;
+        });
+        EXPECT_EQ("", result);
+    }
 }
 
 // One edit of the source per case, and what the mirror of the edited build
