@@ -251,6 +251,7 @@ std::map<std::string, Case> rows() {
     table["local-source"] = row({LOCAL_SOURCE});
     for (unsigned i = 0; i < escapes().size(); ++i) table["escape-" + std::to_string(i)] = row({ESCAPING_PATH}, i);
     table["replaced-chars"] = row({REPLACED_CHARS});
+    // The second package took the first one's place, and the run succeeded.
     table["colliding-names"] = row({COLLIDING_NAMES});
     table["wrong-sum"] = row({WRONG_SUM});
     table["huge-package"] = row({HUGE_PACKAGE});
@@ -265,14 +266,19 @@ std::map<std::string, Case> rows() {
     full.freeKib = 30;
     table["target-full"] = full;
     table["target-other-fs"] = row({TARGET_OTHER_FS});
+    // APT could not read the source line of the copy's directory.
     table["target-odd-name"] = row({TARGET_ODD_NAME});
     table["link-to-outside"] = row({LINK_TO_OUTSIDE});
     table["link-to-outside-catalogue"] = row({LINK_TO_OUTSIDE}, 1);
     table["link-to-etc"] = row({LINK_TO_ETC});
+    // The run hung reading what the link led to for a package's sum.
     table["link-to-dev-zero"] = row({LINK_TO_DEV_ZERO});
     table["link-to-fifo"] = row({LINK_TO_FIFO});
     table["dir-link-outside"] = row({DIR_LINK_OUTSIDE});
     table["earlier-complete"] = row({EARLIER_COMPLETE});
+    // A wrong catalogue file that a 304 kept failed every later run (here
+    // once the copy's time fell in the served file's second; most servers
+    // answer 304 for any later time too).
     table["earlier-wrong"] = row({EARLIER_WRONG});
     table["earlier-cut"] = row({EARLIER_CUT});
     for (int s : {SIGINT, SIGTERM, SIGKILL}) {
