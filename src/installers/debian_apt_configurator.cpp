@@ -65,15 +65,16 @@ bool beginsWith(const std::string& path, const std::string& marker) {
     return in.read(&head[0], static_cast<std::streamsize>(head.size())) && head == marker;
 }
 
-// RFC 3986: everything but the unreserved characters as %XX, so that no
-// character of a user name or password can end the URL's user part or the
-// quoted value of the APT configuration.
-std::string percentEncoded(const std::string& text) {
+// Every byte but ASCII letters, digits and the characters of `plain` as %XX.
+// With RFC 3986's unreserved characters (the default) no character of a user
+// name or password can end the URL's user part or the quoted value of the
+// APT configuration.
+std::string percentEncoded(const std::string& text, const std::string& plain = "-._~") {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((u < 0x80 && std::isalnum(u)) || plain.find(c) != std::string::npos) {
             out += c;
         } else {
             out += '%';
@@ -83,6 +84,11 @@ std::string percentEncoded(const std::string& text) {
     }
     return out;
 }
+
+// A local directory as the path of a file: URI in a source line, whose
+// fields blanks separate and which quotes and brackets group: every byte but
+// those a URI path may hold as they are as %XX, which apt decodes.
+std::string fileUriPath(const std::string& path) { return percentEncoded(path, "-._~!$&'()*+,;=:@/"); }
 
 // A repository location as apt prints it: "file:/path" for "file:///path",
 // without a closing '/'.
@@ -544,7 +550,8 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
     std::string line;
     if (!aptSource.empty()) {
         line = "deb ";
-        if (!source.empty() && source[0] == '/') line += "file://";
+        const bool local = !source.empty() && source[0] == '/';
+        if (local) line += "file://";
         std::string directory = urlDirName(source);
         // The catalogue's texts reach the log escaped: a line break in them
         // must not forge a record of its own.
@@ -561,7 +568,7 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
             const std::size_t at = directory.find(stop);
             if (at != std::string::npos) directory.erase(at);
         }
-        line += directory;
+        line += local ? fileUriPath(directory) : directory;
         if (!productDir.empty()) line += productDir + "/";
         line += aptSource;
     } else {
@@ -570,7 +577,8 @@ std::string DebianAPTConfigurator::getSourceLine(const std::string& aptRepositor
         LogRecord(2, LOG_LINE) << "Warning: deprecated attribute from config used: apt_repository";
         const std::string distribution = Opsys().getVendor() == "Ubuntu" ? "ubuntu" : "debian";
         if (!source.empty() && source[0] == '/') {
-            line = "deb file://" + source.substr(0, source.rfind('/')) + "/" + distribution + " " + aptRepository + "/";
+            line = "deb file://" + fileUriPath(source.substr(0, source.rfind('/'))) + "/" + distribution + " " +
+                   aptRepository + "/";
         } else {
             std::string location = source;
             if (location.empty() || location.back() != '/') location += '/';

@@ -343,6 +343,11 @@ void CurlDownloader::readRemoteTime(const Response& response, bool serverJudged)
     curl_off_t time = -1;
     if (curl_easy_getinfo(handle->get(), CURLINFO_FILETIME_T, &time) == CURLE_OK && time >= 0)
         remoteTime = static_cast<std::time_t>(time);
+    // libcurl reads Last-Modified of a 2xx answer only; a 304 carries it too.
+    if (remoteTime < 0 && notModified && !response.lastModified.empty()) {
+        const std::time_t said = curl_getdate(response.lastModified.c_str(), nullptr);
+        if (said >= 0) remoteTime = said;
+    }
 }
 
 void CurlDownloader::waitBeforeRetry(const std::string& reason) {

@@ -58,6 +58,16 @@ std::string checkedRelativePath(const std::string& path, const std::string& urlP
     return folded;
 }
 
+// Whether a present file may be summed to spare its download: a regular
+// file only, since reading a FIFO or a device in its place never ends. A
+// mirror copy does not follow a link either: a link planted in the copy is
+// replaced by the file, so the copy never names a file outside it.
+bool summable(const std::string& path, bool mirrorCopies) {
+    struct stat status;
+    const int found = mirrorCopies ? ::lstat(path.c_str(), &status) : ::stat(path.c_str(), &status);
+    return found == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
 std::string foldedRelativePath(const std::string& path) {
@@ -96,9 +106,14 @@ FileFetcher::FileFetcher(const FileFetcher& other)
     : baseUrls(other.baseUrls), mainSourceUrl(other.mainSourceUrl), targetDir(other.targetDir),
       subdirsOffset(other.subdirsOffset), user(other.user), password(other.password),
       makeProgress(other.makeProgress), progress(made(makeProgress)),
-      mirrorCopies(other.mirrorCopies) {}
+      mirrorCopies(other.mirrorCopies), copied(other.copied) {}
 
 FileFetcher::~FileFetcher() = default;
+
+void FileFetcher::setMirrorCopies(bool on) {
+    mirrorCopies = on;
+    if (on && !copied) copied = std::make_shared<std::map<std::string, std::string>>();
+}
 
 bool FileFetcher::isLocal() const { return !mainSourceUrl.empty() && mainSourceUrl[0] == '/'; }
 
@@ -131,8 +146,14 @@ std::string FileFetcher::getFile(const std::string& path, const std::string& md5
     } else {
         resultPath = targetDir + checkedRelativePath(localNameOf(localName.empty() ? urlPart : localName), urlPart);
         if (mirrorCopies) checkInsideDirectory(targetDir, resultPath);
+        if (mirrorCopies && copied) {
+            const std::string source = foldedRelativePath(urlPart);
+            const auto claim = copied->emplace(resultPath, source);
+            if (!claim.second && claim.first->second != source)
+                throw error(1, 1, 1, 2) << (messageFormat("err_copy3") % escapeControls(urlPart) % resultPath);
+        }
         DownloadProgressScope scope(progress, urlPart);
-        if (!md5.empty()) {
+        if (!md5.empty() && summable(resultPath, mirrorCopies)) {
             LogRecord(3, LOG_LINE) << "FileFetcher: calculate md5sum of " << resultPath;
             if (md5OfFile(resultPath) == md5) {
                 scope.completed = true;
@@ -229,7 +250,13 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
             if (::rmdir(dir.c_str()) != 0) break;
     };
     std::unique_ptr<Downloader> downloader;
-    try {
+    // A mirror copy is asked for only when the server's file is newer than
+    // the present copy, whose time the mirror set to the server's.
+    std::time_t since = 0;
+    struct stat present;
+    if (mirrorCopies && md5.empty() && ::lstat(resultPath.c_str(), &present) == 0 && S_ISREG(present.st_mode))
+        since = present.st_mtime;
+    const auto fetch = [&](std::time_t ifModifiedSince) {
         downloader = createDownloader(checkPath, urlPart);
         downloader->maxBytes = boundBytes;
         downloader->deadlineSeconds = boundSeconds;
@@ -241,13 +268,22 @@ std::string FileFetcher::download(const std::string& urlPart, const std::string&
         }
         if (mirrorCopies) {
             downloader->conditional = true;
-            struct stat present;
-            if (md5.empty() && ::lstat(resultPath.c_str(), &present) == 0 && S_ISREG(present.st_mode))
-                downloader->ifModifiedSince = present.st_mtime;
+            downloader->ifModifiedSince = ifModifiedSince;
             // A leftover (or a planted link) is removed, never written through.
             ::unlink(checkPath.c_str());
         }
         downloader->download();
+    };
+    try {
+        fetch(since);
+        // "Not modified since" holds as well for a copy changed after the
+        // mirror wrote it, whose time is then later than the server's: the
+        // copy is kept only when the server's time is the copy's own.
+        if (mirrorCopies && downloader->notModified && downloader->remoteTime != since) {
+            LogRecord(3, LOG_LINE) << "FileFetcher: the time of " << resultPath
+                                   << " is not the server's; the file is fetched whole";
+            fetch(0);
+        }
     } catch (error& failure) {
         // A partial file is of no use to a later run.
         if (!mirrorCopies) {

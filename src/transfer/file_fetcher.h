@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,8 +59,10 @@ public:
     // unchanged file is neither sent nor rewritten; a local path whose
     // deepest existing directory lies (through links) outside the target
     // directory is refused; a failed download leaves no ".tmp" behind.
-    // Copies of the fetcher keep the setting.
-    void setMirrorCopies(bool on) { mirrorCopies = on; }
+    // Copies of the fetcher keep the setting. Two files of the source whose
+    // local names are one (a ':' of one where the other has '_') are refused:
+    // the second would take the first one's place in the copy.
+    void setMirrorCopies(bool on);
     // Whether the last getFile left the local copy as it was (present with
     // its sum, or not modified on the server).
     bool lastKept() const { return kept; }
@@ -88,6 +91,9 @@ private:
     std::int64_t boundBytes = 0;
     long boundSeconds = 0;
     long long remoteTime = -1;   // of the last download, -1 when unknown
+    // Mirror copies: each local path fetched so far, with the path of the
+    // source it holds; shared by the fetcher's copies.
+    std::shared_ptr<std::map<std::string, std::string>> copied;
 };
 
 // The relative path with "." and ".." folded away, or the empty text when it

@@ -581,6 +581,47 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
     }
 }
 
+// A copy changed after the mirror wrote it (edited, or left by another
+// mirror) has a later time than the server's file. A server that answers
+// "not modified" for any time not older than its file's (as most do; nginx
+// only with "if_modified_since before") would keep such copies for good;
+// they are fetched again, and an unchanged copy is still kept.
+TEST_F(MirrorMode, ACopyChangedSinceItWasWrittenIsFetchedAgain) {
+    const std::vector<std::string> changed = {"products.inf3", "talvo/18.0.2/" + kDebian, kDebDir + "headers.gz",
+                                              kDebDir + "dists/bookworm/main/binary-amd64/Packages.gz",
+                                              kDebDir + "dists/bookworm/Release"};
+    const std::string kept = "talvo/versions.inf3";
+    for (const std::string judging : {"", "if_modified_since before;"}) {
+        SCOPED_TRACE("server: " + judging);
+        const std::string copy = scratch / ("copy" + std::to_string(judging.size()));
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            MirrorFindings check;
+            wxtest::NginxOptions options;
+            options.root = wxtest::sampleSourceDirectory();
+            options.serverExtra = judging;
+            wxtest::Nginx server(options);
+            const std::string url = server.url() + "/";
+            const MirrorRun first = runMirror(url, copy, {{kNewer, kDebian}});
+            check.eq(0, first.run.status, "the first run: " + runReport(first));
+            for (const std::string& file : changed) wxtest::writeFile(copy + "/" + file, "changed in the copy\n");
+            const auto before = statesOf(copy);
+            const size_t from = server.requests().size();
+            const MirrorRun second = runMirror(url, copy, {{kNewer, kDebian}});
+            check.eq(0, second.run.status, "the second run: " + runReport(second));
+            for (const std::string& file : changed)
+                check.that(wxtest::readFile(copy + "/" + file) ==
+                               wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + file),
+                           "the copy of " + file + " is not the served file");
+            check.that(statesOf(copy)[kept] == before.at(kept), "the unchanged " + kept + " was written again");
+            const std::vector<std::string> sent = requestsSince(server, from, 1);
+            check.that(std::find(sent.begin(), sent.end(), "304 " + kept) != sent.end(),
+                       "no 304 for " + kept + ":\n" + joined(sent));
+            return check.text;
+        });
+        EXPECT_EQ("", result);
+    }
+}
+
 // One edit of the source per case, and what the mirror of the edited build
 // holds and lacks.
 TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
@@ -670,6 +711,19 @@ TEST_F(MirrorMode, VariantsOfTheBuildDescription) {
          {{kNewer, kDebian}}, 0,
          {"talvo/18.0.2/more/extra.xml", "talvo/18.0.2/more/extra-pool/talvo-extra_18.0.2-1_all.deb", panel, index}, {},
          "Updating the mirror for more/extra.xml"},
+        // The light server's package under the classic's name with a ':'
+        // for a '_': both would land on one local name, the second over the
+        // first, and the copy would hold the wrong package with success.
+        {"two packages of one local name",
+         [&](const wxtest::SampleSourceCopy& source) {
+             fs::rename(source / (kDebDir + "talvo-websrv-light_18.0.2-1_all.deb"),
+                        source / (kDebDir + "talvo-websrv-classic:18.0.2-1_all.deb"));
+             replaceIn(source / debian, "file=\"talvo-websrv-light_18.0.2-1_all.deb\"",
+                       "file=\"talvo-websrv-classic:18.0.2-1_all.deb\"");
+         },
+         {{kNewer, kDebian}}, 1, {kDebDir + "talvo-websrv-classic_18.0.2-1_all.deb"},
+         {kDebDir + "talvo-websrv-classic:18.0.2-1_all.deb"},
+         "Unable to copy the file " + kDebDir + "talvo-websrv-classic:18.0.2-1_all.deb to "},
         {"patch list with a file",
          [&](const wxtest::SampleSourceCopy& source) {
              withPatchList(source, "<patches><product id=\"talvo\"><patch id=\"1\"><package>"

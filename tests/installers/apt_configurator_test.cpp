@@ -56,6 +56,11 @@ TEST(AptSourceLineTest, LineFromLocationSourceAndProductDirectory) {
         {"http://m.example/mirror/products.inf3", "bookworm main", "", "deb http://m.example/mirror/bookworm main"},
         // A local location.
         {"/srv/mirror/", "x/dist bookworm main", "talvo", "deb file:///srv/mirror/talvo/x/dist bookworm main"},
+        // A local location with bytes that would split or group the line's
+        // fields: as %XX, which apt decodes.
+        {"/srv/my \"m\" [x] \xc3\xa9%/", "x/dist bookworm main", "talvo",
+         "deb file:///srv/my%20%22m%22%20%5Bx%5D%20%C3%A9%25/talvo/x/dist bookworm main"},
+        {"/srv/+a:b@c~/", "x/dist bookworm main", "", "deb file:///srv/+a:b@c~/x/dist bookworm main"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lineFor(c.location, "", c.aptSource, c.productDir), c.expected) << c.location << " " << c.aptSource;
@@ -66,7 +71,8 @@ TEST(AptSourceLineTest, DeprecatedRepositoryAttributeIsUsedWithAWarning) {
     EXPECT_EQ(lineFor("http://m.example/base", "stable", "", ""), "deb http://m.example/base/debian stable/");
     EXPECT_EQ(lineFor("http://m.example/base/", "stable", "", "talvo"), "deb http://m.example/base/debian stable/");
     EXPECT_EQ(lineFor("/srv/m/products.inf3", "stable", "", ""), "deb file:///srv/m/debian stable/");
-    EXPECT_EQ(log.count("Warning: deprecated attribute from config used: apt_repository"), 3);
+    EXPECT_EQ(lineFor("/srv/a b/products.inf3", "stable", "", ""), "deb file:///srv/a%20b/debian stable/");
+    EXPECT_EQ(log.count("Warning: deprecated attribute from config used: apt_repository"), 4);
     EXPECT_EQ(wxtest::failureOf([] { lineFor("http://m.example/", "", "", ""); }),
               "1,1,1,3|The build description gives neither \"apt_source\" nor \"apt_repository\".\n");
 }

@@ -670,7 +670,11 @@ TEST(DownloaderTest, TheServerJudgesWhetherTheFileChangedSinceTheCopysTime) {
          "none requests:1 file time:1797530400", "Sun, 09 Sep 2001 01:46:40 GMT"},
         {"changed, the copy's time in the future", 2240611200, sizedAnswer("200 OK", time, body),
          "none requests:1 file time:1797530400", "Tue, 01 Jan 2041 00:00:00 GMT"},
-        {"not modified", 2240611200, wxtest::httpHead("304 Not Modified", time), "none requests:1 not modified",
+        // The 304's Last-Modified is the server's time (libcurl reads it
+        // from a 2xx answer only): a copy of another time is not the file.
+        {"not modified", 2240611200, wxtest::httpHead("304 Not Modified", time),
+         "none requests:1 not modified time:1797530400", "Tue, 01 Jan 2041 00:00:00 GMT"},
+        {"not modified, no time", 2240611200, wxtest::httpHead("304 Not Modified", ""), "none requests:1 not modified",
          "Tue, 01 Jan 2041 00:00:00 GMT"},
     };
     for (const auto& c : cases) {

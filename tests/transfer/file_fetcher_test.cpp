@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/fileops.h"
@@ -16,6 +19,7 @@
 #include "support/error_text.h"
 #include "support/endless_http.h"
 #include "support/log_capture.h"
+#include "support/processes.h"
 #include "support/tcp_relay.h"
 #include "support/test_ca.h"
 #include "transfer/curl_handle.h"
@@ -172,6 +176,53 @@ TEST(FileFetcherTest, AWrongSumKeepsTheOldFileAndTheTemporaryOne) {
     EXPECT_EQ("4,1,1,2|The MD5 checksum of the " + world.target / "pkg.rpm.tmp" +
                   " file does not match the value specified in the configuration file.\n|old|package bytes|1",
               result);
+}
+
+// What stands where a file goes is summed, to spare its download, only
+// when it is a regular file: a FIFO or a device read for the sum never ends
+// (the fetch hung). A mirror copy follows no link: a link planted in it is
+// replaced by the file, even one to a file with the right bytes outside it.
+TEST(FileFetcherTest, OnlyARegularFileInThePlaceIsSummed) {
+    World world;
+    world.put("pkg.rpm", kContent);
+    wxtest::TempDir outside;
+    wxtest::writeFile(outside / "same", kContent);
+    ASSERT_EQ(0, ::mkfifo((outside / "fifo").c_str(), 0600));
+    struct Case {
+        std::string name;
+        std::string link;   // the place links there; "fifo": the place is a FIFO
+        bool mirrorCopies;
+        std::string expected;   // the place afterwards, and whether the fetch kept what it found
+    } cases[] = {
+        {"link to a FIFO, mirror copy", outside / "fifo", true, "file=package bytes; fetched"},
+        {"link to a FIFO", outside / "fifo", false, "file=package bytes; fetched"},
+        {"link to /dev/zero, mirror copy", "/dev/zero", true, "file=package bytes; fetched"},
+        {"link to /dev/zero", "/dev/zero", false, "file=package bytes; fetched"},
+        {"a FIFO, mirror copy", "fifo", true, "file=package bytes; fetched"},
+        {"link to the right bytes outside, mirror copy", outside / "same", true, "file=package bytes; fetched"},
+        {"link to the right bytes outside", outside / "same", false, "link=package bytes; kept"},
+    };
+    for (const Case& c : cases) {
+        const std::string result = withNginx(world, "", [&](wxtest::Nginx& nginx) {
+            return wxtest::inChild([&] {
+                // A fetch that reads forever ends the child.
+                ::alarm(20);
+                const std::string place = world.target / "pkg.rpm";
+                ::unlink(place.c_str());
+                if (c.link == "fifo" ? ::mkfifo(place.c_str(), 0600) : ::symlink(c.link.c_str(), place.c_str()))
+                    return std::string("cannot lay the place");
+                FileFetcher fetcher = networkFetcher(nginx, world);
+                fetcher.setMirrorCopies(c.mirrorCopies);
+                const std::string local = fetcher.getFile("pkg.rpm", md5Of(kContent));
+                struct stat st;
+                ::lstat(local.c_str(), &st);
+                return std::string(S_ISLNK(st.st_mode) ? "link=" : "file=") + wxtest::readFile(local) +
+                       (fetcher.lastKept() ? "; kept" : "; fetched");
+            });
+        });
+        EXPECT_EQ(c.expected, result) << c.name;
+        EXPECT_EQ(kContent, wxtest::readFile(outside / "same")) << c.name;
+    }
 }
 
 TEST(FileFetcherTest, ALocalSourceIsUsedInPlace) {
