@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,8 +82,15 @@ public:
             const std::string name = entry.path().filename().string();
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
             const std::string stat = entry.path().string() + "/stat";
-            std::ifstream in(stat);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string text;
+            try {
+                std::ifstream in(stat);
+                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            } catch (const std::exception&) {
+                // It ended while it was read (the stream's read fails with
+                // ESRCH, which the library raises): not the server.
+                continue;
+            }
             // "pid (name) state ppid ..."
             const size_t close = text.rfind(')');
             if (close == std::string::npos) continue;
