@@ -81,6 +81,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -579,6 +580,45 @@ std::string running(const wxtest::BackgroundRun& run) {
     return text;
 }
 
+// How a run of the program is waited for, whatever drives it.
+struct Awaited {
+    std::function<bool()> ended;         // it has ended (and sets the status)
+    pid_t program;                       // its process
+    std::function<std::string()> shown;  // where it stands, for a finding
+    std::function<void()> killProgram;   // the last resort beyond SIGKILL to the action's runner and the lock's holder
+};
+
+// Waits until the run ends, or an action hangs: then the process that runs
+// the actions (the parent of the hanging one's shell, else the program) gets
+// the case's interruption. What has not ended after that is killed. Gives
+// whether the run was interrupted.
+bool awaitTheEnd(const Case& c, const std::string& hangingRecord, const Awaited& run,
+                 const std::function<void(const std::string&, const std::string&)>& add) {
+    const auto hanging = [&] { return !pidsIn(hangingRecord).empty(); };
+    const auto worker = [&] {
+        const std::vector<pid_t> named = pidsIn(hangingRecord);
+        return named.empty() || named[0] <= 1 ? run.program : named[0];
+    };
+    bool interrupted = false;
+    wxtest::waitUntil([&] { return hanging() || run.ended(); }, 180);
+    if (!run.ended() && hanging()) {
+        interrupted = true;
+        const pid_t target = worker();
+        if (target > 0) ::kill(target, c.interruption);
+        if (!wxtest::waitUntil(run.ended, 60)) add("hang after the interruption", run.shown());
+    } else if (!run.ended()) {
+        add("hang", run.shown());
+    }
+    if (!run.ended()) {
+        const pid_t target = worker();
+        if (target > 0) ::kill(target, SIGKILL);
+        if (const pid_t holder = Lock::test(Lock::SLOT_INSTALLER)) ::kill(holder, SIGKILL);
+        run.killProgram();
+        wxtest::waitUntil(run.ended, 10);
+    }
+    return interrupted;
+}
+
 class Attack : public wxtest::JournalledAttack<Case> {
 public:
     using JournalledAttack::JournalledAttack;
@@ -673,29 +713,12 @@ private:
                 if (status < 0) status = wizard.exitStatus(0);
                 return status >= 0;
             };
-            const auto hanging = [&] { return !pidsIn(files.hanging).empty(); };
             // A description the loader refuses ends the wizard before its
             // pages; any other stop on the way is the wizard's fault.
             if (!stopped.empty() && !wxtest::waitUntil(ended, 5)) add("the wizard stopped on its way", stopped);
-            wxtest::waitUntil([&] { return hanging() || ended(); }, 180);
-            const auto worker = [&] {
-                const std::vector<pid_t> named = pidsIn(files.hanging);
-                return named.empty() || named[0] <= 1 ? wizard.terminal().programPid() : named[0];
-            };
-            if (!ended() && hanging()) {
-                interrupted = true;
-                const pid_t target = worker();
-                if (target > 0) ::kill(target, c.interruption);
-                if (!wxtest::waitUntil(ended, 60)) add("hang after the interruption", wizard.screen());
-            } else if (!ended()) {
-                add("hang", wizard.screen());
-            }
-            if (!ended()) {
-                const pid_t target = worker();
-                if (target > 0) ::kill(target, SIGKILL);
-                if (const pid_t holder = Lock::test(Lock::SLOT_INSTALLER)) ::kill(holder, SIGKILL);
-                wxtest::waitUntil(ended, 10);
-            }
+            interrupted = awaitTheEnd(c, files.hanging,
+                                      {ended, wizard.terminal().programPid(), [&] { return wizard.screen(); }, [] {}},
+                                      add);
             walked = wizard.screen();
         } else {
             wxtest::BackgroundRun run(words, outputPath, errorPath);
@@ -711,29 +734,9 @@ private:
                 if (const pid_t now = Lock::test(Lock::SLOT_INSTALLER)) holder = now;
                 return Lock::test(Lock::SLOT_INSTALLER) == 0 && (holder <= 0 || !alive(holder));
             };
-            // Who runs the actions: the parent of the hanging one's shell.
-            const auto worker = [&] {
-                const std::vector<pid_t> named = pidsIn(files.hanging);
-                return named.empty() || named[0] <= 1 ? run.pid() : named[0];
-            };
-            // Until it ends, or an action hangs and the run is interrupted.
-            const auto hanging = [&] { return !pidsIn(files.hanging).empty(); };
-            wxtest::waitUntil([&] { return hanging() || ended(); }, 180);
-            if (!ended() && hanging()) {
-                interrupted = true;
-                const pid_t target = worker();
-                if (target > 0) ::kill(target, c.interruption);
-                if (!wxtest::waitUntil(ended, 60)) add("hang after the interruption", running(run));
-            } else if (!ended()) {
-                add("hang", running(run));
-            }
-            if (!ended()) {
-                const pid_t target = worker();
-                if (target > 0) ::kill(target, SIGKILL);
-                if (const pid_t holder = Lock::test(Lock::SLOT_INSTALLER)) ::kill(holder, SIGKILL);
-                run.signal(SIGKILL);
-                wxtest::waitUntil(ended, 10);
-            }
+            interrupted = awaitTheEnd(c, files.hanging,
+                                      {ended, run.pid(), [&] { return running(run); }, [&] { run.signal(SIGKILL); }},
+                                      add);
         }
         ::unlink(kPackagesFail.c_str());
         const std::string output = wxtest::exists(outputPath) ? wxtest::readFile(outputPath) : "";
