@@ -583,8 +583,9 @@ void selectReleasesFromOptions(const Options& options, BuildManager* catalogue) 
 
 void runCommandLineMode(driver::Run& run) {
     Options& options = run.options();
-    // Stopped when the run ends, however it ends.
-    const StatusServer statusServer = startStatusServer(options.statusCookie);
+    // Stopped when the run ends, however it ends, after the end it writes
+    // in the status segment (driver::Run::statusServer).
+    run.statusServer = startStatusServer(options.statusCookie);
     recordFeedbackChoice(options);
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();

@@ -50,6 +50,7 @@
 #include "reports/reporter.h"
 #include "reports/source_reports.h"
 #include "reports/status_reporter.h"
+#include "reports/status_server.h"
 #include "updates/self_upgrade.h"
 #include "web/self_signed_certificate.h"
 #include "core/unique_fd.h"
@@ -404,11 +405,27 @@ void dispatch(driver::Run& run, const Options& options) {
     }
 }
 
+// Stops the run's status server as the run leaves the scope, however it
+// leaves.
+class StatusServerStop {
+public:
+    explicit StatusServerStop(StatusServer& server) : server(server) {}
+    ~StatusServerStop() { server.stop(); }
+    StatusServerStop(const StatusServerStop&) = delete;
+    StatusServerStop& operator=(const StatusServerStop&) = delete;
+
+private:
+    StatusServer& server;
+};
+
 // The run under the installer lock, which every handler finds released: the
 // log file, the proxy, the termination handler and the chosen mode.
 [[noreturn]] void runLocked(driver::Run& run, const Options& options) {
     withMainHandlers(run, [&run, &options] {
         const Lock installerLock = takeInstallerLock(options);
+        // The status server goes before the lock: the installer that takes
+        // the lock next finds no server of this run.
+        const StatusServerStop statusServerFirst(run.statusServer);
         letTheCallerGo();
         setupLogFile(options, run.startTime);
         // The runs whose text the log holds have ended by now. A restarted

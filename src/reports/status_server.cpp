@@ -39,6 +39,8 @@ namespace {
 // Written by the signal handlers, read by the serving loop.
 volatile sig_atomic_t stopFlag = 0;
 volatile sig_atomic_t alarmCount = 0;
+// Whether a client has been shown the run's progress: someone watches it.
+bool progressShown = false;
 
 // The first alarm comes after this many seconds, then one a minute; the
 // alarm after kLastAlarm further ones ends the server (3 + 21 * 60 = 1263 s).
@@ -195,13 +197,26 @@ void acceptClients(int listener, std::vector<std::unique_ptr<Connection>>& conne
     }
 }
 
+// Whether the run wrote its end (finished, or failed) in the segment.
+bool runEndWritten() {
+    try {
+        return StatusSharedMemory::copy()->finished != 0;
+    } catch (const error&) {
+        return false;
+    }
+}
+
 // Serves every connection at once in one poll loop: each has its own time
 // and byte bounds, so an idle or slow client delays nobody else. The end of
-// the run (its lifeline reports end of data) is a stop request. After a stop
-// request the answers being sent still go out (within their bounds): the
-// client that saw the end of the installation learns it.
+// the run (its lifeline reports end of data) is a stop request, at once or,
+// when the run wrote its end and a client has been watching it, once a
+// client saw that end (answerStatusRequest) or kStatusEndSeconds passed.
+// After a stop request the answers being sent still go out (within their
+// bounds): the client that saw the end of the installation learns it.
 void serve(int listener, int lifeline) {
     std::vector<std::unique_ptr<Connection>> connections;
+    bool runGoing = true;
+    double endShownBy = 0;
     for (;;) {
         const bool stopping = stopFlag != 0;
         if (stopping) {
@@ -212,8 +227,9 @@ void serve(int listener, int lifeline) {
         }
         std::vector<struct pollfd> ready;
         ready.push_back({listener, static_cast<short>(stopping ? 0 : POLLIN), 0});
-        ready.push_back({stopping ? -1 : lifeline, POLLIN, 0});
+        ready.push_back({stopping || !runGoing ? -1 : lifeline, POLLIN, 0});
         double nearest = monotonicSeconds() + kStatusRequestSeconds;
+        if (!runGoing) nearest = std::min(nearest, endShownBy);
         for (const auto& connection : connections) {
             ready.push_back({connection->socket.get(), static_cast<short>(connection->answering ? POLLOUT : POLLIN), 0});
             nearest = std::min(nearest, connection->deadline);
@@ -227,7 +243,12 @@ void serve(int listener, int lifeline) {
         const double now = monotonicSeconds();
         std::vector<std::unique_ptr<Connection>> kept;
         // Nothing is ever written to the lifeline: any event is its end.
-        if (ready[1].revents != 0) stopFlag = 1;
+        if (ready[1].revents != 0) {
+            runGoing = false;
+            endShownBy = now + kStatusEndSeconds;
+            if (!progressShown || !runEndWritten()) stopFlag = 1;
+        }
+        if (!runGoing && now >= endShownBy) stopFlag = 1;
         for (size_t i = 0; i < connections.size(); ++i) {
             Connection& connection = *connections[i];
             const short events = ready[i + 2].revents;
@@ -296,9 +317,10 @@ void makePipe(int ends[2]) {
 }
 
 // A server that holds slot 1 while it ends (the one of the image this run
-// was restarted from, which lost its lifeline in the exec) is given a moment
-// to let go.
-constexpr double kStatusServerHandOverSeconds = 2;
+// was restarted from, which lost its lifeline in the exec, or the one of a
+// run that ended and waits for its client to see that end) is given the
+// time its run gives it to let go.
+constexpr double kStatusServerHandOverSeconds = kStatusServerStopSeconds + 1;
 
 pid_t runningServer() {
     pid_t running = Lock::test(Lock::SLOT_STATUS_SERVER);
@@ -365,6 +387,7 @@ std::string answerStatusRequest(const std::string& request) {
         if (!sameSecret(*presented, cookie)) return kStatusAnswerBadCookie;
     }
     const TiXmlElement progress = makeProgressElement(*block);
+    progressShown = true;
     if (block->finished != 0) stopFlag = 1;
     std::ostringstream answer;
     answer << progress;
@@ -386,6 +409,7 @@ void runStatusServer(int lifeline) {
     signal(SIGPIPE, SIG_IGN);
     stopFlag = 0;
     alarmCount = 0;
+    progressShown = false;
     alarm(kFirstAlarmSeconds);
 
     serve(listener.get(), lifeline);
@@ -399,11 +423,13 @@ StatusServer startStatusServer(const std::string& cookie) {
         throw error(2, 1, 1, 2) << "The status cookie of WENDRIX_STATUS_COOKIE is " << std::to_string(cookie.size())
                                 << " bytes long; a status request can present at most "
                                 << std::to_string(kMaxStatusCookieBytes) << ".";
+    // A server still showing an earlier run's end shows it to the end.
+    const pid_t running = runningServer();
     // The run that starts its server is under way, whatever the last one
     // left in the segment.
     Progress().reopen();
     Progress().setCookie(cookie);
-    if (const pid_t running = runningServer()) {
+    if (running != 0) {
         LogRecord(2, LOG_LINE) << "Server for reporting status is already running: pid=" << running;
         return StatusServer();
     }

@@ -35,16 +35,24 @@ extern const char* const kStatusAnswerParseError;
 extern const char* const kStatusAnswerNoCookie;
 extern const char* const kStatusAnswerBadCookie;
 
-// How long the end of a run waits for its server to go: the answers being
-// sent when it is told to stop still go out, each within kStatusRequestSeconds.
-constexpr int kStatusServerStopSeconds = 2 * kStatusRequestSeconds;
+// A run that ended with its end written in the segment (finished, or
+// failed with its text), and whose progress a client has been asking for,
+// keeps its server up to this long after its end, until a client has seen
+// that end: whoever watches the run learns how it ended.
+constexpr int kStatusEndSeconds = 5;
+// How long the end of a run waits for its server to go: the wait for a
+// watching client, then the answers being sent when it stops, which still
+// go out, each within kStatusRequestSeconds.
+constexpr int kStatusServerStopSeconds = kStatusEndSeconds + 2 * kStatusRequestSeconds;
 
 // The server a run started. The run's end stops it, however the run ends:
 // the object's end (or stop()) closes the lifeline that the server watches
 // and waits until the server process has gone, and a process that ends
 // without it (killed, crashed, replaced by exec) closes the lifeline all
-// the same. The lifeline is the process's own: children it forks and the
-// programs it starts never hold it. Empty when the run started no server.
+// the same. The server then stops at once, unless the run wrote its end
+// and is watched (kStatusEndSeconds). The lifeline is the process's own:
+// children it forks and the programs it starts never hold it. Empty when
+// the run started no server.
 class StatusServer {
 public:
     StatusServer() = default;
@@ -70,13 +78,15 @@ private:
 // Starts the server unless one runs, after storing the cookie that clients
 // must present (the driver passes the options' WENDRIX_STATUS_COOKIE). A
 // server that is ending (the one of a run that just restarted into another
-// installer) is waited for, then replaced. Raises
+// installer, or of a run that ended and is showing its end to a client) is
+// waited for, then replaced. Raises
 // err_start_remote_monitor_server when it cannot fork, and an error when the
 // cookie is longer than any request may be (kMaxStatusCookieBytes).
 [[nodiscard]] StatusServer startStatusServer(const std::string& cookie);
 
 // The body of the server process; ends the process. It stops when the
-// lifeline (the read end of the run's pipe) reports the run's end.
+// lifeline (the read end of the run's pipe) reports the run's end, or once
+// a client saw that end (at most kStatusEndSeconds later).
 [[noreturn]] void runStatusServer(int lifeline);
 
 // The answer to one request. Sets the stop flag when the installation has

@@ -182,4 +182,90 @@ TEST(CommandLineRun, EveryRunStopsItsStatusServer) {
     EXPECT_EQ("", result);
 }
 
+// The status server's answer to a request without a cookie; "" when no
+// server answers.
+std::string askStatus() {
+    try {
+        wxtest::TcpClient client(kStatusServerPort, 0.1);
+        client.send("<status/>");
+        client.halfClose();
+        return client.receiveAll(5);
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+struct WatchedRun {
+    const char* name;
+    std::vector<std::string> args;   // the source is added
+    int signal;                      // sent once the watcher saw the run under way; 0: none
+    bool watcherStays;               // else it stops asking once it saw the run under way
+    int status;
+    std::vector<std::string> end;    // what the watcher's last answer holds, in this order
+};
+
+// A program watching a run through the status port learns how the run
+// ended: the last answer it gets is the run's end, finished, or failed
+// with the failure's text. The server still goes with its run: right after
+// the program's exit nothing holds its slot or listens on its port, also
+// when the watcher left before the end. (A listing that succeeds writes no
+// end: it installs nothing.)
+TEST(CommandLineRun, AWatcherLearnsHowTheRunEnded) {
+    const std::string result = wxtest::inPrivateHost({}, [] {
+        wxtest::Findings findings;
+        wxtest::ProgramWorld world;
+        const std::vector<WatchedRun> rows = {
+            {"an installation", {"install", "talvo", "--components", "base"}, 0, true, 0,
+             {"<progress finished=\"true\"><stage "}},
+            {"a failed listing", {"list", "nosuch"}, 0, true, 1,
+             {"<progress finished=\"true\" failed=\"true\"><error>", "nosuch", "</error><stage "}},
+            {"Ctrl-C", {"list", "talvo"}, SIGINT, true, 1,
+             {"<progress finished=\"true\" failed=\"true\"><error>", Messages::get("user_canceled"), "</error>"}},
+            {"a watcher that leaves", {"add", "talvo", "--components", "panel"}, 0, false, 0, {}},
+        };
+        wxtest::TempDir scratch;
+        for (const WatchedRun& row : rows) {
+            const std::string name = row.name;
+            std::vector<std::string> args = row.args;
+            args.insert(args.end(), {"--source", world.url()});
+            // The catalogue comes slowly: the run is under way a while.
+            world.trickle("products.inf3", "150");
+            wxtest::BackgroundRun run(args, scratch / "output");
+            std::string last;
+            bool underWay = false;
+            int status = -1;
+            for (int round = 0; round < 600 && status == -1; ++round) {
+                if (row.watcherStays || !underWay) {
+                    const std::string answer = askStatus();
+                    if (wxtest::contains(answer, "<progress")) last = answer;
+                    if (!underWay && wxtest::contains(answer, "<progress") && !wxtest::contains(answer, "finished")) {
+                        underWay = true;
+                        if (row.signal != 0) run.signal(row.signal);
+                    }
+                }
+                status = run.wait(0.1);
+            }
+            world.trickle("");
+            const std::string output = wxtest::readFile(scratch / "output");
+            findings.expect(underWay, name + ": the watcher never saw the run under way");
+            findings.expect(status == row.status, name + ": status " + std::to_string(status) + "\n" + output);
+            std::string::size_type at = 0;
+            for (const std::string& part : row.end) {
+                const std::string::size_type found = last.find(part, at);
+                findings.expect(found != std::string::npos,
+                                name + ": the last answer lacks (in order) " + part + ":\n" + last);
+                if (found != std::string::npos) at = found + part.size();
+            }
+            if (row.end.empty())
+                findings.expect(!wxtest::contains(last, "finished"), name + ": the watcher saw an end:\n" + last);
+            findings.expect(Lock::test(Lock::SLOT_STATUS_SERVER) == 0, name + ": a server holds its slot");
+            findings.expect(!statusPortAnswers(), name + ": the status port answers");
+            const std::vector<std::string> left = programProcesses();
+            findings.expect(left.empty(), name + ": still running:\n" + wxtest::joinedLines(left));
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 } // namespace

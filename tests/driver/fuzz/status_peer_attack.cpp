@@ -910,6 +910,8 @@ protected:
         };
         std::string hang;
         double serverWentAt = 0;
+        // When the client last went on asking after a pause.
+        double clientResumedAt = 0;
         while (!runEnded()) {
             usleep(50 * 1000);
             const double now = secondsNow() - started;
@@ -940,6 +942,7 @@ protected:
                     descriptorsAtStart = descriptorsOf(server);
                     journal += "server descriptors at the start:\n" + descriptorTargets(server);
                     peers.pauseClient(false);
+                    clientResumedAt = secondsNow();
                 }
                 peers.startHostile();
                 hostileStarted = true;
@@ -952,6 +955,7 @@ protected:
                 wxtest::waitUntil([&] { return descriptorsOf(server) <= descriptorsAtStart; }, kStatusRequestSeconds + 2);
                 descriptorsAfter = descriptorsOf(server);
                 peers.pauseClient(false);
+                clientResumedAt = secondsNow();
                 if (runEnded() || Lock::test(Lock::SLOT_STATUS_SERVER) != server) descriptorsAfter = 0;
                 journal += "server descriptors: " + std::to_string(descriptorsAtStart) + " before the peers, " +
                            std::to_string(descriptorsAfter) + " after them\n";
@@ -1030,6 +1034,25 @@ protected:
                 findings.push_back({"the right cookie got no progress",
                                     "got '" + answer.text.substr(0, 200) + "'" + (answer.timedOut ? " (timed out)" : "") +
                                         " at " + std::to_string(answer.at - started) + " s"});
+        }
+        // A watcher that knows the cookie and asks through the end of a run
+        // that changes the system learns how it ended (a listing writes no
+        // end; without a cookie any peer may be the one that sees the end,
+        // which the server shows once; a client paused for the count may
+        // have missed the time the server waits for it).
+        if (serverMayServe && cookieAsked && succeeded && hang.empty() && mode.changes &&
+            clientResumedAt < ended - kStatusEndSeconds - 1) {
+            bool endShown = false;
+            for (const Answer& answer : answers)
+                if (answer.who == "client" && contains(answer.text, "<progress finished=\"true\"><stage "))
+                    endShown = true;
+            std::string lastOnes;
+            for (const Answer& answer : answers)
+                if (answer.at > ended - 8)
+                    lastOnes += answer.who.substr(0, 20) + " at " + std::to_string(answer.at - ended) + " to " +
+                                std::to_string(answer.ended - ended) + (answer.connected ? "" : " unconnected") +
+                                ": " + answer.text.substr(0, 60) + "\n";
+            expect(endShown, "the watcher never learned the end", lastOnes);
         }
         std::string counts;
         for (const auto& [who, n] : byPeer) counts += " " + who + "=" + std::to_string(n);
