@@ -525,16 +525,34 @@ Started startService(const std::vector<std::string>& args, const std::string& ou
     Started s;
     const auto start = std::chrono::steady_clock::now();
     wxtest::BackgroundRun run(args, output, hit == StarterHit::HANGUP_GROUP);
-    if (hit != StarterHit::NONE && run.wait(hitAfter) == -1) {
+    s.status = hit == StarterHit::NONE ? -1 : run.wait(hitAfter);
+    if (hit != StarterHit::NONE && s.status == -1) {
         if (hit == StarterHit::SIGINT_) run.signal(SIGINT);
         if (hit == StarterHit::SIGTERM_) run.signal(SIGTERM);
         if (hit == StarterHit::HANGUP_GROUP) run.signalGroup(SIGHUP);
     }
-    s.status = run.waitOrKill(kStarterSeconds, hang);
+    if (s.status == -1) s.status = run.waitOrKill(kStarterSeconds, hang);
     s.seconds = secondsSince(start);
     s.out = wxtest::exists(output) ? wxtest::readFile(output) : "";
     return s;
 }
+
+// What a case lays and starts goes at its end, also when it could not be
+// judged: the next case starts from nothing.
+void clearTheGround() {
+    endCopies();
+    for (const std::string& path : {kSocket, kLockFile, kInjected, std::string("/tmp/wx-link-target")})
+        ::unlink(path.c_str());
+    ::unsetenv("WEB_SECRET");
+}
+
+class GroundCleared {
+public:
+    GroundCleared() { clearTheGround(); }
+    ~GroundCleared() { clearTheGround(); }
+    GroundCleared(const GroundCleared&) = delete;
+    GroundCleared& operator=(const GroundCleared&) = delete;
+};
 
 // ---------------------------------------------------------------------------
 // The attack.
@@ -552,6 +570,7 @@ protected:
             if (!condition) findings.push_back({kind, detail});
         };
         wxtest::forgetWhatRunsLeft();
+        const GroundCleared ground;
         const std::set<std::string> before = wxtest::caseProcessIds();
         wxtest::TempDir scratch;
         rootWithPassword();
@@ -643,7 +662,10 @@ protected:
             if (newCopies.size() == 1) {
                 std::vector<std::string> wanted = {wxtest::binaryPath()};
                 wanted.insert(wanted.end(), c.args.begin(), c.args.end());
-                wanted.insert(wanted.end(), {"--web-interface", "--with-ssl", "--disable-browser"});
+                // Before a "--" that ends the options (the case's values come
+                // with their options, so a last "--" is one).
+                const bool ended = wanted.back() == "--";
+                wanted.insert(ended ? wanted.end() - 1 : wanted.end(), {"--web-interface", "--with-ssl", "--disable-browser"});
                 const std::vector<std::string> got = procWords(newCopies[0]);
                 expect(got == wanted, "the copy's arguments differ", "wanted " + quoted(wanted) + "\ngot    " + quoted(got));
             }
@@ -770,10 +792,6 @@ protected:
         expect(internal.empty(), "internal error in the log", internal);
         const std::vector<Finding> end = wxtest::endOfCase(before, kSanitizerLogs, 20);
         findings.insert(findings.end(), end.begin(), end.end());
-        ::unlink(kSocket.c_str());
-        ::unlink(kLockFile.c_str());
-        ::unlink(kInjected.c_str());
-        ::unlink("/tmp/wx-link-target");
         if (!findings.empty()) journal += "log:\n" + log.substr(log.size() > 6000 ? log.size() - 6000 : 0) + "\n";
         return findings;
     }
