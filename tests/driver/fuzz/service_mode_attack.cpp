@@ -93,10 +93,13 @@ const double kCopyEndSeconds = 40;
 // The case.
 
 enum class SecretEnv { UNSET, EMPTY, SET };
-enum class Obstacle { NONE, OTHER_INSTALLER, SERVICE_COPY, PORT_TAKEN, SOCKET_FILE, SOCKET_LINK, FOREIGN_SOCKET, STALE_LOCK };
+enum class Obstacle {
+    NONE, OTHER_INSTALLER, SERVICE_COPY, PORT_TAKEN, SOCKET_FILE, SOCKET_LINK, FOREIGN_SOCKET, STALE_LOCK, KILLED_COPY
+};
+const int kObstacles = 9;
 enum class StarterHit { NONE, SIGINT_, SIGTERM_, HANGUP_GROUP };
 enum class CopyEnd { EXIT, SIGINT_, SIGTERM_, SIGHUP_ };
-enum class Login { RIGHT, WRONG, EMPTY, PREFIX, LONGER, PASSWORD, EARLIER };
+enum class Login { RIGHT, WRONG, EMPTY, PREFIX, LONGER, PASSWORD, EARLIER, BROWSER };
 
 struct Case {
     std::vector<std::string> args;   // after the program's path
@@ -130,6 +133,7 @@ const char* name(Obstacle o) {
     case Obstacle::SOCKET_LINK: return "a link at the socket path";
     case Obstacle::FOREIGN_SOCKET: return "another user's socket at the socket path";
     case Obstacle::STALE_LOCK: return "a stale lock file";
+    case Obstacle::KILLED_COPY: return "what a killed copy left";
     }
     return "?";
 }
@@ -163,6 +167,7 @@ const char* name(Login l) {
     case Login::LONGER: return "secret+x";
     case Login::PASSWORD: return "password login";
     case Login::EARLIER: return "earlier run's secret";
+    case Login::BROWSER: return "secret in Chromium";
     }
     return "?";
 }
@@ -226,6 +231,10 @@ const std::map<std::string, Case>& rows() {
                                StarterHit::NONE, 0, false, {Login::RIGHT}, CopyEnd::SIGINT_});
         add("stale lock", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::STALE_LOCK,
                            StarterHit::NONE, 0, false, {Login::RIGHT}});
+        add("killed copy", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::KILLED_COPY,
+                            StarterHit::NONE, 0, false, {Login::EARLIER, Login::RIGHT}});
+        add("browser", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::NONE, StarterHit::NONE,
+                        0, false, {Login::BROWSER, Login::RIGHT, Login::BROWSER}});
         add("password first", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::NONE,
                                StarterHit::NONE, 0, false, {Login::PASSWORD, Login::RIGHT, Login::RIGHT}});
         add("earlier run", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::NONE,
@@ -302,14 +311,15 @@ Case drawCase(unsigned long seed) {
         const int s = static_cast<int>(pick(10));
         c.secretEnv = s < 7 ? SecretEnv::UNSET : s < 9 ? SecretEnv::EMPTY : SecretEnv::SET;
     }
-    c.obstacle = chance(50) ? Obstacle::NONE : static_cast<Obstacle>(1 + pick(7));
+    c.obstacle = chance(50) ? Obstacle::NONE : static_cast<Obstacle>(1 + pick(kObstacles - 1));
     c.hit = chance(75) ? StarterHit::NONE : static_cast<StarterHit>(1 + pick(3));
     c.hitAfter = 0.1 * static_cast<double>(1 + pick(30));
     c.earlierRun = chance(15);
     const std::size_t logins = pick(5);
     for (std::size_t i = 0; i < logins; ++i) {
-        Login l = static_cast<Login>(pick(7));
-        if (l == Login::EARLIER && !c.earlierRun) l = Login::RIGHT;
+        // Chromium now and then: it costs seconds.
+        Login l = static_cast<Login>(pick(chance(10) ? 8 : 7));
+        if (l == Login::EARLIER && !c.earlierRun && c.obstacle != Obstacle::KILLED_COPY) l = Login::RIGHT;
         c.logins.push_back(l);
     }
     c.end = static_cast<CopyEnd>(pick(4));
@@ -463,6 +473,17 @@ wxtest::RunResult curl(const std::vector<std::string>& args) {
 
 std::string base() { return "https://127.0.0.1:" + std::to_string(kPort); }
 
+// The page Chromium shows after it loaded the URL (redirects followed), with
+// a profile of its own.
+std::string inChromium(const std::string& url) {
+    wxtest::TempDir home;
+    const wxtest::RunResult run =
+        wxtest::run({"timeout", "60", "chromium", "--headless", "--no-sandbox", "--disable-gpu", "--ignore-certificate-errors",
+                     "--user-data-dir=" + home.path() + "/profile", "--dump-dom", url},
+                    "", {"HOME=" + home.path()});
+    return run.out;
+}
+
 int statusOf(const std::string& reply) {
     std::smatch m;
     if (!std::regex_search(reply, m, std::regex("^HTTP/1\\.[01] (\\d{3})"))) return 0;
@@ -579,13 +600,21 @@ protected:
         // An earlier service run, ended before this one, whose secret no
         // later copy may take.
         std::string earlierSecret;
-        if (c.earlierRun || c.obstacle == Obstacle::SERVICE_COPY) {
+        if (c.earlierRun || c.obstacle == Obstacle::SERVICE_COPY || c.obstacle == Obstacle::KILLED_COPY) {
             std::string hang;
             const Started earlier = startService(withSource({"--service-mode"}), scratch / "earlier", StarterHit::NONE, 0, hang);
             earlierSecret = secretOf(earlier.out, false);
             journal += "earlier run: status " + std::to_string(earlier.status) + ", " + earlier.out + "\n";
             if (earlierSecret.empty()) throw std::runtime_error("the earlier service run did not launch: " + earlier.out + hang);
-            if (c.obstacle != Obstacle::SERVICE_COPY) endCopies();
+            if (c.obstacle == Obstacle::KILLED_COPY) {
+                // Killed without a chance to clean up: its socket stays.
+                for (pid_t pid : webProcesses()) ::kill(pid, SIGKILL);
+                wxtest::waitUntil([] { return webProcesses().empty(); }, 20);
+                journal += std::string("the earlier copy killed; its socket ") +
+                           (wxtest::exists(kSocket) ? "stays" : "is gone") + "\n";
+            } else if (c.obstacle != Obstacle::SERVICE_COPY) {
+                endCopies();
+            }
         }
         const std::vector<pid_t> copiesBefore = copies();
 
@@ -701,7 +730,19 @@ protected:
                 case Login::PREFIX: presented = secret.substr(0, 19); break;
                 case Login::LONGER: presented = secret + "x"; break;
                 case Login::EARLIER: presented = earlierSecret; break;
-                case Login::PASSWORD: break;
+                case Login::PASSWORD:
+                case Login::BROWSER: break;
+                }
+                if (l == Login::BROWSER) {
+                    const std::string dom = inChromium(base() + "/?secret=" + secret);
+                    answers += dom;
+                    const bool in = contains(dom, "<html") && !isLoginPage(dom);
+                    journal += std::string("login in Chromium: ") + (in ? "in" : isLoginPage(dom) ? "the login page" : "nothing") + "\n";
+                    expect(in == !used, used ? "the secret taken twice (Chromium)" : "the copy refuses its own secret (Chromium)",
+                           dom.substr(0, 1500));
+                    expect(in || isLoginPage(dom), "no page in Chromium", dom.substr(0, 1500));
+                    used = true;
+                    continue;
                 }
                 if (l == Login::PASSWORD) {
                     const wxtest::RunResult first = curl({base() + "/"});
