@@ -94,9 +94,10 @@ const double kCopyEndSeconds = 40;
 
 enum class SecretEnv { UNSET, EMPTY, SET };
 enum class Obstacle {
-    NONE, OTHER_INSTALLER, SERVICE_COPY, PORT_TAKEN, SOCKET_FILE, SOCKET_LINK, FOREIGN_SOCKET, STALE_LOCK, KILLED_COPY
+    NONE, OTHER_INSTALLER, SERVICE_COPY, PORT_TAKEN, SOCKET_FILE, SOCKET_LINK, FOREIGN_SOCKET, STALE_LOCK, KILLED_COPY,
+    TWIN_STARTER
 };
-const int kObstacles = 9;
+const int kObstacles = 10;
 enum class StarterHit { NONE, SIGINT_, SIGTERM_, HANGUP_GROUP };
 enum class CopyEnd { EXIT, SIGINT_, SIGTERM_, SIGHUP_ };
 enum class Login { RIGHT, WRONG, EMPTY, PREFIX, LONGER, PASSWORD, EARLIER, BROWSER };
@@ -134,6 +135,7 @@ const char* name(Obstacle o) {
     case Obstacle::FOREIGN_SOCKET: return "another user's socket at the socket path";
     case Obstacle::STALE_LOCK: return "a stale lock file";
     case Obstacle::KILLED_COPY: return "what a killed copy left";
+    case Obstacle::TWIN_STARTER: return "a second starter at the same time";
     }
     return "?";
 }
@@ -233,6 +235,8 @@ const std::map<std::string, Case>& rows() {
                            StarterHit::NONE, 0, false, {Login::RIGHT}});
         add("killed copy", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::KILLED_COPY,
                             StarterHit::NONE, 0, false, {Login::EARLIER, Login::RIGHT}});
+        add("twin starters", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::TWIN_STARTER,
+                              StarterHit::NONE, 0, false, {Login::RIGHT, Login::RIGHT}});
         add("browser", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::NONE, StarterHit::NONE,
                         0, false, {Login::BROWSER, Login::RIGHT, Login::BROWSER}});
         add("password first", {withSource({"--service-mode"}), false, false, SecretEnv::UNSET, Obstacle::NONE,
@@ -640,19 +644,51 @@ protected:
         }
 
         std::string hang;
+        // A second starter at the same time: one of the two launches.
+        const std::vector<std::string> twinArgs = withSource({"--service-mode"});
+        std::unique_ptr<wxtest::BackgroundRun> twin;
+        if (c.obstacle == Obstacle::TWIN_STARTER)
+            twin = std::make_unique<wxtest::BackgroundRun>(twinArgs, scratch / "twin");
         const Started starter = startService(c.args, scratch / "starter", c.hit, c.hitAfter, hang);
+        Started twinRun;
+        if (twin) {
+            twinRun.status = twin->waitOrKill(kStarterSeconds, hang);
+            twinRun.out = wxtest::exists(scratch / "twin") ? wxtest::readFile(scratch / "twin") : "";
+            twin.reset();
+            journal += "twin starter: status " + std::to_string(twinRun.status) + ":\n" + twinRun.out + "\n";
+        }
         ::unsetenv("WEB_SECRET");
         journal += "starter: status " + std::to_string(starter.status) + " after " + std::to_string(starter.seconds) +
                    " s:\n" + starter.out + "\n";
         expect(hang.empty(), "the starter hangs", hang);
-        const std::string secret = secretOf(starter.out, xml);
+        const std::string ownSecret = secretOf(starter.out, xml);
+        const std::string twinSecret = secretOf(twinRun.out, false);
+        const std::string secret = ownSecret.empty() ? twinSecret : ownSecret;
+        const std::vector<std::string>& launchedArgs = ownSecret.empty() ? twinArgs : c.args;
         const bool launched = !secret.empty();
         const bool signalled = starter.status > 128;
 
         // What the starter should have answered.
         const bool busy = c.obstacle == Obstacle::OTHER_INSTALLER || c.obstacle == Obstacle::SERVICE_COPY;
         const bool serviceMode = c.secretEnv != SecretEnv::SET;
-        if (!signalled && serviceMode && !c.conflicting) {
+        if (twin || c.obstacle == Obstacle::TWIN_STARTER) {
+            // One launch; the other busy, or refused for the other installer.
+            const bool mustLaunch = !signalled && serviceMode && !c.conflicting && !c.mayRefuse;
+            const Started& other = ownSecret.empty() ? starter : twinRun;
+            const bool otherXml = ownSecret.empty() && xml;
+            const bool otherBusy = other.status == 0 && contains(other.out, otherXml ? "status=\"busy\"" : "BUSY");
+            const bool otherRefused = other.status == (otherXml ? 0 : 1) &&
+                                      contains(other.out, Messages::get("status_locked_by_another"));
+            if (mustLaunch) {
+                expect(ownSecret.empty() != twinSecret.empty(), "not one launch of two starters at once",
+                       starter.out + "\n---\n" + twinRun.out);
+                expect(otherBusy || otherRefused, "the starter that lost the race answers neither busy nor refused",
+                       other.out);
+            } else if (serviceMode && !signalled) {
+                expect(!twinSecret.empty() || !ownSecret.empty(), "neither of two starters launched",
+                       starter.out + "\n---\n" + twinRun.out);
+            }
+        } else if (!signalled && serviceMode && !c.conflicting) {
             if (busy) {
                 expect(starter.status == 0 && contains(starter.out, "BUSY") == !xml && !launched &&
                            contains(starter.out, xml ? "status=\"busy\"" : Messages::get("status_busy")),
@@ -667,7 +703,8 @@ protected:
                        "launch or refusal with the wrong exit status", starter.out);
             }
         }
-        if (!serviceMode || c.conflicting) expect(!launched, "a copy launched though no service mode was asked for", starter.out);
+        if (!serviceMode || c.conflicting)
+            expect(ownSecret.empty(), "a copy launched though no service mode was asked for", starter.out);
         expect(!contains(starter.out, "Internal error") && !contains(starter.out, "internal error"), "internal error",
                starter.out);
         if (launched) expect(starter.seconds < 70, "the starter took long", std::to_string(starter.seconds));
@@ -690,7 +727,7 @@ protected:
             expect(newCopies.size() == 1, "not one copy after a launch", std::to_string(newCopies.size()));
             if (newCopies.size() == 1) {
                 std::vector<std::string> wanted = {wxtest::binaryPath()};
-                wanted.insert(wanted.end(), c.args.begin(), c.args.end());
+                wanted.insert(wanted.end(), launchedArgs.begin(), launchedArgs.end());
                 // Before a "--" that ends the options (the case's values come
                 // with their options, so a last "--" is one).
                 const bool ended = wanted.back() == "--";
@@ -700,11 +737,13 @@ protected:
             }
             expect(portAccepts(), "the copy does not serve", "");
         }
+        bool servedAfterCutOff = false;
         if (signalled && !launched) {
             // Cut off in its wait: the copy serves, or has gone leaving nothing.
             std::this_thread::sleep_for(std::chrono::seconds(3));
             wxtest::waitUntil([] { return !webProcesses().empty() && portAccepts(); }, 15);
             const bool serving = !copies().empty() && portAccepts();
+            servedAfterCutOff = serving;
             journal += std::string("after the cut-off starter: ") + (serving ? "a copy serves" : "no copy serves") + "\n";
             if (!serving) {
                 const std::vector<pid_t> left = webProcesses();
@@ -813,7 +852,8 @@ protected:
             endCopies();
         }
         const bool socketLeft = wxtest::exists(kSocket);
-        const bool foreignLeft = !launched && !signalled &&
+        // What lay at the socket path stays when no copy came to serve.
+        const bool foreignLeft = !launched && !servedAfterCutOff &&
                                  (c.obstacle == Obstacle::SOCKET_FILE || c.obstacle == Obstacle::SOCKET_LINK ||
                                   c.obstacle == Obstacle::FOREIGN_SOCKET);
         {
