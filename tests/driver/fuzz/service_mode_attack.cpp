@@ -315,6 +315,10 @@ Case drawCase(unsigned long seed) {
         const int s = static_cast<int>(pick(10));
         c.secretEnv = s < 7 ? SecretEnv::UNSET : s < 9 ? SecretEnv::EMPTY : SecretEnv::SET;
     }
+    // With WEB_SECRET set the service option changes nothing, and
+    // --web-interface would serve in the foreground: no case of this attack.
+    if (c.secretEnv == SecretEnv::SET)
+        std::replace(c.args.begin(), c.args.end(), std::string("--web-interface"), std::string("--query-status"));
     c.obstacle = chance(50) ? Obstacle::NONE : static_cast<Obstacle>(1 + pick(kObstacles - 1));
     c.hit = chance(75) ? StarterHit::NONE : static_cast<StarterHit>(1 + pick(3));
     c.hitAfter = 0.1 * static_cast<double>(1 + pick(30));
