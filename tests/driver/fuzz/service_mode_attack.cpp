@@ -566,6 +566,13 @@ Started startService(const std::vector<std::string>& args, const std::string& ou
     return s;
 }
 
+// Whether the obstacle lays something at the socket path (a killed copy
+// leaves its socket), which only a copy that comes to serve replaces.
+bool laysAtTheSocketPath(Obstacle o) {
+    return o == Obstacle::SOCKET_FILE || o == Obstacle::SOCKET_LINK || o == Obstacle::FOREIGN_SOCKET ||
+           o == Obstacle::KILLED_COPY;
+}
+
 // What a case lays and starts goes at its end, also when it could not be
 // judged: the next case starts from nothing.
 void clearTheGround() {
@@ -752,8 +759,7 @@ protected:
             if (!serving) {
                 const std::vector<pid_t> left = webProcesses();
                 expect(left.empty(), "a copy that does not serve stays", std::to_string(left.size()) + " processes");
-                expect(!wxtest::exists(kSocket) || c.obstacle == Obstacle::SOCKET_FILE ||
-                           c.obstacle == Obstacle::SOCKET_LINK || c.obstacle == Obstacle::FOREIGN_SOCKET,
+                expect(!wxtest::exists(kSocket) || laysAtTheSocketPath(c.obstacle),
                        "the socket left by a copy that has gone", kSocket);
             }
         }
@@ -857,9 +863,7 @@ protected:
         }
         const bool socketLeft = wxtest::exists(kSocket);
         // What lay at the socket path stays when no copy came to serve.
-        const bool foreignLeft = !launched && !servedAfterCutOff &&
-                                 (c.obstacle == Obstacle::SOCKET_FILE || c.obstacle == Obstacle::SOCKET_LINK ||
-                                  c.obstacle == Obstacle::FOREIGN_SOCKET);
+        const bool foreignLeft = !launched && !servedAfterCutOff && laysAtTheSocketPath(c.obstacle);
         {
             struct stat st;
             journal += std::string("socket path after: ") +
