@@ -408,22 +408,37 @@ bool valueIsAnOption(const struct option& entry, char** words) {
 
 } // namespace
 
-bool Options::legacyWordAsksForXml(const char* word) {
-    if (word == nullptr || std::strncmp(word, "--", 2) != 0 || word[2] == '\0') return false;
+namespace {
+
+// The entry of the table that getopt_long takes the word for: the whole name
+// wins; else the one entry the name begins, or several that mean the same;
+// else none (also for a word that is no long option).
+const struct option* legacyEntryOf(const char* word) {
+    if (word == nullptr || std::strncmp(word, "--", 2) != 0 || word[2] == '\0') return nullptr;
     const std::string name(word + 2, std::strcspn(word + 2, "="));
-    // As getopt_long reads a long option: the whole name wins; else the one
-    // entry the name begins, or several that mean the same; else none.
     const struct option* found = nullptr;
     bool ambiguous = false;
     for (const struct option& entry : legacyOptionTable) {
         if (entry.name == nullptr || std::strncmp(entry.name, name.c_str(), name.size()) != 0) continue;
-        if (name.size() == std::strlen(entry.name)) return entry.val == OPT_ENABLE_XML_OUTPUT;
+        if (name.size() == std::strlen(entry.name)) return &entry;
         if (found == nullptr)
             found = &entry;
         else if (found->has_arg != entry.has_arg || found->flag != entry.flag || found->val != entry.val)
             ambiguous = true;
     }
-    return found != nullptr && !ambiguous && found->val == OPT_ENABLE_XML_OUTPUT;
+    return ambiguous ? nullptr : found;
+}
+
+} // namespace
+
+bool Options::legacyWordAsksForXml(const char* word) {
+    const struct option* entry = legacyEntryOf(word);
+    return entry != nullptr && entry->val == OPT_ENABLE_XML_OUTPUT;
+}
+
+bool Options::legacyWordTakesNextWord(const char* word) {
+    const struct option* entry = legacyEntryOf(word);
+    return entry != nullptr && entry->has_arg == required_argument && std::strchr(word, '=') == nullptr;
 }
 
 void Options::parseLegacyOptions(int argc_, char** argv_) {

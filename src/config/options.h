@@ -195,6 +195,9 @@ public:
     void parseLegacyOptions(int argc, char** argv);
     // Whether the legacy parser takes the word for the XML switch.
     static bool legacyWordAsksForXml(const char* word);
+    // Whether the legacy parser takes the word after this one for its value:
+    // an option with a required value, whole or shortened, without "=".
+    static bool legacyWordTakesNextWord(const char* word);
 
     // The command interface: parsing, handlers and option groups.
     void parseCommand(int argc, char** argv);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/spawn.h"
 #include "core/util.h"
 #include "core/whole_io.h"
 
@@ -27,7 +28,10 @@ constexpr std::size_t kMaxReason = 4096;
 
 void say(const std::string& text) {
     if (channel < 0) return;
-    // A failed write means the starter stopped waiting: nobody to tell.
+    // A failed write means the starter stopped waiting (killed with its
+    // terminal, interrupted, or done waiting): nobody to tell. The word is
+    // lost, and the copy goes on serving rather than end on the broken pipe.
+    spawn::ignoreBrokenPipe();
     (void)writeAll(channel, text);
     dropServiceStartChannel();
 }

@@ -698,6 +698,13 @@ bool xmlOutputRequested(int argc, char** argv) { return Options::asksForXml(argc
 std::vector<std::string> webInterfaceArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
-    arguments.insert(arguments.end(), {"--web-interface", "--with-ssl", "--disable-browser"});
+    // A "--" that ends the options stands last on a command line the parser
+    // took (any word after it would have been refused): the three go before
+    // it, where the copy's parser still reads them as options. A "--" that
+    // is the value of the option before it ends nothing.
+    const bool endsOptions = argc >= 2 && arguments.back() == "--" &&
+                             !(argc >= 3 && Options::legacyWordTakesNextWord(argv[argc - 2]));
+    arguments.insert(endsOptions ? arguments.end() - 1 : arguments.end(),
+                     {"--web-interface", "--with-ssl", "--disable-browser"});
     return arguments;
 }

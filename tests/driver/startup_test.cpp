@@ -338,14 +338,42 @@ TEST(XmlOutputRequested, ReadsTheSwitchAsItsParserWill) {
     }
 }
 
-TEST(WebInterfaceArguments, AppendsTheThreeOptionsToTheOwnCommandLine) {
-    char program[] = "/usr/sbin/wendrix";
-    char service[] = "--service-mode";
-    char odd[] = "a value with 'quotes' and $(x)";
-    char* argv[] = {program, service, odd, nullptr};
-    EXPECT_EQ((std::vector<std::string>{"/usr/sbin/wendrix", "--service-mode", "a value with 'quotes' and $(x)",
-                                        "--web-interface", "--with-ssl", "--disable-browser"}),
-              webInterfaceArguments(3, argv));
+// The copy's parser must read the three as options: they follow the own
+// arguments, before a "--" that ends the options.
+TEST(WebInterfaceArguments, AddTheThreeOptionsToTheOwnCommandLine) {
+    struct Case {
+        std::vector<std::string> own, copy;
+    };
+    const std::string odd = "a value with 'quotes' and $(x)";
+    const std::vector<std::string> added = {"--web-interface", "--with-ssl", "--disable-browser"};
+    const auto with = [&added](std::vector<std::string> words, std::vector<std::string> after = {}) {
+        words.insert(words.end(), added.begin(), added.end());
+        words.insert(words.end(), after.begin(), after.end());
+        return words;
+    };
+    const Case cases[] = {
+        {{"/usr/sbin/wendrix", "--service-mode", odd}, with({"/usr/sbin/wendrix", "--service-mode", odd})},
+        {{"/usr/sbin/wendrix", "--service-mode", "--"}, with({"/usr/sbin/wendrix", "--service-mode"}, {"--"})},
+        {{"/usr/sbin/wendrix", "--service-mode", "--target", "x", "--"},
+         with({"/usr/sbin/wendrix", "--service-mode", "--target", "x"}, {"--"})},
+        {{"/usr/sbin/wendrix", "--service-mode", "--target=x", "--"},
+         with({"/usr/sbin/wendrix", "--service-mode", "--target=x"}, {"--"})},
+        {{"/usr/sbin/wendrix", "--service-mode", "--target", "--", "--"},
+         with({"/usr/sbin/wendrix", "--service-mode", "--target", "--"}, {"--"})},
+        // The value of the option before it, whole or shortened.
+        {{"/usr/sbin/wendrix", "--service-mode", "--target", "--"},
+         with({"/usr/sbin/wendrix", "--service-mode", "--target", "--"})},
+        {{"/usr/sbin/wendrix", "--service-mode", "--targ", "--"},
+         with({"/usr/sbin/wendrix", "--service-mode", "--targ", "--"})},
+        {{"/usr/sbin/wendrix", "--"}, with({"/usr/sbin/wendrix"}, {"--"})},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.own;
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        EXPECT_EQ(c.copy, webInterfaceArguments(static_cast<int>(c.own.size()), argv.data())) << c.own.back();
+    }
 }
 
 } // namespace
