@@ -511,18 +511,6 @@ TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
     EXPECT_EQ("", result);
 }
 
-// The request head passed on to nginx on a connection of its own.
-std::string passedOn(int nginxPort, const std::string& head) {
-    std::istringstream lines(head.substr(0, head.find("\r\n\r\n")));
-    std::string request;
-    for (std::string line; std::getline(lines, line);) {
-        std::string name = line.substr(0, line.find(':'));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (name != "connection" && name != "keep-alive") request += line + "\n";
-    }
-    return wxtest::tcpExchange(nginxPort, request + "Connection: close\r\n\r\n");
-}
-
 // A copy that one faulty answer spoiled, which HTTP showed whole, is not
 // kept by the next run against the healthy server: a file with a checksum
 // fails the run that fetched it, and a file whose answer gave no time is
@@ -540,7 +528,7 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
          [](int, const std::string&) { return wxtest::httpHead("200 OK", "Content-Length: 0\r\n"); }, false},
         {"a build description answered empty, ended by the connection", "mailguard/1.3.0/" + kDebian,
          [](int port, const std::string& head) {
-             const std::string whole = passedOn(port, head);
+             const std::string whole = wxtest::passedOn(port, head);
              std::string lines = whole.substr(0, whole.find("\r\n\r\n") + 2);
              const std::size_t length = lines.find("Content-Length:");
              lines.erase(length, lines.find("\r\n", length) + 2 - length);
@@ -551,7 +539,7 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
          [](int port, const std::string& head) {
              std::string other = head;
              other.replace(other.find("files/VERSION"), 13, "files/NOTES");
-             return passedOn(port, other);
+             return wxtest::passedOn(port, other);
          },
          true},
     };
@@ -564,7 +552,7 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
             wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
                 const bool asked = contains(head.substr(0, head.find('\n')), " /" + row.file + " ");
                 if (asked && faulty.exchange(false)) return wxtest::ScriptedAnswer::of(row.answer(nginx.nginx().port(), head));
-                return wxtest::ScriptedAnswer::of(passedOn(nginx.nginx().port(), head));
+                return wxtest::ScriptedAnswer::of(wxtest::passedOn(nginx.nginx().port(), head));
             });
             const MirrorRun first = runMirror(server.url(), copy, {{kNewer, kDebian}});
             check.eq(row.firstRunFails, first.run.status != 0, "the first run: " + runReport(first));
@@ -575,6 +563,51 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
                            wxtest::readFile(copy + "/" + row.file) ==
                                wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + row.file),
                        "the copy of " + row.file + " is not the served file");
+            return check.text;
+        });
+        EXPECT_EQ("", result) << row.name;
+    }
+}
+
+// A server that sends more of a package than the description declares is
+// stopped at the declared size, however it ends its body: the run fails
+// with the download error naming the size, keeps nothing of the package,
+// and the next run against the healthy server copies it whole.
+TEST_F(MirrorMode, APackageLargerThanDeclaredEndsTheRun) {
+    const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
+    const std::string served = wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + package);
+    const std::string grown = served + std::string(4 << 20, 'x');
+    const struct {
+        const char* name;
+        std::string answer;
+    } rows[] = {
+        {"with its length",
+         wxtest::httpHead("200 OK", "Content-Length: " + std::to_string(grown.size()) + "\r\n") + grown},
+        {"ended by the connection", wxtest::httpHead("200 OK") + grown},
+        {"chunked", wxtest::httpHead("200 OK", "Transfer-Encoding: chunked\r\n") + wxtest::chunkedBody(grown)},
+    };
+    const std::string tooLarge = "the file is larger than " + std::to_string(served.size()) + " bytes";
+    for (const auto& row : rows) {
+        const std::string copy = scratch / row.name;
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            MirrorFindings check;
+            wxtest::SampleSourceServer nginx;
+            std::atomic<bool> faulty{true};
+            wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
+                const bool asked = contains(head.substr(0, head.find('\n')), " /" + package + " ");
+                if (asked && faulty.exchange(false)) return wxtest::ScriptedAnswer::of(row.answer);
+                return wxtest::ScriptedAnswer::of(wxtest::passedOn(nginx.nginx().port(), head));
+            });
+            const MirrorRun first = runMirror(server.url(), copy, {{kNewer, kDebian}});
+            check.eq(1, first.run.status, "the first run: " + runReport(first));
+            check.has(first.run.out, tooLarge, "the first run's output");
+            check.that(!faulty, "the package was not asked for");
+            check.that(!wxtest::exists(copy + "/" + package) && !wxtest::exists(copy + "/" + package + ".tmp"),
+                       "the first run kept the package");
+            const MirrorRun second = runMirror(server.url(), copy, {{kNewer, kDebian}});
+            check.eq(0, second.run.status, "the second run: " + runReport(second));
+            check.that(wxtest::exists(copy + "/" + package) && wxtest::readFile(copy + "/" + package) == served,
+                       "the copy of " + package + " is not the served file");
             return check.text;
         });
         EXPECT_EQ("", result) << row.name;
