@@ -497,6 +497,7 @@ private:
                 twisted = twistedRun(c, world, words, sourceWord, targetWord, scratch, journal);
                 fs::current_path(here);
             }
+            journal += "twisted run: status " + std::to_string(twisted.status) + "\n";
             judgeEnd(twisted, "twisted run");
             judgeHuge(c, twisted, "twisted run");
             if (c.has(EMPTY_TARGET) && twisted.status == 0) add("an empty target accepted", shown(twisted));
@@ -935,6 +936,8 @@ private:
         journal += "install from the copy: status " + std::to_string(install.status) + "\n";
         const bool installed = contains(wxtest::ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n");
         if (grown) {
+            const std::size_t said = install.out.find("ERROR");
+            journal += "install from the grown copy: " + install.out.substr(std::min(said, install.out.size()), 300) + "\n";
             if (install.status == 0 || installed)
                 add("an installation from a copy with a grown package succeeds", tail(install.out + install.err));
             else if (!contains(install.out, "ERROR"))
