@@ -514,7 +514,9 @@ TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
 // A copy that one faulty answer spoiled, which HTTP showed whole, is not
 // kept by the next run against the healthy server: a file with a checksum
 // fails the run that fetched it, and a file whose answer gave no time is
-// fetched again whole.
+// fetched again whole. A package sent larger than the description declares,
+// however the body ends, is stopped at the declared size: the run fails
+// with the download error naming the size and keeps nothing of it.
 TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
     struct Row {
         const char* name;
@@ -522,7 +524,13 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
         // The faulty answer, given nginx's port and the request's head.
         std::function<std::string(int, const std::string&)> answer;
         bool firstRunFails;
+        std::string said = "";     // by the first run
+        bool keptNothing = false;  // of the file, after the first run
     };
+    const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
+    const std::string served = wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + package);
+    const std::string grown = served + std::string(4 << 20, 'x');
+    const std::string tooLarge = "the file is larger than " + std::to_string(served.size()) + " bytes";
     const std::vector<Row> rows = {
         {"an index answered empty, without a time", kDebDir + "dists/bookworm/main/binary-amd64/Packages.gz",
          [](int, const std::string&) { return wxtest::httpHead("200 OK", "Content-Length: 0\r\n"); }, false},
@@ -542,6 +550,18 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
              return wxtest::passedOn(port, other);
          },
          true},
+        {"a package larger than declared, with its length", package,
+         [&](int, const std::string&) {
+             return wxtest::httpHead("200 OK", "Content-Length: " + std::to_string(grown.size()) + "\r\n") + grown;
+         },
+         true, tooLarge, true},
+        {"a package larger than declared, ended by the connection", package,
+         [&](int, const std::string&) { return wxtest::httpHead("200 OK") + grown; }, true, tooLarge, true},
+        {"a package larger than declared, chunked", package,
+         [&](int, const std::string&) {
+             return wxtest::httpHead("200 OK", "Transfer-Encoding: chunked\r\n") + wxtest::chunkedBody(grown);
+         },
+         true, tooLarge, true},
     };
     for (const Row& row : rows) {
         const std::string copy = scratch / row.name;
@@ -556,58 +576,17 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
             });
             const MirrorRun first = runMirror(server.url(), copy, {{kNewer, kDebian}});
             check.eq(row.firstRunFails, first.run.status != 0, "the first run: " + runReport(first));
+            check.has(first.run.out, row.said, "the first run's output");
             check.that(!faulty, "the file was not asked for");
+            if (row.keptNothing)
+                check.that(!wxtest::exists(copy + "/" + row.file) && !wxtest::exists(copy + "/" + row.file + ".tmp"),
+                           "the first run kept " + row.file);
             const MirrorRun second = runMirror(server.url(), copy, {{kNewer, kDebian}});
             check.eq(0, second.run.status, "the second run: " + runReport(second));
             check.that(wxtest::exists(copy + "/" + row.file) &&
                            wxtest::readFile(copy + "/" + row.file) ==
                                wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + row.file),
                        "the copy of " + row.file + " is not the served file");
-            return check.text;
-        });
-        EXPECT_EQ("", result) << row.name;
-    }
-}
-
-// A server that sends more of a package than the description declares is
-// stopped at the declared size, however it ends its body: the run fails
-// with the download error naming the size, keeps nothing of the package,
-// and the next run against the healthy server copies it whole.
-TEST_F(MirrorMode, APackageLargerThanDeclaredEndsTheRun) {
-    const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
-    const std::string served = wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + package);
-    const std::string grown = served + std::string(4 << 20, 'x');
-    const struct {
-        const char* name;
-        std::string answer;
-    } rows[] = {
-        {"with its length",
-         wxtest::httpHead("200 OK", "Content-Length: " + std::to_string(grown.size()) + "\r\n") + grown},
-        {"ended by the connection", wxtest::httpHead("200 OK") + grown},
-        {"chunked", wxtest::httpHead("200 OK", "Transfer-Encoding: chunked\r\n") + wxtest::chunkedBody(grown)},
-    };
-    const std::string tooLarge = "the file is larger than " + std::to_string(served.size()) + " bytes";
-    for (const auto& row : rows) {
-        const std::string copy = scratch / row.name;
-        const std::string result = wxtest::inPrivateHost({}, [&] {
-            MirrorFindings check;
-            wxtest::SampleSourceServer nginx;
-            std::atomic<bool> faulty{true};
-            wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
-                const bool asked = contains(head.substr(0, head.find('\n')), " /" + package + " ");
-                if (asked && faulty.exchange(false)) return wxtest::ScriptedAnswer::of(row.answer);
-                return wxtest::ScriptedAnswer::of(wxtest::passedOn(nginx.nginx().port(), head));
-            });
-            const MirrorRun first = runMirror(server.url(), copy, {{kNewer, kDebian}});
-            check.eq(1, first.run.status, "the first run: " + runReport(first));
-            check.has(first.run.out, tooLarge, "the first run's output");
-            check.that(!faulty, "the package was not asked for");
-            check.that(!wxtest::exists(copy + "/" + package) && !wxtest::exists(copy + "/" + package + ".tmp"),
-                       "the first run kept the package");
-            const MirrorRun second = runMirror(server.url(), copy, {{kNewer, kDebian}});
-            check.eq(0, second.run.status, "the second run: " + runReport(second));
-            check.that(wxtest::exists(copy + "/" + package) && wxtest::readFile(copy + "/" + package) == served,
-                       "the copy of " + package + " is not the served file");
             return check.text;
         });
         EXPECT_EQ("", result) << row.name;
