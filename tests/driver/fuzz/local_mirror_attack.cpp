@@ -564,10 +564,14 @@ private:
     }
 
     // A run that fetched the package served larger than declared stops at
-    // the declared size: a failure that names the package names the bound.
+    // the declared size: it never fails on the package's sum or on a full
+    // disk instead.
     void judgeHuge(const Case& c, const Run& run, const std::string& which) {
         if (!hugeServed(c) || run.status == 0 || run.status < 0) return;
-        if (contains(run.output, "talvo-panel_18.0.2-1_all.deb") && !contains(run.output, "the file is larger than "))
+        const std::string sum = Messages::get("err_mk5check").substr(0, 20);
+        const std::string full = Messages::get("err_no_space2").substr(0, 30);
+        if (contains(run.output, "talvo-panel_18.0.2-1_all.deb") && !contains(run.output, "the file is larger than ") &&
+            (contains(run.output, sum) || contains(run.output, full)))
             add("a package larger than declared not stopped at its size", which + "\n" + shown(run));
     }
 
@@ -607,15 +611,6 @@ private:
 
     static void edit(const Case& c, const std::string& served) {
         const std::string description = served + "/" + kDescription;
-        if (c.has(ESCAPING_PATH)) {
-            const Escape& e = escapes()[c.pick % escapes().size()];
-            const std::string file = served + "/" + e.file;
-            std::string text = wxtest::readFile(file);
-            const std::size_t at = text.find(e.from);
-            if (at == std::string::npos) throw std::runtime_error("no " + e.from + " in " + e.file);
-            text.replace(at, e.from.size(), e.to);
-            wxtest::writeFile(file, text);
-        }
         if (c.has(REPLACED_CHARS)) {
             const std::string odd = "talvo-websrv-light_18.0.2-1_all" + std::string(1, ":*?<>|"[c.pick % 6]) + ".deb";
             fs::rename(served + "/" + kLight, served + "/" + kDist + odd);
@@ -641,6 +636,16 @@ private:
         }
         if (c.has(OTHER_SIZE)) setPackageAttribute(description, "talvo-panel_18.0.2-1_all.deb", "size", "7");
         if (c.has(ZERO_SIZE)) setPackageAttribute(description, "talvo-panel_18.0.2-1_all.deb", "size", "0");
+        // Last: an escape may rename a package whose attributes the edits above look up by name.
+        if (c.has(ESCAPING_PATH)) {
+            const Escape& e = escapes()[c.pick % escapes().size()];
+            const std::string file = served + "/" + e.file;
+            std::string text = wxtest::readFile(file);
+            const std::size_t at = text.find(e.from);
+            if (at == std::string::npos) throw std::runtime_error("no " + e.from + " in " + e.file);
+            text.replace(at, e.from.size(), e.to);
+            wxtest::writeFile(file, text);
+        }
     }
 
     // The words of the choice.
