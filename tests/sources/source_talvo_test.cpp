@@ -293,7 +293,6 @@ TEST_F(TalvoMirror, APackageDownloadEndsAtItsDeclaredSize) {
                               std::to_string(row.declared) + "\nM:" + md5 + "\nX:\n");
         const std::string headers = wxtest::readFile(mirror.path() + "/talvo/18.0.2/" + dir + "/headers.gz");
         wxtest::TempDir downloads;
-        std::string url;
         const std::string result = wxtest::inPrivateHost({}, [&] {
             wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
                 if (wxtest::contains(head.substr(0, head.find('\n')), "/headers.gz "))
