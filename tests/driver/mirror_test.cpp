@@ -864,7 +864,10 @@ TEST_F(MirrorMode, AnInterruptLeavesNoPartialFile) {
     const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
     wxtest::writeFile(source / package, std::string(256 * 1024, 'p'));
     const std::string sum = wxtest::runChecked({"md5sum", source / package}).out.substr(0, 32);
-    replaceIn(source / ("talvo/18.0.2/" + kDebian), "md5=\"83b442b085167d1b5c083b683bbd2a11\"", "md5=\"" + sum + "\"");
+    // The description names the new file's sum and size.
+    replaceIn(source / ("talvo/18.0.2/" + kDebian),
+              "md5=\"83b442b085167d1b5c083b683bbd2a11\" buildtime=\"1767225600\" size=\"784\"",
+              "md5=\"" + sum + "\" buildtime=\"1767225600\" size=\"" + std::to_string(256 * 1024) + "\"");
     const std::string result = wxtest::inPrivateHost({}, [&] {
         MirrorFindings check;
         wxtest::NginxOptions slow;
