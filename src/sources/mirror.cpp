@@ -277,7 +277,9 @@ void BuildMirror::copyPackages(FileFetcher& target, const std::vector<Package*>&
             continue;
         }
         const std::string md5 = package->getMd5().isEmpty() ? std::string() : package->getMd5().toString();
-        target.getFile(package->getFileName(), md5);
+        // Bounded by the size the description declares: a server that sends
+        // more is stopped there, not once the target's disk is full.
+        target.getSizedFile(package->getFileName(), package->getSize(), md5);
     }
 }
 

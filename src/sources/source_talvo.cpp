@@ -88,5 +88,8 @@ void SourceTalvo::downloadPackage(Package* package) {
         return;
     }
     LogRecord(3, LOG_LINE) << "Download";
-    package->setFileName(fetcher.getFile(package->getFileName(), package->getMd5().toString()));
+    // A server that sends more than the headers declare is stopped there,
+    // not once the disk is full and the sum has failed.
+    package->setFileName(
+        fetcher.getSizedFile(package->getFileName(), package->getSize(), package->getMd5().toString()));
 }

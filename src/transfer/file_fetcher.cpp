@@ -96,6 +96,10 @@ FileFetcher::FileFetcher(const SourceUrl& source, const std::string& targetDir_,
       targetDir(targetDir_),
       makeProgress(std::move(makeProgress_)),
       progress(made(makeProgress)) {
+    // An empty directory would become "/": a network source's files would
+    // be written into the root of the file system.
+    if (targetDir.empty() && !isLocal())
+        throw error(2, 1, 1, 2) << (messageFormat("err_param_invalid") % "target" % targetDir);
     ensureTrailingChar(targetDir, '/');
     baseUrls.push_back(urlDirName(mainSourceUrl));
     LogRecord(2, LOG_LINE) << "FileFetcher new object: " << "target_dir=" << targetDir << ", "
@@ -213,9 +217,9 @@ struct FileFetcher::BoundsScope {
     FileFetcher& fetcher;
 };
 
-std::string FileFetcher::getSizedFile(const std::string& path, std::int64_t size) {
+std::string FileFetcher::getSizedFile(const std::string& path, std::int64_t size, const std::string& md5) {
     const BoundsScope bounds(*this, size > 0 ? size : 0, 0);
-    return getFile(path);
+    return getFile(path, md5);
 }
 
 std::string FileFetcher::getCatalogueFile(const std::string& path, const std::string& localName) {

@@ -42,8 +42,8 @@ public:
 
     // getFile for a file whose size in bytes its source's list declares: a
     // download that grows past it fails at once with the download error (a
-    // size of 0 or less bounds nothing).
-    std::string getSizedFile(const std::string& path, std::int64_t size);
+    // size of 0 or less bounds nothing). `md5` as for getFile.
+    std::string getSizedFile(const std::string& path, std::int64_t size, const std::string& md5 = "");
 
     // The display also shows this counter (the patches of a micro-update run).
     void setProgressValue(const ProgressValuePtr& value);

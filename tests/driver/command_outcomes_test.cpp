@@ -468,6 +468,60 @@ TEST(CommandOutcomes, TheMirrorCarriesTheChecks) {
     EXPECT_EQ("", result);
 }
 
+// The names in the root directory, one a line.
+std::string rootEntries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("/")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    return text;
+}
+
+// An empty download directory ("--target ''"; "--target=" and an empty
+// TARGET of the rc file are refused as they are read) would be the root
+// directory: every mode that downloads from a network source refuses it
+// before it asks the server for anything; from a directory source nothing
+// is downloaded and the run goes on.
+TEST(CommandOutcomes, AnEmptyTargetIsRefusedBeforeAnythingIsFetched) {
+    const std::string refused = "ERROR: " + (messageFormat("err_param_invalid") % "target" % "").str();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    } rows[] = {
+        {"the mirror mode",
+         {"--source", "@URL@", "--target", "", "--select-release-id", "TALVO_18_0_2", "--mirror-os", "Debian12"},
+         1,
+         refused},
+        {"a listing", {"list", "--source", "@URL@", "--target", ""}, 1, refused},
+        {"a dry run", {"install", "talvo", "--components", "base", "--dry-run", "--source", "@URL@", "--target", ""}, 1,
+         refused},
+        {"a listing from a directory", {"list", "--source", "@LOCAL@", "--target", ""}, 0, "(Talvo)"},
+    };
+    const std::string result = wxtest::inPrivateHost({}, [&] {
+        Findings findings;
+        ProgramWorld world;
+        const wxtest::ReadOnlyRoot readOnly;
+        const std::string rootBefore = rootEntries();
+        for (const auto& row : rows) {
+            std::vector<std::string> args;
+            for (const std::string& arg : row.args)
+                args.push_back(wxtest::replacedEvery(wxtest::replacedEvery(arg, "@URL@", world.url()), "@LOCAL@",
+                                                     world.source().path() + "/"));
+            const std::size_t asked = world.requests().size();
+            const wxtest::RunResult run = world.run(args);
+            findings.expect(run.status == row.status && contains(run.out + run.err, row.said),
+                            std::string(row.what) + ": no \"" + row.said + "\"", &run);
+            findings.expect(world.requests().size() == asked, std::string(row.what) + ": the server was asked");
+            findings.expect(rootEntries() == rootBefore, std::string(row.what) + ": the root directory changed");
+        }
+        return findings.result();
+    });
+    EXPECT_EQ("", result);
+}
+
 // The misspelt component is named in the language of the run, in each of the
 // twelve: the error printed in English under every locale before.
 TEST(CommandOutcomes, TheMisspeltComponentIsNamedInTheRunsLanguage) {

@@ -511,22 +511,12 @@ TEST_F(MirrorMode, ASecondRunCopiesOnlyWhatChanged) {
     EXPECT_EQ("", result);
 }
 
-// The request head passed on to nginx on a connection of its own.
-std::string passedOn(int nginxPort, const std::string& head) {
-    std::istringstream lines(head.substr(0, head.find("\r\n\r\n")));
-    std::string request;
-    for (std::string line; std::getline(lines, line);) {
-        std::string name = line.substr(0, line.find(':'));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (name != "connection" && name != "keep-alive") request += line + "\n";
-    }
-    return wxtest::tcpExchange(nginxPort, request + "Connection: close\r\n\r\n");
-}
-
 // A copy that one faulty answer spoiled, which HTTP showed whole, is not
 // kept by the next run against the healthy server: a file with a checksum
 // fails the run that fetched it, and a file whose answer gave no time is
-// fetched again whole.
+// fetched again whole. A package sent larger than the description declares,
+// however the body ends, is stopped at the declared size: the run fails
+// with the download error naming the size and keeps nothing of it.
 TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
     struct Row {
         const char* name;
@@ -534,13 +524,19 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
         // The faulty answer, given nginx's port and the request's head.
         std::function<std::string(int, const std::string&)> answer;
         bool firstRunFails;
+        std::string said = "";     // by the first run
+        bool keptNothing = false;  // of the file, after the first run
     };
+    const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
+    const std::string served = wxtest::readFile(wxtest::sampleSourceDirectory() + "/" + package);
+    const std::string grown = served + std::string(4 << 20, 'x');
+    const std::string tooLarge = "the file is larger than " + std::to_string(served.size()) + " bytes";
     const std::vector<Row> rows = {
         {"an index answered empty, without a time", kDebDir + "dists/bookworm/main/binary-amd64/Packages.gz",
          [](int, const std::string&) { return wxtest::httpHead("200 OK", "Content-Length: 0\r\n"); }, false},
         {"a build description answered empty, ended by the connection", "mailguard/1.3.0/" + kDebian,
          [](int port, const std::string& head) {
-             const std::string whole = passedOn(port, head);
+             const std::string whole = wxtest::passedOn(port, head);
              std::string lines = whole.substr(0, whole.find("\r\n\r\n") + 2);
              const std::size_t length = lines.find("Content-Length:");
              lines.erase(length, lines.find("\r\n", length) + 2 - length);
@@ -551,9 +547,21 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
          [](int port, const std::string& head) {
              std::string other = head;
              other.replace(other.find("files/VERSION"), 13, "files/NOTES");
-             return passedOn(port, other);
+             return wxtest::passedOn(port, other);
          },
          true},
+        {"a package larger than declared, with its length", package,
+         [&](int, const std::string&) {
+             return wxtest::httpHead("200 OK", "Content-Length: " + std::to_string(grown.size()) + "\r\n") + grown;
+         },
+         true, tooLarge, true},
+        {"a package larger than declared, ended by the connection", package,
+         [&](int, const std::string&) { return wxtest::httpHead("200 OK") + grown; }, true, tooLarge, true},
+        {"a package larger than declared, chunked", package,
+         [&](int, const std::string&) {
+             return wxtest::httpHead("200 OK", "Transfer-Encoding: chunked\r\n") + wxtest::chunkedBody(grown);
+         },
+         true, tooLarge, true},
     };
     for (const Row& row : rows) {
         const std::string copy = scratch / row.name;
@@ -564,11 +572,15 @@ TEST_F(MirrorMode, ACopyAFaultyAnswerSpoiledIsNotKept) {
             wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
                 const bool asked = contains(head.substr(0, head.find('\n')), " /" + row.file + " ");
                 if (asked && faulty.exchange(false)) return wxtest::ScriptedAnswer::of(row.answer(nginx.nginx().port(), head));
-                return wxtest::ScriptedAnswer::of(passedOn(nginx.nginx().port(), head));
+                return wxtest::ScriptedAnswer::of(wxtest::passedOn(nginx.nginx().port(), head));
             });
             const MirrorRun first = runMirror(server.url(), copy, {{kNewer, kDebian}});
             check.eq(row.firstRunFails, first.run.status != 0, "the first run: " + runReport(first));
+            check.has(first.run.out, row.said, "the first run's output");
             check.that(!faulty, "the file was not asked for");
+            if (row.keptNothing)
+                check.that(!wxtest::exists(copy + "/" + row.file) && !wxtest::exists(copy + "/" + row.file + ".tmp"),
+                           "the first run kept " + row.file);
             const MirrorRun second = runMirror(server.url(), copy, {{kNewer, kDebian}});
             check.eq(0, second.run.status, "the second run: " + runReport(second));
             check.that(wxtest::exists(copy + "/" + row.file) &&
@@ -852,7 +864,10 @@ TEST_F(MirrorMode, AnInterruptLeavesNoPartialFile) {
     const std::string package = kDebDir + "talvo-panel_18.0.2-1_all.deb";
     wxtest::writeFile(source / package, std::string(256 * 1024, 'p'));
     const std::string sum = wxtest::runChecked({"md5sum", source / package}).out.substr(0, 32);
-    replaceIn(source / ("talvo/18.0.2/" + kDebian), "md5=\"83b442b085167d1b5c083b683bbd2a11\"", "md5=\"" + sum + "\"");
+    // The description names the new file's sum and size.
+    replaceIn(source / ("talvo/18.0.2/" + kDebian),
+              "md5=\"83b442b085167d1b5c083b683bbd2a11\" buildtime=\"1767225600\" size=\"784\"",
+              "md5=\"" + sum + "\" buildtime=\"1767225600\" size=\"" + std::to_string(256 * 1024) + "\"");
     const std::string result = wxtest::inPrivateHost({}, [&] {
         MirrorFindings check;
         wxtest::NginxOptions slow;

@@ -18,6 +18,7 @@
 #include "support/log_capture.h"
 #include "support/nginx.h"
 #include "support/private_host.h"
+#include "support/scripted_http.h"
 #include "support/sample_source.h"
 #include "support/test_support.h"
 
@@ -259,6 +260,59 @@ TEST_F(TalvoMirror, DownloadStepFetchesEachRpmByItsMd5) {
     EXPECT_EQ(result,
               "wx-a=AAAAA;wx-empty=RPMS/wx-empty-1.0-1.x86_64.rpm;wx-deb=pool/wx-deb_1.0_amd64.deb;2|"
               "wx-a=AAAAA;wx-empty=RPMS/wx-empty-1.0-1.x86_64.rpm;wx-deb=pool/wx-deb_1.0_amd64.deb;3|");
+}
+
+// A server that sends more of a package than its record declares is stopped
+// at the declared size, however it ends the body, with the download error;
+// nothing of the package is kept. The declared bytes, or fewer, arrive as
+// before.
+TEST_F(TalvoMirror, APackageDownloadEndsAtItsDeclaredSize) {
+    const std::string dir = "dist-centos-7-x86_64";
+    const std::string file = "talvo/18.0.2/" + dir + "/RPMS/wx-a-1.0-1.x86_64.rpm";
+    const std::string grown = "AAAAA" + std::string(1 << 20, 'x');
+    const struct {
+        const char* what;
+        int declared;
+        std::string answer;
+        std::string expected;   // "@URL@" for the server's
+    } rows[] = {
+        {"the declared bytes", 5, wxtest::httpHead("200 OK", "Content-Length: 5\r\n") + "AAAAA", "AAAAA"},
+        {"more, with its length", 5,
+         wxtest::httpHead("200 OK", "Content-Length: " + std::to_string(grown.size()) + "\r\n") + grown,
+         "4,1,1,2|Failed to download the file @URL@" + file + ":\nthe file is larger than 5 bytes\n"},
+        {"more, ended by the connection", 5, wxtest::httpHead("200 OK") + grown,
+         "4,1,1,2|Failed to download the file @URL@" + file + ":\nthe file is larger than 5 bytes\n"},
+        {"more, chunked", 5, wxtest::httpHead("200 OK", "Transfer-Encoding: chunked\r\n") + wxtest::chunkedBody(grown),
+         "4,1,1,2|Failed to download the file @URL@" + file + ":\nthe file is larger than 5 bytes\n"},
+        {"fewer than declared", 9, wxtest::httpHead("200 OK") + "AAAAA", "AAAAA"},
+    };
+    const std::string md5 = wxtest::runChecked({"md5sum"}, "AAAAA").out.substr(0, 32);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeHeaders(dir, "F:RPMS/wx-a-1.0-1.x86_64.rpm\nN:wx-a\nV:1.0\nL:1\nA:x86_64\ns:" +
+                              std::to_string(row.declared) + "\nM:" + md5 + "\nX:\n");
+        const std::string headers = wxtest::readFile(mirror.path() + "/talvo/18.0.2/" + dir + "/headers.gz");
+        wxtest::TempDir downloads;
+        const std::string result = wxtest::inPrivateHost({}, [&] {
+            wxtest::ScriptedHttpServer server([&](int, const std::string& head) {
+                if (wxtest::contains(head.substr(0, head.find('\n')), "/headers.gz "))
+                    return wxtest::ScriptedAnswer::of(
+                        wxtest::httpHead("200 OK", "Content-Length: " + std::to_string(headers.size()) + "\r\n") +
+                        headers);
+                return wxtest::ScriptedAnswer::of(row.answer);
+            });
+            Repository repository;
+            SourceDistTalvo source(&repository, FileFetcher(SourceUrl(server.url()), downloads.path(), nullptr), build);
+            source.loadFull();
+            Package* package = repository.getPkgList().at(0);
+            std::string outcome = wxtest::failureOf([&] { source.downloadPackage(package); });
+            if (outcome == "none") outcome = wxtest::readFile(package->getFileName());
+            const std::string kept = downloads / file;
+            if (outcome != "AAAAA" && (wxtest::exists(kept) || wxtest::exists(kept + ".tmp"))) outcome += " (kept)";
+            return wxtest::replacedEvery(outcome, server.url(), "@URL@");
+        });
+        EXPECT_EQ(row.expected, result);
+    }
 }
 
 // A record's file name that climbs out of the mirror's folder is refused by

@@ -60,6 +60,13 @@ std::string inPrivateHost(const PrivateHost& host, const std::function<std::stri
     });
 }
 
+ReadOnlyRoot::ReadOnlyRoot() {
+    if (::mount(nullptr, "/", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        throw std::runtime_error(std::string("cannot make / read-only: ") + std::strerror(errno));
+}
+
+ReadOnlyRoot::~ReadOnlyRoot() { ::mount(nullptr, "/", nullptr, MS_BIND | MS_REMOUNT, nullptr); }
+
 void denySocketCreation() {
 #if defined(__x86_64__)
     const unsigned arch = AUDIT_ARCH_X86_64;

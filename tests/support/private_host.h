@@ -28,4 +28,18 @@ std::string inPrivateHost(const PrivateHost& host, const std::function<std::stri
 // be installed.
 void denySocketCreation();
 
+// The root file system read-only in the calling process's mount namespace
+// while the object lives (only in a private host, whose namespace that is):
+// a run that takes an empty directory for "/" cannot write into the
+// machine's root. The places of the sandbox and of the private host are
+// file systems of their own and stay writable. Raises std::runtime_error
+// when the root cannot be made read-only.
+class ReadOnlyRoot {
+public:
+    ReadOnlyRoot();
+    ~ReadOnlyRoot();
+    ReadOnlyRoot(const ReadOnlyRoot&) = delete;
+    ReadOnlyRoot& operator=(const ReadOnlyRoot&) = delete;
+};
+
 } // namespace wxtest

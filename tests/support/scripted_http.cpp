@@ -1,13 +1,18 @@
 #include "support/scripted_http.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <sstream>
 #include <strings.h>
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/installer_runs.h"
 #include "support/loopback.h"
 
 namespace wxtest {
@@ -105,6 +110,28 @@ void ScriptedHttpServer::answer(int client) {
 
 std::string httpHead(const std::string& status, const std::string& headerLines) {
     return "HTTP/1.1 " + status + "\r\n" + headerLines + "Connection: close\r\n\r\n";
+}
+
+std::string passedOn(int port, const std::string& head) {
+    std::istringstream lines(head.substr(0, head.find("\r\n\r\n")));
+    std::string request;
+    for (std::string line; std::getline(lines, line);) {
+        std::string name = line.substr(0, line.find(':'));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name != "connection" && name != "keep-alive") request += line + "\n";
+    }
+    return tcpExchange(port, request + "Connection: close\r\n\r\n");
+}
+
+std::string chunkedBody(const std::string& body, std::size_t chunkSize) {
+    std::string coded;
+    for (std::size_t at = 0; at < body.size(); at += chunkSize) {
+        const std::string piece = body.substr(at, chunkSize);
+        char size[24];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        coded += size + piece + "\r\n";
+    }
+    return coded + "0\r\n\r\n";
 }
 
 std::string requestHeader(const std::string& head, const std::string& name) {

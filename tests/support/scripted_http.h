@@ -68,6 +68,15 @@ private:
 // "\r\n"), "Connection: close" and the empty line.
 std::string httpHead(const std::string& status, const std::string& headerLines = "");
 
+// The whole answer of the server on 127.0.0.1:`port` to the request head
+// (as a ScriptedHttpServer's script is given it), asked on a connection of
+// its own that the answer ends.
+std::string passedOn(int port, const std::string& head);
+
+// The body in HTTP's chunked coding: chunks of `chunkSize` bytes (the last
+// one shorter), then the last chunk, empty, and the empty trailer.
+std::string chunkedBody(const std::string& body, std::size_t chunkSize = 65536);
+
 // The value of a request header ("Range", "If-Range"), "" when absent.
 std::string requestHeader(const std::string& head, const std::string& name);
 

@@ -16,10 +16,15 @@
 // - the served source: a description entry whose path leaves the target
 //   ("../", absolute, "//", backslashes, an escaped "..", a scheme), holds
 //   the replaced characters, or collides with another file; a package whose
-//   sum in the description is wrong, that is served huge, empty or cut short,
-//   or whose size in the description is another or 0;
-// - the target: missing with its parents, a file, read-only, full (a small
-//   file system of its own), on another file system, holding links planted
+//   sum in the description is wrong, that is served huge (larger than the
+//   description declares: by nginx with its length, or by a server in front
+//   of it without a length, ended by the connection, or chunked), empty or
+//   cut short, or whose size in the description is another or 0; the copy,
+//   once made, with its base package grown past the declared size before
+//   an installation from it;
+// - the target: empty or blank (a blank is a directory name relative to the
+//   run's directory), missing with its parents, a file, read-only, full (a
+//   small file system of its own), on another file system, holding links planted
 //   where the mirror writes (to a file outside, to a file in /etc, to
 //   /dev/zero, to a FIFO, a directory link to outside), or an earlier mirror,
 //   complete, with wrong files, or cut short;
@@ -37,7 +42,12 @@
 // under its final name after a failure; a next run in a healthy world that
 // does not reach the reference exactly; after a success, the copy used as a
 // local source: its listing other than the source's, or an installation of
-// talvo's base from it that fails; anything left running.
+// talvo's base from it that fails (that succeeds, with the package grown);
+// a package served larger than declared whose run does not stop at the
+// declared size (fails another way, or naming the package without "the
+// file is larger than"); an empty target that is fetched into or accepted
+// (the root file system is read-only during that run); anything left
+// running.
 //
 // Findings go to WORKDIR/findings.txt, the counts to WORKDIR/summary.txt.
 
@@ -70,6 +80,7 @@
 #include "support/private_host.h"
 #include "support/processes.h"
 #include "support/sandbox.h"
+#include "support/scripted_http.h"
 #include "support/sized_mount.h"
 #include "support/test_support.h"
 
@@ -117,8 +128,13 @@ enum Twist {
     CUT_PACKAGE,
     OTHER_SIZE,           // the description's size is not the file's
     ZERO_SIZE,            // the description's size is 0
+    HUGE_UNSIZED,         // served huge without a length, ended by the connection
+    HUGE_CHUNKED,         // served huge, chunked
+    GROWN_COPY,           // the copy's base package grown before an installation from it
     // the target
     TARGET_DEEP,          // missing with its parents
+    EMPTY_TARGET,         // --target ""
+    BLANK_TARGET,         // --target of blanks, relative to the run's directory
     TARGET_FILE,
     TARGET_READ_ONLY,
     TARGET_FULL,
@@ -142,13 +158,15 @@ const char* const kTwistNames[] = {
     "choose-centos",  "choose-system-form", "choose-older",  "missing-build",  "missing-release",
     "pair-twice",     "odd-build",          "odd-release",   "wrong-order",    "local-source",
     "escaping-path",  "replaced-chars",     "colliding-names", "wrong-sum",    "huge-package",
-    "empty-package",  "cut-package",        "other-size",    "zero-size",      "target-deep",
+    "empty-package",  "cut-package",        "other-size",    "zero-size",      "huge-unsized",
+    "huge-chunked",   "grown-copy",         "target-deep",   "empty-target",   "blank-target",
     "target-file",    "target-read-only",   "target-full",   "target-other-fs", "target-odd-name",
     "link-to-outside", "link-to-etc",       "link-to-dev-zero", "link-to-fifo", "dir-link-outside",
     "earlier-complete", "earlier-wrong",    "earlier-cut",   "interrupted",    "two-at-once"};
 static_assert(sizeof kTwistNames / sizeof kTwistNames[0] == TWISTS, "a name for every twist");
 
 // The variants a twist picks from (by the case's `pick`).
+const std::vector<std::string> kBlanks = {" ", "  ", "\t", " \t "};
 const std::vector<std::string> kOddValues = {"..", "/", ".", "a b", "\"q\"", "'", "d\xc3\xa9""bian.xml",
                                              std::string(300, 'x'), "../" + kDebian, "18.0.2/" + kDebian,
                                              " " + kDebian, kDebian + " ", "*", "debian-12-x86_64.xml\\"};
@@ -259,6 +277,19 @@ std::map<std::string, Case> rows() {
     table["cut-package"] = row({CUT_PACKAGE});
     table["other-size"] = row({OTHER_SIZE});
     table["zero-size"] = row({ZERO_SIZE});
+    table["huge-unsized"] = row({HUGE_UNSIZED});
+    table["huge-chunked"] = row({HUGE_CHUNKED});
+    // A huge package on a target with little room: the bound comes first.
+    Case hugeFull = row({HUGE_UNSIZED, TARGET_FULL});
+    hugeFull.freeKib = 200;
+    table["huge-unsized-full"] = hugeFull;
+    // An earlier complete copy keeps the package: nothing huge is asked for.
+    table["huge-chunked-earlier"] = row({HUGE_CHUNKED, EARLIER_COMPLETE});
+    table["huge-package-https"] = row({HUGE_PACKAGE}, 0, true);
+    table["grown-copy"] = row({GROWN_COPY});
+    table["empty-target"] = row({EMPTY_TARGET});
+    table["empty-target-interrupted"] = row({EMPTY_TARGET, INTERRUPTED});
+    for (unsigned i = 0; i < kBlanks.size(); ++i) table["blank-target-" + std::to_string(i)] = row({BLANK_TARGET}, i);
     table["target-deep"] = row({TARGET_DEEP});
     table["target-file"] = row({TARGET_FILE});
     table["target-read-only"] = row({TARGET_READ_ONLY});
@@ -396,7 +427,8 @@ private:
         wxtest::takeSanitizerReports(kSanitizerLogs);
         findings.clear();
         wxtest::ProgramWorldOptions options;
-        options.tls = c.tls;
+        // The server in front of nginx speaks plain HTTP to it.
+        options.tls = c.tls && !servedInFront(c);
         wxtest::ProgramWorld world(options);
         wxtest::TempDir scratch;
         // APT reads a local repository as its own user.
@@ -409,15 +441,17 @@ private:
         wxtest::writeFile(kEtcFile, "setting=1\n");
         const std::string served = world.source().path();
         serve(c, served);
+        const std::unique_ptr<wxtest::ScriptedHttpServer> front = frontServer(c, world, served);
         const std::vector<std::string> words = choice(c);
         const std::set<std::string> processesBefore = wxtest::caseProcessIds();
 
         // The reference: the same choice into an empty directory.
         const std::string reference = scratch / "reference";
-        const std::string sourceWord = c.has(LOCAL_SOURCE) ? served + "/" : world.url();
+        const std::string sourceWord = c.has(LOCAL_SOURCE) ? served + "/" : front ? front->url() : world.url();
         const Run ref = mirror(world, words, sourceWord, reference, scratch / "reference.out", 300);
         journal += "reference: status " + std::to_string(ref.status) + "\n";
         judgeEnd(ref, "reference");
+        judgeHuge(c, ref, "reference");
         const bool refOk = ref.status == 0;
         const std::vector<std::string> refTree = treeOf(reference);
         if (refOk) {
@@ -437,6 +471,14 @@ private:
         std::string target = place + "/target";
         if (c.has(TARGET_DEEP)) target = place + "/a/b/c/target";
         if (c.has(TARGET_ODD_NAME)) target = place + "/t \"q\" '\xc3\xa9'/./x/../target";
+        // What the twisted run is given: an empty target, or blanks that
+        // name a directory in the run's directory (the place).
+        std::string targetWord = target;
+        if (c.has(BLANK_TARGET)) {
+            targetWord = kBlanks[c.pick % kBlanks.size()];
+            target = place + "/" + targetWord;
+        }
+        if (c.has(EMPTY_TARGET)) targetWord = "";
         std::unique_ptr<wxtest::SizedMount> mount;
         const std::string before = prepareTarget(c, world, target, reference, served, outside, mount, journal);
         const std::string etcBefore = stateOf("/etc", {"talvo"});
@@ -446,8 +488,21 @@ private:
         bool ranTwisted = false;
         if (environmental(c)) {
             ranTwisted = true;
-            twisted = twistedRun(c, world, words, sourceWord, target, scratch, journal);
+            {
+                // An empty target taken for "/" writes nothing into the machine.
+                std::unique_ptr<wxtest::ReadOnlyRoot> readOnly;
+                if (c.has(EMPTY_TARGET)) readOnly = std::make_unique<wxtest::ReadOnlyRoot>();
+                const std::string here = fs::current_path().string();
+                if (c.has(BLANK_TARGET)) fs::current_path(place);
+                twisted = twistedRun(c, world, words, sourceWord, targetWord, scratch, journal);
+                fs::current_path(here);
+            }
+            journal += "twisted run: status " + std::to_string(twisted.status) + "\n";
             judgeEnd(twisted, "twisted run");
+            judgeHuge(c, twisted, "twisted run");
+            if (c.has(EMPTY_TARGET) && twisted.status == 0) add("an empty target accepted", shown(twisted));
+            if (c.has(EMPTY_TARGET) && contains(twisted.said, "FileFetcher: get file ("))
+                add("an empty target fetched into", shown(twisted));
             if (refOk || twisted.status != 0) {
             } else {
                 add("success where the reference failed", shown(twisted));
@@ -500,6 +555,44 @@ private:
 
     void add(const std::string& kind, const std::string& detail) { findings.push_back({kind, tail(detail, 4000)}); }
 
+    // The panel's package served larger than the description declares.
+    static bool hugeServed(const Case& c) {
+        return servedInFront(c) || (c.has(HUGE_PACKAGE) && !c.has(EMPTY_PACKAGE));
+    }
+    static bool servedInFront(const Case& c) {
+        return !c.has(LOCAL_SOURCE) && (c.has(HUGE_UNSIZED) || c.has(HUGE_CHUNKED));
+    }
+
+    // A run that fetched the package served larger than declared stops at
+    // the declared size: it never fails on the package's sum or on a full
+    // disk instead.
+    void judgeHuge(const Case& c, const Run& run, const std::string& which) {
+        if (!hugeServed(c) || run.status == 0 || run.status < 0) return;
+        const std::string sum = Messages::get("err_mk5check").substr(0, 20);
+        const std::string full = Messages::get("err_no_space2").substr(0, 30);
+        if (contains(run.output, "talvo-panel_18.0.2-1_all.deb") && !contains(run.output, "the file is larger than ") &&
+            (contains(run.output, sum) || contains(run.output, full)))
+            add("a package larger than declared not stopped at its size", which + "\n" + shown(run));
+    }
+
+    // The server in front of nginx that answers the panel's package huge,
+    // without a length or chunked, and passes every other request on.
+    static std::unique_ptr<wxtest::ScriptedHttpServer> frontServer(const Case& c, const wxtest::ProgramWorld& world,
+                                                                   const std::string& served) {
+        if (!servedInFront(c)) return nullptr;
+        const std::string grown = wxtest::readFile(served + "/" + kPanel) + std::string(24 << 20, 'h');
+        const bool chunked = c.has(HUGE_CHUNKED) && !(c.has(HUGE_UNSIZED) && c.pick % 2 == 0);
+        const std::string answer = chunked ? wxtest::httpHead("200 OK", "Transfer-Encoding: chunked\r\n") +
+                                                 wxtest::chunkedBody(grown)
+                                           : wxtest::httpHead("200 OK") + grown;
+        const int port = world.nginx().port();
+        return std::make_unique<wxtest::ScriptedHttpServer>([answer, port](int, const std::string& head) {
+            if (contains(head.substr(0, head.find('\n')), " /" + kPanel + " "))
+                return wxtest::ScriptedAnswer::of(answer);
+            return wxtest::ScriptedAnswer::of(wxtest::passedOn(port, head));
+        });
+    }
+
     static bool environmental(const Case& c) {
         for (Twist t : c.twists)
             if (t >= TARGET_DEEP) return true;
@@ -518,15 +611,6 @@ private:
 
     static void edit(const Case& c, const std::string& served) {
         const std::string description = served + "/" + kDescription;
-        if (c.has(ESCAPING_PATH)) {
-            const Escape& e = escapes()[c.pick % escapes().size()];
-            const std::string file = served + "/" + e.file;
-            std::string text = wxtest::readFile(file);
-            const std::size_t at = text.find(e.from);
-            if (at == std::string::npos) throw std::runtime_error("no " + e.from + " in " + e.file);
-            text.replace(at, e.from.size(), e.to);
-            wxtest::writeFile(file, text);
-        }
         if (c.has(REPLACED_CHARS)) {
             const std::string odd = "talvo-websrv-light_18.0.2-1_all" + std::string(1, ":*?<>|"[c.pick % 6]) + ".deb";
             fs::rename(served + "/" + kLight, served + "/" + kDist + odd);
@@ -552,6 +636,16 @@ private:
         }
         if (c.has(OTHER_SIZE)) setPackageAttribute(description, "talvo-panel_18.0.2-1_all.deb", "size", "7");
         if (c.has(ZERO_SIZE)) setPackageAttribute(description, "talvo-panel_18.0.2-1_all.deb", "size", "0");
+        // Last: an escape may rename a package whose attributes the edits above look up by name.
+        if (c.has(ESCAPING_PATH)) {
+            const Escape& e = escapes()[c.pick % escapes().size()];
+            const std::string file = served + "/" + e.file;
+            std::string text = wxtest::readFile(file);
+            const std::size_t at = text.find(e.from);
+            if (at == std::string::npos) throw std::runtime_error("no " + e.from + " in " + e.file);
+            text.replace(at, e.from.size(), e.to);
+            wxtest::writeFile(file, text);
+        }
     }
 
     // The words of the choice.
@@ -838,10 +932,24 @@ private:
             add("the copy lists other than its source", "from the source:\n" + remote.out + "from the copy:\n" + local.out +
                                                             local.err);
         if (c.has(CHOOSE_OLDER) || c.has(REPLACED_CHARS) || c.has(COLLIDING_NAMES)) return;
+        const bool grown = c.has(GROWN_COPY) && wxtest::exists(copy + "/" + kBase);
+        if (grown) {
+            std::ofstream out(copy + "/" + kBase, std::ios::binary | std::ios::app);
+            out << std::string(4 << 20, 'g');
+        }
         const wxtest::RunResult install = world.run({"install", "talvo", "--components", "base", "--source", copy + "/"});
         journal += "install from the copy: status " + std::to_string(install.status) + "\n";
-        if (install.status != 0 || !contains(wxtest::ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n"))
+        const bool installed = contains(wxtest::ProgramWorld::dpkgList(), "talvo-base 18.0.2-1\n");
+        if (grown) {
+            const std::size_t said = install.out.find("ERROR");
+            journal += "install from the grown copy: " + install.out.substr(std::min(said, install.out.size()), 300) + "\n";
+            if (install.status == 0 || installed)
+                add("an installation from a copy with a grown package succeeds", tail(install.out + install.err));
+            else if (!contains(install.out, "ERROR"))
+                add("a failure without its message", "install from the grown copy\n" + tail(install.out + install.err));
+        } else if (install.status != 0 || !installed) {
             add("an installation from the copy fails", tail(install.out + install.err));
+        }
         if (contains(install.out + install.err, "nternal error")) add("internal error", "install from the copy");
     }
 
