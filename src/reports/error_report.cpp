@@ -40,9 +40,20 @@ umask 077
 subject="Installer error report"
 if [ "$1" = install ]; then shift; fi
 if [ "$1" = --version ] && [ -n "$2" ]; then subject="$subject (version $2)"; fi
-dir=/var/orventhal/error-reports
-[ -L "$dir" ] && exit 1
-mkdir -p "$dir" && chmod 0700 "$dir" || exit 1
+base=/var/orventhal
+dir=$base/error-reports
+# Another user who may change either directory could put a link in the
+# report's place between its creation and its writing: the report is kept
+# only where root alone may write, else it is mailed straight away.
+trusted() {
+    [ ! -L "$base" ] && [ ! -L "$dir" ] && mkdir -p "$dir" || return 1
+    [ -d "$base" ] && [ -O "$base" ] && [ -d "$dir" ] && [ -O "$dir" ] || return 1
+    [ -z "$(find "$base" -maxdepth 0 -perm /022)" ] && chmod 0700 "$dir"
+}
+if ! trusted; then
+    command -v mail >/dev/null 2>&1 && exec mail -s "$subject" -- root
+    exit 1
+fi
 file=$(mktemp "$dir/report.XXXXXX") || exit 1
 cat > "$file" || exit 1
 if command -v mail >/dev/null 2>&1 && mail -s "$subject" -- root < "$file"; then
@@ -210,7 +221,9 @@ std::string ReportError::assemble(const std::string& summary) {
     std::string text = summary + "\n" + s.installerVersion + "\n" + "Command line: " + command_line() + "\n" +
                        "Source URL:   " + maskedUrl(s.sourceUrl) + "\n" + s.toInstall + s.packages +
                        std::string(36, '=') + "\n\n" + s.report.str();
-    return maskedSecrets(text, secretValues());
+    // The collected text may copy files that hold a source's password in
+    // its URL (the APT sources list): the password of every URL goes too.
+    return maskedUrlPasswords(maskedSecrets(text, secretValues()));
 }
 
 void ReportError::send(const std::string& summary) {

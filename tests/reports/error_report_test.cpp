@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -137,6 +138,23 @@ TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecret
     EXPECT_EQ(args, "-s\nInstaller error report\n--\nroot\n");
     EXPECT_EQ(ReportError::collectedText(), "");
     EXPECT_EQ(wxtest::modeOf(kUtility), 0755);
+}
+
+// The back ends copy files into the report (APT's sources list on a failed
+// resolution) that hold the source's password in its URL, which nobody
+// declared a secret: no URL's password leaves, whatever its length.
+TEST_F(ErrorReport, PasswordsOfUrlsInTheCollectedTextAreMasked) {
+    ReportError::set_source_url("http://mirror:k3y@127.0.0.1:8080/talvo/");
+    ExecutionSummary(-1) << "Sources list:\n/etc/apt/sources.list.d/wendrix.list:\n"
+                            "deb [signed-by=/etc/apt/keyrings/wendrix.gpg] http://mirror:k3y@127.0.0.1:8080/talvo/ "
+                            "bookworm main\n";
+    ExecutionSummary(-1) << "E: Failed to fetch https://u:p%40ss@127.0.0.2/x.deb\n";
+    const std::string text = ReportError::assemble("failed");
+    EXPECT_EQ(text.find("k3y"), std::string::npos) << text;
+    EXPECT_EQ(text.find("p%40ss"), std::string::npos) << text;
+    EXPECT_NE(text.find("Source URL:   http://mirror:***@127.0.0.1:8080/talvo/\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" http://mirror:***@127.0.0.1:8080/talvo/ bookworm main\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Failed to fetch https://u:***@127.0.0.2/x.deb\n"), std::string::npos) << text;
 }
 
 // Short secrets are masked only where the command line names them: masking
@@ -307,6 +325,58 @@ TEST_F(ErrorReport, WithoutAMailCommandTheReportStaysForRootAlone) {
     EXPECT_EQ(wxtest::modeOf(dir), 0700);
     EXPECT_EQ(wxtest::modeOf(kept), 0600);
     EXPECT_EQ(wxtest::readFile(kept).substr(0, 8), "no mail\n");
+}
+
+// The utility keeps a report only in a directory that root alone may
+// change: another user who may change it could put a link in the report's
+// place between its creation and its writing. Elsewhere it mails the report
+// straight away, and keeps nothing without a mail command.
+TEST_F(ErrorReport, TheUtilityKeepsNoReportWhereAnotherUserMayChangeIt) {
+    const std::string base = "/var/orventhal";
+    const std::string dir = base + "/error-reports";
+    const uid_t other = 65534;
+    wxtest::TempDir scratch;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& planted)> plant;
+    } cases[] = {
+        {"the report directory another user's",
+         [&](const std::string&) {
+             ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(chown(dir.c_str(), other, other), 0);
+         }},
+        {"the report directory a link to another user's directory",
+         [&](const std::string& planted) {
+             ASSERT_EQ(chown(planted.c_str(), other, other), 0);
+             ASSERT_EQ(symlink(planted.c_str(), dir.c_str()), 0);
+         }},
+        {"the report directory a link to root's directory",
+         [&](const std::string& planted) { ASSERT_EQ(symlink(planted.c_str(), dir.c_str()), 0); }},
+        {"the feedback directory writable by every user", [&](const std::string&) { ASSERT_EQ(chmod(base.c_str(), 0777), 0); }},
+        {"the feedback directory another user's", [&](const std::string&) { ASSERT_EQ(chown(base.c_str(), other, other), 0); }},
+    };
+    const std::string utility = ReportError::prepare_utility();
+    const std::string report = "failed\nthe report\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyDirectory(base);
+        const std::string planted = scratch / "planted";
+        std::filesystem::remove_all(planted);
+        ASSERT_EQ(mkdir(planted.c_str(), 0755), 0);
+        c.plant(planted);
+
+        const wxtest::RunResult kept = wxtest::run({utility, "install"}, report, {"PATH=/usr/sbin:/usr/bin:/sbin:/bin"});
+        EXPECT_NE(kept.status, 0);
+        const wxtest::RunResult listed = wxtest::run({"find", base, planted + "/", "-name", "report.*"});
+        EXPECT_EQ(listed.out, "") << "kept where another user may change it";
+
+        const wxtest::RunResult mailed = wxtest::run({utility, "install"}, report, {"PATH=" + mailDir.path() + ":/usr/sbin:/usr/bin:/sbin:/bin"});
+        EXPECT_EQ(mailed.status, 0);
+        EXPECT_EQ(nextMail(nullptr, 5), report);
+
+        ASSERT_EQ(chown(base.c_str(), 0, 0), 0);
+        ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    }
 }
 
 } // namespace
