@@ -68,13 +68,16 @@ ErrorReportRecord& state() { return RunRecords::current<ErrorReportRecord>(); }
 class SecretSettings : public ParamManager::Visitor {
 public:
     void visit(const ParamPtr& param) override {
-        if (!param || !param->isSecret()) return;
+        if (!param) return;
+        ++declared;
+        if (!param->isSecret()) return;
         values.insert(param->getValue());
         names.insert(param->getId());
     }
 
     std::set<std::string> values;
     std::set<std::string> names;
+    std::size_t declared = 0;
 };
 
 SecretSettings secretSettings() {
@@ -213,7 +216,11 @@ void ReportError::install_utility() {
 
 std::string ReportError::command_line() {
     if (Options::argc <= 0 || Options::argv == nullptr) return std::string();
-    return maskedCommandLine(Options::argc, Options::argv, secretSettings().names) + " ";
+    // Before the build declares its settings (a run that fails earlier), any
+    // NAME=value of the command line may be a password, as in the log's
+    // start banner.
+    const SecretSettings secrets = secretSettings();
+    return maskedCommandLine(Options::argc, Options::argv, secrets.names, secrets.declared == 0) + " ";
 }
 
 std::string ReportError::assemble(const std::string& summary) {
@@ -223,7 +230,13 @@ std::string ReportError::assemble(const std::string& summary) {
                        std::string(36, '=') + "\n\n" + s.report.str();
     // The collected text may copy files that hold a source's password in
     // its URL (the APT sources list): the password of every URL goes too.
-    return maskedUrlPasswords(maskedSecrets(text, secretValues()));
+    // Masked before it is cut: a cut never splits a secret.
+    text = maskedUrlPasswords(maskedSecrets(text, secretValues()));
+    if (text.size() <= kLongestReport) return text;
+    const std::size_t tail = kLongestReport - kReportHead;
+    const std::size_t leftOut = text.size() - kLongestReport;
+    return text.substr(0, kReportHead) + "\n[... " + std::to_string(leftOut) + " bytes left out ...]\n" +
+           text.substr(text.size() - tail);
 }
 
 void ReportError::send(const std::string& summary) {

@@ -157,6 +157,58 @@ TEST_F(ErrorReport, PasswordsOfUrlsInTheCollectedTextAreMasked) {
     EXPECT_NE(text.find("Failed to fetch https://u:***@127.0.0.2/x.deb\n"), std::string::npos) << text;
 }
 
+// A run that fails before the build declares its settings (a failed
+// examination) cannot tell a password among the command line's settings:
+// all of their values are masked then, only the secret ones after.
+TEST_F(ErrorReport, SettingsOnTheCommandLineBeforeAndAfterTheirDeclaration) {
+    setArguments({"wendrix", "install", "talvo", "--options", "pw=Set-Pw-7", "--set-option", "port=42"});
+    EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=*** ");
+
+    auto product = std::make_shared<Product>("talvo", "talvo", false);
+    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
+    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent component(build, "base");
+    ParamManager settings;
+    TiXmlDocument document;
+    document.Parse("<settings><setting id='pw' type='password'/><setting id='port' type='string'/></settings>");
+    settings.createFromNode(&component, document.RootElement());
+    EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=42 ");
+}
+
+// A tool that prints without end does not make a report no mail server
+// takes: the text keeps its head (summary, sections) and its end (the
+// failure), and says how much was left out between them.
+TEST_F(ErrorReport, AHugeReportKeepsItsHeadAndItsEnd) {
+    const std::string header = ReportError::assemble("failed");
+    struct Case {
+        const char* name;
+        std::size_t collected;   // bytes of the tool's output
+        bool cut;
+    } cases[] = {
+        {"just within the bound", ReportError::kLongestReport - header.size() - 23, false},
+        {"just beyond it", ReportError::kLongestReport - header.size() - 22, true},
+        {"20 MiB", 20 << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScope.emplace();
+        ReportError::set_installer_version("3.18.12", "Dec 13 2026", "1a2b3c4d");
+        ExecutionSummary(-1) << "Output:\n" + std::string(c.collected, 'o');
+        ExecutionSummary(-1) << "ERROR: the end\n";
+        const std::string text = ReportError::assemble("failed");
+        EXPECT_EQ(text.rfind(header, 0), 0u);
+        EXPECT_EQ(text.substr(text.size() - 15), "ERROR: the end\n");
+        const std::size_t total = header.size() + 8 + c.collected + 15;
+        if (!c.cut) {
+            EXPECT_EQ(text.size(), total);
+            continue;
+        }
+        const std::string line = "\n[... " + std::to_string(total - ReportError::kLongestReport) + " bytes left out ...]\n";
+        EXPECT_EQ(text.size(), ReportError::kLongestReport + line.size());
+        EXPECT_EQ(text.find(line), ReportError::kReportHead);
+    }
+}
+
 // Short secrets are masked only where the command line names them: masking
 // "x" everywhere would leave no word of the report readable.
 TEST_F(ErrorReport, ShortSecretsAreMaskedOnlyInTheirPlace) {
