@@ -92,6 +92,10 @@ std::set<std::string> secretValues() {
         if (const char* value = std::getenv(name)) values.insert(value);
     const std::set<std::string> settings = secretSettings().values;
     values.insert(settings.begin(), settings.end());
+    // A failure unwinds the driver, and its settings with it, before the
+    // report goes; the manager the run made last may be another.
+    const std::set<std::string>& given = ParamManager::secretValues();
+    values.insert(given.begin(), given.end());
     values.erase(std::string());
     return values;
 }

@@ -175,6 +175,33 @@ TEST_F(ErrorReport, SettingsOnTheCommandLineBeforeAndAfterTheirDeclaration) {
     EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=42 ");
 }
 
+// The report of a failure goes after the driver's objects, its settings
+// among them, are gone, or while the manager the run made last is another
+// (the build loader's): the secret settings' values stay masked.
+TEST_F(ErrorReport, SecretSettingsStayMaskedWhateverBecameOfTheirManager) {
+    auto product = std::make_shared<Product>("talvo", "talvo", false);
+    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
+    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent component(build, "base");
+    component.setInstallMode(WxComponent::MODE_INSTALL);
+    component.setRequest(REQ_INSTALL);
+    for (const bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "its manager destroyed" : "a later manager made and gone while it lives");
+        runScope.emplace();
+        auto settings = std::make_unique<ParamManager>();
+        TiXmlDocument document;
+        document.Parse("<settings><setting id='admin_pw' type='password'/><setting id='host' type='string'/></settings>");
+        settings->createFromNode(&component, document.RootElement());
+        ASSERT_TRUE(settings->getParams().at(0)->setValue("Zr6-secret"));
+        ASSERT_TRUE(settings->getParams().at(1)->setValue("plain-host"));
+        if (destroyed) settings.reset();
+        else ParamManager();
+        ExecutionSummary(-1) << "postinst: the value is Zr6-secret on plain-host\n";
+        const std::string text = ReportError::assemble("failed");
+        EXPECT_NE(text.find("postinst: the value is *** on plain-host\n"), std::string::npos) << text;
+    }
+}
+
 // A tool that prints without end does not make a report no mail server
 // takes: the text keeps its head (summary, sections) and its end (the
 // failure), and says how much was left out between them.
