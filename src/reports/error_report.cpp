@@ -121,6 +121,14 @@ UniqueFd unlinkedCopy(const std::string& text) {
     return fd;
 }
 
+// The text when it has at most `longest` bytes; else its first `head` bytes,
+// a line of how many were left out, and its last bytes, `longest` in all.
+std::string withoutMiddle(const std::string& text, std::size_t longest, std::size_t head) {
+    if (text.size() <= longest) return text;
+    return text.substr(0, head) + "\n[... " + std::to_string(text.size() - longest) + " bytes left out ...]\n" +
+           text.substr(text.size() - (longest - head));
+}
+
 // Labels the utility for SELinux; a system without labels (or without the
 // command) is no failure.
 void label(const std::string& path) {
@@ -229,18 +237,17 @@ std::string ReportError::command_line() {
 
 std::string ReportError::assemble(const std::string& summary) {
     const ErrorReportRecord& s = state();
-    std::string text = summary + "\n" + s.installerVersion + "\n" + "Command line: " + command_line() + "\n" +
-                       "Source URL:   " + maskedUrl(s.sourceUrl) + "\n" + s.toInstall + s.packages +
-                       std::string(36, '=') + "\n\n" + s.report.str();
+    const std::set<std::string> secrets = secretValues();
     // The collected text may copy files that hold a source's password in
     // its URL (the APT sources list): the password of every URL goes too.
-    // Masked before it is cut: a cut never splits a secret.
-    text = maskedUrlPasswords(maskedSecrets(text, secretValues()));
-    if (text.size() <= kLongestReport) return text;
-    const std::size_t tail = kLongestReport - kReportHead;
-    const std::size_t leftOut = text.size() - kLongestReport;
-    return text.substr(0, kReportHead) + "\n[... " + std::to_string(leftOut) + " bytes left out ...]\n" +
-           text.substr(text.size() - tail);
+    // Each part is masked before it is cut: a cut never splits a secret.
+    const auto masked = [&](const std::string& text) { return maskedUrlPasswords(maskedSecrets(text, secrets)); };
+    const std::string sections = s.installerVersion + "\n" + "Command line: " + command_line() + "\n" +
+                                 "Source URL:   " + maskedUrl(s.sourceUrl) + "\n" + s.toInstall + s.packages +
+                                 std::string(36, '=') + "\n\n";
+    // The summary may quote a tool's whole output too: the sections stay.
+    return withoutMiddle(masked(summary + "\n"), kLongestSummary, kSummaryHead) + masked(sections) +
+           withoutMiddle(masked(s.report.str()), kLongestReport, kReportHead);
 }
 
 void ReportError::send(const std::string& summary) {

@@ -66,16 +66,20 @@ public:
     void send(const std::string& summary);
 
     static const char* const kUtilityPath;   // "/usr/local/qvx/admin/bin/send-error-report"
-    // The longest text handed over, in bytes. The report goes by mail, and
-    // mail servers commonly refuse messages above 10 MB; kept for root
-    // instead, each failure would add a file as large as every tool's
-    // output. A longer text keeps its first kReportHead bytes (the summary
-    // and the sections) and its last bytes (the failure, written last),
-    // with a line saying how much was left out between them.
+    // The longest collected text handed over, in bytes. The report goes by
+    // mail, and mail servers commonly refuse messages above 10 MB; kept for
+    // root instead, each failure would add a file as large as every tool's
+    // output. A longer text keeps its first kReportHead bytes and its last
+    // bytes (the failure, written last), with a line saying how much was
+    // left out between them; so does a summary longer than kLongestSummary
+    // (a failure that quotes a tool's whole output), and the sections between
+    // them stay whole.
     static constexpr std::size_t kLongestReport = 4 << 20;
     static constexpr std::size_t kReportHead = 1 << 20;
-    // The text send() would hand over, secrets masked, at most kLongestReport
-    // bytes and the line of what was left out.
+    static constexpr std::size_t kLongestSummary = 64 << 10;
+    static constexpr std::size_t kSummaryHead = 16 << 10;
+    // The text send() would hand over: the summary, the sections and the
+    // collected text, secrets masked, bounded as above.
     static std::string assemble(const std::string& summary);
     static std::string collectedText();
     static const std::string& productVersion();

@@ -203,18 +203,24 @@ TEST_F(ErrorReport, SecretSettingsStayMaskedWhateverBecameOfTheirManager) {
 }
 
 // A tool that prints without end does not make a report no mail server
-// takes: the text keeps its head (summary, sections) and its end (the
-// failure), and says how much was left out between them.
-TEST_F(ErrorReport, AHugeReportKeepsItsHeadAndItsEnd) {
-    const std::string header = ReportError::assemble("failed");
+// takes: the collected text keeps its head and its end (the failure), the
+// summary too when it quotes such output, each saying how much was left out
+// between them; the sections between them stay whole.
+TEST_F(ErrorReport, AHugeReportKeepsItsSectionsAndTheEndsOfItsParts) {
+    const std::string sections = ReportError::assemble("failed").substr(7);
+    const auto cut = [](std::size_t total, std::size_t longest) {
+        return "\n[... " + std::to_string(total - longest) + " bytes left out ...]\n";
+    };
     struct Case {
         const char* name;
-        std::size_t collected;   // bytes of the tool's output
-        bool cut;
+        std::size_t summary;     // bytes of output the summary quotes
+        std::size_t collected;   // bytes of the tool's output collected
     } cases[] = {
-        {"just within the bound", ReportError::kLongestReport - header.size() - 23, false},
-        {"just beyond it", ReportError::kLongestReport - header.size() - 22, true},
-        {"20 MiB", 20 << 20, true},
+        {"the collected text just within its bound", 0, ReportError::kLongestReport - 23},
+        {"just beyond it", 0, ReportError::kLongestReport - 22},
+        {"20 MiB collected", 0, 20 << 20},
+        {"the summary just within its bound", ReportError::kLongestSummary - 20, 10},
+        {"16 MiB in the summary and collected", 16 << 20, 16 << 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,17 +228,25 @@ TEST_F(ErrorReport, AHugeReportKeepsItsHeadAndItsEnd) {
         ReportError::set_installer_version("3.18.12", "Dec 13 2026", "1a2b3c4d");
         ExecutionSummary(-1) << "Output:\n" + std::string(c.collected, 'o');
         ExecutionSummary(-1) << "ERROR: the end\n";
-        const std::string text = ReportError::assemble("failed");
-        EXPECT_EQ(text.rfind(header, 0), 0u);
-        EXPECT_EQ(text.substr(text.size() - 15), "ERROR: the end\n");
-        const std::size_t total = header.size() + 8 + c.collected + 15;
-        if (!c.cut) {
-            EXPECT_EQ(text.size(), total);
-            continue;
+        const std::string summary = "failed" + std::string(c.summary, 's') + "\nlast line";
+        const std::string text = ReportError::assemble(summary);
+
+        const std::string summaryPart = summary + "\n";
+        std::string expected = summaryPart.size() <= ReportError::kLongestSummary
+                                   ? summaryPart
+                                   : summaryPart.substr(0, ReportError::kSummaryHead) +
+                                         cut(summaryPart.size(), ReportError::kLongestSummary) +
+                                         summaryPart.substr(summaryPart.size() - (ReportError::kLongestSummary - ReportError::kSummaryHead));
+        expected += sections;
+        const std::size_t report = 8 + c.collected + 15;
+        if (report <= ReportError::kLongestReport) {
+            EXPECT_EQ(text.size(), expected.size() + report);
+        } else {
+            expected += "Output:\n" + std::string(ReportError::kReportHead - 8, 'o') + cut(report, ReportError::kLongestReport);
+            EXPECT_EQ(text.size(), expected.size() + ReportError::kLongestReport - ReportError::kReportHead);
         }
-        const std::string line = "\n[... " + std::to_string(total - ReportError::kLongestReport) + " bytes left out ...]\n";
-        EXPECT_EQ(text.size(), ReportError::kLongestReport + line.size());
-        EXPECT_EQ(text.find(line), ReportError::kReportHead);
+        EXPECT_EQ(text.compare(0, expected.size(), expected), 0);
+        EXPECT_EQ(text.substr(text.size() - 15), "ERROR: the end\n");
     }
 }
 

@@ -544,10 +544,16 @@ private:
 
         // The world: the build's flag, the failing piece, the secret setting.
         if (c.flag) world.replaceInServed(kBuildFile, "<build ", "<build send_feedback=\"yes\" ");
-        if (c.secrets & SECRET_SETTING)
-            world.replaceInServed(kBuildFile, "<component name=\"base\" description=\"Talvo core services\">",
-                                  "<component name=\"base\" description=\"Talvo core services\">"
-                                  "<settings><setting id=\"pw\" type=\"password\"/></settings>");
+        if (c.secrets & SECRET_SETTING) {
+            // A password-typed setting of the base's package.
+            const std::string path = world.source() / kBuildFile;
+            std::string text = wxtest::readFile(path);
+            const auto package = text.find("<package name=\"talvo-base\"");
+            const auto end = text.find("/>", package);
+            if (package == std::string::npos || end == std::string::npos) throw std::runtime_error("no base package");
+            text.replace(end, 2, "><settings><setting id=\"pw\" type=\"password\"/></settings></package>");
+            wxtest::writeFile(path, text);
+        }
         if (scriptFails(c.road)) {
             wxtest::DebRecipe panel = wxtest::debRecipe("talvo-panel", "18.0.2-1", "Depends: talvo-base\n");
             panel.scripts["postinst"] = failingScript(c, secrets);
