@@ -202,7 +202,8 @@ std::string describe(const Case& c) {
 bool fitsRoad(const Case& c) {
     if ((wizard(c.road) || c.road == WEB_TWICE) && c.consent == UNDECIDED) return false;
     if (c.output != FEW_LINES && !scriptFails(c.road)) return false;
-    if (wizard(c.road) && (c.secrets & SECRET_SETTING) != 0) return false;
+    // The wizard and the web interface are given no settings on the command line.
+    if ((wizard(c.road) || c.road == WEB_TWICE) && (c.secrets & SECRET_SETTING) != 0) return false;
     // The /tmp faults hold the calls of a run on the command line alone.
     if ((c.plant == TMP_NO_TMPFILE || c.plant == TMP_FULL) && (wizard(c.road) || c.road == WEB_TWICE)) return false;
     return true;
