@@ -198,6 +198,20 @@ bool holdsUrlPassword(const std::string& text) {
     return false;
 }
 
+std::string maskedUrlPasswords(const std::string& text) {
+    Spans spans;
+    for (size_t scheme = text.find("://"); scheme != std::string::npos; scheme = text.find("://", scheme + 3)) {
+        const size_t authority = scheme + 3;
+        const size_t end = std::min(text.find_first_of("/?#\"' \t\r\n", authority), text.size());
+        // As in urlSecret: the user part ends at the authority's last '@'.
+        const size_t at = end == authority ? std::string::npos : text.rfind('@', end - 1);
+        if (at == std::string::npos || at < authority) continue;
+        const size_t colon = text.find(':', authority);
+        if (colon < at) spans.push_back({colon + 1, at});
+    }
+    return masked(text, spans);
+}
+
 std::string maskedCommandLine(int argc, char** argv, const std::set<std::string>& secretSettings,
                               bool everySetting) {
     std::vector<std::string> arguments;

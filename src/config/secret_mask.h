@@ -27,6 +27,12 @@ std::string maskedUrl(const std::string& url);
 // True when a line of the text holds a URL with a password in its user part.
 bool holdsUrlPassword(const std::string& text);
 
+// Free text (a tool's output, a copy of a sources file) with the password of
+// every URL's user part written as "***", whatever its length. A URL's
+// authority ends at the first '/', '?', '#', blank, line end or quote after
+// "://".
+std::string maskedUrlPasswords(const std::string& text);
+
 // The command line as a log shows it: values of options whose name is a
 // secret's name, values of "--add-source" past the user field, NAME=value
 // words whose NAME is a secret's name or one of `secretSettings` (the

@@ -40,9 +40,20 @@ umask 077
 subject="Installer error report"
 if [ "$1" = install ]; then shift; fi
 if [ "$1" = --version ] && [ -n "$2" ]; then subject="$subject (version $2)"; fi
-dir=/var/orventhal/error-reports
-[ -L "$dir" ] && exit 1
-mkdir -p "$dir" && chmod 0700 "$dir" || exit 1
+base=/var/orventhal
+dir=$base/error-reports
+# Another user who may change either directory could put a link in the
+# report's place between its creation and its writing: the report is kept
+# only where root alone may write, else it is mailed straight away.
+trusted() {
+    [ ! -L "$base" ] && [ ! -L "$dir" ] && mkdir -p "$dir" || return 1
+    [ -d "$base" ] && [ -O "$base" ] && [ -d "$dir" ] && [ -O "$dir" ] || return 1
+    [ -z "$(find "$base" -maxdepth 0 -perm /022)" ] && chmod 0700 "$dir"
+}
+if ! trusted; then
+    command -v mail >/dev/null 2>&1 && exec mail -s "$subject" -- root
+    exit 1
+fi
 file=$(mktemp "$dir/report.XXXXXX") || exit 1
 cat > "$file" || exit 1
 if command -v mail >/dev/null 2>&1 && mail -s "$subject" -- root < "$file"; then
@@ -57,13 +68,16 @@ ErrorReportRecord& state() { return RunRecords::current<ErrorReportRecord>(); }
 class SecretSettings : public ParamManager::Visitor {
 public:
     void visit(const ParamPtr& param) override {
-        if (!param || !param->isSecret()) return;
+        if (!param) return;
+        ++declared;
+        if (!param->isSecret()) return;
         values.insert(param->getValue());
         names.insert(param->getId());
     }
 
     std::set<std::string> values;
     std::set<std::string> names;
+    std::size_t declared = 0;
 };
 
 SecretSettings secretSettings() {
@@ -78,6 +92,10 @@ std::set<std::string> secretValues() {
         if (const char* value = std::getenv(name)) values.insert(value);
     const std::set<std::string> settings = secretSettings().values;
     values.insert(settings.begin(), settings.end());
+    // A failure unwinds the driver, and its settings with it, before the
+    // report goes; the manager the run made last may be another.
+    const std::set<std::string>& given = ParamManager::secretValues();
+    values.insert(given.begin(), given.end());
     values.erase(std::string());
     return values;
 }
@@ -101,6 +119,14 @@ UniqueFd unlinkedCopy(const std::string& text) {
     }
     if (lseek(fd.get(), 0, SEEK_SET) != 0) throw error(4, 1, 1, 2) << "Cannot keep the error report: " << std::strerror(errno);
     return fd;
+}
+
+// The text when it has at most `longest` bytes; else its first `head` bytes,
+// a line of how many were left out, and its last bytes, `longest` in all.
+std::string withoutMiddle(const std::string& text, std::size_t longest, std::size_t head) {
+    if (text.size() <= longest) return text;
+    return text.substr(0, head) + "\n[... " + std::to_string(text.size() - longest) + " bytes left out ...]\n" +
+           text.substr(text.size() - (longest - head));
 }
 
 // Labels the utility for SELinux; a system without labels (or without the
@@ -202,15 +228,26 @@ void ReportError::install_utility() {
 
 std::string ReportError::command_line() {
     if (Options::argc <= 0 || Options::argv == nullptr) return std::string();
-    return maskedCommandLine(Options::argc, Options::argv, secretSettings().names) + " ";
+    // Before the build declares its settings (a run that fails earlier), any
+    // NAME=value of the command line may be a password, as in the log's
+    // start banner.
+    const SecretSettings secrets = secretSettings();
+    return maskedCommandLine(Options::argc, Options::argv, secrets.names, secrets.declared == 0) + " ";
 }
 
 std::string ReportError::assemble(const std::string& summary) {
     const ErrorReportRecord& s = state();
-    std::string text = summary + "\n" + s.installerVersion + "\n" + "Command line: " + command_line() + "\n" +
-                       "Source URL:   " + maskedUrl(s.sourceUrl) + "\n" + s.toInstall + s.packages +
-                       std::string(36, '=') + "\n\n" + s.report.str();
-    return maskedSecrets(text, secretValues());
+    const std::set<std::string> secrets = secretValues();
+    // The collected text may copy files that hold a source's password in
+    // its URL (the APT sources list): the password of every URL goes too.
+    // Each part is masked before it is cut: a cut never splits a secret.
+    const auto masked = [&](const std::string& text) { return maskedUrlPasswords(maskedSecrets(text, secrets)); };
+    const std::string sections = s.installerVersion + "\n" + "Command line: " + command_line() + "\n" +
+                                 "Source URL:   " + maskedUrl(s.sourceUrl) + "\n" + s.toInstall + s.packages +
+                                 std::string(36, '=') + "\n\n";
+    // The summary may quote a tool's whole output too: the sections stay.
+    return withoutMiddle(masked(summary + "\n"), kLongestSummary, kSummaryHead) + masked(sections) +
+           withoutMiddle(masked(s.report.str()), kLongestReport, kReportHead);
 }
 
 void ReportError::send(const std::string& summary) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 
@@ -55,7 +56,8 @@ public:
     // directory is not root's alone or the file cannot be written.
     static std::string prepare_utility();
     // Every argument of the process as the log shows it (the values of
-    // secret options and of the secret installation settings masked),
+    // secret options and of the secret installation settings masked; before
+    // the build declares any setting, the value of every NAME=value word),
     // each followed by one blank.
     static std::string command_line();
 
@@ -64,7 +66,20 @@ public:
     void send(const std::string& summary);
 
     static const char* const kUtilityPath;   // "/usr/local/qvx/admin/bin/send-error-report"
-    // The text send() would hand over, secrets masked.
+    // The longest collected text handed over, in bytes. The report goes by
+    // mail, and mail servers commonly refuse messages above 10 MB; kept for
+    // root instead, each failure would add a file as large as every tool's
+    // output. A longer text keeps its first kReportHead bytes and its last
+    // bytes (the failure, written last), with a line saying how much was
+    // left out between them; so does a summary longer than kLongestSummary
+    // (a failure that quotes a tool's whole output), and the sections between
+    // them stay whole.
+    static constexpr std::size_t kLongestReport = 4 << 20;
+    static constexpr std::size_t kReportHead = 1 << 20;
+    static constexpr std::size_t kLongestSummary = 64 << 10;
+    static constexpr std::size_t kSummaryHead = 16 << 10;
+    // The text send() would hand over: the summary, the sections and the
+    // collected text, secrets masked, bounded as above.
     static std::string assemble(const std::string& summary);
     static std::string collectedText();
     static const std::string& productVersion();

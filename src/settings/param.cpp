@@ -49,6 +49,7 @@ bool Param::setValue(const std::string& text) {
     storeValue(text);
     unset = false;
     valid = true;
+    if (isSecret()) ParamManager::noteSecretValue(text);
     return true;
 }
 

@@ -37,6 +37,12 @@ void ParamManager::noteUnsavedSettings(const std::string& failure) {
 
 const ParamManager* ParamManager::getCurrent() { return runRecord().current; }
 
+const std::set<std::string>& ParamManager::secretValues() { return runRecord().secretValues; }
+
+void ParamManager::noteSecretValue(const std::string& value) {
+    if (!value.empty()) runRecord().secretValues.insert(value);
+}
+
 namespace {
 
 // Defaults may refer to settings whose defaults refer further. The settings
@@ -150,6 +156,12 @@ ParamManager::~ParamManager() {
         // Nothing may leave a destructor; each failure was logged on the way.
     }
     SettingsRecord& record = runRecord();
+    try {
+        for (const ParamPtr& param : params)
+            if (param && param->isSecret() && !param->getValue().empty()) record.secretValues.insert(param->getValue());
+    } catch (...) {
+        // A value that cannot be read is none to mask.
+    }
     if (record.current == this) record.current = nullptr;
 }
 

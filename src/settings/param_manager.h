@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ public:
     const std::vector<ParamPtr>& getParams() const { return params; }
     // The manager the current run made last, null when none exists.
     static const ParamManager* getCurrent();
+    // The values the current run's secret settings were given (Param::setValue)
+    // or had when their manager was destroyed, whichever manager held them.
+    static const std::set<std::string>& secretValues();
+    static void noteSecretValue(const std::string& value);
 
 private:
     // A file the export wrote, and which file it was: only that file is removed.

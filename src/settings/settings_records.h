@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 class ParamManager;
@@ -15,4 +16,9 @@ struct SettingsRecord {
     // masks, the defaults it expands).
     const ParamManager* current = nullptr;
     std::string saveFailure;
+    // The values the run's secret settings were given and had when their
+    // manager was destroyed (ParamManager::secretValues): a failure's report
+    // is sent after the driver's objects are gone, or while the manager the
+    // run made last is another, and still masks them.
+    std::set<std::string> secretValues;
 };

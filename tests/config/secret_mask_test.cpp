@@ -24,6 +24,30 @@ TEST(MaskedUrlTest, HidesOnlyThePasswordOfTheUserPart) {
     for (const Case& c : cases) EXPECT_EQ(c.shown, maskedUrl(c.url)) << c.url;
 }
 
+// Free text: the password of every URL, whatever its length; the rest stays.
+TEST(MaskedUrlPasswordsTest, EveryUrlInFreeText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"a sources list line", "deb [signed-by=/k.gpg] http://u:pw@127.0.0.1:8080/talvo/ bookworm main\n",
+         "deb [signed-by=/k.gpg] http://u:***@127.0.0.1:8080/talvo/ bookworm main\n"},
+        {"two on a line, then one on the next", "Get http://a:b@h/x and ftp://c:d@e:21/y\nhttps://f:gh@i\n",
+         "Get http://a:***@h/x and ftp://c:***@e:21/y\nhttps://f:***@i\n"},
+        {"percent-encoded", "http://u:p%40ss%3Aw@host/", "http://u:***@host/"},
+        {"an '@' in the password", "http://u:p@ss@host/", "http://u:***@host/"},
+        {"ends at a blank", "http://u:secret@host said x:y@z", "http://u:***@host said x:y@z"},
+        {"ends at a quote", "url='http://u:pw@h' other:o@p'", "url='http://u:***@h' other:o@p'"},
+        {"ends with the text", "proxy http://u:pw@h", "proxy http://u:***@h"},
+        {"user alone", "ftp://user@host/pub/", "ftp://user@host/pub/"},
+        {"'@' and ':' in the path", "http://host/path@with:colon", "http://host/path@with:colon"},
+        {"nothing after the scheme", "x://", "x://"},
+        {"no URL", "user:pass@host", "user:pass@host"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(maskedUrlPasswords(c.text), c.shown) << c.name;
+}
+
 // Free text: only whole occurrences of secrets of four characters or more;
 // a one-letter password must not mask that letter in every word.
 TEST(MaskedSecretsTest, WholeOccurrencesOfLongEnoughSecrets) {

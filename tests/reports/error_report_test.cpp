@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -137,6 +138,116 @@ TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecret
     EXPECT_EQ(args, "-s\nInstaller error report\n--\nroot\n");
     EXPECT_EQ(ReportError::collectedText(), "");
     EXPECT_EQ(wxtest::modeOf(kUtility), 0755);
+}
+
+// The back ends copy files into the report (APT's sources list on a failed
+// resolution) that hold the source's password in its URL, which nobody
+// declared a secret: no URL's password leaves, whatever its length.
+TEST_F(ErrorReport, PasswordsOfUrlsInTheCollectedTextAreMasked) {
+    ReportError::set_source_url("http://mirror:k3y@127.0.0.1:8080/talvo/");
+    ExecutionSummary(-1) << "Sources list:\n/etc/apt/sources.list.d/wendrix.list:\n"
+                            "deb [signed-by=/etc/apt/keyrings/wendrix.gpg] http://mirror:k3y@127.0.0.1:8080/talvo/ "
+                            "bookworm main\n";
+    ExecutionSummary(-1) << "E: Failed to fetch https://u:p%40ss@127.0.0.2/x.deb\n";
+    const std::string text = ReportError::assemble("failed");
+    EXPECT_EQ(text.find("k3y"), std::string::npos) << text;
+    EXPECT_EQ(text.find("p%40ss"), std::string::npos) << text;
+    EXPECT_NE(text.find("Source URL:   http://mirror:***@127.0.0.1:8080/talvo/\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" http://mirror:***@127.0.0.1:8080/talvo/ bookworm main\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Failed to fetch https://u:***@127.0.0.2/x.deb\n"), std::string::npos) << text;
+}
+
+// A run that fails before the build declares its settings (a failed
+// examination) cannot tell a password among the command line's settings:
+// all of their values are masked then, only the secret ones after.
+TEST_F(ErrorReport, SettingsOnTheCommandLineBeforeAndAfterTheirDeclaration) {
+    setArguments({"wendrix", "install", "talvo", "--options", "pw=Set-Pw-7", "--set-option", "port=42"});
+    EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=*** ");
+
+    auto product = std::make_shared<Product>("talvo", "talvo", false);
+    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
+    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent component(build, "base");
+    ParamManager settings;
+    TiXmlDocument document;
+    document.Parse("<settings><setting id='pw' type='password'/><setting id='port' type='string'/></settings>");
+    settings.createFromNode(&component, document.RootElement());
+    EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=42 ");
+}
+
+// The report of a failure goes after the driver's objects, its settings
+// among them, are gone, or while the manager the run made last is another
+// (the build loader's): the secret settings' values stay masked.
+TEST_F(ErrorReport, SecretSettingsStayMaskedWhateverBecameOfTheirManager) {
+    auto product = std::make_shared<Product>("talvo", "talvo", false);
+    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
+    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent component(build, "base");
+    component.setInstallMode(WxComponent::MODE_INSTALL);
+    component.setRequest(REQ_INSTALL);
+    for (const bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "its manager destroyed" : "a later manager made and gone while it lives");
+        runScope.emplace();
+        auto settings = std::make_unique<ParamManager>();
+        TiXmlDocument document;
+        document.Parse("<settings><setting id='admin_pw' type='password'/><setting id='host' type='string'/></settings>");
+        settings->createFromNode(&component, document.RootElement());
+        ASSERT_TRUE(settings->getParams().at(0)->setValue("Zr6-secret"));
+        ASSERT_TRUE(settings->getParams().at(1)->setValue("plain-host"));
+        if (destroyed) settings.reset();
+        else ParamManager();
+        ExecutionSummary(-1) << "postinst: the value is Zr6-secret on plain-host\n";
+        const std::string text = ReportError::assemble("failed");
+        EXPECT_NE(text.find("postinst: the value is *** on plain-host\n"), std::string::npos) << text;
+    }
+}
+
+// A tool that prints without end does not make a report no mail server
+// takes: the collected text keeps its head and its end (the failure), the
+// summary too when it quotes such output, each saying how much was left out
+// between them; the sections between them stay whole.
+TEST_F(ErrorReport, AHugeReportKeepsItsSectionsAndTheEndsOfItsParts) {
+    const std::string sections = ReportError::assemble("failed").substr(7);
+    const auto cut = [](std::size_t total, std::size_t longest) {
+        return "\n[... " + std::to_string(total - longest) + " bytes left out ...]\n";
+    };
+    struct Case {
+        const char* name;
+        std::size_t summary;     // bytes of output the summary quotes
+        std::size_t collected;   // bytes of the tool's output collected
+    } cases[] = {
+        {"the collected text just within its bound", 0, ReportError::kLongestReport - 23},
+        {"just beyond it", 0, ReportError::kLongestReport - 22},
+        {"20 MiB collected", 0, 20 << 20},
+        {"the summary just within its bound", ReportError::kLongestSummary - 20, 10},
+        {"16 MiB in the summary and collected", 16 << 20, 16 << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScope.emplace();
+        ReportError::set_installer_version("3.18.12", "Dec 13 2026", "1a2b3c4d");
+        ExecutionSummary(-1) << "Output:\n" + std::string(c.collected, 'o');
+        ExecutionSummary(-1) << "ERROR: the end\n";
+        const std::string summary = "failed" + std::string(c.summary, 's') + "\nlast line";
+        const std::string text = ReportError::assemble(summary);
+
+        const std::string summaryPart = summary + "\n";
+        std::string expected = summaryPart.size() <= ReportError::kLongestSummary
+                                   ? summaryPart
+                                   : summaryPart.substr(0, ReportError::kSummaryHead) +
+                                         cut(summaryPart.size(), ReportError::kLongestSummary) +
+                                         summaryPart.substr(summaryPart.size() - (ReportError::kLongestSummary - ReportError::kSummaryHead));
+        expected += sections;
+        const std::size_t report = 8 + c.collected + 15;
+        if (report <= ReportError::kLongestReport) {
+            EXPECT_EQ(text.size(), expected.size() + report);
+        } else {
+            expected += "Output:\n" + std::string(ReportError::kReportHead - 8, 'o') + cut(report, ReportError::kLongestReport);
+            EXPECT_EQ(text.size(), expected.size() + ReportError::kLongestReport - ReportError::kReportHead);
+        }
+        EXPECT_EQ(text.compare(0, expected.size(), expected), 0);
+        EXPECT_EQ(text.substr(text.size() - 15), "ERROR: the end\n");
+    }
 }
 
 // Short secrets are masked only where the command line names them: masking
@@ -307,6 +418,58 @@ TEST_F(ErrorReport, WithoutAMailCommandTheReportStaysForRootAlone) {
     EXPECT_EQ(wxtest::modeOf(dir), 0700);
     EXPECT_EQ(wxtest::modeOf(kept), 0600);
     EXPECT_EQ(wxtest::readFile(kept).substr(0, 8), "no mail\n");
+}
+
+// The utility keeps a report only in a directory that root alone may
+// change: another user who may change it could put a link in the report's
+// place between its creation and its writing. Elsewhere it mails the report
+// straight away, and keeps nothing without a mail command.
+TEST_F(ErrorReport, TheUtilityKeepsNoReportWhereAnotherUserMayChangeIt) {
+    const std::string base = "/var/orventhal";
+    const std::string dir = base + "/error-reports";
+    const uid_t other = 65534;
+    wxtest::TempDir scratch;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& planted)> plant;
+    } cases[] = {
+        {"the report directory another user's",
+         [&](const std::string&) {
+             ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(chown(dir.c_str(), other, other), 0);
+         }},
+        {"the report directory a link to another user's directory",
+         [&](const std::string& planted) {
+             ASSERT_EQ(chown(planted.c_str(), other, other), 0);
+             ASSERT_EQ(symlink(planted.c_str(), dir.c_str()), 0);
+         }},
+        {"the report directory a link to root's directory",
+         [&](const std::string& planted) { ASSERT_EQ(symlink(planted.c_str(), dir.c_str()), 0); }},
+        {"the feedback directory writable by every user", [&](const std::string&) { ASSERT_EQ(chmod(base.c_str(), 0777), 0); }},
+        {"the feedback directory another user's", [&](const std::string&) { ASSERT_EQ(chown(base.c_str(), other, other), 0); }},
+    };
+    const std::string utility = ReportError::prepare_utility();
+    const std::string report = "failed\nthe report\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyDirectory(base);
+        const std::string planted = scratch / "planted";
+        std::filesystem::remove_all(planted);
+        ASSERT_EQ(mkdir(planted.c_str(), 0755), 0);
+        c.plant(planted);
+
+        const wxtest::RunResult kept = wxtest::run({utility, "install"}, report, {"PATH=/usr/sbin:/usr/bin:/sbin:/bin"});
+        EXPECT_NE(kept.status, 0);
+        const wxtest::RunResult listed = wxtest::run({"find", base, planted + "/", "-name", "report.*"});
+        EXPECT_EQ(listed.out, "") << "kept where another user may change it";
+
+        const wxtest::RunResult mailed = wxtest::run({utility, "install"}, report, {"PATH=" + mailDir.path() + ":/usr/sbin:/usr/bin:/sbin:/bin"});
+        EXPECT_EQ(mailed.status, 0);
+        EXPECT_EQ(nextMail(nullptr, 5), report);
+
+        ASSERT_EQ(chown(base.c_str(), 0, 0), 0);
+        ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    }
 }
 
 } // namespace
