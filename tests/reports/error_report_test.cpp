@@ -46,6 +46,20 @@ const char* const kRecordingMail =
 
 const std::string kUtility = ReportError::kUtilityPath;
 
+// The component of a build that the cases declare their settings on.
+struct BaseComponent {
+    BaseComponent() {
+        component.setInstallMode(WxComponent::MODE_INSTALL);
+        component.setRequest(REQ_INSTALL);
+    }
+
+    std::shared_ptr<Product> product = std::make_shared<Product>("talvo", "talvo", false);
+    std::shared_ptr<Release> release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
+    std::shared_ptr<Build> build =
+        std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
+    WxComponent component{build, "base"};
+};
+
 class ErrorReport : public testing::Test {
 protected:
     void SetUp() override {
@@ -104,12 +118,8 @@ protected:
 
 TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecrets) {
     consent();
-    auto product = std::make_shared<Product>("talvo", "talvo", false);
-    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
-    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
-    WxComponent component(build, "base");
-    component.setInstallMode(WxComponent::MODE_INSTALL);
-    component.setRequest(REQ_INSTALL);
+    BaseComponent base;
+    WxComponent& component = base.component;
     ParamManager settings;
     TiXmlDocument document;
     document.Parse("<settings><setting id='admin_pw' type='password'/></settings>");
@@ -164,10 +174,8 @@ TEST_F(ErrorReport, SettingsOnTheCommandLineBeforeAndAfterTheirDeclaration) {
     setArguments({"wendrix", "install", "talvo", "--options", "pw=Set-Pw-7", "--set-option", "port=42"});
     EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=*** ");
 
-    auto product = std::make_shared<Product>("talvo", "talvo", false);
-    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
-    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
-    WxComponent component(build, "base");
+    BaseComponent base;
+    WxComponent& component = base.component;
     ParamManager settings;
     TiXmlDocument document;
     document.Parse("<settings><setting id='pw' type='password'/><setting id='port' type='string'/></settings>");
@@ -179,12 +187,8 @@ TEST_F(ErrorReport, SettingsOnTheCommandLineBeforeAndAfterTheirDeclaration) {
 // among them, are gone, or while the manager the run made last is another
 // (the build loader's): the secret settings' values stay masked.
 TEST_F(ErrorReport, SecretSettingsStayMaskedWhateverBecameOfTheirManager) {
-    auto product = std::make_shared<Product>("talvo", "talvo", false);
-    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
-    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
-    WxComponent component(build, "base");
-    component.setInstallMode(WxComponent::MODE_INSTALL);
-    component.setRequest(REQ_INSTALL);
+    BaseComponent base;
+    WxComponent& component = base.component;
     for (const bool destroyed : {true, false}) {
         SCOPED_TRACE(destroyed ? "its manager destroyed" : "a later manager made and gone while it lives");
         runScope.emplace();
@@ -253,12 +257,8 @@ TEST_F(ErrorReport, AHugeReportKeepsItsSectionsAndTheEndsOfItsParts) {
 // Short secrets are masked only where the command line names them: masking
 // "x" everywhere would leave no word of the report readable.
 TEST_F(ErrorReport, ShortSecretsAreMaskedOnlyInTheirPlace) {
-    auto product = std::make_shared<Product>("talvo", "talvo", false);
-    auto release = std::make_shared<Release>(product, "talvo-release", "", "", "1.0", "1.0");
-    auto build = std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
-    WxComponent component(build, "base");
-    component.setInstallMode(WxComponent::MODE_INSTALL);
-    component.setRequest(REQ_INSTALL);
+    BaseComponent base;
+    WxComponent& component = base.component;
     ParamManager settings;
     TiXmlDocument document;
     document.Parse("<settings><setting id='pin' type='password'/></settings>");
