@@ -23,11 +23,12 @@ namespace wxtest {
 namespace {
 
 // A socket (close-on-exec) bound to the kernel's choice of a free port of
-// 127.0.0.1, and that port; -1 with errno set when none can be made. The port
-// the program under test binds itself (the host name check) is left out: a
-// test's server there would fail that check. A left-out port stays bound
-// until the choice is made, so the kernel chooses another.
-int boundToFreePort(int& port) {
+// the address (in host order), and that port; -1 with errno set when none
+// can be made. The port the program under test binds itself (the host name
+// check) is left out: a test's server there would fail that check. A
+// left-out port stays bound until the choice is made, so the kernel chooses
+// another.
+int boundToFreePort(int& port, std::uint32_t host) {
     std::vector<int> held;
     auto release = [&held] {
         const int saved = errno;
@@ -42,7 +43,7 @@ int boundToFreePort(int& port) {
         }
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_addr.s_addr = htonl(host);
         socklen_t length = sizeof address;
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -62,7 +63,7 @@ int boundToFreePort(int& port) {
 } // namespace
 
 int listenOnLoopback(const std::string& who, int& port) {
-    const int listener = boundToFreePort(port);
+    const int listener = boundToFreePort(port, INADDR_LOOPBACK);
     if (listener < 0 || ::listen(listener, 16) != 0) {
         const int saved = errno;
         if (listener >= 0) ::close(listener);
@@ -73,7 +74,10 @@ int listenOnLoopback(const std::string& who, int& port) {
 
 int freePort() {
     int port = 0;
-    const int fd = boundToFreePort(port);
+    // Free on every address: a server that listens on all of them must not
+    // meet a client's socket that holds the port on another loopback
+    // address (127.0.0.2 and on).
+    const int fd = boundToFreePort(port, INADDR_ANY);
     if (fd < 0) throw std::runtime_error(std::string("no free port: ") + std::strerror(errno));
     ::close(fd);
     return port;

@@ -9,10 +9,11 @@
 
 namespace wxtest {
 
-// A port of 127.0.0.1 nobody listens on: the kernel's choice for a socket
-// bound to port 0, never the host name check's port (the program binds that
-// one itself). In a private network namespace nothing else can take it
-// before the test's server does.
+// A port nobody holds on any address (127.0.0.1, 127.0.0.2 and on, 0.0.0.0):
+// the kernel's choice for a socket bound to port 0 of every address, never
+// the host name check's port (the program binds that one itself). In a
+// private network namespace nothing else can take it before the test's
+// server does.
 int freePort();
 
 // A socket listening on a free port of 127.0.0.1 (close-on-exec), and that
