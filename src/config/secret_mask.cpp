@@ -39,18 +39,24 @@ std::string masked(const std::string& text, const Spans& spans) {
     return shown + text.substr(from);
 }
 
-// The password of the user part of a URL anywhere in the text.
-Spans urlSecret(const std::string& text) {
-    const size_t scheme = text.find("://");
-    if (scheme == std::string::npos) return {};
+// The password of the URL whose "://" stands at `scheme`: from after the
+// user part's ':' to the authority's last '@' (a password may hold '@'
+// itself); the authority ends at the first of `authorityEnds`.
+Spans passwordOfUrlAt(const std::string& text, size_t scheme, const char* authorityEnds) {
     const size_t authority = scheme + 3;
-    // The user part ends at the last '@' before the path: a password may hold '@' itself.
-    const size_t pathStart = text.find_first_of("/?#", authority);
-    const size_t at = text.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart - 1);
+    const size_t end = std::min(text.find_first_of(authorityEnds, authority), text.size());
+    const size_t at = end == authority ? std::string::npos : text.rfind('@', end - 1);
     if (at == std::string::npos || at < authority) return {};
     const size_t colon = text.find(':', authority);
     if (colon == std::string::npos || colon > at) return {};
     return {{colon + 1, at}};
+}
+
+// The password of the user part of the text's first URL.
+Spans urlSecret(const std::string& text) {
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos) return {};
+    return passwordOfUrlAt(text, scheme, "/?#");
 }
 
 // "NAME=value" where NAME looks like a setting name: the value is secret
@@ -200,15 +206,8 @@ bool holdsUrlPassword(const std::string& text) {
 
 std::string maskedUrlPasswords(const std::string& text) {
     Spans spans;
-    for (size_t scheme = text.find("://"); scheme != std::string::npos; scheme = text.find("://", scheme + 3)) {
-        const size_t authority = scheme + 3;
-        const size_t end = std::min(text.find_first_of("/?#\"' \t\r\n", authority), text.size());
-        // As in urlSecret: the user part ends at the authority's last '@'.
-        const size_t at = end == authority ? std::string::npos : text.rfind('@', end - 1);
-        if (at == std::string::npos || at < authority) continue;
-        const size_t colon = text.find(':', authority);
-        if (colon < at) spans.push_back({colon + 1, at});
-    }
+    for (size_t scheme = text.find("://"); scheme != std::string::npos; scheme = text.find("://", scheme + 3))
+        for (const Span& span : passwordOfUrlAt(text, scheme, "/?#\"' \t\r\n")) spans.push_back(span);
     return masked(text, spans);
 }
 
