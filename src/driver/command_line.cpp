@@ -581,11 +581,9 @@ void selectReleasesFromOptions(const Options& options, BuildManager* catalogue) 
         catalogue->checkProductAndReleaseIds(selector.productId, driver::resolveReleaseId(selector, catalogue));
 }
 
-void runCommandLineMode(driver::Run& run) {
+void runCommandLineMode(driver::Run& run, StatusServer& statusServer) {
     Options& options = run.options();
-    // Stopped when the run ends, however it ends, after the end it writes
-    // in the status segment (driver::Run::statusServer).
-    run.statusServer = startStatusServer(options.statusCookie);
+    statusServer = startStatusServer(options.statusCookie);
     recordFeedbackChoice(options);
     allowFeedbackWhenUndecided();
     checkHostnameOrWarn();

@@ -10,7 +10,6 @@
 #include "config/options.h"
 #include "core/run_records.h"
 #include "driver/configurator_choice.h"
-#include "reports/status_server.h"
 #include "resolver/resolver_state.h"
 
 class Source;
@@ -116,12 +115,6 @@ public:
     // The one instant that names the run's separate log and backups (a
     // restarted image goes on with its first image's).
     std::time_t startTime = 0;
-    // The status server of the command line's run. It outlives the driver
-    // (the start-up stops it just before it lets the installer lock go): the
-    // end the run writes in the status segment as it leaves the driver
-    // (finished, or failed with its text) is still shown to a client
-    // watching the run.
-    StatusServer statusServer;
 
     // Where the run's work is now. The parts after the patches count only
     // once the patches were reached: a check at the end of a run that

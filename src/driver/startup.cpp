@@ -382,7 +382,7 @@ Lock takeInstallerLock(const Options& options) {
     }
 }
 
-void dispatch(driver::Run& run, const Options& options) {
+void dispatch(driver::Run& run, const Options& options, StatusServer& statusServer) {
     switch (options.mode) {
     case MODE_TEXT_WIZARD:
         Log::inPlaceEnabled = Log::consoleIsTerminal();
@@ -392,7 +392,7 @@ void dispatch(driver::Run& run, const Options& options) {
     case MODE_COMMAND_LINE:
         // Progress redrawn in place wherever a terminal shows it; plain lines elsewhere.
         Log::inPlaceEnabled = Log::consoleIsTerminal();
-        withCommandLineHandler(run, [&run] { runCommandLineMode(run); });
+        withCommandLineHandler(run, [&run, &statusServer] { runCommandLineMode(run, statusServer); });
         Progress().finish();
         return;
     case MODE_WEB_INTERFACE: driver::web_ui(run); return;
@@ -405,27 +405,15 @@ void dispatch(driver::Run& run, const Options& options) {
     }
 }
 
-// Stops the run's status server as the run leaves the scope, however it
-// leaves.
-class StatusServerStop {
-public:
-    explicit StatusServerStop(StatusServer& server) : server(server) {}
-    ~StatusServerStop() { server.stop(); }
-    StatusServerStop(const StatusServerStop&) = delete;
-    StatusServerStop& operator=(const StatusServerStop&) = delete;
-
-private:
-    StatusServer& server;
-};
-
 // The run under the installer lock, which every handler finds released: the
 // log file, the proxy, the termination handler and the chosen mode.
 [[noreturn]] void runLocked(driver::Run& run, const Options& options) {
     withMainHandlers(run, [&run, &options] {
         const Lock installerLock = takeInstallerLock(options);
-        // The status server goes before the lock: the installer that takes
-        // the lock next finds no server of this run.
-        const StatusServerStop statusServerFirst(run.statusServer);
+        // The command line's status server, once started, outlives its
+        // driver and goes before the lock: the installer that takes the
+        // lock next finds no server of this run.
+        StatusServer statusServer;
         letTheCallerGo();
         setupLogFile(options, run.startTime);
         // The runs whose text the log holds have ended by now. A restarted
@@ -434,7 +422,7 @@ private:
         driver::removeConfigurationLeftBehind();
         applyProxySettings(options.proxy.host, options.proxy.port, options.proxy.user, options.proxy.password);
         installTerminationHandler();
-        dispatch(run, options);
+        dispatch(run, options, statusServer);
         Reporter(Reporter::STATUS_OK, "").put(std::cout);
         exitWithSuccess();
     });
