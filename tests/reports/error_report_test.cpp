@@ -58,6 +58,13 @@ struct BaseComponent {
     std::shared_ptr<Build> build =
         std::make_shared<Build>(release, "Linux", "Debian", "12", "x86_64", "", "", "", "");
     WxComponent component{build, "base"};
+
+    // Declares the settings of `xml` ("<settings>...</settings>") on the component.
+    void declare(ParamManager& settings, const char* xml) {
+        TiXmlDocument document;
+        document.Parse(xml);
+        settings.createFromNode(&component, document.RootElement());
+    }
 };
 
 class ErrorReport : public testing::Test {
@@ -119,11 +126,8 @@ protected:
 TEST_F(ErrorReport, TheSentTextHasTheSummaryTheSectionsAndTheReportWithoutSecrets) {
     consent();
     BaseComponent base;
-    WxComponent& component = base.component;
     ParamManager settings;
-    TiXmlDocument document;
-    document.Parse("<settings><setting id='admin_pw' type='password'/></settings>");
-    settings.createFromNode(&component, document.RootElement());
+    base.declare(settings, "<settings><setting id='admin_pw' type='password'/></settings>");
     ASSERT_TRUE(settings.getParams().at(0)->setValue("Zr6-secret"));
     ReportError::addSecret("Pw9x:@s");
 
@@ -175,11 +179,8 @@ TEST_F(ErrorReport, SettingsOnTheCommandLineBeforeAndAfterTheirDeclaration) {
     EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=*** ");
 
     BaseComponent base;
-    WxComponent& component = base.component;
     ParamManager settings;
-    TiXmlDocument document;
-    document.Parse("<settings><setting id='pw' type='password'/><setting id='port' type='string'/></settings>");
-    settings.createFromNode(&component, document.RootElement());
+    base.declare(settings, "<settings><setting id='pw' type='password'/><setting id='port' type='string'/></settings>");
     EXPECT_EQ(ReportError::command_line(), "wendrix install talvo --options pw=*** --set-option port=42 ");
 }
 
@@ -188,14 +189,12 @@ TEST_F(ErrorReport, SettingsOnTheCommandLineBeforeAndAfterTheirDeclaration) {
 // (the build loader's): the secret settings' values stay masked.
 TEST_F(ErrorReport, SecretSettingsStayMaskedWhateverBecameOfTheirManager) {
     BaseComponent base;
-    WxComponent& component = base.component;
     for (const bool destroyed : {true, false}) {
         SCOPED_TRACE(destroyed ? "its manager destroyed" : "a later manager made and gone while it lives");
         runScope.emplace();
         auto settings = std::make_unique<ParamManager>();
-        TiXmlDocument document;
-        document.Parse("<settings><setting id='admin_pw' type='password'/><setting id='host' type='string'/></settings>");
-        settings->createFromNode(&component, document.RootElement());
+        base.declare(*settings,
+                     "<settings><setting id='admin_pw' type='password'/><setting id='host' type='string'/></settings>");
         ASSERT_TRUE(settings->getParams().at(0)->setValue("Zr6-secret"));
         ASSERT_TRUE(settings->getParams().at(1)->setValue("plain-host"));
         if (destroyed) settings.reset();
@@ -258,11 +257,8 @@ TEST_F(ErrorReport, AHugeReportKeepsItsSectionsAndTheEndsOfItsParts) {
 // "x" everywhere would leave no word of the report readable.
 TEST_F(ErrorReport, ShortSecretsAreMaskedOnlyInTheirPlace) {
     BaseComponent base;
-    WxComponent& component = base.component;
     ParamManager settings;
-    TiXmlDocument document;
-    document.Parse("<settings><setting id='pin' type='password'/></settings>");
-    settings.createFromNode(&component, document.RootElement());
+    base.declare(settings, "<settings><setting id='pin' type='password'/></settings>");
     ASSERT_TRUE(settings.getParams().at(0)->setValue("42"));
     setArguments({"wendrix", "--proxy-password", "x", "--set-option", "pin=42", "--set-option", "port=42"});
     ReportError::addSecret("x");
